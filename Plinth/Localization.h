@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+// A folder of resources compiled into the program: string tables per language
+// ("<root>/<language>.lproj/Localizable.json", a JSON object from key to text) and images.
+class Bundle {
+public:
+    explicit Bundle(const QString& resourceRoot);
+
+    // The application's own resources (":/Velt3").
+    static const Bundle& main();
+    // The foundation library's resources (":/Socle_Plinth.bundle"); a build without them stops.
+    static const Bundle& plinth();
+
+    QString resourceRoot() const { return m_root; }
+    bool exists() const;
+    // Path of a resource inside the bundle, empty when the bundle lacks it.
+    QString pathForResource(const QString& name) const;
+    // The text for `key` in the default table of the current language; the key itself when missing.
+    QString localizedString(const QString& key) const;
+
+private:
+    const QHash<QString, QString>& table() const;
+
+    QString m_root;
+    mutable QHash<QString, QString> m_table;
+    mutable bool m_loaded = false;
+};
+
+// The key looked up in the application's default table; a missing key shows the key.
+QString localized(const QString& key);
+QString localizedFrom(const QString& key, const Bundle& bundle);
