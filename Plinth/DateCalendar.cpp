@@ -3,6 +3,7 @@
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
+#include <chrono>
 #include <limits>
 
 struct DateCalendar::Settings {
@@ -54,6 +55,24 @@ icu::Calendar& icuCalendar(const CalendarKey& key) {
     return *cached;
 }
 
+// Asking Qt for the system zone reads /etc/localtime each time when TZ is unset, which
+// would cost more than the date arithmetic itself. A change of TZ shows at once, a change
+// of the system setting within a second.
+QByteArray systemTimeZoneId() {
+    using Clock = std::chrono::steady_clock;
+    thread_local QByteArray cachedEnvironment;
+    thread_local QByteArray cachedId;
+    thread_local Clock::time_point cachedAt;
+    const QByteArray environment = qgetenv("TZ");
+    const Clock::time_point now = Clock::now();
+    if (cachedId.isEmpty() || environment != cachedEnvironment || now - cachedAt > std::chrono::seconds(1)) {
+        cachedId = QTimeZone::systemTimeZoneId();
+        cachedEnvironment = environment;
+        cachedAt = now;
+    }
+    return cachedId;
+}
+
 UCalendarDateFields icuField(DateCalendar::Unit unit) {
     switch (unit) {
     case DateCalendar::Unit::Year:
@@ -90,7 +109,7 @@ class DateCalendarAccess {
 public:
     explicit DateCalendarAccess(const DateCalendar::Settings& settings) : m_settings(settings) {
         CalendarKey key;
-        key.zoneId = settings.timeZone ? settings.timeZone->id() : QTimeZone::systemTimeZoneId();
+        key.zoneId = settings.timeZone ? settings.timeZone->id() : systemTimeZoneId();
         key.localeName = icuLocaleName(settings.locale ? *settings.locale : QLocale());
         key.firstWeekday = settings.firstWeekday;
         key.minimumDays = settings.minimumDays;
