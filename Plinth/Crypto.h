@@ -8,7 +8,7 @@
 // Why an AES routine gave no bytes.
 struct AESError {
     enum class Kind {
-        KeyError,     // "Invalid key", code 0
+        KeyError,     // "Invalid key", code 0: a key text without UTF-8 bytes, which a QString never is
         IVError,      // "IV generation failed", status of the random source
         CryptorError, // "Encryption failed" / "Decryption failed", status of the cipher step
     };

@@ -8,7 +8,8 @@
 #include <optional>
 
 // Locale-aware text of numbers and money, and reading such text back. Rounds half to
-// even. Reading takes the whole text or nothing: "12 apples" is no number.
+// even. Reading takes the whole text or nothing: "12 apples" is no number. An instance is
+// used from one thread at a time; copies are independent.
 class DecimalFormatter {
 public:
     enum class Style { Decimal, Currency };

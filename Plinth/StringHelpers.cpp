@@ -87,8 +87,11 @@ QString asciiSafe(const QString& text) {
 }
 
 QString separate(const QString& text, int every, const QString& separator) {
+    Q_ASSERT(every >= 1);
+    if (every < 1)
+        return text;
     QString result;
-    result.reserve(text.size() + text.size() / qMax(every, 1) * separator.size());
+    result.reserve(text.size() + text.size() / every * separator.size());
     const QList<QStringView> characters = graphemes(text);
     for (qsizetype i = 0; i < characters.size(); ++i) {
         if (i > 0 && i % every == 0)
