@@ -1,6 +1,7 @@
 #include "platform/dispatch/OperationQueue.h"
 
 #include "platform/dispatch/Operation.h"
+#include "platform/dispatch/WorkerPool.h"
 
 #include <QtCore/QRunnable>
 #include <QtCore/QThread>
@@ -10,21 +11,6 @@
 #include <mutex>
 #include <vector>
 
-namespace {
-
-// One pool for every queue: queues limit their own concurrency, and the pool only
-// lends threads for the start() calls.
-QThreadPool& workerPool() {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(std::max(64, QThread::idealThreadCount() * 4));
-        p->setExpiryTimeout(30000);
-        return p;
-    }();
-    return *pool;
-}
-
-} // namespace
 
 struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::State> {
     struct Entry {
