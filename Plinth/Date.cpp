@@ -1,5 +1,7 @@
 #include "Plinth/Date.h"
 
+#include "Plinth/Clock.h"
+
 #include <QtCore/QLocale>
 
 #include <unicode/dtptngen.h>
@@ -184,7 +186,7 @@ QDateTime dateByAddingInterval(const QDateTime& date, DurationInterval interval,
     case DurationInterval::day:
         break;
     }
-    return calendar().dateByAdding(unit, value, date).value_or(QDateTime::currentDateTime());
+    return calendar().dateByAdding(unit, value, date).value_or(Clock::now());
 }
 
 void loopDays(const QDateTime& date, const QDateTime& to,
@@ -194,8 +196,7 @@ void loopDays(const QDateTime& date, const QDateTime& to,
     const QDateTime last = dateBySetting(calendar, calendar.components(to), 23, 59);
     while (current < last) {
         handler(current);
-        current =
-            calendar.dateByAdding(DateCalendar::Unit::Day, 1, current).value_or(QDateTime::currentDateTime());
+        current = calendar.dateByAdding(DateCalendar::Unit::Day, 1, current).value_or(Clock::now());
     }
 }
 
@@ -236,7 +237,7 @@ bool isTodayDate(const QDateTime& date) {
 }
 
 bool isPastDate(const QDateTime& date) {
-    return date < QDateTime::currentDateTime();
+    return date < Clock::now();
 }
 
 bool isSameDayDate(const QDateTime& date, const QDateTime& other) {

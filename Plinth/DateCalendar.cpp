@@ -1,5 +1,7 @@
 #include "Plinth/DateCalendar.h"
 
+#include "Plinth/Clock.h"
+
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 
@@ -281,7 +283,7 @@ bool DateCalendar::isDateInWeekend(const QDateTime& date) const {
 
 bool DateCalendar::isDateInToday(const QDateTime& date) const {
     const DateComponents day = components(date);
-    const DateComponents today = components(QDateTime::currentDateTime());
+    const DateComponents today = components(Clock::now());
     return day.year == today.year && day.month == today.month && day.day == today.day;
 }
 

@@ -1,5 +1,6 @@
 #include "Plinth/RelativeTime.h"
 
+#include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 
@@ -24,11 +25,7 @@ QString phrase(int value, const char* agoKey, const char* inKey) {
 namespace Date {
 
 QString timeAgoSinceNow(const QDateTime& date) {
-    return timeAgo(date, QDateTime::currentDateTime());
-}
-
-QString timeAgo(const QDateTime& date, const QDateTime& now) {
-    const DateComponents d = calendar().differenceComponents(date, now);
+    const DateComponents d = calendar().differenceComponents(date, Clock::now());
     if (d.year != 0)
         return phrase(d.year, "YearsAgo", "YearsIn");
     if (d.month != 0)

@@ -9,7 +9,5 @@ namespace Date {
 // only the largest calendar unit that is not zero speaks, and a day count that divides
 // by seven is told in weeks.
 QString timeAgoSinceNow(const QDateTime& date);
-// The same, measured from `now` instead of the present moment.
-QString timeAgo(const QDateTime& date, const QDateTime& now);
 
 } // namespace Date

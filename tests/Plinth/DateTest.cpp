@@ -1,4 +1,5 @@
 #include "Plinth/Date.h"
+#include "Plinth/Clock.h"
 
 #include "support/TestSupport.h"
 
@@ -313,11 +314,13 @@ TEST_F(DateFixture, weekendTests) {
 }
 
 TEST_F(DateFixture, todayPastAndSeconds) {
-    const QDateTime now = QDateTime::currentDateTime();
-    EXPECT_TRUE(Date::isTodayDate(now));
-    EXPECT_FALSE(Date::isTodayDate(now.addDays(-2)));
-    EXPECT_TRUE(Date::isPastDate(now.addSecs(-1)));
-    EXPECT_FALSE(Date::isPastDate(now.addSecs(3600)));
+    Clock::setNowForTesting(berlin(2024, 3, 31, 0, 30));
+    EXPECT_TRUE(Date::isTodayDate(berlin(2024, 3, 31, 23, 59, 59)));
+    EXPECT_FALSE(Date::isTodayDate(berlin(2024, 3, 30, 23, 59, 59)));
+    EXPECT_TRUE(Date::isPastDate(berlin(2024, 3, 31, 0, 29, 59)));
+    EXPECT_FALSE(Date::isPastDate(berlin(2024, 3, 31, 0, 30)));
+    EXPECT_FALSE(Date::isPastDate(berlin(2024, 3, 31, 3)));
+    Clock::setNowForTesting(QDateTime());
 
     EXPECT_FALSE(Date::hasSeconds(berlin(2024, 5, 6, 10, 15, 0, 700)));
     EXPECT_TRUE(Date::hasSeconds(berlin(2024, 5, 6, 10, 15, 1)));

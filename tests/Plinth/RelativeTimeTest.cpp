@@ -1,4 +1,5 @@
 #include "Plinth/RelativeTime.h"
+#include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 
 #include "support/TestSupport.h"
@@ -32,8 +33,10 @@ protected:
         m_previous = Date::calendar();
         Date::setCalendar(DateCalendar::autoupdatingCurrent());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Clock::setNowForTesting(Now);
     }
     void TearDown() override {
+        Clock::setNowForTesting(QDateTime());
         Date::setCalendar(m_previous);
         QLocale::setDefault(QLocale::c());
     }
@@ -44,7 +47,7 @@ private:
 };
 
 TEST_P(RelativeTime, theLargestUnitThatIsNotZeroSpeaks) {
-    EXPECT_EQ(Date::timeAgo(GetParam().date, Now), GetParam().expected);
+    EXPECT_EQ(Date::timeAgoSinceNow(GetParam().date), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,12 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RelativeTime, aDayOverTheSpringChangeIsOneDay) {
     // Only 23 hours lie between these two noons.
-    EXPECT_EQ(Date::timeAgo(berlin(2024, 3, 30, 12), berlin(2024, 3, 31, 12)), QStringLiteral("1 d ago"));
+    Clock::setNowForTesting(berlin(2024, 3, 31, 12));
+    EXPECT_EQ(Date::timeAgoSinceNow(berlin(2024, 3, 30, 12)), QStringLiteral("1 d ago"));
 }
 
-TEST_F(RelativeTime, sinceNowReadsThePresentMoment) {
-    EXPECT_EQ(Date::timeAgoSinceNow(QDateTime::currentDateTime().addSecs(-3 * 3600)),
-              QStringLiteral("3 hr. ago"));
+TEST_F(RelativeTime, followsTheClock) {
+    const QDateTime date = Now.addSecs(-3 * 3600);
+    EXPECT_EQ(Date::timeAgoSinceNow(date), QStringLiteral("3 hr. ago"));
+    Clock::advanceForTesting(-3 * 3600 - 90);
+    EXPECT_EQ(Date::timeAgoSinceNow(date), QStringLiteral("in 1 min."));
 }
 
 } // namespace
