@@ -2,7 +2,7 @@
 
 #include "Plinth/Logger.h"
 #include "platform/dispatch/MainQueue.h"
-#include "platform/dispatch/Operation.h"
+#include "platform/dispatch/BlockOperation.h"
 #include "platform/dispatch/OperationQueue.h"
 
 #include <QtCore/QDir>
@@ -13,15 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-class BlockOperation : public Operation {
-public:
-    explicit BlockOperation(std::function<void()> block) : m_block(std::move(block)) {}
-    void main() override { m_block(); }
-
-private:
-    std::function<void()> m_block;
-};
 
 bool isShortcutFile(const QFileInfo& info) {
     return info.isFile() && info.isExecutable() && !info.fileName().startsWith(QLatin1Char('.'));
