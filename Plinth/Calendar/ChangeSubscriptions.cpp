@@ -41,7 +41,3 @@ void ChangeSubscriptions::add(const QString& rootFolder, double delay, std::func
 void ChangeSubscriptions::cancelAll() {
     m_subscriptions.clear();
 }
-
-int ChangeSubscriptions::count() const {
-    return int(m_subscriptions.size());
-}

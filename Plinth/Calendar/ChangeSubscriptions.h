@@ -17,7 +17,6 @@ public:
 
     void add(const QString& rootFolder, double delay, std::function<void()> handler);
     void cancelAll();
-    int count() const;
 
     struct Subscription;
 
