@@ -1,0 +1,308 @@
+#include "platform/calendar/CalendarDatabase.h"
+
+#include "platform/calendar/CalendarFile.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QUuid>
+
+#include <mutex>
+
+namespace {
+
+const QDir::Filters FolderFilter = QDir::Dirs | QDir::NoDotAndDotDot;
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+quint32 parseColor(const QString& text) {
+    static const QRegularExpression hex(QStringLiteral("^#([0-9A-Fa-f]{6})([0-9A-Fa-f]{2})?$"));
+    const auto match = hex.match(text.trimmed());
+    return match.hasMatch() ? match.captured(1).toUInt(nullptr, 16) : 0;
+}
+
+QString colorText(quint32 color) {
+    return QStringLiteral("#%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// Event file names come from the event's UID when it is a plain name, from its hash otherwise,
+// so that no UID can lead a write out of the calendar folder.
+QString fileNameFor(const QString& uid) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._@+-]{0,200}$"));
+    if (plain.match(uid).hasMatch())
+        return uid + QStringLiteral(".ics");
+    return QString::fromLatin1(QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha1).toHex())
+           + QStringLiteral(".ics");
+}
+
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
+           && !name.contains(QLatin1Char('\\'));
+}
+
+bool overlaps(const QDateTime& eventStart, const QDateTime& eventEnd, const QDateTime& start, const QDateTime& end) {
+    if (!eventStart.isValid())
+        return false;
+    const QDateTime last = eventEnd.isValid() && eventEnd > eventStart ? eventEnd : eventStart;
+    if (last == eventStart)
+        return (!start.isValid() || eventStart >= start) && (!end.isValid() || eventStart < end);
+    return (!end.isValid() || eventStart < end) && (!start.isValid() || last > start);
+}
+
+} // namespace
+
+struct CalendarDatabase::Private {
+    QString root;
+    mutable std::mutex mutex;
+    // File path -> new content, or nothing for a removal; waiting for commit.
+    QHash<QString, std::optional<QByteArray>> pending;
+
+    CalendarInfo readCalendar(const QFileInfo& folder, const QString& source) const {
+        CalendarInfo info;
+        info.calendarIdentifier = source + QLatin1Char('/') + folder.fileName();
+        info.sourceIdentifier = source;
+        const QString title = QString::fromUtf8(readAll(QDir(folder.filePath()).filePath(QStringLiteral("displayname")))).trimmed();
+        info.title = title.isEmpty() ? folder.fileName() : title;
+        info.color = parseColor(QString::fromUtf8(readAll(QDir(folder.filePath()).filePath(QStringLiteral("color")))));
+        return info;
+    }
+
+    // The calendar's item files with the waiting changes laid over them: path -> content.
+    QList<QPair<QString, QByteArray>> items(const QString& folder) const {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name))
+            files.insert(file.filePath(), QByteArray());
+        std::lock_guard lock(mutex);
+        for (auto it = pending.constBegin(); it != pending.constEnd(); ++it) {
+            if (QFileInfo(it.key()).absolutePath() != QFileInfo(folder).absoluteFilePath())
+                continue;
+            if (it.value())
+                files.insert(it.key(), *it.value());
+            else
+                files.remove(it.key());
+        }
+        QList<QPair<QString, QByteArray>> result;
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+            result.append({it.key(), it.value().isEmpty() ? readAll(it.key()) : it.value()});
+        return result;
+    }
+};
+
+CalendarDatabase::CalendarDatabase(const QString& rootFolder) : d(std::make_unique<Private>()) {
+    d->root = QDir::cleanPath(rootFolder);
+}
+
+CalendarDatabase::~CalendarDatabase() = default;
+
+QString CalendarDatabase::defaultRootFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("calendars"));
+}
+
+CalendarDatabase::AuthorizationStatus CalendarDatabase::authorizationStatus(const QString& rootFolder) {
+    const QFileInfo root(rootFolder);
+    if (!root.exists())
+        return AuthorizationStatus::NotDetermined;
+    return root.isDir() && root.isWritable() ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
+}
+
+QString CalendarDatabase::rootFolder() const {
+    return d->root;
+}
+
+QList<CalendarAccount> CalendarDatabase::sources() const {
+    QList<CalendarAccount> accounts;
+    for (const QFileInfo& folder : QDir(d->root).entryInfoList(FolderFilter, QDir::Name))
+        accounts.append({folder.fileName(), folder.fileName()});
+    return accounts;
+}
+
+QList<CalendarInfo> CalendarDatabase::calendars() const {
+    QList<CalendarInfo> all;
+    for (const CalendarAccount& source : sources())
+        all += calendars(source);
+    return all;
+}
+
+QList<CalendarInfo> CalendarDatabase::calendars(const CalendarAccount& source) const {
+    QList<CalendarInfo> result;
+    if (!isPlainFileName(source.identifier))
+        return result;
+    const QDir folder(QDir(d->root).filePath(source.identifier));
+    for (const QFileInfo& calendar : folder.entryInfoList(FolderFilter, QDir::Name))
+        result.append(d->readCalendar(calendar, source.identifier));
+    return result;
+}
+
+QString CalendarDatabase::calendarFolder(const QString& calendarIdentifier) const {
+    const QStringList parts = calendarIdentifier.split(QLatin1Char('/'));
+    if (parts.size() != 2 || !isPlainFileName(parts[0]) || !isPlainFileName(parts[1]))
+        return {};
+    const QString folder = QDir(d->root).filePath(calendarIdentifier);
+    return QFileInfo(folder).isDir() ? folder : QString();
+}
+
+QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, const QDateTime& start,
+                                              const QDateTime& end) const {
+    QList<CalendarEvent> result;
+    const QString folder = calendarFolder(calendar.calendarIdentifier);
+    if (folder.isEmpty())
+        return result;
+    for (const auto& [path, content] : d->items(folder)) {
+        auto event = CalendarFile::readEvent(content);
+        if (!event || !overlaps(event->startDate, event->endDate, start, end))
+            continue;
+        event->calendarIdentifier = calendar.calendarIdentifier;
+        event->fileName = QFileInfo(path).fileName();
+        result.append(*event);
+    }
+    return result;
+}
+
+QList<CalendarReminder> CalendarDatabase::incompleteReminders(const QDateTime& start, const QDateTime& end,
+                                                              const QList<CalendarInfo>& lists) const {
+    QList<CalendarReminder> result;
+    const bool open = !start.isValid() && !end.isValid();
+    for (const CalendarInfo& calendar : lists.isEmpty() ? calendars() : lists) {
+        const QString folder = calendarFolder(calendar.calendarIdentifier);
+        if (folder.isEmpty())
+            continue;
+        for (const auto& [path, content] : d->items(folder)) {
+            auto reminder = CalendarFile::readReminder(content);
+            if (!reminder || reminder->isCompleted)
+                continue;
+            const QDateTime due = reminder->dueDate;
+            const bool inRange = due.isValid() ? ((!start.isValid() || due >= start) && (!end.isValid() || due < end)) : open;
+            if (!inRange)
+                continue;
+            reminder->calendarIdentifier = calendar.calendarIdentifier;
+            reminder->fileName = QFileInfo(path).fileName();
+            result.append(*reminder);
+        }
+    }
+    return result;
+}
+
+bool CalendarDatabase::saveEvent(const CalendarEvent& event, QString* error) {
+    const QString folder = calendarFolder(event.calendarIdentifier);
+    if (folder.isEmpty() || !QFileInfo(folder).isWritable()) {
+        if (error)
+            *error = QStringLiteral("The calendar \"%1\" cannot be written.").arg(event.calendarIdentifier);
+        return false;
+    }
+    CalendarEvent saved = event;
+    if (saved.identifier.isEmpty())
+        saved.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString fileName = saved.fileName.isEmpty() ? fileNameFor(saved.identifier) : saved.fileName;
+    if (!isPlainFileName(fileName)) {
+        if (error)
+            *error = QStringLiteral("The event file name \"%1\" is not valid.").arg(fileName);
+        return false;
+    }
+    const QString path = QDir(folder).filePath(fileName);
+    if (saved.original.isEmpty() && saved.fileName.isEmpty())
+        saved.original = readAll(path);
+    std::lock_guard lock(d->mutex);
+    d->pending.insert(path, CalendarFile::writeEvent(saved));
+    return true;
+}
+
+bool CalendarDatabase::removeEvent(const CalendarEvent& event, QString* error) {
+    const QString folder = calendarFolder(event.calendarIdentifier);
+    const QString fileName = event.fileName.isEmpty() ? fileNameFor(event.identifier) : event.fileName;
+    const QString path = QDir(folder).filePath(fileName);
+    std::lock_guard lock(d->mutex);
+    const bool known = d->pending.contains(path) ? d->pending.value(path).has_value() : QFileInfo::exists(path);
+    if (folder.isEmpty() || !isPlainFileName(fileName) || !known) {
+        if (error)
+            *error = QStringLiteral("The event \"%1\" is not in the calendar \"%2\".").arg(event.identifier, event.calendarIdentifier);
+        return false;
+    }
+    d->pending.insert(path, std::nullopt);
+    return true;
+}
+
+bool CalendarDatabase::commit(QString* error) {
+    QHash<QString, std::optional<QByteArray>> changes;
+    {
+        std::lock_guard lock(d->mutex);
+        changes.swap(d->pending);
+    }
+    QStringList failures;
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        QString reason;
+        if (it.value()) {
+            if (!writeAtomically(it.key(), *it.value(), &reason))
+                failures << QStringLiteral("%1: %2").arg(it.key(), reason);
+        } else if (QFileInfo::exists(it.key()) && !QFile::remove(it.key())) {
+            failures << QStringLiteral("%1: could not be removed").arg(it.key());
+        }
+    }
+    if (error)
+        *error = failures.join(QStringLiteral("; "));
+    return failures.isEmpty();
+}
+
+bool CalendarDatabase::hasChanges() const {
+    std::lock_guard lock(d->mutex);
+    return !d->pending.isEmpty();
+}
+
+std::optional<CalendarInfo> CalendarDatabase::saveCalendar(const CalendarAccount& source, const QString& title,
+                                                           quint32 color, QString* error) {
+    const QString account = QDir(d->root).filePath(source.identifier);
+    if (!isPlainFileName(source.identifier) || !QFileInfo(account).isDir()) {
+        if (error)
+            *error = QStringLiteral("The account \"%1\" does not exist.").arg(source.identifier);
+        return std::nullopt;
+    }
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString folder = QDir(account).filePath(name);
+    QString reason;
+    if (!QDir().mkdir(folder)) {
+        reason = QStringLiteral("Could not create the folder %1").arg(folder);
+    } else if (!writeAtomically(QDir(folder).filePath(QStringLiteral("displayname")), title.toUtf8(), &reason)
+               || !writeAtomically(QDir(folder).filePath(QStringLiteral("color")), colorText(color).toUtf8(), &reason)) {
+        QDir(folder).removeRecursively();
+    } else {
+        return d->readCalendar(QFileInfo(folder), source.identifier);
+    }
+    if (error)
+        *error = reason;
+    return std::nullopt;
+}
+
+bool CalendarDatabase::removeCalendar(const CalendarInfo& calendar, QString* error) {
+    const QString folder = calendarFolder(calendar.calendarIdentifier);
+    if (!folder.isEmpty() && QDir(folder).removeRecursively()) {
+        std::lock_guard lock(d->mutex);
+        for (auto it = d->pending.begin(); it != d->pending.end();) {
+            if (it.key().startsWith(folder + QLatin1Char('/')))
+                it = d->pending.erase(it);
+            else
+                ++it;
+        }
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("The calendar \"%1\" could not be removed.").arg(calendar.calendarIdentifier);
+    return false;
+}
+
+void CalendarDatabase::refreshSourcesIfNecessary() {}

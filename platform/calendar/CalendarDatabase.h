@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/calendar/CalendarRecords.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+// The user's calendars as the folder layout that Linux calendar tools share: the root holds
+// one folder per account, each account one folder per calendar, each calendar one iCalendar
+// file per event or to-do. Event saves and removals wait in memory, visible to this
+// database's reads, until `commit` writes them; calendars are written at once.
+// Safe to use from several threads.
+class CalendarDatabase {
+public:
+    enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+
+    explicit CalendarDatabase(const QString& rootFolder);
+    ~CalendarDatabase();
+    CalendarDatabase(const CalendarDatabase&) = delete;
+    CalendarDatabase& operator=(const CalendarDatabase&) = delete;
+
+    // "calendars" in the XDG data folder.
+    static QString defaultRootFolder();
+    // Authorized once the root folder exists and is writable, denied when it exists otherwise,
+    // not determined while it is missing.
+    static AuthorizationStatus authorizationStatus(const QString& rootFolder);
+
+    QString rootFolder() const;
+    QList<CalendarAccount> sources() const;
+    QList<CalendarInfo> calendars() const;
+    QList<CalendarInfo> calendars(const CalendarAccount& source) const;
+
+    // Events whose time overlaps [start, end), in file-name order; recurring events count by
+    // their first occurrence.
+    QList<CalendarEvent> events(const CalendarInfo& calendar, const QDateTime& start, const QDateTime& end) const;
+    // Incomplete to-dos due in [start, end) of the given calendars (all when empty).
+    QList<CalendarReminder> incompleteReminders(const QDateTime& start, const QDateTime& end,
+                                                const QList<CalendarInfo>& calendars) const;
+
+    bool saveEvent(const CalendarEvent& event, QString* error);
+    bool removeEvent(const CalendarEvent& event, QString* error);
+    // Writes every waiting change; answers false with the reasons when any of them failed.
+    bool commit(QString* error);
+    bool hasChanges() const;
+
+    std::optional<CalendarInfo> saveCalendar(const CalendarAccount& source, const QString& title, quint32 color,
+                                             QString* error);
+    bool removeCalendar(const CalendarInfo& calendar, QString* error);
+
+    // Files are read afresh by every call, so there is nothing to bring up to date; the
+    // accounts' syncing belongs to the user's sync tool.
+    void refreshSourcesIfNecessary();
+
+    // The folder of a calendar identifier, empty when no such calendar exists.
+    QString calendarFolder(const QString& calendarIdentifier) const;
+
+    struct Private;
+
+private:
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,166 @@
+#include "Plinth/JavaScript/JavaScriptPlugin.h"
+
+#include "Plinth/ErrorLogCapture.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A helper object as the plug-in manager hands them in: scripts call its invokable methods.
+class Counter : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE int add(int amount) { return m_total += amount; }
+    Q_INVOKABLE QVariantMap describe(const QString& name) const { return {{QStringLiteral("name"), name}, {QStringLiteral("total"), m_total}}; }
+    int total() const { return m_total; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    int m_total = 0;
+};
+
+JavaScriptPlugin makePlugin() {
+    return JavaScriptPlugin(QStringLiteral("/nonexistent"), {{QStringLiteral("Hello"), QStringLiteral("Hallo")}});
+}
+
+TEST(JavaScriptPlugin, parametersBecomeGlobals) {
+    const auto result = makePlugin().execute(QStringLiteral("a + 1"), {{QStringLiteral("a"), 1}}, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toNumber(), 2);
+}
+
+TEST(JavaScriptPlugin, valuesCrossInBothDirections) {
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000000);
+    const QVariantMap parameters{
+        {QStringLiteral("when"), when},
+        {QStringLiteral("record"), QVariantMap{{QStringLiteral("title"), QStringLiteral("Design")},
+                                               {QStringLiteral("tags"), QStringList{QStringLiteral("a"), QStringLiteral("b")}}}},
+        {QStringLiteral("none"), QVariant::fromValue(nullptr)}};
+    const auto result = makePlugin().execute(
+        QStringLiteral("({ time: when.getTime(), title: record.title, count: record.tags.length,"
+                       "   isNull: none === null, back: new Date(5), list: [1, 'x', true] })"),
+        parameters, {});
+    ASSERT_TRUE(result);
+    const QVariantMap map = result->toVariant().toMap();
+    EXPECT_EQ(map.value(QStringLiteral("time")).toDouble(), 1700000000000.0);
+    EXPECT_EQ(map.value(QStringLiteral("title")).toString(), QStringLiteral("Design"));
+    EXPECT_EQ(map.value(QStringLiteral("count")).toInt(), 2);
+    EXPECT_TRUE(map.value(QStringLiteral("isNull")).toBool());
+    EXPECT_EQ(map.value(QStringLiteral("back")).toDateTime().toMSecsSinceEpoch(), 5);
+    EXPECT_EQ(map.value(QStringLiteral("list")).toList(), (QVariantList{1.0, QStringLiteral("x"), true}));
+}
+
+TEST(JavaScriptPlugin, helpersOfferTheirInvokableMethodsOnly) {
+    Counter counter;
+    const auto result = makePlugin().execute(
+        QStringLiteral("counter.add(2); counter.add(3);"
+                       "[typeof counter.changed, typeof counter.deleteLater, counter.describe('n').total]"),
+        {}, {{QStringLiteral("counter"), QVariant::fromValue(static_cast<QObject*>(&counter))}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(counter.total(), 5);
+    EXPECT_EQ(result->toVariant().toList(), (QVariantList{QStringLiteral("undefined"), QStringLiteral("undefined"), 5.0}));
+}
+
+TEST(JavaScriptPlugin, nativeFunctionsWorkAsConstructors) {
+    ScriptFunction makeEntry{[](const QVariantList& arguments) {
+        return QVariant(QVariantMap{{QStringLiteral("title"), arguments.value(0)}});
+    }};
+    const auto result = makePlugin().execute(QStringLiteral("new Entry('Call').title + '/' + Entry('Mail').title"), {},
+                                             {{QStringLiteral("Entry"), QVariant::fromValue(makeEntry)}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toString(), QStringLiteral("Call/Mail"));
+}
+
+struct GlobalCase {
+    const char* name;
+    QVariantMap parameters;
+    QVariantMap helpers;
+    const char* script;
+    const char* expected;
+};
+
+void PrintTo(const GlobalCase& c, std::ostream* os) { *os << c.name; }
+
+class JavaScriptPluginGlobals : public ::testing::TestWithParam<GlobalCase> {};
+
+TEST_P(JavaScriptPluginGlobals, helpersWinOverUtilsAndUtilsOverParameters) {
+    const GlobalCase& c = GetParam();
+    const auto result = makePlugin().execute(QString::fromUtf8(c.script), c.parameters, c.helpers);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toString().toStdString(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JavaScriptPluginGlobals,
+    ::testing::Values(
+        GlobalCase{"ParameterNamedUtilsIsHidden", {{QStringLiteral("utils"), 7}}, {},
+                   "typeof utils.localize + ':' + utils.localize('Hello')", "function:Hallo"},
+        GlobalCase{"HelperNamedUtilsReplacesTheUtilities", {}, {{QStringLiteral("utils"), QStringLiteral("mine")}},
+                   "utils", "mine"},
+        GlobalCase{"HelperHidesParameterOfTheSameName", {{QStringLiteral("x"), 1}}, {{QStringLiteral("x"), 2}}, "x",
+                   "2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JavaScriptPlugin, uncaughtErrorIsLoggedAndHandedToTheHandlerOnce) {
+    ErrorLogCapture log;
+    JavaScriptPlugin plugin = makePlugin();
+    QStringList seen;
+    plugin.setExceptionHandler([&seen](const ScriptValue& exception) { seen << exception.property(QStringLiteral("message")).toString(); });
+
+    const auto result = plugin.execute(QStringLiteral("var a = 1; throw new Error('x'); a = 2;"), {}, {});
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isUndefined());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("x")});
+    const QStringList entries = log.entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries.first().endsWith(QStringLiteral(": Error: x"))) << entries.first().toStdString();
+    EXPECT_TRUE(entries.first().contains(QStringLiteral("execute:"))) << entries.first().toStdString();
+}
+
+TEST(JavaScriptPlugin, withoutHandlerErrorsAreOnlyLoggedAndCaughtOnesNotAtAll) {
+    ErrorLogCapture log;
+    const JavaScriptPlugin plugin = makePlugin();
+    plugin.execute(QStringLiteral("try { throw new Error('caught'); } catch (e) {}"), {}, {});
+    plugin.execute(QStringLiteral("syntax error here("), {}, {});
+    const QStringList entries = log.entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(entries.first().contains(QStringLiteral("SyntaxError"))) << entries.first().toStdString();
+}
+
+TEST(JavaScriptPlugin, handlerInForceAtTheStartOfTheRunIsCalled) {
+    JavaScriptPlugin plugin = makePlugin();
+    int first = 0;
+    plugin.setExceptionHandler([&first](const ScriptValue&) { ++first; });
+    const JavaScriptPlugin copy = plugin;
+    plugin.setExceptionHandler({});
+    copy.execute(QStringLiteral("throw 1"), {}, {});
+    plugin.execute(QStringLiteral("throw 2"), {}, {});
+    EXPECT_EQ(first, 1);
+}
+
+TEST(JavaScriptPlugin, runsShareNoGlobals) {
+    const JavaScriptPlugin plugin = makePlugin();
+    plugin.execute(QStringLiteral("var leaked = 1; globalThis.other = 2; Array.prototype.extra = 3;"), {}, {});
+    const auto result = plugin.execute(QStringLiteral("[typeof leaked, typeof other, typeof [].extra].join()"), {}, {});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toString(), QStringLiteral("undefined,undefined,undefined"));
+}
+
+TEST(JavaScriptPlugin, resultOutlivesTheRun) {
+    std::optional<ScriptValue> kept;
+    {
+        const auto result = makePlugin().execute(QStringLiteral("({ nested: { list: [1, 2, 3] } })"), {}, {});
+        ASSERT_TRUE(result);
+        kept = result->property(QStringLiteral("nested")).property(QStringLiteral("list"));
+    }
+    EXPECT_TRUE(kept->isArray());
+    EXPECT_EQ(kept->toString(), QStringLiteral("1,2,3"));
+}
+
+} // namespace
+
+#include "JavaScriptPluginTest.moc"
