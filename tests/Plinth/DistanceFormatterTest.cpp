@@ -1,15 +1,11 @@
 #include "Plinth/DistanceFormatter.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <QtCore/QLocale>
 
 namespace {
-
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
-};
 
 const QLocale German(QLocale::German, QLocale::Germany);
 const QLocale Irish(QLocale::English, QLocale::Ireland);
@@ -30,7 +26,7 @@ void PrintTo(const WriteCase& c, std::ostream* os) {
 class DistanceWriting : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(DistanceWriting, inTheUnitOfTheLocale) {
-    LocaleGuard locale(GetParam().locale);
+    TestSupport::LocaleGuard locale(GetParam().locale);
     EXPECT_EQ(DistanceFormatter().stringFromDistance(GetParam().metres), GetParam().expected);
 }
 
@@ -46,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DistanceFormatter, anythingButANumberIsZero) {
-    LocaleGuard locale(German);
+    TestSupport::LocaleGuard locale(German);
     const DistanceFormatter formatter;
     EXPECT_EQ(formatter.stringFor(QVariant(2500.0)), QStringLiteral("2,5 km"));
     EXPECT_EQ(formatter.stringFor(QVariant(QStringLiteral("2500"))), QStringLiteral("0 km"));
@@ -67,7 +63,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 class DistanceReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DistanceReading, givesMetres) {
-    LocaleGuard locale(GetParam().locale);
+    TestSupport::LocaleGuard locale(GetParam().locale);
     EXPECT_NEAR(DistanceFormatter().distanceFromString(GetParam().text), GetParam().expected, 1e-6);
 }
 

@@ -1,5 +1,7 @@
 #include "Plinth/DurationFormatter.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <QtCore/QLocale>
 
@@ -7,12 +9,6 @@
 #include <limits>
 
 namespace {
-
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
-};
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);
@@ -61,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DurationFormatter, decimalTextRoundsHalfToEven) {
-    LocaleGuard locale(English);
+    TestSupport::LocaleGuard locale(English);
     DurationFormatter formatter;
     EXPECT_EQ(formatter.decimalString(5400, false, true, 2), QStringLiteral("1.5 h"));
     EXPECT_EQ(formatter.decimalString(450, false, true, 2), QStringLiteral("0.12 h"));
@@ -74,14 +70,14 @@ TEST(DurationFormatter, decimalTextRoundsHalfToEven) {
 }
 
 TEST(DurationFormatter, decimalTextInTheLocalesNotation) {
-    LocaleGuard locale(German);
+    TestSupport::LocaleGuard locale(German);
     DurationFormatter formatter;
     EXPECT_EQ(formatter.decimalString(5400, false, true, 2), QStringLiteral("1,5 h"));
     EXPECT_EQ(formatter.durationFrom(QStringLiteral("1,5"), 2), 5400.0);
 }
 
 TEST(DurationFormatter, storedSettingsChooseTheText) {
-    LocaleGuard locale(English);
+    TestSupport::LocaleGuard locale(English);
     DurationFormatter formatter;
     EXPECT_EQ(formatter.stringFrom(100000, true), QStringLiteral("27:46"));
     EXPECT_EQ(formatter.stringFrom(100000, false), QStringLiteral("27"));
@@ -110,7 +106,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 class DurationReading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DurationReading, acceptsWhatTheFormatterWrites) {
-    LocaleGuard locale(English);
+    TestSupport::LocaleGuard locale(English);
     DurationFormatter formatter;
     EXPECT_EQ(formatter.durationFrom(QString::fromUtf8(GetParam().text), 2), GetParam().expected);
 }
@@ -137,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DurationFormatter, clockTextReadsBackToTheSameMinute) {
-    LocaleGuard locale(English);
+    TestSupport::LocaleGuard locale(English);
     DurationFormatter formatter;
     formatter.configure(true, 27000, false);
     for (double duration : {0.0, 60.0, 5400.0, -5400.0, 26940.0, 27000.0, 100020.0, -100020.0, -60.0}) {
@@ -147,7 +143,7 @@ TEST(DurationFormatter, clockTextReadsBackToTheSameMinute) {
 }
 
 TEST(DurationFormatter, workingDayLengthScalesTheDayPart) {
-    LocaleGuard locale(English);
+    TestSupport::LocaleGuard locale(English);
     DurationFormatter formatter;
     formatter.setWorkingDayLengthSeconds(27000);
     EXPECT_EQ(formatter.durationFrom(QStringLiteral("2d"), 2), 54000.0);

@@ -1,15 +1,11 @@
 #include "Plinth/Localization.h"
 
+#include "support/TestSupport.h"
+
 #include <QtCore/QLocale>
 #include <gtest/gtest.h>
 
 namespace {
-
-class LocaleGuard {
-public:
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
-};
 
 struct LookupCase {
     const char* name;
@@ -24,7 +20,7 @@ class LocalizationLookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(LocalizationLookup, findsTheTextOfTheCurrentLanguageOrShowsTheKey) {
     const LookupCase& c = GetParam();
-    LocaleGuard guard(c.locale);
+    TestSupport::LocaleGuard guard(c.locale);
     // A fresh bundle reads its table for the language in force now.
     const Bundle main(QStringLiteral(":/Velt3"));
     EXPECT_EQ(main.localizedString(c.key), c.expected);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
 
@@ -26,6 +27,15 @@ public:
 private:
     QByteArray m_previous;
     bool m_hadPrevious;
+};
+
+// Makes `locale` the default locale for the life of the guard, then the C locale again.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleGuard() { QLocale::setDefault(QLocale::c()); }
+    LocaleGuard(const LocaleGuard&) = delete;
+    LocaleGuard& operator=(const LocaleGuard&) = delete;
 };
 
 // Writes `bytes` to `path`, creating folders on the way. Answers whether it worked.
