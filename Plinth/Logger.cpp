@@ -1,5 +1,6 @@
 #include "Plinth/Logger.h"
 
+#include "Plinth/Clock.h"
 #include "Plinth/FileURL.h"
 
 #include <QtCore/QDateTime>
@@ -90,7 +91,7 @@ void FileErrorLogger::writeToLogFile(const QString& content) {
     const QString folder = logPath();
     if (folder.isEmpty())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QString fileName = now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
     const QString line = now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                          + QStringLiteral(" +0000: ") + content + QStringLiteral("\n");
@@ -104,7 +105,7 @@ void FileErrorLogger::cleanUpLogFiles(double untilTime) {
     const QString folder = logPath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     while (it.hasNext()) {
         it.next();

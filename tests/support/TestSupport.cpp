@@ -10,8 +10,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <sys/stat.h>
-#include <utime.h>
 
 namespace TestSupport {
 
@@ -61,13 +59,6 @@ QByteArray readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-bool setFileTimes(const QString& path, const QDateTime& time) {
-    struct utimbuf times;
-    times.actime = time.toSecsSinceEpoch();
-    times.modtime = time.toSecsSinceEpoch();
-    return utime(QFile::encodeName(path).constData(), &times) == 0;
 }
 
 } // namespace TestSupport

@@ -32,9 +32,4 @@ private:
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
-// Sets the birth and modification time of a file as far as the file system allows.
-// Linux has no call to set a birth time, so callers that age files rely on the
-// modification time where the birth time is missing.
-bool setFileTimes(const QString& path, const QDateTime& time);
-
 } // namespace TestSupport

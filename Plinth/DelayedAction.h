@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+// Trailing debounce on the main thread's event loop: an action handed to `run` runs once,
+// `delay` seconds later; a new `run` before then replaces it and restarts the wait.
+// Destroying a DelayedAction does not cancel a pending action.
+class DelayedAction {
+public:
+    explicit DelayedAction(double delaySeconds);
+
+    double delay() const { return m_delay; }
+    bool isPending() const;
+
+    void run(std::function<void()> action);
+    void cancel();
+
+    struct WorkItem;
+
+private:
+    std::shared_ptr<WorkItem> m_waitWorkItem;
+    std::shared_ptr<bool> m_alive;
+    const double m_delay;
+};

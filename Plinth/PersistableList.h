@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Plinth/PersistableListStorage.h"
+
+#include <QtCore/QString>
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+// A persistent dictionary from text keys to values of one type, stored as a folder of
+// small JSON shard files. Changes live in memory until saveToDisk(); a list released
+// before that loses them. Any thread may use a list.
+template <typename T>
+class PersistableList {
+    static_assert(std::is_same_v<T, qint64> || std::is_same_v<T, QString> || std::is_same_v<T, bool>
+                      || std::is_same_v<T, double>,
+                  "values are JSON numbers, booleans or text");
+
+public:
+    explicit PersistableList(const QString& storageFolder = {})
+        : m_folder(storageFolder), m_storage(storageFolder, &isValue) {}
+
+    QString storageFolder() const { return m_folder; }
+    bool isEmpty() { return m_storage.isEmpty(); }
+
+    std::optional<T> value(const QString& key) {
+        const auto json = m_storage.value(key);
+        if (!json)
+            return std::nullopt;
+        return fromJson(*json);
+    }
+    void set(const QString& key, const T& value) { m_storage.set(key, QJsonValue(value)); }
+    void remove(const QString& key) { m_storage.remove(key); }
+
+    QStringList keys(qsizetype limit) { return m_storage.keys(limit); }
+    QStringList allKeys() { return keys(std::numeric_limits<qsizetype>::max()); }
+    QList<QPair<QString, T>> keyValues(qsizetype limit) {
+        QList<QPair<QString, T>> pairs;
+        for (const auto& pair : m_storage.keyValues(limit))
+            pairs.append({pair.first, fromJson(pair.second)});
+        return pairs;
+    }
+
+    void clear() { m_storage.clear(); }
+    void saveToDisk() { m_storage.saveToDisk(); }
+
+private:
+    static bool isValue(const QJsonValue& json) {
+        if constexpr (std::is_same_v<T, QString>)
+            return json.isString();
+        else if constexpr (std::is_same_v<T, bool>)
+            return json.isBool();
+        else if constexpr (std::is_same_v<T, qint64>)
+            return json.isDouble() && std::trunc(json.toDouble()) == json.toDouble();
+        else
+            return json.isDouble();
+    }
+    static T fromJson(const QJsonValue& json) {
+        if constexpr (std::is_same_v<T, QString>)
+            return json.toString();
+        else if constexpr (std::is_same_v<T, bool>)
+            return json.toBool();
+        else if constexpr (std::is_same_v<T, qint64>)
+            return json.toInteger();
+        else
+            return json.toDouble();
+    }
+
+    QString m_folder;
+    PersistableListStorage m_storage;
+};

@@ -1,0 +1,261 @@
+#include "Plinth/PersistableListStorage.h"
+
+#include "Plinth/Data/JSONHelper.h"
+#include "Plinth/FileURL.h"
+#include "platform/dispatch/DispatchQueue.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QSet>
+#include <QtCore/QTextBoundaryFinder>
+
+#include <cstdio>
+#include <limits>
+#include <map>
+
+namespace {
+
+// One shard: the entries whose keys share a storage key, and the file they live in.
+class Shard {
+public:
+    Shard(QString path, PersistableListStorage::TypeCheck isValueOfType)
+        : m_path(std::move(path)), m_isValueOfType(isValueOfType) {}
+
+    bool hasFile() const { return !m_path.isEmpty(); }
+    bool isEmpty() const { return m_entries.empty(); }
+
+    // Reads the file once while the shard holds nothing; unreadable, unparsable or
+    // mistyped contents count as an empty shard.
+    void load() {
+        if (!hasFile() || !isEmpty())
+            return;
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const auto json = JSONHelper::parse(file.readAll());
+        if (!json || !json->isObject())
+            return;
+        const QJsonObject object = json->toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!m_isValueOfType(it.value()))
+                return;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            m_entries.emplace(it.key(), it.value());
+    }
+
+    // Written to a hidden temporary file and renamed over the shard, so a crash leaves
+    // either the old or the new shard, never half of one.
+    void save() const {
+        if (!hasFile())
+            return;
+        FileURL::createDirectoryIfNeeded(QFileInfo(m_path).absolutePath());
+        if (isEmpty()) {
+            QFile::remove(m_path);
+            return;
+        }
+        QJsonObject object;
+        for (const auto& [key, value] : m_entries)
+            object.insert(key, value);
+        const QFileInfo info(m_path);
+        const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
+        QFile file(temporary);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+        const bool written = file.write(bytes) == bytes.size() && file.flush();
+        file.close();
+        if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
+            QFile::remove(temporary);
+    }
+
+    void clear() {
+        if (hasFile())
+            QFile::remove(m_path);
+        m_entries.clear();
+    }
+
+    QStringList keys(qsizetype limit) const {
+        QStringList result;
+        for (const auto& entry : m_entries) {
+            if (result.size() >= limit)
+                break;
+            result << entry.first;
+        }
+        return result;
+    }
+
+    QList<QPair<QString, QJsonValue>> keyValues(qsizetype limit) const {
+        QList<QPair<QString, QJsonValue>> result;
+        for (const auto& entry : m_entries) {
+            if (result.size() >= limit)
+                break;
+            result.append({entry.first, entry.second});
+        }
+        return result;
+    }
+
+    std::optional<QJsonValue> value(const QString& key) const {
+        const auto it = m_entries.find(key);
+        return it == m_entries.end() ? std::nullopt : std::optional<QJsonValue>(it->second);
+    }
+    void set(const QString& key, const QJsonValue& value) { m_entries[key] = value; }
+    void remove(const QString& key) { m_entries.erase(key); }
+
+private:
+    QString m_path;
+    PersistableListStorage::TypeCheck m_isValueOfType;
+    std::map<QString, QJsonValue> m_entries;
+};
+
+bool isPlainFileName(const QString& name) {
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+} // namespace
+
+struct PersistableListStorage::Impl {
+    QString folder;
+    TypeCheck isValueOfType;
+    DispatchQueue accessQueue{QStringLiteral("SynchronizedAccess")};
+    // Shards in memory, by file name.
+    std::map<QString, std::unique_ptr<Shard>> shards;
+
+    Shard& loadContainer(const QString& fileName) {
+        auto it = shards.find(fileName);
+        if (it == shards.end()) {
+            const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(fileName);
+            it = shards.emplace(fileName, std::make_unique<Shard>(path, isValueOfType)).first;
+        }
+        it->second->load();
+        return *it->second;
+    }
+
+    Shard& container(const QString& key) { return loadContainer(shardFileName(storageKey(key))); }
+
+    QSet<QString> storageKeysOnDisk() const {
+        QSet<QString> names;
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            return names;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            names.insert(it.fileName());
+        }
+        return names;
+    }
+
+    template <typename Result, typename Collect>
+    QList<Result> collect(qsizetype limit, Collect fromShard) {
+        QSet<QString> candidates = storageKeysOnDisk();
+        for (const auto& entry : shards)
+            candidates.insert(entry.first);
+        QList<Result> result;
+        for (const QString& name : std::as_const(candidates)) {
+            Shard& shard = loadContainer(name);
+            const qsizetype wanted = limit - result.size();
+            result.append(fromShard(shard, wanted < 0 ? -wanted : wanted));
+            if (result.size() >= limit)
+                break;
+        }
+        return result;
+    }
+};
+
+PersistableListStorage::PersistableListStorage(const QString& folder, TypeCheck isValueOfType)
+    : d(std::make_shared<Impl>()) {
+    d->folder = folder;
+    d->isValueOfType = isValueOfType;
+}
+
+PersistableListStorage::~PersistableListStorage() = default;
+
+QString PersistableListStorage::storageKey(const QString& key) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, key);
+    finder.toEnd();
+    qsizetype start = key.size();
+    for (int step = 0; step < 2 && start > 0; ++step) {
+        const qsizetype previous = finder.toPreviousBoundary();
+        if (previous < 0)
+            break;
+        start = previous;
+    }
+    return key.mid(start).toUpper();
+}
+
+QString PersistableListStorage::shardFileName(const QString& storageKey) {
+    if (isPlainFileName(storageKey))
+        return storageKey;
+    return QStringLiteral("~") + QString::fromLatin1(storageKey.toUtf8().toHex().toUpper());
+}
+
+bool PersistableListStorage::isEmpty() {
+    bool empty = false;
+    d->accessQueue.sync([this, &empty] { empty = d->storageKeysOnDisk().isEmpty() && d->shards.empty(); });
+    return empty;
+}
+
+std::optional<QJsonValue> PersistableListStorage::value(const QString& key) {
+    std::optional<QJsonValue> result;
+    d->accessQueue.sync([this, &key, &result] { result = d->container(key).value(key); });
+    return result;
+}
+
+QStringList PersistableListStorage::keys(qsizetype limit) {
+    QStringList result;
+    d->accessQueue.sync([this, limit, &result] {
+        result = d->collect<QString>(limit, [](Shard& shard, qsizetype wanted) { return shard.keys(wanted); });
+    });
+    return result;
+}
+
+QList<QPair<QString, QJsonValue>> PersistableListStorage::keyValues(qsizetype limit) {
+    QList<QPair<QString, QJsonValue>> result;
+    d->accessQueue.sync([this, limit, &result] {
+        result = d->collect<QPair<QString, QJsonValue>>(
+            limit, [](Shard& shard, qsizetype wanted) { return shard.keyValues(wanted); });
+    });
+    return result;
+}
+
+void PersistableListStorage::set(const QString& key, const QJsonValue& value) {
+    d->accessQueue.async([impl = d, key, value] { impl->container(key).set(key, value); });
+}
+
+void PersistableListStorage::remove(const QString& key) {
+    d->accessQueue.async([impl = d, key] {
+        Shard& shard = impl->container(key);
+        shard.remove(key);
+        if (shard.isEmpty()) {
+            shard.clear();
+            impl->shards.erase(shardFileName(storageKey(key)));
+        }
+    });
+}
+
+void PersistableListStorage::clear() {
+    d->accessQueue.async([impl = d] {
+        for (const QString& name : impl->storageKeysOnDisk())
+            impl->loadContainer(name);
+        for (auto& entry : impl->shards)
+            entry.second->clear();
+        impl->shards.clear();
+        if (!impl->folder.isEmpty() && QFileInfo::exists(impl->folder))
+            QDir(impl->folder).removeRecursively();
+    });
+}
+
+void PersistableListStorage::saveToDisk() {
+    d->accessQueue.async([impl = d] {
+        if (impl->folder.isEmpty())
+            return;
+        for (const auto& entry : impl->shards)
+            entry.second->save();
+        impl->shards.clear();
+    });
+}

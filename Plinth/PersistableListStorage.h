@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtCore/QJsonValue>
+#include <QtCore/QList>
+#include <QtCore/QPair>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <memory>
+#include <optional>
+
+// The untyped engine behind PersistableList: a text-keyed store of JSON values kept in a
+// folder of shard files, one per last two characters of the key. Every operation runs on
+// the list's own serial queue, in the order issued; reads wait for their answer.
+class PersistableListStorage {
+public:
+    using TypeCheck = bool (*)(const QJsonValue& value);
+
+    // An empty folder keeps the list in memory only.
+    PersistableListStorage(const QString& folder, TypeCheck isValueOfType);
+    ~PersistableListStorage();
+    PersistableListStorage(const PersistableListStorage&) = delete;
+    PersistableListStorage& operator=(const PersistableListStorage&) = delete;
+
+    bool isEmpty();
+    std::optional<QJsonValue> value(const QString& key);
+    QStringList keys(qsizetype limit);
+    QList<QPair<QString, QJsonValue>> keyValues(qsizetype limit);
+
+    void set(const QString& key, const QJsonValue& value);
+    void remove(const QString& key);
+    void clear();
+    void saveToDisk();
+
+    // The last two user-perceived characters of the key, upper-cased.
+    static QString storageKey(const QString& key);
+    // The shard's file name: the storage key, or for the few storage keys that cannot be a
+    // plain file name ("", ".", "..", or holding "/" or NUL) a name made of "~" and their
+    // UTF-8 bytes in hexadecimal, which no two-character key can produce.
+    static QString shardFileName(const QString& storageKey);
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> d;
+};

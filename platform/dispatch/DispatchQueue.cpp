@@ -1,0 +1,68 @@
+#include "platform/dispatch/DispatchQueue.h"
+
+#include "platform/dispatch/WorkerPool.h"
+
+#include <QtCore/QThreadPool>
+
+#include <deque>
+#include <future>
+#include <mutex>
+
+struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State> {
+    QString label;
+    std::mutex mutex;
+    std::deque<std::function<void()>> blocks;
+    bool draining = false;
+
+    void enqueue(std::function<void()> block) {
+        {
+            std::lock_guard lock(mutex);
+            blocks.push_back(std::move(block));
+            if (draining)
+                return;
+            draining = true;
+        }
+        // The drain keeps the state alive, so blocks submitted before the queue's owner
+        // went away still run.
+        workerPool().start([self = shared_from_this()] { self->drain(); });
+    }
+
+    void drain() {
+        for (;;) {
+            std::function<void()> block;
+            {
+                std::lock_guard lock(mutex);
+                if (blocks.empty()) {
+                    draining = false;
+                    return;
+                }
+                block = std::move(blocks.front());
+                blocks.pop_front();
+            }
+            block();
+        }
+    }
+};
+
+DispatchQueue::DispatchQueue(const QString& label) : m_state(std::make_shared<State>()) {
+    m_state->label = label;
+}
+
+DispatchQueue::~DispatchQueue() = default;
+
+QString DispatchQueue::label() const {
+    return m_state->label;
+}
+
+void DispatchQueue::async(std::function<void()> block) {
+    m_state->enqueue(std::move(block));
+}
+
+void DispatchQueue::sync(const std::function<void()>& block) {
+    std::promise<void> done;
+    m_state->enqueue([&block, &done] {
+        block();
+        done.set_value();
+    });
+    done.get_future().wait();
+}

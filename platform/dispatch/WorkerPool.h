@@ -1,0 +1,7 @@
+#pragma once
+
+class QThreadPool;
+
+// The threads that background queues borrow. Queues limit their own concurrency;
+// the pool only lends threads.
+QThreadPool& workerPool();

@@ -1,0 +1,61 @@
+#include "Plinth/DelayedAction.h"
+
+#include "support/TestSupport.h"
+
+#include <QtCore/QElapsedTimer>
+#include <gtest/gtest.h>
+
+using TestSupport::spinFor;
+using TestSupport::waitUntil;
+
+TEST(DelayedAction, aSecondRunReplacesTheFirstAndRestartsTheWait) {
+    DelayedAction delayed(0.15);
+    QStringList ran;
+    QElapsedTimer sinceSecond;
+    qint64 ranAfter = -1;
+    delayed.run([&] { ran << QStringLiteral("first"); });
+    spinFor(50);
+    sinceSecond.start();
+    delayed.run([&] {
+        ran << QStringLiteral("second");
+        ranAfter = sinceSecond.elapsed();
+    });
+    ASSERT_TRUE(waitUntil([&] { return !ran.isEmpty(); }));
+    spinFor(200);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("second")});
+    // The wait counts from the second call, not the first.
+    EXPECT_GE(ranAfter, 140);
+    EXPECT_FALSE(delayed.isPending());
+}
+
+TEST(DelayedAction, cancelBeforeTheDeadlineRunsNothingAndAfterItDoesNothing) {
+    DelayedAction delayed(0.05);
+    int runs = 0;
+    delayed.run([&] { ++runs; });
+    delayed.cancel();
+    spinFor(120);
+    EXPECT_EQ(runs, 0);
+
+    delayed.run([&] { ++runs; });
+    ASSERT_TRUE(waitUntil([&] { return runs == 1; }));
+    delayed.cancel();
+    spinFor(20);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(DelayedAction, aZeroDelayStillRunsLaterOnTheMainQueue) {
+    DelayedAction delayed(0);
+    bool ran = false;
+    delayed.run([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(waitUntil([&] { return ran; }));
+}
+
+TEST(DelayedAction, aPendingActionOutlivesItsDelayedAction) {
+    bool ran = false;
+    {
+        DelayedAction delayed(0.02);
+        delayed.run([&] { ran = true; });
+    }
+    EXPECT_TRUE(waitUntil([&] { return ran; }));
+}

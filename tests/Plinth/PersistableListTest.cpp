@@ -1,0 +1,228 @@
+#include "Plinth/FileURL.h"
+#include "Plinth/PersistableList.h"
+
+#include "support/TestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Changes run on the list's own queue; a synchronous read waits for them, and isEmpty()
+// reads without bringing any shard into memory.
+template <typename T>
+void settle(PersistableList<T>& list) {
+    list.isEmpty();
+}
+
+class PersistableListTest : public ::testing::Test {
+protected:
+    QString folder() const { return dir.path() + QStringLiteral("/nested/Velt3.transitcache"); }
+    QString shard(const QString& name) const { return folder() + QStringLiteral("/") + name; }
+    QStringList filesOnDisk() const {
+        return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QJsonObject shardContents(const QString& name) const {
+        return QJsonDocument::fromJson(TestSupport::readFile(shard(name))).object();
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST(PersistableListStorageKey, isTheLastTwoCharactersUpperCased) {
+    const struct {
+        QString key;
+        QString storageKey;
+        QString fileName;
+    } cases[] = {
+        {QStringLiteral("TimedTaskRecord##4f1a-ab"), QStringLiteral("AB"), QStringLiteral("AB")},
+        {QStringLiteral("x"), QStringLiteral("X"), QStringLiteral("X")},
+        {QStringLiteral("caf\u00e9"), QStringLiteral("F\u00c9"), QStringLiteral("F\u00c9")},
+        // A flag is one user-perceived character made of four code units.
+        {QStringLiteral("a\U0001F1E9\U0001F1EA"), QStringLiteral("A\U0001F1E9\U0001F1EA"),
+         QStringLiteral("A\U0001F1E9\U0001F1EA")},
+        {QStringLiteral("path/"), QStringLiteral("H/"), QStringLiteral("~482F")},
+        {QStringLiteral("."), QStringLiteral("."), QStringLiteral("~2E")},
+        {QStringLiteral("a.."), QStringLiteral(".."), QStringLiteral("~2E2E")},
+        {QString(), QString(), QStringLiteral("~")},
+        {QStringLiteral("a") + QChar(0), QStringLiteral("A") + QChar(0), QStringLiteral("~4100")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PersistableListStorage::storageKey(c.key), c.storageKey) << c.key.toStdString();
+        EXPECT_EQ(PersistableListStorage::shardFileName(c.storageKey), c.fileName) << c.key.toStdString();
+    }
+}
+
+TEST_F(PersistableListTest, keysSharingTheirLastTwoLettersShareOneCompactShard) {
+    PersistableList<qint64> list(folder());
+    list.set(QStringLiteral("Project##1ab"), 1);
+    list.set(QStringLiteral("Project##2AB"), 2);
+    list.set(QStringLiteral("q"), 3);
+    EXPECT_EQ(list.value(QStringLiteral("Project##1ab")), 1);
+    EXPECT_FALSE(QFileInfo::exists(folder())) << "nothing is written before saveToDisk";
+
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(list.value(QStringLiteral("Project##2AB")), 2);
+    EXPECT_EQ(filesOnDisk(), (QStringList{QStringLiteral("AB"), QStringLiteral("Q")}));
+    EXPECT_EQ(shardContents(QStringLiteral("AB")),
+              (QJsonObject{{QStringLiteral("Project##1ab"), 1}, {QStringLiteral("Project##2AB"), 2}}));
+    EXPECT_FALSE(TestSupport::readFile(shard(QStringLiteral("Q"))).contains(' '));
+
+    PersistableList<qint64> reopened(folder());
+    EXPECT_EQ(reopened.value(QStringLiteral("q")), 3);
+    EXPECT_EQ(reopened.allKeys().size(), 3);
+}
+
+TEST_F(PersistableListTest, removingTheLastKeyOfAShardDeletesItsFileAtOnce) {
+    PersistableList<QString> list(folder());
+    list.set(QStringLiteral("a-k1"), QStringLiteral("a"));
+    list.set(QStringLiteral("b-k1"), QStringLiteral("b"));
+    list.saveToDisk();
+    list.remove(QStringLiteral("a-k1"));
+    settle(list);
+    EXPECT_TRUE(QFileInfo::exists(shard(QStringLiteral("K1"))));
+    list.remove(QStringLiteral("b-k1"));
+    settle(list);
+    EXPECT_FALSE(QFileInfo::exists(shard(QStringLiteral("K1"))));
+    EXPECT_TRUE(list.keys(10).isEmpty());
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(PersistableListTest, aShardWithAValueOfAnotherTypeReadsAsEmptyAndIsDroppedOnSave) {
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral("XY")), R"({"axy": 1, "bxy": "two"})"));
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral("ZZ")), "not json"));
+    PersistableList<qint64> list(folder());
+    EXPECT_FALSE(list.value(QStringLiteral("axy")));
+    EXPECT_TRUE(list.allKeys().isEmpty());
+    list.saveToDisk();
+    settle(list);
+    EXPECT_TRUE(filesOnDisk().isEmpty());
+}
+
+TEST_F(PersistableListTest, aLookupBringsAnEmptyShardIntoMemoryUntilTheNextSave) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    PersistableList<qint64> list(folder());
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(list.value(QStringLiteral("missing")));
+    EXPECT_FALSE(list.isEmpty());
+    list.saveToDisk();
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(PersistableListTest, aListWithoutAFolderLivesInMemory) {
+    PersistableList<qint64> list;
+    list.set(QStringLiteral("a1"), 7);
+    list.saveToDisk();
+    EXPECT_EQ(list.value(QStringLiteral("a1")), 7);
+    EXPECT_EQ(list.allKeys(), QStringList{QStringLiteral("a1")});
+}
+
+TEST_F(PersistableListTest, listingsStopAtTheirLimit) {
+    PersistableList<qint64> list(folder());
+    for (const char* suffix : {"AA", "BB", "CC"})
+        for (int i = 0; i < 3; ++i)
+            list.set(QString::number(i) + QLatin1String(suffix), i);
+    list.saveToDisk();
+    EXPECT_TRUE(list.keys(0).isEmpty());
+    EXPECT_EQ(list.keys(5).size(), 5);
+    EXPECT_EQ(list.keyValues(4).size(), 4);
+    EXPECT_EQ(list.allKeys().size(), 9);
+}
+
+TEST_F(PersistableListTest, clearRemovesEveryShardAndTheFolderWhichComesBackOnTheNextSave) {
+    PersistableList<qint64> list(folder());
+    list.set(QStringLiteral("a1"), 1);
+    list.set(QStringLiteral("b2"), 2);
+    list.saveToDisk();
+    list.set(QStringLiteral("c3"), 3);
+    list.clear();
+    settle(list);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+
+    list.set(QStringLiteral("d4"), 4);
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(filesOnDisk(), QStringList{QStringLiteral("D4")});
+}
+
+TEST_F(PersistableListTest, keysThatEndInPathCharactersStayInsideTheFolder) {
+    PersistableList<qint64> list(folder());
+    list.set(QStringLiteral("up.."), 1);
+    list.set(QStringLiteral("dir/"), 2);
+    list.set(QString(), 3);
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(filesOnDisk(), (QStringList{QStringLiteral("~"), QStringLiteral("~2E2E"), QStringLiteral("~522F")}));
+    EXPECT_EQ(QDir(dir.path() + QStringLiteral("/nested")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Velt3.transitcache")});
+
+    PersistableList<qint64> reopened(folder());
+    EXPECT_EQ(reopened.value(QStringLiteral("up..")), 1);
+    EXPECT_EQ(reopened.value(QStringLiteral("dir/")), 2);
+    EXPECT_EQ(reopened.value(QString()), 3);
+    EXPECT_EQ(reopened.allKeys().size(), 3);
+}
+
+TEST_F(PersistableListTest, aSaveReplacesShardsWholeAndLeavesNoTemporaryFile) {
+    PersistableList<QString> list(folder());
+    list.set(QStringLiteral("keep-ab"), QStringLiteral("1"));
+    list.saveToDisk();
+    list.set(QStringLiteral("more-ab"), QStringLiteral("2"));
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(filesOnDisk(), QStringList{QStringLiteral("AB")});
+    EXPECT_EQ(shardContents(QStringLiteral("AB")).size(), 2);
+}
+
+TEST_F(PersistableListTest, manyThreadsMayUseOneList) {
+    PersistableList<qint64> list(folder());
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back(QThread::create([&list, t] {
+            for (int i = 0; i < 100; ++i)
+                list.set(QStringLiteral("t%1-%2").arg(t).arg(i), i);
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(PersistableList<qint64>(folder()).allKeys().size(), 400);
+}
+
+TEST(FileURL, createsFoldersOnlyWhereNothingStands) {
+    QTemporaryDir dir;
+    const QString nested = dir.filePath(QStringLiteral("a/b/c"));
+    QString error;
+    EXPECT_TRUE(FileURL::createDirectoryIfNeeded(nested, &error));
+    EXPECT_TRUE(FileURL::isDirectory(nested));
+
+    const QString file = dir.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(TestSupport::writeFile(file, "x"));
+    EXPECT_TRUE(FileURL::createDirectoryIfNeeded(file, &error));
+    EXPECT_FALSE(FileURL::isDirectory(file));
+
+    EXPECT_FALSE(FileURL::createDirectoryIfNeeded(file + QStringLiteral("/below"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(FileURL, listsTheDirectEntriesOfAFolderWithoutHiddenOnes) {
+    QTemporaryDir dir;
+    TestSupport::writeFile(dir.filePath(QStringLiteral("one")), "1");
+    TestSupport::writeFile(dir.filePath(QStringLiteral("sub/two")), "2");
+    TestSupport::writeFile(dir.filePath(QStringLiteral(".hidden")), "h");
+    QStringList entries = FileURL::listContents(dir.path());
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{dir.filePath(QStringLiteral("one")), dir.filePath(QStringLiteral("sub"))}));
+    EXPECT_TRUE(FileURL::listContents(dir.filePath(QStringLiteral("one"))).isEmpty());
+    EXPECT_TRUE(FileURL::listContents(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
