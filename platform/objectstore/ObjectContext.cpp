@@ -270,12 +270,14 @@ ObjectContext::~ObjectContext() {
     if (d->ownThread) {
         d->ownThread->quit();
         if (QThread::currentThread() == d->ownThread.get()) {
+            // Released from inside one of its own blocks: the thread ends after it.
             QThread* thread = d->ownThread.release();
             QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+            d->executor->deleteLater();
         } else {
             d->ownThread->wait();
+            delete d->executor;
         }
-        delete d->executor;
     } else if (isOnContextThread()) {
         delete d->executor;
     } else {
