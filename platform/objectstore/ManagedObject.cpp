@@ -4,6 +4,8 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectStore.h"
 
+#include <atomic>
+
 ManagedObject::ManagedObject() = default;
 
 ManagedObject::~ManagedObject() = default;
