@@ -1,0 +1,276 @@
+#include "app/Classes/model/CoreDataCoordinator.h"
+
+#include "app/Classes/model/CustomUndoManager.h"
+
+#include "Plinth/DelayedAction.h"
+#include "Plinth/FileURL.h"
+#include "Plinth/Logger.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/SaveNotification.h"
+#include "platform/objectstore/StoreError.h"
+
+#include <QtCore/QStandardPaths>
+
+#include <mutex>
+
+namespace {
+
+// The context of the background task that runs on this thread, if any.
+thread_local ObjectContext* t_taskContext = nullptr;
+
+// A value as the log shows an optional: Optional("text"), Optional(5) or nil.
+QString optionalDescription(const QVariant& value) {
+    if (!value.isValid())
+        return QStringLiteral("nil");
+    if (value.typeId() == QMetaType::QString)
+        return QStringLiteral("Optional(\"") + value.toString() + QStringLiteral("\")");
+    return QStringLiteral("Optional(") + value.toString() + QLatin1Char(')');
+}
+
+void repair(const ValidationFailure& failure) {
+    LOG_TO_FILE(QStringLiteral("Error saving: ")
+                + optionalDescription(failure.object->entity().name()) + QLatin1Char(' ')
+                + optionalDescription(failure.key) + QLatin1Char(' ')
+                + optionalDescription(failure.value) + QStringLiteral(" -> reparing"));
+    failure.object->checkValuesAndRepair();
+}
+
+} // namespace
+
+struct CoreDataCoordinator::Private {
+    std::shared_ptr<ObjectModel> model;
+    std::shared_ptr<ObjectStore> store;
+    std::unique_ptr<ObjectContext> viewContext;
+    std::mutex backgroundMutex;
+    std::unique_ptr<ObjectContext> backgroundContext;
+    // Main thread only.
+    std::unique_ptr<DelayedAction> saveDelayWorker;
+    QList<std::function<void()>> saveCompletionHandlers;
+    // Queued work holds this weakly and does nothing once the coordinator is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+
+CoreDataCoordinator::CoreDataCoordinator(std::shared_ptr<ObjectModel> model)
+    : d(std::make_unique<Private>()) {
+    d->model = std::move(model);
+}
+
+CoreDataCoordinator::~CoreDataCoordinator() {
+    d->alive.reset();
+    if (d->saveDelayWorker)
+        d->saveDelayWorker->cancel();
+    d->backgroundContext.reset();
+    d->viewContext.reset();
+}
+
+QString CoreDataCoordinator::storePath() const {
+    return applicationSupportURL() + QStringLiteral("/Velt3.data");
+}
+
+QString CoreDataCoordinator::applicationSupportURL() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           + QStringLiteral("/Velt3");
+    // A failure shows when the store cannot be opened there.
+    FileURL::createDirectoryIfNeeded(folder);
+    return folder;
+}
+
+ObjectContext* CoreDataCoordinator::viewContext() const {
+    return d->viewContext.get();
+}
+
+ObjectContext* CoreDataCoordinator::backgroundContext() {
+    std::lock_guard lock(d->backgroundMutex);
+    if (!d->backgroundContext && d->store) {
+        d->backgroundContext = std::make_unique<ObjectContext>(
+            d->store, ObjectContext::ConcurrencyType::privateQueue, QStringLiteral("bgContext"));
+        std::weak_ptr<bool> alive = d->alive;
+        d->backgroundContext->addDidSaveObserver([this, alive](const SaveNotification& notification) {
+            if (alive.lock())
+                handleContextDidSave(notification);
+        });
+    }
+    return d->backgroundContext.get();
+}
+
+void CoreDataCoordinator::performBackgroundTask(std::function<void(ObjectContext* context)> block,
+                                                std::function<void()> completion) {
+    if (!d->store) {
+        if (completion)
+            MainQueue::async(std::move(completion));
+        return;
+    }
+    auto context = std::make_shared<ObjectContext>(
+        d->store, ObjectContext::ConcurrencyType::privateQueue, QStringLiteral("tmpBgContext"));
+    std::weak_ptr<bool> alive = d->alive;
+    const int token = context->addDidSaveObserver([this, alive](const SaveNotification& notification) {
+        if (alive.lock())
+            handleContextDidSave(notification);
+    });
+    context->perform([this, alive, context, token, block = std::move(block),
+                      completion = std::move(completion)] {
+        if (!alive.lock())
+            return;
+        t_taskContext = context.get();
+        block(context.get());
+        t_taskContext = nullptr;
+        // A retry count of 3: a failed save is reported at once, never retried.
+        saveContext(context.get(), 3, [context, token, completion] {
+            context->removeSaveObserver(token);
+            if (completion)
+                completion();
+        });
+    });
+}
+
+QString CoreDataCoordinator::currentModelVersion() const {
+    QString version = d->model->name();
+    version.remove(QStringLiteral("Velt3"));
+    version.remove(QLatin1Char('_'));
+    version.remove(QStringLiteral(".mom"));
+    return version.isEmpty() ? QStringLiteral("0") : version;
+}
+
+ObjectContext* CoreDataCoordinator::context() {
+    if (MainQueue::isMainThread())
+        return viewContext();
+    if (t_taskContext)
+        return t_taskContext;
+    return backgroundContext();
+}
+
+void CoreDataCoordinator::setupCoreDataStack(std::function<void()> completion) {
+    if (d->store) {
+        if (completion)
+            completion();
+        return;
+    }
+    StoreError error;
+    auto store = ObjectStore::open(storePath(), d->model, &error);
+    if (!store) {
+        performAction(Event::databaseError, QVariant::fromValue(error));
+        return;
+    }
+    d->store = std::move(store);
+    d->viewContext = std::make_unique<ObjectContext>(
+        d->store, ObjectContext::ConcurrencyType::mainQueue, QStringLiteral("mainContext"));
+    auto undoManager = std::make_unique<CustomUndoManager>(d->viewContext.get());
+    undoManager->setLevelsOfUndo(10);
+    undoManager->removeAllActions();
+    undoManager->disableUndoRegistration();
+    d->viewContext->setUndoManager(std::move(undoManager));
+    std::weak_ptr<bool> alive = d->alive;
+    d->viewContext->addDidSaveObserver([this, alive](const SaveNotification& notification) {
+        if (alive.lock())
+            handleContextDidSave(notification);
+    });
+    if (completion)
+        completion();
+}
+
+void CoreDataCoordinator::handleContextDidSave(const SaveNotification& notification) {
+    const size_t changes =
+        notification.inserted.size() + notification.updated.size() + notification.deleted.size();
+    if (changes >= 1 && !MainQueue::isMainThread())
+        performAction(Event::backgroundToMainMerged, QVariant::fromValue(notification.updatedObjects));
+}
+
+void CoreDataCoordinator::save(double after, std::function<void()> completion) {
+    std::weak_ptr<bool> alive = d->alive;
+    MainQueue::async([this, alive, after, completion = std::move(completion)] {
+        if (!alive.lock())
+            return;
+        if (completion)
+            d->saveCompletionHandlers.append(completion);
+        if (d->saveDelayWorker)
+            d->saveDelayWorker->cancel();
+        d->saveDelayWorker = std::make_unique<DelayedAction>(after);
+        d->saveDelayWorker->run([this, alive] {
+            if (alive.lock())
+                save();
+        });
+    });
+}
+
+void CoreDataCoordinator::save(std::function<void()> completion) {
+    std::weak_ptr<bool> alive = d->alive;
+    MainQueue::async([this, alive, completion = std::move(completion)] {
+        if (!alive.lock())
+            return;
+        if (completion)
+            d->saveCompletionHandlers.append(completion);
+        if (d->saveDelayWorker) {
+            d->saveDelayWorker->cancel();
+            d->saveDelayWorker.reset();
+        }
+        auto runHandlers = [this, alive] {
+            if (!alive.lock())
+                return;
+            const auto handlers = std::move(d->saveCompletionHandlers);
+            d->saveCompletionHandlers.clear();
+            for (const auto& handler : handlers)
+                handler();
+        };
+        saveContext(backgroundContext(), 0, [this, alive, runHandlers] {
+            if (alive.lock())
+                saveContext(viewContext(), 0, runHandlers);
+        });
+    });
+}
+
+void CoreDataCoordinator::saveContext(ObjectContext* context, int retryCount,
+                                      std::function<void()> completion) {
+    auto finish = [completion] {
+        if (completion)
+            MainQueue::async(completion);
+    };
+    if (!context || !context->hasChanges()) {
+        finish();
+        return;
+    }
+    std::weak_ptr<bool> alive = d->alive;
+    context->perform([this, alive, context, retryCount, completion, finish] {
+        if (!alive.lock())
+            return;
+        StoreError error;
+        if (context->save(&error)) {
+            finish();
+            return;
+        }
+        Logger::log(error.description(), __FILE__, __func__, __LINE__, false);
+        if (solveSaveErrorsForContext(context, error) && retryCount < 2) {
+            saveContext(context, retryCount + 1, completion);
+            return;
+        }
+        MainQueue::async([this, alive, error] {
+            if (alive.lock())
+                performAction(Event::databaseError, QVariant::fromValue(error));
+        });
+        finish();
+    });
+}
+
+bool CoreDataCoordinator::solveSaveErrorsForContext(ObjectContext* context,
+                                                    const StoreError& error) {
+    Q_UNUSED(context);
+    LOG_TO_FILE(error.description());
+    switch (error.code) {
+    case StoreError::Code::incompleteSave:
+        return false;
+    case StoreError::Code::multipleValidationErrors:
+        for (const ValidationFailure& failure : error.failures) {
+            if (failure.object)
+                repair(failure);
+        }
+        return true;
+    default:
+        if (!error.failures.isEmpty() && error.failures.first().object)
+            repair(error.failures.first());
+        return true;
+    }
+}

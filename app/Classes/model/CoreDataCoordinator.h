@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Plinth/EventProtocol.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+
+class DelayedAction;
+class ObjectContext;
+class ObjectModel;
+class ObjectStore;
+struct SaveNotification;
+struct StoreError;
+
+// Owns the object store of the application: the view context of the main thread, the
+// shared background context, temporary contexts for background tasks, the undo manager of
+// the view context, and the debounced and immediate saves with their repair and retry.
+class CoreDataCoordinator : public EventProtocol {
+public:
+    enum class Event : quint64 {
+        // Loading the store failed, or a save failed with no retry left. Data: StoreError.
+        databaseError = 0,
+        // A context saved off the main thread. Data: the updated objects (ObjectList).
+        backgroundToMainMerged = 1,
+    };
+
+    // `model` is the application's object model; the store is not loaded yet.
+    explicit CoreDataCoordinator(std::shared_ptr<ObjectModel> model);
+    ~CoreDataCoordinator() override;
+
+    // "Velt3.data" in applicationSupportURL().
+    QString storePath() const;
+    // The application's folder in the XDG data folder ($XDG_DATA_HOME/Velt3), created when
+    // missing; the store and the files that live beside it go there.
+    static QString applicationSupportURL();
+    // Null until the store has loaded.
+    ObjectContext* viewContext() const;
+    // Created on first use (from any thread); null until the store has loaded.
+    ObjectContext* backgroundContext();
+    // Runs `block` on a new temporary context on its own thread, saves that context once
+    // and then calls `completion` on the main thread.
+    void performBackgroundTask(std::function<void(ObjectContext* context)> block,
+                               std::function<void()> completion = {});
+    // The version in the model's name ("Velt3_12" is "12"); "0" when it has none.
+    QString currentModelVersion() const;
+    // The view context on the main thread; inside a background task its context; the
+    // shared background context on any other thread.
+    ObjectContext* context();
+
+    // Loads the store once. On failure `databaseError` fires and `completion` is not called.
+    void setupCoreDataStack(std::function<void()> completion);
+    void handleContextDidSave(const SaveNotification& notification);
+    // Debounced: any number of requests within the delay give one save; every completion
+    // runs after it, in order, on the main thread.
+    void save(double after, std::function<void()> completion = {});
+    // The background context, then the view context; the waiting completions run after both.
+    void save(std::function<void()> completion = {});
+    void saveContext(ObjectContext* context, int retryCount, std::function<void()> completion);
+    // Repairs the objects named by the error; answers whether another attempt makes sense.
+    bool solveSaveErrorsForContext(ObjectContext* context, const StoreError& error);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,333 @@
+// Budgets of the object store on a store of 200,000 records under 2,000 tasks: opening it
+// and fetching one month, a fetch by unique identifier, a save of 1,000 changed records,
+// and the resident memory after the month fetch. Each is measured next to the same work
+// done with plain sqlite3 calls on the same file, the floor.
+
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/ObjectStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+
+namespace {
+
+constexpr int kTasks = 2000;
+constexpr int kRecords = 200000;
+constexpr int kProjects = 20;
+// Records are spread evenly over three years, about 5,500 a month.
+const QDateTime kFirst(QDate(2022, 1, 1), QTime(8, 0), QTimeZone::utc());
+constexpr qint64 kSpacing = 3LL * 365 * 86400 / kRecords;
+const QDateTime kMonthStart(QDate(2023, 6, 1), QTime(0, 0), QTimeZone::utc());
+const QDateTime kMonthEnd(QDate(2023, 7, 1), QTime(0, 0), QTimeZone::utc());
+
+QString g_path;
+
+std::shared_ptr<ObjectModel> makeModel() {
+    auto model = std::make_shared<ObjectModel>(QStringLiteral("Velt3_12"), 12);
+    model->addEntity(QStringLiteral("AData"))
+        .setAbstract(true)
+        .attribute(QStringLiteral("uniqueID"), AttributeType::string)
+        .attribute(QStringLiteral("name"), AttributeType::string)
+        .attribute(QStringLiteral("sortIndex"), AttributeType::integer)
+        .attribute(QStringLiteral("revision"), AttributeType::integer)
+        .attribute(QStringLiteral("source"), AttributeType::integer)
+        .attribute(QStringLiteral("createdDate"), AttributeType::date);
+    model->addEntity(QStringLiteral("Project"), QStringLiteral("AData"))
+        .attribute(QStringLiteral("color"), AttributeType::integer)
+        .toMany(QStringLiteral("tasks"), QStringLiteral("ATask"), QStringLiteral("relatedProject"),
+                DeleteRule::cascade);
+    model->addEntity(QStringLiteral("ATask"), QStringLiteral("AData"))
+        .setAbstract(true)
+        .attribute(QStringLiteral("billable"), AttributeType::boolean)
+        .toOne(QStringLiteral("relatedProject"), QStringLiteral("Project"), QStringLiteral("tasks"))
+        .toMany(QStringLiteral("records"), QStringLiteral("ATaskRecord"),
+                QStringLiteral("relatedTask"), DeleteRule::cascade);
+    model->addEntity(QStringLiteral("TimedTask"), QStringLiteral("ATask"))
+        .attribute(QStringLiteral("hourlyRate"), AttributeType::real);
+    model->addEntity(QStringLiteral("ATaskRecord"))
+        .setAbstract(true)
+        .attribute(QStringLiteral("uniqueID"), AttributeType::string)
+        .attribute(QStringLiteral("timeStart"), AttributeType::date)
+        .attribute(QStringLiteral("timeEnd"), AttributeType::date)
+        .attribute(QStringLiteral("note"), AttributeType::string)
+        .attribute(QStringLiteral("userID"), AttributeType::string)
+        .attribute(QStringLiteral("billingState"), AttributeType::integer)
+        .attribute(QStringLiteral("revision"), AttributeType::integer)
+        .attribute(QStringLiteral("source"), AttributeType::integer)
+        .attribute(QStringLiteral("lastModified"), AttributeType::date)
+        .toOne(QStringLiteral("relatedTask"), QStringLiteral("ATask"), QStringLiteral("records"))
+        .index({QStringLiteral("timeStart")})
+        .index({QStringLiteral("userID"), QStringLiteral("timeEnd")})
+        .setTableName(QStringLiteral("record"));
+    model->addEntity(QStringLiteral("TimedTaskRecord"), QStringLiteral("ATaskRecord"));
+    return model;
+}
+
+QString recordID(int i) {
+    return QStringLiteral("REC-%1-7F3A").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+void buildStore() {
+    auto store = ObjectStore::open(g_path, makeModel());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+    QList<ManagedObject*> tasks;
+    for (int p = 0; p < kProjects; ++p) {
+        ManagedObject* project = context.insertObject(QStringLiteral("Project"));
+        project->setValue(QStringLiteral("name"), QStringLiteral("Project ") + QString::number(p));
+        for (int t = 0; t < kTasks / kProjects; ++t) {
+            ManagedObject* task = context.insertObject(QStringLiteral("TimedTask"));
+            task->setValue(QStringLiteral("name"), QStringLiteral("Task ") + QString::number(t));
+            task->setValue(QStringLiteral("uniqueID"), QStringLiteral("TASK-") + QString::number(tasks.size()));
+            task->setToOne(QStringLiteral("relatedProject"), project);
+            tasks.append(task);
+        }
+    }
+    for (int i = 0; i < kRecords; ++i) {
+        ManagedObject* record = context.insertObject(QStringLiteral("TimedTaskRecord"));
+        const QDateTime start = kFirst.addSecs(i * kSpacing);
+        record->setValue(QStringLiteral("uniqueID"), recordID(i));
+        record->setValue(QStringLiteral("timeStart"), start);
+        record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
+        record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item ") + QString::number(i));
+        record->setValue(QStringLiteral("userID"), QStringLiteral("ID_LOCAL_USER"));
+        record->setValue(QStringLiteral("billingState"), 0);
+        record->setValue(QStringLiteral("revision"), 0);
+        record->setValue(QStringLiteral("source"), 0);
+        record->setToOne(QStringLiteral("relatedTask"), tasks[i % tasks.size()]);
+    }
+    if (!context.save())
+        std::fprintf(stderr, "building the store failed\n");
+}
+
+FetchRequest monthRequest() {
+    FetchRequest request(QStringLiteral("ATaskRecord"));
+    request.predicate =
+        Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual, kMonthStart)
+        && Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::less, kMonthEnd);
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"))};
+    return request;
+}
+
+struct PlainRecord {
+    qint64 pk;
+    QString uniqueID;
+    qint64 start;
+    qint64 end;
+    QString note;
+    QString userID;
+    qint64 task;
+};
+
+QString columnText(sqlite3_stmt* statement, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                             sqlite3_column_bytes(statement, column));
+}
+
+std::vector<PlainRecord> plainMonth(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT pk, uniqueID, timeStart, timeEnd, note, userID, relatedTask FROM record "
+                       "WHERE timeStart >= ? AND timeStart < ? ORDER BY timeStart",
+                       -1, &statement, nullptr);
+    sqlite3_bind_int64(statement, 1, kMonthStart.toMSecsSinceEpoch());
+    sqlite3_bind_int64(statement, 2, kMonthEnd.toMSecsSinceEpoch());
+    std::vector<PlainRecord> records;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        records.push_back({sqlite3_column_int64(statement, 0), columnText(statement, 1),
+                           sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3),
+                           columnText(statement, 4), columnText(statement, 5),
+                           sqlite3_column_int64(statement, 6)});
+    }
+    sqlite3_finalize(statement);
+    return records;
+}
+
+long residentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file) {
+        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(file);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Runs `work` in a fresh child process and answers its resident memory afterwards (kB).
+template <typename Work>
+long residentAfter(Work work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        work();
+        const long kilobytes = residentKilobytes();
+        if (write(pipeEnds[1], &kilobytes, sizeof kilobytes) != sizeof kilobytes)
+            _exit(1);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    long kilobytes = -1;
+    if (read(pipeEnds[0], &kilobytes, sizeof kilobytes) != sizeof kilobytes)
+        kilobytes = -1;
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return kilobytes;
+}
+
+void BM_OpenAndFetchMonth(benchmark::State& state) {
+    size_t fetched = 0;
+    for (auto _ : state) {
+        auto store = ObjectStore::open(g_path, makeModel());
+        ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+        fetched = size_t(context.fetch(monthRequest()).size());
+    }
+    state.counters["records"] = double(fetched);
+}
+BENCHMARK(BM_OpenAndFetchMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Plain_OpenAndFetchMonth(benchmark::State& state) {
+    size_t fetched = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        fetched = plainMonth(db).size();
+        sqlite3_close(db);
+    }
+    state.counters["records"] = double(fetched);
+}
+BENCHMARK(BM_Plain_OpenAndFetchMonth)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FetchByUniqueID(benchmark::State& state) {
+    auto store = ObjectStore::open(g_path, makeModel());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, kRecords - 1);
+    for (auto _ : state) {
+        FetchRequest request(QStringLiteral("ATaskRecord"));
+        request.predicate = Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal,
+                                               recordID(pick(random)));
+        request.fetchLimit = 1;
+        const auto found = context.fetch(request);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FetchByUniqueID)->Unit(benchmark::kMicrosecond);
+
+void BM_Plain_FetchByUniqueID(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT pk, uniqueID, timeStart, timeEnd, note, userID, relatedTask FROM record "
+                       "WHERE uniqueID = ? LIMIT 1",
+                       -1, &statement, nullptr);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, kRecords - 1);
+    for (auto _ : state) {
+        const QByteArray id = recordID(pick(random)).toUtf8();
+        sqlite3_bind_text(statement, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            PlainRecord record{sqlite3_column_int64(statement, 0), columnText(statement, 1),
+                               sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3),
+                               columnText(statement, 4), columnText(statement, 5),
+                               sqlite3_column_int64(statement, 6)};
+            benchmark::DoNotOptimize(record);
+        }
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_Plain_FetchByUniqueID)->Unit(benchmark::kMicrosecond);
+
+void BM_Save1000ChangedRecords(benchmark::State& state) {
+    auto store = ObjectStore::open(g_path, makeModel());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+    FetchRequest request = monthRequest();
+    request.fetchLimit = 1000;
+    const auto records = context.fetch(request);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (ManagedObject* record : records)
+            record->setValue(QStringLiteral("note"), QStringLiteral("Changed ") + QString::number(round));
+        state.ResumeTiming();
+        if (!context.save())
+            state.SkipWithError("save failed");
+    }
+    state.counters["records"] = double(records.size());
+}
+BENCHMARK(BM_Save1000ChangedRecords)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_Plain_Save1000ChangedRecords(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    const std::vector<PlainRecord> month = plainMonth(db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE record SET note = ? WHERE pk = ?", -1, &statement, nullptr);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (size_t i = 0; i < 1000 && i < month.size(); ++i) {
+            const QByteArray note = (QStringLiteral("Plain ") + QString::number(round)).toUtf8();
+            sqlite3_bind_text(statement, 1, note.constData(), note.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(statement, 2, month[i].pk);
+            sqlite3_step(statement);
+            sqlite3_reset(statement);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_Plain_Save1000ChangedRecords)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir folder;
+    g_path = folder.filePath(QStringLiteral("Velt3.data"));
+    // Built in a child process, so that the memory figures below start from a clean process.
+    residentAfter([] { buildStore(); });
+
+    const long store = residentAfter([] {
+        auto opened = ObjectStore::open(g_path, makeModel());
+        ObjectContext context(opened, ObjectContext::ConcurrencyType::mainQueue);
+        benchmark::DoNotOptimize(context.fetch(monthRequest()));
+    });
+    const long plain = residentAfter([] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        benchmark::DoNotOptimize(plainMonth(db));
+    });
+    std::printf("Resident memory after opening and fetching one month: %.1f MB (plain sqlite3: %.1f MB)\n",
+                store / 1024.0, plain / 1024.0);
+
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/objectstore/ObjectID.h"
+#include "platform/objectstore/StoreError.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <vector>
+
+class EntityDescription;
+class ObjectContext;
+
+// Gives an entity class its entity name: the class's own name.
+#define VELT_ENTITY(ClassName)                                                                     \
+public:                                                                                            \
+    static QString entityName() { return QStringLiteral(#ClassName); }                             \
+                                                                                                   \
+private:
+
+// One object of an entity, owned by the context that made or fetched it, and used on that
+// context's thread only. Values are read and written by key or by property index; a setter
+// records the change, registers its undo, keeps inverse relationships current and calls
+// the key's observers.
+class ManagedObject {
+public:
+    // Called for every write of the key (also one that leaves the value as it was) and for
+    // changes merged from other contexts. To-many keys report the members that left in
+    // `oldValue` and those that joined in `newValue`, each as an ObjectList.
+    using Observer = std::function<void(ManagedObject* object, const QString& key,
+                                        const QVariant& oldValue, const QVariant& newValue)>;
+
+    ManagedObject();
+    virtual ~ManagedObject();
+    ManagedObject(const ManagedObject&) = delete;
+    ManagedObject& operator=(const ManagedObject&) = delete;
+
+    const EntityDescription& entity() const { return *m_entity; }
+    ObjectContext* context() const { return m_context; }
+    ObjectID objectID() const;
+    // "x-velt://<store uuid>/<Entity>/p<pk>"
+    QString uriRepresentation() const;
+
+    // Attributes as their values (an invalid variant for NULL), to-one relationships as
+    // ManagedObject*, to-many relationships as ObjectList.
+    QVariant value(const QString& key) const;
+    void setValue(const QString& key, const QVariant& value);
+    QVariant valueAt(int property) const;
+    void setValueAt(int property, const QVariant& value);
+
+    ManagedObject* toOne(const QString& key) const;
+    ManagedObject* toOneAt(int property) const;
+    void setToOne(const QString& key, ManagedObject* target);
+    void setToOneAt(int property, ManagedObject* target);
+    // Members of a to-many relationship, loaded on first use and kept current in memory.
+    QList<ManagedObject*> toMany(const QString& key) const;
+    QList<ManagedObject*> toManyAt(int property) const;
+
+    bool isInserted() const { return m_state == State::inserted; }
+    bool isUpdated() const { return m_state == State::committed && m_changedCount > 0; }
+    bool isDeleted() const { return m_state == State::deleted || m_state == State::gone; }
+    bool hasChanges() const { return isInserted() || isUpdated() || m_state == State::deleted; }
+    bool isKeyChanged(int property) const;
+    QStringList changedKeys() const;
+
+    int addObserver(const QString& key, Observer observer);
+    void removeObserver(int token);
+
+    // After insertion into a context.
+    virtual void awakeFromInsert();
+    // After the object was read from the store.
+    virtual void awakeFromFetch();
+    // Before the delete rules run.
+    virtual void prepareForDeletion();
+    // Puts missing or invalid values back into a valid state.
+    virtual void checkValuesAndRepair();
+    // Checked before each save; the save fails while any failure is answered.
+    virtual QList<ValidationFailure> validateForSave();
+
+private:
+    friend class ObjectContext;
+    enum class State : quint8 { committed, inserted, deleted, gone };
+    struct ObserverEntry {
+        int token;
+        int property;
+        Observer observer;
+    };
+
+    const EntityDescription* m_entity = nullptr;
+    ObjectContext* m_context = nullptr;
+    qint64 m_pk = 0;
+    State m_state = State::gone;
+    int m_changedCount = 0;
+    // Attributes and to-one primary keys (qint64), by property index.
+    std::vector<QVariant> m_values;
+    std::vector<bool> m_changed;
+    // Loaded to-many sets by property index.
+    QHash<int, QList<ManagedObject*>> m_toMany;
+    std::vector<ObserverEntry> m_observers;
+};
+
+using ObjectList = QList<ManagedObject*>;
+
+Q_DECLARE_METATYPE(ManagedObject*)

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/objectstore/ObjectID.h"
+#include "platform/objectstore/StoreError.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <memory>
+
+class ManagedObject;
+class ObjectModel;
+class ObjectStore;
+class QThread;
+class UndoManager;
+struct FetchRequest;
+struct SaveNotification;
+
+// A scratch pad of objects on one store, used on one thread: the main thread for the view
+// context, a thread of its own for every other one. It keeps an identity map, the inserted,
+// updated and deleted objects, and one SQLite connection.
+class ObjectContext {
+public:
+    enum class ConcurrencyType { mainQueue, privateQueue };
+
+    ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType type,
+                  const QString& name = {});
+    ~ObjectContext();
+    ObjectContext(const ObjectContext&) = delete;
+    ObjectContext& operator=(const ObjectContext&) = delete;
+
+    const QString& name() const;
+    void setName(const QString& name);
+    ObjectStore& store() const;
+    const ObjectModel& model() const;
+    QThread* thread() const;
+    bool isOnContextThread() const;
+
+    // Runs the block on the context's thread, later.
+    void perform(std::function<void()> block);
+    // Runs the block on the context's thread and waits; inline when already there.
+    void performAndWait(const std::function<void()>& block);
+
+    // A new object of a concrete entity, with its primary key; null for an unknown or
+    // abstract entity.
+    ManagedObject* insertObject(const QString& entityName);
+    // Marks the object deleted and applies the delete rules at once.
+    void deleteObject(ManagedObject* object);
+    // The context's object for the identity, read from the store when not registered;
+    // null when the store has no such row.
+    ManagedObject* existingObject(const ObjectID& id);
+
+    // Sees the unsaved inserts and values of this context and hides its pending deletes.
+    QList<ManagedObject*> fetch(const FetchRequest& request, StoreError* error = nullptr);
+    int count(const FetchRequest& request, StoreError* error = nullptr);
+
+    // May be asked from any thread.
+    bool hasChanges() const;
+    QList<ManagedObject*> insertedObjects() const;
+    QList<ManagedObject*> updatedObjects() const;
+    QList<ManagedObject*> deletedObjects() const;
+
+    // Writes every change in one transaction. Nothing changes in memory when it fails.
+    bool save(StoreError* error = nullptr);
+
+    UndoManager* undoManager() const;
+    void setUndoManager(std::unique_ptr<UndoManager> manager);
+
+    // Saves of other contexts of the store are merged by property: unsaved values of this
+    // context win. On by default.
+    bool automaticallyMergesChanges() const;
+    void setAutomaticallyMergesChanges(bool merges);
+    void mergeChanges(const SaveNotification& notification);
+
+    // Called on the context's thread before a save writes (changes may still be made)
+    // and after it has written.
+    int addWillSaveObserver(std::function<void(ObjectContext* context)> observer);
+    int addDidSaveObserver(std::function<void(const SaveNotification& notification)> observer);
+    void removeSaveObserver(int token);
+
+private:
+    friend class ManagedObject;
+    void setAttribute(ManagedObject* object, int property, const QVariant& value);
+    ManagedObject* toOne(const ManagedObject* object, int property);
+    void setToOne(ManagedObject* object, int property, ManagedObject* target);
+    QList<ManagedObject*> toMany(ManagedObject* object, int property);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

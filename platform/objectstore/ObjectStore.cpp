@@ -1,0 +1,294 @@
+#include "platform/objectstore/ObjectStore.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/SaveNotification.h"
+#include "platform/objectstore/SqliteConnection.h"
+#include "platform/objectstore/StoreMigration.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QSet>
+#include <QtCore/QUuid>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString declaredType(const TableDescription::Column& column) {
+    if (column.foreignKey)
+        return QStringLiteral("INTEGER");
+    switch (column.type) {
+    case AttributeType::string: return QStringLiteral("TEXT");
+    case AttributeType::real: return QStringLiteral("REAL");
+    case AttributeType::binary: return QStringLiteral("BLOB");
+    default: return QStringLiteral("INTEGER");
+    }
+}
+
+StoreError makeError(StoreError::Code code, const QString& message) {
+    StoreError error;
+    error.code = code;
+    error.message = message;
+    return error;
+}
+
+std::optional<QString> metaValue(SqliteConnection& connection, const QString& key) {
+    auto statement = connection.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
+    if (!statement)
+        return std::nullopt;
+    statement->bindText(1, key);
+    if (statement->step() != SQLITE_ROW)
+        return std::nullopt;
+    return statement->text(0);
+}
+
+bool setMetaValue(SqliteConnection& connection, const QString& key, const QString& value) {
+    auto statement =
+        connection.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)"));
+    if (!statement)
+        return false;
+    statement->bindText(1, key);
+    statement->bindText(2, value);
+    if (statement->step() != SQLITE_DONE) {
+        connection.noteError();
+        return false;
+    }
+    return true;
+}
+
+// Creates missing tables, columns and indexes; existing data stays as it is.
+bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
+    for (const TableDescription& table : model.tables()) {
+        if (!connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(table.name)
+                                + QStringLiteral(" (pk INTEGER PRIMARY KEY, entity TEXT NOT NULL)")))
+            return false;
+        QSet<QString> existing;
+        {
+            auto info = connection.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+            if (!info)
+                return false;
+            info->bindText(1, table.name);
+            while (info->step() == SQLITE_ROW)
+                existing.insert(info->text(0));
+        }
+        for (const auto& column : table.columns) {
+            if (existing.contains(column.name))
+                continue;
+            if (!connection.execute(QStringLiteral("ALTER TABLE ") + quoted(table.name)
+                                    + QStringLiteral(" ADD COLUMN ") + quoted(column.name)
+                                    + QLatin1Char(' ') + declaredType(column)))
+                return false;
+        }
+        QList<QStringList> indexes{{QStringLiteral("entity")}};
+        for (const auto& column : table.columns) {
+            if (column.foreignKey || column.name == QLatin1String("uniqueID"))
+                indexes.append({column.name});
+        }
+        for (const QStringList& index : table.indexes)
+            indexes.append(index);
+        for (const QStringList& index : std::as_const(indexes)) {
+            QStringList columns;
+            for (const QString& name : index)
+                columns.append(quoted(name));
+            const QString name = table.name + QLatin1Char('_') + index.join(QLatin1Char('_'));
+            if (!connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoted(name)
+                                    + QStringLiteral(" ON ") + quoted(table.name) + QLatin1Char('(')
+                                    + columns.join(QStringLiteral(", ")) + QLatin1Char(')')))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool backup(sqlite3* source, const QString& destination, QString* message) {
+    QFile::remove(destination);
+    sqlite3* target = nullptr;
+    if (sqlite3_open_v2(destination.toUtf8().constData(), &target,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        *message = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        return false;
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(target, "main", source, "main");
+    bool ok = copy != nullptr;
+    if (copy) {
+        ok = sqlite3_backup_step(copy, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(copy) == SQLITE_OK && ok;
+    }
+    // The copy stands alone: no write-ahead log beside it.
+    ok = ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        *message = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    if (!ok)
+        QFile::remove(destination);
+    return ok;
+}
+
+} // namespace
+
+struct ObjectStore::Private {
+    QString path;
+    QString uuid;
+    std::shared_ptr<ObjectModel> model;
+    std::unique_ptr<std::atomic<qint64>[]> nextKeys;
+    std::mutex contextsMutex;
+    QList<ObjectContext*> contexts;
+};
+
+ObjectStore::ObjectStore() : d(std::make_unique<Private>()) {}
+
+ObjectStore::~ObjectStore() = default;
+
+std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path,
+                                               std::shared_ptr<ObjectModel> model,
+                                               StoreError* error) {
+    auto fail = [error](StoreError::Code code, const QString& message) {
+        if (error)
+            *error = makeError(code, message);
+        return std::shared_ptr<ObjectStore>();
+    };
+    QString modelError;
+    if (!model->finish(&modelError))
+        return fail(StoreError::Code::openFailed, modelError);
+
+    SqliteConnection connection;
+    if (!connection.open(path))
+        return fail(StoreError::Code::openFailed, connection.lastError());
+    if (!connection.execute(
+            QStringLiteral("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)")))
+        return fail(StoreError::Code::openFailed, connection.lastError());
+
+    const int version = model->version();
+    const std::optional<QString> stored = metaValue(connection, QStringLiteral("model_version"));
+    QString uuid = metaValue(connection, QStringLiteral("store_uuid")).value_or(QString());
+
+    if (!stored) {
+        uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const bool created = connection.execute(QStringLiteral("BEGIN IMMEDIATE"))
+                             && ensureSchema(connection, *model)
+                             && setMetaValue(connection, QStringLiteral("store_uuid"), uuid)
+                             && setMetaValue(connection, QStringLiteral("model_version"),
+                                             QString::number(version))
+                             && connection.execute(QStringLiteral("COMMIT"));
+        if (!created) {
+            const QString message = connection.lastError();
+            connection.execute(QStringLiteral("ROLLBACK"));
+            return fail(StoreError::Code::openFailed, message);
+        }
+    } else {
+        bool numeric = false;
+        const int storedVersion = stored->toInt(&numeric);
+        if (!numeric)
+            return fail(StoreError::Code::openFailed,
+                        QStringLiteral("unreadable model version ") + *stored);
+        if (storedVersion > version)
+            return fail(StoreError::Code::newerModelVersion,
+                        QStringLiteral("store version ") + *stored
+                            + QStringLiteral(", model version ") + QString::number(version));
+        if (storedVersion < version) {
+            QString message;
+            if (!backup(connection.handle(), path + QStringLiteral(".v") + *stored + QStringLiteral(".bak"),
+                        &message))
+                return fail(StoreError::Code::migrationFailed, message);
+            bool upgraded = connection.execute(QStringLiteral("BEGIN IMMEDIATE"))
+                            && ensureSchema(connection, *model);
+            for (int from = storedVersion; upgraded && from < version; ++from) {
+                const auto step = model->upgradeSteps().find(from);
+                if (step == model->upgradeSteps().end())
+                    continue;
+                StoreMigration migration(connection, from, from + 1);
+                upgraded = step->second(migration);
+            }
+            upgraded = upgraded
+                       && setMetaValue(connection, QStringLiteral("model_version"),
+                                       QString::number(version))
+                       && connection.execute(QStringLiteral("COMMIT"));
+            if (!upgraded) {
+                message = connection.lastError();
+                connection.execute(QStringLiteral("ROLLBACK"));
+                return fail(StoreError::Code::migrationFailed, message);
+            }
+        }
+    }
+
+    std::shared_ptr<ObjectStore> store(new ObjectStore);
+    store->d->path = path;
+    store->d->uuid = uuid;
+    store->d->model = std::move(model);
+    const auto& tables = store->d->model->tables();
+    store->d->nextKeys = std::make_unique<std::atomic<qint64>[]>(tables.size());
+    for (size_t t = 0; t < tables.size(); ++t) {
+        auto statement = connection.prepare(QStringLiteral("SELECT MAX(pk) FROM ")
+                                            + quoted(tables[t].name));
+        if (!statement || statement->step() != SQLITE_ROW)
+            return fail(StoreError::Code::openFailed, connection.lastError());
+        store->d->nextKeys[t] = statement->int64(0) + 1;
+    }
+    return store;
+}
+
+const QString& ObjectStore::path() const {
+    return d->path;
+}
+
+const QString& ObjectStore::uuid() const {
+    return d->uuid;
+}
+
+const ObjectModel& ObjectStore::model() const {
+    return *d->model;
+}
+
+bool ObjectStore::copyTo(const QString& destination, StoreError* error) const {
+    SqliteConnection connection;
+    QString message;
+    if (!connection.open(d->path, false)) {
+        message = connection.lastError();
+    } else if (backup(connection.handle(), destination, &message)) {
+        return true;
+    }
+    if (error)
+        *error = makeError(StoreError::Code::copyFailed, message);
+    return false;
+}
+
+qint64 ObjectStore::nextPrimaryKey(int table) {
+    return d->nextKeys[size_t(table)]++;
+}
+
+bool ObjectStore::openConnection(SqliteConnection& connection, QString* error) const {
+    if (connection.open(d->path, false))
+        return true;
+    if (error)
+        *error = connection.lastError();
+    return false;
+}
+
+void ObjectStore::addContext(ObjectContext* context) {
+    std::lock_guard lock(d->contextsMutex);
+    d->contexts.append(context);
+}
+
+void ObjectStore::removeContext(ObjectContext* context) {
+    std::lock_guard lock(d->contextsMutex);
+    d->contexts.removeAll(context);
+}
+
+void ObjectStore::didSave(ObjectContext* context,
+                          std::shared_ptr<const SaveNotification> notification) {
+    std::lock_guard lock(d->contextsMutex);
+    for (ObjectContext* other : std::as_const(d->contexts)) {
+        if (other == context || !other->automaticallyMergesChanges())
+            continue;
+        other->perform([other, notification] { other->mergeChanges(*notification); });
+    }
+}

@@ -1,0 +1,414 @@
+#include "platform/objectstore/PredicateTranslator.h"
+
+#include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/TextFolding.h"
+#include "platform/objectstore/ValueCoding.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+namespace {
+
+using Operator = Predicate::Operator;
+
+// Lists longer than this travel as one bound JSON array.
+constexpr int kInlineListLimit = 50;
+
+QString aliasName(int alias) {
+    return QStringLiteral("t") + QString::number(alias);
+}
+
+QString column(int alias, const QString& name) {
+    return aliasName(alias) + QStringLiteral(".\"") + name + QLatin1Char('"');
+}
+
+QString placeholders(qsizetype count) {
+    QString text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return text;
+}
+
+const PropertyDescription* findProperty(const EntityDescription& entity, const QString& name) {
+    if (const PropertyDescription* property = entity.property(name))
+        return property;
+    for (const EntityDescription* sub : entity.subentities()) {
+        if (const PropertyDescription* property = findProperty(*sub, name))
+            return property;
+    }
+    return nullptr;
+}
+
+QVariantList toList(const QVariant& value) {
+    if (value.typeId() == qMetaTypeId<ObjectList>()) {
+        QVariantList list;
+        for (ManagedObject* object : value.value<ObjectList>())
+            list.append(QVariant::fromValue(object));
+        return list;
+    }
+    if (value.typeId() == QMetaType::QStringList) {
+        QVariantList list;
+        for (const QString& text : value.toStringList())
+            list.append(text);
+        return list;
+    }
+    return value.toList();
+}
+
+std::optional<ObjectID> objectIdentity(const QVariant& value) {
+    if (value.typeId() == qMetaTypeId<ManagedObject*>()) {
+        const ManagedObject* object = value.value<ManagedObject*>();
+        return object ? std::optional<ObjectID>(object->objectID()) : std::nullopt;
+    }
+    if (value.typeId() == qMetaTypeId<ObjectID>())
+        return value.value<ObjectID>();
+    return std::nullopt;
+}
+
+// The constant in the form its column stores, when it is a present value of the
+// column's kind; nothing otherwise.
+std::optional<QVariant> storedForm(AttributeType type, bool foreignKey, int targetTable,
+                                   const QVariant& value, int options) {
+    if (foreignKey) {
+        const auto id = objectIdentity(value);
+        if (!id || id->table != targetTable)
+            return std::nullopt;
+        return QVariant(id->pk);
+    }
+    switch (type) {
+    case AttributeType::string:
+        if (value.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return options ? QVariant(TextFolding::fold(value.toString(), options)) : value;
+    case AttributeType::integer:
+    case AttributeType::real:
+    case AttributeType::boolean:
+        if (!ValueCoding::isNumeric(value))
+            return std::nullopt;
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return QVariant(value.toDouble());
+        return QVariant(value.toLongLong());
+    case AttributeType::date:
+        if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid())
+            return std::nullopt;
+        return QVariant(value.toDateTime().toMSecsSinceEpoch());
+    case AttributeType::binary:
+        if (value.typeId() != QMetaType::QByteArray)
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+bool isOrdering(Operator op) {
+    return op == Operator::less || op == Operator::lessOrEqual || op == Operator::greater
+           || op == Operator::greaterOrEqual;
+}
+
+QString orderingSymbol(Operator op) {
+    switch (op) {
+    case Operator::less: return QStringLiteral("<");
+    case Operator::lessOrEqual: return QStringLiteral("<=");
+    case Operator::greater: return QStringLiteral(">");
+    default: return QStringLiteral(">=");
+    }
+}
+
+// Whether the comparison is false whenever its left side is nil, so that a path through
+// a missing to-one object may be left out by a join.
+bool falseOnNil(Operator op, const QVariant& constant) {
+    if (op == Operator::notEqual)
+        return false;
+    if (op == Operator::equal)
+        return constant.isValid();
+    if (op == Operator::in) {
+        for (const QVariant& element : toList(constant)) {
+            if (!element.isValid())
+                return false;
+        }
+    }
+    return true;
+}
+
+// The comparison of one stored column against a constant.
+std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, bool foreignKey,
+                                 int targetTable, Operator op, const QVariant& constant,
+                                 int options) {
+    const bool text = !foreignKey && type == AttributeType::string;
+    const int folding = text ? options : 0;
+    SqlCondition condition;
+    QString expression = columnSql;
+    if (folding) {
+        expression = QStringLiteral("velt_fold(") + columnSql + QStringLiteral(", ?)");
+        condition.values.append(folding);
+    }
+
+    if (op == Operator::in) {
+        const QVariantList list = toList(constant);
+        QVariantList stored;
+        for (const QVariant& element : list) {
+            const auto value = storedForm(type, foreignKey, targetTable, element, folding);
+            if (!value)
+                return std::nullopt;
+            stored.append(*value);
+        }
+        if (stored.isEmpty())
+            return SqlCondition{QStringLiteral("0"), {}, true};
+        if (stored.size() <= kInlineListLimit) {
+            condition.sql = expression + QStringLiteral(" IN (") + placeholders(stored.size())
+                            + QLatin1Char(')');
+            condition.values.append(stored);
+        } else {
+            condition.sql =
+                expression + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+            condition.values.append(QString::fromUtf8(
+                QJsonDocument(QJsonArray::fromVariantList(stored)).toJson(QJsonDocument::Compact)));
+        }
+        return condition;
+    }
+
+    if (!constant.isValid()) {
+        if (op == Operator::equal)
+            return SqlCondition{columnSql + QStringLiteral(" IS NULL"), {}, true};
+        if (op == Operator::notEqual)
+            return SqlCondition{columnSql + QStringLiteral(" IS NOT NULL"), {}, true};
+        return SqlCondition{QStringLiteral("0"), {}, true};
+    }
+    const auto value = storedForm(type, foreignKey, targetTable, constant, folding);
+    if (!value)
+        return std::nullopt;
+
+    switch (op) {
+    case Operator::equal:
+        condition.sql = expression + QStringLiteral(" = ?");
+        break;
+    case Operator::notEqual:
+        condition.sql = expression + QStringLiteral(" IS NOT ?");
+        break;
+    case Operator::contains:
+    case Operator::beginsWith:
+        if (!text)
+            return std::nullopt;
+        condition.sql = QStringLiteral("instr(") + expression + QStringLiteral(", ?)")
+                        + (op == Operator::contains ? QStringLiteral(" > 0") : QStringLiteral(" = 1"));
+        break;
+    default:
+        // Texts are ordered in memory only: SQLite orders UTF-8 bytes.
+        if (foreignKey || text || type == AttributeType::binary)
+            return std::nullopt;
+        condition.sql = expression + QLatin1Char(' ') + orderingSymbol(op) + QStringLiteral(" ?");
+        break;
+    }
+    condition.values.append(*value);
+    return condition;
+}
+
+} // namespace
+
+std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& predicate,
+                                                           const EntityDescription& entity) const {
+    return translate(predicate, entity, 0);
+}
+
+std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& predicate,
+                                                           const EntityDescription& entity,
+                                                           int alias) const {
+    switch (predicate.kind()) {
+    case Predicate::Kind::constant:
+        return SqlCondition{predicate.constantValue() ? QStringLiteral("1") : QStringLiteral("0"),
+                            {}, true};
+    case Predicate::Kind::kindOf: {
+        const EntityDescription* kind = m_model.entity(predicate.entityName());
+        if (!kind || kind->table() != entity.table())
+            return SqlCondition{QStringLiteral("0"), {}, true};
+        SqlCondition condition;
+        condition.sql = aliasName(alias) + QStringLiteral(".entity IN (")
+                        + placeholders(kind->kindNames().size()) + QLatin1Char(')');
+        for (const QString& name : kind->kindNames())
+            condition.values.append(name);
+        return condition;
+    }
+    case Predicate::Kind::allOf: {
+        SqlCondition result;
+        QStringList parts;
+        for (const Predicate& sub : predicate.subpredicates()) {
+            const auto condition = translate(sub, entity, alias);
+            if (!condition) {
+                result.exact = false;
+                continue;
+            }
+            parts.append(QLatin1Char('(') + condition->sql + QLatin1Char(')'));
+            result.values.append(condition->values);
+            result.exact = result.exact && condition->exact;
+        }
+        if (parts.isEmpty())
+            return predicate.subpredicates().isEmpty()
+                       ? std::optional<SqlCondition>(SqlCondition{QStringLiteral("1"), {}, true})
+                       : std::nullopt;
+        result.sql = parts.join(QStringLiteral(" AND "));
+        return result;
+    }
+    case Predicate::Kind::anyOf: {
+        SqlCondition result;
+        QStringList parts;
+        for (const Predicate& sub : predicate.subpredicates()) {
+            const auto condition = translate(sub, entity, alias);
+            if (!condition)
+                return std::nullopt;
+            parts.append(QLatin1Char('(') + condition->sql + QLatin1Char(')'));
+            result.values.append(condition->values);
+            result.exact = result.exact && condition->exact;
+        }
+        result.sql = parts.isEmpty() ? QStringLiteral("0") : parts.join(QStringLiteral(" OR "));
+        return result;
+    }
+    case Predicate::Kind::negation: {
+        const auto condition = translate(predicate.subpredicates().first(), entity, alias);
+        if (!condition || !condition->exact)
+            return std::nullopt;
+        // A NULL inside means false in memory, so it must turn true under NOT.
+        return SqlCondition{QStringLiteral("NOT COALESCE((") + condition->sql + QStringLiteral("), 0)"),
+                            condition->values, true};
+    }
+    case Predicate::Kind::comparison:
+        return comparison(predicate, entity, alias);
+    }
+    return std::nullopt;
+}
+
+std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& predicate,
+                                                            const EntityDescription& entity,
+                                                            int alias) const {
+    if (predicate.right().kind() != Expression::Kind::constant)
+        return std::nullopt;
+    const QVariant constant = predicate.right().value();
+    const Expression& left = predicate.left();
+    const Operator op = predicate.op();
+
+    switch (left.kind()) {
+    case Expression::Kind::constant:
+        return std::nullopt;
+
+    case Expression::Kind::keyPath: {
+        const QStringList steps =
+            left.path().isEmpty() ? QStringList{QStringLiteral("self")} : left.path().split(u'.');
+        const EntityDescription* current = &entity;
+        int depth = alias;
+        QString prefix;
+        QString suffix;
+        QVariantList values;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const bool last = i == steps.size() - 1;
+            if (steps[i] == QLatin1String("self")) {
+                if (!last)
+                    continue;
+                if (op != Operator::equal && op != Operator::notEqual && op != Operator::in)
+                    return std::nullopt;
+                auto condition = leaf(aliasName(depth) + QStringLiteral(".pk"),
+                                      AttributeType::integer, true, current->table(), op,
+                                      constant, 0);
+                if (!condition)
+                    return std::nullopt;
+                if (!constant.isValid() && op != Operator::in)
+                    condition->sql = op == Operator::equal ? QStringLiteral("0") : QStringLiteral("1");
+                condition->sql = prefix + condition->sql + suffix;
+                values.append(condition->values);
+                condition->values = values;
+                return condition;
+            }
+            const PropertyDescription* property = findProperty(*current, steps[i]);
+            if (!property || property->isToMany())
+                return std::nullopt;
+            if (last) {
+                auto condition = leaf(column(depth, property->name), property->type,
+                                      property->isToOne(),
+                                      property->target ? property->target->table() : -1, op,
+                                      constant, predicate.options());
+                if (!condition)
+                    return std::nullopt;
+                condition->sql = prefix + condition->sql + suffix;
+                values.append(condition->values);
+                condition->values = values;
+                return condition;
+            }
+            if (!property->isToOne() || !falseOnNil(op, constant))
+                return std::nullopt;
+            const TableDescription& table = m_model.tables()[size_t(property->target->table())];
+            prefix += column(depth, property->name) + QStringLiteral(" IN (SELECT ")
+                      + aliasName(depth + 1) + QStringLiteral(".pk FROM \"") + table.name
+                      + QStringLiteral("\" AS ") + aliasName(depth + 1) + QStringLiteral(" WHERE ");
+            suffix += QLatin1Char(')');
+            current = property->target;
+            ++depth;
+        }
+        return std::nullopt;
+    }
+
+    case Expression::Kind::bitAnd: {
+        const Expression& operand = left.operand();
+        if (operand.kind() != Expression::Kind::keyPath || operand.path().contains(u'.'))
+            return std::nullopt;
+        const PropertyDescription* property = findProperty(entity, operand.path());
+        if (!property || !property->isAttribute()
+            || (property->type != AttributeType::integer && property->type != AttributeType::boolean)
+            || !ValueCoding::isNumeric(constant))
+            return std::nullopt;
+        const QString expression = QStringLiteral("(") + column(alias, property->name)
+                                   + QStringLiteral(" & ?)");
+        QString symbol;
+        if (op == Operator::equal)
+            symbol = QStringLiteral("=");
+        else if (op == Operator::notEqual)
+            symbol = QStringLiteral("IS NOT");
+        else if (isOrdering(op))
+            symbol = orderingSymbol(op);
+        else
+            return std::nullopt;
+        return SqlCondition{expression + QLatin1Char(' ') + symbol + QStringLiteral(" ?"),
+                            {left.mask(), constant.toLongLong()}, true};
+    }
+
+    case Expression::Kind::count:
+    case Expression::Kind::subqueryCount: {
+        if (left.path().contains(u'.') || !ValueCoding::isNumeric(constant))
+            return std::nullopt;
+        if (op != Operator::equal && op != Operator::notEqual && !isOrdering(op))
+            return std::nullopt;
+        const PropertyDescription* property = findProperty(entity, left.path());
+        if (!property || !property->isToMany())
+            return std::nullopt;
+        const EntityDescription* target = property->target;
+        const PropertyDescription& inverse = target->properties()[size_t(property->inverse)];
+        const TableDescription& table = m_model.tables()[size_t(target->table())];
+        const QString inner = aliasName(alias + 1);
+        SqlCondition condition;
+        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM \"") + table.name
+                        + QStringLiteral("\" AS ") + inner + QStringLiteral(" WHERE ")
+                        + column(alias + 1, inverse.name) + QStringLiteral(" = ")
+                        + aliasName(alias) + QStringLiteral(".pk");
+        if (target != table.root) {
+            condition.sql += QStringLiteral(" AND ") + inner + QStringLiteral(".entity IN (")
+                             + placeholders(target->kindNames().size()) + QLatin1Char(')');
+            for (const QString& name : target->kindNames())
+                condition.values.append(name);
+        }
+        if (left.kind() == Expression::Kind::subqueryCount) {
+            const auto sub = translate(left.predicate(), *target, alias + 1);
+            if (!sub || !sub->exact)
+                return std::nullopt;
+            condition.sql += QStringLiteral(" AND (") + sub->sql + QLatin1Char(')');
+            condition.values.append(sub->values);
+        }
+        QString symbol = op == Operator::equal      ? QStringLiteral("=")
+                         : op == Operator::notEqual ? QStringLiteral("<>")
+                                                    : orderingSymbol(op);
+        condition.sql += QStringLiteral(") ") + symbol + QStringLiteral(" ?");
+        condition.values.append(constant);
+        return condition;
+    }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/objectstore/ObjectID.h"
+
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
+
+#include <utility>
+#include <vector>
+
+class EntityDescription;
+class ManagedObject;
+class ObjectContext;
+
+// What one save wrote. The object lists hold the saving context's own objects; the rows
+// carry identities and values so that other contexts can merge on their own threads.
+struct SaveNotification {
+    struct Row {
+        ObjectID id;
+        const EntityDescription* entity = nullptr;
+        // Stored properties by index: attributes and to-one primary keys (qint64 or NULL).
+        // Every stored property of an inserted object, the changed ones of an updated one.
+        std::vector<std::pair<int, QVariant>> values;
+        QStringList changedKeys;
+    };
+
+    ObjectContext* context = nullptr;
+    QList<ManagedObject*> insertedObjects;
+    QList<ManagedObject*> updatedObjects;
+    QList<ManagedObject*> deletedObjects;
+    std::vector<Row> inserted;
+    std::vector<Row> updated;
+    std::vector<Row> deleted;
+
+    bool isEmpty() const { return inserted.empty() && updated.empty() && deleted.empty(); }
+};

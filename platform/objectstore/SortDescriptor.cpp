@@ -1,0 +1,83 @@
+#include "platform/objectstore/SortDescriptor.h"
+
+#include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/ValueCoding.h"
+
+#include <QtCore/QCollator>
+#include <QtCore/QLocale>
+
+#include <algorithm>
+#include <numeric>
+
+SortDescriptor::SortDescriptor(const QString& keyPath, bool ascending)
+    : m_keyPath(keyPath), m_ascending(ascending) {}
+
+SortDescriptor SortDescriptor::localizedCaseInsensitive(const QString& keyPath, bool ascending) {
+    SortDescriptor descriptor(keyPath, ascending);
+    descriptor.m_comparator = Comparator::localizedCaseInsensitive;
+    return descriptor;
+}
+
+SortDescriptor SortDescriptor::custom(const QString& keyPath, bool ascending,
+                                      Comparison comparison) {
+    SortDescriptor descriptor(keyPath, ascending);
+    descriptor.m_comparator = Comparator::custom;
+    descriptor.m_comparison = std::move(comparison);
+    return descriptor;
+}
+
+void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescriptor>& descriptors) {
+    if (descriptors.isEmpty() || objects.size() < 2)
+        return;
+
+    // Keys are read once per object; collation keys once per text.
+    struct Column {
+        std::vector<QVariant> values;
+        std::vector<QCollatorSortKey> collationKeys;
+    };
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<Column> columns(size_t(descriptors.size()));
+    for (qsizetype d = 0; d < descriptors.size(); ++d) {
+        const Expression path = Expression::keyPath(descriptors[d].keyPath());
+        Column& column = columns[size_t(d)];
+        column.values.reserve(size_t(objects.size()));
+        for (ManagedObject* object : std::as_const(objects))
+            column.values.push_back(path.evaluate(object));
+        if (descriptors[d].comparator() == Comparator::localizedCaseInsensitive) {
+            for (const QVariant& value : column.values)
+                column.collationKeys.push_back(collator.sortKey(value.toString()));
+        }
+    }
+
+    std::vector<qsizetype> order(size_t(objects.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        for (qsizetype d = 0; d < descriptors.size(); ++d) {
+            const SortDescriptor& descriptor = descriptors[d];
+            const Column& column = columns[size_t(d)];
+            const QVariant& x = column.values[size_t(a)];
+            const QVariant& y = column.values[size_t(b)];
+            int result = 0;
+            if (!x.isValid() || !y.isValid()) {
+                result = x.isValid() == y.isValid() ? 0 : (x.isValid() ? 1 : -1);
+            } else if (descriptor.m_comparator == Comparator::localizedCaseInsensitive
+                       && x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
+                result = column.collationKeys[size_t(a)].compare(column.collationKeys[size_t(b)]);
+            } else if (descriptor.m_comparator == Comparator::custom) {
+                result = descriptor.m_comparison(x, y);
+            } else {
+                result = ValueCoding::compare(x, y).value_or(0);
+            }
+            if (result != 0)
+                return descriptor.m_ascending ? result < 0 : result > 0;
+        }
+        return false;
+    });
+    QList<ManagedObject*> sorted;
+    sorted.reserve(objects.size());
+    for (qsizetype i : order)
+        sorted.append(objects[i]);
+    objects = sorted;
+}

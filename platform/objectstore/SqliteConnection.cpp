@@ -1,0 +1,144 @@
+#include "platform/objectstore/SqliteConnection.h"
+
+#include "platform/objectstore/TextFolding.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// velt_fold(text, options): the folded form that case- and diacritic-insensitive
+// predicates compare, the same function as the in-memory evaluation uses.
+void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const int options = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const QByteArray folded =
+        TextFolding::fold(QString::fromUtf8(data, size), options).toUtf8();
+    sqlite3_result_text(context, folded.isEmpty() ? "" : folded.constData(), folded.size(),
+                        SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+SqliteConnection::Use::Use(SqliteConnection* owner, sqlite3_stmt* statement, bool cached)
+    : m_owner(owner), m_statement(statement), m_cached(cached) {}
+
+SqliteConnection::Use::Use(Use&& other) noexcept
+    : m_owner(other.m_owner), m_statement(other.m_statement), m_cached(other.m_cached) {
+    other.m_owner = nullptr;
+    other.m_statement = SqliteStatement(nullptr);
+}
+
+SqliteConnection::Use& SqliteConnection::Use::operator=(Use&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_owner = other.m_owner;
+        m_statement = other.m_statement;
+        m_cached = other.m_cached;
+        other.m_owner = nullptr;
+        other.m_statement = SqliteStatement(nullptr);
+    }
+    return *this;
+}
+
+SqliteConnection::Use::~Use() {
+    release();
+}
+
+void SqliteConnection::Use::release() {
+    sqlite3_stmt* statement = m_statement.handle();
+    if (!statement)
+        return;
+    m_statement.reset();
+    if (m_cached)
+        m_owner->giveBack(statement);
+    else
+        sqlite3_finalize(statement);
+    m_statement = SqliteStatement(nullptr);
+}
+
+SqliteConnection::SqliteConnection() = default;
+
+SqliteConnection::~SqliteConnection() {
+    close();
+}
+
+bool SqliteConnection::open(const QString& path, bool create) {
+    close();
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                           : QStringLiteral("cannot open ") + path;
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_create_function_v2(m_db, "velt_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               foldFunction, nullptr, nullptr, nullptr);
+    if (!execute(QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !execute(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void SqliteConnection::close() {
+    if (!m_db)
+        return;
+    for (const CachedStatement& cached : std::as_const(m_cache))
+        sqlite3_finalize(cached.statement);
+    m_cache.clear();
+    m_cacheKeys.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool SqliteConnection::execute(const QString& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        m_lastError = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+SqliteConnection::Use SqliteConnection::prepare(const QString& sql) {
+    auto found = m_cache.find(sql);
+    if (found != m_cache.end() && !found->inUse) {
+        found->inUse = true;
+        return Use(this, found->statement, true);
+    }
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr)
+        != SQLITE_OK) {
+        noteError();
+        return Use();
+    }
+    if (found != m_cache.end())
+        return Use(this, statement, false);
+    m_cache.insert(sql, CachedStatement{statement, true});
+    m_cacheKeys.insert(statement, sql);
+    return Use(this, statement, true);
+}
+
+void SqliteConnection::giveBack(sqlite3_stmt* statement) {
+    auto key = m_cacheKeys.constFind(statement);
+    if (key != m_cacheKeys.constEnd())
+        m_cache[*key].inUse = false;
+}
+
+void SqliteConnection::noteError() {
+    m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+}

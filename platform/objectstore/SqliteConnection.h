@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/objectstore/SqliteStatement.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
+#include <memory>
+
+struct sqlite3;
+
+// One SQLite connection with its own cache of prepared statements. A connection is used
+// by one thread at a time (each object context owns one).
+class SqliteConnection {
+public:
+    // A statement taken from the cache for one use: reset and unbound when the use ends.
+    class Use {
+    public:
+        Use() = default;
+        Use(SqliteConnection* owner, sqlite3_stmt* statement, bool cached);
+        Use(Use&& other) noexcept;
+        Use& operator=(Use&& other) noexcept;
+        ~Use();
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+
+        explicit operator bool() const { return m_statement.handle() != nullptr; }
+        SqliteStatement* operator->() { return &m_statement; }
+        SqliteStatement& operator*() { return m_statement; }
+
+    private:
+        void release();
+        SqliteConnection* m_owner = nullptr;
+        SqliteStatement m_statement{nullptr};
+        bool m_cached = false;
+    };
+
+    SqliteConnection();
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Opens (creating when allowed) the file in WAL mode with a busy timeout and the
+    // text-folding function that predicates use.
+    bool open(const QString& path, bool create = true);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs statements that carry no values (schema, pragmas, transactions).
+    bool execute(const QString& sql);
+    // The cached statement for `sql`; one that is already in use is prepared afresh.
+    Use prepare(const QString& sql);
+
+    QString lastError() const { return m_lastError; }
+    void noteError();
+    sqlite3* handle() const { return m_db; }
+
+private:
+    struct CachedStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    void giveBack(sqlite3_stmt* statement);
+
+    sqlite3* m_db = nullptr;
+    QHash<QString, CachedStatement> m_cache;
+    QHash<sqlite3_stmt*, QString> m_cacheKeys;
+    QString m_lastError;
+};

@@ -1,0 +1,165 @@
+#include "platform/objectstore/ValueCoding.h"
+
+#include "platform/objectstore/ManagedObject.h"
+#include "platform/objectstore/SqliteStatement.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
+
+namespace ValueCoding {
+
+QVariant coerce(AttributeType type, const QVariant& value) {
+    if (!value.isValid())
+        return {};
+    switch (type) {
+    case AttributeType::string:
+        return value.typeId() == QMetaType::QString ? value : QVariant(value.toString());
+    case AttributeType::integer:
+        return value.typeId() == QMetaType::LongLong ? value : QVariant(value.toLongLong());
+    case AttributeType::real:
+        return value.typeId() == QMetaType::Double ? value : QVariant(value.toDouble());
+    case AttributeType::boolean:
+        return value.typeId() == QMetaType::Bool ? value : QVariant(value.toBool());
+    case AttributeType::date:
+        if (value.typeId() == QMetaType::QDateTime)
+            return value.toDateTime().isValid() ? value : QVariant();
+        return {};
+    case AttributeType::binary:
+        return value.typeId() == QMetaType::QByteArray ? value : QVariant(value.toByteArray());
+    }
+    return {};
+}
+
+void bind(SqliteStatement& statement, int index, AttributeType type, const QVariant& value) {
+    if (!value.isValid()) {
+        statement.bindNull(index);
+        return;
+    }
+    switch (type) {
+    case AttributeType::string: statement.bindText(index, value.toString()); break;
+    case AttributeType::integer: statement.bindInt64(index, value.toLongLong()); break;
+    case AttributeType::real: statement.bindDouble(index, value.toDouble()); break;
+    case AttributeType::boolean: statement.bindInt64(index, value.toBool() ? 1 : 0); break;
+    case AttributeType::date:
+        statement.bindInt64(index, value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case AttributeType::binary: statement.bindBlob(index, value.toByteArray()); break;
+    }
+}
+
+void bindConstant(SqliteStatement& statement, int index, const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString: statement.bindText(index, value.toString()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: statement.bindDouble(index, value.toDouble()); break;
+    case QMetaType::Bool: statement.bindInt64(index, value.toBool() ? 1 : 0); break;
+    case QMetaType::QDateTime:
+        statement.bindInt64(index, value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case QMetaType::QByteArray: statement.bindBlob(index, value.toByteArray()); break;
+    default:
+        if (value.canConvert<ManagedObject*>() && value.typeId() == qMetaTypeId<ManagedObject*>())
+            statement.bindInt64(index, value.value<ManagedObject*>()->objectID().pk);
+        else if (value.typeId() == qMetaTypeId<ObjectID>())
+            statement.bindInt64(index, value.value<ObjectID>().pk);
+        else if (value.isValid())
+            statement.bindInt64(index, value.toLongLong());
+        else
+            statement.bindNull(index);
+    }
+}
+
+QVariant read(const SqliteStatement& statement, int column, AttributeType type) {
+    if (statement.isNull(column))
+        return {};
+    switch (type) {
+    case AttributeType::string: return statement.text(column);
+    case AttributeType::integer: return statement.int64(column);
+    case AttributeType::real: return statement.real(column);
+    case AttributeType::boolean: return statement.int64(column) != 0;
+    case AttributeType::date:
+        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), QTimeZone::utc());
+    case AttributeType::binary: return statement.blob(column);
+    }
+    return {};
+}
+
+bool isNumeric(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+bool isIntegral(const QVariant& value) {
+    return isNumeric(value) && value.typeId() != QMetaType::Double
+           && value.typeId() != QMetaType::Float;
+}
+
+std::optional<ObjectID> objectIdentity(const QVariant& value) {
+    if (value.typeId() == qMetaTypeId<ManagedObject*>()) {
+        const ManagedObject* object = value.value<ManagedObject*>();
+        return object ? std::optional<ObjectID>(object->objectID()) : std::nullopt;
+    }
+    if (value.typeId() == qMetaTypeId<ObjectID>())
+        return value.value<ObjectID>();
+    return std::nullopt;
+}
+
+} // namespace
+
+bool equal(const QVariant& a, const QVariant& b) {
+    if (!a.isValid() || !b.isValid())
+        return !a.isValid() && !b.isValid();
+    const auto objectA = objectIdentity(a);
+    const auto objectB = objectIdentity(b);
+    if (objectA || objectB)
+        return objectA && objectB && *objectA == *objectB;
+    const auto ordered = compare(a, b);
+    if (ordered)
+        return *ordered == 0;
+    return a == b;
+}
+
+std::optional<int> compare(const QVariant& a, const QVariant& b) {
+    if (isNumeric(a) && isNumeric(b)) {
+        if (isIntegral(a) && isIntegral(b)) {
+            const qint64 x = a.toLongLong();
+            const qint64 y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        const qint64 x = a.toDateTime().toMSecsSinceEpoch();
+        const qint64 y = b.toDateTime().toMSecsSinceEpoch();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+        const int result = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QByteArray && b.typeId() == QMetaType::QByteArray) {
+        const int result = a.toByteArray().compare(b.toByteArray());
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+    return std::nullopt;
+}
+
+} // namespace ValueCoding

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/objectstore/EntityDescription.h"
+
+#include <QtCore/QVariant>
+
+#include <optional>
+
+class SqliteStatement;
+
+// How attribute values are held in memory, written to and read from SQLite, and compared.
+// NULL is an invalid QVariant; dates are stored as milliseconds since the epoch (UTC).
+namespace ValueCoding {
+
+// The value in the attribute's own type (qint64, double, bool, QDateTime, QString,
+// QByteArray); an invalid variant stays NULL.
+QVariant coerce(AttributeType type, const QVariant& value);
+
+void bind(SqliteStatement& statement, int index, AttributeType type, const QVariant& value);
+// A constant of a predicate, bound in the column's stored form.
+void bindConstant(SqliteStatement& statement, int index, const QVariant& value);
+QVariant read(const SqliteStatement& statement, int column, AttributeType type);
+
+bool isNumeric(const QVariant& value);
+// Equality as predicates see it: numbers by value, dates by instant, objects by identity.
+bool equal(const QVariant& a, const QVariant& b);
+// Ordering of two present values; nullopt when they cannot be ordered.
+std::optional<int> compare(const QVariant& a, const QVariant& b);
+
+} // namespace ValueCoding

@@ -1,0 +1,385 @@
+#include "objectstore/TestModel.h"
+
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/SaveNotification.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
+#include <QtCore/QTimeZone>
+
+using namespace TestModel;
+
+namespace {
+
+QStringList names(const QList<ManagedObject*>& objects) {
+    QStringList list;
+    for (const ManagedObject* object : objects)
+        list.append(object->value(QStringLiteral("name")).toString());
+    return list;
+}
+
+QList<ManagedObject*> fetchAll(ObjectContext& context, const QString& entity,
+                               std::optional<Predicate> predicate = std::nullopt) {
+    FetchRequest request(entity);
+    request.predicate = predicate;
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("name"))};
+    return context.fetch(request);
+}
+
+} // namespace
+
+class ObjectContextTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fixture.store); }
+
+    // Projects "Alpha" (in group "G") with timed task "T1" (sub-task "T1a" with an entry)
+    // and fixed task "F1" (two entries), all saved.
+    void buildOutline() {
+        ObjectContext& c = *fixture.view;
+        ManagedObject* group = insert(c, QStringLiteral("Group"), QStringLiteral("G"));
+        ManagedObject* project = insert(c, QStringLiteral("Project"), QStringLiteral("Alpha"));
+        project->setToOne(QStringLiteral("group"), group);
+        ManagedObject* timed = insert(c, QStringLiteral("TimedTask"), QStringLiteral("T1"));
+        timed->setToOne(QStringLiteral("project"), project);
+        ManagedObject* sub = insert(c, QStringLiteral("TimedTask"), QStringLiteral("T1a"));
+        sub->setToOne(QStringLiteral("parent"), timed);
+        ManagedObject* fixed = insert(c, QStringLiteral("FixedTask"), QStringLiteral("F1"));
+        fixed->setToOne(QStringLiteral("project"), project);
+        for (auto [task, note] : {std::pair{sub, "a"}, {fixed, "b"}, {fixed, "c"}}) {
+            ManagedObject* entry = c.insertObject(QStringLiteral("TimedEntry"));
+            entry->setValue(QStringLiteral("note"), QString::fromLatin1(note));
+            entry->setToOne(QStringLiteral("task"), task);
+        }
+        StoreError error;
+        ASSERT_TRUE(c.save(&error)) << qPrintable(error.description());
+    }
+
+    Fixture fixture;
+};
+
+TEST_F(ObjectContextTest, FetchOfAnAbstractEntityReturnsEverySubEntity) {
+    buildOutline();
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Task"))),
+              (QStringList{"F1", "T1", "T1a"}));
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("TimedTask"))), (QStringList{"T1", "T1a"}));
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Node"))),
+              (QStringList{"Alpha", "F1", "G", "T1", "T1a"}));
+    FetchRequest own(QStringLiteral("Task"));
+    own.includesSubentities = false;
+    EXPECT_TRUE(reader->fetch(own).isEmpty());
+
+    // The objects come back as their own classes.
+    for (ManagedObject* task : fetchAll(*reader, QStringLiteral("Task")))
+        EXPECT_NE(dynamic_cast<Task*>(task), nullptr);
+    EXPECT_NE(dynamic_cast<TimedTask*>(fetchAll(*reader, QStringLiteral("TimedTask")).first()),
+              nullptr);
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Entry"))), 3);
+}
+
+TEST_F(ObjectContextTest, InversesAreKeptInMemoryAndReadBackFromTheStore) {
+    buildOutline();
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* project = fetchAll(*reader, QStringLiteral("Project")).first();
+    EXPECT_EQ(names(project->toMany(QStringLiteral("tasks"))), (QStringList{"T1", "F1"}));
+    ManagedObject* fixed = fetchAll(*reader, QStringLiteral("FixedTask")).first();
+    EXPECT_EQ(fixed->toOne(QStringLiteral("project")), project);
+    EXPECT_EQ(fixed->toMany(QStringLiteral("entries")).size(), 2);
+
+    // Moving a task updates both loaded sets at once and tells their observers.
+    ManagedObject* other = insert(*reader, QStringLiteral("Project"), QStringLiteral("Beta"));
+    EXPECT_TRUE(other->toMany(QStringLiteral("tasks")).isEmpty());
+    QList<QString> seen;
+    project->addObserver(QStringLiteral("tasks"),
+                         [&](ManagedObject*, const QString& key, const QVariant& oldValue,
+                             const QVariant&) {
+                             seen.append(key + QStringLiteral(":")
+                                         + QString::number(oldValue.value<ObjectList>().size()));
+                         });
+    fixed->setToOne(QStringLiteral("project"), other);
+    EXPECT_EQ(names(project->toMany(QStringLiteral("tasks"))), (QStringList{"T1"}));
+    EXPECT_EQ(names(other->toMany(QStringLiteral("tasks"))), (QStringList{"F1"}));
+    EXPECT_EQ(seen, (QStringList{"tasks:1"}));
+    EXPECT_TRUE(project->isUpdated());
+
+    // A set loaded after the unsaved move sees it too.
+    auto third = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* task = fetchAll(*third, QStringLiteral("FixedTask")).first();
+    ManagedObject* beta = insert(*third, QStringLiteral("Project"), QStringLiteral("Beta"));
+    task->setToOne(QStringLiteral("project"), beta);
+    ManagedObject* alpha = fetchAll(*third, QStringLiteral("Project"),
+                                    Predicate::compare(QStringLiteral("name"),
+                                                       Predicate::Operator::equal,
+                                                       QStringLiteral("Alpha")))
+                               .first();
+    EXPECT_EQ(names(alpha->toMany(QStringLiteral("tasks"))), (QStringList{"T1"}));
+}
+
+TEST_F(ObjectContextTest, DeleteRulesCascadeThroughSeveralLevelsAndNullifyTheRest) {
+    buildOutline();
+    ObjectContext& c = *fixture.view;
+    ManagedObject* project = fetchAll(c, QStringLiteral("Project")).first();
+    ManagedObject* group = fetchAll(c, QStringLiteral("Group")).first();
+    c.deleteObject(project);
+
+    // Project -> tasks -> sub-tasks -> entries go; the group stays with no projects.
+    EXPECT_TRUE(fetchAll(c, QStringLiteral("Task")).isEmpty());
+    EXPECT_TRUE(fetchAll(c, QStringLiteral("Entry")).isEmpty());
+    EXPECT_TRUE(group->toMany(QStringLiteral("projects")).isEmpty());
+    EXPECT_EQ(c.deletedObjects().size(), 7);
+    ASSERT_TRUE(c.save());
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Node"))), 1);
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Entry"))), 0);
+
+    // Deleting the group nullifies the project's side instead.
+    ManagedObject* g = insert(*reader, QStringLiteral("Group"), QStringLiteral("H"));
+    ManagedObject* p = insert(*reader, QStringLiteral("Project"), QStringLiteral("P"));
+    p->setToOne(QStringLiteral("group"), g);
+    ASSERT_TRUE(reader->save());
+    reader->deleteObject(g);
+    ASSERT_TRUE(reader->save());
+    auto last = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    const auto projects = fetchAll(*last, QStringLiteral("Project"));
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects.first()->toOne(QStringLiteral("group")), nullptr);
+}
+
+TEST_F(ObjectContextTest, NullIsKeptApartFromZeroFalseAndEmptyText) {
+    ObjectContext& c = *fixture.view;
+    ManagedObject* empty = c.insertObject(QStringLiteral("Group"));
+    ManagedObject* zero = c.insertObject(QStringLiteral("Group"));
+    zero->setValue(QStringLiteral("name"), QStringLiteral(""));
+    zero->setValue(QStringLiteral("count"), 0);
+    zero->setValue(QStringLiteral("amount"), 0.0);
+    zero->setValue(QStringLiteral("flag"), false);
+    zero->setValue(QStringLiteral("data"), QByteArray());
+    ASSERT_TRUE(c.save());
+    const qint64 emptyPk = empty->objectID().pk;
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    for (const char* key : {"name", "count", "amount", "flag", "data"}) {
+        SCOPED_TRACE(key);
+        const QString k = QString::fromLatin1(key);
+        const auto nil = fetchAll(*reader, QStringLiteral("Group"),
+                                  Predicate::compare(k, Predicate::Operator::equal, QVariant()));
+        ASSERT_EQ(nil.size(), 1);
+        EXPECT_EQ(nil.first()->objectID().pk, emptyPk);
+        EXPECT_FALSE(nil.first()->value(k).isValid());
+        const auto set = fetchAll(*reader, QStringLiteral("Group"),
+                                  Predicate::compare(k, Predicate::Operator::notEqual, QVariant()));
+        ASSERT_EQ(set.size(), 1);
+        EXPECT_TRUE(set.first()->value(k).isValid());
+    }
+    ManagedObject* stored = fetchAll(*reader, QStringLiteral("Group"),
+                                     Predicate::compare(QStringLiteral("count"),
+                                                        Predicate::Operator::equal, 0))
+                                .first();
+    EXPECT_EQ(stored->value(QStringLiteral("name")).typeId(), QMetaType::QString);
+    EXPECT_EQ(stored->value(QStringLiteral("flag")), QVariant(false));
+    EXPECT_EQ(stored->value(QStringLiteral("count")), QVariant(qint64(0)));
+    // "count != 1" holds for NULL as it does in memory.
+    EXPECT_EQ(fetchAll(*reader, QStringLiteral("Group"),
+                       Predicate::compare(QStringLiteral("count"), Predicate::Operator::notEqual, 1))
+                  .size(),
+              2);
+}
+
+TEST_F(ObjectContextTest, FetchesSeeUnsavedInsertsChangesAndDeletes) {
+    buildOutline();
+    ObjectContext& c = *fixture.view;
+    const Predicate startsWithT = Predicate::compare(QStringLiteral("name"),
+                                                     Predicate::Operator::beginsWith,
+                                                     QStringLiteral("T"));
+    EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T1", "T1a"}));
+
+    insert(c, QStringLiteral("FixedTask"), QStringLiteral("T9"));
+    fetchAll(c, QStringLiteral("FixedTask")).first()->setValue(QStringLiteral("name"),
+                                                             QStringLiteral("Tx"));
+    c.deleteObject(fetchAll(c, QStringLiteral("TimedTask"), startsWithT).first());
+    // T1 went with its sub-task T1a; F1 is now Tx; T9 is new.
+    EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T9", "Tx"}));
+    EXPECT_EQ(c.count(FetchRequest(QStringLiteral("Task"))), 2);
+
+    FetchRequest limited(QStringLiteral("Task"));
+    limited.sortDescriptors = {SortDescriptor(QStringLiteral("name"), false)};
+    limited.fetchLimit = 1;
+    EXPECT_EQ(names(c.fetch(limited)), (QStringList{"Tx"}));
+
+    // An unsaved change that stops matching hides the object.
+    fetchAll(c, QStringLiteral("FixedTask"),
+             Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal,
+                                QStringLiteral("Tx")))
+        .first()
+        ->setValue(QStringLiteral("name"), QStringLiteral("Z"));
+    EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T9"}));
+}
+
+TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheLanguage) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ObjectContext& c = *fixture.view;
+    for (const QString& name : {QStringLiteral("zebra"), QStringLiteral("Äpfel"),
+                                QStringLiteral("apfel"), QStringLiteral("Öl"),
+                                QStringLiteral("Ozean"), QStringLiteral("Birne")})
+        insert(c, QStringLiteral("Group"), name);
+    ASSERT_TRUE(c.save());
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    FetchRequest request(QStringLiteral("Group"));
+    request.sortDescriptors = {SortDescriptor::localizedCaseInsensitive(QStringLiteral("name"))};
+    const QStringList sorted = names(reader->fetch(request));
+    QLocale::setDefault(previous);
+    EXPECT_EQ(sorted, (QStringList{"apfel", "Äpfel", "Birne", "Öl", "Ozean", "zebra"}));
+
+    // The plain order is by code point: capitals, then small letters, then umlauts.
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("name"))};
+    EXPECT_EQ(names(reader->fetch(request)),
+              (QStringList{"Birne", "Ozean", "apfel", "zebra", "Äpfel", "Öl"}));
+}
+
+TEST_F(ObjectContextTest, BackgroundSaveMergesIntoTheViewContextWhereUnsavedValuesWin) {
+    buildOutline();
+    ObjectContext& view = *fixture.view;
+    ManagedObject* project = fetchAll(view, QStringLiteral("Project")).first();
+    EXPECT_EQ(project->toMany(QStringLiteral("tasks")).size(), 2);
+    project->setValue(QStringLiteral("count"), 7);
+    QStringList observed;
+    project->addObserver(QStringLiteral("name"), [&](ManagedObject*, const QString&,
+                                                     const QVariant&, const QVariant& value) {
+        observed.append(value.toString());
+    });
+
+    auto background = fixture.newContext(ObjectContext::ConcurrencyType::privateQueue);
+    bool saved = false;
+    background->perform([&] {
+        FetchRequest request(QStringLiteral("Project"));
+        ManagedObject* other = background->fetch(request).first();
+        other->setValue(QStringLiteral("name"), QStringLiteral("Renamed"));
+        other->setValue(QStringLiteral("count"), 99);
+        ManagedObject* task = background->insertObject(QStringLiteral("TimedTask"));
+        task->setValue(QStringLiteral("name"), QStringLiteral("T2"));
+        task->setToOne(QStringLiteral("project"), other);
+        saved = background->save();
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return project->value(QStringLiteral("name")).toString() == QLatin1String("Renamed");
+    }));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(observed, (QStringList{"Renamed"}));
+    EXPECT_EQ(project->value(QStringLiteral("count")), QVariant(qint64(7)));
+    EXPECT_EQ(names(project->toMany(QStringLiteral("tasks"))), (QStringList{"T1", "F1", "T2"}));
+    EXPECT_TRUE(project->isUpdated());
+    ASSERT_TRUE(view.save());
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* stored = fetchAll(*reader, QStringLiteral("Project")).first();
+    EXPECT_EQ(stored->value(QStringLiteral("name")).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(stored->value(QStringLiteral("count")), QVariant(qint64(7)));
+}
+
+TEST_F(ObjectContextTest, MergedDeletionLeavesTheLoadedSets) {
+    buildOutline();
+    ObjectContext& view = *fixture.view;
+    ManagedObject* project = fetchAll(view, QStringLiteral("Project")).first();
+    ASSERT_EQ(project->toMany(QStringLiteral("tasks")).size(), 2);
+    auto background = fixture.newContext(ObjectContext::ConcurrencyType::privateQueue);
+    background->performAndWait([&] {
+        background->deleteObject(background->fetch(FetchRequest(QStringLiteral("FixedTask"))).first());
+        ASSERT_TRUE(background->save());
+    });
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return project->toMany(QStringLiteral("tasks")).size() == 1; }));
+    EXPECT_EQ(names(fetchAll(view, QStringLiteral("Task"))), (QStringList{"T1", "T1a"}));
+    EXPECT_EQ(view.count(FetchRequest(QStringLiteral("Entry"))), 1);
+}
+
+TEST_F(ObjectContextTest, SaveNotificationsCarryTheChangesOnTheSavingThread) {
+    ObjectContext& c = *fixture.view;
+    ManagedObject* group = insert(c, QStringLiteral("Group"), QStringLiteral("G"));
+    ASSERT_TRUE(c.save());
+    int willSave = 0;
+    QStringList changed;
+    c.addWillSaveObserver([&](ObjectContext* context) {
+        ++willSave;
+        EXPECT_TRUE(context->hasChanges());
+    });
+    const int token = c.addDidSaveObserver([&](const SaveNotification& notification) {
+        ASSERT_EQ(notification.updatedObjects.size(), 1);
+        changed = notification.updated.front().changedKeys;
+        EXPECT_EQ(notification.insertedObjects.size(), 1);
+    });
+    group->setValue(QStringLiteral("count"), 3);
+    insert(c, QStringLiteral("Group"), QStringLiteral("H"));
+    ASSERT_TRUE(c.save());
+    EXPECT_EQ(willSave, 1);
+    EXPECT_EQ(changed, (QStringList{"count"}));
+    EXPECT_FALSE(c.hasChanges());
+    c.removeSaveObserver(token);
+}
+
+namespace {
+
+// A group that may not be saved without a name.
+class NamedGroup : public Group {
+public:
+    QList<ValidationFailure> validateForSave() override {
+        if (value(QStringLiteral("name")).isValid())
+            return {};
+        return {ValidationFailure{this, QStringLiteral("name"), QVariant(),
+                                  QStringLiteral("name missing")}};
+    }
+};
+
+} // namespace
+
+TEST(ObjectContextValidationTest, FailedValidationWritesNothingAndKeepsTheChanges) {
+    auto model = makeModel();
+    model->addEntity(QStringLiteral("NamedGroup"), QStringLiteral("Group"),
+                     [] { return new NamedGroup; });
+    Fixture strict(model);
+    ASSERT_TRUE(strict.store);
+    ObjectContext& c = *strict.view;
+    insert(c, QStringLiteral("Group"), QStringLiteral("fine"));
+    ManagedObject* first = c.insertObject(QStringLiteral("NamedGroup"));
+
+    StoreError error;
+    EXPECT_FALSE(c.save(&error));
+    EXPECT_EQ(error.code, StoreError::Code::validationFailed);
+    ASSERT_EQ(error.failures.size(), 1);
+    EXPECT_EQ(error.failures.first().object, first);
+    EXPECT_EQ(error.failures.first().key, QStringLiteral("name"));
+    EXPECT_TRUE(c.hasChanges());
+
+    c.insertObject(QStringLiteral("NamedGroup"));
+    EXPECT_FALSE(c.save(&error));
+    EXPECT_EQ(error.code, StoreError::Code::multipleValidationErrors);
+    EXPECT_EQ(error.failures.size(), 2);
+
+    auto reader = strict.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Group"))), 0);
+    for (ManagedObject* object : c.insertedObjects())
+        object->setValue(QStringLiteral("name"), QStringLiteral("named"));
+    EXPECT_TRUE(c.save(&error));
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Group"))), 3);
+}
+
+TEST_F(ObjectContextTest, DatesKeepTheirInstantAndObjectsTheirIdentityText) {
+    ObjectContext& c = *fixture.view;
+    ManagedObject* group = insert(c, QStringLiteral("Group"), QStringLiteral("G"));
+    const QDateTime due(QDate(2024, 2, 29), QTime(23, 30, 15, 250), QTimeZone("Europe/Berlin"));
+    group->setValue(QStringLiteral("due"), due);
+    ASSERT_TRUE(c.save());
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* stored = reader->existingObject(group->objectID());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->value(QStringLiteral("due")).toDateTime(), due);
+    EXPECT_EQ(stored->uriRepresentation(),
+              QStringLiteral("x-velt://") + fixture.store->uuid() + QStringLiteral("/Group/p")
+                  + QString::number(group->objectID().pk));
+    EXPECT_EQ(reader->existingObject(ObjectID{group->objectID().table, 999}), nullptr);
+}

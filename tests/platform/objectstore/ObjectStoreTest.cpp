@@ -1,0 +1,111 @@
+#include "objectstore/TestModel.h"
+
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/StoreMigration.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+
+using namespace TestModel;
+
+namespace {
+
+QString nameOf(ManagedObject* object) {
+    return object->value(QStringLiteral("name")).toString();
+}
+
+} // namespace
+
+TEST(ObjectStoreTest, OpeningAStoreOfAnOlderModelUpgradesItAndKeepsACopy) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Old.data"));
+    {
+        StoreError error;
+        auto store = ObjectStore::open(path, makeModel(1), &error);
+        ASSERT_TRUE(store) << qPrintable(error.description());
+        ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+        ManagedObject* group = insert(context, QStringLiteral("Group"), QStringLiteral("G"));
+        group->setValue(QStringLiteral("count"), 3);
+        insert(context, QStringLiteral("Project"), QStringLiteral("P"))
+            ->setToOne(QStringLiteral("group"), group);
+        ASSERT_TRUE(context.save());
+    }
+
+    StoreError error;
+    auto store = ObjectStore::open(path, makeModel(2), &error);
+    ASSERT_TRUE(store) << qPrintable(error.description());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+    const auto groups = context.fetch(FetchRequest(QStringLiteral("Group")));
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(groups.first()->value(QStringLiteral("colour")), QVariant(qint64(300)));
+    EXPECT_EQ(nameOf(groups.first()->toMany(QStringLiteral("projects")).first()), QStringLiteral("P"));
+    // New objects get keys after the old ones.
+    EXPECT_GT(insert(context, QStringLiteral("Group"), QStringLiteral("H"))->objectID().pk,
+              groups.first()->objectID().pk);
+    ASSERT_TRUE(context.save());
+
+    auto copy = ObjectStore::open(path + QStringLiteral(".v1.bak"), makeModel(1), &error);
+    ASSERT_TRUE(copy) << qPrintable(error.description());
+    ObjectContext old(copy, ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(old.count(FetchRequest(QStringLiteral("Group"))), 1);
+}
+
+TEST(ObjectStoreTest, AStoreOfANewerModelOrAFailedUpgradeIsRefusedUntouched) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("New.data"));
+    {
+        auto store = ObjectStore::open(path, makeModel(2));
+        ASSERT_TRUE(store);
+        ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+        insert(context, QStringLiteral("Group"), QStringLiteral("G"));
+        ASSERT_TRUE(context.save());
+    }
+    StoreError error;
+    EXPECT_FALSE(ObjectStore::open(path, makeModel(1), &error));
+    EXPECT_EQ(error.code, StoreError::Code::newerModelVersion);
+
+    const QString older = folder.filePath(QStringLiteral("Older.data"));
+    ASSERT_TRUE(ObjectStore::open(older, makeModel(1)));
+    auto failing = makeModel(2, false);
+    failing->addUpgradeStep(1, [](StoreMigration&) { return false; });
+    EXPECT_FALSE(ObjectStore::open(older, failing, &error));
+    EXPECT_EQ(error.code, StoreError::Code::migrationFailed);
+    // Still version 1: the model of version 1 opens it.
+    EXPECT_TRUE(ObjectStore::open(older, makeModel(1), &error)) << qPrintable(error.description());
+}
+
+TEST(ObjectStoreTest, CopyIsOneFileWithEverySavedObject) {
+    Fixture fixture;
+    ASSERT_TRUE(fixture.store);
+    insert(*fixture.view, QStringLiteral("Group"), QStringLiteral("Saved"));
+    ASSERT_TRUE(fixture.view->save());
+    insert(*fixture.view, QStringLiteral("Group"), QStringLiteral("Unsaved"));
+
+    const QString destination = fixture.folder.filePath(QStringLiteral("Copy.data"));
+    StoreError error;
+    ASSERT_TRUE(fixture.store->copyTo(destination, &error)) << qPrintable(error.description());
+    EXPECT_FALSE(QFile::exists(destination + QStringLiteral("-wal")));
+    auto copy = ObjectStore::open(destination, makeModel(), &error);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->uuid(), fixture.store->uuid());
+    ObjectContext context(copy, ObjectContext::ConcurrencyType::mainQueue);
+    const auto groups = context.fetch(FetchRequest(QStringLiteral("Group")));
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(nameOf(groups.first()), QStringLiteral("Saved"));
+
+    EXPECT_FALSE(fixture.store->copyTo(fixture.folder.filePath(QStringLiteral("no/such/dir/x")), &error));
+    EXPECT_EQ(error.code, StoreError::Code::copyFailed);
+}
+
+TEST(ObjectStoreTest, AFileThatIsNoStoreIsReportedNotOpened) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Garbage.data"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    StoreError error;
+    EXPECT_FALSE(ObjectStore::open(path, makeModel(), &error));
+    EXPECT_EQ(error.code, StoreError::Code::openFailed);
+}
