@@ -1,0 +1,304 @@
+#include "Plinth/Date.h"
+
+#include "Plinth/Clock.h"
+
+#include <QtCore/QLocale>
+
+#include <unicode/dtptngen.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+std::mutex& calendarMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+DateCalendar& sharedCalendar() {
+    static DateCalendar calendar = DateCalendar::autoupdatingCurrent();
+    return calendar;
+}
+
+// The date's components with hour and minute replaced, and the second set to the minute's
+// value: (0, 0) gives a whole 00:00:00 and (23, 59) gives 23:59:59.
+QDateTime dateBySetting(const DateCalendar& calendar, DateComponents c, int hour, int minute) {
+    c.hour = hour;
+    c.minute = minute;
+    c.second = minute;
+    return calendar.date(c);
+}
+
+QDateTime dateBySetting(const QDateTime& date, int hour, int minute) {
+    const DateCalendar calendar = Date::calendar();
+    return dateBySetting(calendar, calendar.components(date), hour, minute);
+}
+
+QDateTime dateBySetting(const QDateTime& date, int month, int day, int hour, int minute) {
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c = calendar.components(date);
+    c.month = month;
+    c.day = day;
+    return dateBySetting(calendar, c, hour, minute);
+}
+
+QDateTime noon(const DateCalendar& calendar, const QDateTime& date) {
+    return dateBySetting(calendar, calendar.components(date), 12, 0);
+}
+
+qint64 inclusiveCount(DateCalendar::Unit unit, const QDateTime& date, const QDateTime& other) {
+    const DateCalendar calendar = Date::calendar();
+    return calendar.difference(unit, noon(calendar, date), noon(calendar, other)) + 1;
+}
+
+QString hourPattern() {
+    const QByteArray localeName =
+        QLocale().language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : QLocale().name().toLatin1();
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(localeName.constData()), status));
+    if (U_FAILURE(status))
+        return {};
+    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"j"), status);
+    if (U_FAILURE(status))
+        return {};
+    return QString(reinterpret_cast<const QChar*>(pattern.getBuffer()), pattern.length());
+}
+
+} // namespace
+
+namespace Date {
+
+std::optional<DurationInterval> durationIntervalFromRawValue(int rawValue) {
+    if (rawValue < int(DurationInterval::year) || rawValue > int(DurationInterval::day))
+        return std::nullopt;
+    return DurationInterval(rawValue);
+}
+
+DateCalendar calendar() {
+    std::lock_guard lock(calendarMutex());
+    return sharedCalendar();
+}
+
+void setCalendar(const DateCalendar& calendar) {
+    std::lock_guard lock(calendarMutex());
+    sharedCalendar() = calendar;
+}
+
+DateComponents dateComponentsFromDate(const QDateTime& date) {
+    return calendar().components(date);
+}
+
+QDateTime startOfDay(const QDateTime& date) {
+    return dateBySetting(date, 0, 0);
+}
+
+QDateTime midOfDay(const QDateTime& date) {
+    return dateBySetting(date, 12, 0);
+}
+
+QDateTime endOfDay(const QDateTime& date) {
+    return dateBySetting(date, 23, 59);
+}
+
+QDateTime startOfStandardWorkingDay(const QDateTime& date) {
+    return dateBySetting(date, 9, 0);
+}
+
+QDateTime endOfStandardWorkingDay(const QDateTime& date) {
+    return dateBySetting(date, 18, 0);
+}
+
+QDateTime startOfWeek(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    const DateComponents c = calendar.components(date);
+    return calendar.dateFromWeek(c.yearForWeekOfYear, c.weekOfYear);
+}
+
+QDateTime endOfWeek(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    const DateComponents c = calendar.components(date);
+    DateComponents end = calendar.components(calendar.dateFromWeek(c.yearForWeekOfYear, c.weekOfYear));
+    end.day += 6;
+    return dateBySetting(calendar, end, 23, 59);
+}
+
+QDateTime startOfMonth(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c = calendar.components(date);
+    c.day = 1;
+    return dateBySetting(calendar, c, 0, 0);
+}
+
+QDateTime endOfMonth(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c = calendar.components(date);
+    c.day = calendar.numberOfDaysInMonth(date);
+    return dateBySetting(calendar, c, 23, 59);
+}
+
+int quarter(const QDateTime& date) {
+    const int month = calendar().components(date).month;
+    return int(double(month - 1) / 3.0);
+}
+
+QDateTime startOfQuarter(const QDateTime& date) {
+    return dateBySetting(date, 3 * quarter(date) + 1, 1, 0, 0);
+}
+
+QDateTime endOfQuarter(const QDateTime& date) {
+    // Day 0 of the month after the quarter is the quarter's last day.
+    return dateBySetting(date, 3 * (quarter(date) + 1) + 1, 0, 23, 59);
+}
+
+QDateTime startOfYear(const QDateTime& date) {
+    return dateBySetting(date, 1, 1, 0, 0);
+}
+
+QDateTime endOfYear(const QDateTime& date) {
+    return dateBySetting(date, 12, 31, 23, 59);
+}
+
+int calendarWeek(const QDateTime& date) {
+    return calendar().components(date).weekOfYear;
+}
+
+QDateTime dateByAddingInterval(const QDateTime& date, DurationInterval interval, qint64 multiplier) {
+    if (multiplier == 0)
+        return date;
+    DateCalendar::Unit unit = DateCalendar::Unit::Day;
+    qint64 value = multiplier;
+    switch (interval) {
+    case DurationInterval::year:
+        unit = DateCalendar::Unit::Year;
+        break;
+    case DurationInterval::quarter:
+        unit = DateCalendar::Unit::Month;
+        value = 3 * multiplier;
+        break;
+    case DurationInterval::month:
+        unit = DateCalendar::Unit::Month;
+        break;
+    case DurationInterval::week:
+        value = 7 * multiplier;
+        break;
+    case DurationInterval::day:
+        break;
+    }
+    return calendar().dateByAdding(unit, value, date).value_or(Clock::now());
+}
+
+void loopDays(const QDateTime& date, const QDateTime& to,
+              const std::function<void(const QDateTime&)>& handler) {
+    const DateCalendar calendar = Date::calendar();
+    QDateTime current = noon(calendar, date);
+    const QDateTime last = dateBySetting(calendar, calendar.components(to), 23, 59);
+    while (current < last) {
+        handler(current);
+        current = calendar.dateByAdding(DateCalendar::Unit::Day, 1, current).value_or(Clock::now());
+    }
+}
+
+qint64 numberOfDaysBetweenNotIncludingTime(const QDateTime& date, const QDateTime& until) {
+    const DateCalendar calendar = Date::calendar();
+    return calendar.difference(DateCalendar::Unit::Day, calendar.startOfDay(date),
+                               calendar.startOfDay(until));
+}
+
+qint64 numberOfDaysUntilDate(const QDateTime& date, const QDateTime& other) {
+    return inclusiveCount(DateCalendar::Unit::Day, date, other);
+}
+
+qint64 numberOfWeeksUntilDate(const QDateTime& date, const QDateTime& other) {
+    return inclusiveCount(DateCalendar::Unit::WeekOfYear, date, other);
+}
+
+qint64 numberOfMonthsUntilDate(const QDateTime& date, const QDateTime& other) {
+    return inclusiveCount(DateCalendar::Unit::Month, date, other);
+}
+
+bool isWeekendDate(const QDateTime& date) {
+    return calendar().isDateInWeekend(date);
+}
+
+bool isFirstWeekendDay(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    return calendar.components(date).weekday == calendar.maximumWeekdayRange().count;
+}
+
+bool isLastWeekendDay(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    return calendar.components(date).weekday == calendar.maximumWeekdayRange().first;
+}
+
+bool isTodayDate(const QDateTime& date) {
+    return calendar().isDateInToday(date);
+}
+
+bool isPastDate(const QDateTime& date) {
+    return date < Clock::now();
+}
+
+bool isSameDayDate(const QDateTime& date, const QDateTime& other) {
+    const DateCalendar calendar = Date::calendar();
+    const DateComponents a = calendar.components(date);
+    const DateComponents b = calendar.components(other);
+    return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
+bool isSameWeekDate(const QDateTime& date, const QDateTime& other) {
+    // Week 5 of one year is not week 5 of the next: the week-based year must match too.
+    const DateCalendar calendar = Date::calendar();
+    const DateComponents a = calendar.components(date);
+    const DateComponents b = calendar.components(other);
+    return a.weekOfYear == b.weekOfYear && a.yearForWeekOfYear == b.yearForWeekOfYear;
+}
+
+bool isSameMonthDate(const QDateTime& date, const QDateTime& other) {
+    const DateCalendar calendar = Date::calendar();
+    const DateComponents a = calendar.components(date);
+    const DateComponents b = calendar.components(other);
+    return a.month == b.month && a.year == b.year;
+}
+
+bool isSameYearDate(const QDateTime& date, const QDateTime& other) {
+    const DateCalendar calendar = Date::calendar();
+    return calendar.components(date).year == calendar.components(other).year;
+}
+
+bool hasSeconds(const QDateTime& date) {
+    return calendar().components(date).second != 0;
+}
+
+QDateTime dateByRoundingSeconds(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c = calendar.components(date);
+    c.second = int(60.0f * std::round(float(c.second) / 60.0f));
+    return calendar.date(c);
+}
+
+QDateTime dateByClippingSeconds(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c = calendar.components(date);
+    c.second = 0;
+    return calendar.date(c);
+}
+
+QDateTime nearestHour(const QDateTime& date) {
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c = calendar.components(date);
+    c.minute = c.minute < 30 ? 0 : 60;
+    c.second = 0;
+    return calendar.date(c);
+}
+
+bool usesAMPMFormat() {
+    return hourPattern().contains(QLatin1Char('a'));
+}
+
+QString hourFormatRespectingLocale() {
+    return usesAMPMFormat() ? QStringLiteral("h") : QStringLiteral("H");
+}
+
+} // namespace Date

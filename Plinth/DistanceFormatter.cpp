@@ -1,0 +1,91 @@
+#include "Plinth/DistanceFormatter.h"
+
+#include "Plinth/DecimalFormatter.h"
+#include "Plinth/LocaleHelpers.h"
+
+#include <unicode/measunit.h>
+#include <unicode/numberformatter.h>
+
+#include <optional>
+
+namespace {
+
+QByteArray icuLocaleName(const QLocale& locale) {
+    return locale.language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : locale.name().toLatin1();
+}
+
+// Unit words the reader accepts, English and German, compared without regard to case.
+struct UnitWord {
+    const char16_t* word;
+    double metres;
+};
+
+constexpr double Mile = 1609.344;
+constexpr UnitWord UnitWords[] = {
+    {u"km", 1000.0},        {u"kilometer", 1000.0},  {u"kilometers", 1000.0},
+    {u"kilometre", 1000.0}, {u"kilometres", 1000.0}, {u"m", 1.0},
+    {u"meter", 1.0},        {u"meters", 1.0},        {u"metre", 1.0},
+    {u"metres", 1.0},       {u"mi", Mile},           {u"mile", Mile},
+    {u"miles", Mile},       {u"meile", Mile},        {u"meilen", Mile},
+    {u"ft", 0.3048},        {u"foot", 0.3048},       {u"feet", 0.3048},
+    {u"fuß", 0.3048},       {u"yd", 0.9144},         {u"yard", 0.9144},
+    {u"yards", 0.9144},
+};
+
+std::optional<double> metresPerUnit(QStringView word) {
+    for (const UnitWord& unit : UnitWords) {
+        if (word.compare(QStringView(unit.word), Qt::CaseInsensitive) == 0)
+            return unit.metres;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString DistanceFormatter::stringFromDistance(double metres) const {
+    const bool metric = LocaleHelpers::useMetricDistances();
+    const double value = metric ? metres / 1000.0 : metres / 1000.0 * KILOMETERS_TO_MILES;
+    const icu::MeasureUnit unit = metric ? icu::MeasureUnit::getKilometer() : icu::MeasureUnit::getMile();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text =
+        icu::number::NumberFormatter::withLocale(icu::Locale(icuLocaleName(QLocale()).constData()))
+            .unit(unit)
+            .unitWidth(UNUM_UNIT_WIDTH_SHORT)
+            .grouping(UNUM_GROUPING_OFF)
+            .precision(icu::number::Precision::maxFraction(2))
+            .roundingMode(UNUM_ROUND_HALFEVEN)
+            .formatDouble(value, status)
+            .toString(status);
+    if (U_FAILURE(status))
+        return QString::number(value);
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+QString DistanceFormatter::stringFor(const QVariant& value) const {
+    return stringFromDistance(DecimalFormatter::isNumber(value) ? value.toDouble() : 0.0);
+}
+
+double DistanceFormatter::distanceFromString(const QString& text) const {
+    const bool metric = LocaleHelpers::useMetricDistances();
+    // Where the locale is not metric, distances are read the American way.
+    const DecimalFormatter numbers(DecimalFormatter::Style::Decimal,
+                                   metric ? QLocale() : QLocale(QLocale::English, QLocale::UnitedStates));
+
+    // A number, then a unit word: the number ends where a letter begins.
+    const auto read = [&numbers](const QString& distance) -> double {
+        const QString trimmed = distance.trimmed();
+        qsizetype unitStart = 0;
+        while (unitStart < trimmed.size() && !trimmed.at(unitStart).isLetter())
+            ++unitStart;
+        const std::optional<double> number = numbers.number(trimmed.left(unitStart).trimmed());
+        const std::optional<double> perUnit = metresPerUnit(QStringView(trimmed).mid(unitStart).trimmed());
+        if (!number || !perUnit)
+            return -1.0;
+        return *number * *perUnit;
+    };
+
+    const double first = read(text);
+    if (first >= 0)
+        return first;
+    return read(text + (metric ? QStringLiteral("km") : QStringLiteral("mi")));
+}

@@ -1,0 +1,374 @@
+#include "Plinth/Date.h"
+#include "Plinth/Clock.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <QtCore/QLocale>
+#include <QtCore/QTimeZone>
+
+namespace {
+
+enum Weekday { Sunday = 1, Monday = 2 };
+
+QDateTime berlin(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), QTimeZone("Europe/Berlin"));
+}
+
+std::string text(const QDateTime& date) {
+    return date.toTimeZone(QTimeZone("Europe/Berlin")).toString(Qt::ISODateWithMs).toStdString();
+}
+
+// Berlin time, a German locale and a shared calendar with the given week rules; the
+// shared calendar is put back afterwards.
+class DateFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = Date::calendar();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        useWeekRules(Monday, 4);
+    }
+
+    void TearDown() override {
+        Date::setCalendar(m_previous);
+        QLocale::setDefault(QLocale::c());
+    }
+
+    static void useWeekRules(int firstWeekday, int minimumDays) {
+        DateCalendar calendar = DateCalendar::autoupdatingCurrent();
+        calendar.setFirstWeekday(firstWeekday);
+        calendar.setMinimumDaysInFirstWeek(minimumDays);
+        Date::setCalendar(calendar);
+    }
+
+private:
+    TestSupport::TimeZoneGuard m_zone{"Europe/Berlin"};
+    DateCalendar m_previous;
+};
+
+#define EXPECT_SAME_INSTANT(actual, expected) EXPECT_EQ(text(actual), text(expected))
+
+struct WeekCase {
+    const char* name;
+    int firstWeekday;
+    int minimumDays;
+    QDateTime date;
+    QDateTime start;
+    QDateTime end;
+    int week;
+};
+
+void PrintTo(const WeekCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DateWeek : public DateFixture, public ::testing::WithParamInterface<WeekCase> {};
+
+TEST_P(DateWeek, boundariesAndNumberFollowTheSharedWeekRules) {
+    const WeekCase& c = GetParam();
+    useWeekRules(c.firstWeekday, c.minimumDays);
+    EXPECT_SAME_INSTANT(Date::startOfWeek(c.date), c.start);
+    EXPECT_SAME_INSTANT(Date::endOfWeek(c.date), c.end);
+    EXPECT_EQ(Date::calendarWeek(c.date), c.week);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateWeek,
+    ::testing::Values(WeekCase{"MondayFirstSundayBelongsToThePreviousMonday", Monday, 4,
+                               berlin(2024, 3, 31, 15), berlin(2024, 3, 25), berlin(2024, 3, 31, 23, 59, 59),
+                               13},
+                      WeekCase{"SundayFirstSundayStartsTheWeek", Sunday, 1, berlin(2024, 3, 31, 15),
+                               berlin(2024, 3, 31), berlin(2024, 4, 6, 23, 59, 59), 14},
+                      WeekCase{"MondayFirstWeekAcrossTheYearEnd", Monday, 4, berlin(2026, 1, 2, 8),
+                               berlin(2025, 12, 29), berlin(2026, 1, 4, 23, 59, 59), 1},
+                      WeekCase{"SundayFirstWeekAcrossTheYearEnd", Sunday, 1, berlin(2025, 12, 31, 8),
+                               berlin(2025, 12, 28), berlin(2026, 1, 3, 23, 59, 59), 1},
+                      WeekCase{"MondayFirstLastWeekOfTheYearBefore", Monday, 4, berlin(2021, 1, 1, 12),
+                               berlin(2020, 12, 28), berlin(2021, 1, 3, 23, 59, 59), 53},
+                      WeekCase{"MondayFirstWeekWithTheAutumnChange", Monday, 4, berlin(2024, 10, 27, 2, 30),
+                               berlin(2024, 10, 21), berlin(2024, 10, 27, 23, 59, 59), 43},
+                      WeekCase{"StartOfWeekItself", Monday, 4, berlin(2024, 3, 25), berlin(2024, 3, 25),
+                               berlin(2024, 3, 31, 23, 59, 59), 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BoundaryCase {
+    const char* name;
+    QDateTime (*operation)(const QDateTime&);
+    QDateTime date;
+    QDateTime expected;
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DateBoundary : public DateFixture, public ::testing::WithParamInterface<BoundaryCase> {};
+
+TEST_P(DateBoundary, isAWholeSecondOnTheRightDay) {
+    const BoundaryCase& c = GetParam();
+    EXPECT_SAME_INSTANT(c.operation(c.date), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateBoundary,
+    ::testing::Values(
+        BoundaryCase{"StartOfDayDropsTheFraction", Date::startOfDay, berlin(2024, 5, 6, 0, 0, 0, 500),
+                     berlin(2024, 5, 6)},
+        BoundaryCase{"EndOfDayOnTheSpringChange", Date::endOfDay, berlin(2024, 3, 31, 1, 30),
+                     berlin(2024, 3, 31, 23, 59, 59)},
+        BoundaryCase{"EndOfDayOnTheAutumnChange", Date::endOfDay, berlin(2024, 10, 27, 12),
+                     berlin(2024, 10, 27, 23, 59, 59)},
+        BoundaryCase{"MidOfDay", Date::midOfDay, berlin(2024, 3, 31, 23, 10), berlin(2024, 3, 31, 12)},
+        BoundaryCase{"StartOfWorkingDay", Date::startOfStandardWorkingDay, berlin(2024, 5, 6, 17, 45, 12),
+                     berlin(2024, 5, 6, 9)},
+        BoundaryCase{"EndOfWorkingDay", Date::endOfStandardWorkingDay, berlin(2024, 5, 6, 7),
+                     berlin(2024, 5, 6, 18)},
+        BoundaryCase{"StartOfMonth", Date::startOfMonth, berlin(2024, 3, 31, 15, 20), berlin(2024, 3, 1)},
+        BoundaryCase{"EndOfLeapFebruary", Date::endOfMonth, berlin(2024, 2, 10),
+                     berlin(2024, 2, 29, 23, 59, 59)},
+        BoundaryCase{"EndOfCommonFebruary", Date::endOfMonth, berlin(2023, 2, 10),
+                     berlin(2023, 2, 28, 23, 59, 59)},
+        BoundaryCase{"EndOfMonthWithTheAutumnChange", Date::endOfMonth, berlin(2024, 10, 1),
+                     berlin(2024, 10, 31, 23, 59, 59)},
+        BoundaryCase{"StartOfFirstQuarter", Date::startOfQuarter, berlin(2024, 2, 10, 8), berlin(2024, 1, 1)},
+        BoundaryCase{"EndOfFirstQuarter", Date::endOfQuarter, berlin(2024, 2, 10),
+                     berlin(2024, 3, 31, 23, 59, 59)},
+        BoundaryCase{"StartOfSecondQuarter", Date::startOfQuarter, berlin(2024, 5, 31, 10),
+                     berlin(2024, 4, 1)},
+        BoundaryCase{"EndOfThirdQuarter", Date::endOfQuarter, berlin(2024, 7, 1),
+                     berlin(2024, 9, 30, 23, 59, 59)},
+        BoundaryCase{"EndOfLastQuarterIsTheYearEnd", Date::endOfQuarter, berlin(2024, 11, 15),
+                     berlin(2024, 12, 31, 23, 59, 59)},
+        BoundaryCase{"StartOfYear", Date::startOfYear, berlin(2024, 12, 31, 23, 59, 59), berlin(2024, 1, 1)},
+        BoundaryCase{"EndOfYear", Date::endOfYear, berlin(2024, 1, 1), berlin(2024, 12, 31, 23, 59, 59)},
+        BoundaryCase{"RoundingHalfAMinuteUp", Date::dateByRoundingSeconds, berlin(2024, 5, 6, 10, 15, 30),
+                     berlin(2024, 5, 6, 10, 16)},
+        BoundaryCase{"RoundingLessThanHalfAMinuteDown", Date::dateByRoundingSeconds,
+                     berlin(2024, 5, 6, 10, 15, 29), berlin(2024, 5, 6, 10, 15)},
+        BoundaryCase{"RoundingIntoTheNextHour", Date::dateByRoundingSeconds, berlin(2024, 5, 6, 10, 59, 45),
+                     berlin(2024, 5, 6, 11)},
+        BoundaryCase{"ClippingSeconds", Date::dateByClippingSeconds, berlin(2024, 5, 6, 10, 59, 45, 300),
+                     berlin(2024, 5, 6, 10, 59)},
+        BoundaryCase{"NearestHourAtHalfPastRoundsUp", Date::nearestHour, berlin(2024, 5, 6, 10, 30),
+                     berlin(2024, 5, 6, 11)},
+        BoundaryCase{"NearestHourJustBeforeHalfPast", Date::nearestHour, berlin(2024, 5, 6, 10, 29, 59),
+                     berlin(2024, 5, 6, 10)},
+        BoundaryCase{"NearestHourIntoTheNextDay", Date::nearestHour, berlin(2024, 5, 6, 23, 45),
+                     berlin(2024, 5, 7)},
+        BoundaryCase{"NearestHourOverTheSpringGap", Date::nearestHour, berlin(2024, 3, 31, 1, 40),
+                     berlin(2024, 3, 31, 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DateFixture, quarterCountsFromZero) {
+    const std::pair<int, int> monthToQuarter[] = {{1, 0}, {3, 0}, {4, 1},  {6, 1},
+                                                  {7, 2}, {9, 2}, {10, 3}, {12, 3}};
+    for (const auto& [month, quarter] : monthToQuarter)
+        EXPECT_EQ(Date::quarter(berlin(2024, month, 15)), quarter) << month;
+}
+
+struct StepCase {
+    const char* name;
+    QDateTime date;
+    Date::DurationInterval interval;
+    qint64 multiplier;
+    QDateTime expected;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DateStep : public DateFixture, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(DateStep, movesByCalendarIntervalsKeepingTheTimeOfDay) {
+    const StepCase& c = GetParam();
+    EXPECT_SAME_INSTANT(Date::dateByAddingInterval(c.date, c.interval, c.multiplier), c.expected);
+}
+
+using Date::DurationInterval;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateStep,
+    ::testing::Values(
+        StepCase{"QuarterBackClampsToLeapFebruary", berlin(2024, 5, 31, 10, 20), DurationInterval::quarter,
+                 -1, berlin(2024, 2, 29, 10, 20)},
+        StepCase{"QuarterBackClampsToFebruary", berlin(2023, 5, 31, 10, 20), DurationInterval::quarter, -1,
+                 berlin(2023, 2, 28, 10, 20)},
+        StepCase{"QuarterForward", berlin(2024, 11, 30), DurationInterval::quarter, 1, berlin(2025, 2, 28)},
+        StepCase{"MonthForwardClamps", berlin(2024, 1, 31, 8), DurationInterval::month, 1,
+                 berlin(2024, 2, 29, 8)},
+        StepCase{"MonthsBackOverTheYear", berlin(2024, 2, 15), DurationInterval::month, -3,
+                 berlin(2023, 11, 15)},
+        StepCase{"YearFromLeapDay", berlin(2024, 2, 29), DurationInterval::year, 1, berlin(2025, 2, 28)},
+        StepCase{"DayOverTheSpringChange", berlin(2024, 3, 30, 12), DurationInterval::day, 1,
+                 berlin(2024, 3, 31, 12)},
+        StepCase{"DayBackOverTheAutumnChange", berlin(2024, 10, 28, 0, 30), DurationInterval::day, -1,
+                 berlin(2024, 10, 27, 0, 30)},
+        StepCase{"WeekOverTheSpringChange", berlin(2024, 3, 25, 9), DurationInterval::week, 1,
+                 berlin(2024, 4, 1, 9)},
+        StepCase{"WeeksBack", berlin(2024, 1, 10, 9), DurationInterval::week, -2, berlin(2023, 12, 27, 9)},
+        StepCase{"ZeroKeepsTheInstantWithItsFraction", berlin(2024, 5, 6, 10, 15, 30, 250),
+                 DurationInterval::year, 0, berlin(2024, 5, 6, 10, 15, 30, 250)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DateFixture, durationIntervalRawValues) {
+    EXPECT_EQ(Date::durationIntervalFromRawValue(0), DurationInterval::year);
+    EXPECT_EQ(Date::durationIntervalFromRawValue(1), DurationInterval::quarter);
+    EXPECT_EQ(Date::durationIntervalFromRawValue(4), DurationInterval::day);
+    EXPECT_EQ(Date::durationIntervalFromRawValue(5), std::nullopt);
+    EXPECT_EQ(Date::durationIntervalFromRawValue(-1), std::nullopt);
+}
+
+std::vector<QDateTime> walk(const QDateTime& from, const QDateTime& to) {
+    std::vector<QDateTime> days;
+    Date::loopDays(from, to, [&days](const QDateTime& day) { days.push_back(day); });
+    return days;
+}
+
+TEST_F(DateFixture, loopDaysGivesTheNoonOfEveryDayOnce) {
+    std::vector<QDateTime> days = walk(berlin(2024, 3, 25, 18), berlin(2024, 3, 27, 8));
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_SAME_INSTANT(days[0], berlin(2024, 3, 25, 12));
+    EXPECT_SAME_INSTANT(days[1], berlin(2024, 3, 26, 12));
+    EXPECT_SAME_INSTANT(days[2], berlin(2024, 3, 27, 12));
+
+    days = walk(berlin(2024, 3, 30, 23), berlin(2024, 4, 1));
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_SAME_INSTANT(days[1], berlin(2024, 3, 31, 12));
+    EXPECT_SAME_INSTANT(days[2], berlin(2024, 4, 1, 12));
+
+    EXPECT_EQ(walk(berlin(2024, 10, 26), berlin(2024, 10, 28)).size(), 3u);
+    EXPECT_TRUE(walk(berlin(2024, 3, 27), berlin(2024, 3, 25)).empty());
+    EXPECT_EQ(walk(berlin(2024, 3, 27, 23), berlin(2024, 3, 27, 1)).size(), 1u);
+}
+
+TEST_F(DateFixture, countingDaysWeeksAndMonths) {
+    EXPECT_EQ(Date::numberOfDaysBetweenNotIncludingTime(berlin(2024, 5, 6, 23, 59), berlin(2024, 5, 7, 0, 1)),
+              1);
+    EXPECT_EQ(Date::numberOfDaysBetweenNotIncludingTime(berlin(2024, 5, 6, 23, 59), berlin(2024, 5, 6, 0, 1)),
+              0);
+    EXPECT_EQ(Date::numberOfDaysBetweenNotIncludingTime(berlin(2024, 5, 6), berlin(2024, 5, 5, 22)), -1);
+    // The spring day has 23 hours and still counts as one day.
+    EXPECT_EQ(
+        Date::numberOfDaysBetweenNotIncludingTime(berlin(2024, 3, 31, 0, 30), berlin(2024, 4, 1, 0, 30)), 1);
+
+    EXPECT_EQ(Date::numberOfDaysUntilDate(berlin(2024, 5, 6, 8), berlin(2024, 5, 6, 20)), 1);
+    EXPECT_EQ(Date::numberOfDaysUntilDate(berlin(2024, 5, 6), berlin(2024, 5, 5)), 0);
+    EXPECT_EQ(Date::numberOfDaysUntilDate(berlin(2024, 3, 30, 23), berlin(2024, 4, 1, 1)), 3);
+    EXPECT_EQ(Date::numberOfDaysUntilDate(berlin(2024, 10, 26), berlin(2024, 10, 28)), 3);
+
+    EXPECT_EQ(Date::numberOfWeeksUntilDate(berlin(2024, 5, 6), berlin(2024, 5, 12)), 1);
+    EXPECT_EQ(Date::numberOfWeeksUntilDate(berlin(2024, 5, 6), berlin(2024, 5, 13)), 2);
+    EXPECT_EQ(Date::numberOfWeeksUntilDate(berlin(2024, 3, 25), berlin(2024, 4, 1)), 2);
+
+    EXPECT_EQ(Date::numberOfMonthsUntilDate(berlin(2024, 1, 15), berlin(2024, 2, 14)), 1);
+    EXPECT_EQ(Date::numberOfMonthsUntilDate(berlin(2024, 1, 15), berlin(2024, 2, 15)), 2);
+    EXPECT_EQ(Date::numberOfMonthsUntilDate(berlin(2024, 3, 1), berlin(2024, 1, 15)), 0);
+    EXPECT_EQ(Date::numberOfMonthsUntilDate(berlin(2024, 3, 20), berlin(2024, 1, 15)), -1);
+}
+
+TEST_F(DateFixture, sameWeekNeedsTheSameWeekBasedYear) {
+    // Week 5 of 2023 and week 5 of 2024 are a year apart.
+    ASSERT_EQ(Date::calendarWeek(berlin(2023, 2, 1)), 5);
+    ASSERT_EQ(Date::calendarWeek(berlin(2024, 1, 31)), 5);
+    EXPECT_FALSE(Date::isSameWeekDate(berlin(2023, 2, 1), berlin(2024, 1, 31)));
+    // 30 December 2024 already lies in week 1 of 2025.
+    EXPECT_TRUE(Date::isSameWeekDate(berlin(2024, 12, 30), berlin(2025, 1, 3)));
+    EXPECT_TRUE(Date::isSameWeekDate(berlin(2024, 3, 25), berlin(2024, 3, 31, 23, 59, 59)));
+    EXPECT_FALSE(Date::isSameWeekDate(berlin(2024, 3, 31), berlin(2024, 4, 1)));
+
+    useWeekRules(Sunday, 1);
+    EXPECT_TRUE(Date::isSameWeekDate(berlin(2024, 3, 31), berlin(2024, 4, 1)));
+    EXPECT_FALSE(Date::isSameWeekDate(berlin(2024, 3, 30), berlin(2024, 3, 31)));
+}
+
+TEST_F(DateFixture, sameDayMonthAndYear) {
+    EXPECT_TRUE(Date::isSameDayDate(berlin(2024, 3, 31), berlin(2024, 3, 31, 23, 59, 59)));
+    EXPECT_FALSE(Date::isSameDayDate(berlin(2024, 3, 31), berlin(2023, 3, 31)));
+    EXPECT_TRUE(Date::isSameMonthDate(berlin(2024, 3, 1), berlin(2024, 3, 31)));
+    EXPECT_FALSE(Date::isSameMonthDate(berlin(2024, 3, 1), berlin(2023, 3, 1)));
+    EXPECT_TRUE(Date::isSameYearDate(berlin(2024, 1, 1), berlin(2024, 12, 31, 23)));
+    EXPECT_FALSE(Date::isSameYearDate(berlin(2024, 12, 31, 23, 59, 59), berlin(2025, 1, 1)));
+}
+
+TEST_F(DateFixture, weekendTests) {
+    const QDateTime friday = berlin(2024, 5, 10, 12);
+    const QDateTime saturday = berlin(2024, 5, 11, 12);
+    const QDateTime sunday = berlin(2024, 5, 12, 12);
+    EXPECT_FALSE(Date::isWeekendDate(friday));
+    EXPECT_TRUE(Date::isWeekendDate(saturday));
+    EXPECT_TRUE(Date::isWeekendDate(sunday));
+    EXPECT_TRUE(Date::isFirstWeekendDay(saturday));
+    EXPECT_FALSE(Date::isFirstWeekendDay(sunday));
+    EXPECT_TRUE(Date::isLastWeekendDay(sunday));
+    EXPECT_FALSE(Date::isLastWeekendDay(saturday));
+
+    // Friday and Saturday are the weekend in Egypt; the first and last weekend day do not move.
+    DateCalendar egypt = Date::calendar();
+    egypt.setLocale(QLocale(QLocale::Arabic, QLocale::Egypt));
+    Date::setCalendar(egypt);
+    EXPECT_TRUE(Date::isWeekendDate(friday));
+    EXPECT_FALSE(Date::isWeekendDate(sunday));
+    EXPECT_TRUE(Date::isFirstWeekendDay(saturday));
+    EXPECT_TRUE(Date::isLastWeekendDay(sunday));
+}
+
+TEST_F(DateFixture, todayPastAndSeconds) {
+    Clock::setNowForTesting(berlin(2024, 3, 31, 0, 30));
+    EXPECT_TRUE(Date::isTodayDate(berlin(2024, 3, 31, 23, 59, 59)));
+    EXPECT_FALSE(Date::isTodayDate(berlin(2024, 3, 30, 23, 59, 59)));
+    EXPECT_TRUE(Date::isPastDate(berlin(2024, 3, 31, 0, 29, 59)));
+    EXPECT_FALSE(Date::isPastDate(berlin(2024, 3, 31, 0, 30)));
+    EXPECT_FALSE(Date::isPastDate(berlin(2024, 3, 31, 3)));
+    Clock::setNowForTesting(QDateTime());
+
+    EXPECT_FALSE(Date::hasSeconds(berlin(2024, 5, 6, 10, 15, 0, 700)));
+    EXPECT_TRUE(Date::hasSeconds(berlin(2024, 5, 6, 10, 15, 1)));
+}
+
+TEST_F(DateFixture, componentsInTheSharedCalendar) {
+    const DateComponents c = Date::dateComponentsFromDate(berlin(2024, 3, 31, 3, 4, 5));
+    EXPECT_EQ(c.year, 2024);
+    EXPECT_EQ(c.month, 3);
+    EXPECT_EQ(c.day, 31);
+    EXPECT_EQ(c.hour, 3);
+    EXPECT_EQ(c.minute, 4);
+    EXPECT_EQ(c.second, 5);
+    EXPECT_EQ(c.weekday, 1);
+    EXPECT_EQ(c.weekdayOrdinal, 5);
+    EXPECT_EQ(c.weekOfYear, 13);
+}
+
+TEST_F(DateFixture, theUsersCalendarFollowsLocaleAndTimeZone) {
+    Date::setCalendar(DateCalendar::autoupdatingCurrent());
+    EXPECT_EQ(Date::calendar().firstWeekday(), Monday);
+    EXPECT_EQ(Date::calendar().minimumDaysInFirstWeek(), 4);
+
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Date::calendar().firstWeekday(), Sunday);
+    EXPECT_SAME_INSTANT(Date::startOfWeek(berlin(2024, 3, 31, 15)), berlin(2024, 3, 31));
+
+    TestSupport::TimeZoneGuard tokyo("Asia/Tokyo");
+    const QDateTime tokyoMidnight(QDate(2024, 5, 7), QTime(0, 0), QTimeZone("Asia/Tokyo"));
+    EXPECT_EQ(Date::startOfDay(berlin(2024, 5, 6, 20)), tokyoMidnight);
+}
+
+TEST_F(DateFixture, explicitTimeZoneOutranksTheSystem) {
+    DateCalendar calendar = Date::calendar();
+    calendar.setTimeZone(QTimeZone("America/New_York"));
+    Date::setCalendar(calendar);
+    // 02:00 in Berlin is 20:00 of the day before in New York.
+    EXPECT_EQ(Date::startOfDay(berlin(2024, 5, 7, 2)),
+              QDateTime(QDate(2024, 5, 6), QTime(0, 0), QTimeZone("America/New_York")));
+}
+
+TEST_F(DateFixture, hourFormatOfTheLocale) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_TRUE(Date::usesAMPMFormat());
+    EXPECT_EQ(Date::hourFormatRespectingLocale(), QStringLiteral("h"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_FALSE(Date::usesAMPMFormat());
+    EXPECT_EQ(Date::hourFormatRespectingLocale(), QStringLiteral("H"));
+}
+
+} // namespace
