@@ -1,6 +1,7 @@
 #include "app/Classes/shell/LocalPreferences.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
@@ -104,11 +105,6 @@ enum class Reset {
 
 const QString keyPrefix = QStringLiteral("example.velt.Velt3.LocalPreferences.");
 constexpr qint64 hotkeyFactor = 10'000'000;
-
-// The start of the standard working day of today, in the local time zone.
-QDateTime todayAtStartOfWorkDay() {
-    return QDateTime(Clock::now().toLocalTime().date(), QTime(9, 0));
-}
 
 } // namespace
 
@@ -280,10 +276,20 @@ void LocalPreferences::resetToDefaults() {
             m_defaults.remove(storedKey(key));
             break;
         case Reset::startOfWorkDay:
-            write(key, todayAtStartOfWorkDay());
+            write(key, Date::startOfStandardWorkingDay(Clock::now()));
             break;
         }
     }
+    Date::setCalendar(DateCalendar::autoupdatingCurrent());
+}
+
+void LocalPreferences::applyCalendarSettings() const {
+    DateCalendar calendar = DateCalendar::autoupdatingCurrent();
+    const int firstWeekday = firstWeekDayOverride();
+    // Beyond Saturday there is no weekday to start on: such a value keeps the system's.
+    if (firstWeekday >= 1 && firstWeekday <= 7)
+        calendar.setFirstWeekday(firstWeekday);
+    Date::setCalendar(calendar);
 }
 
 std::optional<bool> LocalPreferences::storedBool(Key key) const {

@@ -25,8 +25,12 @@ public:
     // The rounding intervals offered wherever a rounding is chosen, in minutes.
     static const QList<int>& roundingMinuteSteps();
 
-    // Writes the first-launch values ("isInitialized" first); keys without one stay as they are.
+    // Writes the first-launch values ("isInitialized" first); keys without one stay as they
+    // are. The shared calendar goes back to the user's, without the first-weekday override.
     void resetToDefaults();
+    // Sets the shared calendar of the date functions: the user's, starting the week on
+    // "firstWeekDayOverride" when that names a weekday.
+    void applyCalendarSettings() const;
 
     // Kept in memory only.
     QString projectsSearchTerm() const { return m_projectsSearchTerm; }

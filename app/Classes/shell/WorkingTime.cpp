@@ -1,5 +1,8 @@
 #include "app/Classes/shell/WorkingTime.h"
 
+#include "Plinth/Clock.h"
+#include "Plinth/Date.h"
+
 #include <QtCore/QLocale>
 
 #include <cmath>
@@ -9,16 +12,6 @@ namespace {
 
 constexpr qsizetype daysPerWeek = 7;
 constexpr double defaultDaySeconds = 28800;
-
-// The calendar's weekday number, 1 Sunday ... 7 Saturday, of a Qt day (1 Monday ... 7 Sunday).
-int weekdayNumber(int qtDayOfWeek) {
-    return qtDayOfWeek % 7 + 1;
-}
-
-// The locale's weekend: the days it does not list as working days.
-bool isWeekend(int qtDayOfWeek) {
-    return !QLocale().weekdays().contains(Qt::DayOfWeek(qtDayOfWeek));
-}
 
 // A piece of the text form: a finite decimal number that a whole 64-bit number can hold,
 // with no blank around it. Other pieces are skipped, so that a damaged text can still be
@@ -55,7 +48,10 @@ QString WorkingTime::stringValue() const {
 double WorkingTime::hours(const QDateTime& date) const {
     if (intervals.size() != daysPerWeek || !date.isValid())
         return 0;
-    return intervals.at(weekdayNumber(date.toLocalTime().date().dayOfWeek()) - 1);
+    const int weekday = Date::calendar().components(date).weekday;
+    if (weekday < 1 || weekday > daysPerWeek)
+        return 0;
+    return intervals.at(weekday - 1);
 }
 
 double WorkingTime::weekTotal() const {
@@ -71,6 +67,12 @@ void WorkingTime::fillDefaultWeek() {
     if (intervals.size() == daysPerWeek)
         return;
     intervals = QList<double>(daysPerWeek, 0.0);
-    for (int qtDay = Qt::Monday; qtDay <= Qt::Sunday; ++qtDay)
-        intervals[weekdayNumber(qtDay) - 1] = isWeekend(qtDay) ? 0.0 : defaultDaySeconds;
+    const DateCalendar calendar = Date::calendar();
+    QDateTime day = Date::startOfWeek(Clock::now());
+    for (int i = 0; i < daysPerWeek; ++i) {
+        const int weekday = calendar.components(day).weekday;
+        if (weekday >= 1 && weekday <= daysPerWeek)
+            intervals[weekday - 1] = calendar.isDateInWeekend(day) ? 0.0 : defaultDaySeconds;
+        day = calendar.dateByAdding(DateCalendar::Unit::Day, 1, day).value_or(day);
+    }
 }

@@ -1,6 +1,7 @@
 #include "app/Classes/shell/LocalPreferences.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +24,7 @@ protected:
     }
     void TearDown() override {
         Clock::setNowForTesting({});
+        Date::setCalendar(DateCalendar::autoupdatingCurrent());
         QLocale::setDefault(QLocale::c());
     }
 
@@ -349,6 +351,34 @@ TEST_F(LocalPreferencesTest, theInMemorySearchTermIsNeverStored) {
     EXPECT_EQ(preferences.projectsSearchTerm(), QStringLiteral("design"));
     EXPECT_EQ(LocalPreferences(defaults).projectsSearchTerm(), QString());
     EXPECT_TRUE(QSettings(path(), QSettings::IniFormat).allKeys().isEmpty());
+}
+
+TEST_F(LocalPreferencesTest, theFirstWeekdayOverrideMovesEveryWeekBoundary) {
+    const QDateTime sunday(QDate(2024, 3, 10), QTime(12, 0), Qt::LocalTime);
+    struct Case {
+        const char* sentence;
+        int override;
+        int firstWeekday;
+        QDate startOfWeek;
+    };
+    const QList<Case> cases{
+        {"no override keeps the locale's Sunday", 0, 1, QDate(2024, 3, 10)},
+        {"Monday first starts the week six days earlier", 2, 2, QDate(2024, 3, 4)},
+        {"Saturday first starts it the day before", 7, 7, QDate(2024, 3, 9)},
+        {"a value past Saturday keeps the locale's Sunday", 8, 1, QDate(2024, 3, 10)},
+    };
+    for (const Case& c : cases) {
+        preferences.setFirstWeekDayOverride(c.override);
+        preferences.applyCalendarSettings();
+        EXPECT_EQ(Date::calendar().firstWeekday(), c.firstWeekday) << c.sentence;
+        EXPECT_EQ(Date::startOfWeek(sunday).date(), c.startOfWeek) << c.sentence;
+    }
+
+    preferences.setFirstWeekDayOverride(2);
+    preferences.applyCalendarSettings();
+    preferences.resetToDefaults();
+    EXPECT_EQ(Date::calendar().firstWeekday(), 1) << "the reset drops the override from the calendar";
+    EXPECT_EQ(preferences.firstWeekDayOverride(), 2) << "but keeps the setting";
 }
 
 TEST(LocalPreferencesRounding, theRoundingStepsAreTheFourteenOfferedIntervals) {

@@ -1,5 +1,7 @@
 #include "app/Classes/shell/WorkingTime.h"
 
+#include "Plinth/Clock.h"
+#include "Plinth/Date.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QLocale>
@@ -11,8 +13,15 @@ const QList<double> mondayToFriday{0, 28800, 28800, 28800, 28800, 28800, 0};
 
 class WorkingTimeTest : public ::testing::Test {
 protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void SetUp() override {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        Date::setCalendar(DateCalendar::autoupdatingCurrent());
+        Clock::setNowForTesting(QDateTime(QDate(2024, 3, 6), QTime(10, 0), Qt::LocalTime));
+    }
+    void TearDown() override {
+        Clock::setNowForTesting({});
+        QLocale::setDefault(QLocale::c());
+    }
 
     TestSupport::TimeZoneGuard zone{"Europe/Berlin"};
 };
@@ -69,7 +78,18 @@ TEST_F(WorkingTimeTest, aPlanWithoutSevenValuesHasNoHoursAndNoTotal) {
     EXPECT_EQ(plan.weekTotal(), 144000);
 }
 
-TEST_F(WorkingTimeTest, theDefaultWeekRestsOnTheLocalesWeekend) {
-    QLocale::setDefault(QLocale(QStringLiteral("he_IL")));
+TEST_F(WorkingTimeTest, theDefaultWeekRestsOnTheCalendarsWeekendWhateverDayItStartsOn) {
+    DateCalendar calendar = DateCalendar::autoupdatingCurrent();
+    calendar.setLocale(QLocale(QStringLiteral("he_IL")));
+    calendar.setFirstWeekday(2);
+    Date::setCalendar(calendar);
     EXPECT_EQ(WorkingTime(QString()).intervals, (QList<double>{28800, 28800, 28800, 28800, 28800, 0, 0}));
+}
+
+TEST_F(WorkingTimeTest, weekdaysAreThoseOfTheSharedCalendarsTimeZone) {
+    DateCalendar calendar = DateCalendar::autoupdatingCurrent();
+    calendar.setTimeZone(QTimeZone("America/New_York"));
+    Date::setCalendar(calendar);
+    // Monday 03:00 in Berlin is still Sunday in New York.
+    EXPECT_EQ(WorkingTime(QStringLiteral("1,2,3,4,5,6,7")).hours(QDateTime(QDate(2024, 3, 4), QTime(3, 0), Qt::LocalTime)), 1);
 }
