@@ -38,7 +38,7 @@ struct HistoricWorkingTimeList {
 } // namespace
 
 std::optional<HistoricWorkingTime> HistoricWorkingTime::fromJson(const QJsonValue& json, const JSONDecoder&,
-                                                                  QString* error) {
+                                                                 QString* error) {
     const QJsonObject object = BackendCoding::convertFromSnakeCase(json.toObject());
     if (!json.isObject()) {
         *error = QStringLiteral("typeMismatch: expected a historic working time object");
@@ -52,8 +52,9 @@ std::optional<HistoricWorkingTime> HistoricWorkingTime::fromJson(const QJsonValu
         }
         auto parsed = BackendCoding::date(value.toString());
         if (!parsed)
-            *error = QStringLiteral("dataCorrupted: Date string does not match format expected by formatter (")
-                     + key + QStringLiteral(")");
+            *error =
+                QStringLiteral("dataCorrupted: Date string does not match format expected by formatter (") +
+                key + QStringLiteral(")");
         return parsed;
     };
     const auto from = date(QStringLiteral("from"));
@@ -94,8 +95,9 @@ QList<HistoricWorkingTime> HistoricWorkingTime::decodeStored(const QString& text
     if (!decoded)
         return {};
     QList<HistoricWorkingTime> entries = decodeList(*decoded).value_or(QList<HistoricWorkingTime>());
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const HistoricWorkingTime& a, const HistoricWorkingTime& b) { return a.from > b.from; });
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const HistoricWorkingTime& a, const HistoricWorkingTime& b) { return a.from > b.from; });
     return entries;
 }
 

@@ -113,7 +113,7 @@ struct LocalPreferences::Setting {
     const char* name;
     Kind kind;
     Reset reset;
-    double number = 0; // reset value of booleans and numbers
+    double number = 0;          // reset value of booleans and numbers
     const char* text = nullptr; // reset value of texts
 
     QVariant resetValue() const {
@@ -237,12 +237,14 @@ const LocalPreferences::Setting& LocalPreferences::setting(Key key) {
         {shortcutTaskCompletedChangedID, "shortcutTaskCompletedChangedID", Kind::Text, Reset::keep},
         {shortcutProjectArchivedChangedID, "shortcutProjectArchivedChangedID", Kind::Text, Reset::keep},
     }};
-    static_assert([] {
-        for (std::size_t i = 0; i < table.size(); ++i)
-            if (static_cast<std::size_t>(table[i].key) != i)
-                return false;
-        return true;
-    }(), "the settings table lists every key once, in the order of the enumeration");
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < table.size(); ++i)
+                if (static_cast<std::size_t>(table[i].key) != i)
+                    return false;
+            return true;
+        }(),
+        "the settings table lists every key once, in the order of the enumeration");
     return table[static_cast<std::size_t>(key)];
 }
 
@@ -330,8 +332,7 @@ void LocalPreferences::writeOptional(Key key, const QVariant& value) {
 
 namespace {
 
-template <typename T>
-QVariant optionalVariant(const std::optional<T>& value) {
+template <typename T> QVariant optionalVariant(const std::optional<T>& value) {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 
@@ -339,41 +340,79 @@ QVariant optionalVariant(const std::optional<T>& value) {
 
 // General and start-up.
 
-bool LocalPreferences::isInitialized() const { return boolFor(Key::isInitialized); }
-void LocalPreferences::setIsInitialized(bool value) { write(Key::isInitialized, value); }
+bool LocalPreferences::isInitialized() const {
+    return boolFor(Key::isInitialized);
+}
+void LocalPreferences::setIsInitialized(bool value) {
+    write(Key::isInitialized, value);
+}
 
 QString LocalPreferences::currentModelVersion() const {
     return stringFor(Key::currentModelVersion).value_or(QStringLiteral("0"));
 }
-void LocalPreferences::setCurrentModelVersion(const QString& value) { write(Key::currentModelVersion, value); }
+void LocalPreferences::setCurrentModelVersion(const QString& value) {
+    write(Key::currentModelVersion, value);
+}
 
-bool LocalPreferences::enableDebugLogging() const { return boolFor(Key::enableDebugLogging); }
-void LocalPreferences::setEnableDebugLogging(bool value) { write(Key::enableDebugLogging, value); }
+bool LocalPreferences::enableDebugLogging() const {
+    return boolFor(Key::enableDebugLogging);
+}
+void LocalPreferences::setEnableDebugLogging(bool value) {
+    write(Key::enableDebugLogging, value);
+}
 
-bool LocalPreferences::systemAutoStart() const { return boolFor(Key::systemAutoStart); }
-void LocalPreferences::setSystemAutoStart(bool value) { write(Key::systemAutoStart, value); }
+bool LocalPreferences::systemAutoStart() const {
+    return boolFor(Key::systemAutoStart);
+}
+void LocalPreferences::setSystemAutoStart(bool value) {
+    write(Key::systemAutoStart, value);
+}
 
-int LocalPreferences::showDockAndOrMenuBar() const { return integerIn(Key::showDockAndOrMenuBar, 0, 2, 0); }
+int LocalPreferences::showDockAndOrMenuBar() const {
+    return integerIn(Key::showDockAndOrMenuBar, 0, 2, 0);
+}
 
-int LocalPreferences::currentAppearance() const { return integerIn(Key::currentAppearance, 0, 2, 2); }
-void LocalPreferences::setCurrentAppearance(int value) { write(Key::currentAppearance, value); }
+int LocalPreferences::currentAppearance() const {
+    return integerIn(Key::currentAppearance, 0, 2, 2);
+}
+void LocalPreferences::setCurrentAppearance(int value) {
+    write(Key::currentAppearance, value);
+}
 
-bool LocalPreferences::trackingOptInAsked() const { return boolFor(Key::trackingOptInAsked); }
-void LocalPreferences::setTrackingOptInAsked(bool value) { write(Key::trackingOptInAsked, value); }
+bool LocalPreferences::trackingOptInAsked() const {
+    return boolFor(Key::trackingOptInAsked);
+}
+void LocalPreferences::setTrackingOptInAsked(bool value) {
+    write(Key::trackingOptInAsked, value);
+}
 
-bool LocalPreferences::trackingEnabled() const { return boolFor(Key::trackingEnabled); }
-void LocalPreferences::setTrackingEnabled(bool value) { write(Key::trackingEnabled, value); }
+bool LocalPreferences::trackingEnabled() const {
+    return boolFor(Key::trackingEnabled);
+}
+void LocalPreferences::setTrackingEnabled(bool value) {
+    write(Key::trackingEnabled, value);
+}
 
-bool LocalPreferences::sendCrashReports() const { return boolFor(Key::sendCrashReports); }
-void LocalPreferences::setSendCrashReports(bool value) { write(Key::sendCrashReports, value); }
+bool LocalPreferences::sendCrashReports() const {
+    return boolFor(Key::sendCrashReports);
+}
+void LocalPreferences::setSendCrashReports(bool value) {
+    write(Key::sendCrashReports, value);
+}
 
 QVariantMap LocalPreferences::hotkeys() const {
     return m_defaults.dictionary(storedKey(Key::hotkeys)).value_or(QVariantMap());
 }
-void LocalPreferences::setHotkeys(const QVariantMap& value) { write(Key::hotkeys, value); }
+void LocalPreferences::setHotkeys(const QVariantMap& value) {
+    write(Key::hotkeys, value);
+}
 
-int LocalPreferences::firstWeekDayOverride() const { return int(integerFor(Key::firstWeekDayOverride)); }
-void LocalPreferences::setFirstWeekDayOverride(int value) { write(Key::firstWeekDayOverride, value); }
+int LocalPreferences::firstWeekDayOverride() const {
+    return int(integerFor(Key::firstWeekDayOverride));
+}
+void LocalPreferences::setFirstWeekDayOverride(int value) {
+    write(Key::firstWeekDayOverride, value);
+}
 
 bool LocalPreferences::setHotkey(int action, qint64 keyCode, qint64 modifiers) {
     if (modifiers < 0 || modifiers >= hotkeyFactor || keyCode < 0) {
@@ -397,27 +436,47 @@ std::optional<std::pair<qint64, qint64>> LocalPreferences::hotkey(int action) co
 
 // Sync, backup and team.
 
-bool LocalPreferences::enableBackups() const { return boolFor(Key::enableBackups); }
-void LocalPreferences::setEnableBackups(bool value) { write(Key::enableBackups, value); }
+bool LocalPreferences::enableBackups() const {
+    return boolFor(Key::enableBackups);
+}
+void LocalPreferences::setEnableBackups(bool value) {
+    write(Key::enableBackups, value);
+}
 
-int LocalPreferences::cloudSyncState() const { return integerIn(Key::cloudSyncState, 0, 2, 0); }
-void LocalPreferences::setCloudSyncState(int value) { write(Key::cloudSyncState, value); }
+int LocalPreferences::cloudSyncState() const {
+    return integerIn(Key::cloudSyncState, 0, 2, 0);
+}
+void LocalPreferences::setCloudSyncState(int value) {
+    write(Key::cloudSyncState, value);
+}
 
-bool LocalPreferences::enableCalendarSync() const { return boolFor(Key::enableCalendarSync); }
-void LocalPreferences::setEnableCalendarSync(bool value) { write(Key::enableCalendarSync, value); }
+bool LocalPreferences::enableCalendarSync() const {
+    return boolFor(Key::enableCalendarSync);
+}
+void LocalPreferences::setEnableCalendarSync(bool value) {
+    write(Key::enableCalendarSync, value);
+}
 
-std::optional<QString> LocalPreferences::calendarSyncCalendarID() const { return stringFor(Key::calendarSyncCalendarID); }
+std::optional<QString> LocalPreferences::calendarSyncCalendarID() const {
+    return stringFor(Key::calendarSyncCalendarID);
+}
 void LocalPreferences::setCalendarSyncCalendarID(const std::optional<QString>& value) {
     writeOptional(Key::calendarSyncCalendarID, optionalVariant(value));
 }
 
-std::optional<QString> LocalPreferences::lastLoggedInUserID() const { return stringFor(Key::lastLoggedInUserID); }
+std::optional<QString> LocalPreferences::lastLoggedInUserID() const {
+    return stringFor(Key::lastLoggedInUserID);
+}
 void LocalPreferences::setLastLoggedInUserID(const std::optional<QString>& value) {
     writeOptional(Key::lastLoggedInUserID, optionalVariant(value));
 }
 
-double LocalPreferences::lastTeamSyncSince1970() const { return doubleFor(Key::lastTeamSyncSince1970); }
-void LocalPreferences::setLastTeamSyncSince1970(double value) { write(Key::lastTeamSyncSince1970, value); }
+double LocalPreferences::lastTeamSyncSince1970() const {
+    return doubleFor(Key::lastTeamSyncSince1970);
+}
+void LocalPreferences::setLastTeamSyncSince1970(double value) {
+    write(Key::lastTeamSyncSince1970, value);
+}
 
 AdminViewMode LocalPreferences::adminViewMode() const {
     return integerFor(Key::adminViewMode) == 1 ? AdminViewMode::assigned : AdminViewMode::all;
@@ -428,14 +487,26 @@ void LocalPreferences::setAdminViewMode(AdminViewMode value) {
 
 // Timer and menu bar.
 
-int LocalPreferences::idleTimeSeconds() const { return int(integerFor(Key::idleTimeSeconds)); }
-void LocalPreferences::setIdleTimeSeconds(int value) { write(Key::idleTimeSeconds, value); }
+int LocalPreferences::idleTimeSeconds() const {
+    return int(integerFor(Key::idleTimeSeconds));
+}
+void LocalPreferences::setIdleTimeSeconds(int value) {
+    write(Key::idleTimeSeconds, value);
+}
 
-int LocalPreferences::noteDialogOption() const { return integerIn(Key::noteDialogOption, 0, 3, 3); }
-void LocalPreferences::setNoteDialogOption(int value) { write(Key::noteDialogOption, value); }
+int LocalPreferences::noteDialogOption() const {
+    return integerIn(Key::noteDialogOption, 0, 3, 3);
+}
+void LocalPreferences::setNoteDialogOption(int value) {
+    write(Key::noteDialogOption, value);
+}
 
-int LocalPreferences::defaultTrackingMode() const { return integerFor(Key::defaultTrackingMode) == 1 ? 1 : 0; }
-void LocalPreferences::setDefaultTrackingMode(int value) { write(Key::defaultTrackingMode, value & 1); }
+int LocalPreferences::defaultTrackingMode() const {
+    return integerFor(Key::defaultTrackingMode) == 1 ? 1 : 0;
+}
+void LocalPreferences::setDefaultTrackingMode(int value) {
+    write(Key::defaultTrackingMode, value & 1);
+}
 
 PreferencesRoundingMethod LocalPreferences::defaultRoundingMethod() const {
     const auto stored = storedInteger(Key::defaultRoundingMethod);
@@ -446,73 +517,140 @@ void LocalPreferences::setDefaultRoundingMethod(PreferencesRoundingMethod value)
 }
 
 int LocalPreferences::defaultRoundingMinutes() const {
-    return int(std::clamp<qint64>(integerFor(Key::defaultRoundingMinutes), 1, std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<qint64>(integerFor(Key::defaultRoundingMinutes), 1, std::numeric_limits<int>::max()));
 }
-void LocalPreferences::setDefaultRoundingMinutes(int value) { write(Key::defaultRoundingMinutes, value); }
+void LocalPreferences::setDefaultRoundingMinutes(int value) {
+    write(Key::defaultRoundingMinutes, value);
+}
 
-double LocalPreferences::defaultHourlyRate() const { return doubleFor(Key::defaultHourlyRate); }
-void LocalPreferences::setDefaultHourlyRate(double value) { write(Key::defaultHourlyRate, value); }
+double LocalPreferences::defaultHourlyRate() const {
+    return doubleFor(Key::defaultHourlyRate);
+}
+void LocalPreferences::setDefaultHourlyRate(double value) {
+    write(Key::defaultHourlyRate, value);
+}
 
-bool LocalPreferences::menuBarShowRunningTimer() const { return boolFor(Key::menuBarShowRunningTimer); }
-void LocalPreferences::setMenuBarShowRunningTimer(bool value) { write(Key::menuBarShowRunningTimer, value); }
+bool LocalPreferences::menuBarShowRunningTimer() const {
+    return boolFor(Key::menuBarShowRunningTimer);
+}
+void LocalPreferences::setMenuBarShowRunningTimer(bool value) {
+    write(Key::menuBarShowRunningTimer, value);
+}
 
-bool LocalPreferences::menuBarShowDailyTotal() const { return boolFor(Key::menuBarShowDailyTotal); }
-void LocalPreferences::setMenuBarShowDailyTotal(bool value) { write(Key::menuBarShowDailyTotal, value); }
+bool LocalPreferences::menuBarShowDailyTotal() const {
+    return boolFor(Key::menuBarShowDailyTotal);
+}
+void LocalPreferences::setMenuBarShowDailyTotal(bool value) {
+    write(Key::menuBarShowDailyTotal, value);
+}
 
-bool LocalPreferences::menuBarShowActiveTask() const { return boolFor(Key::menuBarShowActiveTask); }
-void LocalPreferences::setMenuBarShowActiveTask(bool value) { write(Key::menuBarShowActiveTask, value); }
+bool LocalPreferences::menuBarShowActiveTask() const {
+    return boolFor(Key::menuBarShowActiveTask);
+}
+void LocalPreferences::setMenuBarShowActiveTask(bool value) {
+    write(Key::menuBarShowActiveTask, value);
+}
 
 bool LocalPreferences::menuBarShowDayProgress() const {
     return storedBool(Key::menuBarShowDayProgress).value_or(true);
 }
-void LocalPreferences::setMenuBarShowDayProgress(bool value) { write(Key::menuBarShowDayProgress, value); }
+void LocalPreferences::setMenuBarShowDayProgress(bool value) {
+    write(Key::menuBarShowDayProgress, value);
+}
 
 // Projects, records and statistics screens.
 
-bool LocalPreferences::projectsIncludeCompleted() const { return boolFor(Key::projectsIncludeCompleted); }
-void LocalPreferences::setProjectsIncludeCompleted(bool value) { write(Key::projectsIncludeCompleted, value); }
+bool LocalPreferences::projectsIncludeCompleted() const {
+    return boolFor(Key::projectsIncludeCompleted);
+}
+void LocalPreferences::setProjectsIncludeCompleted(bool value) {
+    write(Key::projectsIncludeCompleted, value);
+}
 
-bool LocalPreferences::projectsGraphicalProgress() const { return boolFor(Key::projectsGraphicalProgress); }
-void LocalPreferences::setProjectsGraphicalProgress(bool value) { write(Key::projectsGraphicalProgress, value); }
+bool LocalPreferences::projectsGraphicalProgress() const {
+    return boolFor(Key::projectsGraphicalProgress);
+}
+void LocalPreferences::setProjectsGraphicalProgress(bool value) {
+    write(Key::projectsGraphicalProgress, value);
+}
 
-bool LocalPreferences::showRevenue() const { return boolFor(Key::showRevenue); }
-void LocalPreferences::setShowRevenue(bool value) { write(Key::showRevenue, value); }
+bool LocalPreferences::showRevenue() const {
+    return boolFor(Key::showRevenue);
+}
+void LocalPreferences::setShowRevenue(bool value) {
+    write(Key::showRevenue, value);
+}
 
-int LocalPreferences::recordsGrouping() const { return integerIn(Key::recordsGrouping, 0, 2, 0); }
-void LocalPreferences::setRecordsGrouping(int value) { write(Key::recordsGrouping, value); }
+int LocalPreferences::recordsGrouping() const {
+    return integerIn(Key::recordsGrouping, 0, 2, 0);
+}
+void LocalPreferences::setRecordsGrouping(int value) {
+    write(Key::recordsGrouping, value);
+}
 
-bool LocalPreferences::recordsSortAscending() const { return boolFor(Key::recordsSortAscending); }
-void LocalPreferences::setRecordsSortAscending(bool value) { write(Key::recordsSortAscending, value); }
+bool LocalPreferences::recordsSortAscending() const {
+    return boolFor(Key::recordsSortAscending);
+}
+void LocalPreferences::setRecordsSortAscending(bool value) {
+    write(Key::recordsSortAscending, value);
+}
 
-bool LocalPreferences::recordsShowGaps() const { return boolFor(Key::recordsShowGaps); }
-void LocalPreferences::setRecordsShowGaps(bool value) { write(Key::recordsShowGaps, value); }
+bool LocalPreferences::recordsShowGaps() const {
+    return boolFor(Key::recordsShowGaps);
+}
+void LocalPreferences::setRecordsShowGaps(bool value) {
+    write(Key::recordsShowGaps, value);
+}
 
-bool LocalPreferences::recordsGapCharts() const { return boolFor(Key::recordsGapCharts); }
-void LocalPreferences::setRecordsGapCharts(bool value) { write(Key::recordsGapCharts, value); }
+bool LocalPreferences::recordsGapCharts() const {
+    return boolFor(Key::recordsGapCharts);
+}
+void LocalPreferences::setRecordsGapCharts(bool value) {
+    write(Key::recordsGapCharts, value);
+}
 
-qint64 LocalPreferences::recordsColumns() const { return integerFor(Key::recordsColumns); }
-void LocalPreferences::setRecordsColumns(qint64 value) { write(Key::recordsColumns, value); }
+qint64 LocalPreferences::recordsColumns() const {
+    return integerFor(Key::recordsColumns);
+}
+void LocalPreferences::setRecordsColumns(qint64 value) {
+    write(Key::recordsColumns, value);
+}
 
-int LocalPreferences::recordsDateInterval() const { return integerIn(Key::recordsDateInterval, 0, 9, 2); }
-void LocalPreferences::setRecordsDateInterval(int value) { write(Key::recordsDateInterval, value); }
+int LocalPreferences::recordsDateInterval() const {
+    return integerIn(Key::recordsDateInterval, 0, 9, 2);
+}
+void LocalPreferences::setRecordsDateInterval(int value) {
+    write(Key::recordsDateInterval, value);
+}
 
-std::optional<QDateTime> LocalPreferences::recordsStartDate() const { return dateFor(Key::recordsStartDate); }
+std::optional<QDateTime> LocalPreferences::recordsStartDate() const {
+    return dateFor(Key::recordsStartDate);
+}
 void LocalPreferences::setRecordsStartDate(const std::optional<QDateTime>& value) {
     writeOptional(Key::recordsStartDate, optionalVariant(value));
 }
 
-std::optional<QDateTime> LocalPreferences::recordsEndDate() const { return dateFor(Key::recordsEndDate); }
+std::optional<QDateTime> LocalPreferences::recordsEndDate() const {
+    return dateFor(Key::recordsEndDate);
+}
 void LocalPreferences::setRecordsEndDate(const std::optional<QDateTime>& value) {
     writeOptional(Key::recordsEndDate, optionalVariant(value));
 }
 
-qint64 LocalPreferences::statisticCharts() const { return integerFor(Key::statisticCharts); }
-void LocalPreferences::setStatisticCharts(qint64 value) { write(Key::statisticCharts, value); }
+qint64 LocalPreferences::statisticCharts() const {
+    return integerFor(Key::statisticCharts);
+}
+void LocalPreferences::setStatisticCharts(qint64 value) {
+    write(Key::statisticCharts, value);
+}
 
 int LocalPreferences::statisticsRecordGroupingMode() const {
     return integerIn(Key::statisticsRecordGroupingMode, 0, 3, 1);
 }
-void LocalPreferences::setStatisticsRecordGroupingMode(int value) { write(Key::statisticsRecordGroupingMode, value); }
+void LocalPreferences::setStatisticsRecordGroupingMode(int value) {
+    write(Key::statisticsRecordGroupingMode, value);
+}
 
 // Export and import.
 
@@ -520,19 +658,31 @@ QString LocalPreferences::exportDocumentType() const {
     const QString stored = stringFor(Key::exportDocumentType).value_or(QString());
     return stored.isEmpty() ? QStringLiteral("pdf_Timesheet") : stored;
 }
-void LocalPreferences::setExportDocumentType(const QString& value) { write(Key::exportDocumentType, value); }
+void LocalPreferences::setExportDocumentType(const QString& value) {
+    write(Key::exportDocumentType, value);
+}
 
 QString LocalPreferences::importDocumentType() const {
     const QString stored = stringFor(Key::importDocumentType).value_or(QString());
     return stored.isEmpty() ? QStringLiteral("csv") : stored;
 }
-void LocalPreferences::setImportDocumentType(const QString& value) { write(Key::importDocumentType, value); }
+void LocalPreferences::setImportDocumentType(const QString& value) {
+    write(Key::importDocumentType, value);
+}
 
-bool LocalPreferences::exportCreateSeparatePDFs() const { return boolFor(Key::exportCreateSeparatePDFs); }
-void LocalPreferences::setExportCreateSeparatePDFs(bool value) { write(Key::exportCreateSeparatePDFs, value); }
+bool LocalPreferences::exportCreateSeparatePDFs() const {
+    return boolFor(Key::exportCreateSeparatePDFs);
+}
+void LocalPreferences::setExportCreateSeparatePDFs(bool value) {
+    write(Key::exportCreateSeparatePDFs, value);
+}
 
-qint64 LocalPreferences::exportPDFColumns() const { return integerFor(Key::exportPDFColumns); }
-void LocalPreferences::setExportPDFColumns(qint64 value) { write(Key::exportPDFColumns, value); }
+qint64 LocalPreferences::exportPDFColumns() const {
+    return integerFor(Key::exportPDFColumns);
+}
+void LocalPreferences::setExportPDFColumns(qint64 value) {
+    write(Key::exportPDFColumns, value);
+}
 
 namespace {
 
@@ -550,91 +700,175 @@ void LocalPreferences::setExportPDFFontSize(int points) {
     write(Key::exportPDFFontSize, isPDFFontSize(points) ? points : 10);
 }
 
-int LocalPreferences::exportPDFGrouping() const { return integerIn(Key::exportPDFGrouping, 0, 4, 0); }
-void LocalPreferences::setExportPDFGrouping(int value) { write(Key::exportPDFGrouping, value); }
+int LocalPreferences::exportPDFGrouping() const {
+    return integerIn(Key::exportPDFGrouping, 0, 4, 0);
+}
+void LocalPreferences::setExportPDFGrouping(int value) {
+    write(Key::exportPDFGrouping, value);
+}
 
-int LocalPreferences::exportPDFOrientation() const { return integerIn(Key::exportPDFOrientation, 0, 3, 0); }
-void LocalPreferences::setExportPDFOrientation(int value) { write(Key::exportPDFOrientation, value); }
+int LocalPreferences::exportPDFOrientation() const {
+    return integerIn(Key::exportPDFOrientation, 0, 3, 0);
+}
+void LocalPreferences::setExportPDFOrientation(int value) {
+    write(Key::exportPDFOrientation, value);
+}
 
-int LocalPreferences::exportProjectReportDisplay() const { return integerIn(Key::exportProjectReportDisplay, 0, 2, 2); }
-void LocalPreferences::setExportProjectReportDisplay(int value) { write(Key::exportProjectReportDisplay, value); }
+int LocalPreferences::exportProjectReportDisplay() const {
+    return integerIn(Key::exportProjectReportDisplay, 0, 2, 2);
+}
+void LocalPreferences::setExportProjectReportDisplay(int value) {
+    write(Key::exportProjectReportDisplay, value);
+}
 
 int LocalPreferences::exportProjectReportGrouping() const {
     return integerIn(Key::exportProjectReportGrouping, 0, 2, 0);
 }
-void LocalPreferences::setExportProjectReportGrouping(int value) { write(Key::exportProjectReportGrouping, value); }
+void LocalPreferences::setExportProjectReportGrouping(int value) {
+    write(Key::exportProjectReportGrouping, value);
+}
 
-int LocalPreferences::exportProjectReportSorting() const { return integerIn(Key::exportProjectReportSorting, 0, 2, 0); }
-void LocalPreferences::setExportProjectReportSorting(int value) { write(Key::exportProjectReportSorting, value); }
+int LocalPreferences::exportProjectReportSorting() const {
+    return integerIn(Key::exportProjectReportSorting, 0, 2, 0);
+}
+void LocalPreferences::setExportProjectReportSorting(int value) {
+    write(Key::exportProjectReportSorting, value);
+}
 
-int LocalPreferences::exportClusterOption() const { return integerFor(Key::exportClusterOption) == 1 ? 1 : 0; }
-void LocalPreferences::setExportClusterOption(int value) { write(Key::exportClusterOption, value & 1); }
+int LocalPreferences::exportClusterOption() const {
+    return integerFor(Key::exportClusterOption) == 1 ? 1 : 0;
+}
+void LocalPreferences::setExportClusterOption(int value) {
+    write(Key::exportClusterOption, value & 1);
+}
 
-std::optional<QDateTime> LocalPreferences::exportStartDate() const { return dateFor(Key::exportStartDate); }
+std::optional<QDateTime> LocalPreferences::exportStartDate() const {
+    return dateFor(Key::exportStartDate);
+}
 void LocalPreferences::setExportStartDate(const std::optional<QDateTime>& value) {
     writeOptional(Key::exportStartDate, optionalVariant(value));
 }
 
-std::optional<QDateTime> LocalPreferences::exportEndDate() const { return dateFor(Key::exportEndDate); }
+std::optional<QDateTime> LocalPreferences::exportEndDate() const {
+    return dateFor(Key::exportEndDate);
+}
 void LocalPreferences::setExportEndDate(const std::optional<QDateTime>& value) {
     writeOptional(Key::exportEndDate, optionalVariant(value));
 }
 
-QString LocalPreferences::exportHeader() const { return stringFor(Key::exportHeader).value_or(QString()); }
-void LocalPreferences::setExportHeader(const QString& value) { write(Key::exportHeader, value); }
+QString LocalPreferences::exportHeader() const {
+    return stringFor(Key::exportHeader).value_or(QString());
+}
+void LocalPreferences::setExportHeader(const QString& value) {
+    write(Key::exportHeader, value);
+}
 
 QString LocalPreferences::exportFooter() const {
     return stringFor(Key::exportFooter).value_or(localized(QStringLiteral("ExportFooterDefault")));
 }
-void LocalPreferences::setExportFooter(const QString& value) { write(Key::exportFooter, value); }
+void LocalPreferences::setExportFooter(const QString& value) {
+    write(Key::exportFooter, value);
+}
 
-std::optional<QString> LocalPreferences::exportTeamMemberID() const { return stringFor(Key::exportTeamMemberID); }
+std::optional<QString> LocalPreferences::exportTeamMemberID() const {
+    return stringFor(Key::exportTeamMemberID);
+}
 void LocalPreferences::setExportTeamMemberID(const std::optional<QString>& value) {
     writeOptional(Key::exportTeamMemberID, optionalVariant(value));
 }
 
-bool LocalPreferences::exportTaskSumTable() const { return boolFor(Key::exportTaskSumTable); }
-void LocalPreferences::setExportTaskSumTable(bool value) { write(Key::exportTaskSumTable, value); }
+bool LocalPreferences::exportTaskSumTable() const {
+    return boolFor(Key::exportTaskSumTable);
+}
+void LocalPreferences::setExportTaskSumTable(bool value) {
+    write(Key::exportTaskSumTable, value);
+}
 
-bool LocalPreferences::exportIncludeNotes() const { return boolFor(Key::exportIncludeNotes); }
-void LocalPreferences::setExportIncludeNotes(bool value) { write(Key::exportIncludeNotes, value); }
+bool LocalPreferences::exportIncludeNotes() const {
+    return boolFor(Key::exportIncludeNotes);
+}
+void LocalPreferences::setExportIncludeNotes(bool value) {
+    write(Key::exportIncludeNotes, value);
+}
 
-bool LocalPreferences::exportNonWorking() const { return boolFor(Key::exportNonWorking); }
-void LocalPreferences::setExportNonWorking(bool value) { write(Key::exportNonWorking, value); }
+bool LocalPreferences::exportNonWorking() const {
+    return boolFor(Key::exportNonWorking);
+}
+void LocalPreferences::setExportNonWorking(bool value) {
+    write(Key::exportNonWorking, value);
+}
 
-bool LocalPreferences::exportOvertime() const { return boolFor(Key::exportOvertime); }
-void LocalPreferences::setExportOvertime(bool value) { write(Key::exportOvertime, value); }
+bool LocalPreferences::exportOvertime() const {
+    return boolFor(Key::exportOvertime);
+}
+void LocalPreferences::setExportOvertime(bool value) {
+    write(Key::exportOvertime, value);
+}
 
-bool LocalPreferences::exportIncludeCompletedTasks() const { return boolFor(Key::exportIncludeCompletedTasks); }
-void LocalPreferences::setExportIncludeCompletedTasks(bool value) { write(Key::exportIncludeCompletedTasks, value); }
+bool LocalPreferences::exportIncludeCompletedTasks() const {
+    return boolFor(Key::exportIncludeCompletedTasks);
+}
+void LocalPreferences::setExportIncludeCompletedTasks(bool value) {
+    write(Key::exportIncludeCompletedTasks, value);
+}
 
-bool LocalPreferences::exportIncludeSubtasks() const { return boolFor(Key::exportIncludeSubtasks); }
-void LocalPreferences::setExportIncludeSubtasks(bool value) { write(Key::exportIncludeSubtasks, value); }
+bool LocalPreferences::exportIncludeSubtasks() const {
+    return boolFor(Key::exportIncludeSubtasks);
+}
+void LocalPreferences::setExportIncludeSubtasks(bool value) {
+    write(Key::exportIncludeSubtasks, value);
+}
 
-bool LocalPreferences::exportOnlyUnbilled() const { return boolFor(Key::exportOnlyUnbilled); }
-void LocalPreferences::setExportOnlyUnbilled(bool value) { write(Key::exportOnlyUnbilled, value); }
+bool LocalPreferences::exportOnlyUnbilled() const {
+    return boolFor(Key::exportOnlyUnbilled);
+}
+void LocalPreferences::setExportOnlyUnbilled(bool value) {
+    write(Key::exportOnlyUnbilled, value);
+}
 
-bool LocalPreferences::exportMarkAsBilled() const { return boolFor(Key::exportMarkAsBilled); }
-void LocalPreferences::setExportMarkAsBilled(bool value) { write(Key::exportMarkAsBilled, value); }
+bool LocalPreferences::exportMarkAsBilled() const {
+    return boolFor(Key::exportMarkAsBilled);
+}
+void LocalPreferences::setExportMarkAsBilled(bool value) {
+    write(Key::exportMarkAsBilled, value);
+}
 
-bool LocalPreferences::exportIncludeNonBillable() const { return boolFor(Key::exportIncludeNonBillable); }
-void LocalPreferences::setExportIncludeNonBillable(bool value) { write(Key::exportIncludeNonBillable, value); }
+bool LocalPreferences::exportIncludeNonBillable() const {
+    return boolFor(Key::exportIncludeNonBillable);
+}
+void LocalPreferences::setExportIncludeNonBillable(bool value) {
+    write(Key::exportIncludeNonBillable, value);
+}
 
 // Reminders.
 
-bool LocalPreferences::reminderDeadlines() const { return boolFor(Key::reminderDeadlines); }
-void LocalPreferences::setReminderDeadlines(bool value) { write(Key::reminderDeadlines, value); }
+bool LocalPreferences::reminderDeadlines() const {
+    return boolFor(Key::reminderDeadlines);
+}
+void LocalPreferences::setReminderDeadlines(bool value) {
+    write(Key::reminderDeadlines, value);
+}
 
-bool LocalPreferences::reminderBudgets() const { return boolFor(Key::reminderBudgets); }
-void LocalPreferences::setReminderBudgets(bool value) { write(Key::reminderBudgets, value); }
+bool LocalPreferences::reminderBudgets() const {
+    return boolFor(Key::reminderBudgets);
+}
+void LocalPreferences::setReminderBudgets(bool value) {
+    write(Key::reminderBudgets, value);
+}
 
-std::optional<QDateTime> LocalPreferences::reminderStartTracking() const { return dateFor(Key::reminderStartTracking); }
+std::optional<QDateTime> LocalPreferences::reminderStartTracking() const {
+    return dateFor(Key::reminderStartTracking);
+}
 void LocalPreferences::setReminderStartTracking(const std::optional<QDateTime>& value) {
     writeOptional(Key::reminderStartTracking, optionalVariant(value));
 }
 
-bool LocalPreferences::reminderEndTracking() const { return boolFor(Key::reminderEndTracking); }
-void LocalPreferences::setReminderEndTracking(bool value) { write(Key::reminderEndTracking, value); }
+bool LocalPreferences::reminderEndTracking() const {
+    return boolFor(Key::reminderEndTracking);
+}
+void LocalPreferences::setReminderEndTracking(bool value) {
+    write(Key::reminderEndTracking, value);
+}
 
 std::optional<QDateTime> LocalPreferences::reminderMissingRecords() const {
     return dateFor(Key::reminderMissingRecords);
@@ -643,22 +877,32 @@ void LocalPreferences::setReminderMissingRecords(const std::optional<QDateTime>&
     writeOptional(Key::reminderMissingRecords, optionalVariant(value));
 }
 
-int LocalPreferences::reminderBreakAfter() const { return int(integerFor(Key::reminderBreakAfter)); }
-void LocalPreferences::setReminderBreakAfter(int value) { write(Key::reminderBreakAfter, value); }
+int LocalPreferences::reminderBreakAfter() const {
+    return int(integerFor(Key::reminderBreakAfter));
+}
+void LocalPreferences::setReminderBreakAfter(int value) {
+    write(Key::reminderBreakAfter, value);
+}
 
-std::optional<QDateTime> LocalPreferences::reminderLunchBreak() const { return dateFor(Key::reminderLunchBreak); }
+std::optional<QDateTime> LocalPreferences::reminderLunchBreak() const {
+    return dateFor(Key::reminderLunchBreak);
+}
 void LocalPreferences::setReminderLunchBreak(const std::optional<QDateTime>& value) {
     writeOptional(Key::reminderLunchBreak, optionalVariant(value));
 }
 
 // Shortcuts run on the program's events.
 
-std::optional<QString> LocalPreferences::shortcutStartTimerID() const { return stringFor(Key::shortcutStartTimerID); }
+std::optional<QString> LocalPreferences::shortcutStartTimerID() const {
+    return stringFor(Key::shortcutStartTimerID);
+}
 void LocalPreferences::setShortcutStartTimerID(const std::optional<QString>& value) {
     writeOptional(Key::shortcutStartTimerID, optionalVariant(value));
 }
 
-std::optional<QString> LocalPreferences::shortcutStopTimerID() const { return stringFor(Key::shortcutStopTimerID); }
+std::optional<QString> LocalPreferences::shortcutStopTimerID() const {
+    return stringFor(Key::shortcutStopTimerID);
+}
 void LocalPreferences::setShortcutStopTimerID(const std::optional<QString>& value) {
     writeOptional(Key::shortcutStopTimerID, optionalVariant(value));
 }

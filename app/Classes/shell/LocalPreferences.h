@@ -141,7 +141,7 @@ public:
     void setExportPDFColumns(qint64 value);
     int exportPDFFontSize() const; // 8, 9, 10 or 12 points
     void setExportPDFFontSize(int points);
-    int exportPDFGrouping() const;   // 0 to 4
+    int exportPDFGrouping() const; // 0 to 4
     void setExportPDFGrouping(int value);
     int exportPDFOrientation() const; // 0 to 3
     void setExportPDFOrientation(int value);

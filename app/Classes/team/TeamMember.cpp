@@ -14,12 +14,13 @@ struct TeamMember::HistoryCache {
     QList<HistoricWorkingTime> sorted;
 };
 
-TeamMember::TeamMember(QString id, QString teamId, QString name, QString email, ActiveState activated, Role role,
-                       std::optional<QDateTime> lastSync, QStringList assigned, QString workingTimes, bool isMe,
-                       QString historicWorkingTimes)
+TeamMember::TeamMember(QString id, QString teamId, QString name, QString email, ActiveState activated,
+                       Role role, std::optional<QDateTime> lastSync, QStringList assigned,
+                       QString workingTimes, bool isMe, QString historicWorkingTimes)
     : m_id(std::move(id)), m_teamId(std::move(teamId)), m_name(std::move(name)), m_email(std::move(email)),
       m_activated(activated), m_role(role), m_lastSync(std::move(lastSync)), m_assigned(std::move(assigned)),
-      m_workingTimes(std::move(workingTimes)), m_isMe(isMe), m_historicWorkingTimes(std::move(historicWorkingTimes)),
+      m_workingTimes(std::move(workingTimes)), m_isMe(isMe),
+      m_historicWorkingTimes(std::move(historicWorkingTimes)),
       m_historyCache(std::make_shared<HistoryCache>()) {}
 
 WorkingTime TeamMember::workingTimes(const QDateTime& at) const {
@@ -98,14 +99,17 @@ public:
     }
     void invalid(const QString& key, qint64 raw) {
         if (!m_failed)
-            *m_error = QStringLiteral("dataCorrupted: cannot initialize %1 from invalid value %2").arg(key).arg(raw);
+            *m_error =
+                QStringLiteral("dataCorrupted: cannot initialize %1 from invalid value %2").arg(key).arg(raw);
         m_failed = true;
     }
 
 private:
     void fail(const QString& key, const QJsonValue& value) {
         if (!m_failed)
-            *m_error = (value.isUndefined() ? QStringLiteral("keyNotFound: ") : QStringLiteral("typeMismatch: ")) + key;
+            *m_error =
+                (value.isUndefined() ? QStringLiteral("keyNotFound: ") : QStringLiteral("typeMismatch: ")) +
+                key;
         m_failed = true;
     }
 
@@ -166,7 +170,8 @@ std::optional<TeamMember> TeamMember::fromJson(const QJsonValue& json, const JSO
     if (read.failed())
         return std::nullopt;
     return TeamMember(std::move(id), std::move(teamId), std::move(name), std::move(email), *activated, *role,
-                      std::move(lastSync), std::move(assigned), std::move(workingTimes), isMe, std::move(history));
+                      std::move(lastSync), std::move(assigned), std::move(workingTimes), isMe,
+                      std::move(history));
 }
 
 QJsonValue TeamMember::toJson(const JSONEncoder&) const {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plinth/Data/JSONHelper.h"
 #include "app/Classes/shell/WorkingTime.h"
+#include "Plinth/Data/JSONHelper.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
@@ -54,7 +54,8 @@ public:
 
     // Fails the whole record on a missing or mistyped required key, an unknown state or
     // role, or a date in any other form. The decoder's date strategy is not used.
-    static std::optional<TeamMember> fromJson(const QJsonValue& json, const JSONDecoder& decoder, QString* error);
+    static std::optional<TeamMember> fromJson(const QJsonValue& json, const JSONDecoder& decoder,
+                                              QString* error);
     QJsonValue toJson(const JSONEncoder& encoder) const;
 
     // A member from JSON data or a JSON dictionary; none, with an error-log entry, when it

@@ -1,8 +1,8 @@
 #include "app/Classes/team/TeamMembersModel.h"
 
-#include "Plinth/Clock.h"
 #include "app/Classes/team/TeamSession.h"
 #include "platform/dispatch/MainQueue.h"
+#include "Plinth/Clock.h"
 
 #include <algorithm>
 
@@ -44,7 +44,8 @@ void TeamMembersModel::refresh(bool force, Completion completion) {
     if (m_isRefreshing)
         return;
     const QDateTime now = Clock::now();
-    const bool fresh = m_lastRefreshDate.isValid() && now <= m_lastRefreshDate.addMSecs(qint64(m_maxCacheTime * 1000));
+    const bool fresh =
+        m_lastRefreshDate.isValid() && now <= m_lastRefreshDate.addMSecs(qint64(m_maxCacheTime * 1000));
     if (!force && fresh && !m_members.isEmpty()) {
         deliverMembers();
         return;

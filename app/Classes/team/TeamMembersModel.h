@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Plinth/EventProtocol.h"
 #include "app/Classes/team/TeamMember.h"
+#include "Plinth/EventProtocol.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Plinth/EventProtocol.h"
 #include "app/Classes/team/TeamMember.h"
 #include "platform/defaults/UserDefaults.h"
+#include "Plinth/EventProtocol.h"
 
 #include <QtCore/QString>
 

@@ -1,13 +1,13 @@
-#include "app/Classes/shell/BackendCoding.h"
 #include "app/Classes/shell/HistoricWorkingTime.h"
+#include "app/Classes/shell/BackendCoding.h"
 
 #include "Plinth/Logger.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,12 +41,14 @@ protected:
 } // namespace
 
 TEST(BackendCoding, datesAreUtcTextsOfExactlyOneForm) {
-    EXPECT_EQ(BackendCoding::dateString(QDateTime(QDate(2024, 3, 5), QTime(18, 4, 9), QTimeZone("Europe/Berlin"))),
-              QStringLiteral("2024-03-05 17:04:09"));
+    EXPECT_EQ(
+        BackendCoding::dateString(QDateTime(QDate(2024, 3, 5), QTime(18, 4, 9), QTimeZone("Europe/Berlin"))),
+        QStringLiteral("2024-03-05 17:04:09"));
     EXPECT_EQ(BackendCoding::date(QStringLiteral("2024-03-05 17:04:09")), utc(2024, 3, 5, 17, 4, 9));
     // A moment that the local zone skips still parses, as the text is UTC.
     EXPECT_EQ(BackendCoding::date(QStringLiteral("2024-03-31 02:30:00")), utc(2024, 3, 31, 2, 30));
-    for (const char* text : {"2024-03-05T17:04:09Z", "2024-03-05 17:04", "2024-02-30 10:00:00", "", " 2024-03-05 17:04:09"})
+    for (const char* text :
+         {"2024-03-05T17:04:09Z", "2024-03-05 17:04", "2024-02-30 10:00:00", "", " 2024-03-05 17:04:09"})
         EXPECT_EQ(BackendCoding::date(QString::fromLatin1(text)), std::nullopt) << text;
 }
 
@@ -62,7 +64,8 @@ TEST(BackendCoding, snakeCaseKeysBecomeCamelCaseAndOthersStay) {
         {"__", "__"},
     };
     for (const auto& [snake, camel] : cases)
-        EXPECT_EQ(BackendCoding::keyFromSnakeCase(QString::fromLatin1(snake)), QString::fromLatin1(camel)) << snake;
+        EXPECT_EQ(BackendCoding::keyFromSnakeCase(QString::fromLatin1(snake)), QString::fromLatin1(camel))
+            << snake;
 }
 
 TEST_F(HistoricWorkingTimeTest, theStoredHistoryDecodesSortedLatestFirstAndEncodesBack) {
@@ -73,7 +76,8 @@ TEST_F(HistoricWorkingTimeTest, theStoredHistoryDecodesSortedLatestFirstAndEncod
     ])";
     const QList<HistoricWorkingTime> entries = HistoricWorkingTime::decodeStored(base64(json));
     ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(entries[0], (HistoricWorkingTime{utc(2023, 1, 1), utc(2023, 6, 30, 23, 59, 59), "0,2,2,2,2,2,0"}));
+    EXPECT_EQ(entries[0],
+              (HistoricWorkingTime{utc(2023, 1, 1), utc(2023, 6, 30, 23, 59, 59), "0,2,2,2,2,2,0"}));
     // Equal starts keep their stored order.
     EXPECT_EQ(entries[1].workingTimes, QStringLiteral("0,1,1,1,1,1,0"));
     EXPECT_EQ(entries[2].workingTimes, QStringLiteral("0,3,3,3,3,3,0"));
@@ -83,7 +87,8 @@ TEST_F(HistoricWorkingTimeTest, theStoredHistoryDecodesSortedLatestFirstAndEncod
 }
 
 TEST_F(HistoricWorkingTimeTest, aDamagedHistoryIsNoHistory) {
-    const QByteArray oneEntry = R"([{"from":"2023-01-01 00:00:00","to":"2023-02-01 00:00:00","working_times":"1"}])";
+    const QByteArray oneEntry =
+        R"([{"from":"2023-01-01 00:00:00","to":"2023-02-01 00:00:00","working_times":"1"}])";
     QByteArray padded = oneEntry;
     while (padded.size() % 3 == 0)
         padded += ' ';

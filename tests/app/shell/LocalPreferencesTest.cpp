@@ -5,10 +5,10 @@
 #include "Plinth/Localization.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QLocale>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -31,7 +31,9 @@ protected:
     QString path() const { return dir.filePath(QStringLiteral("defaults.ini")); }
     // What the file holds, read past the class under test.
     QVariant raw(const QString& key) const { return QSettings(path(), QSettings::IniFormat).value(key); }
-    void store(const QString& name, const QVariant& value) { defaults.set(LocalPreferences::key(name), value); }
+    void store(const QString& name, const QVariant& value) {
+        defaults.set(LocalPreferences::key(name), value);
+    }
 
     TestSupport::TimeZoneGuard zone{"Europe/Berlin"};
     QTemporaryDir dir;
@@ -123,14 +125,17 @@ TEST_F(LocalPreferencesTest, everySettingReadsItsDefaultAfterTheReset) {
         {"enableBackups", [&] { return p.enableBackups(); }, true},
         {"cloudSyncState", [&] { return p.cloudSyncState(); }, 0},
         {"enableCalendarSync", [&] { return p.enableCalendarSync(); }, false},
-        {"calendarSyncCalendarID", [&] { return p.calendarSyncCalendarID() ? QVariant(*p.calendarSyncCalendarID()) : none; }, none},
-        {"lastLoggedInUserID", [&] { return p.lastLoggedInUserID() ? QVariant(*p.lastLoggedInUserID()) : none; }, none},
+        {"calendarSyncCalendarID",
+         [&] { return p.calendarSyncCalendarID() ? QVariant(*p.calendarSyncCalendarID()) : none; }, none},
+        {"lastLoggedInUserID",
+         [&] { return p.lastLoggedInUserID() ? QVariant(*p.lastLoggedInUserID()) : none; }, none},
         {"lastTeamSyncSince1970", [&] { return p.lastTeamSyncSince1970(); }, 0.0},
         {"adminViewMode", [&] { return int(p.adminViewMode()); }, int(AdminViewMode::all)},
         {"idleTimeSeconds", [&] { return p.idleTimeSeconds(); }, 1800},
         {"noteDialogOption", [&] { return p.noteDialogOption(); }, 3},
         {"defaultTrackingMode", [&] { return p.defaultTrackingMode(); }, 0},
-        {"defaultRoundingMethod", [&] { return int(p.defaultRoundingMethod()); }, int(PreferencesRoundingMethod::nearest)},
+        {"defaultRoundingMethod", [&] { return int(p.defaultRoundingMethod()); },
+         int(PreferencesRoundingMethod::nearest)},
         {"defaultRoundingMinutes", [&] { return p.defaultRoundingMinutes(); }, 1},
         {"defaultHourlyRate", [&] { return p.defaultHourlyRate(); }, 0.0},
         {"menuBarShowRunningTimer", [&] { return p.menuBarShowRunningTimer(); }, true},
@@ -146,7 +151,8 @@ TEST_F(LocalPreferencesTest, everySettingReadsItsDefaultAfterTheReset) {
         {"recordsGapCharts", [&] { return p.recordsGapCharts(); }, true},
         {"recordsColumns", [&] { return p.recordsColumns(); }, qint64(63)},
         {"recordsDateInterval", [&] { return p.recordsDateInterval(); }, 2},
-        {"recordsStartDate", [&] { return p.recordsStartDate() ? QVariant(*p.recordsStartDate()) : none; }, none},
+        {"recordsStartDate", [&] { return p.recordsStartDate() ? QVariant(*p.recordsStartDate()) : none; },
+         none},
         {"recordsEndDate", [&] { return p.recordsEndDate() ? QVariant(*p.recordsEndDate()) : none; }, none},
         {"statisticCharts", [&] { return p.statisticCharts(); }, qint64(255)},
         {"statisticsRecordGroupingMode", [&] { return p.statisticsRecordGroupingMode(); }, 1},
@@ -161,11 +167,13 @@ TEST_F(LocalPreferencesTest, everySettingReadsItsDefaultAfterTheReset) {
         {"exportProjectReportGrouping", [&] { return p.exportProjectReportGrouping(); }, 0},
         {"exportProjectReportSorting", [&] { return p.exportProjectReportSorting(); }, 0},
         {"exportClusterOption", [&] { return p.exportClusterOption(); }, 0},
-        {"exportStartDate", [&] { return p.exportStartDate() ? QVariant(*p.exportStartDate()) : none; }, none},
+        {"exportStartDate", [&] { return p.exportStartDate() ? QVariant(*p.exportStartDate()) : none; },
+         none},
         {"exportEndDate", [&] { return p.exportEndDate() ? QVariant(*p.exportEndDate()) : none; }, none},
         {"exportHeader", [&] { return p.exportHeader(); }, QString()},
         {"exportFooter", [&] { return p.exportFooter(); }, localized(QStringLiteral("ExportFooterDefault"))},
-        {"exportTeamMemberID", [&] { return p.exportTeamMemberID() ? QVariant(*p.exportTeamMemberID()) : none; }, none},
+        {"exportTeamMemberID",
+         [&] { return p.exportTeamMemberID() ? QVariant(*p.exportTeamMemberID()) : none; }, none},
         {"exportTaskSumTable", [&] { return p.exportTaskSumTable(); }, false},
         {"exportIncludeNotes", [&] { return p.exportIncludeNotes(); }, false},
         {"exportNonWorking", [&] { return p.exportNonWorking(); }, false},
@@ -177,20 +185,36 @@ TEST_F(LocalPreferencesTest, everySettingReadsItsDefaultAfterTheReset) {
         {"exportIncludeNonBillable", [&] { return p.exportIncludeNonBillable(); }, false},
         {"reminderDeadlines", [&] { return p.reminderDeadlines(); }, false},
         {"reminderBudgets", [&] { return p.reminderBudgets(); }, false},
-        {"reminderStartTracking", [&] { return p.reminderStartTracking() ? QVariant(*p.reminderStartTracking()) : none; },
+        {"reminderStartTracking",
+         [&] { return p.reminderStartTracking() ? QVariant(*p.reminderStartTracking()) : none; },
          QDateTime(QDate(2024, 3, 5), QTime(9, 0), Qt::LocalTime)},
         {"reminderEndTracking", [&] { return p.reminderEndTracking(); }, false},
-        {"reminderMissingRecords", [&] { return p.reminderMissingRecords() ? QVariant(*p.reminderMissingRecords()) : none; }, none},
+        {"reminderMissingRecords",
+         [&] { return p.reminderMissingRecords() ? QVariant(*p.reminderMissingRecords()) : none; }, none},
         {"reminderBreakAfter", [&] { return p.reminderBreakAfter(); }, 0},
-        {"reminderLunchBreak", [&] { return p.reminderLunchBreak() ? QVariant(*p.reminderLunchBreak()) : none; }, none},
-        {"shortcutStartTimerID", [&] { return p.shortcutStartTimerID() ? QVariant(*p.shortcutStartTimerID()) : none; }, none},
-        {"shortcutStopTimerID", [&] { return p.shortcutStopTimerID() ? QVariant(*p.shortcutStopTimerID()) : none; }, none},
+        {"reminderLunchBreak",
+         [&] { return p.reminderLunchBreak() ? QVariant(*p.reminderLunchBreak()) : none; }, none},
+        {"shortcutStartTimerID",
+         [&] { return p.shortcutStartTimerID() ? QVariant(*p.shortcutStartTimerID()) : none; }, none},
+        {"shortcutStopTimerID",
+         [&] { return p.shortcutStopTimerID() ? QVariant(*p.shortcutStopTimerID()) : none; }, none},
         {"shortcutDailyWorkingHoursReachedID",
-         [&] { return p.shortcutDailyWorkingHoursReachedID() ? QVariant(*p.shortcutDailyWorkingHoursReachedID()) : none; }, none},
+         [&] {
+             return p.shortcutDailyWorkingHoursReachedID() ? QVariant(*p.shortcutDailyWorkingHoursReachedID())
+                                                           : none;
+         },
+         none},
         {"shortcutTaskCompletedChangedID",
-         [&] { return p.shortcutTaskCompletedChangedID() ? QVariant(*p.shortcutTaskCompletedChangedID()) : none; }, none},
+         [&] {
+             return p.shortcutTaskCompletedChangedID() ? QVariant(*p.shortcutTaskCompletedChangedID()) : none;
+         },
+         none},
         {"shortcutProjectArchivedChangedID",
-         [&] { return p.shortcutProjectArchivedChangedID() ? QVariant(*p.shortcutProjectArchivedChangedID()) : none; }, none},
+         [&] {
+             return p.shortcutProjectArchivedChangedID() ? QVariant(*p.shortcutProjectArchivedChangedID())
+                                                         : none;
+         },
+         none},
     };
     for (const auto& [name, read, expected] : cases)
         EXPECT_EQ(read(), expected) << name;
@@ -246,41 +270,52 @@ TEST_F(LocalPreferencesTest, storedValuesOutsideARuleReadAsItsFallback) {
          [](auto& p) { return p.defaultRoundingMinutes(); }, 1},
         {"a rounding interval of 15 reads 15", "defaultRoundingMinutes", 15,
          [](auto& p) { return p.defaultRoundingMinutes(); }, 15},
-        {"a font size of 11 reads 10", "exportPDFFontSize", 11, [](auto& p) { return p.exportPDFFontSize(); }, 10},
-        {"a font size of 12 reads 12", "exportPDFFontSize", 12, [](auto& p) { return p.exportPDFFontSize(); }, 12},
+        {"a font size of 11 reads 10", "exportPDFFontSize", 11, [](auto& p) { return p.exportPDFFontSize(); },
+         10},
+        {"a font size of 12 reads 12", "exportPDFFontSize", 12, [](auto& p) { return p.exportPDFFontSize(); },
+         12},
         {"an empty document type reads the timesheet", "exportDocumentType", QString(),
          [](auto& p) { return p.exportDocumentType(); }, QStringLiteral("pdf_Timesheet")},
         {"any other document type is a plug-in", "exportDocumentType", QStringLiteral("com.acme.invoice"),
          [](auto& p) { return p.exportDocumentType(); }, QStringLiteral("com.acme.invoice")},
         {"an empty import type reads csv", "importDocumentType", QString(),
          [](auto& p) { return p.importDocumentType(); }, QStringLiteral("csv")},
-        {"a period of 10 reads month (2)", "recordsDateInterval", 10, [](auto& p) { return p.recordsDateInterval(); }, 2},
-        {"a period of 9 reads custom (9)", "recordsDateInterval", 9, [](auto& p) { return p.recordsDateInterval(); }, 9},
-        {"a PDF grouping of 5 reads 0", "exportPDFGrouping", 5, [](auto& p) { return p.exportPDFGrouping(); }, 0},
-        {"a PDF orientation of 4 reads 0", "exportPDFOrientation", 4, [](auto& p) { return p.exportPDFOrientation(); }, 0},
+        {"a period of 10 reads month (2)", "recordsDateInterval", 10,
+         [](auto& p) { return p.recordsDateInterval(); }, 2},
+        {"a period of 9 reads custom (9)", "recordsDateInterval", 9,
+         [](auto& p) { return p.recordsDateInterval(); }, 9},
+        {"a PDF grouping of 5 reads 0", "exportPDFGrouping", 5, [](auto& p) { return p.exportPDFGrouping(); },
+         0},
+        {"a PDF orientation of 4 reads 0", "exportPDFOrientation", 4,
+         [](auto& p) { return p.exportPDFOrientation(); }, 0},
         {"a report display of 3 reads both (2)", "exportProjectReportDisplay", 3,
          [](auto& p) { return p.exportProjectReportDisplay(); }, 2},
         {"a report grouping of 3 reads 0", "exportProjectReportGrouping", 3,
          [](auto& p) { return p.exportProjectReportGrouping(); }, 0},
         {"a report sorting of -1 reads 0", "exportProjectReportSorting", -1,
          [](auto& p) { return p.exportProjectReportSorting(); }, 0},
-        {"a cluster option of 2 reads none", "exportClusterOption", 2, [](auto& p) { return p.exportClusterOption(); }, 0},
+        {"a cluster option of 2 reads none", "exportClusterOption", 2,
+         [](auto& p) { return p.exportClusterOption(); }, 0},
         {"a view mode of 3 reads all", "adminViewMode", 3, [](auto& p) { return int(p.adminViewMode()); }, 0},
-        {"a view mode of 1 reads assigned", "adminViewMode", 1, [](auto& p) { return int(p.adminViewMode()); }, 1},
-        {"a cloud sync state of 3 reads not chosen", "cloudSyncState", 3, [](auto& p) { return p.cloudSyncState(); }, 0},
+        {"a view mode of 1 reads assigned", "adminViewMode", 1,
+         [](auto& p) { return int(p.adminViewMode()); }, 1},
+        {"a cloud sync state of 3 reads not chosen", "cloudSyncState", 3,
+         [](auto& p) { return p.cloudSyncState(); }, 0},
         {"a Dock setting of 2 reads menu bar only", "showDockAndOrMenuBar", 2,
          [](auto& p) { return p.showDockAndOrMenuBar(); }, 2},
         {"a Dock setting of 5 reads Dock and menu bar", "showDockAndOrMenuBar", 5,
          [](auto& p) { return p.showDockAndOrMenuBar(); }, 0},
         {"a grouping of 3 reads day", "recordsGrouping", 3, [](auto& p) { return p.recordsGrouping(); }, 0},
-        {"a tracking mode of 2 reads 0", "defaultTrackingMode", 2, [](auto& p) { return p.defaultTrackingMode(); }, 0},
+        {"a tracking mode of 2 reads 0", "defaultTrackingMode", 2,
+         [](auto& p) { return p.defaultTrackingMode(); }, 0},
         {"a day-progress switch stored as a word reads on", "menuBarShowDayProgress", QStringLiteral("maybe"),
          [](auto& p) { return p.menuBarShowDayProgress(); }, true},
         {"a bool stored as a word reads off", "menuBarShowActiveTask", QStringLiteral("maybe"),
          [](auto& p) { return p.menuBarShowActiveTask(); }, false},
         {"a reminder time that is no date reads nothing", "reminderStartTracking", QStringLiteral("09:00"),
          [](auto& p) { return p.reminderStartTracking().has_value(); }, false},
-        {"hot keys that are no dictionary read empty", "hotkeys", 5, [](auto& p) { return p.hotkeys().size(); }, 0},
+        {"hot keys that are no dictionary read empty", "hotkeys", 5,
+         [](auto& p) { return p.hotkeys().size(); }, 0},
     };
     for (const Case& c : cases) {
         store(QString::fromLatin1(c.name), c.stored);
@@ -341,8 +376,10 @@ TEST_F(LocalPreferencesTest, modifierFlagsThatWouldSpillIntoTheKeyCodeAreRefused
 }
 
 TEST_F(LocalPreferencesTest, twoSettingsLiveUnderTheirBareNames) {
-    EXPECT_EQ(LocalPreferences::key(QStringLiteral("lastTeamSyncSince1970")), QStringLiteral("lastTeamSyncSince1970"));
-    EXPECT_EQ(LocalPreferences::key(QStringLiteral("firstWeekDayOverride")), QStringLiteral("firstWeekDayOverride"));
+    EXPECT_EQ(LocalPreferences::key(QStringLiteral("lastTeamSyncSince1970")),
+              QStringLiteral("lastTeamSyncSince1970"));
+    EXPECT_EQ(LocalPreferences::key(QStringLiteral("firstWeekDayOverride")),
+              QStringLiteral("firstWeekDayOverride"));
     EXPECT_EQ(LocalPreferences::key(QStringLiteral("showRevenue")), prefix + "showRevenue");
 }
 

@@ -4,8 +4,8 @@
 #include "Plinth/Date.h"
 #include "support/TestSupport.h"
 
-#include <QtCore/QLocale>
 #include <gtest/gtest.h>
+#include <QtCore/QLocale>
 
 namespace {
 
@@ -38,10 +38,13 @@ TEST_F(WorkingTimeTest, onlyTextsOfExactlySevenNumbersAreKept) {
         {"a missing text gives the default week", QString(), mondayToFriday},
         {"the empty text gives the default week", QStringLiteral(""), mondayToFriday},
         {"two values give the default week", QStringLiteral("3600,3600"), mondayToFriday},
-        {"a piece beginning with a blank is skipped, leaving six", QStringLiteral("0, 3600,3600,3600,3600,3600,0"),
+        {"a piece beginning with a blank is skipped, leaving six",
+         QStringLiteral("0, 3600,3600,3600,3600,3600,0"), mondayToFriday},
+        {"a piece ending with a blank is skipped too", QStringLiteral("0,3600 ,3600,3600,3600,3600,0"),
          mondayToFriday},
-        {"a piece ending with a blank is skipped too", QStringLiteral("0,3600 ,3600,3600,3600,3600,0"), mondayToFriday},
-        {"a piece that is no number is skipped", QStringLiteral("3600,x,1,2,3,4,5,6"), {3600, 1, 2, 3, 4, 5, 6}},
+        {"a piece that is no number is skipped",
+         QStringLiteral("3600,x,1,2,3,4,5,6"),
+         {3600, 1, 2, 3, 4, 5, 6}},
         {"fractions are kept", QStringLiteral("0,28800.5,1,2,3,4,0"), {0, 28800.5, 1, 2, 3, 4, 0}},
         {"a number no whole number can hold is skipped", QStringLiteral("1e30,1,2,3,4,5,6"), mondayToFriday},
         {"not-a-number is skipped", QStringLiteral("nan,1,2,3,4,5,6"), mondayToFriday},
@@ -59,7 +62,7 @@ TEST_F(WorkingTimeTest, theTextFormTruncatesEachValueTowardZero) {
 
 TEST_F(WorkingTimeTest, aDateTakesTheValueOfItsLocalWeekdaySundayFirst) {
     const WorkingTime plan(QStringLiteral("1,2,3,4,5,6,7"));
-    EXPECT_EQ(plan.hours(QDateTime(QDate(2024, 3, 3), QTime(12, 0), Qt::LocalTime)), 1); // Sunday
+    EXPECT_EQ(plan.hours(QDateTime(QDate(2024, 3, 3), QTime(12, 0), Qt::LocalTime)), 1);  // Sunday
     EXPECT_EQ(plan.hours(QDateTime(QDate(2024, 3, 9), QTime(23, 59), Qt::LocalTime)), 7); // Saturday
     // 23:30 UTC on a Sunday is already Monday in Berlin.
     EXPECT_EQ(plan.hours(QDateTime(QDate(2024, 3, 3), QTime(23, 30), Qt::UTC)), 2);
@@ -91,5 +94,7 @@ TEST_F(WorkingTimeTest, weekdaysAreThoseOfTheSharedCalendarsTimeZone) {
     calendar.setTimeZone(QTimeZone("America/New_York"));
     Date::setCalendar(calendar);
     // Monday 03:00 in Berlin is still Sunday in New York.
-    EXPECT_EQ(WorkingTime(QStringLiteral("1,2,3,4,5,6,7")).hours(QDateTime(QDate(2024, 3, 4), QTime(3, 0), Qt::LocalTime)), 1);
+    EXPECT_EQ(WorkingTime(QStringLiteral("1,2,3,4,5,6,7"))
+                  .hours(QDateTime(QDate(2024, 3, 4), QTime(3, 0), Qt::LocalTime)),
+              1);
 }

@@ -1,14 +1,14 @@
 #include "app/Classes/team/TeamMember.h"
 
+#include "app/Classes/shell/HistoricWorkingTime.h"
 #include "Plinth/Date.h"
 #include "Plinth/Logger.h"
-#include "app/Classes/shell/HistoricWorkingTime.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,7 +22,8 @@ QJsonObject memberJson() {
         "activated": 1, "role": 99, "last_sync": "2024-03-05 17:04:09",
         "assigned": ["p-1", "t-9"], "working_times": "0,3600,3600,3600,3600,3600,0",
         "is_me": false, "historic_working_times": ""
-    })").object();
+    })")
+        .object();
 }
 
 std::optional<TeamMember> decodeWith(const std::function<void(QJsonObject&)>& change) {
@@ -32,9 +33,9 @@ std::optional<TeamMember> decodeWith(const std::function<void(QJsonObject&)>& ch
 }
 
 TeamMember memberWithHistory(const QString& history) {
-    return TeamMember(QStringLiteral("m-1"), QStringLiteral("t-1"), QStringLiteral("Ada"), QStringLiteral("a@b"),
-                      TeamMember::ActiveState::active, TeamMember::Role::user, std::nullopt, {},
-                      QStringLiteral("0,7,7,7,7,7,0"), true, history);
+    return TeamMember(QStringLiteral("m-1"), QStringLiteral("t-1"), QStringLiteral("Ada"),
+                      QStringLiteral("a@b"), TeamMember::ActiveState::active, TeamMember::Role::user,
+                      std::nullopt, {}, QStringLiteral("0,7,7,7,7,7,0"), true, history);
 }
 
 class TeamMemberTest : public ::testing::Test {
@@ -99,8 +100,11 @@ TEST_F(TeamMemberTest, theWholeRecordFailsOnABadKey) {
         {"activated -1 is disabled", [](auto& j) { j.insert(QStringLiteral("activated"), -1); }, true},
         {"activated 2 fails", [](auto& j) { j.insert(QStringLiteral("activated"), 2); }, false},
         {"activated 1.5 fails", [](auto& j) { j.insert(QStringLiteral("activated"), 1.5); }, false},
-        {"an ISO last sync fails", [](auto& j) { j.insert(QStringLiteral("last_sync"), QStringLiteral("2024-03-05T17:04:09Z")); }, false},
-        {"an assignment that is no text fails", [](auto& j) { j.insert(QStringLiteral("assigned"), QJsonArray{1}); }, false},
+        {"an ISO last sync fails",
+         [](auto& j) { j.insert(QStringLiteral("last_sync"), QStringLiteral("2024-03-05T17:04:09Z")); },
+         false},
+        {"an assignment that is no text fails",
+         [](auto& j) { j.insert(QStringLiteral("assigned"), QJsonArray{1}); }, false},
         {"missing working times fail", [](auto& j) { j.remove(QStringLiteral("working_times")); }, false},
         {"is_me as a number fails", [](auto& j) { j.insert(QStringLiteral("is_me"), 1); }, false},
     };
@@ -131,7 +135,8 @@ TEST_F(TeamMemberTest, encodingAndDecodingGivesTheSameFields) {
 
 TEST_F(TeamMemberTest, membersAreTheSameMemberByIdAlone) {
     const auto ada = decodeWith([](auto&) {});
-    const auto renamed = decodeWith([](auto& j) { j.insert(QStringLiteral("name"), QStringLiteral("Ada L.")); });
+    const auto renamed =
+        decodeWith([](auto& j) { j.insert(QStringLiteral("name"), QStringLiteral("Ada L.")); });
     const auto other = decodeWith([](auto& j) { j.insert(QStringLiteral("id"), QStringLiteral("m-18")); });
     EXPECT_EQ(*ada, *renamed);
     EXPECT_EQ(qHash(*ada), qHash(*renamed));
@@ -141,8 +146,8 @@ TEST_F(TeamMemberTest, membersAreTheSameMemberByIdAlone) {
 
 TEST_F(TeamMemberTest, theHistoryEntryHoldingADateGivesItsWorkingTimes) {
     const QString history = HistoricWorkingTime::encodeStored({
-        {utc(2023, 1, 1), utc(2023, 6, 30), QStringLiteral("0,1,1,1,1,1,0")},        // A
-        {utc(2023, 6, 30), utc(2023, 12, 31), QStringLiteral("0,2,2,2,2,2,0")},      // B
+        {utc(2023, 1, 1), utc(2023, 6, 30), QStringLiteral("0,1,1,1,1,1,0")},   // A
+        {utc(2023, 6, 30), utc(2023, 12, 31), QStringLiteral("0,2,2,2,2,2,0")}, // B
     });
     const TeamMember member = memberWithHistory(history);
     const QDateTime monday(QDate(2023, 3, 6), QTime(12, 0), Qt::UTC);
@@ -165,7 +170,8 @@ TEST_F(TeamMemberTest, theHistoryEntryHoldingADateGivesItsWorkingTimes) {
 }
 
 TEST_F(TeamMemberTest, anUnreadableHistoryLeavesTheCurrentTimesForEveryDate) {
-    const QString valid = HistoricWorkingTime::encodeStored({{utc(2023, 1, 1), utc(2023, 6, 30), "0,1,1,1,1,1,0"}});
+    const QString valid =
+        HistoricWorkingTime::encodeStored({{utc(2023, 1, 1), utc(2023, 6, 30), "0,1,1,1,1,1,0"}});
     for (const QString& history : {valid.left(5), QStringLiteral("!!!!not base64!!!!"), QString()})
         EXPECT_EQ(memberWithHistory(history).workingTimes(utc(2023, 3, 1)).stringValue(),
                   QStringLiteral("0,7,7,7,7,7,0"));

@@ -1,20 +1,20 @@
 #include "app/Classes/team/TeamMembersModel.h"
 
-#include "Plinth/Clock.h"
 #include "app/Classes/team/TeamSession.h"
+#include "Plinth/Clock.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
 TeamMember member(const QString& id, const QString& name, TeamMember::ActiveState state,
                   TeamMember::Role role = TeamMember::Role::user) {
-    return TeamMember(id, QStringLiteral("t-1"), name, id + QStringLiteral("@example.org"), state, role, std::nullopt,
-                      {}, QString(), false, QString());
+    return TeamMember(id, QStringLiteral("t-1"), name, id + QStringLiteral("@example.org"), state, role,
+                      std::nullopt, {}, QString(), false, QString());
 }
 
 QStringList names(const QList<TeamMember>& members) {
@@ -44,8 +44,9 @@ protected:
         Clock::setNowForTesting(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC));
         session.setMember(member(QStringLiteral("me"), QStringLiteral("Me"), TeamMember::ActiveState::active,
                                  TeamMember::Role::admin));
-        model.addObserver(&observer, [this](EventProtocol*, const QVariant&) { ++updates; },
-                          TeamMembersModel::Event::updated);
+        model.addObserver(
+            &observer, [this](EventProtocol*, const QVariant&) { ++updates; },
+            TeamMembersModel::Event::updated);
     }
     void TearDown() override { Clock::setNowForTesting({}); }
 
@@ -74,8 +75,8 @@ const QList<TeamMember> team{
 
 TEST_F(TeamMembersModelTest, membersAreHeldActiveFirstThenByCaseSensitiveName) {
     fill(team);
-    EXPECT_EQ(names(model.members()),
-              (QStringList{QStringLiteral("Zulu"), QStringLiteral("alpha"), QStringLiteral("Charlie"), QStringLiteral("Bravo")}));
+    EXPECT_EQ(names(model.members()), (QStringList{QStringLiteral("Zulu"), QStringLiteral("alpha"),
+                                                   QStringLiteral("Charlie"), QStringLiteral("Bravo")}));
 }
 
 TEST_F(TeamMembersModelTest, aHeldListIsServedForADayAfterItsFetchStarted) {
@@ -111,8 +112,10 @@ TEST_F(TeamMembersModelTest, forcingFetchesEvenAFreshList) {
 
 TEST_F(TeamMembersModelTest, callersDuringAFetchWaitForItAndAreAnsweredInTurnWithOneAnnouncement) {
     QStringList calls;
-    model.refresh(false, [&](const QList<TeamMember>& m) { calls << QStringLiteral("first:%1").arg(m.size()); });
-    model.refresh(false, [&](const QList<TeamMember>& m) { calls << QStringLiteral("second:%1").arg(m.size()); });
+    model.refresh(false,
+                  [&](const QList<TeamMember>& m) { calls << QStringLiteral("first:%1").arg(m.size()); });
+    model.refresh(false,
+                  [&](const QList<TeamMember>& m) { calls << QStringLiteral("second:%1").arg(m.size()); });
     EXPECT_TRUE(model.isRefreshing());
     EXPECT_EQ(server.requests, 1);
     EXPECT_TRUE(calls.isEmpty());

@@ -2,17 +2,18 @@
 
 #include "Plinth/Logger.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
 TeamMember admin() {
     return TeamMember(QStringLiteral("m-17"), QStringLiteral("t-1"), QStringLiteral("Ada"),
-                      QStringLiteral("ada@example.org"), TeamMember::ActiveState::active, TeamMember::Role::admin,
-                      QDateTime(QDate(2024, 3, 5), QTime(17, 4, 9), Qt::UTC), {QStringLiteral("p-1")},
-                      QStringLiteral("0,3600,3600,3600,3600,3600,0"), true, QString());
+                      QStringLiteral("ada@example.org"), TeamMember::ActiveState::active,
+                      TeamMember::Role::admin, QDateTime(QDate(2024, 3, 5), QTime(17, 4, 9), Qt::UTC),
+                      {QStringLiteral("p-1")}, QStringLiteral("0,3600,3600,3600,3600,3600,0"), true,
+                      QString());
 }
 
 class TeamSessionTest : public ::testing::Test {
@@ -96,7 +97,8 @@ TEST_F(TeamSessionTest, everyAssignmentAnnouncesAlsoWhenNothingChanges) {
     session.setTeamName(QStringLiteral("Studio"));
     session.setClientRevision(QStringLiteral("r-1"));
     session.setMinClientVersion(QStringLiteral("3.0"));
-    EXPECT_EQ(journal, (QStringList{QStringLiteral("member"), QStringLiteral("member"), QStringLiteral("team")}));
+    EXPECT_EQ(journal,
+              (QStringList{QStringLiteral("member"), QStringLiteral("member"), QStringLiteral("team")}));
 }
 
 TEST_F(TeamSessionTest, aStoredMemberThatDoesNotDecodeLeavesTheSessionSignedOut) {

@@ -2,9 +2,9 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
