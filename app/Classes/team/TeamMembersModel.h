@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/Classes/team/TeamMember.h"
+#include "Plinth/EventProtocol.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+
+#include <functional>
+#include <memory>
+
+class TeamSession;
+
+// The team's members for an administrator, fetched at most once a day unless forced.
+// Callers that ask while a fetch runs wait for it; every delivery calls the waiting callers
+// in the order they asked and then announces `updated`, always on the main thread.
+class TeamMembersModel : public EventProtocol {
+public:
+    enum class Event : quint64 {
+        updated = 0,
+    };
+
+    using Completion = std::function<void(const QList<TeamMember>& members)>;
+    // Sends the members request and answers with the decoded members, empty when it failed.
+    using FetchMembers = std::function<void(std::function<void(QList<TeamMember> members)> reply)>;
+
+    TeamMembersModel(TeamSession* teamSession, FetchMembers fetchMembers);
+
+    // Non-administrators get the held list without a request; so does an administrator
+    // whose non-empty list is at most `maxCacheTime()` seconds old, unless `force` is set.
+    void refresh(bool force, Completion completion = {});
+
+    // Active members first, then those not yet activated, then disabled ones; by name
+    // (case-sensitive) within each.
+    QList<TeamMember> members() const { return m_members; }
+    void setMembers(const QList<TeamMember>& members) { m_members = members; }
+    // When the last fetch started; an invalid time means never, so the next refresh fetches.
+    QDateTime lastRefreshDate() const { return m_lastRefreshDate; }
+    void setLastRefreshDate(const QDateTime& date) { m_lastRefreshDate = date; }
+    double maxCacheTime() const { return m_maxCacheTime; }
+    bool isRefreshing() const { return m_isRefreshing; }
+
+private:
+    void didFetch(QList<TeamMember> members);
+    void deliverMembers();
+
+    double m_maxCacheTime = 86400;
+    QDateTime m_lastRefreshDate;
+    TeamSession* m_teamSession;
+    FetchMembers m_fetchMembers;
+    QList<TeamMember> m_members;
+    QList<Completion> m_completionHandlers;
+    bool m_isRefreshing = false;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
