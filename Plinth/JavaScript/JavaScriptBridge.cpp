@@ -5,6 +5,7 @@
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
@@ -261,7 +262,11 @@ JSValueRef toScript(JSContextRef context, const QVariant& value, int depth) {
     return JSValueMakeUndefined(context);
 }
 
-QVariant fromScript(JSContextRef context, JSValueRef value, int depth) {
+// Arrays and objects converted so far in one conversion. An object met again is not walked
+// again: a shared one gives its first result, one that holds itself gives undefined there.
+using Converted = QHash<JSObjectRef, QVariant>;
+
+QVariant fromScript(JSContextRef context, JSValueRef value, int depth, Converted& converted) {
     if (!value || depth > MaximumDepth)
         return {};
     switch (JSValueGetType(context, value)) {
@@ -289,13 +294,17 @@ QVariant fromScript(JSContextRef context, JSValueRef value, int depth) {
         return QDateTime::fromMSecsSinceEpoch(qint64(JSValueToNumber(context, value, nullptr)));
     if (JSObjectIsFunction(context, object))
         return QVariant::fromValue(ScriptValue(context, value));
+    if (const auto known = converted.constFind(object); known != converted.constEnd())
+        return *known;
+    converted.insert(object, QVariant());
     if (JSValueIsArray(context, value)) {
         JSStringRef lengthName = JSStringCreateWithUTF8CString("length");
         const double length = JSValueToNumber(context, JSObjectGetProperty(context, object, lengthName, nullptr), nullptr);
         JSStringRelease(lengthName);
         QVariantList list;
         for (unsigned i = 0; i < unsigned(std::max(0.0, length)); ++i)
-            list << fromScript(context, JSObjectGetPropertyAtIndex(context, object, i, nullptr), depth + 1);
+            list << fromScript(context, JSObjectGetPropertyAtIndex(context, object, i, nullptr), depth + 1, converted);
+        converted.insert(object, list);
         return list;
     }
     QVariantMap map;
@@ -306,9 +315,10 @@ QVariant fromScript(JSContextRef context, JSValueRef value, int depth) {
         JSValueRef exception = nullptr;
         JSValueRef property = JSObjectGetProperty(context, object, name, &exception);
         if (!exception)
-            map.insert(JavaScriptBridge::fromString(name), fromScript(context, property, depth + 1));
+            map.insert(JavaScriptBridge::fromString(name), fromScript(context, property, depth + 1, converted));
     }
     JSPropertyNameArrayRelease(names);
+    converted.insert(object, map);
     return map;
 }
 
@@ -321,7 +331,8 @@ JSValueRef toScript(JSContextRef context, const QVariant& value) {
 }
 
 QVariant fromScript(JSContextRef context, JSValueRef value) {
-    return ::fromScript(context, value, 0);
+    Converted converted;
+    return ::fromScript(context, value, 0, converted);
 }
 
 std::optional<QString> toText(JSContextRef context, JSValueRef value) {

@@ -161,6 +161,25 @@ TEST(JavaScriptPlugin, resultOutlivesTheRun) {
     EXPECT_EQ(kept->toString(), QStringLiteral("1,2,3"));
 }
 
+TEST(JavaScriptPlugin, sharedAndCircularObjectsConvertOnce) {
+    // Forty levels that each refer twice to the level below, and an object that holds itself:
+    // converted naively, the first would take 2^40 steps and the second would nest 64 deep.
+    const auto result = makePlugin().execute(
+        QStringLiteral("var level = { n: 7 }; for (var i = 0; i < 40; i++) level = { x: level, y: level };"
+                       "var ring = { name: 'ring' }; ring.self = ring;"
+                       "({ level: level, ring: ring })"),
+        {}, {});
+    ASSERT_TRUE(result);
+    const QVariantMap map = result->toVariant().toMap();
+    QVariant level = map.value(QStringLiteral("level"));
+    for (int i = 0; i < 40; ++i)
+        level = level.toMap().value(i % 2 ? QStringLiteral("x") : QStringLiteral("y"));
+    EXPECT_EQ(level.toMap().value(QStringLiteral("n")).toInt(), 7);
+    const QVariantMap ring = map.value(QStringLiteral("ring")).toMap();
+    EXPECT_EQ(ring.value(QStringLiteral("name")).toString(), QStringLiteral("ring"));
+    EXPECT_FALSE(ring.value(QStringLiteral("self")).isValid());
+}
+
 } // namespace
 
 #include "JavaScriptPluginTest.moc"
