@@ -876,9 +876,11 @@ bool ObjectContext::save(StoreError* error) {
     d->deleted.clear();
     d->hasChanges = false;
 
+    // The merges are queued first, so that whatever an observer queues for another
+    // context's thread finds the save merged there.
+    d->store->didSave(this, notification);
     for (const auto& [token, observer] : std::vector(d->didSave))
         observer(*notification);
-    d->store->didSave(this, notification);
     return true;
 }
 
