@@ -928,6 +928,7 @@ void ObjectContext::mergeChanges(const SaveNotification& notification) {
         d->deleted.remove(object);
         object->m_state = State::gone;
     }
+    d->updateHasChanges();
 
     for (const SaveNotification::Row& row : notification.updated) {
         ManagedObject* object = d->registeredObject(row.id);
