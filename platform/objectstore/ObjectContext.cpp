@@ -711,14 +711,17 @@ bool ObjectContext::hasChanges() const {
 }
 
 QList<ManagedObject*> ObjectContext::insertedObjects() const {
+    Q_ASSERT(isOnContextThread());
     return sortedByIdentity(d->inserted);
 }
 
 QList<ManagedObject*> ObjectContext::updatedObjects() const {
+    Q_ASSERT(isOnContextThread());
     return sortedByIdentity(d->updated);
 }
 
 QList<ManagedObject*> ObjectContext::deletedObjects() const {
+    Q_ASSERT(isOnContextThread());
     return sortedByIdentity(d->deleted);
 }
 
