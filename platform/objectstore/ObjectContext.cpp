@@ -711,14 +711,17 @@ bool ObjectContext::hasChanges() const {
 }
 
 QList<ManagedObject*> ObjectContext::insertedObjects() const {
+    Q_ASSERT(isOnContextThread());
     return sortedByIdentity(d->inserted);
 }
 
 QList<ManagedObject*> ObjectContext::updatedObjects() const {
+    Q_ASSERT(isOnContextThread());
     return sortedByIdentity(d->updated);
 }
 
 QList<ManagedObject*> ObjectContext::deletedObjects() const {
+    Q_ASSERT(isOnContextThread());
     return sortedByIdentity(d->deleted);
 }
 
@@ -876,9 +879,11 @@ bool ObjectContext::save(StoreError* error) {
     d->deleted.clear();
     d->hasChanges = false;
 
+    // The merges are queued first, so that whatever an observer queues for another
+    // context's thread finds the save merged there.
+    d->store->didSave(this, notification);
     for (const auto& [token, observer] : std::vector(d->didSave))
         observer(*notification);
-    d->store->didSave(this, notification);
     return true;
 }
 
@@ -926,6 +931,7 @@ void ObjectContext::mergeChanges(const SaveNotification& notification) {
         d->deleted.remove(object);
         object->m_state = State::gone;
     }
+    d->updateHasChanges();
 
     for (const SaveNotification::Row& row : notification.updated) {
         ManagedObject* object = d->registeredObject(row.id);

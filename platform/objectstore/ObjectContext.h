@@ -57,6 +57,7 @@ public:
 
     // May be asked from any thread.
     bool hasChanges() const;
+    // On the context's thread only.
     QList<ManagedObject*> insertedObjects() const;
     QList<ManagedObject*> updatedObjects() const;
     QList<ManagedObject*> deletedObjects() const;

@@ -253,6 +253,29 @@ TEST_F(CoreDataCoordinatorTest, ABackgroundSaveIsAnnouncedAndMergedIntoTheViewCo
     EXPECT_EQ(recorder.mergedUpdates.size(), 1);
 }
 
+TEST_F(CoreDataCoordinatorTest, ObserversOfABackgroundSaveFindItMergedIntoTheViewContext) {
+    ManagedObject* group = insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
+    ASSERT_TRUE(view->save());
+    class Reader : public QObject {
+    public:
+        void merged(const QVariant&) { names.append(group->value(QStringLiteral("name")).toString()); }
+        ManagedObject* group = nullptr;
+        QStringList names;
+    } reader;
+    reader.group = group;
+    coordinator->addObserver(&reader, &Reader::merged, Event::backgroundToMainMerged);
+
+    bool done = false;
+    coordinator->performBackgroundTask(
+        [&](ObjectContext* context) {
+            context->existingObject(group->objectID())
+                ->setValue(QStringLiteral("name"), QStringLiteral("renamed"));
+        },
+        [&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done && !reader.names.isEmpty(); }));
+    EXPECT_EQ(reader.names, (QStringList{"renamed"}));
+}
+
 TEST_F(CoreDataCoordinatorTest, UndoAndRedoRecordOnlyWhileTheyRun) {
     auto* undo = view->undoManager();
     ManagedObject* group = insert(*view, QStringLiteral("Group"), QStringLiteral("before"));

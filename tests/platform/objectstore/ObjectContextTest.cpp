@@ -298,6 +298,27 @@ TEST_F(ObjectContextTest, MergedDeletionLeavesTheLoadedSets) {
     EXPECT_EQ(view.count(FetchRequest(QStringLiteral("Entry"))), 1);
 }
 
+TEST_F(ObjectContextTest, AMergedDeletionTakesTheLocalChangesOfItsObjectAlong) {
+    ObjectContext& view = *fixture.view;
+    ManagedObject* group = insert(view, QStringLiteral("Group"), QStringLiteral("G"));
+    ASSERT_TRUE(view.save());
+    group->setValue(QStringLiteral("count"), 3);
+    ASSERT_TRUE(view.hasChanges());
+
+    auto background = fixture.newContext(ObjectContext::ConcurrencyType::privateQueue);
+    background->performAndWait([&] {
+        background->deleteObject(background->existingObject(group->objectID()));
+        ASSERT_TRUE(background->save());
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return group->isDeleted(); }));
+    // Nothing is left to save, so a save announces nothing.
+    EXPECT_FALSE(view.hasChanges());
+    int saves = 0;
+    view.addWillSaveObserver([&](ObjectContext*) { ++saves; });
+    EXPECT_TRUE(view.save());
+    EXPECT_EQ(saves, 0);
+}
+
 TEST_F(ObjectContextTest, SaveNotificationsCarryTheChangesOnTheSavingThread) {
     ObjectContext& c = *fixture.view;
     ManagedObject* group = insert(c, QStringLiteral("Group"), QStringLiteral("G"));
