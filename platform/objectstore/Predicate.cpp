@@ -62,22 +62,6 @@ QVariant followPath(const ManagedObject* object, const QStringList& steps) {
     return {};
 }
 
-QVariantList toList(const QVariant& value) {
-    if (value.typeId() == qMetaTypeId<ObjectList>()) {
-        QVariantList list;
-        for (ManagedObject* object : value.value<ObjectList>())
-            list.append(QVariant::fromValue(object));
-        return list;
-    }
-    if (value.typeId() == QMetaType::QStringList) {
-        QVariantList list;
-        for (const QString& text : value.toStringList())
-            list.append(text);
-        return list;
-    }
-    return value.toList();
-}
-
 bool isText(const QVariant& value) {
     return value.typeId() == QMetaType::QString;
 }
@@ -191,7 +175,7 @@ Predicate Predicate::compare(const Expression& left, Operator op, const Expressi
     node->right = right;
     node->options = options;
     if (op == Operator::in && right.kind() == Expression::Kind::constant)
-        node->list = toList(right.value());
+        node->list = ValueCoding::toList(right.value());
     return Predicate(node);
 }
 
@@ -322,7 +306,7 @@ bool Predicate::evaluate(const ManagedObject* object) const {
     case Operator::in: {
         const QVariantList list = node.right->kind() == Expression::Kind::constant
                                       ? node.list
-                                      : toList(node.right->evaluate(object));
+                                      : ValueCoding::toList(node.right->evaluate(object));
         for (const QVariant& element : list) {
             if (equalWithOptions(left, element, node.options))
                 return true;
@@ -332,7 +316,7 @@ bool Predicate::evaluate(const ManagedObject* object) const {
     case Operator::contains: {
         const QVariant right = node.right->evaluate(object);
         if (left.typeId() == qMetaTypeId<ObjectList>()) {
-            for (const QVariant& member : toList(left)) {
+            for (const QVariant& member : ValueCoding::toList(left)) {
                 if (ValueCoding::equal(member, right))
                     return true;
             }

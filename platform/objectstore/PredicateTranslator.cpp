@@ -42,38 +42,12 @@ const PropertyDescription* findProperty(const EntityDescription& entity, const Q
     return nullptr;
 }
 
-QVariantList toList(const QVariant& value) {
-    if (value.typeId() == qMetaTypeId<ObjectList>()) {
-        QVariantList list;
-        for (ManagedObject* object : value.value<ObjectList>())
-            list.append(QVariant::fromValue(object));
-        return list;
-    }
-    if (value.typeId() == QMetaType::QStringList) {
-        QVariantList list;
-        for (const QString& text : value.toStringList())
-            list.append(text);
-        return list;
-    }
-    return value.toList();
-}
-
-std::optional<ObjectID> objectIdentity(const QVariant& value) {
-    if (value.typeId() == qMetaTypeId<ManagedObject*>()) {
-        const ManagedObject* object = value.value<ManagedObject*>();
-        return object ? std::optional<ObjectID>(object->objectID()) : std::nullopt;
-    }
-    if (value.typeId() == qMetaTypeId<ObjectID>())
-        return value.value<ObjectID>();
-    return std::nullopt;
-}
-
 // The constant in the form its column stores, when it is a present value of the
 // column's kind; nothing otherwise.
 std::optional<QVariant> storedForm(AttributeType type, bool foreignKey, int targetTable,
                                    const QVariant& value, int options) {
     if (foreignKey) {
-        const auto id = objectIdentity(value);
+        const auto id = ValueCoding::objectIdentity(value);
         if (!id || id->table != targetTable)
             return std::nullopt;
         return QVariant(id->pk);
@@ -125,7 +99,7 @@ bool falseOnNil(Operator op, const QVariant& constant) {
     if (op == Operator::equal)
         return constant.isValid();
     if (op == Operator::in) {
-        for (const QVariant& element : toList(constant)) {
+        for (const QVariant& element : ValueCoding::toList(constant)) {
             if (!element.isValid())
                 return false;
         }
@@ -147,7 +121,7 @@ std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, b
     }
 
     if (op == Operator::in) {
-        const QVariantList list = toList(constant);
+        const QVariantList list = ValueCoding::toList(constant);
         QVariantList stored;
         for (const QVariant& element : list) {
             const auto value = storedForm(type, foreignKey, targetTable, element, folding);

@@ -103,13 +103,6 @@ bool isNumeric(const QVariant& value) {
     }
 }
 
-namespace {
-
-bool isIntegral(const QVariant& value) {
-    return isNumeric(value) && value.typeId() != QMetaType::Double
-           && value.typeId() != QMetaType::Float;
-}
-
 std::optional<ObjectID> objectIdentity(const QVariant& value) {
     if (value.typeId() == qMetaTypeId<ManagedObject*>()) {
         const ManagedObject* object = value.value<ManagedObject*>();
@@ -118,6 +111,29 @@ std::optional<ObjectID> objectIdentity(const QVariant& value) {
     if (value.typeId() == qMetaTypeId<ObjectID>())
         return value.value<ObjectID>();
     return std::nullopt;
+}
+
+QVariantList toList(const QVariant& value) {
+    if (value.typeId() == qMetaTypeId<ObjectList>()) {
+        QVariantList list;
+        for (ManagedObject* object : value.value<ObjectList>())
+            list.append(QVariant::fromValue(object));
+        return list;
+    }
+    if (value.typeId() == QMetaType::QStringList) {
+        QVariantList list;
+        for (const QString& text : value.toStringList())
+            list.append(text);
+        return list;
+    }
+    return value.toList();
+}
+
+namespace {
+
+bool isIntegral(const QVariant& value) {
+    return isNumeric(value) && value.typeId() != QMetaType::Double
+           && value.typeId() != QMetaType::Float;
 }
 
 } // namespace

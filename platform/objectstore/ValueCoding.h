@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/ObjectID.h"
 
 #include <QtCore/QVariant>
 
@@ -22,6 +23,10 @@ void bindConstant(SqliteStatement& statement, int index, const QVariant& value);
 QVariant read(const SqliteStatement& statement, int column, AttributeType type);
 
 bool isNumeric(const QVariant& value);
+// The object a value names (an object or an object identifier), if it names one.
+std::optional<ObjectID> objectIdentity(const QVariant& value);
+// A list value as a plain list: object lists and text lists become lists of variants.
+QVariantList toList(const QVariant& value);
 // Equality as predicates see it: numbers by value, dates by instant, objects by identity.
 bool equal(const QVariant& a, const QVariant& b);
 // Ordering of two present values; nullopt when they cannot be ordered.
