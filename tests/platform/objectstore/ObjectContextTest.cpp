@@ -340,21 +340,29 @@ TEST_F(ObjectContextTest, CacheWritesRegisterNoUndoAndACacheOnlySaveChangesNoObj
     EXPECT_TRUE(c.hasChanges());
 
     size_t changedObjects = 99;
+    qsizetype updatedObjects = 99;
+    std::vector<bool> cacheOnlyRows;
     const int token = c.addDidSaveObserver([&](const SaveNotification& notification) {
         changedObjects = notification.changedObjectCount();
-        EXPECT_TRUE(notification.updatedObjects.isEmpty());
-        ASSERT_EQ(notification.updated.size(), 1u);
-        EXPECT_TRUE(notification.updated.front().cacheOnly);
+        updatedObjects = notification.updatedObjects.size();
+        cacheOnlyRows.clear();
+        for (const SaveNotification::Row& row : notification.updated)
+            cacheOnlyRows.push_back(row.cacheOnly);
     });
     ASSERT_TRUE(c.save());
     EXPECT_EQ(changedObjects, 0u);
-    EXPECT_EQ(other->value(QStringLiteral("cache")).toByteArray(), QByteArray("{}"));
+    EXPECT_EQ(updatedObjects, 0);
+    EXPECT_EQ(cacheOnlyRows, std::vector<bool>{true});
+    // The row still reaches the other contexts.
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return other->value(QStringLiteral("cache")).toByteArray() == QByteArray("{}"); }));
 
     // A save that also wrote an ordinary value counts the object, cache and all.
     group->setValue(QStringLiteral("cache"), QByteArray("[]"));
     group->setValue(QStringLiteral("count"), 2);
     ASSERT_TRUE(c.save());
     EXPECT_EQ(changedObjects, 1u);
+    EXPECT_EQ(cacheOnlyRows, std::vector<bool>{false});
     c.removeSaveObserver(token);
     auto last = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
     EXPECT_EQ(fetchAll(*last, QStringLiteral("Group")).first()->value(QStringLiteral("cache")),
