@@ -20,6 +20,12 @@ EntityDescription& EntityDescription::attribute(const QString& name, AttributeTy
     return *this;
 }
 
+EntityDescription& EntityDescription::cacheAttribute(const QString& name, AttributeType type) {
+    attribute(name, type);
+    m_own.back().isCache = true;
+    return *this;
+}
+
 EntityDescription& EntityDescription::toOne(const QString& name, const QString& target,
                                             const QString& inverse, DeleteRule rule) {
     PropertyDescription property;

@@ -24,6 +24,9 @@ struct PropertyDescription {
     QString targetName;
     QString inverseName;
     DeleteRule deleteRule = DeleteRule::nullify;
+    // A derived value kept for speed: writing it registers no undo, and a save that wrote
+    // nothing else of an object does not count that object as changed.
+    bool isCache = false;
 
     // Filled in when the model is finished.
     const EntityDescription* target = nullptr;
@@ -45,6 +48,7 @@ public:
 
     EntityDescription& setAbstract(bool isAbstract);
     EntityDescription& attribute(const QString& name, AttributeType type);
+    EntityDescription& cacheAttribute(const QString& name, AttributeType type);
     EntityDescription& toOne(const QString& name, const QString& target, const QString& inverse,
                              DeleteRule rule = DeleteRule::nullify);
     // Every to-many relationship has a to-one inverse, which holds the stored key.

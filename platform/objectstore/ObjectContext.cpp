@@ -424,7 +424,9 @@ void ObjectContext::setAttribute(ManagedObject* object, int property, const QVar
     if (!sameValue(oldValue, newValue)) {
         object->m_values[size_t(property)] = newValue;
         d->markChanged(object, property);
-        d->registerUndo([object, property, oldValue] { object->setValueAt(property, oldValue); });
+        if (!description.isCache)
+            d->registerUndo(
+                [object, property, oldValue] { object->setValueAt(property, oldValue); });
     }
     d->notify(object, property, oldValue, newValue);
 }
@@ -817,8 +819,13 @@ bool ObjectContext::save(StoreError* error) {
             SaveNotification::Row row = rowOf(object);
             QStringList assignments;
             const auto& properties = entity->properties();
+            row.cacheOnly = true;
             for (size_t i = 0; i < properties.size(); ++i) {
-                if (object->m_changed[i] && !properties[i].isToMany()) {
+                if (!object->m_changed[i])
+                    continue;
+                if (!properties[i].isCache)
+                    row.cacheOnly = false;
+                if (!properties[i].isToMany()) {
                     assignments.append(quoted(properties[i].name) + QStringLiteral(" = ?"));
                     row.values.emplace_back(int(i), object->m_values[i]);
                 }
@@ -842,8 +849,10 @@ bool ObjectContext::save(StoreError* error) {
                 if (!run(statement))
                     return false;
             }
+            const bool cacheOnly = row.cacheOnly;
             notification->updated.push_back(std::move(row));
-            notification->updatedObjects.append(object);
+            if (!cacheOnly)
+                notification->updatedObjects.append(object);
         }
         for (ManagedObject* object : deleted) {
             auto statement = d->connection.prepare(

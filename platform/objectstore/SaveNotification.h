@@ -23,6 +23,9 @@ struct SaveNotification {
         // Every stored property of an inserted object, the changed ones of an updated one.
         std::vector<std::pair<int, QVariant>> values;
         QStringList changedKeys;
+        // Only cache attributes changed: the row is there for merging, and the object is
+        // not in `updatedObjects`.
+        bool cacheOnly = false;
     };
 
     ObjectContext* context = nullptr;
@@ -34,4 +37,8 @@ struct SaveNotification {
     std::vector<Row> deleted;
 
     bool isEmpty() const { return inserted.empty() && updated.empty() && deleted.empty(); }
+    // Objects inserted, deleted or updated in more than their cache attributes.
+    size_t changedObjectCount() const {
+        return inserted.size() + deleted.size() + size_t(updatedObjects.size());
+    }
 };

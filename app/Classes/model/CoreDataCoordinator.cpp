@@ -174,9 +174,7 @@ void CoreDataCoordinator::setupCoreDataStack(std::function<void()> completion) {
 }
 
 void CoreDataCoordinator::handleContextDidSave(const SaveNotification& notification) {
-    const size_t changes =
-        notification.inserted.size() + notification.updated.size() + notification.deleted.size();
-    if (changes >= 1 && !MainQueue::isMainThread())
+    if (notification.changedObjectCount() >= 1 && !MainQueue::isMainThread())
         performAction(Event::backgroundToMainMerged, QVariant::fromValue(notification.updatedObjects));
 }
 

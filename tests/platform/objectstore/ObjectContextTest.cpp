@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/SaveNotification.h"
+#include "platform/objectstore/UndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,52 @@ TEST_F(ObjectContextTest, SaveNotificationsCarryTheChangesOnTheSavingThread) {
     EXPECT_EQ(changed, (QStringList{"count"}));
     EXPECT_FALSE(c.hasChanges());
     c.removeSaveObserver(token);
+}
+
+TEST_F(ObjectContextTest, CacheWritesRegisterNoUndoAndACacheOnlySaveChangesNoObject) {
+    ObjectContext& c = *fixture.view;
+    c.setUndoManager(std::make_unique<UndoManager>());
+    UndoManager* undo = c.undoManager();
+    ManagedObject* group = insert(c, QStringLiteral("Group"), QStringLiteral("G"));
+    ASSERT_TRUE(c.save());
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* other = fetchAll(*reader, QStringLiteral("Group")).first();
+    ASSERT_FALSE(other->value(QStringLiteral("cache")).isValid());
+
+    undo->beginUndoGrouping();
+    group->setValue(QStringLiteral("cache"), QByteArray("{}"));
+    undo->endUndoGrouping();
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_TRUE(c.hasChanges());
+
+    size_t changedObjects = 99;
+    qsizetype updatedObjects = 99;
+    std::vector<bool> cacheOnlyRows;
+    const int token = c.addDidSaveObserver([&](const SaveNotification& notification) {
+        changedObjects = notification.changedObjectCount();
+        updatedObjects = notification.updatedObjects.size();
+        cacheOnlyRows.clear();
+        for (const SaveNotification::Row& row : notification.updated)
+            cacheOnlyRows.push_back(row.cacheOnly);
+    });
+    ASSERT_TRUE(c.save());
+    EXPECT_EQ(changedObjects, 0u);
+    EXPECT_EQ(updatedObjects, 0);
+    EXPECT_EQ(cacheOnlyRows, std::vector<bool>{true});
+    // The row still reaches the other contexts.
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return other->value(QStringLiteral("cache")).toByteArray() == QByteArray("{}"); }));
+
+    // A save that also wrote an ordinary value counts the object, cache and all.
+    group->setValue(QStringLiteral("cache"), QByteArray("[]"));
+    group->setValue(QStringLiteral("count"), 2);
+    ASSERT_TRUE(c.save());
+    EXPECT_EQ(changedObjects, 1u);
+    EXPECT_EQ(cacheOnlyRows, std::vector<bool>{false});
+    c.removeSaveObserver(token);
+    auto last = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(fetchAll(*last, QStringLiteral("Group")).first()->value(QStringLiteral("cache")),
+              QVariant(QByteArray("[]")));
 }
 
 namespace {

@@ -17,6 +17,7 @@ std::shared_ptr<ObjectModel> makeModel(int version, bool upgrade) {
         .attribute(QStringLiteral("due"), AttributeType::date)
         .attribute(QStringLiteral("data"), AttributeType::binary)
         .attribute(QStringLiteral("flags"), AttributeType::integer)
+        .cacheAttribute(QStringLiteral("cache"), AttributeType::binary)
         .setTableName(QStringLiteral("adata"));
     auto& group = model->addEntity<Group>(QStringLiteral("Node"))
                       .toMany(QStringLiteral("projects"), QStringLiteral("Project"),

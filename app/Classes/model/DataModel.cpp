@@ -1,0 +1,146 @@
+#include "app/Classes/model/DataModel.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/CustomUndoManager.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/VeltObjectModel.h"
+#include "app/Classes/model/entities/AData.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "platform/objectstore/ObjectContext.h"
+
+#include <QtCore/QObject>
+
+struct DataModel::Private {
+    std::shared_ptr<LocalPreferences> localPreferences;
+    std::shared_ptr<TeamSession> teamSession;
+    std::unique_ptr<CoreDataCoordinator> coordinator;
+    // The target of the coordinator's events; they stop with it.
+    QObject receiver;
+
+    CustomUndoManager* undoManager() const {
+        ObjectContext* view = coordinator->viewContext();
+        return view ? dynamic_cast<CustomUndoManager*>(view->undoManager()) : nullptr;
+    }
+};
+
+DataModel::DataModel(std::shared_ptr<LocalPreferences> localPreferences, std::shared_ptr<TeamSession> teamSession)
+    : d(std::make_unique<Private>()) {
+    d->localPreferences = std::move(localPreferences);
+    d->teamSession = std::move(teamSession);
+    ModelEnvironment::setTeamSession(d->teamSession.get());
+    d->coordinator = std::make_unique<CoreDataCoordinator>(makeVeltObjectModel());
+    d->coordinator->addObserver(
+        &d->receiver, [this](EventProtocol*, const QVariant& error) { relayDatabaseError(error); },
+        CoreDataCoordinator::Event::databaseError);
+    d->coordinator->addObserver(
+        &d->receiver, [this](EventProtocol*, const QVariant& objects) { backgroundSaveMerged(objects); },
+        CoreDataCoordinator::Event::backgroundToMainMerged);
+}
+
+DataModel::~DataModel() {
+    if (ModelEnvironment::teamSession() == d->teamSession.get())
+        ModelEnvironment::setTeamSession(nullptr);
+}
+
+CoreDataCoordinator& DataModel::coreDataCoordinator() const {
+    return *d->coordinator;
+}
+
+LocalPreferences& DataModel::localPreferences() const {
+    return *d->localPreferences;
+}
+
+TeamSession& DataModel::teamSession() const {
+    return *d->teamSession;
+}
+
+ObjectContext* DataModel::backgroundContext() const {
+    return d->coordinator->backgroundContext();
+}
+
+void DataModel::relayDatabaseError(const QVariant& error) {
+    performAction(Event::databaseError, error);
+}
+
+void DataModel::backgroundSaveMerged(const QVariant& objects) {
+    ObjectContext* context = d->coordinator->context();
+    if (context && objects.canConvert<ObjectList>()) {
+        bool preferencesChanged = false;
+        for (ManagedObject* saved : objects.value<ObjectList>()) {
+            ManagedObject* object = context->existingObject(saved->objectID());
+            if (auto* data = dynamic_cast<AData*>(object)) {
+                data->invalidateCache();
+            } else if (auto* record = dynamic_cast<ATaskRecord*>(object)) {
+                if (ATask* task = record->relatedTask())
+                    task->invalidateCache();
+            } else if (dynamic_cast<Preferences*>(object)) {
+                preferencesChanged = true;
+            }
+        }
+        if (preferencesChanged)
+            performAction(Event::preferencesChanged);
+    }
+    performAction(Event::projectsTasksChanged);
+}
+
+void DataModel::beginUndoGroup(const std::optional<QString>& actionName) {
+    CustomUndoManager* manager = d->undoManager();
+    if (!manager || manager->isUndoRegistrationEnabled())
+        return;
+    manager->enableUndoRegistration();
+    manager->beginUndoGrouping();
+    if (actionName)
+        manager->setActionName(*actionName);
+}
+
+void DataModel::endUndoGroup() {
+    CustomUndoManager* manager = d->undoManager();
+    if (!manager || !manager->isUndoRegistrationEnabled())
+        return;
+    manager->endUndoGrouping();
+    manager->disableUndoRegistration();
+}
+
+void DataModel::removeAllUndoActions() {
+    CustomUndoManager* manager = d->undoManager();
+    if (!manager)
+        return;
+    manager->removeAllActions();
+    if (manager->isUndoRegistrationEnabled())
+        manager->disableUndoRegistration();
+}
+
+std::optional<QString> DataModel::undoMenuItemTitle() const {
+    CustomUndoManager* manager = d->undoManager();
+    if (!manager)
+        return std::nullopt;
+    return manager->undoActionName();
+}
+
+std::optional<QString> DataModel::redoMenuItemTitle() const {
+    CustomUndoManager* manager = d->undoManager();
+    if (!manager)
+        return std::nullopt;
+    return manager->redoActionName();
+}
+
+void DataModel::undo() {
+    CustomUndoManager* manager = d->undoManager();
+    if (!manager || !manager->canUndo())
+        return;
+    manager->undo();
+    performAction(Event::projectsTasksChanged);
+}
+
+void DataModel::redo() {
+    CustomUndoManager* manager = d->undoManager();
+    if (!manager || !manager->canRedo())
+        return;
+    manager->redo();
+    performAction(Event::projectsTasksChanged);
+}

@@ -1,0 +1,56 @@
+#include "app/Classes/model/ModelEnvironment.h"
+
+#include "app/Classes/team/TeamSession.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<TeamSession*> g_teamSession{nullptr};
+std::atomic<TeamMembersModel*> g_membersModel{nullptr};
+
+} // namespace
+
+namespace ModelEnvironment {
+
+TeamSession* teamSession() {
+    return g_teamSession;
+}
+
+void setTeamSession(TeamSession* session) {
+    g_teamSession = session;
+}
+
+TeamMembersModel* membersModel() {
+    return g_membersModel;
+}
+
+void setMembersModel(TeamMembersModel* model) {
+    g_membersModel = model;
+}
+
+std::optional<Predicate> assignedPredicate(const DataFilter& filter) {
+    if (filter.adminViewMode != AdminViewMode::assigned)
+        return std::nullopt;
+    TeamSession* session = teamSession();
+    if (!session || !session->member())
+        return std::nullopt;
+    using Op = Predicate::Operator;
+    const Predicate assignedTeamObject =
+        (Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::team))
+         && Predicate::compare(QStringLiteral("uniqueID"), Op::in, session->member()->assigned()))
+        || Predicate::compare(QStringLiteral("revision"), Op::equal, 0);
+    return assignedTeamObject
+           || Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local));
+}
+
+Predicate searchPredicate(const QStringList& keyPaths, const QString& term) {
+    QList<Predicate> any;
+    for (const QString& keyPath : keyPaths) {
+        any.append(Predicate::compare(keyPath, Predicate::Operator::contains, term,
+                                      Predicate::caseInsensitive | Predicate::diacriticInsensitive));
+    }
+    return Predicate::anyOf(any);
+}
+
+} // namespace ModelEnvironment

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/Classes/model/entities/DataFilter.h"
+#include "platform/objectstore/Predicate.h"
+
+#include <optional>
+
+class TeamMembersModel;
+class TeamSession;
+
+// What the stored objects read of the application environment: the signed-in team session
+// and the team's members. The data model sets the session; the environment sets both once
+// it has built them. Read on the threads of the object contexts, written at start-up.
+namespace ModelEnvironment {
+
+TeamSession* teamSession();
+void setTeamSession(TeamSession* session);
+TeamMembersModel* membersModel();
+void setMembersModel(TeamMembersModel* model);
+
+// With `assigned` and a signed-in member: local objects, team objects assigned to the
+// member and objects never synced; none otherwise.
+std::optional<Predicate> assignedPredicate(const DataFilter& filter);
+// "key CONTAINS[cd] term" for each key path, joined by OR.
+Predicate searchPredicate(const QStringList& keyPaths, const QString& term);
+// Keeps the objects that match, in their order.
+template <class T>
+QList<T*> filtered(const QList<T*>& objects, const QList<Predicate>& predicates) {
+    if (predicates.isEmpty())
+        return objects;
+    const Predicate all = Predicate::allOf(predicates);
+    QList<T*> result;
+    for (T* object : objects) {
+        if (all.evaluate(object))
+            result.append(object);
+    }
+    return result;
+}
+
+} // namespace ModelEnvironment

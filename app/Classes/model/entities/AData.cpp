@@ -1,0 +1,110 @@
+#include "app/Classes/model/entities/AData.h"
+
+#include "app/Classes/model/entities/RecurringPeriod.h"
+
+#include "Plinth/Clock.h"
+
+namespace {
+
+void setIfMissing(ManagedObject* object, const QString& key, const QVariant& value) {
+    if (!object->value(key).isValid())
+        object->setValue(key, value);
+}
+
+} // namespace
+
+void AData::awakeFromInsert() {
+    ObservedObject::awakeFromInsert();
+    setValue(QStringLiteral("createdDate"), Clock::now());
+    checkValuesAndRepair();
+    if (observers().isEmpty())
+        setupObservers();
+}
+
+void AData::awakeFromFetch() {
+    ObservedObject::awakeFromFetch();
+    if (observers().isEmpty())
+        setupObservers();
+}
+
+void AData::checkValuesAndRepair() {
+    setIfMissing(this, QStringLiteral("uniqueID"), newUniqueIdentifier());
+    setIfMissing(this, QStringLiteral("name"), QString());
+    setIfMissing(this, QStringLiteral("createdDate"), Clock::now());
+    setIfMissing(this, QStringLiteral("sortIndex"), 0);
+    setIfMissing(this, QStringLiteral("opened"), true);
+    setIfMissing(this, QStringLiteral("plannedBudget"), 0.0);
+    setIfMissing(this, QStringLiteral("plannedDuration"), 0.0);
+    setIfMissing(this, QStringLiteral("source"), 0);
+    setIfMissing(this, QStringLiteral("revision"), 0);
+    setIfMissing(this, QStringLiteral("recurringPeriod"), 0);
+    setIfMissing(this, QStringLiteral("hideCompleted"), true);
+    setIfMissing(this, QStringLiteral("modifierFlags"), 0);
+}
+
+void AData::setupObservers() {
+    observeRevision();
+}
+
+void AData::observeRevision() {
+    observe(QStringLiteral("revision"), [this](const QVariant& oldValue, const QVariant& newValue) {
+        if (!oldValue.isValid() || !newValue.isValid() || newValue.toLongLong() < 0)
+            return;
+        const qint64 kept = std::max(oldValue.toLongLong(), newValue.toLongLong());
+        writeSilently([&] { setValue(QStringLiteral("revision"), kept); });
+    });
+}
+
+QList<AData*> AData::hierarchy() const {
+    return {};
+}
+
+QList<AData*> AData::descendants() const {
+    return {};
+}
+
+qint64 AData::globalSortIndex() const {
+    return 0;
+}
+
+bool AData::isProject() const {
+    return false;
+}
+
+bool AData::isOpen() const {
+    return boolValue(QStringLiteral("opened"));
+}
+
+void AData::setOpen(bool open) {
+    setValue(QStringLiteral("opened"), open);
+}
+
+bool AData::isCompleted() const {
+    return completedDate().has_value();
+}
+
+void AData::setCompleted(bool completed) {
+    setValue(QStringLiteral("completedDate"), completed ? QVariant(Clock::now()) : QVariant());
+}
+
+bool AData::isRecurring() const {
+    return isRecurringValue(recurringPeriod());
+}
+
+void AData::invalidateCache() {
+    setValue(QStringLiteral("localCacheData"), QVariant());
+}
+
+DataFilter AData::recurrenceFilter(const DataFilter& filter) const {
+    DataFilter copy = filter;
+    copy.dateRange.reset();
+    if (isRecurring()) {
+        if (const std::optional<RecurringPeriod> period = decodeRecurringPeriod(recurringPeriod()))
+            copy.dateRange = recurrenceInterval(Clock::now(), 0, *period);
+    }
+    return copy;
+}
+
+void AData::addModifierFlags(qint64 flags) {
+    setValue(QStringLiteral("modifierFlags"), modifierFlags() | flags);
+}

@@ -1,0 +1,515 @@
+#include "app/Classes/model/entities/ATask.h"
+
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/RecurringPeriod.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kSeparator = QStringLiteral(": ");
+
+QList<ATask*> sortedBySortIndex(QList<ATask*> tasks) {
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](ATask* a, ATask* b) { return a->sortIndex() < b->sortIndex(); });
+    return tasks;
+}
+
+double secondsSinceEpoch(const std::optional<QDateTime>& date) {
+    return date ? double(date->toMSecsSinceEpoch()) / 1000.0 : 0.0;
+}
+
+} // namespace
+
+void ATask::checkValuesAndRepair() {
+    AData::checkValuesAndRepair();
+    if (!value(QStringLiteral("billable")).isValid())
+        setValue(QStringLiteral("billable"), true);
+    if (!value(QStringLiteral("cachedTotal")).isValid())
+        setValue(QStringLiteral("cachedTotal"), 0.0);
+}
+
+void ATask::setupObservers() {
+    observeRevision();
+    observe(QStringLiteral("recurringPeriod"), [this](const QVariant&, const QVariant&) {
+        const QVariant period = value(QStringLiteral("recurringPeriod"));
+        for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
+            subtask->setValue(QStringLiteral("recurringPeriod"), period);
+    });
+    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) { reopenAncestors(); });
+    observe(QStringLiteral("subtasks"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
+    observe(QStringLiteral("records"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
+    observe(QStringLiteral("source"), [this](const QVariant&, const QVariant&) {
+        const QVariant source = value(QStringLiteral("source"));
+        for (ManagedObject* record : toMany(QStringLiteral("records")))
+            record->setValue(QStringLiteral("source"), source);
+        for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
+            subtask->setValue(QStringLiteral("source"), source);
+    });
+}
+
+void ATask::reopenAncestors() {
+    if (completedDate())
+        return;
+    auto reopen = [](AData* object) {
+        object->writeSilently([object] { object->setValue(QStringLiteral("completedDate"), QVariant()); });
+    };
+    ATask* parent = relatedTask();
+    if (parent && parent->completedDate())
+        reopen(parent);
+    Project* owner = project();
+    if (owner && owner->completedDate()) {
+        reopen(owner);
+        if (ProjectCategory* category = owner->relatedCategory())
+            reopen(category);
+    }
+}
+
+QList<AData*> ATask::hierarchy() const {
+    QList<AData*> list{const_cast<ATask*>(this)};
+    if (ATask* parent = relatedTask())
+        list.append(parent->hierarchy());
+    else if (Project* owner = relatedProject())
+        list.append(owner->hierarchy());
+    return list;
+}
+
+QList<AData*> ATask::descendants() const {
+    QList<AData*> list{const_cast<ATask*>(this)};
+    for (ATask* subtask : sortedSubtasks(DataFilter::unfiltered()))
+        list.append(subtask->descendants());
+    return list;
+}
+
+qint64 ATask::globalSortIndex() const {
+    Project* owner = project();
+    return (owner ? owner->globalSortIndex() : 0) + sortIndex();
+}
+
+bool ATask::isOpen() const {
+    return boolValue(QStringLiteral("opened"));
+}
+
+void ATask::setOpen(bool open) {
+    setValue(QStringLiteral("opened"), hasSubtasks() ? open : true);
+}
+
+void ATask::invalidateCache() {
+    setValue(QStringLiteral("localCacheData"), QVariant());
+    m_cache = Cache();
+    if (ATask* parent = relatedTask())
+        parent->invalidateCache();
+    if (Project* owner = project()) {
+        owner->setValue(QStringLiteral("localCacheData"), QVariant());
+        if (ProjectCategory* category = owner->relatedCategory())
+            category->setValue(QStringLiteral("localCacheData"), QVariant());
+    }
+}
+
+bool ATask::hasSubtasks() const {
+    return !toMany(QStringLiteral("subtasks")).isEmpty();
+}
+
+bool ATask::hasActiveRecord() {
+    updatedCache();
+    return m_cache.activeRecord != nullptr;
+}
+
+QList<ATaskRecord*> ATask::records(const QDateTime& from, const QDateTime& to,
+                                   const std::optional<QString>& userID) const {
+    if (!context())
+        return {};
+    using Op = Predicate::Operator;
+    Predicate predicate = Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from)
+                          && Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to)
+                          && Predicate::compare(QStringLiteral("relatedTask"), Op::equal,
+                                                QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
+    if (userID)
+        predicate = predicate && Predicate::compare(QStringLiteral("userID"), Op::equal, *userID);
+    return fetch<ATaskRecord>(*context(), predicate, std::nullopt, std::nullopt);
+}
+
+QList<ATaskRecord*> ATask::sortedRecords(bool ascending, const std::optional<QString>& userID,
+                                         std::optional<int> limit) const {
+    if (!context())
+        return {};
+    using Op = Predicate::Operator;
+    const Predicate own = Predicate::compare(QStringLiteral("relatedTask"), Op::equal,
+                                             QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
+    const Predicate predicate =
+        userID ? Predicate::compare(QStringLiteral("userID"), Op::equal, *userID) && own : own;
+    return fetch<ATaskRecord>(*context(), predicate,
+                              QList<SortDescriptor>{SortDescriptor(QStringLiteral("timeStart"), ascending)},
+                              limit);
+}
+
+Project* ATask::project() const {
+    if (ATask* parent = relatedTask()) {
+        if (Project* owner = parent->relatedProject())
+            return owner;
+    }
+    return relatedProject();
+}
+
+ATask* ATask::relatedTask() const {
+    return static_cast<ATask*>(toOne(QStringLiteral("relatedTask")));
+}
+
+Project* ATask::relatedProject() const {
+    return static_cast<Project*>(toOne(QStringLiteral("relatedProject")));
+}
+
+std::optional<QString> ATask::categoryName() const {
+    Project* owner = project();
+    ProjectCategory* category = owner ? owner->relatedCategory() : nullptr;
+    if (!category)
+        return std::nullopt;
+    return category->optionalValue<QString>(QStringLiteral("name"));
+}
+
+QString ATask::projectName() const {
+    Project* owner = project();
+    const std::optional<QString> name = owner ? owner->optionalValue<QString>(QStringLiteral("name")) : std::nullopt;
+    return name ? *name : QStringLiteral("-");
+}
+
+QString ATask::categoryAndProjectName() const {
+    if (const std::optional<QString> category = categoryName())
+        return *category + kSeparator + projectName();
+    return projectName();
+}
+
+QString ATask::displayName() const {
+    ATask* parent = relatedTask();
+    if (parent && parent->value(QStringLiteral("name")).isValid())
+        return parent->name() + kSeparator + name();
+    return name();
+}
+
+QString ATask::fullTitle() const {
+    return categoryAndProjectName() + kSeparator + displayName();
+}
+
+RGBColor ATask::color() const {
+    if (Project* owner = project())
+        return RGBColor::fromHex(quint32(owner->intValue(QStringLiteral("color"))));
+    return RGBColor::fromHex(0xFFFFFF);
+}
+
+RGBColor ATask::displayColor() const {
+    RGBColor base = RGBColor::fromHex(0x000000);
+    qsizetype position = 0;
+    qsizetype count = 0;
+    auto* self = const_cast<ATask*>(this);
+    if (ATask* parent = relatedTask()) {
+        const qsizetype index = parent->sortedSubtasks(DataFilter::unfiltered()).indexOf(self);
+        if (index >= 0) {
+            position = index;
+            count = parent->toMany(QStringLiteral("subtasks")).size();
+            base = parent->displayColor();
+        }
+    }
+    if (Project* owner = relatedProject()) {
+        const qsizetype index = owner->sortedTasks(DataFilter::unfiltered()).indexOf(self);
+        if (index >= 0) {
+            position = index;
+            count = owner->toMany(QStringLiteral("tasks")).size();
+            base = RGBColor::fromHex(quint32(owner->intValue(QStringLiteral("color"))));
+        }
+    }
+    count = std::max<qsizetype>(count, 10);
+    const RGBColor shade = base.mixedWith(RGBColor::fromHex(0x000000), 0.5);
+    return base.mixedWith(shade, double(position) / double(count));
+}
+
+QList<ATask*> ATask::sortedSubtasks(const DataFilter& filter) const {
+    const QList<ATask*> subtasks = ObjectContextConvenience::typed<ATask>(toMany(QStringLiteral("subtasks")));
+    QList<Predicate> predicates;
+    if (!filter.searchTerm.isEmpty()) {
+        predicates.append(ModelEnvironment::searchPredicate(
+            {QStringLiteral("relatedTask.relatedProject.relatedCategory.name"),
+             QStringLiteral("relatedTask.relatedProject.name"), QStringLiteral("relatedTask.name"),
+             QStringLiteral("name")},
+            filter.searchTerm));
+    }
+    if (const std::optional<Predicate> assigned = ModelEnvironment::assignedPredicate(filter))
+        predicates.append(*assigned);
+    if (filter.hideCompletedTasks)
+        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));
+    return sortedBySortIndex(ModelEnvironment::filtered(subtasks, predicates));
+}
+
+void ATask::loadCache() {
+    if (m_cacheLoaded)
+        return;
+    m_cacheLoaded = true;
+    m_cache = Cache::decode(value(QStringLiteral("localCacheData")).toByteArray()).value_or(Cache());
+    m_cache.resolveRecords(context());
+}
+
+void ATask::updatedCache() {
+    loadCache();
+    const QList<ManagedObject*> all = toMany(QStringLiteral("records"));
+    if ((m_cache.totalRoundedTimeSpent > 0 || m_cache.totalRevenue > 0) && all.isEmpty())
+        invalidateCache();
+    if (m_cache.cacheFresh)
+        return;
+    m_cache.cacheFresh = true;
+    std::optional<QDateTime> latest;
+    for (ManagedObject* object : all) {
+        auto* record = static_cast<ATaskRecord*>(object);
+        if (record->isDeleted())
+            continue;
+        const bool own = record->userID() == ATaskRecord::localUserID();
+        const std::optional<QDateTime> end = record->timeEnd();
+        const double rounded = record->roundedDuration();
+        const double money = record->revenue();
+        if (end) {
+            m_cache.totalRoundedTimeSpent += rounded;
+            m_cache.totalRevenue += money;
+            if (own) {
+                m_cache.totalMeRoundedTimeSpent += rounded;
+                m_cache.totalMeRevenue += money;
+            }
+        } else if (own) {
+            m_cache.activeRecord = record;
+            m_cache.activeRecordID = record->uniqueID();
+        } else {
+            m_cache.userActiveRecords.append(record);
+            m_cache.refreshUserActiveRecordIDs();
+        }
+        switch (record->intValue(QStringLiteral("billingState"))) {
+        case int(TaskRecordBillingState::billed):
+            m_cache.totalBilled += money;
+            m_cache.totalBilledTime += rounded;
+            break;
+        case int(TaskRecordBillingState::paid):
+            m_cache.totalPaid += money;
+            m_cache.totalPaidTime += rounded;
+            break;
+        default:
+            m_cache.totalUnBilled += money;
+            m_cache.totalUnBilledTime += rounded;
+            break;
+        }
+        if (end && own) {
+            if (!latest || *end >= *latest)
+                latest = *end;
+            m_cache.lastWorked = latest;
+        }
+    }
+    if (m_cache.activeRecord)
+        m_cache.lastWorked.reset();
+    // A cache attribute: writing it neither registers undo nor makes the save announce
+    // the task as changed.
+    setValue(QStringLiteral("localCacheData"), m_cache.encode());
+}
+
+double ATask::activeTime(bool ownOnly) {
+    updatedCache();
+    double seconds = m_cache.activeRecord ? m_cache.activeRecord->duration() : 0.0;
+    if (ownOnly)
+        return seconds;
+    for (ATaskRecord* record : std::as_const(m_cache.userActiveRecords))
+        seconds += secondsSinceEpoch(record->effectiveTimeEnd()) - secondsSinceEpoch(record->timeStart());
+    return seconds;
+}
+
+double ATask::total(Total kind, const DataFilter& filter) {
+    double sum = 0;
+    if (filter.dateRange) {
+        const bool mine = kind == Total::myRoundedTime || kind == Total::myRevenue;
+        const QList<ATaskRecord*> found =
+            records(filter.dateRange->from, filter.dateRange->to,
+                    mine ? std::optional<QString>(ATaskRecord::localUserID()) : std::nullopt);
+        const double now = secondsSinceEpoch(Clock::now());
+        for (ATaskRecord* record : found) {
+            const std::optional<qint64> state = record->billingState();
+            auto timeOf = [&] {
+                return record->timeEnd() ? record->roundedDuration() : now - secondsSinceEpoch(record->timeStart());
+            };
+            switch (kind) {
+            case Total::roundedTime:
+            case Total::myRoundedTime:
+                sum += timeOf();
+                break;
+            case Total::revenue:
+            case Total::myRevenue:
+                sum += record->revenue();
+                break;
+            case Total::unbilled:
+            case Total::billed:
+            case Total::paid: {
+                const qint64 wanted = kind == Total::unbilled ? 0 : kind == Total::billed ? 1 : 2;
+                if (state && *state == wanted)
+                    sum += record->revenue();
+                break;
+            }
+            case Total::unbilledTime:
+            case Total::billedTime:
+            case Total::paidTime: {
+                const qint64 wanted = kind == Total::unbilledTime ? 0 : kind == Total::billedTime ? 1 : 2;
+                if (state && *state == wanted)
+                    sum += record->roundedDuration();
+                break;
+            }
+            }
+        }
+    } else {
+        updatedCache();
+        switch (kind) {
+        case Total::roundedTime:
+            sum = m_cache.totalRoundedTimeSpent + activeTime(false);
+            break;
+        case Total::myRoundedTime:
+            sum = m_cache.totalMeRoundedTimeSpent + activeTime(true);
+            break;
+        case Total::revenue:
+            sum = m_cache.totalRevenue + (m_cache.activeRecord ? m_cache.activeRecord->revenue() : 0.0);
+            for (ATaskRecord* record : std::as_const(m_cache.userActiveRecords))
+                sum += record->revenue();
+            break;
+        case Total::myRevenue:
+            sum = m_cache.totalMeRevenue + (m_cache.activeRecord ? m_cache.activeRecord->revenue() : 0.0);
+            break;
+        case Total::unbilled:
+            sum = m_cache.totalUnBilled;
+            break;
+        case Total::billed:
+            sum = m_cache.totalBilled;
+            break;
+        case Total::paid:
+            sum = m_cache.totalPaid;
+            break;
+        case Total::unbilledTime:
+            sum = m_cache.totalUnBilledTime;
+            break;
+        case Total::billedTime:
+            sum = m_cache.totalBilledTime;
+            break;
+        case Total::paidTime:
+            sum = m_cache.totalPaidTime;
+            break;
+        }
+    }
+    for (ATask* subtask : sortedSubtasks(filter))
+        sum += subtask->total(kind, filter);
+    return sum;
+}
+
+double ATask::roundedTimeSpent(const DataFilter& filter) {
+    if (source() == int(SourceType::team)) {
+        TeamSession* session = ModelEnvironment::teamSession();
+        const bool admin = session && session->member() && session->member()->role() == TeamMember::Role::admin;
+        if (!admin) {
+            const double teamTotal = recurringPeriodTotal(filter);
+            if (teamTotal > 0)
+                return teamTotal;
+        }
+    }
+    return total(Total::roundedTime, filter);
+}
+
+double ATask::myRoundedTimeSpent(const DataFilter& filter) {
+    return total(Total::myRoundedTime, filter);
+}
+
+double ATask::revenue(const DataFilter& filter) {
+    return total(Total::revenue, filter);
+}
+
+double ATask::myRevenue(const DataFilter& filter) {
+    return total(Total::myRevenue, filter);
+}
+
+double ATask::unbilledRevenue(const DataFilter& filter) {
+    return total(Total::unbilled, filter);
+}
+
+double ATask::billedRevenue(const DataFilter& filter) {
+    return total(Total::billed, filter);
+}
+
+double ATask::paidRevenue(const DataFilter& filter) {
+    return total(Total::paid, filter);
+}
+
+double ATask::unbilledTime(const DataFilter& filter) {
+    return total(Total::unbilledTime, filter);
+}
+
+double ATask::billedTime(const DataFilter& filter) {
+    return total(Total::billedTime, filter);
+}
+
+double ATask::paidTime(const DataFilter& filter) {
+    return total(Total::paidTime, filter);
+}
+
+double ATask::recurringPeriodTotal(const DataFilter& filter) {
+    const double cached = doubleValue(QStringLiteral("cachedTotal"));
+    double result = 0;
+    bool own = false;
+    if (cached > 0 && !filter.dateRange) {
+        own = true;
+    } else if (cached > 0) {
+        const std::optional<RecurringPeriod> period = decodeRecurringPeriod(recurringPeriod());
+        const std::optional<DateRange> current =
+            period ? recurrenceInterval(Clock::now(), 0, *period) : std::nullopt;
+        own = current && *current == *filter.dateRange;
+    }
+    if (own) {
+        result = cached;
+    } else {
+        for (ATask* subtask : sortedSubtasks(filter))
+            result += subtask->recurringPeriodTotal(filter);
+    }
+    return result > 0 ? result + activeTime(false) : 0.0;
+}
+
+double ATask::planLeft(bool duration, const DataFilter& filter) {
+    updatedCache();
+    const double planned = duration ? plannedDuration() : plannedBudget();
+    if (planned > 0) {
+        DataFilter all = filter;
+        all.hideCompletedTasks = false;
+        return planned - (duration ? roundedTimeSpent(all) : revenue(all));
+    }
+    double sum = 0;
+    for (ATask* subtask : sortedSubtasks(filter))
+        sum += subtask->planLeft(duration, filter);
+    return sum;
+}
+
+double ATask::plannedDurationProgress(const DataFilter& filter) {
+    return planLeft(true, filter);
+}
+
+double ATask::plannedBudgetProgress(const DataFilter& filter) {
+    return planLeft(false, filter);
+}
+
+double ATask::addSubtaskPlannedDuration(double sum, ATask* task, const DataFilter& filter) {
+    if (task->plannedDuration() > 0)
+        return sum + task->plannedDuration();
+    double below = 0;
+    for (ATask* subtask : task->sortedSubtasks(filter))
+        below = addSubtaskPlannedDuration(below, subtask, filter);
+    return sum + below;
+}
+
+double ATask::addSubtaskPlannedBudget(double sum, ATask* task, const DataFilter& filter) {
+    if (task->plannedBudget() > 0)
+        return sum + task->plannedBudget();
+    double below = 0;
+    for (ATask* subtask : task->sortedSubtasks(filter))
+        below = addSubtaskPlannedBudget(below, subtask, filter);
+    return sum + below;
+}

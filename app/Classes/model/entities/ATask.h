@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/Classes/model/entities/AData.h"
+#include "app/Classes/model/entities/ATaskCache.h"
+
+#include "app/Classes/model/entities/RGBColor.h"
+
+class ATaskRecord;
+class Project;
+
+// The abstract base of every kind of task and sub-task. It hangs below a project or, as a
+// sub-task, below another task, owns its records and keeps the sums of its own records in
+// a cache; sub-tasks are added at query time.
+class ATask : public AData {
+    VELT_ENTITY(ATask)
+
+public:
+    using Cache = ATaskCache;
+
+    void checkValuesAndRepair() override;
+    void setupObservers() override;
+    QList<AData*> hierarchy() const override;
+    QList<AData*> descendants() const override;
+    qint64 globalSortIndex() const override;
+    // Stores the value only when the task has sub-tasks; otherwise it stays open.
+    bool isOpen() const override;
+    void setOpen(bool open) override;
+    // Drops the cache of this task, its parent task, its project and the project's category.
+    void invalidateCache() override;
+
+    bool hasSubtasks() const;
+    bool hasActiveRecord();
+    // Own records whose start lies in the range (both ends count), of the user when given.
+    QList<ATaskRecord*> records(const QDateTime& from, const QDateTime& to,
+                                const std::optional<QString>& userID = std::nullopt) const;
+
+    double myRoundedTimeSpent(const DataFilter& filter);
+    double roundedTimeSpent(const DataFilter& filter);
+    double revenue(const DataFilter& filter);
+    double myRevenue(const DataFilter& filter);
+    double unbilledRevenue(const DataFilter& filter);
+    double billedRevenue(const DataFilter& filter);
+    double paidRevenue(const DataFilter& filter);
+    // The team server's figure for the current period, plus the running time.
+    double recurringPeriodTotal(const DataFilter& filter);
+    double plannedDurationProgress(const DataFilter& filter);
+    double plannedBudgetProgress(const DataFilter& filter);
+    double unbilledTime(const DataFilter& filter);
+    double billedTime(const DataFilter& filter);
+    double paidTime(const DataFilter& filter);
+
+    // The parent's project first, else the task's own.
+    Project* project() const;
+    ATask* relatedTask() const;
+    Project* relatedProject() const;
+    std::optional<QString> categoryName() const;
+    QString categoryAndProjectName() const;
+    QString projectName() const;
+    QString displayName() const;
+    QString fullTitle() const;
+    RGBColor color() const;
+    RGBColor displayColor() const;
+    QList<ATask*> sortedSubtasks(const DataFilter& filter) const;
+    QList<ATaskRecord*> sortedRecords(bool ascending, const std::optional<QString>& userID = std::nullopt,
+                                      std::optional<int> limit = std::nullopt) const;
+
+    Cache& cache() { return m_cache; }
+    bool cacheLoaded() const { return m_cacheLoaded; }
+    void loadCache();
+    void updatedCache();
+    // Seconds the running records have run so far: the local user's, or everyone's.
+    double activeTime(bool ownOnly);
+
+    bool billable() const { return boolValue(QStringLiteral("billable")); }
+
+    // Reduce steps over planned values: a task's own plan, else its sub-tasks' plans.
+    static double addSubtaskPlannedDuration(double sum, ATask* task, const DataFilter& filter);
+    static double addSubtaskPlannedBudget(double sum, ATask* task, const DataFilter& filter);
+
+private:
+    enum class Total {
+        roundedTime,
+        myRoundedTime,
+        revenue,
+        myRevenue,
+        unbilled,
+        billed,
+        paid,
+        unbilledTime,
+        billedTime,
+        paidTime
+    };
+    double total(Total kind, const DataFilter& filter);
+    double planLeft(bool duration, const DataFilter& filter);
+    void reopenAncestors();
+
+    Cache m_cache;
+    bool m_cacheLoaded = false;
+};

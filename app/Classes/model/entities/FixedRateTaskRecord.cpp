@@ -1,0 +1,23 @@
+#include "app/Classes/model/entities/FixedRateTaskRecord.h"
+
+#include "app/Classes/model/entities/FixedRateTask.h"
+
+#include "Plinth/Clock.h"
+
+void FixedRateTaskRecord::awakeFromInsert() {
+    setValue(QStringLiteral("timeEnd"), Clock::now());
+    ATaskRecord::awakeFromInsert();
+}
+
+void FixedRateTaskRecord::checkValuesAndRepair() {
+    ATaskRecord::checkValuesAndRepair();
+    if (!timeEnd())
+        setValue(QStringLiteral("timeEnd"), value(QStringLiteral("timeStart")));
+}
+
+double FixedRateTaskRecord::revenue() const {
+    const auto* task = dynamic_cast<const FixedRateTask*>(relatedTask());
+    if (!task)
+        return 0;
+    return task->doubleValue(QStringLiteral("fixedRate")) * task->doubleValue(QStringLiteral("quantity"));
+}

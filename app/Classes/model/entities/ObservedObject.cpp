@@ -1,0 +1,122 @@
+#include "app/Classes/model/entities/ObservedObject.h"
+
+#include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/ObjectContext.h"
+
+#include <QtCore/QUuid>
+
+ObservedObject::~ObservedObject() {
+    for (int token : std::as_const(m_observers))
+        removeObserver(token);
+}
+
+bool ObservedObject::canTrackChanges() const {
+    if (!context() || !hasChanges())
+        return false;
+    const PropertyDescription* property = entity().property(QStringLiteral("uniqueID"));
+    return property && property->isAttribute() && value(QStringLiteral("uniqueID")).isValid();
+}
+
+bool ObservedObject::hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const {
+    if (!canTrackChanges())
+        return false;
+    if (!oldValue.isValid() && !newValue.isValid())
+        return false;
+    if (oldValue.isValid() != newValue.isValid())
+        return true;
+    if (oldValue.userType() == qMetaTypeId<ObjectList>())
+        return oldValue.value<ObjectList>() != newValue.value<ObjectList>();
+    if (oldValue.userType() == qMetaTypeId<ManagedObject*>())
+        return oldValue.value<ManagedObject*>() != newValue.value<ManagedObject*>();
+    return oldValue != newValue;
+}
+
+QVariantMap ObservedObject::attributeValues(const QStringList& exceptKeys) const {
+    QVariantMap values;
+    for (const PropertyDescription& property : entity().properties()) {
+        if (!property.isAttribute() || exceptKeys.contains(property.name))
+            continue;
+        const QVariant stored = value(property.name);
+        if (stored.isValid())
+            values.insert(property.name, stored);
+    }
+    return values;
+}
+
+void ObservedObject::applyValues(const QVariantMap& values) {
+    writeSilently([&] {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const PropertyDescription* property = entity().property(it.key());
+            if (property && property->isAttribute())
+                setValue(it.key(), it.value());
+        }
+    });
+    checkValuesAndRepair();
+}
+
+void ObservedObject::copyValues(ObservedObject* target, const QStringList& exceptKeys) const {
+    if (!target)
+        return;
+    if (context() == target->context()) {
+        target->applyValues(attributeValues(exceptKeys));
+        return;
+    }
+    QVariantMap values;
+    if (context())
+        context()->performAndWait([&] { values = attributeValues(exceptKeys); });
+    if (target->context())
+        target->context()->performAndWait([&] { target->applyValues(values); });
+}
+
+QVariant ObservedObject::contextSafeValue(const QString& key) const {
+    if (!context() || entity().indexOf(key) < 0)
+        return {};
+    QVariant result;
+    context()->performAndWait([&] { result = value(key); });
+    return result;
+}
+
+qint64 ObservedObject::intValue(const QString& key, qint64 missing) const {
+    const QVariant stored = value(key);
+    return stored.isValid() ? stored.toLongLong() : missing;
+}
+
+double ObservedObject::doubleValue(const QString& key, double missing) const {
+    const QVariant stored = value(key);
+    return stored.isValid() ? stored.toDouble() : missing;
+}
+
+bool ObservedObject::boolValue(const QString& key, bool missing) const {
+    const QVariant stored = value(key);
+    return stored.isValid() ? stored.toBool() : missing;
+}
+
+QString ObservedObject::stringValue(const QString& key) const {
+    return value(key).toString();
+}
+
+std::optional<QDateTime> ObservedObject::dateValue(const QString& key) const {
+    return optionalValue<QDateTime>(key);
+}
+
+void ObservedObject::writeSilently(const std::function<void()>& write) {
+    const bool wasIgnoring = m_ignoreObservers;
+    m_ignoreObservers = true;
+    write();
+    m_ignoreObservers = wasIgnoring;
+}
+
+void ObservedObject::observe(const QString& key, Handler handler) {
+    m_observers.append(addObserver(
+        key, [this, handler = std::move(handler)](ManagedObject*, const QString&,
+                                                  const QVariant& oldValue,
+                                                  const QVariant& newValue) {
+            if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
+                return;
+            handler(oldValue, newValue);
+        }));
+}
+
+QString newUniqueIdentifier() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}

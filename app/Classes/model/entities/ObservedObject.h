@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/objectstore/ManagedObject.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QVariant>
+
+#include <functional>
+#include <optional>
+
+// Base of the program's stored objects. It keeps the key observers that the object
+// registered on itself, a switch that silences them while the object's own code or a
+// copy of values writes, and the change test every observer runs first.
+class ObservedObject : public ManagedObject {
+public:
+    using Handler = std::function<void(const QVariant& oldValue, const QVariant& newValue)>;
+
+    ~ObservedObject() override;
+
+    const QList<int>& observers() const { return m_observers; }
+    bool ignoreObservers() const { return m_ignoreObservers; }
+    void setIgnoreObservers(bool ignore) { m_ignoreObservers = ignore; }
+    // Registers the object's own observers; called once per instance.
+    virtual void setupObservers() {}
+
+    // The object has unsaved changes and a "uniqueID" that is set.
+    bool canTrackChanges() const;
+    // Whether an observed write is a real change: only while changes can be tracked, and
+    // only when the values differ (a missing value differs from a present one).
+    bool hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const;
+
+    // Every attribute that has a value, except the given ones; no relationships.
+    QVariantMap attributeValues(const QStringList& exceptKeys = {}) const;
+    // Writes the values of keys the entity has, with the observers silenced, then repairs.
+    void applyValues(const QVariantMap& values);
+    // Copies this object's attribute values onto `target`, in each object's own context.
+    void copyValues(ObservedObject* target, const QStringList& exceptKeys = {}) const;
+    // The value read in the object's own context; none without a context or property.
+    QVariant contextSafeValue(const QString& key) const;
+
+    template <typename T>
+    std::optional<T> optionalValue(const QString& key) const {
+        const QVariant stored = value(key);
+        if (!stored.isValid())
+            return std::nullopt;
+        return stored.value<T>();
+    }
+    qint64 intValue(const QString& key, qint64 missing = 0) const;
+    double doubleValue(const QString& key, double missing = 0) const;
+    bool boolValue(const QString& key, bool missing = false) const;
+    QString stringValue(const QString& key) const;
+    std::optional<QDateTime> dateValue(const QString& key) const;
+
+    // Runs `write` with the object's observers silenced.
+    void writeSilently(const std::function<void()>& write);
+
+protected:
+    // Registers a handler that runs only while the observers are not silenced and the
+    // write is a real change.
+    void observe(const QString& key, Handler handler);
+
+private:
+    QList<int> m_observers;
+    bool m_ignoreObservers = false;
+};
+
+// A new globally unique identifier text.
+QString newUniqueIdentifier();

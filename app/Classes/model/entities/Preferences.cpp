@@ -1,0 +1,93 @@
+#include "app/Classes/model/entities/Preferences.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <QtCore/QLocale>
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_cacheMutex;
+QList<HistoricWorkingTime> g_historyCache;
+
+QVariant localeCurrencyCode() {
+    const QString code = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
+    return code.isEmpty() ? QVariant() : QVariant(code);
+}
+
+void setIfMissing(ManagedObject* object, const QString& key, const QVariant& value) {
+    if (!object->value(key).isValid())
+        object->setValue(key, value);
+}
+
+} // namespace
+
+Preferences* Preferences::fetch(ObjectContext& context) {
+    return fetchSingleton<Preferences>(context, uniqueIdentifier());
+}
+
+void Preferences::awakeFromInsert() {
+    ObservedObject::awakeFromInsert();
+    setValue(QStringLiteral("currencyCode"), localeCurrencyCode());
+    checkValuesAndRepair();
+    if (observers().isEmpty())
+        setupObservers();
+}
+
+void Preferences::awakeFromFetch() {
+    ObservedObject::awakeFromFetch();
+    checkValuesAndRepair();
+    if (observers().isEmpty())
+        setupObservers();
+}
+
+void Preferences::checkValuesAndRepair() {
+    setIfMissing(this, QStringLiteral("uniqueID"), uniqueIdentifier());
+    setIfMissing(this, QStringLiteral("allowMultipleTimers"), false);
+    const QVariant currency = localeCurrencyCode();
+    setIfMissing(this, QStringLiteral("currencyCode"), currency.isValid() ? currency : QString());
+    setIfMissing(this, QStringLiteral("timeFormat"), 0);
+    setIfMissing(this, QStringLiteral("workingDayLengthSeconds"), 28800.0);
+    setIfMissing(this, QStringLiteral("sortOption"), 0);
+    setIfMissing(this, QStringLiteral("source"), 0);
+    setIfMissing(this, QStringLiteral("workingTimes"), QString());
+    setIfMissing(this, QStringLiteral("minRecordSeconds"), 0.0);
+    setIfMissing(this, QStringLiteral("sortDirection"), 0);
+    setIfMissing(this, QStringLiteral("historicWorkingTimes"), QString());
+}
+
+void Preferences::setupObservers() {
+    observe(QStringLiteral("historicWorkingTimes"),
+            [](const QVariant&, const QVariant&) { setHistoricWorkingTimeCache({}); });
+}
+
+WorkingTime Preferences::workingTimes(const QDateTime& date) {
+    for (const HistoricWorkingTime& entry : historicWorkingTimeEntries()) {
+        if (date < entry.from || entry.to < date)
+            continue;
+        return WorkingTime(entry.workingTimes);
+    }
+    return WorkingTime(stringValue(QStringLiteral("workingTimes")));
+}
+
+QList<HistoricWorkingTime> Preferences::historicWorkingTimeEntries() const {
+    QList<HistoricWorkingTime> cached = historicWorkingTimeCache();
+    if (!cached.isEmpty())
+        return cached;
+    // Decoding and sorting (latest start first, stable) is the stored form's own rule.
+    const QList<HistoricWorkingTime> entries =
+        HistoricWorkingTime::decodeStored(stringValue(QStringLiteral("historicWorkingTimes")));
+    setHistoricWorkingTimeCache(entries);
+    return entries;
+}
+
+QList<HistoricWorkingTime> Preferences::historicWorkingTimeCache() {
+    std::lock_guard lock(g_cacheMutex);
+    return g_historyCache;
+}
+
+void Preferences::setHistoricWorkingTimeCache(const QList<HistoricWorkingTime>& entries) {
+    std::lock_guard lock(g_cacheMutex);
+    g_historyCache = entries;
+}

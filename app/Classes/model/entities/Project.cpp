@@ -1,0 +1,213 @@
+#include "app/Classes/model/entities/Project.h"
+
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/RGBColor.h"
+#include "app/Classes/model/entities/TimedTask.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <algorithm>
+
+void Project::checkValuesAndRepair() {
+    AData::checkValuesAndRepair();
+    auto setIfMissing = [this](const QString& key, const QVariant& fallback) {
+        if (!value(key).isValid())
+            setValue(key, fallback);
+    };
+    setIfMissing(QStringLiteral("defaultHourlyRate"), 0.0);
+    setIfMissing(QStringLiteral("color"), qint64(kPaletteColors[0]));
+    setIfMissing(QStringLiteral("trackingMode"), 0);
+    setIfMissing(QStringLiteral("roundingMethod"), 1);
+    setIfMissing(QStringLiteral("roundingMinutes"), 1);
+}
+
+void Project::setupObservers() {
+    observeRevision();
+    auto handToTasks = [this](const QString& key) {
+        return [this, key](const QVariant&, const QVariant&) {
+            const QVariant current = value(key);
+            for (ManagedObject* task : toMany(QStringLiteral("tasks")))
+                task->setValue(key, current);
+        };
+    };
+    observe(QStringLiteral("recurringPeriod"), handToTasks(QStringLiteral("recurringPeriod")));
+    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) {
+        const QVariant date = value(QStringLiteral("completedDate"));
+        for (ManagedObject* task : toMany(QStringLiteral("tasks"))) {
+            if (!date.isValid())
+                task->setValue(QStringLiteral("completedDate"), QVariant());
+            else if (!task->value(QStringLiteral("completedDate")).isValid())
+                task->setValue(QStringLiteral("completedDate"), date);
+        }
+        ProjectCategory* category = relatedCategory();
+        if (category && category->completedDate() && !date.isValid())
+            category->writeSilently([category] { category->setValue(QStringLiteral("completedDate"), QVariant()); });
+    });
+    observe(QStringLiteral("source"), handToTasks(QStringLiteral("source")));
+    observe(QStringLiteral("defaultHourlyRate"), [this](const QVariant&, const QVariant&) {
+        handToTimedTasks(QStringLiteral("defaultHourlyRate"), QStringLiteral("hourlyRate"), ModifierFlag::hourlyRate);
+    });
+    observe(QStringLiteral("roundingMinutes"), [this](const QVariant&, const QVariant&) {
+        handToTimedTasks(QStringLiteral("roundingMinutes"), QStringLiteral("roundingMinutes"),
+                         ModifierFlag::roundingMinutes);
+    });
+    observe(QStringLiteral("roundingMethod"), [this](const QVariant&, const QVariant&) {
+        handToTimedTasks(QStringLiteral("roundingMethod"), QStringLiteral("roundingMethod"),
+                         ModifierFlag::roundingMethod);
+    });
+}
+
+void Project::handToTimedTasks(const QString& key, const QString& taskKey, qint64 taskBit) {
+    clearCaches();
+    if (key != QLatin1String("defaultHourlyRate"))
+        addModifierFlags(ModifierFlag::projectRounding);
+    const QVariant current = value(key);
+    for (ManagedObject* object : toMany(QStringLiteral("tasks"))) {
+        auto* task = dynamic_cast<TimedTask*>(object);
+        if (task && (task->modifierFlags() & taskBit) == 0)
+            task->setValue(taskKey, current);
+    }
+}
+
+void Project::clearCaches() {
+    setValue(QStringLiteral("localCacheData"), QVariant());
+    if (ProjectCategory* category = relatedCategory())
+        category->setValue(QStringLiteral("localCacheData"), QVariant());
+}
+
+void Project::invalidateCache() {
+    clearCaches();
+}
+
+QList<AData*> Project::hierarchy() const {
+    QList<AData*> list{const_cast<Project*>(this)};
+    if (ProjectCategory* category = relatedCategory())
+        list.append(category);
+    return list;
+}
+
+QList<AData*> Project::descendants() const {
+    QList<AData*> list{const_cast<Project*>(this)};
+    for (ATask* task : sortedTasks(DataFilter::unfiltered()))
+        list.append(task->descendants());
+    return list;
+}
+
+qint64 Project::globalSortIndex() const {
+    ProjectCategory* category = relatedCategory();
+    return sortIndex() * 1000 + (category ? category->globalSortIndex() : 0);
+}
+
+bool Project::isProject() const {
+    return true;
+}
+
+bool Project::isCluster() const {
+    return intValue(QStringLiteral("trackingMode")) == 1;
+}
+
+QString Project::categoryAndProjectName() const {
+    ProjectCategory* category = relatedCategory();
+    if (category && category->value(QStringLiteral("name")).isValid())
+        return category->name() + QStringLiteral(": ") + name();
+    return name();
+}
+
+ProjectCategory* Project::relatedCategory() const {
+    return static_cast<ProjectCategory*>(toOne(QStringLiteral("relatedCategory")));
+}
+
+QList<ATask*> Project::sortedTasks(const DataFilter& filter) const {
+    if (!context())
+        return {};
+    QList<Predicate> predicates;
+    if (!filter.searchTerm.isEmpty()) {
+        const Predicate subtaskName = ModelEnvironment::searchPredicate({QStringLiteral("name")}, filter.searchTerm);
+        predicates.append(
+            ModelEnvironment::searchPredicate({QStringLiteral("relatedProject.relatedCategory.name"),
+                                               QStringLiteral("relatedProject.name"), QStringLiteral("name")},
+                                              filter.searchTerm)
+            || Predicate::compare(Expression::subqueryCount(QStringLiteral("subtasks"), subtaskName),
+                                  Predicate::Operator::greater, Expression::constant(0)));
+    }
+    if (const std::optional<Predicate> assigned = ModelEnvironment::assignedPredicate(filter))
+        predicates.append(*assigned);
+    switch (filter.taskType) {
+    case TaskType::all:
+        break;
+    case TaskType::timed:
+        predicates.append(Predicate::kindOf(QStringLiteral("TimedTask")));
+        break;
+    case TaskType::mileage:
+        predicates.append(Predicate::kindOf(QStringLiteral("MileageTask")));
+        break;
+    case TaskType::fixedRate:
+        predicates.append(Predicate::kindOf(QStringLiteral("FixedRateTask")));
+        break;
+    }
+    if (filter.hideCompletedTasks)
+        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));
+    QList<ATask*> tasks = ModelEnvironment::filtered(
+        ObjectContextConvenience::typed<ATask>(toMany(QStringLiteral("tasks"))), predicates);
+    std::stable_sort(tasks.begin(), tasks.end(), [](ATask* a, ATask* b) { return a->sortIndex() < b->sortIndex(); });
+    return tasks;
+}
+
+double Project::sum(bool time, bool billable, const DataFilter& filter) {
+    double total = 0;
+    for (ATask* task : sortedTasks(filter)) {
+        if (task->billable() != billable)
+            continue;
+        total += time ? task->roundedTimeSpent(filter) : task->revenue(filter);
+    }
+    return total;
+}
+
+double Project::billableTime(const DataFilter& filter) {
+    return sum(true, true, filter);
+}
+
+double Project::nonBillableTime(const DataFilter& filter) {
+    return sum(true, false, filter);
+}
+
+double Project::billableRevenue(const DataFilter& filter) {
+    return sum(false, true, filter);
+}
+
+double Project::nonBillableRevenue(const DataFilter& filter) {
+    return sum(false, false, filter);
+}
+
+double Project::planLeft(bool duration, const DataFilter& filter) {
+    const double planned = duration ? plannedDuration() : plannedBudget();
+    double total = 0;
+    if (planned > 0) {
+        DataFilter all = filter;
+        all.hideCompletedTasks = false;
+        for (ATask* task : sortedTasks(all))
+            total += duration ? task->roundedTimeSpent(all) : task->revenue(all);
+        return planned - total;
+    }
+    for (ATask* task : sortedTasks(filter))
+        total += duration ? task->plannedDurationProgress(filter) : task->plannedBudgetProgress(filter);
+    return total;
+}
+
+double Project::plannedDurationProgress(const DataFilter& filter) {
+    return planLeft(true, filter);
+}
+
+double Project::plannedBudgetProgress(const DataFilter& filter) {
+    return planLeft(false, filter);
+}
+
+double Project::addTaskPlannedDuration(double sum, ATask* task, const DataFilter& filter) {
+    return ATask::addSubtaskPlannedDuration(sum, task, filter);
+}
+
+double Project::addTaskPlannedBudget(double sum, ATask* task, const DataFilter& filter) {
+    return ATask::addSubtaskPlannedBudget(sum, task, filter);
+}

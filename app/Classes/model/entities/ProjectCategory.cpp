@@ -1,0 +1,149 @@
+#include "app/Classes/model/entities/ProjectCategory.h"
+
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/RGBColor.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <algorithm>
+
+void ProjectCategory::awakeFromInsert() {
+    AData::awakeFromInsert();
+    checkValuesAndRepair();
+}
+
+void ProjectCategory::awakeFromFetch() {
+    AData::awakeFromFetch();
+    const QVariant color = value(QStringLiteral("color"));
+    if (!color.isValid() || color.toLongLong() != 0)
+        return;
+    DataFilter active;
+    active.projectState = ProjectState::active;
+    const QList<Project*> projects = sortedProjects(active);
+    const quint32 repaired =
+        projects.isEmpty()
+            ? kPaletteColors[0]
+            : RGBColor::fromHex(quint32(projects.first()->intValue(QStringLiteral("color")))).hexColor();
+    setValue(QStringLiteral("color"), qint64(repaired));
+}
+
+void ProjectCategory::checkValuesAndRepair() {
+    AData::checkValuesAndRepair();
+    if (!value(QStringLiteral("color")).isValid())
+        setValue(QStringLiteral("color"), qint64(kPaletteColors[0]));
+}
+
+void ProjectCategory::setupObservers() {
+    observeRevision();
+    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) {
+        const QVariant date = value(QStringLiteral("completedDate"));
+        for (ManagedObject* project : toMany(QStringLiteral("projects"))) {
+            if (!date.isValid())
+                project->setValue(QStringLiteral("completedDate"), QVariant());
+            else if (!project->value(QStringLiteral("completedDate")).isValid())
+                project->setValue(QStringLiteral("completedDate"), date);
+        }
+    });
+}
+
+QList<AData*> ProjectCategory::hierarchy() const {
+    return {const_cast<ProjectCategory*>(this)};
+}
+
+QList<AData*> ProjectCategory::descendants() const {
+    QList<AData*> list{const_cast<ProjectCategory*>(this)};
+    for (Project* project : sortedProjects(DataFilter::unfiltered()))
+        list.append(project->descendants());
+    return list;
+}
+
+qint64 ProjectCategory::globalSortIndex() const {
+    return sortIndex() * 10'000'000;
+}
+
+QList<Project*> ProjectCategory::sortedProjects(const DataFilter& filter) const {
+    using Op = Predicate::Operator;
+    QList<Predicate> predicates;
+    if (!filter.searchTerm.isEmpty()) {
+        const Predicate inName = ModelEnvironment::searchPredicate(
+            {QStringLiteral("relatedCategory.name"), QStringLiteral("name")}, filter.searchTerm);
+        const Predicate taskName =
+            ModelEnvironment::searchPredicate({QStringLiteral("name")}, filter.searchTerm);
+        const Predicate inTasks = Predicate::compare(
+            Expression::subqueryCount(QStringLiteral("tasks"), taskName), Op::greater, Expression::constant(0));
+        const Predicate inSubtasks = Predicate::compare(
+            Expression::subqueryCount(
+                QStringLiteral("tasks"),
+                Predicate::compare(Expression::subqueryCount(QStringLiteral("subtasks"), taskName),
+                                   Op::greater, Expression::constant(0))),
+            Op::greater, Expression::constant(0));
+        predicates.append(inName || inTasks || inSubtasks);
+    }
+    if (const std::optional<Predicate> assigned = ModelEnvironment::assignedPredicate(filter))
+        predicates.append(*assigned);
+    if (filter.sourceType)
+        predicates.append(Predicate::compare(QStringLiteral("source"), Op::equal, int(*filter.sourceType)));
+    predicates.append(Predicate::compare(QStringLiteral("revision"), Op::greaterOrEqual, 0));
+    if (filter.projectState == ProjectState::active)
+        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Op::equal, QVariant()));
+    else if (filter.projectState == ProjectState::archive)
+        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Op::notEqual, QVariant()));
+    QList<Project*> projects = ModelEnvironment::filtered(
+        ObjectContextConvenience::typed<Project>(toMany(QStringLiteral("projects"))), predicates);
+    std::stable_sort(projects.begin(), projects.end(),
+                     [](Project* a, Project* b) { return a->sortIndex() < b->sortIndex(); });
+    return projects;
+}
+
+double ProjectCategory::sum(Figure figure, const DataFilter& filter, bool perProjectPeriod,
+                            bool nonBillableOnly) {
+    double total = 0;
+    for (Project* project : sortedProjects(filter)) {
+        const DataFilter copy = perProjectPeriod ? project->recurrenceFilter(filter) : filter;
+        for (ATask* task : project->sortedTasks(copy)) {
+            if (nonBillableOnly && task->billable())
+                continue;
+            switch (figure) {
+            case Figure::roundedTime:
+                total += task->roundedTimeSpent(copy);
+                break;
+            case Figure::myRoundedTime:
+                total += task->myRoundedTimeSpent(copy);
+                break;
+            case Figure::revenue:
+                total += task->revenue(copy);
+                break;
+            case Figure::myRevenue:
+                total += task->myRevenue(copy);
+                break;
+            }
+        }
+    }
+    return total;
+}
+
+double ProjectCategory::roundedTimeSpent(const DataFilter& filter, bool perProjectPeriod) {
+    return sum(Figure::roundedTime, filter, perProjectPeriod, false);
+}
+
+double ProjectCategory::myRoundedTimeSpent(const DataFilter& filter, bool perProjectPeriod) {
+    return sum(Figure::myRoundedTime, filter, perProjectPeriod, false);
+}
+
+double ProjectCategory::revenue(const DataFilter& filter, bool perProjectPeriod) {
+    return sum(Figure::revenue, filter, perProjectPeriod, false);
+}
+
+double ProjectCategory::myRevenue(const DataFilter& filter, bool perProjectPeriod) {
+    return sum(Figure::myRevenue, filter, perProjectPeriod, false);
+}
+
+double ProjectCategory::nonBillableRevenue(const DataFilter& filter, bool perProjectPeriod) {
+    return sum(Figure::revenue, filter, perProjectPeriod, true);
+}
+
+double ProjectCategory::nonBillableTime(const DataFilter& filter, bool perProjectPeriod) {
+    return sum(Figure::roundedTime, filter, perProjectPeriod, true);
+}

@@ -1,0 +1,86 @@
+#include "app/Classes/model/entities/RecurringPeriod.h"
+
+#include "Plinth/Date.h"
+
+#include <algorithm>
+
+std::optional<RecurringPeriod> decodeRecurringPeriod(qint64 value) {
+    // Tested as unsigned, so that negative values fall out with the too large ones.
+    const quint64 raw = quint64(value);
+    if (raw <= 99)
+        return RecurringPeriod{RecurringPeriod::Kind::none, 0};
+    if (raw <= 199)
+        return RecurringPeriod{RecurringPeriod::Kind::daily, 0};
+    if (raw <= 299)
+        return RecurringPeriod{RecurringPeriod::Kind::weekly, std::clamp(int(raw - 200), 1, 7)};
+    if (raw <= 399)
+        return RecurringPeriod{RecurringPeriod::Kind::monthly, std::clamp(int(raw - 300), 1, 28)};
+    if (raw <= 999)
+        return RecurringPeriod{RecurringPeriod::Kind::yearly, std::clamp(int(raw - 400), 1, 12)};
+    return std::nullopt;
+}
+
+qint64 encodeRecurringPeriod(const RecurringPeriod& period) {
+    switch (period.kind) {
+    case RecurringPeriod::Kind::none:
+        return 0;
+    case RecurringPeriod::Kind::daily:
+        return 100;
+    case RecurringPeriod::Kind::weekly:
+        return 200 + period.parameter;
+    case RecurringPeriod::Kind::monthly:
+        return 300 + period.parameter;
+    case RecurringPeriod::Kind::yearly:
+        return 400 + period.parameter;
+    }
+    return 0;
+}
+
+bool isRecurringValue(qint64 value) {
+    const std::optional<RecurringPeriod> period = decodeRecurringPeriod(value);
+    return period && encodeRecurringPeriod(*period) != 0;
+}
+
+std::optional<DateRange> recurrenceInterval(const QDateTime& date, qint64 offset,
+                                            const RecurringPeriod& period) {
+    using Date::DurationInterval;
+    QDateTime start;
+    QDateTime end;
+    DurationInterval unit = DurationInterval::day;
+    auto shift = [&](DurationInterval interval, qint64 amount) {
+        start = Date::dateByAddingInterval(start, interval, amount);
+        end = Date::dateByAddingInterval(end, interval, amount);
+    };
+    switch (period.kind) {
+    case RecurringPeriod::Kind::none:
+        return std::nullopt;
+    case RecurringPeriod::Kind::daily:
+        start = Date::startOfDay(date);
+        end = Date::endOfDay(date);
+        break;
+    case RecurringPeriod::Kind::weekly: {
+        unit = DurationInterval::week;
+        start = Date::startOfWeek(date);
+        end = Date::endOfWeek(start);
+        const int weekday = Date::dateComponentsFromDate(start).weekday;
+        shift(DurationInterval::day, period.parameter - (weekday > 0 ? weekday : 1));
+        break;
+    }
+    case RecurringPeriod::Kind::monthly:
+        unit = DurationInterval::month;
+        start = Date::startOfMonth(date);
+        end = Date::endOfMonth(start);
+        shift(DurationInterval::day, period.parameter - 1);
+        break;
+    case RecurringPeriod::Kind::yearly:
+        unit = DurationInterval::year;
+        start = Date::startOfYear(date);
+        end = Date::endOfYear(start);
+        shift(DurationInterval::month, period.parameter - 1);
+        break;
+    }
+    if (period.kind != RecurringPeriod::Kind::daily && start > date)
+        shift(unit, -1);
+    shift(unit, offset);
+    return DateRange{start, end};
+}

@@ -1,0 +1,127 @@
+#include "app/Classes/model/DataModel.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "platform/objectstore/ObjectContext.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QTemporaryDir>
+
+using Event = DataModel::Event;
+
+class DataModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        const UserDefaults defaults(dataHome.filePath(QStringLiteral("defaults.ini")));
+        model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
+                                            std::make_shared<TeamSession>(defaults));
+        for (Event event : {Event::projectsTasksChanged, Event::preferencesChanged, Event::databaseError}) {
+            model->addObserver(&receiver, [this, event](EventProtocol*, const QVariant&) { events.append(event); },
+                               event);
+        }
+        bool loaded = false;
+        model->coreDataCoordinator().setupCoreDataStack([&] { loaded = true; });
+        ASSERT_TRUE(loaded);
+        view = model->coreDataCoordinator().viewContext();
+    }
+    void TearDown() override {
+        model.reset();
+        qputenv("XDG_DATA_HOME", previousDataHome);
+    }
+
+    QTemporaryDir dataHome;
+    QByteArray previousDataHome;
+    QObject receiver;
+    QList<Event> events;
+    std::unique_ptr<DataModel> model;
+    ObjectContext* view = nullptr;
+};
+
+TEST_F(DataModelTest, UndoGroupsMakeOneStepOfOneUserAction) {
+    auto* project = createNewEntity<Project>(*view);
+    project->setValue(QStringLiteral("name"), QStringLiteral("Before"));
+    // Outside a group nothing can be undone.
+    EXPECT_EQ(model->undoMenuItemTitle(), QString());
+    model->undo();
+    EXPECT_TRUE(events.isEmpty());
+
+    model->beginUndoGroup(QStringLiteral("Rename"));
+    model->beginUndoGroup(QStringLiteral("Nested"));
+    project->setValue(QStringLiteral("name"), QStringLiteral("After"));
+    project->setValue(QStringLiteral("sortIndex"), 4);
+    model->endUndoGroup();
+    // The first end closed the only group and switched registration off.
+    project->setValue(QStringLiteral("note"), QStringLiteral("not undoable"));
+    model->endUndoGroup();
+
+    EXPECT_EQ(model->undoMenuItemTitle(), QStringLiteral("Rename"));
+    model->undo();
+    EXPECT_EQ(project->name(), QStringLiteral("Before"));
+    EXPECT_EQ(project->sortIndex(), 0);
+    EXPECT_EQ(project->stringValue(QStringLiteral("note")), QStringLiteral("not undoable"));
+    EXPECT_EQ(model->redoMenuItemTitle(), QStringLiteral("Rename"));
+    model->redo();
+    EXPECT_EQ(project->name(), QStringLiteral("After"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, (QList<Event>{Event::projectsTasksChanged, Event::projectsTasksChanged}));
+
+    model->removeAllUndoActions();
+    model->undo();
+    EXPECT_EQ(project->name(), QStringLiteral("After"));
+}
+
+TEST_F(DataModelTest, ReadingTotalsRegistersNoUndo) {
+    auto* task = createNewEntity<TimedTask>(*view);
+    auto* record = createNewEntity<TimedTaskRecord>(*view);
+    record->setToOne(QStringLiteral("relatedTask"), task);
+    record->setValue(QStringLiteral("timeEnd"), record->timeStart()->addSecs(600));
+    model->beginUndoGroup(QStringLiteral("Look"));
+    EXPECT_EQ(task->roundedTimeSpent(DataFilter::unfiltered()), 600);
+    model->endUndoGroup();
+    EXPECT_EQ(model->undoMenuItemTitle(), QString());
+}
+
+TEST_F(DataModelTest, BackgroundSavesDropCachesAndAnnounceChangedPreferences) {
+    auto* project = createNewEntity<Project>(*view);
+    auto* task = createNewEntity<TimedTask>(*view);
+    task->setToOne(QStringLiteral("relatedProject"), project);
+    Preferences::fetch(*view);
+    ASSERT_TRUE(view->save());
+    task->updatedCache();
+    ASSERT_TRUE(view->save());
+    ASSERT_TRUE(task->value(QStringLiteral("localCacheData")).isValid());
+    const QString taskID = task->uniqueID();
+
+    ObjectContext* background = model->backgroundContext();
+    // A save that only wrote a cache announces nothing.
+    background->performAndWait([&] {
+        fetch<TimedTask>(*background, taskID)->updatedCache();
+        fetch<TimedTask>(*background, taskID)->setValue(QStringLiteral("localCacheData"), QByteArray("{}"));
+        ASSERT_TRUE(background->save());
+    });
+    TestSupport::spinFor(50);
+    EXPECT_TRUE(events.isEmpty());
+
+    background->performAndWait([&] {
+        auto* record = createNewEntity<TimedTaskRecord>(*background);
+        record->setToOne(QStringLiteral("relatedTask"), fetch<TimedTask>(*background, taskID));
+        Preferences::fetch(*background)->setValue(QStringLiteral("timeFormat"), 2);
+        ASSERT_TRUE(background->save());
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return events.size() == 2; }));
+    EXPECT_EQ(events, (QList<Event>{Event::preferencesChanged, Event::projectsTasksChanged}));
+    EXPECT_FALSE(task->value(QStringLiteral("localCacheData")).isValid());
+}
