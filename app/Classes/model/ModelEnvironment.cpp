@@ -8,6 +8,7 @@ namespace {
 
 std::atomic<TeamSession*> g_teamSession{nullptr};
 std::atomic<TeamMembersModel*> g_membersModel{nullptr};
+std::atomic<const WorldFormatter*> g_formatter{nullptr};
 
 } // namespace
 
@@ -27,6 +28,14 @@ TeamMembersModel* membersModel() {
 
 void setMembersModel(TeamMembersModel* model) {
     g_membersModel = model;
+}
+
+const WorldFormatter* formatter() {
+    return g_formatter;
+}
+
+void setFormatter(const WorldFormatter* formatter) {
+    g_formatter = formatter;
 }
 
 std::optional<Predicate> assignedPredicate(const DataFilter& filter) {

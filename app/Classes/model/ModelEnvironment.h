@@ -7,16 +7,21 @@
 
 class TeamMembersModel;
 class TeamSession;
+struct WorldFormatter;
 
-// What the stored objects read of the application environment: the signed-in team session
-// and the team's members. The data model sets the session; the environment sets both once
-// it has built them. Read on the threads of the object contexts, written at start-up.
+// What the stored objects read of the application environment: the signed-in team session,
+// the team's members and the shared formatters. The data model sets the session; the
+// environment sets all three once it has built them. Read on the threads of the object
+// contexts, written at start-up.
 namespace ModelEnvironment {
 
 TeamSession* teamSession();
 void setTeamSession(TeamSession* session);
 TeamMembersModel* membersModel();
 void setMembersModel(TeamMembersModel* model);
+// Null until the environment has set its formatters.
+const WorldFormatter* formatter();
+void setFormatter(const WorldFormatter* formatter);
 
 // With `assigned` and a signed-in member: local objects, team objects assigned to the
 // member and objects never synced; none otherwise.

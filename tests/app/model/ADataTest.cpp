@@ -1,5 +1,7 @@
 #include "ModelFixture.h"
 
+#include "app/Classes/model/FormatCurrency.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTask.h"
@@ -11,6 +13,7 @@
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/shell/WorldFormatter.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -241,4 +244,18 @@ TEST_F(ADataTest, CopyingValuesKeepsTheTargetsOwnKeysAndRelationshipsAndStaysSil
     EXPECT_EQ(copiedName, QStringLiteral("Design"));
     EXPECT_EQ(copy->contextSafeValue(QStringLiteral("hourlyRate")), QVariant(90.0));
     EXPECT_FALSE(copy->contextSafeValue(QStringLiteral("noSuchKey")).isValid());
+}
+
+TEST_F(ADataTest, MoneyIsFormattedWithTheSharedCurrencyFormatterOrAsAPlainNumber) {
+    EXPECT_EQ(formatCurrency(12.5), QString()) << "no environment, no text";
+    WorldFormatter formatter;
+    ModelEnvironment::setFormatter(&formatter);
+    formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
+    EXPECT_EQ(formatCurrency(12.5), QStringLiteral("€12.50"));
+    EXPECT_EQ(formatCurrency(-1234.567), QStringLiteral("-€1,234.57"));
+    formatter.configure(QString(), 0, std::nullopt);
+    EXPECT_EQ(formatCurrency(12.5), QStringLiteral("12.5"));
+    formatter.configure(std::nullopt, 0, std::nullopt);
+    EXPECT_EQ(formatCurrency(1234.567), QStringLiteral("1,234.57"));
+    ModelEnvironment::setFormatter(nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/StoreError.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QTemporaryDir>
+
+#include <sqlite3.h>
 
 using Event = DataModel::Event;
 
@@ -124,4 +127,38 @@ TEST_F(DataModelTest, BackgroundSavesDropCachesAndAnnounceChangedPreferences) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return events.size() == 2; }));
     EXPECT_EQ(events, (QList<Event>{Event::preferencesChanged, Event::projectsTasksChanged}));
     EXPECT_FALSE(task->value(QStringLiteral("localCacheData")).isValid());
+}
+
+TEST_F(DataModelTest, AFailedSaveReachesEverySubscriberAsDatabaseErrorWithTheCoordinatorsError) {
+    QList<StoreError> reported;
+    model->coreDataCoordinator().addObserver(
+        &receiver, [&](EventProtocol*, const QVariant& error) { reported.append(error.value<StoreError>()); },
+        CoreDataCoordinator::Event::databaseError);
+    QObject second;
+    QList<StoreError> relayed;
+    for (QObject* target : {&receiver, &second}) {
+        model->addObserver(
+            target, [&](EventProtocol*, const QVariant& error) { relayed.append(error.value<StoreError>()); },
+            Event::databaseError);
+    }
+
+    auto* project = createNewEntity<Project>(*view);
+    // Another writer takes the project's primary key, so that the save's transaction fails.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray sql = "INSERT INTO adata (pk, entity) VALUES (" + QByteArray::number(project->objectID().pk)
+                           + ", 'Project')";
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    bool done = false;
+    model->coreDataCoordinator().save([&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done && relayed.size() == 2; }));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.first().isError());
+    for (const StoreError& error : relayed) {
+        EXPECT_EQ(error.code, reported.first().code);
+        EXPECT_EQ(error.message, reported.first().message);
+    }
+    EXPECT_EQ(events, QList<Event>{Event::databaseError});
 }

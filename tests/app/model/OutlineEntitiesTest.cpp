@@ -309,3 +309,60 @@ TEST_F(OutlineEntitiesTest, PreferencesAreOneObjectWithDefaultsAndDatedWorkingTi
     EXPECT_TRUE(Preferences::historicWorkingTimeCache().isEmpty());
     EXPECT_EQ(mondayHours(QDateTime(QDate(2023, 3, 15), QTime(12, 0), utc)), 300);
 }
+
+TEST_F(OutlineEntitiesTest, ReopeningAProjectReopensItsCompletedCategoryButNotTheCategorysOtherProjects) {
+    auto* other = insert<Project>(QStringLiteral("Other"));
+    other->setToOne(QStringLiteral("relatedCategory"), category);
+    category->setCompleted(true);
+    ASSERT_TRUE(other->isCompleted());
+    ASSERT_TRUE(task->isCompleted());
+
+    project->setCompleted(false);
+    EXPECT_FALSE(category->isCompleted());
+    EXPECT_FALSE(task->isCompleted());
+    EXPECT_FALSE(subtask->isCompleted());
+    EXPECT_TRUE(other->isCompleted()) << "the category's own carry-over stays silent";
+    EXPECT_FALSE(category->ignoreObservers());
+}
+
+TEST_F(OutlineEntitiesTest, ACategoryReadWithColourZeroTakesItsFirstActiveProjectsColour) {
+    struct Case {
+        const char* name;
+        QVariant stored;
+        QList<std::tuple<qint64, QVariant, bool>> projects; // sort index, colour, completed
+        QVariant repaired;
+    };
+    const QList<Case> cases{
+        {"lowest-sorted active project",
+         0,
+         {{0, 0x112233, true}, {2, 0x445566, false}, {1, 0x778899, false}},
+         0x778899},
+        {"no active project", 0, {{0, 0x112233, true}}, 0xF58C6E},
+        {"no project", 0, {}, 0xF58C6E},
+        {"a colour of its own", 0x00CA8F, {{0, 0x112233, false}}, 0x00CA8F},
+        {"an unset colour is left to the repair", QVariant(), {{0, 0x112233, false}}, QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* stored = insert<ProjectCategory>(QString::fromLatin1(c.name));
+        for (const auto& [sortIndex, color, completed] : c.projects) {
+            auto* member = insert<Project>();
+            member->setValue(QStringLiteral("sortIndex"), sortIndex);
+            member->setValue(QStringLiteral("color"), color);
+            member->setToOne(QStringLiteral("relatedCategory"), stored);
+            if (completed)
+                member->setCompleted(true);
+        }
+        stored->writeSilently([&] { stored->setValue(QStringLiteral("color"), c.stored); });
+        ASSERT_TRUE(view->save());
+
+        ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+        auto* read = fetch<ProjectCategory>(reader, stored->uniqueID());
+        ASSERT_TRUE(read);
+        const QVariant color = read->value(QStringLiteral("color"));
+        EXPECT_EQ(color.isValid(), c.repaired.isValid());
+        if (c.repaired.isValid()) {
+            EXPECT_EQ(color.toLongLong(), c.repaired.toLongLong());
+        }
+    }
+}
