@@ -171,6 +171,15 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
         {"yearly from April, before it", at(2024, 3, 20), {Kind::yearly, 4}, 0, at(2023, 4, 1),
          at(2024, 3, 31, 23, 59, 59)},
         {"yearly from January", at(2024, 3, 20), {Kind::yearly, 1}, 0, at(2024, 1, 1), at(2024, 12, 31, 23, 59, 59)},
+        // Moving by whole periods keeps each period's own last day.
+        {"monthly on the 1st, the period before a 30-day month", at(2024, 4, 20), {Kind::monthly, 1}, -1,
+         at(2024, 3, 1), at(2024, 3, 31, 23, 59, 59)},
+        {"monthly on the 1st, the period after February", at(2024, 2, 10), {Kind::monthly, 1}, 1, at(2024, 3, 1),
+         at(2024, 3, 31, 23, 59, 59)},
+        {"yearly from March, into a leap February", at(2022, 3, 20), {Kind::yearly, 3}, 1, at(2023, 3, 1),
+         at(2024, 2, 29, 23, 59, 59)},
+        {"weekly from Monday, two weeks on", at(2024, 3, 20, 9), {Kind::weekly, 2}, 2, at(2024, 4, 1),
+         at(2024, 4, 7, 23, 59, 59)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

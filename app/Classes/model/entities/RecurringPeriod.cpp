@@ -81,6 +81,11 @@ std::optional<DateRange> recurrenceInterval(const QDateTime& date, qint64 offset
     }
     if (period.kind != RecurringPeriod::Kind::daily && start > date)
         shift(unit, -1);
-    shift(unit, offset);
+    if (offset != 0) {
+        // The end follows from the moved start: moving the end itself by months or years
+        // would keep a month's last day at 28, 29 or 30 where the period runs longer.
+        start = Date::dateByAddingInterval(start, unit, offset);
+        end = Date::dateByAddingInterval(start, unit, 1).addSecs(-1);
+    }
     return DateRange{start, end};
 }
