@@ -162,3 +162,21 @@ TEST_F(DataModelTest, AFailedSaveReachesEverySubscriberAsDatabaseErrorWithTheCoo
     }
     EXPECT_EQ(events, QList<Event>{Event::databaseError});
 }
+
+TEST_F(DataModelTest, UndoingACompletionKeepsTasksCompletedEarlierOnTheirOwn) {
+    auto* project = createNewEntity<Project>(*view);
+    auto* early = createNewEntity<TimedTask>(*view);
+    early->setToOne(QStringLiteral("relatedProject"), project);
+    auto* open = createNewEntity<TimedTask>(*view);
+    open->setToOne(QStringLiteral("relatedProject"), project);
+    early->setValue(QStringLiteral("completedDate"), QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
+    ASSERT_TRUE(view->save());
+    model->beginUndoGroup(QStringLiteral("Complete"));
+    project->setCompleted(true);
+    model->endUndoGroup();
+    EXPECT_TRUE(open->isCompleted());
+    model->undo();
+    EXPECT_FALSE(project->isCompleted());
+    EXPECT_FALSE(open->isCompleted());
+    EXPECT_TRUE(early->isCompleted());
+}

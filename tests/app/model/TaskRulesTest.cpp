@@ -1,0 +1,149 @@
+#include "ModelFixture.h"
+
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/RecurringPeriod.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+// Edge rules of tasks: inheritance, the team figure, stale and stored caches, and how a
+// project's changes reach its tasks.
+using TaskRulesTest = ModelFixture;
+
+TEST_F(TaskRulesTest, SettingsFollowTheProjectOrParentUntilSetOnTheTask) {
+    // A project without a rounding method passes "down" on; a task on its own repairs to "nearest".
+    auto* project = insert<Project>(QStringLiteral("P"));
+    project->writeSilently([&] { project->setValue(QStringLiteral("roundingMethod"), QVariant()); });
+    auto* task = insert<TimedTask>(QStringLiteral("T"));
+    EXPECT_EQ(task->intValue(QStringLiteral("roundingMethod")), 1);
+    task->setToOne(QStringLiteral("relatedProject"), project);
+    EXPECT_EQ(task->intValue(QStringLiteral("roundingMethod"), -1), 0);
+    EXPECT_EQ(task->modifierFlags(), 0);
+
+    // Without project or parent there is nothing to differ from.
+    auto* lone = insert<TimedTask>(QStringLiteral("L"));
+    lone->setValue(QStringLiteral("hourlyRate"), 30.0);
+    EXPECT_EQ(lone->modifierFlags(), 0);
+
+    auto* empty = insert<Project>(QStringLiteral("E"));
+    empty->setValue(QStringLiteral("roundingMinutes"), 15);
+    EXPECT_EQ(empty->modifierFlags(), 8);
+
+    project->setValue(QStringLiteral("defaultHourlyRate"), 80.0);
+    task->setValue(QStringLiteral("hourlyRate"), 80.0);
+    EXPECT_EQ(task->modifierFlags(), 0);
+    task->setValue(QStringLiteral("hourlyRate"), 90.0);
+    EXPECT_EQ(task->modifierFlags(), 1);
+    // A rate of its own survives a move.
+    auto* other = insert<Project>(QStringLiteral("O"));
+    other->setValue(QStringLiteral("defaultHourlyRate"), 10.0);
+    task->setToOne(QStringLiteral("relatedProject"), other);
+    EXPECT_EQ(task->doubleValue(QStringLiteral("hourlyRate")), 90.0);
+
+    auto* sub = insert<TimedSubTask>(QStringLiteral("S"));
+    task->setValue(QStringLiteral("recurringPeriod"), 203);
+    task->setValue(QStringLiteral("billable"), false);
+    sub->setToOne(QStringLiteral("relatedTask"), task);
+    EXPECT_EQ(sub->doubleValue(QStringLiteral("hourlyRate")), 90.0);
+    EXPECT_EQ(sub->recurringPeriod(), 203);
+    EXPECT_FALSE(sub->billable());
+    EXPECT_EQ(sub->modifierFlags(), 0);
+    task->setCompleted(true);
+    EXPECT_TRUE(sub->isCompleted());
+}
+
+TEST_F(TaskRulesTest, ATeamTaskWithoutAdminRightsShowsTheServersTotalForTheOpenAndTheCurrentPeriod) {
+    auto* task = insert<TimedTask>(QStringLiteral("T"));
+    task->setValue(QStringLiteral("source"), 1);
+    task->setValue(QStringLiteral("cachedTotal"), 7200.0);
+    task->setValue(QStringLiteral("recurringPeriod"), 202);
+    auto* rec = insert<TimedTaskRecord>();
+    rec->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 11));
+    rec->setToOne(QStringLiteral("relatedTask"), task);
+    // No member is signed in: the server's figure plus the running hour.
+    EXPECT_EQ(task->roundedTimeSpent(DataFilter::unfiltered()), 7200 + 3600);
+    DataFilter week;
+    week.dateRange = recurrenceInterval(Clock::now(), 0, *decodeRecurringPeriod(202));
+    EXPECT_EQ(task->recurringPeriodTotal(week), 7200 + 3600);
+    // A range one day longer is not the current period; there are no sub-tasks to add up.
+    week.dateRange->to = week.dateRange->to.addDays(1);
+    EXPECT_EQ(task->recurringPeriodTotal(week), 0);
+}
+
+TEST_F(TaskRulesTest, TotalsCopiedOntoATaskWithoutRecordsAreStale) {
+    auto* task = insert<TimedTask>(QStringLiteral("T"));
+    auto* rec = insert<TimedTaskRecord>();
+    rec->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+    rec->setToOne(QStringLiteral("relatedTask"), task);
+    EXPECT_EQ(task->roundedTimeSpent(DataFilter::unfiltered()), 3600);
+    // The copy received the stored sums but has no records of its own.
+    auto* copy = insert<TimedTask>(QStringLiteral("C"));
+    task->copyValues(copy, {QStringLiteral("uniqueID")});
+    EXPECT_EQ(copy->roundedTimeSpent(DataFilter::unfiltered()), 0);
+    EXPECT_EQ(copy->plannedDurationProgress(DataFilter::unfiltered()), 0);
+}
+
+TEST_F(TaskRulesTest, AnotherContextReadsTheStoredCacheWithoutChangingAnything) {
+    auto* task = insert<TimedTask>(QStringLiteral("T"));
+    auto* rec = insert<TimedTaskRecord>();
+    rec->setToOne(QStringLiteral("relatedTask"), task);
+    EXPECT_TRUE(task->hasActiveRecord());
+    ASSERT_TRUE(view->save());
+    ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+    auto* read = fetch<TimedTask>(reader, task->uniqueID());
+    EXPECT_TRUE(read->hasActiveRecord());
+    Clock::setNowForTesting(at(2024, 3, 20, 13));
+    EXPECT_EQ(read->roundedTimeSpent(DataFilter::unfiltered()), 3600);
+    EXPECT_EQ(read->myRoundedTimeSpent(DataFilter::unfiltered()), 3600);
+    EXPECT_FALSE(reader.hasChanges()) << "reading totals must not dirty the store";
+}
+
+TEST_F(TaskRulesTest, ProjectChangesReachTasksSubtasksAndRecords) {
+    auto* category = insert<ProjectCategory>(QStringLiteral("C"));
+    auto* project = insert<Project>(QStringLiteral("P"));
+    project->setToOne(QStringLiteral("relatedCategory"), category);
+    auto* task = insert<TimedTask>(QStringLiteral("T"));
+    task->setToOne(QStringLiteral("relatedProject"), project);
+    auto* a = insert<TimedSubTask>(QStringLiteral("A"));
+    a->setToOne(QStringLiteral("relatedTask"), task);
+    auto* b = insert<TimedSubTask>(QStringLiteral("B"));
+    b->setToOne(QStringLiteral("relatedTask"), task);
+    auto* rec = insert<TimedTaskRecord>();
+    rec->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+    rec->setToOne(QStringLiteral("relatedTask"), a);
+    category->setCompleted(true);
+    EXPECT_TRUE(b->isCompleted());
+    // Reopening one sub-task reopens what lies above it, not its sibling.
+    a->setCompleted(false);
+    EXPECT_TRUE(b->isCompleted());
+    EXPECT_FALSE(task->isCompleted());
+    EXPECT_FALSE(category->isCompleted());
+
+    project->setValue(QStringLiteral("source"), 1);
+    EXPECT_EQ(task->source(), 1);
+    EXPECT_EQ(a->source(), 1);
+    EXPECT_EQ(rec->intValue(QStringLiteral("source")), 1);
+
+    task->setValue(QStringLiteral("plannedDuration"), 0.0);
+    a->setValue(QStringLiteral("plannedDuration"), 3600.0);
+    b->setValue(QStringLiteral("plannedDuration"), 3600.0);
+    EXPECT_EQ(project->plannedDurationProgress(DataFilter::unfiltered()), 7200 - 3600);
+
+    // Daily recurrence: per project period counts today only, whatever range was asked for.
+    project->setValue(QStringLiteral("recurringPeriod"), 100);
+    EXPECT_EQ(a->recurringPeriod(), 100);
+    DataFilter old;
+    old.dateRange = DateRange{at(2020, 1, 1), at(2020, 2, 1)};
+    EXPECT_EQ(category->roundedTimeSpent(old, true), 3600);
+    EXPECT_EQ(category->roundedTimeSpent(old, false), 0);
+    rec->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, 12));
+    rec->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 13));
+    EXPECT_EQ(category->roundedTimeSpent(old, true), 0);
+    EXPECT_EQ(category->nonBillableTime(DataFilter::unfiltered(), false), 0);
+    task->setValue(QStringLiteral("billable"), false);
+    EXPECT_FALSE(a->billable());
+    EXPECT_EQ(category->nonBillableTime(DataFilter::unfiltered(), false), 3600);
+}
