@@ -273,8 +273,14 @@ TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAStepOfZeroMeansNoRoundi
 }
 
 TEST_F(OutlineEntitiesTest, PreferencesAreOneObjectWithDefaultsAndDatedWorkingTimes) {
+    // A duplicate (as two devices may create before they sync) is reduced to one object.
+    auto* first = insert<Preferences>();
+    auto* second = insert<Preferences>();
+    ASSERT_TRUE(view->save());
     Preferences* preferences = Preferences::fetch(*view);
     ASSERT_TRUE(preferences);
+    EXPECT_TRUE(preferences == first || preferences == second);
+    EXPECT_TRUE((preferences == first ? second : first)->isDeleted());
     EXPECT_EQ(Preferences::fetch(*view), preferences);
     EXPECT_EQ(preferences->stringValue(QStringLiteral("uniqueID")), QStringLiteral("VELT_PREFERENCES_UNIQUE_IDENTIFIER"));
     EXPECT_EQ(preferences->value(QStringLiteral("allowMultipleTimers")), QVariant(false));
