@@ -9,6 +9,8 @@
 class DelayedAction {
 public:
     explicit DelayedAction(double delaySeconds);
+    DelayedAction(const DelayedAction&) = delete;
+    DelayedAction& operator=(const DelayedAction&) = delete;
 
     double delay() const { return m_delay; }
     bool isPending() const;

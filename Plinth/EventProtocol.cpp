@@ -83,9 +83,11 @@ void EventProtocol::performRaw(quint64 event, const QVariant& data) {
             alive.append(record);
     *it = alive;
     // Deliver from a snapshot: observers added now wait for the next event, and observers
-    // removed now still get this one.
+    // removed now still get this one. An observer may destroy the emitter; the ones after
+    // it then get no sender rather than a dangling one.
+    const std::weak_ptr<int> life = m_life;
     for (const TargetActionWrapper& record : std::as_const(alive))
-        record.performAction(this, data);
+        record.performAction(life.expired() ? nullptr : this, data);
 }
 
 int EventProtocol::countRaw(quint64 event) const {

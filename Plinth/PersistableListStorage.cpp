@@ -173,7 +173,11 @@ PersistableListStorage::PersistableListStorage(const QString& folder, TypeCheck 
     d->isValueOfType = isValueOfType;
 }
 
-PersistableListStorage::~PersistableListStorage() = default;
+// Work queued before the list goes (above all a saveToDisk()) still runs; waiting for it
+// keeps a quitting owner, or a new list on the same folder, from missing what was saved.
+PersistableListStorage::~PersistableListStorage() {
+    d->accessQueue.sync([] {});
+}
 
 QString PersistableListStorage::storageKey(const QString& key) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, key);

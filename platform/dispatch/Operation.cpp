@@ -96,6 +96,9 @@ void Operation::didChangeValue(Key key) {
 }
 
 void Operation::notify(Key key, Change change) {
+    // The queue lets go of an operation when it hears that it finished; the observers
+    // after it must still be told about a live operation.
+    const std::shared_ptr<Operation> keepAlive = weak_from_this().lock();
     std::vector<std::pair<int, KeyObserver>> observers;
     {
         std::lock_guard lock(m_mutex);

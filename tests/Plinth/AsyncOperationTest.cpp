@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -122,6 +123,30 @@ TEST(OperationQueue, startsADependentOperationOnlyAfterItsDependencyFinished) {
     queue.waitUntilAllOperationsAreFinished();
     EXPECT_TRUE(next->isFinished());
     EXPECT_EQ(queue.operationCount(), 0);
+}
+
+TEST(OperationQueue, anOperationFinishedElsewhereLivesUntilEveryObserverHeardIt) {
+    Journal journal;
+    OperationQueue queue;
+    auto owned = std::make_shared<RecordingOperation>(QStringLiteral("op"), &journal, false);
+    const std::weak_ptr<Operation> weak = owned;
+    RecordingOperation* operation = owned.get();
+    queue.addOperation(owned);
+    std::atomic<bool> told{false}, aliveWhenTold{false};
+    operation->addKeyObserver([&, weak](Operation&, Operation::Key key, Operation::Change change) {
+        if (key == Operation::Key::IsFinished && change == Operation::Change::DidChange) {
+            aliveWhenTold = !weak.expired();
+            told = true;
+        }
+    });
+    owned.reset();
+    // Only the queue holds it now, as when a completion callback finishes a queued operation.
+    ASSERT_TRUE(waitUntil([&] { return operation->isExecuting() && weak.use_count() == 1; }));
+
+    operation->finishOperation();
+
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(aliveWhenTold);
 }
 
 TEST(OperationQueue, aSerialQueueRunsOneOperationAtATimeInOrder) {

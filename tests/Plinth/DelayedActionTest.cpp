@@ -5,6 +5,8 @@
 #include <QtCore/QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using TestSupport::spinFor;
 using TestSupport::waitUntil;
 
@@ -50,6 +52,10 @@ TEST(DelayedAction, aZeroDelayStillRunsLaterOnTheMainQueue) {
     EXPECT_FALSE(ran);
     EXPECT_TRUE(waitUntil([&] { return ran; }));
 }
+
+// A pending action finds its way back to the DelayedAction that scheduled it; a copy or a
+// moved-to object would leave it pointing at one that is gone.
+static_assert(!std::is_copy_constructible_v<DelayedAction> && !std::is_move_constructible_v<DelayedAction>);
 
 TEST(DelayedAction, aPendingActionOutlivesItsDelayedAction) {
     bool ran = false;

@@ -184,6 +184,24 @@ TEST(EventProtocol, anAnnouncementFromAnotherThreadIsDroppedWhenTheEmitterIsGone
     EXPECT_TRUE(journal.isEmpty());
 }
 
+TEST(EventProtocol, observersAfterOneThatDestroysTheEmitterGetNoSender) {
+    QStringList journal;
+    auto emitter = std::make_unique<Emitter>();
+    // Closing a window in answer to its model's event is the usual way this happens.
+    QObject closer;
+    Observer direct(QStringLiteral("direct"), &journal), delayed(QStringLiteral("delayed"), &journal);
+    emitter->addObserver(&closer, EventProtocol::Callback([&](EventProtocol*, const QVariant&) { emitter.reset(); }),
+                         Emitter::Event::changed);
+    emitter->addObserver(&direct, &Observer::onSender, Emitter::Event::changed);
+    emitter->addObserver(&delayed, &Observer::onSender, Emitter::Event::changed, 0.01);
+    direct.lastSender = delayed.lastSender = emitter.get();
+
+    emitter->performAction(Emitter::Event::changed);
+
+    EXPECT_EQ(direct.lastSender, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return delayed.lastSender == nullptr; }));
+}
+
 TEST(EventProtocol, aDelayedObserverGetsOnlyTheLastEventOfABurstWithItsData) {
     Emitter emitter;
     QStringList journal;

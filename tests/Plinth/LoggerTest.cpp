@@ -68,7 +68,15 @@ TEST_F(LoggerTest, functionSignaturesLoseEverythingBetweenTheOuterParentheses) {
 }
 
 TEST_F(LoggerTest, nothingIsWrittenUnlessAskedEnabledAndConfigured) {
+    // Switched on but without a folder: the entry must not land in the working folder either.
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    FileErrorLogger::setEnabled(true);
     Logger::log(QStringLiteral("no folder"), "A.cpp", "f", 1, true);
+    QDir::setCurrent(previousFolder);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    FileErrorLogger::setEnabled(false);
     FileErrorLogger::configureWithLogURL(logs);
     Logger::log(QStringLiteral("disabled"), "A.cpp", "f", 1, true);
     FileErrorLogger::setEnabled(true);

@@ -182,6 +182,18 @@ TEST_F(PersistableListTest, aSaveReplacesShardsWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(shardContents(QStringLiteral("AB")).size(), 2);
 }
 
+TEST_F(PersistableListTest, aSaveIssuedBeforeTheListIsReleasedReachesTheDisk) {
+    {
+        PersistableList<qint64> list(folder());
+        for (int i = 0; i < 2000; ++i)
+            list.set(QStringLiteral("key-%1").arg(i), i);
+        list.saveToDisk();
+    }
+    // The owner may quit or reopen the folder right away: what it saved must be there.
+    EXPECT_FALSE(filesOnDisk().isEmpty());
+    EXPECT_EQ(PersistableList<qint64>(folder()).allKeys().size(), 2000);
+}
+
 TEST_F(PersistableListTest, manyThreadsMayUseOneList) {
     PersistableList<qint64> list(folder());
     std::vector<std::unique_ptr<QThread>> threads;
