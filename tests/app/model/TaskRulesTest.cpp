@@ -11,6 +11,9 @@
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
 // Edge rules of tasks: inheritance, the team figure, stale and stored caches, and how a
 // project's changes reach its tasks.
 using TaskRulesTest = ModelFixture;
@@ -136,6 +139,48 @@ TEST_F(TaskRulesTest, TotalsCopiedOntoATaskWithoutRecordsAreStale) {
     task->copyValues(copy, {QStringLiteral("uniqueID")});
     EXPECT_EQ(copy->roundedTimeSpent(DataFilter::unfiltered()), 0);
     EXPECT_EQ(copy->plannedDurationProgress(DataFilter::unfiltered()), 0);
+}
+
+TEST_F(TaskRulesTest, AStoredCacheThatIsNotFreshIsRebuiltFromZero) {
+    // An hour of the local user and another member's timer running since 11:00.
+    auto* task = insert<TimedTask>(QStringLiteral("T"));
+    auto* mine = insert<TimedTaskRecord>();
+    mine->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 8));
+    mine->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 9));
+    mine->setToOne(QStringLiteral("relatedTask"), task);
+    auto* theirs = insert<TimedTaskRecord>();
+    theirs->setValue(QStringLiteral("userID"), QStringLiteral("m-2"));
+    theirs->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 11));
+    theirs->setToOne(QStringLiteral("relatedTask"), task);
+    EXPECT_EQ(task->roundedTimeSpent(DataFilter::unfiltered()), 3600 + 3600);
+    const QJsonObject fresh =
+        QJsonDocument::fromJson(task->value(QStringLiteral("localCacheData")).toByteArray()).object();
+    ASSERT_TRUE(view->save());
+
+    const struct {
+        const char* name;
+        QJsonValue cacheFresh;
+    } cases[] = {
+        {"marked not fresh", QJsonValue(false)},
+        {"without the mark", QJsonValue(QJsonValue::Undefined)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject stale = fresh;
+        if (c.cacheFresh.isUndefined())
+            stale.remove(QStringLiteral("cacheFresh"));
+        else
+            stale.insert(QStringLiteral("cacheFresh"), c.cacheFresh);
+        ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+        auto* read = fetch<TimedTask>(reader, task->uniqueID());
+        read->writeSilently([&] { read->setValue(QStringLiteral("localCacheData"), QJsonDocument(stale).toJson()); });
+        EXPECT_EQ(read->roundedTimeSpent(DataFilter::unfiltered()), 3600 + 3600);
+        EXPECT_EQ(read->myRoundedTimeSpent(DataFilter::unfiltered()), 3600);
+        const QJsonObject rebuilt =
+            QJsonDocument::fromJson(read->value(QStringLiteral("localCacheData")).toByteArray()).object();
+        EXPECT_EQ(QJsonDocument(rebuilt).toJson(QJsonDocument::Compact),
+                  QJsonDocument(fresh).toJson(QJsonDocument::Compact));
+    }
 }
 
 TEST_F(TaskRulesTest, AnotherContextReadsTheStoredCacheWithoutChangingAnything) {
