@@ -1,13 +1,18 @@
 #include "ModelFixture.h"
 
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 // Edge rules of tasks: inheritance, the team figure, stale and stored caches, and how a
 // project's changes reach its tasks.
@@ -73,6 +78,56 @@ TEST_F(TaskRulesTest, ATeamTaskWithoutAdminRightsShowsTheServersTotalForTheOpenA
     EXPECT_EQ(task->recurringPeriodTotal(week), 0);
 }
 
+TEST_F(TaskRulesTest, OnlyAnAdministratorSeesTheLocalSumOfATeamTask) {
+    TeamSession session(UserDefaults(folder.filePath(QStringLiteral("defaults.ini"))));
+    ModelEnvironment::setTeamSession(&session);
+    struct SessionReset {
+        ~SessionReset() { ModelEnvironment::setTeamSession(nullptr); }
+    } reset;
+    auto member = [](TeamMember::Role role) {
+        return TeamMember(QStringLiteral("m-1"), QStringLiteral("t-1"), QStringLiteral("Ada"),
+                          QStringLiteral("ada@example.org"), TeamMember::ActiveState::active, role, std::nullopt,
+                          {}, QString(), true, QString());
+    };
+    DataFilter week;
+    week.dateRange = recurrenceInterval(Clock::now(), 0, *decodeRecurringPeriod(202));
+    // Half an hour finished this morning and a timer running since 11:00, one hour at noon.
+    const double local = 1800 + 3600;
+    const double server = 7200 + 3600;
+    const struct {
+        const char* name;
+        std::optional<TeamMember::Role> role;
+        int source;
+        double cachedTotal;
+        DataFilter filter;
+        double expected;
+    } cases[] = {
+        {"signed out", std::nullopt, 1, 7200, DataFilter(), server},
+        {"user", TeamMember::Role::user, 1, 7200, DataFilter(), server},
+        {"user, current week", TeamMember::Role::user, 1, 7200, week, server},
+        {"admin", TeamMember::Role::admin, 1, 7200, DataFilter(), local},
+        {"admin, current week", TeamMember::Role::admin, 1, 7200, week, local},
+        {"user, no server total", TeamMember::Role::user, 1, 0, DataFilter(), local},
+        {"user, local task", TeamMember::Role::user, 0, 7200, DataFilter(), local},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.setMember(c.role ? std::optional<TeamMember>(member(*c.role)) : std::nullopt);
+        auto* task = insert<TimedTask>(QStringLiteral("T"));
+        task->setValue(QStringLiteral("source"), c.source);
+        task->setValue(QStringLiteral("cachedTotal"), c.cachedTotal);
+        task->setValue(QStringLiteral("recurringPeriod"), 202);
+        auto* done = insert<TimedTaskRecord>();
+        done->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 9));
+        done->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 9, 30));
+        done->setToOne(QStringLiteral("relatedTask"), task);
+        auto* running = insert<TimedTaskRecord>();
+        running->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 11));
+        running->setToOne(QStringLiteral("relatedTask"), task);
+        EXPECT_EQ(task->roundedTimeSpent(c.filter), c.expected);
+    }
+}
+
 TEST_F(TaskRulesTest, TotalsCopiedOntoATaskWithoutRecordsAreStale) {
     auto* task = insert<TimedTask>(QStringLiteral("T"));
     auto* rec = insert<TimedTaskRecord>();
@@ -84,6 +139,48 @@ TEST_F(TaskRulesTest, TotalsCopiedOntoATaskWithoutRecordsAreStale) {
     task->copyValues(copy, {QStringLiteral("uniqueID")});
     EXPECT_EQ(copy->roundedTimeSpent(DataFilter::unfiltered()), 0);
     EXPECT_EQ(copy->plannedDurationProgress(DataFilter::unfiltered()), 0);
+}
+
+TEST_F(TaskRulesTest, AStoredCacheThatIsNotFreshIsRebuiltFromZero) {
+    // An hour of the local user and another member's timer running since 11:00.
+    auto* task = insert<TimedTask>(QStringLiteral("T"));
+    auto* mine = insert<TimedTaskRecord>();
+    mine->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 8));
+    mine->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 9));
+    mine->setToOne(QStringLiteral("relatedTask"), task);
+    auto* theirs = insert<TimedTaskRecord>();
+    theirs->setValue(QStringLiteral("userID"), QStringLiteral("m-2"));
+    theirs->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 11));
+    theirs->setToOne(QStringLiteral("relatedTask"), task);
+    EXPECT_EQ(task->roundedTimeSpent(DataFilter::unfiltered()), 3600 + 3600);
+    const QJsonObject fresh =
+        QJsonDocument::fromJson(task->value(QStringLiteral("localCacheData")).toByteArray()).object();
+    ASSERT_TRUE(view->save());
+
+    const struct {
+        const char* name;
+        QJsonValue cacheFresh;
+    } cases[] = {
+        {"marked not fresh", QJsonValue(false)},
+        {"without the mark", QJsonValue(QJsonValue::Undefined)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject stale = fresh;
+        if (c.cacheFresh.isUndefined())
+            stale.remove(QStringLiteral("cacheFresh"));
+        else
+            stale.insert(QStringLiteral("cacheFresh"), c.cacheFresh);
+        ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+        auto* read = fetch<TimedTask>(reader, task->uniqueID());
+        read->writeSilently([&] { read->setValue(QStringLiteral("localCacheData"), QJsonDocument(stale).toJson()); });
+        EXPECT_EQ(read->roundedTimeSpent(DataFilter::unfiltered()), 3600 + 3600);
+        EXPECT_EQ(read->myRoundedTimeSpent(DataFilter::unfiltered()), 3600);
+        const QJsonObject rebuilt =
+            QJsonDocument::fromJson(read->value(QStringLiteral("localCacheData")).toByteArray()).object();
+        EXPECT_EQ(QJsonDocument(rebuilt).toJson(QJsonDocument::Compact),
+                  QJsonDocument(fresh).toJson(QJsonDocument::Compact));
+    }
 }
 
 TEST_F(TaskRulesTest, AnotherContextReadsTheStoredCacheWithoutChangingAnything) {

@@ -261,6 +261,9 @@ void ATask::updatedCache() {
         invalidateCache();
     if (m_cache.cacheFresh)
         return;
+    // Stored data marked stale can still hold sums and running records; adding the walk
+    // onto them would count everything twice.
+    m_cache = Cache();
     m_cache.cacheFresh = true;
     std::optional<QDateTime> latest;
     for (ManagedObject* object : all) {
