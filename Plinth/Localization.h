@@ -14,7 +14,6 @@ public:
     // The foundation library's resources (":/Socle_Plinth.bundle"); a build without them stops.
     static const Bundle& plinth();
 
-    QString resourceRoot() const { return m_root; }
     bool exists() const;
     // Path of a resource inside the bundle, empty when the bundle lacks it.
     QString pathForResource(const QString& name) const;

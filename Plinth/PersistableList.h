@@ -18,10 +18,8 @@ class PersistableList {
                   "values are JSON numbers, booleans or text");
 
 public:
-    explicit PersistableList(const QString& storageFolder = {})
-        : m_folder(storageFolder), m_storage(storageFolder, &isValue) {}
+    explicit PersistableList(const QString& storageFolder = {}) : m_storage(storageFolder, &isValue) {}
 
-    QString storageFolder() const { return m_folder; }
     bool isEmpty() { return m_storage.isEmpty(); }
 
     std::optional<T> value(const QString& key) {
@@ -67,6 +65,5 @@ private:
             return json.toDouble();
     }
 
-    QString m_folder;
     PersistableListStorage m_storage;
 };
