@@ -266,6 +266,7 @@ const QList<int>& LocalPreferences::roundingMinuteSteps() {
 }
 
 void LocalPreferences::resetToDefaults() {
+    m_projectState = ProjectState::active;
     for (int i = 0; i < static_cast<int>(Key::count); ++i) {
         const Key key = static_cast<Key>(i);
         switch (setting(key).reset) {

@@ -383,11 +383,18 @@ TEST_F(LocalPreferencesTest, twoSettingsLiveUnderTheirBareNames) {
     EXPECT_EQ(LocalPreferences::key(QStringLiteral("showRevenue")), prefix + "showRevenue");
 }
 
-TEST_F(LocalPreferencesTest, theInMemorySearchTermIsNeverStored) {
+TEST_F(LocalPreferencesTest, theInMemorySearchTermAndProjectStateAreNeverStored) {
     preferences.setProjectsSearchTerm(QStringLiteral("design"));
     EXPECT_EQ(preferences.projectsSearchTerm(), QStringLiteral("design"));
     EXPECT_EQ(LocalPreferences(defaults).projectsSearchTerm(), QString());
+    EXPECT_EQ(preferences.projectState(), ProjectState::active);
+    preferences.setProjectState(ProjectState::archive);
+    EXPECT_EQ(preferences.projectState(), ProjectState::archive);
+    EXPECT_EQ(LocalPreferences(defaults).projectState(), ProjectState::active);
     EXPECT_TRUE(QSettings(path(), QSettings::IniFormat).allKeys().isEmpty());
+
+    preferences.resetToDefaults();
+    EXPECT_EQ(preferences.projectState(), ProjectState::active) << "the reset shows the open projects again";
 }
 
 TEST_F(LocalPreferencesTest, theFirstWeekdayOverrideMovesEveryWeekBoundary) {
