@@ -402,7 +402,20 @@ void LocalPreferences::setSendCrashReports(bool value) {
 }
 
 QVariantMap LocalPreferences::hotkeys() const {
-    return m_defaults.dictionary(storedKey(Key::hotkeys)).value_or(QVariantMap());
+    const QVariantMap stored = m_defaults.dictionary(storedKey(Key::hotkeys)).value_or(QVariantMap());
+    // Only a table of whole numbers is a hot-key table; anything else reads as none.
+    for (const QVariant& value : stored) {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            break;
+        default:
+            return {};
+        }
+    }
+    return stored;
 }
 void LocalPreferences::setHotkeys(const QVariantMap& value) {
     write(Key::hotkeys, value);

@@ -316,6 +316,9 @@ TEST_F(LocalPreferencesTest, storedValuesOutsideARuleReadAsItsFallback) {
          [](auto& p) { return p.reminderStartTracking().has_value(); }, false},
         {"hot keys that are no dictionary read empty", "hotkeys", 5,
          [](auto& p) { return p.hotkeys().size(); }, 0},
+        {"hot keys with a value that is no number read empty", "hotkeys",
+         QVariantMap{{QStringLiteral("0"), qint64(120000000)}, {QStringLiteral("2"), QStringLiteral("fast")}},
+         [](auto& p) { return p.hotkeys().size(); }, 0},
     };
     for (const Case& c : cases) {
         store(QString::fromLatin1(c.name), c.stored);
