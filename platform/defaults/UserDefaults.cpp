@@ -28,6 +28,14 @@ std::optional<double> doubleFromText(const QString& text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// The whole part of a double, when a 64-bit integer can hold it; a cast of anything else
+// is undefined.
+std::optional<qint64> wholePart(double value) {
+    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+        return std::nullopt;
+    return qint64(value);
+}
+
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -80,7 +88,7 @@ std::optional<qint64> UserDefaults::integer(const QString& key) const {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return qint64(value.toDouble());
+        return wholePart(value.toDouble());
     if (isNumber(value))
         return value.toLongLong();
     if (value.typeId() != QMetaType::QString)
@@ -91,7 +99,7 @@ std::optional<qint64> UserDefaults::integer(const QString& key) const {
     if (const auto number = integerFromText(text))
         return number;
     if (const auto number = doubleFromText(text))
-        return qint64(*number);
+        return wholePart(*number);
     return std::nullopt;
 }
 

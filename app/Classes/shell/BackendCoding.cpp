@@ -11,8 +11,9 @@ QString dateString(const QDateTime& date) {
 
 std::optional<QDateTime> date(const QString& text) {
     // Parsed in parts so that the local time zone never sees the value.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    // Anchored at the very end: "$" alone would let a trailing line break through.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})")));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;

@@ -266,6 +266,7 @@ const QList<int>& LocalPreferences::roundingMinuteSteps() {
 }
 
 void LocalPreferences::resetToDefaults() {
+    m_projectState = ProjectState::active;
     for (int i = 0; i < static_cast<int>(Key::count); ++i) {
         const Key key = static_cast<Key>(i);
         switch (setting(key).reset) {
@@ -401,7 +402,20 @@ void LocalPreferences::setSendCrashReports(bool value) {
 }
 
 QVariantMap LocalPreferences::hotkeys() const {
-    return m_defaults.dictionary(storedKey(Key::hotkeys)).value_or(QVariantMap());
+    const QVariantMap stored = m_defaults.dictionary(storedKey(Key::hotkeys)).value_or(QVariantMap());
+    // Only a table of whole numbers is a hot-key table; anything else reads as none.
+    for (const QVariant& value : stored) {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            break;
+        default:
+            return {};
+        }
+    }
+    return stored;
 }
 void LocalPreferences::setHotkeys(const QVariantMap& value) {
     write(Key::hotkeys, value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/shell/AdminViewMode.h"
 #include "app/Classes/shell/PreferencesRoundingMethod.h"
 #include "platform/defaults/UserDefaults.h"
@@ -32,9 +33,11 @@ public:
     // "firstWeekDayOverride" when that names a weekday.
     void applyCalendarSettings() const;
 
-    // Kept in memory only.
+    // Kept in memory only; the reset sets the project state back to active.
     QString projectsSearchTerm() const { return m_projectsSearchTerm; }
     void setProjectsSearchTerm(const QString& term) { m_projectsSearchTerm = term; }
+    ProjectState projectState() const { return m_projectState; }
+    void setProjectState(ProjectState state) { m_projectState = state; }
 
     // General and start-up.
     bool isInitialized() const;
@@ -230,4 +233,5 @@ private:
 
     UserDefaults m_defaults;
     QString m_projectsSearchTerm;
+    ProjectState m_projectState = ProjectState::active;
 };

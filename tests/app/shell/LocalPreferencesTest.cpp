@@ -316,6 +316,9 @@ TEST_F(LocalPreferencesTest, storedValuesOutsideARuleReadAsItsFallback) {
          [](auto& p) { return p.reminderStartTracking().has_value(); }, false},
         {"hot keys that are no dictionary read empty", "hotkeys", 5,
          [](auto& p) { return p.hotkeys().size(); }, 0},
+        {"hot keys with a value that is no number read empty", "hotkeys",
+         QVariantMap{{QStringLiteral("0"), qint64(120000000)}, {QStringLiteral("2"), QStringLiteral("fast")}},
+         [](auto& p) { return p.hotkeys().size(); }, 0},
     };
     for (const Case& c : cases) {
         store(QString::fromLatin1(c.name), c.stored);
@@ -383,11 +386,18 @@ TEST_F(LocalPreferencesTest, twoSettingsLiveUnderTheirBareNames) {
     EXPECT_EQ(LocalPreferences::key(QStringLiteral("showRevenue")), prefix + "showRevenue");
 }
 
-TEST_F(LocalPreferencesTest, theInMemorySearchTermIsNeverStored) {
+TEST_F(LocalPreferencesTest, theInMemorySearchTermAndProjectStateAreNeverStored) {
     preferences.setProjectsSearchTerm(QStringLiteral("design"));
     EXPECT_EQ(preferences.projectsSearchTerm(), QStringLiteral("design"));
     EXPECT_EQ(LocalPreferences(defaults).projectsSearchTerm(), QString());
+    EXPECT_EQ(preferences.projectState(), ProjectState::active);
+    preferences.setProjectState(ProjectState::archive);
+    EXPECT_EQ(preferences.projectState(), ProjectState::archive);
+    EXPECT_EQ(LocalPreferences(defaults).projectState(), ProjectState::active);
     EXPECT_TRUE(QSettings(path(), QSettings::IniFormat).allKeys().isEmpty());
+
+    preferences.resetToDefaults();
+    EXPECT_EQ(preferences.projectState(), ProjectState::active) << "the reset shows the open projects again";
 }
 
 TEST_F(LocalPreferencesTest, theFirstWeekdayOverrideMovesEveryWeekBoundary) {

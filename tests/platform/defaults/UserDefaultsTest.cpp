@@ -47,7 +47,8 @@ TEST_F(UserDefaultsTest, everyKindReadsBackFromTheFileAWriteLeft) {
 
 TEST_F(UserDefaultsTest, textLeftInTheFileReadsOnlyAsTheKindsItSpells) {
     ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("hand.ini")),
-                                       "[General]\nflag=true\nnumber=42\nfraction=0.5\nword=fast\n"));
+                                       "[General]\nflag=true\nnumber=42\nfraction=0.5\nword=fast\n"
+                                       "huge=1e30\nnotanumber=nan\n"));
     UserDefaults defaults(path(QStringLiteral("hand.ini")));
 
     EXPECT_EQ(defaults.boolValue(QStringLiteral("flag")), true);
@@ -63,6 +64,10 @@ TEST_F(UserDefaultsTest, textLeftInTheFileReadsOnlyAsTheKindsItSpells) {
     EXPECT_EQ(defaults.date(QStringLiteral("word")), std::nullopt);
     EXPECT_EQ(defaults.dictionary(QStringLiteral("word")), std::nullopt);
     EXPECT_EQ(defaults.string(QStringLiteral("word")), QStringLiteral("fast"));
+    // No whole number holds these: they read as missing, not as whatever a cast makes of them.
+    EXPECT_EQ(defaults.integer(QStringLiteral("huge")), std::nullopt);
+    EXPECT_EQ(defaults.integer(QStringLiteral("notanumber")), std::nullopt);
+    EXPECT_EQ(defaults.doubleValue(QStringLiteral("huge")), 1e30);
     EXPECT_EQ(defaults.integer(QStringLiteral("missing")), std::nullopt);
     EXPECT_EQ(defaults.string(QStringLiteral("missing")), std::nullopt);
 }
