@@ -57,7 +57,8 @@ public:
     qint64 integer(const QString& key) {
         const QJsonValue value = m_object.value(key);
         const double number = value.toDouble();
-        if (!value.isDouble() || number != std::trunc(number))
+        // Outside the 64-bit range the conversion would be undefined.
+        if (!value.isDouble() || number != std::trunc(number) || std::abs(number) >= 9.2e18)
             return fail(key, value), 0;
         return qint64(number);
     }
