@@ -61,3 +61,12 @@ function(velt_add_tests name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
 endfunction()
+
+# `cmake --build build --target format` formats every source file with the root .clang-format.
+find_program(VELT_CLANG_FORMAT clang-format)
+if(VELT_CLANG_FORMAT)
+    add_custom_target(format
+        COMMAND git ls-files -z -- '*.cpp' '*.h' | xargs -0 ${VELT_CLANG_FORMAT} -i
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        COMMENT "Formatting the sources with clang-format")
+endif()
