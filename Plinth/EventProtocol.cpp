@@ -1,7 +1,7 @@
 #include "Plinth/EventProtocol.h"
 
-#include "Plinth/DelayedAction.h"
 #include "platform/dispatch/MainQueue.h"
+#include "Plinth/DelayedAction.h"
 
 #include <cmath>
 

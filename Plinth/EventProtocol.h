@@ -58,61 +58,65 @@ public:
     template <class T, class C, typename E>
     void addObserver(T* target, void (C::*action)(const QVariant&), E event, double delay = 0) {
         static_assert(std::is_base_of_v<C, T>);
-        add(target, [action](QObject* t, EventProtocol*, const QVariant& data) {
-            (static_cast<T*>(t)->*action)(data);
-        }, rawEvent(event), delay);
+        add(
+            target,
+            [action](QObject* t, EventProtocol*, const QVariant& data) {
+                (static_cast<T*>(t)->*action)(data);
+            },
+            rawEvent(event), delay);
     }
     template <class T, class C, typename E>
     void addObserver(T* target, void (C::*action)(), E event, double delay = 0) {
         static_assert(std::is_base_of_v<C, T>);
-        add(target, [action](QObject* t, EventProtocol*, const QVariant&) { (static_cast<T*>(t)->*action)(); },
+        add(
+            target,
+            [action](QObject* t, EventProtocol*, const QVariant&) { (static_cast<T*>(t)->*action)(); },
             rawEvent(event), delay);
     }
     template <class T, class C, typename E>
-    void addObserver(T* target, void (C::*action)(EventProtocol*, const QVariant&), E event, double delay = 0) {
+    void addObserver(T* target, void (C::*action)(EventProtocol*, const QVariant&), E event,
+                     double delay = 0) {
         static_assert(std::is_base_of_v<C, T>);
-        add(target, [action](QObject* t, EventProtocol* sender, const QVariant& data) {
-            (static_cast<T*>(t)->*action)(sender, data);
-        }, rawEvent(event), delay);
+        add(
+            target,
+            [action](QObject* t, EventProtocol* sender, const QVariant& data) {
+                (static_cast<T*>(t)->*action)(sender, data);
+            },
+            rawEvent(event), delay);
     }
     // A callback that lives as long as `target` does.
-    template <typename E>
-    void addObserver(QObject* target, Callback callback, E event, double delay = 0) {
-        add(target, [callback = std::move(callback)](QObject*, EventProtocol* sender, const QVariant& data) {
-            callback(sender, data);
-        }, rawEvent(event), delay);
+    template <typename E> void addObserver(QObject* target, Callback callback, E event, double delay = 0) {
+        add(
+            target,
+            [callback = std::move(callback)](QObject*, EventProtocol* sender, const QVariant& data) {
+                callback(sender, data);
+            },
+            rawEvent(event), delay);
     }
 
     // The same as addObserver, under the name callers use for debounced registrations.
-    template <typename... Args>
-    void addDelayedObserver(Args&&... args) {
+    template <typename... Args> void addDelayedObserver(Args&&... args) {
         addObserver(std::forward<Args>(args)...);
     }
 
-    template <typename E>
-    void removeObserver(QObject* target, E event) {
+    template <typename E> void removeObserver(QObject* target, E event) {
         removeRaw(target, rawEvent(event));
     }
     void removeObserver(QObject* target);
 
     // Delivers `event` to its observers on the main thread: before returning when called
     // there, otherwise later through the main queue (and not at all if the emitter is gone by then).
-    template <typename E>
-    void performAction(E event, const QVariant& data = {}) {
+    template <typename E> void performAction(E event, const QVariant& data = {}) {
         performRaw(rawEvent(event), data);
     }
 
     // Records stored for `event`, counting those whose target went away since the last delivery.
-    template <typename E>
-    int observerCount(E event) const {
-        return countRaw(rawEvent(event));
-    }
+    template <typename E> int observerCount(E event) const { return countRaw(rawEvent(event)); }
 
 private:
     friend class TargetActionWrapper;
 
-    template <typename E>
-    static quint64 rawEvent(E event) {
+    template <typename E> static quint64 rawEvent(E event) {
         static_assert(std::is_enum_v<E>, "events are enumerations");
         return static_cast<quint64>(event);
     }

@@ -49,13 +49,12 @@ QDateTime creationDate(const QFileInfo& info) {
 
 } // namespace
 
-void Logger::log(const QString& message, const char* file, const char* function, int line,
-                 bool logToFile) {
+void Logger::log(const QString& message, const char* file, const char* function, int line, bool logToFile) {
     if (!logToFile || !FileErrorLogger::isEnabled())
         return;
-    const QString content = stripExtension(QString::fromUtf8(file))
-                            + stripParameters(QString::fromUtf8(function)) + QStringLiteral(":")
-                            + QString::number(line) + QStringLiteral(": ") + message;
+    const QString content = stripExtension(QString::fromUtf8(file)) +
+                            stripParameters(QString::fromUtf8(function)) + QStringLiteral(":") +
+                            QString::number(line) + QStringLiteral(": ") + message;
     FileErrorLogger::writeToLogFile(content);
 }
 
@@ -93,8 +92,8 @@ void FileErrorLogger::writeToLogFile(const QString& content) {
         return;
     const QDateTime now = Clock::now();
     const QString fileName = now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".log");
-    const QString line = now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                         + QStringLiteral(" +0000: ") + content + QStringLiteral("\n");
+    const QString line = now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                         QStringLiteral(" +0000: ") + content + QStringLiteral("\n");
     QFile file(QDir(folder).filePath(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;

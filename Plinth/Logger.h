@@ -7,8 +7,7 @@
 struct Logger {
     // `file` is the caller's source path, `function` its function name; everything from
     // the first "(" to the last ")" of `function` is dropped.
-    static void log(const QString& message, const char* file, const char* function, int line,
-                    bool logToFile);
+    static void log(const QString& message, const char* file, const char* function, int line, bool logToFile);
 };
 
 // Logs `message` to the file log with the calling file, function and line.

@@ -69,8 +69,8 @@ QString MarkdownToHTMLVisitor::visit(cmark_node* node) const {
         return literal(node);
     case CMARK_NODE_HEADING: {
         const QString level = QString::number(cmark_node_get_heading_level(node));
-        return QStringLiteral("<h") + level + QStringLiteral(">") + visitChildren(node) + QStringLiteral("</h")
-               + level + QStringLiteral(">");
+        return QStringLiteral("<h") + level + QStringLiteral(">") + visitChildren(node) +
+               QStringLiteral("</h") + level + QStringLiteral(">");
     }
     case CMARK_NODE_THEMATIC_BREAK:
         return {};
@@ -94,13 +94,13 @@ QString MarkdownToHTMLVisitor::visit(cmark_node* node) const {
     case CMARK_NODE_LINK: {
         const char* url = cmark_node_get_url(node);
         const QString destination = url && *url ? QString::fromUtf8(url) : QStringLiteral("#");
-        return QStringLiteral("<a href=") + quoted(destination) + QStringLiteral(">") + visitChildren(node)
-               + QStringLiteral("</a>");
+        return QStringLiteral("<a href=") + quoted(destination) + QStringLiteral(">") + visitChildren(node) +
+               QStringLiteral("</a>");
     }
     case CMARK_NODE_IMAGE: {
         const char* url = cmark_node_get_url(node);
-        return QStringLiteral("<img src=") + quoted(url ? QString::fromUtf8(url) : QString())
-               + QStringLiteral(">");
+        return QStringLiteral("<img src=") + quoted(url ? QString::fromUtf8(url) : QString()) +
+               QStringLiteral(">");
     }
     default:
         return visitChildren(node);
@@ -125,8 +125,8 @@ QString MarkdownToHTMLVisitor::visitTable(cmark_node* table) const {
         else
             body += visit(row);
     }
-    return QStringLiteral("<table>") + header + QStringLiteral("<tbody>") + body
-           + QStringLiteral("</tbody></table>");
+    return QStringLiteral("<table>") + header + QStringLiteral("<tbody>") + body +
+           QStringLiteral("</tbody></table>");
 }
 
 QString MarkdownToHTMLVisitor::visitTableCell(cmark_node* cell) const {
@@ -137,8 +137,8 @@ QString MarkdownToHTMLVisitor::visitTableCell(cmark_node* cell) const {
     cmark_node* table = row ? cmark_node_parent(row) : nullptr;
     if (!isKind(table, "table"))
         table = nullptr;
-    return QStringLiteral("<td style=") + quoted(alignmentStyle(table, column)) + QStringLiteral(">")
-           + visitChildren(cell) + QStringLiteral("</td>");
+    return QStringLiteral("<td style=") + quoted(alignmentStyle(table, column)) + QStringLiteral(">") +
+           visitChildren(cell) + QStringLiteral("</td>");
 }
 
 QString MarkdownToHTMLVisitor::html(const QString& markdown) {

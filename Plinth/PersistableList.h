@@ -11,10 +11,9 @@
 // A persistent dictionary from text keys to values of one type, stored as a folder of
 // small JSON shard files. Changes live in memory until saveToDisk(); a list released
 // before that loses them. Any thread may use a list.
-template <typename T>
-class PersistableList {
-    static_assert(std::is_same_v<T, qint64> || std::is_same_v<T, QString> || std::is_same_v<T, bool>
-                      || std::is_same_v<T, double>,
+template <typename T> class PersistableList {
+    static_assert(std::is_same_v<T, qint64> || std::is_same_v<T, QString> || std::is_same_v<T, bool> ||
+                      std::is_same_v<T, double>,
                   "values are JSON numbers, booleans or text");
 
 public:

@@ -1,8 +1,8 @@
 #include "Plinth/PersistableListStorage.h"
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "Plinth/Data/JSONHelper.h"
 #include "Plinth/FileURL.h"
-#include "platform/dispatch/DispatchQueue.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -62,14 +62,16 @@ public:
         for (const auto& [key, value] : m_entries)
             object.insert(key, value);
         const QFileInfo info(m_path);
-        const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
+        const QString temporary =
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
         const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
         const bool written = file.write(bytes) == bytes.size() && file.flush();
         file.close();
-        if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
+        if (!written ||
+            std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
             QFile::remove(temporary);
     }
 
@@ -113,8 +115,8 @@ private:
 };
 
 bool isPlainFileName(const QString& name) {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -142,7 +144,8 @@ struct PersistableListStorage::Impl {
         QSet<QString> names;
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             return names;
-        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             names.insert(it.fileName());
@@ -150,8 +153,7 @@ struct PersistableListStorage::Impl {
         return names;
     }
 
-    template <typename Result, typename Collect>
-    QList<Result> collect(qsizetype limit, Collect fromShard) {
+    template <typename Result, typename Collect> QList<Result> collect(qsizetype limit, Collect fromShard) {
         QSet<QString> candidates = storageKeysOnDisk();
         for (const auto& entry : shards)
             candidates.insert(entry.first);
@@ -213,7 +215,8 @@ std::optional<QJsonValue> PersistableListStorage::value(const QString& key) {
 QStringList PersistableListStorage::keys(qsizetype limit) {
     QStringList result;
     d->accessQueue.sync([this, limit, &result] {
-        result = d->collect<QString>(limit, [](Shard& shard, qsizetype wanted) { return shard.keys(wanted); });
+        result =
+            d->collect<QString>(limit, [](Shard& shard, qsizetype wanted) { return shard.keys(wanted); });
     });
     return result;
 }

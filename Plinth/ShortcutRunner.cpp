@@ -1,9 +1,9 @@
 #include "Plinth/ShortcutRunner.h"
 
-#include "Plinth/Logger.h"
-#include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/BlockOperation.h"
+#include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "Plinth/Logger.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -21,7 +21,8 @@ bool isShortcutFile(const QFileInfo& info) {
 QList<Shortcut> scan(const QString& root) {
     QList<Shortcut> shortcuts;
     const QDir folder(root);
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         if (isShortcutFile(entry)) {
             shortcuts.append({entry.fileName(), entry.fileName(), QString(), QString()});
@@ -32,13 +33,13 @@ QList<Shortcut> scan(const QString& root) {
         const QFileInfoList files = QDir(entry.filePath()).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo& file : files) {
             if (isShortcutFile(file))
-                shortcuts.append({entry.fileName() + QLatin1Char('/') + file.fileName(), file.fileName(), QString(),
-                                  entry.fileName()});
+                shortcuts.append({entry.fileName() + QLatin1Char('/') + file.fileName(), file.fileName(),
+                                  QString(), entry.fileName()});
         }
     }
     const auto ordinal = [](const QString& a, const QString& b) {
-        return a.normalized(QString::NormalizationForm_C).compare(b.normalized(QString::NormalizationForm_C),
-                                                                  Qt::CaseSensitive);
+        return a.normalized(QString::NormalizationForm_C)
+            .compare(b.normalized(QString::NormalizationForm_C), Qt::CaseSensitive);
     };
     std::stable_sort(shortcuts.begin(), shortcuts.end(), [&ordinal](const Shortcut& a, const Shortcut& b) {
         const int byFolder = ordinal(a.folder, b.folder);
@@ -79,9 +80,9 @@ struct ShortcutRunner::State {
 };
 
 ShortcutRunner::ShortcutRunner(const QString& folder) : d(std::make_shared<State>()) {
-    d->folder = folder.isEmpty()
-                    ? QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Shortcuts"))
-                    : folder;
+    d->folder = folder.isEmpty() ? QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                       .filePath(QStringLiteral("Shortcuts"))
+                                 : folder;
     d->operationQueue.setMaxConcurrentOperationCount(1);
 }
 
@@ -157,8 +158,8 @@ void ShortcutRunner::run(const QList<Action>& actions) {
             }
             Logger::log(name + QStringLiteral(" input: ") + action.input.value_or(QString()), __FILE__,
                         "run(actions:)", __LINE__, true);
-            Logger::log(QStringLiteral("result: ") + result.value_or(QString()), __FILE__, "run(actions:)", __LINE__,
-                        true);
+            Logger::log(QStringLiteral("result: ") + result.value_or(QString()), __FILE__, "run(actions:)",
+                        __LINE__, true);
         }));
     }
 }

@@ -1,13 +1,13 @@
 #include "Plinth/Calendar/CalendarStore.h"
 
-#include "Plinth/Calendar/ChangeSubscriptions.h"
-#include "Plinth/Calendar/MainQueueWait.h"
-#include "Plinth/DelayedAction.h"
-#include "Plinth/Logger.h"
 #include "platform/calendar/CalendarDatabase.h"
 #include "platform/dispatch/BlockOperation.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "Plinth/Calendar/ChangeSubscriptions.h"
+#include "Plinth/Calendar/MainQueueWait.h"
+#include "Plinth/DelayedAction.h"
+#include "Plinth/Logger.h"
 
 #include <QtCore/QUuid>
 
@@ -30,7 +30,9 @@ struct CalendarStore::Private {
         return eventStore;
     }
 
-    void barrier(std::function<void()> block) { accessQueue.addOperation(std::make_shared<BlockOperation>(std::move(block))); }
+    void barrier(std::function<void()> block) {
+        accessQueue.addOperation(std::make_shared<BlockOperation>(std::move(block)));
+    }
 
     // Runs on the store's queue; the commit itself goes back there.
     static void saveDelayed(const std::shared_ptr<CalendarDatabase>& database) {
@@ -92,11 +94,13 @@ void CalendarStore::refresh() {
 }
 
 bool CalendarStore::hasNotDeterminedAuthStatus() const {
-    return CalendarDatabase::authorizationStatus(d->root) == CalendarDatabase::AuthorizationStatus::NotDetermined;
+    return CalendarDatabase::authorizationStatus(d->root) ==
+           CalendarDatabase::AuthorizationStatus::NotDetermined;
 }
 
 bool CalendarStore::isAuthenticated() const {
-    return CalendarDatabase::authorizationStatus(d->root) == CalendarDatabase::AuthorizationStatus::Authorized;
+    return CalendarDatabase::authorizationStatus(d->root) ==
+           CalendarDatabase::AuthorizationStatus::Authorized;
 }
 
 void CalendarStore::requestAccess(std::function<void(bool granted)> completion) {
@@ -116,7 +120,8 @@ bool CalendarStore::requestAccess() {
     return isAuthenticated();
 }
 
-void CalendarStore::eventsFor(const QString& calendarIdentifier, const QDateTime& startDate, const QDateTime& endDate,
+void CalendarStore::eventsFor(const QString& calendarIdentifier, const QDateTime& startDate,
+                              const QDateTime& endDate,
                               std::function<void(const QList<CalendarEvent>& events)> completion) {
     const auto database = d->database();
     const auto found = calendar(calendarIdentifier);
@@ -132,9 +137,8 @@ void CalendarStore::eventsFor(const QString& calendarIdentifier, const QDateTime
 
 QList<CalendarEvent> CalendarStore::eventsFor(const QString& calendarIdentifier, const QDateTime& startDate,
                                               const QDateTime& endDate) {
-    return waitForMainQueueAnswer<QList<CalendarEvent>>([&](auto deliver) {
-        eventsFor(calendarIdentifier, startDate, endDate, std::move(deliver));
-    });
+    return waitForMainQueueAnswer<QList<CalendarEvent>>(
+        [&](auto deliver) { eventsFor(calendarIdentifier, startDate, endDate, std::move(deliver)); });
 }
 
 std::optional<CalendarInfo> CalendarStore::calendar(const QString& identifier) const {
@@ -165,7 +169,8 @@ void CalendarStore::saveEvent(const CalendarEvent& event) {
     d->barrier([database, event, weak] {
         QString error;
         if (!database->saveEvent(event, &error))
-            Logger::log(QStringLiteral("Error saving Event: ") + error, __FILE__, "saveEvent(event:)", __LINE__, true);
+            Logger::log(QStringLiteral("Error saving Event: ") + error, __FILE__, "saveEvent(event:)",
+                        __LINE__, true);
         if (!weak.expired())
             Private::armCommit(weak);
     });
@@ -179,8 +184,8 @@ void CalendarStore::deleteCalendarEvent(const CalendarEvent& event) {
     d->barrier([database, event, weak] {
         QString error;
         if (!database->removeEvent(event, &error))
-            Logger::log(QStringLiteral("Error deleting Event: ") + error, __FILE__, "deleteCalendarEvent(event:)", __LINE__,
-                        true);
+            Logger::log(QStringLiteral("Error deleting Event: ") + error, __FILE__,
+                        "deleteCalendarEvent(event:)", __LINE__, true);
         if (!weak.expired())
             Private::armCommit(weak);
     });
@@ -194,8 +199,8 @@ void CalendarStore::deleteCalendar(const QString& identifier) {
     d->barrier([database, info = *found] {
         QString error;
         if (!database->removeCalendar(info, &error))
-            Logger::log(QStringLiteral("Error deleting Calendar: ") + error, __FILE__, "deleteCalendar(identifier:)", __LINE__,
-                        true);
+            Logger::log(QStringLiteral("Error deleting Calendar: ") + error, __FILE__,
+                        "deleteCalendar(identifier:)", __LINE__, true);
     });
 }
 

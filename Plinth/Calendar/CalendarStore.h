@@ -60,7 +60,8 @@ public:
     void deleteCalendarEvent(const CalendarEvent& event);
     void deleteCalendar(const QString& identifier);
     QList<CalendarSource> availableCalendarsAndSources() const;
-    std::optional<CalendarInfo> createCalendar(const CalendarAccount& source, const QString& title, quint32 color);
+    std::optional<CalendarInfo> createCalendar(const CalendarAccount& source, const QString& title,
+                                               quint32 color);
 
     struct Private;
 

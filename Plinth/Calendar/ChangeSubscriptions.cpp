@@ -1,8 +1,8 @@
 #include "Plinth/Calendar/ChangeSubscriptions.h"
 
-#include "Plinth/DelayedAction.h"
 #include "platform/calendar/CalendarChangeWatcher.h"
 #include "platform/dispatch/MainQueue.h"
+#include "Plinth/DelayedAction.h"
 
 #include <QtCore/QObject>
 

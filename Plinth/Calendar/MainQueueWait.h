@@ -12,8 +12,7 @@
 
 // Starts work whose answer is delivered on the main thread and waits for that answer. On
 // the main thread the wait keeps its event loop turning, so the answer can arrive.
-template <typename T, typename Start>
-T waitForMainQueueAnswer(Start start) {
+template <typename T, typename Start> T waitForMainQueueAnswer(Start start) {
     struct Answer {
         std::mutex mutex;
         std::condition_variable arrived;

@@ -1,10 +1,10 @@
 #include "Plinth/Calendar/ReminderStore.h"
 
-#include "Plinth/Calendar/ChangeSubscriptions.h"
 #include "platform/calendar/CalendarDatabase.h"
 #include "platform/dispatch/BlockOperation.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "Plinth/Calendar/ChangeSubscriptions.h"
 
 #include <mutex>
 
@@ -48,11 +48,13 @@ void ReminderStore::refresh() {
 }
 
 bool ReminderStore::hasNotDeterminedAuthStatus() const {
-    return CalendarDatabase::authorizationStatus(d->root) == CalendarDatabase::AuthorizationStatus::NotDetermined;
+    return CalendarDatabase::authorizationStatus(d->root) ==
+           CalendarDatabase::AuthorizationStatus::NotDetermined;
 }
 
 bool ReminderStore::isAuthenticated() const {
-    return CalendarDatabase::authorizationStatus(d->root) == CalendarDatabase::AuthorizationStatus::Authorized;
+    return CalendarDatabase::authorizationStatus(d->root) ==
+           CalendarDatabase::AuthorizationStatus::Authorized;
 }
 
 void ReminderStore::requestAccess(std::function<void(bool granted)> completion) {
@@ -77,14 +79,15 @@ QList<CalendarInfo> ReminderStore::availableCalendars() const {
     return database ? database->calendars() : QList<CalendarInfo>();
 }
 
-void ReminderStore::remindersFor(const QDateTime& startDate, const QDateTime& endDate,
-                                 const std::optional<QList<CalendarInfo>>& calendars,
-                                 std::function<void(const QList<CalendarReminder>& reminders)> completion) const {
+void ReminderStore::remindersFor(
+    const QDateTime& startDate, const QDateTime& endDate, const std::optional<QList<CalendarInfo>>& calendars,
+    std::function<void(const QList<CalendarReminder>& reminders)> completion) const {
     completion(remindersFor(startDate, endDate, calendars));
 }
 
-QList<CalendarReminder> ReminderStore::remindersFor(const QDateTime& startDate, const QDateTime& endDate,
-                                                    const std::optional<QList<CalendarInfo>>& calendars) const {
+QList<CalendarReminder>
+ReminderStore::remindersFor(const QDateTime& startDate, const QDateTime& endDate,
+                            const std::optional<QList<CalendarInfo>>& calendars) const {
     const auto database = d->database();
     if (!database)
         return {};

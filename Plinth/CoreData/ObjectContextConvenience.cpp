@@ -1,15 +1,14 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
-#include "Plinth/Logger.h"
 #include "platform/objectstore/ObjectModel.h"
+#include "Plinth/Logger.h"
 
 #include <algorithm>
 
 namespace {
 
 Predicate uniqueIDEquals(const QString& uniqueIdentifier) {
-    return Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal,
-                              uniqueIdentifier);
+    return Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, uniqueIdentifier);
 }
 
 } // namespace
@@ -24,8 +23,7 @@ void deleteEntity(ObjectContext& context, ManagedObject* entity) {
     context.deleteObject(entity);
 }
 
-int count(ObjectContext& context, const QString& entityName,
-          const std::optional<Predicate>& predicate) {
+int count(ObjectContext& context, const QString& entityName, const std::optional<Predicate>& predicate) {
     if (!context.model().entity(entityName))
         return 0;
     FetchRequest request(entityName);
@@ -61,20 +59,17 @@ QList<ManagedObject*> fetch(ObjectContext& context, const QString& entityName,
     return fetch(context, request);
 }
 
-QList<ManagedObject*> fetch(ObjectContext& context, const QString& entityName,
-                            const Predicate& predicate, std::optional<int> fetchLimit) {
+QList<ManagedObject*> fetch(ObjectContext& context, const QString& entityName, const Predicate& predicate,
+                            std::optional<int> fetchLimit) {
     return fetch(context, entityName, predicate, std::nullopt, fetchLimit);
 }
 
-ManagedObject* fetch(ObjectContext& context, const QString& entityName,
-                     const QString& uniqueIdentifier) {
-    const QList<ManagedObject*> objects =
-        fetch(context, entityName, uniqueIDEquals(uniqueIdentifier), 1);
+ManagedObject* fetch(ObjectContext& context, const QString& entityName, const QString& uniqueIdentifier) {
+    const QList<ManagedObject*> objects = fetch(context, entityName, uniqueIDEquals(uniqueIdentifier), 1);
     return objects.isEmpty() ? nullptr : objects.first();
 }
 
-ManagedObject* fetchSingleton(ObjectContext& context, const QString& entityName,
-                              const QString& typeName,
+ManagedObject* fetchSingleton(ObjectContext& context, const QString& entityName, const QString& typeName,
                               const std::optional<QString>& uniqueIdentifier) {
     FetchRequest request(entityName);
     if (uniqueIdentifier)
@@ -94,11 +89,10 @@ ManagedObject* fetchSingleton(ObjectContext& context, const QString& entityName,
         return a->uriRepresentation() < b->uriRepresentation();
     });
     const QString identifier = uniqueIdentifier
-                                   ? QStringLiteral("Optional(\"") + *uniqueIdentifier
-                                         + QStringLiteral("\")")
+                                   ? QStringLiteral("Optional(\"") + *uniqueIdentifier + QStringLiteral("\")")
                                    : QStringLiteral("nil");
-    LOG_TO_FILE(QStringLiteral("found duplicates for: ") + typeName + QStringLiteral(", ")
-                + identifier + QStringLiteral(" deleting"));
+    LOG_TO_FILE(QStringLiteral("found duplicates for: ") + typeName + QStringLiteral(", ") + identifier +
+                QStringLiteral(" deleting"));
     ManagedObject* last = objects.takeLast();
     for (ManagedObject* duplicate : std::as_const(objects))
         deleteEntity(context, duplicate);

@@ -25,22 +25,19 @@ QList<ManagedObject*> fetch(ObjectContext& context, const QString& entityName,
                             const std::optional<Predicate>& predicate,
                             const std::optional<QList<SortDescriptor>>& sortDescriptors,
                             std::optional<int> fetchLimit);
-QList<ManagedObject*> fetch(ObjectContext& context, const QString& entityName,
-                            const Predicate& predicate, std::optional<int> fetchLimit);
+QList<ManagedObject*> fetch(ObjectContext& context, const QString& entityName, const Predicate& predicate,
+                            std::optional<int> fetchLimit);
 // The first object with the identifier, or null.
-ManagedObject* fetch(ObjectContext& context, const QString& entityName,
-                     const QString& uniqueIdentifier);
+ManagedObject* fetch(ObjectContext& context, const QString& entityName, const QString& uniqueIdentifier);
 // Get-or-create by identifier (every object of the entity when none is given). Duplicates
 // are repaired: the one whose identity text sorts last stays, the others are deleted, and
 // the repair is logged under `typeName`. The context is not saved.
-ManagedObject* fetchSingleton(ObjectContext& context, const QString& entityName,
-                              const QString& typeName,
+ManagedObject* fetchSingleton(ObjectContext& context, const QString& entityName, const QString& typeName,
                               const std::optional<QString>& uniqueIdentifier);
 
 namespace ObjectContextConvenience {
 
-template <class T>
-QList<T*> typed(const QList<ManagedObject*>& objects) {
+template <class T> QList<T*> typed(const QList<ManagedObject*>& objects) {
     QList<T*> list;
     list.reserve(objects.size());
     for (ManagedObject* object : objects) {
@@ -52,8 +49,7 @@ QList<T*> typed(const QList<ManagedObject*>& objects) {
 
 } // namespace ObjectContextConvenience
 
-template <class T>
-T* createNewEntity(ObjectContext& context) {
+template <class T> T* createNewEntity(ObjectContext& context) {
     return static_cast<T*>(createNewEntity(context, T::entityName()));
 }
 
@@ -62,40 +58,32 @@ int count(ObjectContext& context, const std::optional<Predicate>& predicate = st
     return count(context, T::entityName(), predicate);
 }
 
-template <class T>
-QList<T*> fetch(ObjectContext& context, const FetchRequest& request) {
+template <class T> QList<T*> fetch(ObjectContext& context, const FetchRequest& request) {
     return ObjectContextConvenience::typed<T>(fetch(context, request));
 }
 
 template <class T>
 QList<T*> fetch(ObjectContext& context, const std::optional<Predicate>& predicate,
-                const std::optional<QList<SortDescriptor>>& sortDescriptors,
-                std::optional<int> fetchLimit) {
+                const std::optional<QList<SortDescriptor>>& sortDescriptors, std::optional<int> fetchLimit) {
     return ObjectContextConvenience::typed<T>(
         fetch(context, T::entityName(), predicate, sortDescriptors, fetchLimit));
 }
 
-template <class T>
-T* fetch(ObjectContext& context, const Predicate& predicate) {
+template <class T> T* fetch(ObjectContext& context, const Predicate& predicate) {
     const QList<T*> objects = fetch<T>(context, predicate, std::nullopt, 1);
     return objects.isEmpty() ? nullptr : objects.first();
 }
 
-template <class T>
-T* fetch(ObjectContext& context, const QString& uniqueIdentifier) {
+template <class T> T* fetch(ObjectContext& context, const QString& uniqueIdentifier) {
     return static_cast<T*>(fetch(context, T::entityName(), uniqueIdentifier));
 }
 
-template <class T>
-QList<T*> fetch(ObjectContext& context, const QStringList& uniqueIdentifiers) {
-    return fetch<T>(context,
-                    Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::in,
-                                       uniqueIdentifiers),
-                    std::nullopt, std::nullopt);
+template <class T> QList<T*> fetch(ObjectContext& context, const QStringList& uniqueIdentifiers) {
+    return fetch<T>(
+        context, Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::in, uniqueIdentifiers),
+        std::nullopt, std::nullopt);
 }
 
-template <class T>
-T* fetchSingleton(ObjectContext& context, const std::optional<QString>& uniqueIdentifier) {
-    return static_cast<T*>(
-        fetchSingleton(context, T::entityName(), T::entityName(), uniqueIdentifier));
+template <class T> T* fetchSingleton(ObjectContext& context, const std::optional<QString>& uniqueIdentifier) {
+    return static_cast<T*>(fetchSingleton(context, T::entityName(), T::entityName(), uniqueIdentifier));
 }

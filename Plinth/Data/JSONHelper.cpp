@@ -53,12 +53,14 @@ std::optional<QDateTime> JSONDecoder::decodeDate(const QJsonValue& value, QStrin
     case JSONDateStrategy::SecondsSince1970:
     case JSONDateStrategy::MillisecondsSince1970: {
         if (!value.isDouble())
-            return fail(QStringLiteral("Expected to decode a number for a date but found %1.")
-                            .arg(value.isString() ? QStringLiteral("a string") : QStringLiteral("another value")));
+            return fail(
+                QStringLiteral("Expected to decode a number for a date but found %1.")
+                    .arg(value.isString() ? QStringLiteral("a string") : QStringLiteral("another value")));
         const double number = value.toDouble();
         if (dateDecodingStrategy == JSONDateStrategy::SecondsSinceReferenceDate)
             return referenceDate().addMSecs(qint64(std::llround(number * 1000.0)));
-        const double ms = dateDecodingStrategy == JSONDateStrategy::SecondsSince1970 ? number * 1000.0 : number;
+        const double ms =
+            dateDecodingStrategy == JSONDateStrategy::SecondsSince1970 ? number * 1000.0 : number;
         return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ms)), Qt::UTC);
     }
     }
@@ -93,7 +95,8 @@ std::optional<QJsonValue> JSONHelper::parse(const QByteArray& data, QString* err
             return document.array().first();
     }
     if (error)
-        *error = QStringLiteral("The data couldn't be read because it isn't in the correct format (%1 at offset %2).")
+        *error = QStringLiteral(
+                     "The data couldn't be read because it isn't in the correct format (%1 at offset %2).")
                      .arg(parseError.errorString())
                      .arg(parseError.offset);
     return std::nullopt;

@@ -95,8 +95,8 @@ JSValueRef callMethod(JSContextRef context, JSObjectRef function, JSObjectRef, s
         const QMetaType type = method.parameterMetaType(i);
         values[i] = argumentFor(context, argument, type);
         // A QVariant parameter takes the variant itself, every other type the value inside.
-        const void* data = type.id() == QMetaType::QVariant ? static_cast<const void*>(&values[i])
-                                                             : values[i].constData();
+        const void* data =
+            type.id() == QMetaType::QVariant ? static_cast<const void*>(&values[i]) : values[i].constData();
         generic[i] = QGenericArgument(type.name(), data);
     }
 
@@ -110,12 +110,13 @@ JSValueRef callMethod(JSContextRef context, JSObjectRef function, JSObjectRef, s
         result = QVariant(returnType);
         returnArgument = QGenericReturnArgument(returnType.name(), result.data());
     }
-    const bool invoked = method.invoke(wrapped->object.data(), Qt::DirectConnection, returnArgument, generic[0],
-                                       generic[1], generic[2], generic[3], generic[4], generic[5], generic[6],
-                                       generic[7], generic[8], generic[9]);
+    const bool invoked = method.invoke(wrapped->object.data(), Qt::DirectConnection, returnArgument,
+                                       generic[0], generic[1], generic[2], generic[3], generic[4], generic[5],
+                                       generic[6], generic[7], generic[8], generic[9]);
     if (!invoked)
         return JSValueMakeUndefined(context);
-    return JavaScriptBridge::toScript(context, returnType.id() == QMetaType::QVariant ? variantResult : result);
+    return JavaScriptBridge::toScript(context,
+                                      returnType.id() == QMetaType::QVariant ? variantResult : result);
 }
 
 void finalizeMethod(JSObjectRef object) {
@@ -138,7 +139,8 @@ JSValueRef callFunction(JSContextRef context, JSObjectRef function, JSObjectRef,
     auto* wrapped = static_cast<WrappedFunction*>(JSObjectGetPrivate(function));
     if (!wrapped || !wrapped->function.call)
         return JSValueMakeUndefined(context);
-    return JavaScriptBridge::toScript(context, wrapped->function.call(argumentList(context, argumentCount, arguments)));
+    return JavaScriptBridge::toScript(
+        context, wrapped->function.call(argumentList(context, argumentCount, arguments)));
 }
 
 JSObjectRef constructWithFunction(JSContextRef context, JSObjectRef constructor, size_t argumentCount,
@@ -299,11 +301,13 @@ QVariant fromScript(JSContextRef context, JSValueRef value, int depth, Converted
     converted.insert(object, QVariant());
     if (JSValueIsArray(context, value)) {
         JSStringRef lengthName = JSStringCreateWithUTF8CString("length");
-        const double length = JSValueToNumber(context, JSObjectGetProperty(context, object, lengthName, nullptr), nullptr);
+        const double length =
+            JSValueToNumber(context, JSObjectGetProperty(context, object, lengthName, nullptr), nullptr);
         JSStringRelease(lengthName);
         QVariantList list;
         for (unsigned i = 0; i < unsigned(std::max(0.0, length)); ++i)
-            list << fromScript(context, JSObjectGetPropertyAtIndex(context, object, i, nullptr), depth + 1, converted);
+            list << fromScript(context, JSObjectGetPropertyAtIndex(context, object, i, nullptr), depth + 1,
+                               converted);
         converted.insert(object, list);
         return list;
     }
@@ -315,7 +319,8 @@ QVariant fromScript(JSContextRef context, JSValueRef value, int depth, Converted
         JSValueRef exception = nullptr;
         JSValueRef property = JSObjectGetProperty(context, object, name, &exception);
         if (!exception)
-            map.insert(JavaScriptBridge::fromString(name), fromScript(context, property, depth + 1, converted));
+            map.insert(JavaScriptBridge::fromString(name),
+                       fromScript(context, property, depth + 1, converted));
     }
     JSPropertyNameArrayRelease(names);
     converted.insert(object, map);
@@ -358,8 +363,8 @@ JSValueRef wrap(JSContextRef context, QObject* object, bool owned) {
     const QMetaObject* meta = object->metaObject();
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.access() != QMetaMethod::Public
-            || (method.methodType() != QMetaMethod::Method && method.methodType() != QMetaMethod::Slot))
+        if (method.access() != QMetaMethod::Public ||
+            (method.methodType() != QMetaMethod::Method && method.methodType() != QMetaMethod::Slot))
             continue;
         const QString name = QString::fromLatin1(method.name());
         if (!methods.contains(name))
@@ -367,8 +372,10 @@ JSValueRef wrap(JSContextRef context, QObject* object, bool owned) {
         methods[name] << method;
     }
     for (const QString& name : order) {
-        JSObjectRef function = JSObjectMake(context, methodClass(), new WrappedMethod{keep, object, methods.value(name)});
-        setProperty(context, wrapper, name, function, kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete);
+        JSObjectRef function =
+            JSObjectMake(context, methodClass(), new WrappedMethod{keep, object, methods.value(name)});
+        setProperty(context, wrapper, name, function,
+                    kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete);
     }
     return wrapper;
 }

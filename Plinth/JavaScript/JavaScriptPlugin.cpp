@@ -10,7 +10,8 @@ namespace {
 
 void setGlobal(JSGlobalContextRef context, const QString& name, JSValueRef value) {
     JSStringRef key = JavaScriptBridge::makeString(name);
-    JSObjectSetProperty(context, JSContextGetGlobalObject(context), key, value, kJSPropertyAttributeNone, nullptr);
+    JSObjectSetProperty(context, JSContextGetGlobalObject(context), key, value, kJSPropertyAttributeNone,
+                        nullptr);
     JSStringRelease(key);
 }
 

@@ -61,7 +61,8 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 }
 
 QVariantMap emptyResponse() {
-    return {{QStringLiteral("statusCode"), 0}, {QStringLiteral("result"), QString()},
+    return {{QStringLiteral("statusCode"), 0},
+            {QStringLiteral("result"), QString()},
             {QStringLiteral("headers"), QVariantMap()}};
 }
 
@@ -162,9 +163,9 @@ QString JavaScriptUtils::localize(const QString& key) const {
 void JavaScriptUtils::log(const ScriptValue& value) const {
     QString text;
     JSContextRef context = value.context();
-    const bool structured = value.isArray()
-                            || (value.isObject() && !JSValueIsDate(context, value.value())
-                                && !JSObjectIsFunction(context, JSValueToObject(context, value.value(), nullptr)));
+    const bool structured =
+        value.isArray() || (value.isObject() && !JSValueIsDate(context, value.value()) &&
+                            !JSObjectIsFunction(context, JSValueToObject(context, value.value(), nullptr)));
     if (structured) {
         if (JSStringRef json = JSValueCreateJSONString(context, value.value(), 0, nullptr)) {
             text = JavaScriptBridge::fromString(json);
@@ -193,8 +194,8 @@ QVariantMap JavaScriptUtils::request(const QString& url, const QString& method, 
         if (isPresent(parameters)) {
             const QVariantMap map = parameters.toMap();
             for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-                items << QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '='
-                                             + QUrl::toPercentEncoding(queryText(it.value())));
+                items << QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '=' +
+                                             QUrl::toPercentEncoding(queryText(it.value())));
         }
         target.setQuery(items.isEmpty() ? QString() : items.join(QLatin1Char('&')), QUrl::StrictMode);
     }
@@ -216,9 +217,11 @@ QVariantMap JavaScriptUtils::request(const QString& url, const QString& method, 
     if (verb == QLatin1String("post") && isPresent(parameters)) {
         const int kind = parameters.metaType().id();
         if (kind == QMetaType::QVariantMap)
-            body = QJsonDocument(QJsonObject::fromVariantMap(parameters.toMap())).toJson(QJsonDocument::Compact);
+            body =
+                QJsonDocument(QJsonObject::fromVariantMap(parameters.toMap())).toJson(QJsonDocument::Compact);
         else if (kind == QMetaType::QVariantList)
-            body = QJsonDocument(QJsonArray::fromVariantList(parameters.toList())).toJson(QJsonDocument::Compact);
+            body = QJsonDocument(QJsonArray::fromVariantList(parameters.toList()))
+                       .toJson(QJsonDocument::Compact);
     }
 
     if (isPresent(headers)) {
@@ -230,9 +233,9 @@ QVariantMap JavaScriptUtils::request(const QString& url, const QString& method, 
                 request.setRawHeader(name, value);
         }
     }
-    request.setRawHeader("User-Agent",
-                         (m_appName + QLatin1Char('/') + BundleVersionShortString() + QStringLiteral(" JSPlugin/1.2"))
-                             .toUtf8());
+    request.setRawHeader("User-Agent", (m_appName + QLatin1Char('/') + BundleVersionShortString() +
+                                        QStringLiteral(" JSPlugin/1.2"))
+                                           .toUtf8());
 
     QNetworkAccessManager manager;
     // Methods other than GET and HEAD state their (possibly empty) body's length, so that

@@ -15,7 +15,8 @@
 class JavaScriptUtils : public QObject {
     Q_OBJECT
 public:
-    JavaScriptUtils(const QString& appName, const QString& baseURL, const QHash<QString, QString>& localization);
+    JavaScriptUtils(const QString& appName, const QString& baseURL,
+                    const QHash<QString, QString>& localization);
 
     Q_INVOKABLE void removeFile(const QString& path) const;
     Q_INVOKABLE bool fileExists(const QString& path) const;

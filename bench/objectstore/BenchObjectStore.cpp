@@ -55,8 +55,8 @@ std::shared_ptr<ObjectModel> makeModel() {
         .setAbstract(true)
         .attribute(QStringLiteral("billable"), AttributeType::boolean)
         .toOne(QStringLiteral("relatedProject"), QStringLiteral("Project"), QStringLiteral("tasks"))
-        .toMany(QStringLiteral("records"), QStringLiteral("ATaskRecord"),
-                QStringLiteral("relatedTask"), DeleteRule::cascade);
+        .toMany(QStringLiteral("records"), QStringLiteral("ATaskRecord"), QStringLiteral("relatedTask"),
+                DeleteRule::cascade);
     model->addEntity(QStringLiteral("TimedTask"), QStringLiteral("ATask"))
         .attribute(QStringLiteral("hourlyRate"), AttributeType::real);
     model->addEntity(QStringLiteral("ATaskRecord"))
@@ -92,7 +92,8 @@ void buildStore() {
         for (int t = 0; t < kTasks / kProjects; ++t) {
             ManagedObject* task = context.insertObject(QStringLiteral("TimedTask"));
             task->setValue(QStringLiteral("name"), QStringLiteral("Task ") + QString::number(t));
-            task->setValue(QStringLiteral("uniqueID"), QStringLiteral("TASK-") + QString::number(tasks.size()));
+            task->setValue(QStringLiteral("uniqueID"),
+                           QStringLiteral("TASK-") + QString::number(tasks.size()));
             task->setToOne(QStringLiteral("relatedProject"), project);
             tasks.append(task);
         }
@@ -117,8 +118,8 @@ void buildStore() {
 FetchRequest monthRequest() {
     FetchRequest request(QStringLiteral("ATaskRecord"));
     request.predicate =
-        Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual, kMonthStart)
-        && Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::less, kMonthEnd);
+        Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual, kMonthStart) &&
+        Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::less, kMonthEnd);
     request.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"))};
     return request;
 }
@@ -170,8 +171,7 @@ long residentKilobytes() {
 }
 
 // Runs `work` in a fresh child process and answers its resident memory afterwards (kB).
-template <typename Work>
-long residentAfter(Work work) {
+template <typename Work> long residentAfter(Work work) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1;
@@ -248,7 +248,7 @@ void BM_Plain_FetchByUniqueID(benchmark::State& state) {
         if (sqlite3_step(statement) == SQLITE_ROW) {
             PlainRecord record{sqlite3_column_int64(statement, 0), columnText(statement, 1),
                                sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3),
-                               columnText(statement, 4), columnText(statement, 5),
+                               columnText(statement, 4),           columnText(statement, 5),
                                sqlite3_column_int64(statement, 6)};
             benchmark::DoNotOptimize(record);
         }

@@ -48,16 +48,17 @@ QString fileNameFor(const QString& uid) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._@+-]{0,200}$"));
     if (plain.match(uid).hasMatch())
         return uid + QStringLiteral(".ics");
-    return QString::fromLatin1(QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha1).toHex())
-           + QStringLiteral(".ics");
+    return QString::fromLatin1(QCryptographicHash::hash(uid.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+           QStringLiteral(".ics");
 }
 
 bool isPlainFileName(const QString& name) {
-    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-           && !name.contains(QLatin1Char('\\'));
+    return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\'));
 }
 
-bool overlaps(const QDateTime& eventStart, const QDateTime& eventEnd, const QDateTime& start, const QDateTime& end) {
+bool overlaps(const QDateTime& eventStart, const QDateTime& eventEnd, const QDateTime& start,
+              const QDateTime& end) {
     if (!eventStart.isValid())
         return false;
     const QDateTime last = eventEnd.isValid() && eventEnd > eventStart ? eventEnd : eventStart;
@@ -78,16 +79,20 @@ struct CalendarDatabase::Private {
         CalendarInfo info;
         info.calendarIdentifier = source + QLatin1Char('/') + folder.fileName();
         info.sourceIdentifier = source;
-        const QString title = QString::fromUtf8(readAll(QDir(folder.filePath()).filePath(QStringLiteral("displayname")))).trimmed();
+        const QString title =
+            QString::fromUtf8(readAll(QDir(folder.filePath()).filePath(QStringLiteral("displayname"))))
+                .trimmed();
         info.title = title.isEmpty() ? folder.fileName() : title;
-        info.color = parseColor(QString::fromUtf8(readAll(QDir(folder.filePath()).filePath(QStringLiteral("color")))));
+        info.color =
+            parseColor(QString::fromUtf8(readAll(QDir(folder.filePath()).filePath(QStringLiteral("color")))));
         return info;
     }
 
     // The calendar's item files with the waiting changes laid over them: path -> content.
     QList<QPair<QString, QByteArray>> items(const QString& folder) const {
         QMap<QString, QByteArray> files;
-        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name))
+        for (const QFileInfo& file :
+             QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name))
             files.insert(file.filePath(), QByteArray());
         std::lock_guard lock(mutex);
         for (auto it = pending.constBegin(); it != pending.constEnd(); ++it) {
@@ -112,7 +117,8 @@ CalendarDatabase::CalendarDatabase(const QString& rootFolder) : d(std::make_uniq
 CalendarDatabase::~CalendarDatabase() = default;
 
 QString CalendarDatabase::defaultRootFolder() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("calendars"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("calendars"));
 }
 
 CalendarDatabase::AuthorizationStatus CalendarDatabase::authorizationStatus(const QString& rootFolder) {
@@ -188,7 +194,8 @@ QList<CalendarReminder> CalendarDatabase::incompleteReminders(const QDateTime& s
             if (!reminder || reminder->isCompleted)
                 continue;
             const QDateTime due = reminder->dueDate;
-            const bool inRange = due.isValid() ? ((!start.isValid() || due >= start) && (!end.isValid() || due < end)) : open;
+            const bool inRange =
+                due.isValid() ? ((!start.isValid() || due >= start) && (!end.isValid() || due < end)) : open;
             if (!inRange)
                 continue;
             reminder->calendarIdentifier = calendar.calendarIdentifier;
@@ -228,10 +235,12 @@ bool CalendarDatabase::removeEvent(const CalendarEvent& event, QString* error) {
     const QString fileName = event.fileName.isEmpty() ? fileNameFor(event.identifier) : event.fileName;
     const QString path = QDir(folder).filePath(fileName);
     std::lock_guard lock(d->mutex);
-    const bool known = d->pending.contains(path) ? d->pending.value(path).has_value() : QFileInfo::exists(path);
+    const bool known =
+        d->pending.contains(path) ? d->pending.value(path).has_value() : QFileInfo::exists(path);
     if (folder.isEmpty() || !isPlainFileName(fileName) || !known) {
         if (error)
-            *error = QStringLiteral("The event \"%1\" is not in the calendar \"%2\".").arg(event.identifier, event.calendarIdentifier);
+            *error = QStringLiteral("The event \"%1\" is not in the calendar \"%2\".")
+                         .arg(event.identifier, event.calendarIdentifier);
         return false;
     }
     d->pending.insert(path, std::nullopt);
@@ -264,8 +273,9 @@ bool CalendarDatabase::hasChanges() const {
     return !d->pending.isEmpty();
 }
 
-std::optional<CalendarInfo> CalendarDatabase::saveCalendar(const CalendarAccount& source, const QString& title,
-                                                           quint32 color, QString* error) {
+std::optional<CalendarInfo> CalendarDatabase::saveCalendar(const CalendarAccount& source,
+                                                           const QString& title, quint32 color,
+                                                           QString* error) {
     const QString account = QDir(d->root).filePath(source.identifier);
     if (!isPlainFileName(source.identifier) || !QFileInfo(account).isDir()) {
         if (error)
@@ -277,8 +287,10 @@ std::optional<CalendarInfo> CalendarDatabase::saveCalendar(const CalendarAccount
     QString reason;
     if (!QDir().mkdir(folder)) {
         reason = QStringLiteral("Could not create the folder %1").arg(folder);
-    } else if (!writeAtomically(QDir(folder).filePath(QStringLiteral("displayname")), title.toUtf8(), &reason)
-               || !writeAtomically(QDir(folder).filePath(QStringLiteral("color")), colorText(color).toUtf8(), &reason)) {
+    } else if (!writeAtomically(QDir(folder).filePath(QStringLiteral("displayname")), title.toUtf8(),
+                                &reason) ||
+               !writeAtomically(QDir(folder).filePath(QStringLiteral("color")), colorText(color).toUtf8(),
+                                &reason)) {
         QDir(folder).removeRecursively();
     } else {
         return d->readCalendar(QFileInfo(folder), source.identifier);

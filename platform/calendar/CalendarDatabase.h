@@ -35,7 +35,8 @@ public:
 
     // Events whose time overlaps [start, end), in file-name order; recurring events count by
     // their first occurrence.
-    QList<CalendarEvent> events(const CalendarInfo& calendar, const QDateTime& start, const QDateTime& end) const;
+    QList<CalendarEvent> events(const CalendarInfo& calendar, const QDateTime& start,
+                                const QDateTime& end) const;
     // Incomplete to-dos due in [start, end) of the given calendars (all when empty).
     QList<CalendarReminder> incompleteReminders(const QDateTime& start, const QDateTime& end,
                                                 const QList<CalendarInfo>& calendars) const;
@@ -46,8 +47,8 @@ public:
     bool commit(QString* error);
     bool hasChanges() const;
 
-    std::optional<CalendarInfo> saveCalendar(const CalendarAccount& source, const QString& title, quint32 color,
-                                             QString* error);
+    std::optional<CalendarInfo> saveCalendar(const CalendarAccount& source, const QString& title,
+                                             quint32 color, QString* error);
     bool removeCalendar(const CalendarInfo& calendar, QString* error);
 
     // Files are read afresh by every call, so there is nothing to bring up to date; the

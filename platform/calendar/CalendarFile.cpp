@@ -42,7 +42,8 @@ QString textProperty(icalcomponent* component, icalproperty_kind kind) {
     return property ? text(icalproperty_get_value_as_string(property)) : QString();
 }
 
-QDateTime toDateTime(icalcomponent* component, icalproperty_kind kind, icaltimetype time, bool* isDate = nullptr) {
+QDateTime toDateTime(icalcomponent* component, icalproperty_kind kind, icaltimetype time,
+                     bool* isDate = nullptr) {
     if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time))
         return {};
     const QDate date(time.year, time.month, time.day);
@@ -53,10 +54,12 @@ QDateTime toDateTime(icalcomponent* component, icalproperty_kind kind, icaltimet
     if (icaltime_is_utc(time))
         return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet(time)), QTimeZone::utc()).toLocalTime();
     if (time.zone)
-        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(time, time.zone))).toLocalTime();
+        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(time, time.zone)))
+            .toLocalTime();
     const QTime clock(time.hour, time.minute, time.second);
     icalproperty* property = icalcomponent_get_first_property(component, kind);
-    icalparameter* tzid = property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
+    icalparameter* tzid =
+        property ? icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER) : nullptr;
     if (tzid) {
         const QTimeZone zone(QByteArray(icalparameter_get_tzid(tzid)));
         if (zone.isValid())
@@ -67,7 +70,8 @@ QDateTime toDateTime(icalcomponent* component, icalproperty_kind kind, icaltimet
 }
 
 icaltimetype utcTime(const QDateTime& value) {
-    return icaltime_from_timet_with_zone(time_t(value.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
+    return icaltime_from_timet_with_zone(time_t(value.toSecsSinceEpoch()), 0,
+                                         icaltimezone_get_utc_timezone());
 }
 
 icaltimetype dayOf(const QDate& date) {
@@ -107,9 +111,10 @@ std::optional<CalendarEvent> readEvent(const QByteArray& data) {
     result.notes = text(icalcomponent_get_description(event));
     result.location = text(icalcomponent_get_location(event));
     result.url = textProperty(event, ICAL_URL_PROPERTY);
-    result.startDate = toDateTime(event, ICAL_DTSTART_PROPERTY, icalcomponent_get_dtstart(event), &result.isAllDay);
-    const bool hasEnd = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)
-                        || icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+    result.startDate =
+        toDateTime(event, ICAL_DTSTART_PROPERTY, icalcomponent_get_dtstart(event), &result.isAllDay);
+    const bool hasEnd = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY) ||
+                        icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
     result.endDate = hasEnd ? toDateTime(event, ICAL_DTEND_PROPERTY, icalcomponent_get_dtend(event))
                             : (result.isAllDay ? result.startDate.addDays(1) : result.startDate);
     result.original = data;
@@ -126,8 +131,8 @@ std::optional<CalendarReminder> readReminder(const QByteArray& data) {
     result.title = text(icalcomponent_get_summary(todo));
     result.notes = text(icalcomponent_get_description(todo));
     result.dueDate = toDateTime(todo, ICAL_DUE_PROPERTY, icalcomponent_get_due(todo));
-    result.isCompleted = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED
-                         || icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY);
+    result.isCompleted = icalcomponent_get_status(todo) == ICAL_STATUS_COMPLETED ||
+                         icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY);
     return result;
 }
 
@@ -166,7 +171,8 @@ QByteArray writeEvent(const CalendarEvent& value) {
         icalcomponent_add_property(event, icalproperty_new_dtend(dayOf(end)));
     } else if (value.startDate.isValid()) {
         icalcomponent_add_property(event, icalproperty_new_dtstart(utcTime(value.startDate)));
-        const QDateTime end = value.endDate.isValid() && value.endDate >= value.startDate ? value.endDate : value.startDate;
+        const QDateTime end =
+            value.endDate.isValid() && value.endDate >= value.startDate ? value.endDate : value.startDate;
         icalcomponent_add_property(event, icalproperty_new_dtend(utcTime(end)));
     }
 

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <vector>
 
-
 struct OperationQueue::State : std::enable_shared_from_this<OperationQueue::State> {
     struct Entry {
         std::shared_ptr<Operation> operation;
@@ -105,7 +104,8 @@ void OperationQueue::addOperation(const std::shared_ptr<Operation>& operation) {
     // A dependency in another queue (or none) finishing must wake this queue too.
     for (const auto& dependency : operation->dependencies()) {
         dependency->addKeyObserver([weakState](Operation& op, Operation::Key key, Operation::Change change) {
-            if (change == Operation::Change::DidChange && key == Operation::Key::IsFinished && op.isFinished())
+            if (change == Operation::Change::DidChange && key == Operation::Key::IsFinished &&
+                op.isFinished())
                 if (auto state = weakState.lock())
                     state->schedule();
         });

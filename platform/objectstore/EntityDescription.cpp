@@ -2,8 +2,7 @@
 
 #include "platform/objectstore/ManagedObject.h"
 
-EntityDescription::EntityDescription(const QString& name, const QString& parentName,
-                                     Factory factory)
+EntityDescription::EntityDescription(const QString& name, const QString& parentName, Factory factory)
     : m_name(name), m_parentName(parentName), m_factory(std::move(factory)) {}
 
 EntityDescription& EntityDescription::setAbstract(bool isAbstract) {

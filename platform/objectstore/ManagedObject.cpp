@@ -15,8 +15,8 @@ ObjectID ManagedObject::objectID() const {
 }
 
 QString ManagedObject::uriRepresentation() const {
-    return QStringLiteral("x-velt://") + m_context->store().uuid() + QLatin1Char('/')
-           + m_entity->name() + QStringLiteral("/p") + QString::number(m_pk);
+    return QStringLiteral("x-velt://") + m_context->store().uuid() + QLatin1Char('/') + m_entity->name() +
+           QStringLiteral("/p") + QString::number(m_pk);
 }
 
 QVariant ManagedObject::value(const QString& key) const {

@@ -15,10 +15,12 @@ class EntityDescription;
 class ObjectContext;
 
 // Gives an entity class its entity name: the class's own name.
-#define VELT_ENTITY(ClassName)                                                                     \
-public:                                                                                            \
-    static QString entityName() { return QStringLiteral(#ClassName); }                             \
-                                                                                                   \
+#define VELT_ENTITY(ClassName)                                                                               \
+public:                                                                                                      \
+    static QString entityName() {                                                                            \
+        return QStringLiteral(#ClassName);                                                                   \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 // One object of an entity, owned by the context that made or fetched it, and used on that
@@ -30,8 +32,8 @@ public:
     // Called for every write of the key (also one that leaves the value as it was) and for
     // changes merged from other contexts. To-many keys report the members that left in
     // `oldValue` and those that joined in `newValue`, each as an ObjectList.
-    using Observer = std::function<void(ManagedObject* object, const QString& key,
-                                        const QVariant& oldValue, const QVariant& newValue)>;
+    using Observer = std::function<void(ManagedObject* object, const QString& key, const QVariant& oldValue,
+                                        const QVariant& newValue)>;
 
     ManagedObject();
     virtual ~ManagedObject();

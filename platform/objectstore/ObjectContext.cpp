@@ -90,16 +90,11 @@ struct ObjectContext::Private {
 
     const TableDescription& table(int index) const { return model->tables()[size_t(index)]; }
 
-    ManagedObject* registeredObject(const ObjectID& id) const {
-        return registered.value(id.key(), nullptr);
-    }
+    ManagedObject* registeredObject(const ObjectID& id) const { return registered.value(id.key(), nullptr); }
 
-    void updateHasChanges() {
-        hasChanges = !inserted.isEmpty() || !updated.isEmpty() || !deleted.isEmpty();
-    }
+    void updateHasChanges() { hasChanges = !inserted.isEmpty() || !updated.isEmpty() || !deleted.isEmpty(); }
 
-    void initObject(ManagedObject* object, const EntityDescription* entity, qint64 pk,
-                    State state) {
+    void initObject(ManagedObject* object, const EntityDescription* entity, qint64 pk, State state) {
         object->m_entity = entity;
         object->m_context = q;
         object->m_pk = pk;
@@ -128,9 +123,9 @@ struct ObjectContext::Private {
             const PropertyDescription& property = properties[i];
             if (property.isToMany())
                 continue;
-            object->m_values[i] = ValueCoding::read(
-                statement, kRowOffset + property.column,
-                property.isToOne() ? AttributeType::integer : property.type);
+            object->m_values[i] =
+                ValueCoding::read(statement, kRowOffset + property.column,
+                                  property.isToOne() ? AttributeType::integer : property.type);
         }
         return object;
     }
@@ -155,8 +150,7 @@ struct ObjectContext::Private {
         object->m_changedCount = 0;
     }
 
-    void notify(ManagedObject* object, int property, const QVariant& oldValue,
-                const QVariant& newValue) {
+    void notify(ManagedObject* object, int property, const QVariant& oldValue, const QVariant& newValue) {
         if (object->m_observers.empty())
             return;
         // A copy: an observer may add or remove observers.
@@ -179,8 +173,7 @@ struct ObjectContext::Private {
             loaded->append(member);
         if (mark)
             markChanged(target, property);
-        notify(target, property, QVariant::fromValue(ObjectList()),
-               QVariant::fromValue(ObjectList{member}));
+        notify(target, property, QVariant::fromValue(ObjectList()), QVariant::fromValue(ObjectList{member}));
     }
 
     void removeMember(ManagedObject* target, int property, ManagedObject* member, bool mark) {
@@ -189,8 +182,7 @@ struct ObjectContext::Private {
             loaded->removeOne(member);
         if (mark)
             markChanged(target, property);
-        notify(target, property, QVariant::fromValue(ObjectList{member}),
-               QVariant::fromValue(ObjectList()));
+        notify(target, property, QVariant::fromValue(ObjectList{member}), QVariant::fromValue(ObjectList()));
     }
 
     bool hasPendingChanges(int tableIndex) const {
@@ -242,8 +234,7 @@ struct ObjectContext::Private {
     }
 };
 
-ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType type,
-                             const QString& name)
+ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType type, const QString& name)
     : d(std::make_unique<Private>()) {
     d->q = this;
     d->store = std::move(store);
@@ -251,8 +242,8 @@ ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType
     d->name = name;
     d->translator = std::make_unique<PredicateTranslator>(*d->model);
     if (type == ConcurrencyType::mainQueue) {
-        d->thread = QCoreApplication::instance() ? QCoreApplication::instance()->thread()
-                                                 : QThread::currentThread();
+        d->thread =
+            QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
     } else {
         d->ownThread = std::make_unique<QThread>();
         d->ownThread->setObjectName(name);
@@ -320,8 +311,8 @@ void ObjectContext::performAndWait(const std::function<void()>& block) {
     if (isOnContextThread())
         block();
     else
-        QMetaObject::invokeMethod(d->executor, [&block] { block(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            d->executor, [&block] { block(); }, Qt::BlockingQueuedConnection);
 }
 
 ManagedObject* ObjectContext::insertObject(const QString& entityName) {
@@ -330,8 +321,7 @@ ManagedObject* ObjectContext::insertObject(const QString& entityName) {
     if (!entity || entity->isAbstract())
         return nullptr;
     ManagedObject* object = entity->makeObject();
-    d->initObject(object, entity, d->store->nextPrimaryKey(entity->table()),
-                  Private::State::inserted);
+    d->initObject(object, entity, d->store->nextPrimaryKey(entity->table()), Private::State::inserted);
     d->adopt(object);
     d->inserted.insert(object);
     d->hasChanges = true;
@@ -389,9 +379,9 @@ ManagedObject* ObjectContext::existingObject(const ObjectID& id) {
     const TableDescription& table = d->table(id.table);
     ManagedObject* object = nullptr;
     {
-        auto statement = d->connection.prepare(QStringLiteral("SELECT ") + table.selectList
-                                               + QStringLiteral(" FROM ") + quoted(table.name)
-                                               + QStringLiteral(" AS t0 WHERE t0.pk = ?"));
+        auto statement =
+            d->connection.prepare(QStringLiteral("SELECT ") + table.selectList + QStringLiteral(" FROM ") +
+                                  quoted(table.name) + QStringLiteral(" AS t0 WHERE t0.pk = ?"));
         if (!statement)
             return nullptr;
         statement->bindInt64(1, id.pk);
@@ -425,8 +415,7 @@ void ObjectContext::setAttribute(ManagedObject* object, int property, const QVar
         object->m_values[size_t(property)] = newValue;
         d->markChanged(object, property);
         if (!description.isCache)
-            d->registerUndo(
-                [object, property, oldValue] { object->setValueAt(property, oldValue); });
+            d->registerUndo([object, property, oldValue] { object->setValueAt(property, oldValue); });
     }
     d->notify(object, property, oldValue, newValue);
 }
@@ -471,13 +460,13 @@ QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property)
     QList<ManagedObject*> candidates;
     std::vector<ManagedObject*> fresh;
     if (object->m_state != Private::State::inserted && d->connection.isOpen()) {
-        QString sql = QStringLiteral("SELECT ") + table.selectList + QStringLiteral(" FROM ")
-                      + quoted(table.name) + QStringLiteral(" AS t0 WHERE t0.")
-                      + quoted(target->properties()[size_t(inverse)].name) + QStringLiteral(" = ?");
+        QString sql = QStringLiteral("SELECT ") + table.selectList + QStringLiteral(" FROM ") +
+                      quoted(table.name) + QStringLiteral(" AS t0 WHERE t0.") +
+                      quoted(target->properties()[size_t(inverse)].name) + QStringLiteral(" = ?");
         const bool allKinds = target == table.root;
         if (!allKinds)
-            sql += QStringLiteral(" AND t0.entity IN (") + placeholders(target->kindNames().size())
-                   + QLatin1Char(')');
+            sql += QStringLiteral(" AND t0.entity IN (") + placeholders(target->kindNames().size()) +
+                   QLatin1Char(')');
         auto statement = d->connection.prepare(sql);
         if (statement) {
             statement->bindInt64(1, object->m_pk);
@@ -516,8 +505,8 @@ QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property)
     }
     for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
         for (ManagedObject* other : *set) {
-            if (other->m_entity->table() == target->table() && other->m_entity->isKindOf(*target)
-                && !seen.contains(other) && pointsHere(other)) {
+            if (other->m_entity->table() == target->table() && other->m_entity->isKindOf(*target) &&
+                !seen.contains(other) && pointsHere(other)) {
                 members.append(other);
                 seen.insert(other);
             }
@@ -543,8 +532,7 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
         return fail(d->connectionError);
 
     const TableDescription& table = d->table(entity->table());
-    const QStringList kinds =
-        request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
+    const QStringList kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
     const bool allKinds = kinds.size() == table.root->kindNames().size();
     std::optional<SqlCondition> condition;
     if (request.predicate)
@@ -557,18 +545,18 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     QStringList orderTerms;
     for (const SortDescriptor& descriptor : request.sortDescriptors) {
         const PropertyDescription* property = entity->property(descriptor.keyPath());
-        if (descriptor.comparator() != SortDescriptor::Comparator::plain || !property
-            || !property->isAttribute() || property->type == AttributeType::string
-            || property->type == AttributeType::binary) {
+        if (descriptor.comparator() != SortDescriptor::Comparator::plain || !property ||
+            !property->isAttribute() || property->type == AttributeType::string ||
+            property->type == AttributeType::binary) {
             sqlOrder = false;
             break;
         }
-        orderTerms.append(QStringLiteral("t0.") + quoted(property->name)
-                          + (descriptor.ascending() ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+        orderTerms.append(QStringLiteral("t0.") + quoted(property->name) +
+                          (descriptor.ascending() ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
     }
 
-    QString sql = QStringLiteral("SELECT ") + table.selectList + QStringLiteral(" FROM ")
-                  + quoted(table.name) + QStringLiteral(" AS t0");
+    QString sql = QStringLiteral("SELECT ") + table.selectList + QStringLiteral(" FROM ") +
+                  quoted(table.name) + QStringLiteral(" AS t0");
     QStringList where;
     QVariantList values;
     if (!allKinds) {
@@ -584,8 +572,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (sqlOrder) {
         orderTerms.append(QStringLiteral("t0.pk"));
-        sql += QStringLiteral(" ORDER BY ") + orderTerms.join(QStringLiteral(", "))
-               + QStringLiteral(" LIMIT ?");
+        sql +=
+            QStringLiteral(" ORDER BY ") + orderTerms.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?");
         values.append(request.fetchLimit);
     }
 
@@ -621,8 +609,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     for (ManagedObject* candidate : std::as_const(candidates)) {
         if (candidate->isDeleted())
             continue;
-        if (!request.predicate || (exact && !candidate->hasChanges())
-            || request.predicate->evaluate(candidate)) {
+        if (!request.predicate || (exact && !candidate->hasChanges()) ||
+            request.predicate->evaluate(candidate)) {
             results.append(candidate);
             seen.insert(candidate);
         }
@@ -652,8 +640,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     if (pending) {
         for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
             for (ManagedObject* object : sortedByIdentity(*set)) {
-                if (object->m_entity->table() != entity->table() || seen.contains(object)
-                    || !kinds.contains(object->m_entity->name()))
+                if (object->m_entity->table() != entity->table() || seen.contains(object) ||
+                    !kinds.contains(object->m_entity->name()))
                     continue;
                 if (!request.predicate || request.predicate->evaluate(object)) {
                     results.append(object);
@@ -679,9 +667,9 @@ int ObjectContext::count(const FetchRequest& request, StoreError* error) {
             const TableDescription& table = d->table(entity->table());
             const QStringList kinds =
                 request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
-            QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted(table.name)
-                          + QStringLiteral(" AS t0 WHERE t0.entity IN (")
-                          + placeholders(kinds.size()) + QLatin1Char(')');
+            QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + quoted(table.name) +
+                          QStringLiteral(" AS t0 WHERE t0.entity IN (") + placeholders(kinds.size()) +
+                          QLatin1Char(')');
             QVariantList values;
             for (const QString& kind : kinds)
                 values.append(kind);
@@ -695,8 +683,7 @@ int ObjectContext::count(const FetchRequest& request, StoreError* error) {
                     ValueCoding::bindConstant(*statement, int(i) + 1, values[i]);
                 if (statement->step() == SQLITE_ROW) {
                     const qint64 total = statement->int64(0);
-                    return int(request.fetchLimit > 0 ? std::min<qint64>(total, request.fetchLimit)
-                                                      : total);
+                    return int(request.fetchLimit > 0 ? std::min<qint64>(total, request.fetchLimit) : total);
                 }
             }
         }
@@ -787,9 +774,9 @@ bool ObjectContext::save(StoreError* error) {
                     if (!property.isToMany())
                         columns.append(quoted(property.name));
                 }
-                sql = QStringLiteral("INSERT INTO ") + quoted(table.name) + QStringLiteral(" (")
-                      + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                      + placeholders(columns.size()) + QLatin1Char(')');
+                sql = QStringLiteral("INSERT INTO ") + quoted(table.name) + QStringLiteral(" (") +
+                      columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                      placeholders(columns.size()) + QLatin1Char(')');
             }
             auto statement = d->connection.prepare(sql);
             SaveNotification::Row row = rowOf(object);
@@ -804,8 +791,7 @@ bool ObjectContext::save(StoreError* error) {
                         continue;
                     const QVariant& value = object->m_values[i];
                     ValueCoding::bind(*statement, index++,
-                                      property.isToOne() ? AttributeType::integer : property.type,
-                                      value);
+                                      property.isToOne() ? AttributeType::integer : property.type, value);
                     row.values.emplace_back(int(i), value);
                 }
             }
@@ -831,17 +817,16 @@ bool ObjectContext::save(StoreError* error) {
                 }
             }
             if (!assignments.isEmpty()) {
-                auto statement = d->connection.prepare(
-                    QStringLiteral("UPDATE ") + quoted(d->table(entity->table()).name)
-                    + QStringLiteral(" SET ") + assignments.join(QStringLiteral(", "))
-                    + QStringLiteral(" WHERE pk = ?"));
+                auto statement =
+                    d->connection.prepare(QStringLiteral("UPDATE ") + quoted(d->table(entity->table()).name) +
+                                          QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
+                                          QStringLiteral(" WHERE pk = ?"));
                 if (statement) {
                     int index = 1;
                     for (const auto& [property, value] : row.values) {
                         const PropertyDescription& description = properties[size_t(property)];
                         ValueCoding::bind(*statement, index++,
-                                          description.isToOne() ? AttributeType::integer
-                                                                : description.type,
+                                          description.isToOne() ? AttributeType::integer : description.type,
                                           value);
                     }
                     statement->bindInt64(index, object->m_pk);
@@ -855,9 +840,9 @@ bool ObjectContext::save(StoreError* error) {
                 notification->updatedObjects.append(object);
         }
         for (ManagedObject* object : deleted) {
-            auto statement = d->connection.prepare(
-                QStringLiteral("DELETE FROM ") + quoted(d->table(object->m_entity->table()).name)
-                + QStringLiteral(" WHERE pk = ?"));
+            auto statement = d->connection.prepare(QStringLiteral("DELETE FROM ") +
+                                                   quoted(d->table(object->m_entity->table()).name) +
+                                                   QStringLiteral(" WHERE pk = ?"));
             if (statement)
                 statement->bindInt64(1, object->m_pk);
             if (!run(statement))
@@ -975,8 +960,7 @@ void ObjectContext::mergeChanges(const SaveNotification& notification) {
             }
             const int table = description.target->table();
             ManagedObject* oldTarget =
-                oldValue.isValid() ? d->registeredObject(ObjectID{table, oldValue.toLongLong()})
-                                   : nullptr;
+                oldValue.isValid() ? d->registeredObject(ObjectID{table, oldValue.toLongLong()}) : nullptr;
             ManagedObject* newTarget =
                 value.isValid() ? d->registeredObject(ObjectID{table, value.toLongLong()}) : nullptr;
             if (description.inverse >= 0) {
@@ -1014,8 +998,7 @@ int ObjectContext::addWillSaveObserver(std::function<void(ObjectContext* context
     return token;
 }
 
-int ObjectContext::addDidSaveObserver(
-    std::function<void(const SaveNotification& notification)> observer) {
+int ObjectContext::addDidSaveObserver(std::function<void(const SaveNotification& notification)> observer) {
     const int token = d->nextToken++;
     d->didSave.emplace_back(token, std::move(observer));
     return token;
@@ -1023,8 +1006,6 @@ int ObjectContext::addDidSaveObserver(
 
 void ObjectContext::removeSaveObserver(int token) {
     auto matches = [token](const auto& entry) { return entry.first == token; };
-    d->willSave.erase(std::remove_if(d->willSave.begin(), d->willSave.end(), matches),
-                      d->willSave.end());
-    d->didSave.erase(std::remove_if(d->didSave.begin(), d->didSave.end(), matches),
-                     d->didSave.end());
+    d->willSave.erase(std::remove_if(d->willSave.begin(), d->willSave.end(), matches), d->willSave.end());
+    d->didSave.erase(std::remove_if(d->didSave.begin(), d->didSave.end(), matches), d->didSave.end());
 }

@@ -24,8 +24,7 @@ class ObjectContext {
 public:
     enum class ConcurrencyType { mainQueue, privateQueue };
 
-    ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType type,
-                  const QString& name = {});
+    ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType type, const QString& name = {});
     ~ObjectContext();
     ObjectContext(const ObjectContext&) = delete;
     ObjectContext& operator=(const ObjectContext&) = delete;

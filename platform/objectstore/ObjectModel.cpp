@@ -53,7 +53,7 @@ bool ObjectModel::finish(QString* error) {
             inherit(const_cast<EntityDescription*>(sub));
     };
     std::function<void(EntityDescription*, QStringList&)> kinds = [&](EntityDescription* entity,
-                                                                     QStringList& names) {
+                                                                      QStringList& names) {
         names.append(entity->m_name);
         for (const EntityDescription* sub : entity->m_subentities)
             kinds(const_cast<EntityDescription*>(sub), names);
@@ -91,8 +91,8 @@ bool ObjectModel::finish(QString* error) {
                 if (column < 0) {
                     table.columns.push_back({property.name, property.type, foreignKey});
                     column = int(table.columns.size()) - 1;
-                } else if (table.columns[size_t(column)].foreignKey != foreignKey
-                           || table.columns[size_t(column)].type != property.type) {
+                } else if (table.columns[size_t(column)].foreignKey != foreignKey ||
+                           table.columns[size_t(column)].type != property.type) {
                     return false;
                 }
                 property.column = column;
@@ -129,8 +129,8 @@ bool ObjectModel::finish(QString* error) {
                 return fail(error, QStringLiteral("unknown inverse ") + property.inverseName);
             const PropertyDescription& other = target->m_properties[size_t(inverse)];
             if (other.kind == property.kind || other.isAttribute())
-                return fail(error, QStringLiteral("inverse of ") + property.name
-                                       + QStringLiteral(" must be of the other cardinality"));
+                return fail(error, QStringLiteral("inverse of ") + property.name +
+                                       QStringLiteral(" must be of the other cardinality"));
             property.inverse = inverse;
         }
     }

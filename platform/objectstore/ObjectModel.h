@@ -43,8 +43,7 @@ public:
     EntityDescription& addEntity(const QString& name, const QString& parent = {},
                                  EntityDescription::Factory factory = {});
     // The entity named after the class (T::entityName()), made as a T.
-    template <typename T>
-    EntityDescription& addEntity(const QString& parent = {}) {
+    template <typename T> EntityDescription& addEntity(const QString& parent = {}) {
         return addEntity(T::entityName(), parent, [] { return new T; });
     }
     // The step that turns a store of `fromVersion` into one of the next version.

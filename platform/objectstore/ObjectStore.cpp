@@ -25,10 +25,14 @@ QString declaredType(const TableDescription::Column& column) {
     if (column.foreignKey)
         return QStringLiteral("INTEGER");
     switch (column.type) {
-    case AttributeType::string: return QStringLiteral("TEXT");
-    case AttributeType::real: return QStringLiteral("REAL");
-    case AttributeType::binary: return QStringLiteral("BLOB");
-    default: return QStringLiteral("INTEGER");
+    case AttributeType::string:
+        return QStringLiteral("TEXT");
+    case AttributeType::real:
+        return QStringLiteral("REAL");
+    case AttributeType::binary:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("INTEGER");
     }
 }
 
@@ -66,8 +70,8 @@ bool setMetaValue(SqliteConnection& connection, const QString& key, const QStrin
 // Creates missing tables, columns and indexes; existing data stays as it is.
 bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
     for (const TableDescription& table : model.tables()) {
-        if (!connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(table.name)
-                                + QStringLiteral(" (pk INTEGER PRIMARY KEY, entity TEXT NOT NULL)")))
+        if (!connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(table.name) +
+                                QStringLiteral(" (pk INTEGER PRIMARY KEY, entity TEXT NOT NULL)")))
             return false;
         QSet<QString> existing;
         {
@@ -81,9 +85,9 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
         for (const auto& column : table.columns) {
             if (existing.contains(column.name))
                 continue;
-            if (!connection.execute(QStringLiteral("ALTER TABLE ") + quoted(table.name)
-                                    + QStringLiteral(" ADD COLUMN ") + quoted(column.name)
-                                    + QLatin1Char(' ') + declaredType(column)))
+            if (!connection.execute(QStringLiteral("ALTER TABLE ") + quoted(table.name) +
+                                    QStringLiteral(" ADD COLUMN ") + quoted(column.name) + QLatin1Char(' ') +
+                                    declaredType(column)))
                 return false;
         }
         QList<QStringList> indexes{{QStringLiteral("entity")}};
@@ -98,9 +102,9 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
             for (const QString& name : index)
                 columns.append(quoted(name));
             const QString name = table.name + QLatin1Char('_') + index.join(QLatin1Char('_'));
-            if (!connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoted(name)
-                                    + QStringLiteral(" ON ") + quoted(table.name) + QLatin1Char('(')
-                                    + columns.join(QStringLiteral(", ")) + QLatin1Char(')')))
+            if (!connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoted(name) +
+                                    QStringLiteral(" ON ") + quoted(table.name) + QLatin1Char('(') +
+                                    columns.join(QStringLiteral(", ")) + QLatin1Char(')')))
                 return false;
         }
     }
@@ -110,9 +114,8 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
 bool backup(sqlite3* source, const QString& destination, QString* message) {
     QFile::remove(destination);
     sqlite3* target = nullptr;
-    if (sqlite3_open_v2(destination.toUtf8().constData(), &target,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(destination.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         *message = QString::fromUtf8(sqlite3_errmsg(target));
         sqlite3_close(target);
         return false;
@@ -148,8 +151,7 @@ ObjectStore::ObjectStore() : d(std::make_unique<Private>()) {}
 
 ObjectStore::~ObjectStore() = default;
 
-std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path,
-                                               std::shared_ptr<ObjectModel> model,
+std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_ptr<ObjectModel> model,
                                                StoreError* error) {
     auto fail = [error](StoreError::Code code, const QString& message) {
         if (error)
@@ -173,12 +175,11 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path,
 
     if (!stored) {
         uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-        const bool created = connection.execute(QStringLiteral("BEGIN IMMEDIATE"))
-                             && ensureSchema(connection, *model)
-                             && setMetaValue(connection, QStringLiteral("store_uuid"), uuid)
-                             && setMetaValue(connection, QStringLiteral("model_version"),
-                                             QString::number(version))
-                             && connection.execute(QStringLiteral("COMMIT"));
+        const bool created =
+            connection.execute(QStringLiteral("BEGIN IMMEDIATE")) && ensureSchema(connection, *model) &&
+            setMetaValue(connection, QStringLiteral("store_uuid"), uuid) &&
+            setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
+            connection.execute(QStringLiteral("COMMIT"));
         if (!created) {
             const QString message = connection.lastError();
             connection.execute(QStringLiteral("ROLLBACK"));
@@ -188,19 +189,18 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path,
         bool numeric = false;
         const int storedVersion = stored->toInt(&numeric);
         if (!numeric)
-            return fail(StoreError::Code::openFailed,
-                        QStringLiteral("unreadable model version ") + *stored);
+            return fail(StoreError::Code::openFailed, QStringLiteral("unreadable model version ") + *stored);
         if (storedVersion > version)
-            return fail(StoreError::Code::newerModelVersion,
-                        QStringLiteral("store version ") + *stored
-                            + QStringLiteral(", model version ") + QString::number(version));
+            return fail(StoreError::Code::newerModelVersion, QStringLiteral("store version ") + *stored +
+                                                                 QStringLiteral(", model version ") +
+                                                                 QString::number(version));
         if (storedVersion < version) {
             QString message;
             if (!backup(connection.handle(), path + QStringLiteral(".v") + *stored + QStringLiteral(".bak"),
                         &message))
                 return fail(StoreError::Code::migrationFailed, message);
-            bool upgraded = connection.execute(QStringLiteral("BEGIN IMMEDIATE"))
-                            && ensureSchema(connection, *model);
+            bool upgraded =
+                connection.execute(QStringLiteral("BEGIN IMMEDIATE")) && ensureSchema(connection, *model);
             for (int from = storedVersion; upgraded && from < version; ++from) {
                 const auto step = model->upgradeSteps().find(from);
                 if (step == model->upgradeSteps().end())
@@ -208,10 +208,9 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path,
                 StoreMigration migration(connection, from, from + 1);
                 upgraded = step->second(migration);
             }
-            upgraded = upgraded
-                       && setMetaValue(connection, QStringLiteral("model_version"),
-                                       QString::number(version))
-                       && connection.execute(QStringLiteral("COMMIT"));
+            upgraded = upgraded &&
+                       setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
+                       connection.execute(QStringLiteral("COMMIT"));
             if (!upgraded) {
                 message = connection.lastError();
                 connection.execute(QStringLiteral("ROLLBACK"));
@@ -227,8 +226,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path,
     const auto& tables = store->d->model->tables();
     store->d->nextKeys = std::make_unique<std::atomic<qint64>[]>(tables.size());
     for (size_t t = 0; t < tables.size(); ++t) {
-        auto statement = connection.prepare(QStringLiteral("SELECT MAX(pk) FROM ")
-                                            + quoted(tables[t].name));
+        auto statement = connection.prepare(QStringLiteral("SELECT MAX(pk) FROM ") + quoted(tables[t].name));
         if (!statement || statement->step() != SQLITE_ROW)
             return fail(StoreError::Code::openFailed, connection.lastError());
         store->d->nextKeys[t] = statement->int64(0) + 1;
@@ -283,8 +281,7 @@ void ObjectStore::removeContext(ObjectContext* context) {
     d->contexts.removeAll(context);
 }
 
-void ObjectStore::didSave(ObjectContext* context,
-                          std::shared_ptr<const SaveNotification> notification) {
+void ObjectStore::didSave(ObjectContext* context, std::shared_ptr<const SaveNotification> notification) {
     std::lock_guard lock(d->contextsMutex);
     for (ObjectContext* other : std::as_const(d->contexts)) {
         if (other == context || !other->automaticallyMergesChanges())

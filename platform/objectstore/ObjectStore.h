@@ -18,8 +18,7 @@ public:
     // Opens the file, creating it when missing. A file of an older model version is
     // copied aside ("<path>.v<version>.bak") and upgraded in one transaction; one of a
     // newer version is refused.
-    static std::shared_ptr<ObjectStore> open(const QString& path,
-                                             std::shared_ptr<ObjectModel> model,
+    static std::shared_ptr<ObjectStore> open(const QString& path, std::shared_ptr<ObjectModel> model,
                                              StoreError* error = nullptr);
     ~ObjectStore();
     ObjectStore(const ObjectStore&) = delete;

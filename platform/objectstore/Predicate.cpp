@@ -166,8 +166,7 @@ QVariant Expression::evaluate(const ManagedObject* object) const {
     return {};
 }
 
-Predicate Predicate::compare(const Expression& left, Operator op, const Expression& right,
-                             int options) {
+Predicate Predicate::compare(const Expression& left, Operator op, const Expression& right, int options) {
     auto node = std::make_shared<Node>();
     node->kind = Kind::comparison;
     node->left = left;
@@ -179,8 +178,7 @@ Predicate Predicate::compare(const Expression& left, Operator op, const Expressi
     return Predicate(node);
 }
 
-Predicate Predicate::compare(const QString& keyPath, Operator op, const QVariant& value,
-                             int options) {
+Predicate Predicate::compare(const QString& keyPath, Operator op, const QVariant& value, int options) {
     return compare(Expression::keyPath(keyPath), op, Expression::constant(value), options);
 }
 
@@ -264,8 +262,7 @@ bool Predicate::evaluate(const ManagedObject* object) const {
     case Kind::negation:
         return !node.subpredicates.first().evaluate(object);
     case Kind::kindOf: {
-        for (const EntityDescription* entity = &object->entity(); entity;
-             entity = entity->parent()) {
+        for (const EntityDescription* entity = &object->entity(); entity; entity = entity->parent()) {
             if (entity->name() == node.entityName)
                 return true;
         }
@@ -297,10 +294,14 @@ bool Predicate::evaluate(const ManagedObject* object) const {
         if (!order)
             return false;
         switch (node.op) {
-        case Operator::less: return *order < 0;
-        case Operator::lessOrEqual: return *order <= 0;
-        case Operator::greater: return *order > 0;
-        default: return *order >= 0;
+        case Operator::less:
+            return *order < 0;
+        case Operator::lessOrEqual:
+            return *order <= 0;
+        case Operator::greater:
+            return *order > 0;
+        default:
+            return *order >= 0;
         }
     }
     case Operator::in: {

@@ -54,11 +54,9 @@ public:
     };
     enum Option { caseInsensitive = 1, diacriticInsensitive = 2 };
 
-    static Predicate compare(const Expression& left, Operator op, const Expression& right,
-                             int options = 0);
+    static Predicate compare(const Expression& left, Operator op, const Expression& right, int options = 0);
     // keyPath op value
-    static Predicate compare(const QString& keyPath, Operator op, const QVariant& value,
-                             int options = 0);
+    static Predicate compare(const QString& keyPath, Operator op, const QVariant& value, int options = 0);
     static Predicate allOf(const QList<Predicate>& predicates);
     static Predicate anyOf(const QList<Predicate>& predicates);
     static Predicate negate(const Predicate& predicate);

@@ -78,16 +78,20 @@ std::optional<QVariant> storedForm(AttributeType type, bool foreignKey, int targ
 }
 
 bool isOrdering(Operator op) {
-    return op == Operator::less || op == Operator::lessOrEqual || op == Operator::greater
-           || op == Operator::greaterOrEqual;
+    return op == Operator::less || op == Operator::lessOrEqual || op == Operator::greater ||
+           op == Operator::greaterOrEqual;
 }
 
 QString orderingSymbol(Operator op) {
     switch (op) {
-    case Operator::less: return QStringLiteral("<");
-    case Operator::lessOrEqual: return QStringLiteral("<=");
-    case Operator::greater: return QStringLiteral(">");
-    default: return QStringLiteral(">=");
+    case Operator::less:
+        return QStringLiteral("<");
+    case Operator::lessOrEqual:
+        return QStringLiteral("<=");
+    case Operator::greater:
+        return QStringLiteral(">");
+    default:
+        return QStringLiteral(">=");
     }
 }
 
@@ -109,8 +113,7 @@ bool falseOnNil(Operator op, const QVariant& constant) {
 
 // The comparison of one stored column against a constant.
 std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, bool foreignKey,
-                                 int targetTable, Operator op, const QVariant& constant,
-                                 int options) {
+                                 int targetTable, Operator op, const QVariant& constant, int options) {
     const bool text = !foreignKey && type == AttributeType::string;
     const int folding = text ? options : 0;
     SqlCondition condition;
@@ -132,12 +135,11 @@ std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, b
         if (stored.isEmpty())
             return SqlCondition{QStringLiteral("0"), {}, true};
         if (stored.size() <= kInlineListLimit) {
-            condition.sql = expression + QStringLiteral(" IN (") + placeholders(stored.size())
-                            + QLatin1Char(')');
+            condition.sql =
+                expression + QStringLiteral(" IN (") + placeholders(stored.size()) + QLatin1Char(')');
             condition.values.append(stored);
         } else {
-            condition.sql =
-                expression + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+            condition.sql = expression + QStringLiteral(" IN (SELECT value FROM json_each(?))");
             condition.values.append(QString::fromUtf8(
                 QJsonDocument(QJsonArray::fromVariantList(stored)).toJson(QJsonDocument::Compact)));
         }
@@ -166,8 +168,8 @@ std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, b
     case Operator::beginsWith:
         if (!text)
             return std::nullopt;
-        condition.sql = QStringLiteral("instr(") + expression + QStringLiteral(", ?)")
-                        + (op == Operator::contains ? QStringLiteral(" > 0") : QStringLiteral(" = 1"));
+        condition.sql = QStringLiteral("instr(") + expression + QStringLiteral(", ?)") +
+                        (op == Operator::contains ? QStringLiteral(" > 0") : QStringLiteral(" = 1"));
         break;
     default:
         // Texts are ordered in memory only: SQLite orders UTF-8 bytes.
@@ -188,19 +190,17 @@ std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& pred
 }
 
 std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& predicate,
-                                                           const EntityDescription& entity,
-                                                           int alias) const {
+                                                           const EntityDescription& entity, int alias) const {
     switch (predicate.kind()) {
     case Predicate::Kind::constant:
-        return SqlCondition{predicate.constantValue() ? QStringLiteral("1") : QStringLiteral("0"),
-                            {}, true};
+        return SqlCondition{predicate.constantValue() ? QStringLiteral("1") : QStringLiteral("0"), {}, true};
     case Predicate::Kind::kindOf: {
         const EntityDescription* kind = m_model.entity(predicate.entityName());
         if (!kind || kind->table() != entity.table())
             return SqlCondition{QStringLiteral("0"), {}, true};
         SqlCondition condition;
-        condition.sql = aliasName(alias) + QStringLiteral(".entity IN (")
-                        + placeholders(kind->kindNames().size()) + QLatin1Char(')');
+        condition.sql = aliasName(alias) + QStringLiteral(".entity IN (") +
+                        placeholders(kind->kindNames().size()) + QLatin1Char(')');
         for (const QString& name : kind->kindNames())
             condition.values.append(name);
         return condition;
@@ -281,9 +281,8 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
                     continue;
                 if (op != Operator::equal && op != Operator::notEqual && op != Operator::in)
                     return std::nullopt;
-                auto condition = leaf(aliasName(depth) + QStringLiteral(".pk"),
-                                      AttributeType::integer, true, current->table(), op,
-                                      constant, 0);
+                auto condition = leaf(aliasName(depth) + QStringLiteral(".pk"), AttributeType::integer, true,
+                                      current->table(), op, constant, 0);
                 if (!condition)
                     return std::nullopt;
                 if (!constant.isValid() && op != Operator::in)
@@ -297,10 +296,9 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
             if (!property || property->isToMany())
                 return std::nullopt;
             if (last) {
-                auto condition = leaf(column(depth, property->name), property->type,
-                                      property->isToOne(),
-                                      property->target ? property->target->table() : -1, op,
-                                      constant, predicate.options());
+                auto condition = leaf(column(depth, property->name), property->type, property->isToOne(),
+                                      property->target ? property->target->table() : -1, op, constant,
+                                      predicate.options());
                 if (!condition)
                     return std::nullopt;
                 condition->sql = prefix + condition->sql + suffix;
@@ -311,9 +309,9 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
             if (!property->isToOne() || !falseOnNil(op, constant))
                 return std::nullopt;
             const TableDescription& table = m_model.tables()[size_t(property->target->table())];
-            prefix += column(depth, property->name) + QStringLiteral(" IN (SELECT ")
-                      + aliasName(depth + 1) + QStringLiteral(".pk FROM \"") + table.name
-                      + QStringLiteral("\" AS ") + aliasName(depth + 1) + QStringLiteral(" WHERE ");
+            prefix += column(depth, property->name) + QStringLiteral(" IN (SELECT ") + aliasName(depth + 1) +
+                      QStringLiteral(".pk FROM \"") + table.name + QStringLiteral("\" AS ") +
+                      aliasName(depth + 1) + QStringLiteral(" WHERE ");
             suffix += QLatin1Char(')');
             current = property->target;
             ++depth;
@@ -326,12 +324,12 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         if (operand.kind() != Expression::Kind::keyPath || operand.path().contains(u'.'))
             return std::nullopt;
         const PropertyDescription* property = findProperty(entity, operand.path());
-        if (!property || !property->isAttribute()
-            || (property->type != AttributeType::integer && property->type != AttributeType::boolean)
-            || !ValueCoding::isNumeric(constant))
+        if (!property || !property->isAttribute() ||
+            (property->type != AttributeType::integer && property->type != AttributeType::boolean) ||
+            !ValueCoding::isNumeric(constant))
             return std::nullopt;
-        const QString expression = QStringLiteral("(") + column(alias, property->name)
-                                   + QStringLiteral(" & ?)");
+        const QString expression =
+            QStringLiteral("(") + column(alias, property->name) + QStringLiteral(" & ?)");
         QString symbol;
         if (op == Operator::equal)
             symbol = QStringLiteral("=");
@@ -342,7 +340,8 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         else
             return std::nullopt;
         return SqlCondition{expression + QLatin1Char(' ') + symbol + QStringLiteral(" ?"),
-                            {left.mask(), constant.toLongLong()}, true};
+                            {left.mask(), constant.toLongLong()},
+                            true};
     }
 
     case Expression::Kind::count:
@@ -359,13 +358,12 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         const TableDescription& table = m_model.tables()[size_t(target->table())];
         const QString inner = aliasName(alias + 1);
         SqlCondition condition;
-        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM \"") + table.name
-                        + QStringLiteral("\" AS ") + inner + QStringLiteral(" WHERE ")
-                        + column(alias + 1, inverse.name) + QStringLiteral(" = ")
-                        + aliasName(alias) + QStringLiteral(".pk");
+        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM \"") + table.name + QStringLiteral("\" AS ") +
+                        inner + QStringLiteral(" WHERE ") + column(alias + 1, inverse.name) +
+                        QStringLiteral(" = ") + aliasName(alias) + QStringLiteral(".pk");
         if (target != table.root) {
-            condition.sql += QStringLiteral(" AND ") + inner + QStringLiteral(".entity IN (")
-                             + placeholders(target->kindNames().size()) + QLatin1Char(')');
+            condition.sql += QStringLiteral(" AND ") + inner + QStringLiteral(".entity IN (") +
+                             placeholders(target->kindNames().size()) + QLatin1Char(')');
             for (const QString& name : target->kindNames())
                 condition.values.append(name);
         }

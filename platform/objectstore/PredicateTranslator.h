@@ -22,14 +22,13 @@ class PredicateTranslator {
 public:
     explicit PredicateTranslator(const ObjectModel& model) : m_model(model) {}
 
-    std::optional<SqlCondition> translate(const Predicate& predicate,
-                                          const EntityDescription& entity) const;
+    std::optional<SqlCondition> translate(const Predicate& predicate, const EntityDescription& entity) const;
 
 private:
-    std::optional<SqlCondition> translate(const Predicate& predicate,
-                                          const EntityDescription& entity, int alias) const;
-    std::optional<SqlCondition> comparison(const Predicate& predicate,
-                                           const EntityDescription& entity, int alias) const;
+    std::optional<SqlCondition> translate(const Predicate& predicate, const EntityDescription& entity,
+                                          int alias) const;
+    std::optional<SqlCondition> comparison(const Predicate& predicate, const EntityDescription& entity,
+                                           int alias) const;
 
     const ObjectModel& m_model;
 };

@@ -19,8 +19,7 @@ SortDescriptor SortDescriptor::localizedCaseInsensitive(const QString& keyPath, 
     return descriptor;
 }
 
-SortDescriptor SortDescriptor::custom(const QString& keyPath, bool ascending,
-                                      Comparison comparison) {
+SortDescriptor SortDescriptor::custom(const QString& keyPath, bool ascending, Comparison comparison) {
     SortDescriptor descriptor(keyPath, ascending);
     descriptor.m_comparator = Comparator::custom;
     descriptor.m_comparison = std::move(comparison);
@@ -62,8 +61,8 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
             int result = 0;
             if (!x.isValid() || !y.isValid()) {
                 result = x.isValid() == y.isValid() ? 0 : (x.isValid() ? 1 : -1);
-            } else if (descriptor.m_comparator == Comparator::localizedCaseInsensitive
-                       && x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
+            } else if (descriptor.m_comparator == Comparator::localizedCaseInsensitive &&
+                       x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
                 result = column.collationKeys[size_t(a)].compare(column.collationKeys[size_t(b)]);
             } else if (descriptor.m_comparator == Comparator::custom) {
                 result = descriptor.m_comparison(x, y);

@@ -16,10 +16,8 @@ void foldFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int size = sqlite3_value_bytes(argv[0]);
     const int options = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    const QByteArray folded =
-        TextFolding::fold(QString::fromUtf8(data, size), options).toUtf8();
-    sqlite3_result_text(context, folded.isEmpty() ? "" : folded.constData(), folded.size(),
-                        SQLITE_TRANSIENT);
+    const QByteArray folded = TextFolding::fold(QString::fromUtf8(data, size), options).toUtf8();
+    sqlite3_result_text(context, folded.isEmpty() ? "" : folded.constData(), folded.size(), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -73,8 +71,7 @@ bool SqliteConnection::open(const QString& path, bool create) {
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                           : QStringLiteral("cannot open ") + path;
+        m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("cannot open ") + path;
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
@@ -83,8 +80,8 @@ bool SqliteConnection::open(const QString& path, bool create) {
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_create_function_v2(m_db, "velt_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
-    if (!execute(QStringLiteral("PRAGMA journal_mode=WAL"))
-        || !execute(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+    if (!execute(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        !execute(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
         close();
         return false;
     }
@@ -120,9 +117,8 @@ SqliteConnection::Use SqliteConnection::prepare(const QString& sql) {
     }
     sqlite3_stmt* statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT,
-                           &statement, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), utf8.size(), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK) {
         noteError();
         return Use();
     }

@@ -36,11 +36,21 @@ QList<QVariantList> StoreMigration::select(const QString& sql, const QVariantLis
         QVariantList row;
         for (int c = 0; c < sqlite3_column_count(handle); ++c) {
             switch (sqlite3_column_type(handle, c)) {
-            case SQLITE_INTEGER: row.append(statement->int64(c)); break;
-            case SQLITE_FLOAT: row.append(statement->real(c)); break;
-            case SQLITE_TEXT: row.append(statement->text(c)); break;
-            case SQLITE_BLOB: row.append(statement->blob(c)); break;
-            default: row.append(QVariant()); break;
+            case SQLITE_INTEGER:
+                row.append(statement->int64(c));
+                break;
+            case SQLITE_FLOAT:
+                row.append(statement->real(c));
+                break;
+            case SQLITE_TEXT:
+                row.append(statement->text(c));
+                break;
+            case SQLITE_BLOB:
+                row.append(statement->blob(c));
+                break;
+            default:
+                row.append(QVariant());
+                break;
             }
         }
         rows.append(row);

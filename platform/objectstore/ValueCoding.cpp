@@ -36,27 +36,45 @@ void bind(SqliteStatement& statement, int index, AttributeType type, const QVari
         return;
     }
     switch (type) {
-    case AttributeType::string: statement.bindText(index, value.toString()); break;
-    case AttributeType::integer: statement.bindInt64(index, value.toLongLong()); break;
-    case AttributeType::real: statement.bindDouble(index, value.toDouble()); break;
-    case AttributeType::boolean: statement.bindInt64(index, value.toBool() ? 1 : 0); break;
+    case AttributeType::string:
+        statement.bindText(index, value.toString());
+        break;
+    case AttributeType::integer:
+        statement.bindInt64(index, value.toLongLong());
+        break;
+    case AttributeType::real:
+        statement.bindDouble(index, value.toDouble());
+        break;
+    case AttributeType::boolean:
+        statement.bindInt64(index, value.toBool() ? 1 : 0);
+        break;
     case AttributeType::date:
         statement.bindInt64(index, value.toDateTime().toMSecsSinceEpoch());
         break;
-    case AttributeType::binary: statement.bindBlob(index, value.toByteArray()); break;
+    case AttributeType::binary:
+        statement.bindBlob(index, value.toByteArray());
+        break;
     }
 }
 
 void bindConstant(SqliteStatement& statement, int index, const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QString: statement.bindText(index, value.toString()); break;
+    case QMetaType::QString:
+        statement.bindText(index, value.toString());
+        break;
     case QMetaType::Double:
-    case QMetaType::Float: statement.bindDouble(index, value.toDouble()); break;
-    case QMetaType::Bool: statement.bindInt64(index, value.toBool() ? 1 : 0); break;
+    case QMetaType::Float:
+        statement.bindDouble(index, value.toDouble());
+        break;
+    case QMetaType::Bool:
+        statement.bindInt64(index, value.toBool() ? 1 : 0);
+        break;
     case QMetaType::QDateTime:
         statement.bindInt64(index, value.toDateTime().toMSecsSinceEpoch());
         break;
-    case QMetaType::QByteArray: statement.bindBlob(index, value.toByteArray()); break;
+    case QMetaType::QByteArray:
+        statement.bindBlob(index, value.toByteArray());
+        break;
     default:
         if (value.canConvert<ManagedObject*>() && value.typeId() == qMetaTypeId<ManagedObject*>())
             statement.bindInt64(index, value.value<ManagedObject*>()->objectID().pk);
@@ -73,13 +91,18 @@ QVariant read(const SqliteStatement& statement, int column, AttributeType type) 
     if (statement.isNull(column))
         return {};
     switch (type) {
-    case AttributeType::string: return statement.text(column);
-    case AttributeType::integer: return statement.int64(column);
-    case AttributeType::real: return statement.real(column);
-    case AttributeType::boolean: return statement.int64(column) != 0;
+    case AttributeType::string:
+        return statement.text(column);
+    case AttributeType::integer:
+        return statement.int64(column);
+    case AttributeType::real:
+        return statement.real(column);
+    case AttributeType::boolean:
+        return statement.int64(column) != 0;
     case AttributeType::date:
         return QDateTime::fromMSecsSinceEpoch(statement.int64(column), QTimeZone::utc());
-    case AttributeType::binary: return statement.blob(column);
+    case AttributeType::binary:
+        return statement.blob(column);
     }
     return {};
 }
@@ -132,8 +155,7 @@ QVariantList toList(const QVariant& value) {
 namespace {
 
 bool isIntegral(const QVariant& value) {
-    return isNumeric(value) && value.typeId() != QMetaType::Double
-           && value.typeId() != QMetaType::Float;
+    return isNumeric(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
 }
 
 } // namespace

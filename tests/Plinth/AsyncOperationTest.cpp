@@ -36,9 +36,10 @@ public:
         : m_name(std::move(name)), m_journal(journal), m_finishesItself(finishesItself) {
         setFinishHandler([this] { m_journal->add(m_name + QStringLiteral(" finish handler")); });
         addKeyObserver([this](Operation& op, Key key, Change change) {
-            m_journal->add(m_name + (change == Change::WillChange ? QStringLiteral(" will ") : QStringLiteral(" did "))
-                           + QString::fromLatin1(keyName(key)) + QStringLiteral("=")
-                           + QString::number(key == Key::IsExecuting ? op.isExecuting() : op.isFinished()));
+            m_journal->add(
+                m_name + (change == Change::WillChange ? QStringLiteral(" will ") : QStringLiteral(" did ")) +
+                QString::fromLatin1(keyName(key)) + QStringLiteral("=") +
+                QString::number(key == Key::IsExecuting ? op.isExecuting() : op.isFinished()));
         });
     }
 
@@ -73,9 +74,10 @@ TEST(AsyncOperation, isAsynchronousAndGoesFromReadyToExecutingToFinished) {
     // The finish handler comes first, then the two flags, each announced before and after.
     const QStringList lines = journal.lines();
     const QStringList tail = lines.mid(lines.indexOf(QStringLiteral("op finish handler")));
-    EXPECT_EQ(tail, (QStringList{QStringLiteral("op finish handler"), QStringLiteral("op will isExecuting=1"),
-                                 QStringLiteral("op did isExecuting=0"), QStringLiteral("op will isFinished=0"),
-                                 QStringLiteral("op did isFinished=1")}));
+    EXPECT_EQ(tail,
+              (QStringList{QStringLiteral("op finish handler"), QStringLiteral("op will isExecuting=1"),
+                           QStringLiteral("op did isExecuting=0"), QStringLiteral("op will isFinished=0"),
+                           QStringLiteral("op did isFinished=1")}));
 }
 
 TEST(AsyncOperation, cancelledBeforeStartFinishesAtOnceWithoutWorking) {
@@ -178,7 +180,8 @@ TEST(OperationQueue, aSerialQueueRunsOneOperationAtATimeInOrder) {
             order << line;
     QStringList expected;
     for (int i = 0; i < 5; ++i)
-        expected << QString::number(i) + QStringLiteral(" performs") << QString::number(i) + QStringLiteral(" finish handler");
+        expected << QString::number(i) + QStringLiteral(" performs")
+                 << QString::number(i) + QStringLiteral(" finish handler");
     EXPECT_EQ(order, expected);
 }
 

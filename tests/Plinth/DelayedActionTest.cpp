@@ -2,8 +2,8 @@
 
 #include "support/TestSupport.h"
 
-#include <QtCore/QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QtCore/QElapsedTimer>
 
 #include <type_traits>
 

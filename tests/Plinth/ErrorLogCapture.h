@@ -24,7 +24,8 @@ public:
             QFile file(QDir(m_folder.path()).filePath(name));
             if (!file.open(QIODevice::ReadOnly))
                 continue;
-            const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList lines =
+                QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             for (const QString& line : lines)
                 result << line.section(QStringLiteral(" +0000: "), 1);
         }

@@ -2,8 +2,8 @@
 
 #include "support/TestSupport.h"
 
-#include <QtCore/QThread>
 #include <gtest/gtest.h>
+#include <QtCore/QThread>
 
 #include <memory>
 
@@ -109,10 +109,10 @@ TEST(EventProtocol, deliveryUsesASnapshotOfTheObservers) {
     Observer late(QStringLiteral("late"), &journal), removed(QStringLiteral("removed"), &journal);
     QObject first;
     emitter.addObserver(&first, EventProtocol::Callback([&](EventProtocol*, const QVariant&) {
-                            journal << QStringLiteral("first");
-                            emitter.addObserver(&late, &Observer::onPlain, Emitter::Event::changed);
-                            emitter.removeObserver(&removed);
-                        }),
+        journal << QStringLiteral("first");
+        emitter.addObserver(&late, &Observer::onPlain, Emitter::Event::changed);
+        emitter.removeObserver(&removed);
+    }),
                         Emitter::Event::changed);
     emitter.addObserver(&removed, &Observer::onPlain, Emitter::Event::changed);
 
@@ -131,8 +131,8 @@ TEST(EventProtocol, anObserverMayAnnounceDuringDelivery) {
     QObject relay;
     Observer tail(QStringLiteral("tail"), &journal), nested(QStringLiteral("nested"), &journal);
     outer.addObserver(&relay, EventProtocol::Callback([&](EventProtocol*, const QVariant&) {
-                          inner.performAction(Emitter::Event::changed, QStringLiteral("n"));
-                      }),
+        inner.performAction(Emitter::Event::changed, QStringLiteral("n"));
+    }),
                       Emitter::Event::changed);
     outer.addObserver(&tail, &Observer::onPlain, Emitter::Event::changed);
     inner.addObserver(&nested, &Observer::onEvent, Emitter::Event::changed);
@@ -149,8 +149,8 @@ TEST(EventProtocol, anotherThreadsAnnouncementArrivesLaterOnTheMainThreadInOrder
     QObject threadProbe;
     emitter.addObserver(&a, &Observer::onEvent, Emitter::Event::changed);
     emitter.addObserver(&threadProbe, EventProtocol::Callback([&](EventProtocol*, const QVariant&) {
-                            threads << QThread::currentThread();
-                        }),
+        threads << QThread::currentThread();
+    }),
                         Emitter::Event::changed);
     emitter.addObserver(&b, &Observer::onEvent, Emitter::Event::changed);
 
@@ -176,7 +176,8 @@ TEST(EventProtocol, anAnnouncementFromAnotherThreadIsDroppedWhenTheEmitterIsGone
     Observer a(QStringLiteral("a"), &journal);
     auto emitter = std::make_unique<Emitter>();
     emitter->addObserver(&a, &Observer::onPlain, Emitter::Event::changed);
-    std::unique_ptr<QThread> worker(QThread::create([&] { emitter->performAction(Emitter::Event::changed); }));
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { emitter->performAction(Emitter::Event::changed); }));
     worker->start();
     worker->wait();
     emitter.reset();
@@ -190,7 +191,8 @@ TEST(EventProtocol, observersAfterOneThatDestroysTheEmitterGetNoSender) {
     // Closing a window in answer to its model's event is the usual way this happens.
     QObject closer;
     Observer direct(QStringLiteral("direct"), &journal), delayed(QStringLiteral("delayed"), &journal);
-    emitter->addObserver(&closer, EventProtocol::Callback([&](EventProtocol*, const QVariant&) { emitter.reset(); }),
+    emitter->addObserver(&closer,
+                         EventProtocol::Callback([&](EventProtocol*, const QVariant&) { emitter.reset(); }),
                          Emitter::Event::changed);
     emitter->addObserver(&direct, &Observer::onSender, Emitter::Event::changed);
     emitter->addObserver(&delayed, &Observer::onSender, Emitter::Event::changed, 0.01);
@@ -240,7 +242,8 @@ TEST(EventProtocol, aScheduledDelayedDeliveryStillArrivesAfterRemovalButNotAfter
 
 TEST(TargetActionWrapper, describesItsTargetUntilItIsGone) {
     auto target = std::make_unique<QObject>();
-    TargetActionWrapper record(target.get(), [](QObject*, EventProtocol*, const QVariant&) {}, 0.5);
+    TargetActionWrapper record(
+        target.get(), [](QObject*, EventProtocol*, const QVariant&) {}, 0.5);
     EXPECT_TRUE(record.isDelayed());
     EXPECT_EQ(record.debugDescription(), QStringLiteral("QObject"));
     target.reset();

@@ -3,9 +3,9 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -46,7 +46,8 @@ protected:
     QStringList logLines() const {
         QStringList lines;
         for (const QString& file : QDir(dir.path()).entryList(QDir::Files))
-            lines << QString::fromUtf8(TestSupport::readFile(dir.filePath(file))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            lines << QString::fromUtf8(TestSupport::readFile(dir.filePath(file)))
+                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return lines;
     }
 
@@ -104,7 +105,8 @@ TEST(JSONDictionaries, onlyAnObjectReadsAsADictionary) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(JSONHelper::toDict(*empty), QJsonObject());
 
-    const QJsonObject dict{{QStringLiteral("related_id"), QStringLiteral("A1")}, {QStringLiteral("revision"), 3}};
+    const QJsonObject dict{{QStringLiteral("related_id"), QStringLiteral("A1")},
+                           {QStringLiteral("revision"), 3}};
     const auto bytes = JSONHelper::dictToData(dict);
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->contains('\n')) << "written pretty-printed";

@@ -2,8 +2,8 @@
 
 #include "support/TestSupport.h"
 
-#include <QtCore/QLocale>
 #include <gtest/gtest.h>
+#include <QtCore/QLocale>
 
 namespace {
 
@@ -14,7 +14,9 @@ struct LookupCase {
     QString expected;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LocalizationLookup : public ::testing::TestWithParam<LookupCase> {};
 
@@ -28,16 +30,16 @@ TEST_P(LocalizationLookup, findsTheTextOfTheCurrentLanguageOrShowsTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LocalizationLookup,
-    ::testing::Values(
-        LookupCase{"EnglishKey", QLocale(QLocale::English), QStringLiteral("QuitAlertTimerYes"),
-                   QStringLiteral("Quit and stop the timer")},
-        LookupCase{"GermanKey", QLocale(QLocale::German), QStringLiteral("QuitAlertTimerYes"),
-                   QStringLiteral("Beenden und Timer stoppen")},
-        LookupCase{"UntranslatedLanguageFallsBackToEnglish", QLocale(QLocale::Japanese),
-                   QStringLiteral("QuitAlertTimerYes"), QStringLiteral("Quit and stop the timer")},
-        LookupCase{"MissingKeyShowsTheKey", QLocale(QLocale::English), QStringLiteral("NoSuchKey"),
-                   QStringLiteral("NoSuchKey")},
-        LookupCase{"EmptyTextStaysEmpty", QLocale(QLocale::English), QString(), QString()}),
+    ::testing::Values(LookupCase{"EnglishKey", QLocale(QLocale::English), QStringLiteral("QuitAlertTimerYes"),
+                                 QStringLiteral("Quit and stop the timer")},
+                      LookupCase{"GermanKey", QLocale(QLocale::German), QStringLiteral("QuitAlertTimerYes"),
+                                 QStringLiteral("Beenden und Timer stoppen")},
+                      LookupCase{"UntranslatedLanguageFallsBackToEnglish", QLocale(QLocale::Japanese),
+                                 QStringLiteral("QuitAlertTimerYes"),
+                                 QStringLiteral("Quit and stop the timer")},
+                      LookupCase{"MissingKeyShowsTheKey", QLocale(QLocale::English),
+                                 QStringLiteral("NoSuchKey"), QStringLiteral("NoSuchKey")},
+                      LookupCase{"EmptyTextStaysEmpty", QLocale(QLocale::English), QString(), QString()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Localization, lookupInAnotherBundleIgnoresTheMainTable) {

@@ -4,11 +4,11 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,11 +21,12 @@ protected:
     void TearDown() override { FileErrorLogger::resetForTesting(); }
 
     QString todaysFile() const {
-        return logs + QStringLiteral("/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-               + QStringLiteral(".log");
+        return logs + QStringLiteral("/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+               QStringLiteral(".log");
     }
     QStringList lines() const {
-        return QString::fromUtf8(TestSupport::readFile(todaysFile())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromUtf8(TestSupport::readFile(todaysFile()))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     QTemporaryDir dir;
@@ -38,12 +39,14 @@ TEST_F(LoggerTest, writesOneLinePerEntryWithUtcTimeFileFunctionAndLine) {
     FileErrorLogger::configureWithLogURL(logs);
     FileErrorLogger::setEnabled(true);
 
-    Logger::log(QStringLiteral("first"), "/src/Plinth/Data/JSONHelper.cpp", "decode(data:type:decoder:)", 21, true);
+    Logger::log(QStringLiteral("first"), "/src/Plinth/Data/JSONHelper.cpp", "decode(data:type:decoder:)", 21,
+                true);
     LOG_TO_FILE(QStringLiteral("second"));
 
     const QStringList written = lines();
     ASSERT_EQ(written.size(), 2);
-    const QRegularExpression utcPrefix(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\+0000: "));
+    const QRegularExpression utcPrefix(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\+0000: "));
     EXPECT_TRUE(utcPrefix.match(written[0]).hasMatch()) << written[0].toStdString();
     EXPECT_TRUE(written[0].endsWith(QStringLiteral(": JSONHelper.decode:21: first")));
     EXPECT_TRUE(written[1].contains(QStringLiteral(": LoggerTest.TestBody:")));

@@ -10,7 +10,9 @@ struct HTMLCase {
     const char* html;
 };
 
-void PrintTo(const HTMLCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HTMLCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MarkdownToHTML : public ::testing::TestWithParam<HTMLCase> {};
 
@@ -26,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
         HTMLCase{"Headings", "# Title\n\n### Small", "<h1>Title</h1><h3>Small</h3>"},
         HTMLCase{"SoftBreakBecomesHardBreak", "first line\nsecond line", "<p>first line<br/>second line</p>"},
         HTMLCase{"HardBreak", "first  \nsecond", "<p>first<br/>second</p>"},
-        HTMLCase{"FencedCodeIgnoresInfoAndHasNoPre", "```swift\nlet a = 1\n```",
-                 "<code>let a = 1\n</code>"},
+        HTMLCase{"FencedCodeIgnoresInfoAndHasNoPre", "```swift\nlet a = 1\n```", "<code>let a = 1\n</code>"},
         HTMLCase{"InlineCodeEmphasisStrong", "`x` *a* **b**",
                  "<p><code>x</code> <em>a</em> <strong>b</strong></p>"},
         HTMLCase{"OrderedListAlwaysWritesParagraphsAndNoStart", "3. one\n4. two",

@@ -1,21 +1,20 @@
-#include "Plinth/FileURL.h"
 #include "Plinth/PersistableList.h"
+#include "Plinth/FileURL.h"
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
-#include <gtest/gtest.h>
 
 namespace {
 
 // Changes run on the list's own queue; a synchronous read waits for them, and isEmpty()
 // reads without bringing any shard into memory.
-template <typename T>
-void settle(PersistableList<T>& list) {
+template <typename T> void settle(PersistableList<T>& list) {
     list.isEmpty();
 }
 
@@ -160,7 +159,8 @@ TEST_F(PersistableListTest, keysThatEndInPathCharactersStayInsideTheFolder) {
     list.set(QString(), 3);
     list.saveToDisk();
     settle(list);
-    EXPECT_EQ(filesOnDisk(), (QStringList{QStringLiteral("~"), QStringLiteral("~2E2E"), QStringLiteral("~522F")}));
+    EXPECT_EQ(filesOnDisk(),
+              (QStringList{QStringLiteral("~"), QStringLiteral("~2E2E"), QStringLiteral("~522F")}));
     EXPECT_EQ(QDir(dir.path() + QStringLiteral("/nested")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("Velt3.transitcache")});
 
@@ -234,7 +234,8 @@ TEST(FileURL, listsTheDirectEntriesOfAFolderWithoutHiddenOnes) {
     TestSupport::writeFile(dir.filePath(QStringLiteral(".hidden")), "h");
     QStringList entries = FileURL::listContents(dir.path());
     entries.sort();
-    EXPECT_EQ(entries, (QStringList{dir.filePath(QStringLiteral("one")), dir.filePath(QStringLiteral("sub"))}));
+    EXPECT_EQ(entries,
+              (QStringList{dir.filePath(QStringLiteral("one")), dir.filePath(QStringLiteral("sub"))}));
     EXPECT_TRUE(FileURL::listContents(dir.filePath(QStringLiteral("one"))).isEmpty());
     EXPECT_TRUE(FileURL::listContents(dir.filePath(QStringLiteral("missing"))).isEmpty());
 }

@@ -3,9 +3,9 @@
 #include "Plinth/ErrorLogCapture.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -42,7 +42,9 @@ TEST_F(ShortcutRunnerTest, listsExecutablesByFolderThenNameOrdinally) {
     EXPECT_TRUE(runner.isAvailable());
     QList<QStringList> delivered;
     runner.loadShortcuts([&](const QList<Shortcut>& list) { delivered << names(list); });
-    runner.loadShortcuts([&](const QList<Shortcut>& list) { delivered << names(list) << QStringList{QStringLiteral("second")}; });
+    runner.loadShortcuts([&](const QList<Shortcut>& list) {
+        delivered << names(list) << QStringList{QStringLiteral("second")};
+    });
     ASSERT_TRUE(waitUntil([&] { return delivered.size() == 3; }));
 
     const QStringList expected{QStringLiteral("|A-top|A-top"), QStringLiteral("|b-top|b-top"),
@@ -69,12 +71,18 @@ TEST_F(ShortcutRunnerTest, anEmptyListIsLoadedAgainNextTime) {
     ShortcutRunner runner(m_folder.path());
     int calls = 0;
     QList<Shortcut> last;
-    runner.loadShortcuts([&](const QList<Shortcut>& list) { ++calls; last = list; });
+    runner.loadShortcuts([&](const QList<Shortcut>& list) {
+        ++calls;
+        last = list;
+    });
     ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
     EXPECT_TRUE(last.isEmpty());
 
     addShortcut(QStringLiteral("new"));
-    runner.loadShortcuts([&](const QList<Shortcut>& list) { ++calls; last = list; });
+    runner.loadShortcuts([&](const QList<Shortcut>& list) {
+        ++calls;
+        last = list;
+    });
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(waitUntil([&] { return calls == 2; }));
     EXPECT_EQ(last.size(), 1);
@@ -114,7 +122,8 @@ TEST_F(ShortcutRunnerTest, onlyListedShortcutsRunAndNeverThroughAShell) {
     addShortcut(QStringLiteral("safe"), "#!/bin/sh\necho ran\n");
     ShortcutRunner runner(m_folder.path());
     runner.run(QStringLiteral("safe; touch ") + marker, std::nullopt);
-    runner.run(QStringLiteral("../") + QFileInfo(m_folder.path()).fileName() + QStringLiteral("/safe"), std::nullopt);
+    runner.run(QStringLiteral("../") + QFileInfo(m_folder.path()).fileName() + QStringLiteral("/safe"),
+               std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return log.entries().size() == 4; }));
     for (const QString& entry : log.entries())
         EXPECT_FALSE(entry.contains(QStringLiteral("ran"))) << entry.toStdString();
@@ -124,8 +133,12 @@ TEST_F(ShortcutRunnerTest, onlyListedShortcutsRunAndNeverThroughAShell) {
 TEST_F(ShortcutRunnerTest, queuedRunsOfAReleasedRunnerDoNothing) {
     ErrorLogCapture log;
     const QString gate = path(QStringLiteral("gate"));
-    addShortcut(QStringLiteral("wait"), QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.01; done\necho done\n").arg(gate).toUtf8());
-    addShortcut(QStringLiteral("touch"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(path(QStringLiteral("touched"))).toUtf8());
+    addShortcut(QStringLiteral("wait"),
+                QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.01; done\necho done\n")
+                    .arg(gate)
+                    .toUtf8());
+    addShortcut(QStringLiteral("touch"),
+                QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(path(QStringLiteral("touched"))).toUtf8());
     {
         ShortcutRunner runner(m_folder.path());
         runner.run({{QStringLiteral("wait"), std::nullopt}, {QStringLiteral("touch"), std::nullopt}});

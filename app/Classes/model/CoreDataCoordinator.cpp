@@ -2,9 +2,6 @@
 
 #include "app/Classes/model/CustomUndoManager.h"
 
-#include "Plinth/DelayedAction.h"
-#include "Plinth/FileURL.h"
-#include "Plinth/Logger.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ManagedObject.h"
@@ -13,6 +10,9 @@
 #include "platform/objectstore/ObjectStore.h"
 #include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/StoreError.h"
+#include "Plinth/DelayedAction.h"
+#include "Plinth/FileURL.h"
+#include "Plinth/Logger.h"
 
 #include <QtCore/QStandardPaths>
 
@@ -33,10 +33,9 @@ QString optionalDescription(const QVariant& value) {
 }
 
 void repair(const ValidationFailure& failure) {
-    LOG_TO_FILE(QStringLiteral("Error saving: ")
-                + optionalDescription(failure.object->entity().name()) + QLatin1Char(' ')
-                + optionalDescription(failure.key) + QLatin1Char(' ')
-                + optionalDescription(failure.value) + QStringLiteral(" -> reparing"));
+    LOG_TO_FILE(QStringLiteral("Error saving: ") + optionalDescription(failure.object->entity().name()) +
+                QLatin1Char(' ') + optionalDescription(failure.key) + QLatin1Char(' ') +
+                optionalDescription(failure.value) + QStringLiteral(" -> reparing"));
     failure.object->checkValuesAndRepair();
 }
 
@@ -73,8 +72,8 @@ QString CoreDataCoordinator::storePath() const {
 }
 
 QString CoreDataCoordinator::applicationSupportURL() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                           + QStringLiteral("/Velt3");
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Velt3");
     // A failure shows when the store cannot be opened there.
     FileURL::createDirectoryIfNeeded(folder);
     return folder;
@@ -105,27 +104,27 @@ void CoreDataCoordinator::performBackgroundTask(std::function<void(ObjectContext
             MainQueue::async(std::move(completion));
         return;
     }
-    auto context = std::make_shared<ObjectContext>(
-        d->store, ObjectContext::ConcurrencyType::privateQueue, QStringLiteral("tmpBgContext"));
+    auto context = std::make_shared<ObjectContext>(d->store, ObjectContext::ConcurrencyType::privateQueue,
+                                                   QStringLiteral("tmpBgContext"));
     std::weak_ptr<bool> alive = d->alive;
     const int token = context->addDidSaveObserver([this, alive](const SaveNotification& notification) {
         if (alive.lock())
             handleContextDidSave(notification);
     });
-    context->perform([this, alive, context, token, block = std::move(block),
-                      completion = std::move(completion)] {
-        if (!alive.lock())
-            return;
-        t_taskContext = context.get();
-        block(context.get());
-        t_taskContext = nullptr;
-        // A retry count of 3: a failed save is reported at once, never retried.
-        saveContext(context.get(), 3, [context, token, completion] {
-            context->removeSaveObserver(token);
-            if (completion)
-                completion();
+    context->perform(
+        [this, alive, context, token, block = std::move(block), completion = std::move(completion)] {
+            if (!alive.lock())
+                return;
+            t_taskContext = context.get();
+            block(context.get());
+            t_taskContext = nullptr;
+            // A retry count of 3: a failed save is reported at once, never retried.
+            saveContext(context.get(), 3, [context, token, completion] {
+                context->removeSaveObserver(token);
+                if (completion)
+                    completion();
+            });
         });
-    });
 }
 
 QString CoreDataCoordinator::currentModelVersion() const {
@@ -157,8 +156,8 @@ void CoreDataCoordinator::setupCoreDataStack(std::function<void()> completion) {
         return;
     }
     d->store = std::move(store);
-    d->viewContext = std::make_unique<ObjectContext>(
-        d->store, ObjectContext::ConcurrencyType::mainQueue, QStringLiteral("mainContext"));
+    d->viewContext = std::make_unique<ObjectContext>(d->store, ObjectContext::ConcurrencyType::mainQueue,
+                                                     QStringLiteral("mainContext"));
     auto undoManager = std::make_unique<CustomUndoManager>(d->viewContext.get());
     undoManager->setLevelsOfUndo(10);
     undoManager->removeAllActions();
@@ -253,8 +252,7 @@ void CoreDataCoordinator::saveContext(ObjectContext* context, int retryCount,
     });
 }
 
-bool CoreDataCoordinator::solveSaveErrorsForContext(ObjectContext* context,
-                                                    const StoreError& error) {
+bool CoreDataCoordinator::solveSaveErrorsForContext(ObjectContext* context, const StoreError& error) {
     Q_UNUSED(context);
     LOG_TO_FILE(error.description());
     switch (error.code) {

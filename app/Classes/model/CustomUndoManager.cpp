@@ -1,7 +1,6 @@
 #include "app/Classes/model/CustomUndoManager.h"
 
-CustomUndoManager::CustomUndoManager(ObjectContext* observedContext)
-    : m_observedContext(observedContext) {}
+CustomUndoManager::CustomUndoManager(ObjectContext* observedContext) : m_observedContext(observedContext) {}
 
 void CustomUndoManager::undo() {
     enableUndoRegistration();

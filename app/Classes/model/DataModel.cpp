@@ -2,12 +2,12 @@
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CustomUndoManager.h"
-#include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/model/VeltObjectModel.h"
 #include "app/Classes/model/entities/AData.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/VeltObjectModel.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/team/TeamSession.h"
 
@@ -28,7 +28,8 @@ struct DataModel::Private {
     }
 };
 
-DataModel::DataModel(std::shared_ptr<LocalPreferences> localPreferences, std::shared_ptr<TeamSession> teamSession)
+DataModel::DataModel(std::shared_ptr<LocalPreferences> localPreferences,
+                     std::shared_ptr<TeamSession> teamSession)
     : d(std::make_unique<Private>()) {
     d->localPreferences = std::move(localPreferences);
     d->teamSession = std::move(teamSession);

@@ -46,11 +46,11 @@ std::optional<Predicate> assignedPredicate(const DataFilter& filter) {
         return std::nullopt;
     using Op = Predicate::Operator;
     const Predicate assignedTeamObject =
-        (Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::team))
-         && Predicate::compare(QStringLiteral("uniqueID"), Op::in, session->member()->assigned()))
-        || Predicate::compare(QStringLiteral("revision"), Op::equal, 0);
-    return assignedTeamObject
-           || Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local));
+        (Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::team)) &&
+         Predicate::compare(QStringLiteral("uniqueID"), Op::in, session->member()->assigned())) ||
+        Predicate::compare(QStringLiteral("revision"), Op::equal, 0);
+    return assignedTeamObject ||
+           Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local));
 }
 
 Predicate searchPredicate(const QStringList& keyPaths, const QString& term) {

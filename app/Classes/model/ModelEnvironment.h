@@ -29,8 +29,7 @@ std::optional<Predicate> assignedPredicate(const DataFilter& filter);
 // "key CONTAINS[cd] term" for each key path, joined by OR.
 Predicate searchPredicate(const QStringList& keyPaths, const QString& term);
 // Keeps the objects that match, in their order.
-template <class T>
-QList<T*> filtered(const QList<T*>& objects, const QList<Predicate>& predicates) {
+template <class T> QList<T*> filtered(const QList<T*>& objects, const QList<Predicate>& predicates) {
     if (predicates.isEmpty())
         return objects;
     const Predicate all = Predicate::allOf(predicates);

@@ -16,8 +16,8 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 
-#include "Plinth/Logger.h"
 #include "platform/objectstore/ObjectModel.h"
+#include "Plinth/Logger.h"
 
 std::shared_ptr<ObjectModel> makeVeltObjectModel() {
     using Type = AttributeType;
@@ -54,14 +54,16 @@ std::shared_ptr<ObjectModel> makeVeltObjectModel() {
         .attribute(QStringLiteral("roundingMinutes"), Type::integer)
         .attribute(QStringLiteral("trackingMode"), Type::integer)
         .toOne(QStringLiteral("relatedCategory"), ProjectCategory::entityName(), QStringLiteral("projects"))
-        .toMany(QStringLiteral("tasks"), ATask::entityName(), QStringLiteral("relatedProject"), DeleteRule::cascade);
+        .toMany(QStringLiteral("tasks"), ATask::entityName(), QStringLiteral("relatedProject"),
+                DeleteRule::cascade);
     model->addEntity<ATask>(AData::entityName())
         .setAbstract(true)
         .attribute(QStringLiteral("billable"), Type::boolean)
         .attribute(QStringLiteral("cachedTotal"), Type::real)
         .toOne(QStringLiteral("relatedProject"), Project::entityName(), QStringLiteral("tasks"))
         .toOne(QStringLiteral("relatedTask"), ATask::entityName(), QStringLiteral("subtasks"))
-        .toMany(QStringLiteral("subtasks"), ATask::entityName(), QStringLiteral("relatedTask"), DeleteRule::cascade)
+        .toMany(QStringLiteral("subtasks"), ATask::entityName(), QStringLiteral("relatedTask"),
+                DeleteRule::cascade)
         .toMany(QStringLiteral("records"), ATaskRecord::entityName(), QStringLiteral("relatedTask"),
                 DeleteRule::cascade);
     model->addEntity<TimedTask>(ATask::entityName())
@@ -99,7 +101,8 @@ std::shared_ptr<ObjectModel> makeVeltObjectModel() {
     model->addEntity<MileageTaskRecord>(ATaskRecord::entityName())
         .attribute(QStringLiteral("addressData"), Type::binary)
         .attribute(QStringLiteral("traveledDistance"), Type::real);
-    model->addEntity<NonWorkingRecord>(ATaskRecord::entityName()).attribute(QStringLiteral("subtype"), Type::integer);
+    model->addEntity<NonWorkingRecord>(ATaskRecord::entityName())
+        .attribute(QStringLiteral("subtype"), Type::integer);
 
     model->addEntity<Preferences>()
         .setTableName(QStringLiteral("preferences"))

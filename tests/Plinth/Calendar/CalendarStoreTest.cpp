@@ -1,15 +1,15 @@
 #include "Plinth/Calendar/CalendarStore.h"
 
-#include "Plinth/ErrorLogCapture.h"
 #include "platform/calendar/CalendarFile.h"
+#include "Plinth/ErrorLogCapture.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+#include <libical/ical.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
-#include <gtest/gtest.h>
-#include <libical/ical.h>
 
 namespace {
 
@@ -29,7 +29,9 @@ protected:
 
     QString root() const { return m_root.path(); }
     QString path(const QString& relative) const { return QDir(m_root.path()).filePath(relative); }
-    QStringList eventFiles() const { return QDir(path(QStringLiteral("home/work"))).entryList({QStringLiteral("*.ics")}, QDir::Files); }
+    QStringList eventFiles() const {
+        return QDir(path(QStringLiteral("home/work"))).entryList({QStringLiteral("*.ics")}, QDir::Files);
+    }
 
     // Another program replacing a file the way sync tools do: write beside it, then rename over it.
     void writeAsOtherProgram(const QString& relative, const QByteArray& bytes) const {
@@ -40,9 +42,9 @@ protected:
     }
 
     static QByteArray eventText(const char* uid, const char* summary, const char* start) {
-        return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\nUID:") + uid
-               + "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:" + start + "\r\nDURATION:PT1H\r\nSUMMARY:" + summary
-               + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\nUID:") +
+               uid + "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:" + start +
+               "\r\nDURATION:PT1H\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     }
 
     TestSupport::TimeZoneGuard m_zone{"Europe/Berlin"};
@@ -56,9 +58,8 @@ TEST_F(CalendarStoreTest, beforeAccessReadsAreEmptyAndWritesDoNothing) {
     ErrorLogCapture log;
     CalendarStore store(root());
     bool answered = false;
-    store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd, [&](const QList<CalendarEvent>& events) {
-        answered = events.isEmpty();
-    });
+    store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd,
+                    [&](const QList<CalendarEvent>& events) { answered = events.isEmpty(); });
     EXPECT_TRUE(answered);
     EXPECT_TRUE(store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd).isEmpty());
     EXPECT_FALSE(store.calendar(QStringLiteral("home/work")));
@@ -129,7 +130,9 @@ TEST_F(CalendarStoreTest, writtenCalendarReadsBackInAnotherStoreAndInLibical) {
         event->endDate = start.addSecs(45 * 60);
         store.saveEvent(*event);
         // The deferred commit runs on its own; destroying the store afterwards changes nothing.
-        ASSERT_TRUE(waitUntil([&] { return QFile::exists(QDir(path(calendarId)).filePath(eventId + QStringLiteral(".ics"))); }));
+        ASSERT_TRUE(waitUntil([&] {
+            return QFile::exists(QDir(path(calendarId)).filePath(eventId + QStringLiteral(".ics")));
+        }));
     }
 
     CalendarStore second(root());
@@ -145,7 +148,8 @@ TEST_F(CalendarStoreTest, writtenCalendarReadsBackInAnotherStoreAndInLibical) {
     EXPECT_EQ(events[0].startDate, start);
     EXPECT_EQ(events[0].endDate, start.addSecs(45 * 60));
 
-    const QByteArray file = TestSupport::readFile(QDir(path(calendarId)).filePath(eventId + QStringLiteral(".ics")));
+    const QByteArray file =
+        TestSupport::readFile(QDir(path(calendarId)).filePath(eventId + QStringLiteral(".ics")));
     icalcomponent* parsed = icalparser_parse_string(file.constData());
     ASSERT_NE(parsed, nullptr);
     icalcomponent* vevent = icalcomponent_get_first_component(parsed, ICAL_VEVENT_COMPONENT);
@@ -180,7 +184,8 @@ TEST_F(CalendarStoreTest, aBurstOfWritesEndsInOneCommitOneSecondAfterTheLast) {
 
 TEST_F(CalendarStoreTest, deletingAnEventRemovesItsFileAndUnknownEventsAreLogged) {
     ErrorLogCapture log;
-    writeFile(path(QStringLiteral("home/work/foreign.ics")), eventText("foreign", "Theirs", "20240310T100000Z"));
+    writeFile(path(QStringLiteral("home/work/foreign.ics")),
+              eventText("foreign", "Theirs", "20240310T100000Z"));
     CalendarStore store(root());
     store.requestAccess();
     const auto events = store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd);
@@ -189,8 +194,10 @@ TEST_F(CalendarStoreTest, deletingAnEventRemovesItsFileAndUnknownEventsAreLogged
     store.deleteCalendarEvent(events[0]);
     ASSERT_TRUE(waitUntil([&] { return eventFiles().isEmpty(); }));
     ASSERT_EQ(log.entries().size(), 1);
-    EXPECT_TRUE(log.entries()[0].contains(QStringLiteral("deleteCalendarEvent:"))) << log.entries()[0].toStdString();
-    EXPECT_TRUE(log.entries()[0].contains(QStringLiteral(": Error deleting Event: "))) << log.entries()[0].toStdString();
+    EXPECT_TRUE(log.entries()[0].contains(QStringLiteral("deleteCalendarEvent:")))
+        << log.entries()[0].toStdString();
+    EXPECT_TRUE(log.entries()[0].contains(QStringLiteral(": Error deleting Event: ")))
+        << log.entries()[0].toStdString();
 }
 
 TEST_F(CalendarStoreTest, aFailedSaveIsLoggedAndTheOthersAreStillCommitted) {
@@ -206,7 +213,8 @@ TEST_F(CalendarStoreTest, aFailedSaveIsLoggedAndTheOthersAreStillCommitted) {
     store.saveEvent(orphan);
     ASSERT_TRUE(waitUntil([&] { return eventFiles().size() == 1; }));
     ASSERT_EQ(log.entries().size(), 1);
-    EXPECT_TRUE(log.entries()[0].contains(QStringLiteral(": Error saving Event: "))) << log.entries()[0].toStdString();
+    EXPECT_TRUE(log.entries()[0].contains(QStringLiteral(": Error saving Event: ")))
+        << log.entries()[0].toStdString();
 }
 
 TEST_F(CalendarStoreTest, destroyingTheStoreWritesWaitingChanges) {
@@ -229,7 +237,8 @@ TEST_F(CalendarStoreTest, changesByAnotherProgramReachEachHandlerOncePerBurst) {
     store.observeChanges(0.3, [&] { ++second; });
 
     for (int i = 0; i < 5; ++i) {
-        writeAsOtherProgram(QStringLiteral("home/work/e%1.ics").arg(i), eventText("e", "Burst", "20240310T100000Z"));
+        writeAsOtherProgram(QStringLiteral("home/work/e%1.ics").arg(i),
+                            eventText("e", "Burst", "20240310T100000Z"));
         spinFor(20);
     }
     ASSERT_TRUE(waitUntil([&] { return first == 1 && second == 1; }));

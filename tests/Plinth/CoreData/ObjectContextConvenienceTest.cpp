@@ -1,12 +1,12 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
-#include "Plinth/Logger.h"
 #include "objectstore/TestModel.h"
+#include "Plinth/Logger.h"
 
 #include "support/TestSupport.h"
 
-#include <QtCore/QDate>
 #include <gtest/gtest.h>
+#include <QtCore/QDate>
 
 using namespace TestModel;
 
@@ -59,8 +59,8 @@ TEST_F(ObjectContextConvenienceTest, FetchSingletonRepairsThreeDuplicatesKeeping
     EXPECT_EQ(fetch<Group>(context(), QStringList{QStringLiteral("dup")}), (QList<Group*>{kept}));
 
     const QString log = QString::fromUtf8(TestSupport::readFile(
-        logFolder.path() + QStringLiteral("/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-        + QStringLiteral(".log")));
+        logFolder.path() + QStringLiteral("/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+        QStringLiteral(".log")));
     EXPECT_EQ(log.count(QStringLiteral("found duplicates for: ")), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("found duplicates for: Group, Optional(\"dup\") deleting")));
 
@@ -91,22 +91,23 @@ TEST_F(ObjectContextConvenienceTest, LookupsByIdentifierFetchAndCount) {
     Group* found = fetch<Group>(context(), QStringLiteral("a"));
     EXPECT_TRUE(found == first || found == twin);
     EXPECT_FALSE(context().hasChanges());
-    EXPECT_EQ(fetch(context(), QStringLiteral("Group"), QStringLiteral("b"))->value(QStringLiteral("uniqueID")),
-              QVariant(QStringLiteral("b")));
+    EXPECT_EQ(
+        fetch(context(), QStringLiteral("Group"), QStringLiteral("b"))->value(QStringLiteral("uniqueID")),
+        QVariant(QStringLiteral("b")));
     EXPECT_EQ(fetch<Group>(context(), QStringList{"a", "b"}).size(), 3);
     EXPECT_TRUE(fetch<Group>(context(), QStringList{}).isEmpty());
     EXPECT_EQ(count<Group>(context()), 3);
     EXPECT_EQ(count<Node>(context(), Predicate::compare(QStringLiteral("uniqueID"),
-                                                        Predicate::Operator::equal,
-                                                        QStringLiteral("a"))),
+                                                        Predicate::Operator::equal, QStringLiteral("a"))),
               2);
 
     // A limit of 0 is no limit.
     EXPECT_EQ(fetch<Group>(context(), std::nullopt, std::nullopt, 0).size(), 3);
-    EXPECT_EQ(fetch<Group>(context(), std::nullopt, QList<SortDescriptor>{SortDescriptor("uniqueID", false)}, 1)
-                  .first()
-                  ->value(QStringLiteral("uniqueID")),
-              QVariant(QStringLiteral("b")));
+    EXPECT_EQ(
+        fetch<Group>(context(), std::nullopt, QList<SortDescriptor>{SortDescriptor("uniqueID", false)}, 1)
+            .first()
+            ->value(QStringLiteral("uniqueID")),
+        QVariant(QStringLiteral("b")));
 
     deleteEntity(context(), found);
     EXPECT_EQ(count<Group>(context()), 2);

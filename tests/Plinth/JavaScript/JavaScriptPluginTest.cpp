@@ -2,9 +2,9 @@
 
 #include "Plinth/ErrorLogCapture.h"
 
+#include <gtest/gtest.h>
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,7 +13,9 @@ class Counter : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE int add(int amount) { return m_total += amount; }
-    Q_INVOKABLE QVariantMap describe(const QString& name) const { return {{QStringLiteral("name"), name}, {QStringLiteral("total"), m_total}}; }
+    Q_INVOKABLE QVariantMap describe(const QString& name) const {
+        return {{QStringLiteral("name"), name}, {QStringLiteral("total"), m_total}};
+    }
     int total() const { return m_total; }
 
 Q_SIGNALS:
@@ -24,7 +26,8 @@ private:
 };
 
 JavaScriptPlugin makePlugin() {
-    return JavaScriptPlugin(QStringLiteral("/nonexistent"), {{QStringLiteral("Hello"), QStringLiteral("Hallo")}});
+    return JavaScriptPlugin(QStringLiteral("/nonexistent"),
+                            {{QStringLiteral("Hello"), QStringLiteral("Hallo")}});
 }
 
 TEST(JavaScriptPlugin, parametersBecomeGlobals) {
@@ -37,8 +40,9 @@ TEST(JavaScriptPlugin, valuesCrossInBothDirections) {
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000000);
     const QVariantMap parameters{
         {QStringLiteral("when"), when},
-        {QStringLiteral("record"), QVariantMap{{QStringLiteral("title"), QStringLiteral("Design")},
-                                               {QStringLiteral("tags"), QStringList{QStringLiteral("a"), QStringLiteral("b")}}}},
+        {QStringLiteral("record"),
+         QVariantMap{{QStringLiteral("title"), QStringLiteral("Design")},
+                     {QStringLiteral("tags"), QStringList{QStringLiteral("a"), QStringLiteral("b")}}}},
         {QStringLiteral("none"), QVariant::fromValue(nullptr)}};
     const auto result = makePlugin().execute(
         QStringLiteral("({ time: when.getTime(), title: record.title, count: record.tags.length,"
@@ -62,15 +66,17 @@ TEST(JavaScriptPlugin, helpersOfferTheirInvokableMethodsOnly) {
         {}, {{QStringLiteral("counter"), QVariant::fromValue(static_cast<QObject*>(&counter))}});
     ASSERT_TRUE(result);
     EXPECT_EQ(counter.total(), 5);
-    EXPECT_EQ(result->toVariant().toList(), (QVariantList{QStringLiteral("undefined"), QStringLiteral("undefined"), 5.0}));
+    EXPECT_EQ(result->toVariant().toList(),
+              (QVariantList{QStringLiteral("undefined"), QStringLiteral("undefined"), 5.0}));
 }
 
 TEST(JavaScriptPlugin, nativeFunctionsWorkAsConstructors) {
     ScriptFunction makeEntry{[](const QVariantList& arguments) {
         return QVariant(QVariantMap{{QStringLiteral("title"), arguments.value(0)}});
     }};
-    const auto result = makePlugin().execute(QStringLiteral("new Entry('Call').title + '/' + Entry('Mail').title"), {},
-                                             {{QStringLiteral("Entry"), QVariant::fromValue(makeEntry)}});
+    const auto result =
+        makePlugin().execute(QStringLiteral("new Entry('Call').title + '/' + Entry('Mail').title"), {},
+                             {{QStringLiteral("Entry"), QVariant::fromValue(makeEntry)}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->toString(), QStringLiteral("Call/Mail"));
 }
@@ -83,7 +89,9 @@ struct GlobalCase {
     const char* expected;
 };
 
-void PrintTo(const GlobalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GlobalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JavaScriptPluginGlobals : public ::testing::TestWithParam<GlobalCase> {};
 
@@ -94,22 +102,31 @@ TEST_P(JavaScriptPluginGlobals, helpersWinOverUtilsAndUtilsOverParameters) {
     EXPECT_EQ(result->toString().toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JavaScriptPluginGlobals,
-    ::testing::Values(
-        GlobalCase{"ParameterNamedUtilsIsHidden", {{QStringLiteral("utils"), 7}}, {},
-                   "typeof utils.localize + ':' + utils.localize('Hello')", "function:Hallo"},
-        GlobalCase{"HelperNamedUtilsReplacesTheUtilities", {}, {{QStringLiteral("utils"), QStringLiteral("mine")}},
-                   "utils", "mine"},
-        GlobalCase{"HelperHidesParameterOfTheSameName", {{QStringLiteral("x"), 1}}, {{QStringLiteral("x"), 2}}, "x",
-                   "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, JavaScriptPluginGlobals,
+                         ::testing::Values(GlobalCase{"ParameterNamedUtilsIsHidden",
+                                                      {{QStringLiteral("utils"), 7}},
+                                                      {},
+                                                      "typeof utils.localize + ':' + utils.localize('Hello')",
+                                                      "function:Hallo"},
+                                           GlobalCase{"HelperNamedUtilsReplacesTheUtilities",
+                                                      {},
+                                                      {{QStringLiteral("utils"), QStringLiteral("mine")}},
+                                                      "utils",
+                                                      "mine"},
+                                           GlobalCase{"HelperHidesParameterOfTheSameName",
+                                                      {{QStringLiteral("x"), 1}},
+                                                      {{QStringLiteral("x"), 2}},
+                                                      "x",
+                                                      "2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JavaScriptPlugin, uncaughtErrorIsLoggedAndHandedToTheHandlerOnce) {
     ErrorLogCapture log;
     JavaScriptPlugin plugin = makePlugin();
     QStringList seen;
-    plugin.setExceptionHandler([&seen](const ScriptValue& exception) { seen << exception.property(QStringLiteral("message")).toString(); });
+    plugin.setExceptionHandler([&seen](const ScriptValue& exception) {
+        seen << exception.property(QStringLiteral("message")).toString();
+    });
 
     const auto result = plugin.execute(QStringLiteral("var a = 1; throw new Error('x'); a = 2;"), {}, {});
     ASSERT_TRUE(result);
@@ -144,8 +161,10 @@ TEST(JavaScriptPlugin, handlerInForceAtTheStartOfTheRunIsCalled) {
 
 TEST(JavaScriptPlugin, runsShareNoGlobals) {
     const JavaScriptPlugin plugin = makePlugin();
-    plugin.execute(QStringLiteral("var leaked = 1; globalThis.other = 2; Array.prototype.extra = 3;"), {}, {});
-    const auto result = plugin.execute(QStringLiteral("[typeof leaked, typeof other, typeof [].extra].join()"), {}, {});
+    plugin.execute(QStringLiteral("var leaked = 1; globalThis.other = 2; Array.prototype.extra = 3;"), {},
+                   {});
+    const auto result =
+        plugin.execute(QStringLiteral("[typeof leaked, typeof other, typeof [].extra].join()"), {}, {});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->toString(), QStringLiteral("undefined,undefined,undefined"));
 }

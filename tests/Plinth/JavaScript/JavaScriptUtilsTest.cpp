@@ -1,15 +1,15 @@
-#include "Plinth/JavaScript/JavaScriptPlugin.h"
 #include "Plinth/JavaScript/JavaScriptUtils.h"
+#include "Plinth/JavaScript/JavaScriptPlugin.h"
 
 #include "Plinth/ErrorLogCapture.h"
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
-#include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <mutex>
 #include <thread>
@@ -28,7 +28,9 @@ protected:
         writeFile(outside(QStringLiteral("secret.txt")), "secret");
     }
 
-    QString plugin(const QString& name = {}) const { return m_root.filePath(QStringLiteral("plugin/") + name); }
+    QString plugin(const QString& name = {}) const {
+        return m_root.filePath(QStringLiteral("plugin/") + name);
+    }
     QString outside(const QString& name) const { return m_root.filePath(name); }
 
     ScriptValue run(const QString& script) const {
@@ -77,7 +79,8 @@ TEST_F(ScriptFiles, symbolicLinksOutOfTheFolderAreRefused) {
     ASSERT_TRUE(QFile::link(outside(QStringLiteral("secret.txt")), plugin(QStringLiteral("link.txt"))));
     ASSERT_TRUE(QFile::link(m_root.path(), plugin(QStringLiteral("up"))));
 
-    EXPECT_FALSE(run(QStringLiteral("utils.fileExists('link.txt') || utils.fileExists('up/secret.txt')")).toBool());
+    EXPECT_FALSE(
+        run(QStringLiteral("utils.fileExists('link.txt') || utils.fileExists('up/secret.txt')")).toBool());
     EXPECT_TRUE(run(QStringLiteral("utils.contentsOfFile('link.txt')")).isUndefined());
     EXPECT_TRUE(run(QStringLiteral("utils.contentsOfFile('up/secret.txt')")).isUndefined());
     run(QStringLiteral("utils.writeToFile('link.txt', 'changed'); utils.writeToFile('up/new.txt', 'new');"
@@ -103,7 +106,9 @@ struct TextCase {
     const char* expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptText : public ScriptFiles, public ::testing::WithParamInterface<TextCase> {};
 
@@ -113,30 +118,32 @@ TEST_P(ScriptText, answersTheExpectedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptText,
-    ::testing::Values(
-        TextCase{"Base64OfEmptyText", "utils.base64Encode('')", ""},
-        TextCase{"Base64OfUnicode", "utils.base64Encode('Grüße')", "R3LDvMOfZQ=="},
-        TextCase{"Base64RoundTrip", "utils.base64Decode(utils.base64Encode('a\\nb'))", "a\nb"},
-        TextCase{"Base64DecodeOfNonsense", "utils.base64Decode('not base64!')", ""},
-        TextCase{"Base64DecodeWithLineBreak", "utils.base64Decode('R3LD\\nvMOfZQ==')", ""},
-        TextCase{"Base64DecodeWithoutPadding", "utils.base64Decode('R3LDvMOfZQ')", ""},
-        TextCase{"Base64DecodeOfInvalidUTF8", "utils.base64Decode('//79')", ""},
-        TextCase{"LocalizedKey", "utils.localize('Greeting')", "Guten Tag"},
-        TextCase{"MissingKeyIsTheKey", "utils.localize('Missing')", "Missing"},
-        TextCase{"MarkdownToHTML", "utils.markdownToHTML('# Hi\\n\\n- [ ] ~~a~~\\n')",
-                 "<h1>Hi</h1><ul><li><p><del>a</del></p></li></ul>"}),
+    ::testing::Values(TextCase{"Base64OfEmptyText", "utils.base64Encode('')", ""},
+                      TextCase{"Base64OfUnicode", "utils.base64Encode('Grüße')", "R3LDvMOfZQ=="},
+                      TextCase{"Base64RoundTrip", "utils.base64Decode(utils.base64Encode('a\\nb'))", "a\nb"},
+                      TextCase{"Base64DecodeOfNonsense", "utils.base64Decode('not base64!')", ""},
+                      TextCase{"Base64DecodeWithLineBreak", "utils.base64Decode('R3LD\\nvMOfZQ==')", ""},
+                      TextCase{"Base64DecodeWithoutPadding", "utils.base64Decode('R3LDvMOfZQ')", ""},
+                      TextCase{"Base64DecodeOfInvalidUTF8", "utils.base64Decode('//79')", ""},
+                      TextCase{"LocalizedKey", "utils.localize('Greeting')", "Guten Tag"},
+                      TextCase{"MissingKeyIsTheKey", "utils.localize('Missing')", "Missing"},
+                      TextCase{"MarkdownToHTML", "utils.markdownToHTML('# Hi\\n\\n- [ ] ~~a~~\\n')",
+                               "<h1>Hi</h1><ul><li><p><del>a</del></p></li></ul>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JavaScriptUtils, logWritesArraysObjectsAndTextToTheErrorLog) {
     ErrorLogCapture log;
     JavaScriptPlugin(QStringLiteral("/nonexistent"), {})
-        .execute(QStringLiteral("utils.log([1, 'a']); utils.log({k: 'v'}); utils.log('plain'); utils.log(undefined)"), {}, {});
+        .execute(QStringLiteral(
+                     "utils.log([1, 'a']); utils.log({k: 'v'}); utils.log('plain'); utils.log(undefined)"),
+                 {}, {});
     const QStringList entries = log.entries();
     ASSERT_EQ(entries.size(), 4);
-    const QStringList texts{QStringLiteral("[1,\"a\"]"), QStringLiteral("{\"k\":\"v\"}"), QStringLiteral("plain"),
-                            QStringLiteral("undefined")};
+    const QStringList texts{QStringLiteral("[1,\"a\"]"), QStringLiteral("{\"k\":\"v\"}"),
+                            QStringLiteral("plain"), QStringLiteral("undefined")};
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        EXPECT_TRUE(entries[i].startsWith(QStringLiteral("JavaScriptUtils.log:"))) << entries[i].toStdString();
+        EXPECT_TRUE(entries[i].startsWith(QStringLiteral("JavaScriptUtils.log:")))
+            << entries[i].toStdString();
         EXPECT_EQ(entries[i].section(QStringLiteral(": "), 1), texts[i]);
     }
 }
@@ -174,7 +181,9 @@ public:
         m_thread.join();
     }
 
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
     Seen seen() const {
         std::lock_guard lock(m_mutex);
         return m_seen;
@@ -190,28 +199,32 @@ private:
 
 class ScriptRequest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QCoreApplication::setApplicationVersion(QStringLiteral("3.2.1"));
-    }
+    void SetUp() override { QCoreApplication::setApplicationVersion(QStringLiteral("3.2.1")); }
     void TearDown() override { QCoreApplication::setApplicationVersion(QString()); }
 
     QVariantMap request(const QString& call) const {
-        const auto result = JavaScriptPlugin(QStringLiteral("/nonexistent"), {})
-                                .execute(QStringLiteral("utils.request(") + call + QStringLiteral(")"), {}, {});
+        const auto result =
+            JavaScriptPlugin(QStringLiteral("/nonexistent"), {})
+                .execute(QStringLiteral("utils.request(") + call + QStringLiteral(")"), {}, {});
         return result ? result->toVariant().toMap() : QVariantMap();
     }
-    std::string header(const char* name) const { return server.seen().headers.count(name) ? server.seen().headers.find(name)->second : std::string("<none>"); }
+    std::string header(const char* name) const {
+        return server.seen().headers.count(name) ? server.seen().headers.find(name)->second
+                                                 : std::string("<none>");
+    }
 
     EchoServer server;
 };
 
 TEST_F(ScriptRequest, returnsStatusBodyAndHeadersAndSendsTheFixedUserAgent) {
     ErrorLogCapture log;
-    const QVariantMap answer = request(QStringLiteral("'%1', 'GET', {'User-Agent': 'Mine', 'X-Key': 'k'}, null")
-                                           .arg(server.url(QStringLiteral("/items"))));
+    const QVariantMap answer =
+        request(QStringLiteral("'%1', 'GET', {'User-Agent': 'Mine', 'X-Key': 'k'}, null")
+                    .arg(server.url(QStringLiteral("/items"))));
     EXPECT_EQ(answer.value(QStringLiteral("statusCode")).toInt(), 201);
     EXPECT_EQ(answer.value(QStringLiteral("result")).toString(), QStringLiteral("{\"ok\":true}"));
-    EXPECT_EQ(answer.value(QStringLiteral("headers")).toMap().value(QStringLiteral("X-Echo")).toString(), QStringLiteral("yes"));
+    EXPECT_EQ(answer.value(QStringLiteral("headers")).toMap().value(QStringLiteral("X-Echo")).toString(),
+              QStringLiteral("yes"));
     EXPECT_EQ(header("User-Agent"), "Velt/3.2.1 JSPlugin/1.2");
     EXPECT_EQ(header("X-Key"), "k");
     EXPECT_EQ(header("Accept"), "application/json");
@@ -230,15 +243,17 @@ struct RequestCase {
     const char* sentBody;
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptRequestShapes : public ScriptRequest, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(ScriptRequestShapes, sendsQueryOrBodyByMethod) {
     const RequestCase& c = GetParam();
     request(QStringLiteral("'%1', '%2', %3, %4")
-                .arg(server.url(QString::fromUtf8(c.path)), QString::fromUtf8(c.method), QString::fromUtf8(c.headers),
-                     QString::fromUtf8(c.parameters)));
+                .arg(server.url(QString::fromUtf8(c.path)), QString::fromUtf8(c.method),
+                     QString::fromUtf8(c.headers), QString::fromUtf8(c.parameters)));
     const EchoServer::Seen seen = server.seen();
     EXPECT_EQ(seen.method, c.sentMethod);
     EXPECT_EQ(seen.target, c.sentTarget);
@@ -249,18 +264,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptRequestShapes,
     ::testing::Values(
         RequestCase{"GetReplacesTheQuery", "GET", "/q?a=1", "null", "{b: 2}", "GET", "/q?b=2", ""},
-        RequestCase{"GetWithoutParametersDropsTheQuery", "GET", "/q?a=1", "undefined", "null", "GET", "/q", ""},
+        RequestCase{"GetWithoutParametersDropsTheQuery", "GET", "/q?a=1", "undefined", "null", "GET", "/q",
+                    ""},
         RequestCase{"GetEncodesQueryComponents", "GET", "/q", "null", "{t: 'a&b=c d', yes: true, n: 2.5}",
                     "GET", "/q?n=2.5&t=a%26b%3Dc%20d&yes=1", ""},
-        RequestCase{"PostSendsCompactJSON", "POST", "/p?keep=1", "null", "{name: 'x', n: 1}", "POST", "/p?keep=1",
-                    "{\"n\":1,\"name\":\"x\"}"},
+        RequestCase{"PostSendsCompactJSON", "POST", "/p?keep=1", "null", "{name: 'x', n: 1}", "POST",
+                    "/p?keep=1", "{\"n\":1,\"name\":\"x\"}"},
         RequestCase{"PutSendsNeitherBodyNorQuery", "PUT", "/u", "null", "{name: 'x'}", "PUT", "/u", ""},
-        RequestCase{"HeaderWithLineBreakIsDropped", "GET", "/h", "{'X-Evil': 'a\\r\\nX-Injected: 1'}", "null", "GET",
-                    "/h", ""}),
+        RequestCase{"HeaderWithLineBreakIsDropped", "GET", "/h", "{'X-Evil': 'a\\r\\nX-Injected: 1'}", "null",
+                    "GET", "/h", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptRequest, contentTypeCanBeReplacedAndInjectedHeadersNeverArrive) {
-    request(QStringLiteral("'%1', 'POST', {'Content-Type': 'text/plain', 'X-Evil': 'a\\r\\nX-Injected: 1'}, {a: 1}")
+    request(QStringLiteral(
+                "'%1', 'POST', {'Content-Type': 'text/plain', 'X-Evil': 'a\\r\\nX-Injected: 1'}, {a: 1}")
                 .arg(server.url(QStringLiteral("/c"))));
     EXPECT_EQ(header("Content-Type"), "text/plain");
     EXPECT_EQ(header("X-Injected"), "<none>");
@@ -268,7 +285,8 @@ TEST_F(ScriptRequest, contentTypeCanBeReplacedAndInjectedHeadersNeverArrive) {
 }
 
 TEST_F(ScriptRequest, errorStatusStillAnswersWithItsBody) {
-    const QVariantMap answer = request(QStringLiteral("'%1', 'GET', null, null").arg(server.url(QStringLiteral("/missing"))));
+    const QVariantMap answer =
+        request(QStringLiteral("'%1', 'GET', null, null").arg(server.url(QStringLiteral("/missing"))));
     EXPECT_EQ(answer.value(QStringLiteral("statusCode")).toInt(), 404);
     EXPECT_EQ(answer.value(QStringLiteral("result")).toString(), QStringLiteral("{\"ok\":true}"));
 }
@@ -278,7 +296,9 @@ struct UnreachableCase {
     QString url;
 };
 
-void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnreachableCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScriptRequestUnreachable : public ::testing::TestWithParam<UnreachableCase> {};
 
@@ -287,8 +307,9 @@ TEST_P(ScriptRequestUnreachable, answersZeroEmptyAndLogsNothing) {
     QTemporaryDir folder;
     writeFile(folder.filePath(QStringLiteral("local.json")), "{\"local\":true}");
     const QString url = QString(GetParam().url).replace(QStringLiteral("FOLDER"), folder.path());
-    const auto result = JavaScriptPlugin(QStringLiteral("/nonexistent"), {})
-                            .execute(QStringLiteral("utils.request(u, 'GET', null, null)"), {{QStringLiteral("u"), url}}, {});
+    const auto result =
+        JavaScriptPlugin(QStringLiteral("/nonexistent"), {})
+            .execute(QStringLiteral("utils.request(u, 'GET', null, null)"), {{QStringLiteral("u"), url}}, {});
     ASSERT_TRUE(result);
     const QVariantMap answer = result->toVariant().toMap();
     EXPECT_EQ(answer.value(QStringLiteral("statusCode")), QVariant(0.0));
@@ -308,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JavaScriptUtils, urlThatDoesNotParseAnswersAnEmptyObject) {
     const JavaScriptUtils utils(QStringLiteral("Velt"), QStringLiteral("/nonexistent"), {});
-    EXPECT_TRUE(utils.request(QStringLiteral("http://exa mple.com/%zz"), QStringLiteral("GET"), {}, {}).isEmpty());
+    EXPECT_TRUE(
+        utils.request(QStringLiteral("http://exa mple.com/%zz"), QStringLiteral("GET"), {}, {}).isEmpty());
 }
 
 } // namespace

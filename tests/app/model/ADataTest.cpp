@@ -1,7 +1,5 @@
 #include "ModelFixture.h"
 
-#include "app/Classes/model/FormatCurrency.h"
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTask.h"
@@ -13,6 +11,8 @@
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/FormatCurrency.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/shell/WorldFormatter.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -20,10 +20,17 @@
 using ADataTest = ModelFixture;
 
 TEST_F(ADataTest, NewObjectsOfEveryKindCarryTheirDefaults) {
-    const QVariantMap base{{"name", QString()},     {"sortIndex", 0},        {"opened", true},
-                           {"hideCompleted", true}, {"plannedBudget", 0.0},  {"plannedDuration", 0.0},
-                           {"source", 0},           {"revision", 0},         {"recurringPeriod", 0},
-                           {"modifierFlags", 0},    {"createdDate", Clock::now()}};
+    const QVariantMap base{{"name", QString()},
+                           {"sortIndex", 0},
+                           {"opened", true},
+                           {"hideCompleted", true},
+                           {"plannedBudget", 0.0},
+                           {"plannedDuration", 0.0},
+                           {"source", 0},
+                           {"revision", 0},
+                           {"recurringPeriod", 0},
+                           {"modifierFlags", 0},
+                           {"createdDate", Clock::now()}};
     struct Case {
         QString entity;
         QVariantMap own;
@@ -31,10 +38,16 @@ TEST_F(ADataTest, NewObjectsOfEveryKindCarryTheirDefaults) {
     const QList<Case> cases{
         {"ProjectCategory", {{"color", 0xF58C6E}}},
         {"Project",
-         {{"color", 0xF58C6E}, {"defaultHourlyRate", 0.0}, {"trackingMode", 0}, {"roundingMethod", 1},
+         {{"color", 0xF58C6E},
+          {"defaultHourlyRate", 0.0},
+          {"trackingMode", 0},
+          {"roundingMethod", 1},
           {"roundingMinutes", 1}}},
         {"TimedTask",
-         {{"billable", true}, {"cachedTotal", 0.0}, {"hourlyRate", 0.0}, {"roundingMethod", 1},
+         {{"billable", true},
+          {"cachedTotal", 0.0},
+          {"hourlyRate", 0.0},
+          {"roundingMethod", 1},
           {"roundingMinutes", 1}}},
         {"TimedSubTask", {{"billable", true}, {"hourlyRate", 0.0}, {"roundingMinutes", 1}}},
         {"FixedRateSubTask", {{"fixedRate", 0.0}, {"quantity", 0.0}, {"dueDate", Clock::now()}}},
@@ -60,7 +73,8 @@ TEST_F(ADataTest, NewObjectsOfEveryKindCarryTheirDefaults) {
 }
 
 TEST_F(ADataTest, NewRecordsOfEveryKindCarryTheirDefaults) {
-    for (const QString entity : {"TimedTaskRecord", "FixedRateTaskRecord", "MileageTaskRecord", "NonWorkingRecord"}) {
+    for (const QString entity :
+         {"TimedTaskRecord", "FixedRateTaskRecord", "MileageTaskRecord", "NonWorkingRecord"}) {
         SCOPED_TRACE(entity.toStdString());
         auto* record = static_cast<ATaskRecord*>(view->insertObject(entity));
         ASSERT_TRUE(record);
@@ -131,11 +145,16 @@ TEST(RecurringPeriodTest, StoredValuesDecodeByTheirRange) {
         bool recurring;
     };
     const QList<Case> cases{
-        {0, RecurringPeriod{Kind::none, 0}, false},     {99, RecurringPeriod{Kind::none, 0}, false},
-        {100, RecurringPeriod{Kind::daily, 0}, true},   {207, RecurringPeriod{Kind::weekly, 7}, true},
-        {250, RecurringPeriod{Kind::weekly, 7}, true},  {200, RecurringPeriod{Kind::weekly, 1}, true},
-        {329, RecurringPeriod{Kind::monthly, 28}, true}, {300, RecurringPeriod{Kind::monthly, 1}, true},
-        {403, RecurringPeriod{Kind::yearly, 3}, true},  {1000, std::nullopt, false},
+        {0, RecurringPeriod{Kind::none, 0}, false},
+        {99, RecurringPeriod{Kind::none, 0}, false},
+        {100, RecurringPeriod{Kind::daily, 0}, true},
+        {207, RecurringPeriod{Kind::weekly, 7}, true},
+        {250, RecurringPeriod{Kind::weekly, 7}, true},
+        {200, RecurringPeriod{Kind::weekly, 1}, true},
+        {329, RecurringPeriod{Kind::monthly, 28}, true},
+        {300, RecurringPeriod{Kind::monthly, 1}, true},
+        {403, RecurringPeriod{Kind::yearly, 3}, true},
+        {1000, std::nullopt, false},
         {-5, std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -158,27 +177,79 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
         QDateTime end;
     };
     const QList<Case> cases{
-        {"daily, the day before", at(2024, 3, 20, 9), {Kind::daily, 0}, -1, at(2024, 3, 19), at(2024, 3, 19, 23, 59, 59)},
+        {"daily, the day before",
+         at(2024, 3, 20, 9),
+         {Kind::daily, 0},
+         -1,
+         at(2024, 3, 19),
+         at(2024, 3, 19, 23, 59, 59)},
         // Wednesday; weeks start on Sunday, so Monday is weekday 2.
-        {"weekly from Monday", at(2024, 3, 20, 9), {Kind::weekly, 2}, 0, at(2024, 3, 18), at(2024, 3, 24, 23, 59, 59)},
-        {"weekly from Friday, not reached yet", at(2024, 3, 20, 9), {Kind::weekly, 6}, 0, at(2024, 3, 15),
+        {"weekly from Monday",
+         at(2024, 3, 20, 9),
+         {Kind::weekly, 2},
+         0,
+         at(2024, 3, 18),
+         at(2024, 3, 24, 23, 59, 59)},
+        {"weekly from Friday, not reached yet",
+         at(2024, 3, 20, 9),
+         {Kind::weekly, 6},
+         0,
+         at(2024, 3, 15),
          at(2024, 3, 21, 23, 59, 59)},
-        {"monthly on the 15th", at(2024, 3, 20), {Kind::monthly, 15}, 0, at(2024, 3, 15), at(2024, 4, 14, 23, 59, 59)},
-        {"monthly on the 15th, before it", at(2024, 3, 10), {Kind::monthly, 15}, 0, at(2024, 2, 15),
+        {"monthly on the 15th",
+         at(2024, 3, 20),
+         {Kind::monthly, 15},
+         0,
+         at(2024, 3, 15),
+         at(2024, 4, 14, 23, 59, 59)},
+        {"monthly on the 15th, before it",
+         at(2024, 3, 10),
+         {Kind::monthly, 15},
+         0,
+         at(2024, 2, 15),
          at(2024, 3, 14, 23, 59, 59)},
-        {"monthly, the period before", at(2024, 3, 20), {Kind::monthly, 15}, -1, at(2024, 2, 15),
+        {"monthly, the period before",
+         at(2024, 3, 20),
+         {Kind::monthly, 15},
+         -1,
+         at(2024, 2, 15),
          at(2024, 3, 14, 23, 59, 59)},
-        {"yearly from April, before it", at(2024, 3, 20), {Kind::yearly, 4}, 0, at(2023, 4, 1),
+        {"yearly from April, before it",
+         at(2024, 3, 20),
+         {Kind::yearly, 4},
+         0,
+         at(2023, 4, 1),
          at(2024, 3, 31, 23, 59, 59)},
-        {"yearly from January", at(2024, 3, 20), {Kind::yearly, 1}, 0, at(2024, 1, 1), at(2024, 12, 31, 23, 59, 59)},
+        {"yearly from January",
+         at(2024, 3, 20),
+         {Kind::yearly, 1},
+         0,
+         at(2024, 1, 1),
+         at(2024, 12, 31, 23, 59, 59)},
         // Moving by whole periods keeps each period's own last day.
-        {"monthly on the 1st, the period before a 30-day month", at(2024, 4, 20), {Kind::monthly, 1}, -1,
-         at(2024, 3, 1), at(2024, 3, 31, 23, 59, 59)},
-        {"monthly on the 1st, the period after February", at(2024, 2, 10), {Kind::monthly, 1}, 1, at(2024, 3, 1),
+        {"monthly on the 1st, the period before a 30-day month",
+         at(2024, 4, 20),
+         {Kind::monthly, 1},
+         -1,
+         at(2024, 3, 1),
          at(2024, 3, 31, 23, 59, 59)},
-        {"yearly from March, into a leap February", at(2022, 3, 20), {Kind::yearly, 3}, 1, at(2023, 3, 1),
+        {"monthly on the 1st, the period after February",
+         at(2024, 2, 10),
+         {Kind::monthly, 1},
+         1,
+         at(2024, 3, 1),
+         at(2024, 3, 31, 23, 59, 59)},
+        {"yearly from March, into a leap February",
+         at(2022, 3, 20),
+         {Kind::yearly, 3},
+         1,
+         at(2023, 3, 1),
          at(2024, 2, 29, 23, 59, 59)},
-        {"weekly from Monday, two weeks on", at(2024, 3, 20, 9), {Kind::weekly, 2}, 2, at(2024, 4, 1),
+        {"weekly from Monday, two weeks on",
+         at(2024, 3, 20, 9),
+         {Kind::weekly, 2},
+         2,
+         at(2024, 4, 1),
          at(2024, 4, 7, 23, 59, 59)},
     };
     for (const Case& c : cases) {

@@ -48,8 +48,7 @@ public:
 
 std::shared_ptr<ObjectModel> coordinatorModel() {
     auto model = makeModel();
-    model->addEntity(QStringLiteral("BrokenGroup"), QStringLiteral("Group"),
-                     [] { return new BrokenGroup; });
+    model->addEntity(QStringLiteral("BrokenGroup"), QStringLiteral("Group"), [] { return new BrokenGroup; });
     return model;
 }
 
@@ -105,8 +104,8 @@ TEST_F(CoreDataCoordinatorTest, TheStoreLivesInTheDataFolderAndLoadsOnce) {
 TEST_F(CoreDataCoordinatorTest, AStoreThatCannotBeOpenedFiresDatabaseErrorInsteadOfTheCompletion) {
     QTemporaryDir other;
     qputenv("XDG_DATA_HOME", other.path().toUtf8());
-    ASSERT_TRUE(TestSupport::writeFile(other.path() + QStringLiteral("/Velt3/Velt3.data"),
-                                       QByteArray(4096, 'x')));
+    ASSERT_TRUE(
+        TestSupport::writeFile(other.path() + QStringLiteral("/Velt3/Velt3.data"), QByteArray(4096, 'x')));
     CoreDataCoordinator broken(coordinatorModel());
     Recorder errors;
     broken.addObserver(&errors, &Recorder::databaseError, Event::databaseError);
@@ -202,8 +201,8 @@ TEST_F(CoreDataCoordinatorTest, AnIncompleteSaveIsNotRetried) {
     // Another writer takes the primary key first, so that the transaction fails.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(coordinator->storePath().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql = "INSERT INTO adata (pk, entity) VALUES ("
-                           + QByteArray::number(group->objectID().pk) + ", 'Group')";
+    const QByteArray sql =
+        "INSERT INTO adata (pk, entity) VALUES (" + QByteArray::number(group->objectID().pk) + ", 'Group')";
     ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
@@ -242,8 +241,8 @@ TEST_F(CoreDataCoordinatorTest, ABackgroundSaveIsAnnouncedAndMergedIntoTheViewCo
         },
         [&] { done = true; });
     ASSERT_TRUE(TestSupport::waitUntil([&] {
-        return done && !recorder.mergedUpdates.isEmpty()
-               && group->value(QStringLiteral("name")).toString() == QLatin1String("renamed");
+        return done && !recorder.mergedUpdates.isEmpty() &&
+               group->value(QStringLiteral("name")).toString() == QLatin1String("renamed");
     }));
     EXPECT_EQ(recorder.mergedUpdates, (QList<int>{1}));
     EXPECT_EQ(group->value(QStringLiteral("count")), QVariant(qint64(5)));

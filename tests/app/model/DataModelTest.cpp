@@ -8,9 +8,9 @@
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/team/TeamSession.h"
 
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/StoreError.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ protected:
         model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
                                             std::make_shared<TeamSession>(defaults));
         for (Event event : {Event::projectsTasksChanged, Event::preferencesChanged, Event::databaseError}) {
-            model->addObserver(&receiver, [this, event](EventProtocol*, const QVariant&) { events.append(event); },
-                               event);
+            model->addObserver(
+                &receiver, [this, event](EventProtocol*, const QVariant&) { events.append(event); }, event);
         }
         bool loaded = false;
         model->coreDataCoordinator().setupCoreDataStack([&] { loaded = true; });
@@ -146,8 +146,8 @@ TEST_F(DataModelTest, AFailedSaveReachesEverySubscriberAsDatabaseErrorWithTheCoo
     // Another writer takes the project's primary key, so that the save's transaction fails.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql = "INSERT INTO adata (pk, entity) VALUES (" + QByteArray::number(project->objectID().pk)
-                           + ", 'Project')";
+    const QByteArray sql = "INSERT INTO adata (pk, entity) VALUES (" +
+                           QByteArray::number(project->objectID().pk) + ", 'Project')";
     ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 

@@ -2,9 +2,9 @@
 
 #include "app/Classes/model/VeltObjectModel.h"
 
-#include "Plinth/Clock.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectStore.h"
+#include "Plinth/Clock.h"
 
 #include "TestSupport.h"
 
@@ -35,8 +35,7 @@ protected:
         return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
     }
 
-    template <class T>
-    T* insert(const QString& name = {}) {
+    template <class T> T* insert(const QString& name = {}) {
         auto* object = static_cast<T*>(view->insertObject(T::entityName()));
         if (!name.isNull())
             object->setValue(QStringLiteral("name"), name);

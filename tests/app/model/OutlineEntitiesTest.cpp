@@ -120,11 +120,11 @@ TEST_F(OutlineEntitiesTest, TotalsMatchAHandComputationUnderSeveralFilters) {
     project->setValue(QStringLiteral("roundingMethod"), 2);
     project->setValue(QStringLiteral("defaultHourlyRate"), 100.0);
     const QDateTime monday = at(2024, 3, 18, 9);
-    record(task, monday, 1000);                              // up to 1,800 s, unbilled: 50
+    record(task, monday, 1000);                                               // up to 1,800 s, unbilled: 50
     record(task, monday.addDays(1), 900, QStringLiteral("ID_LOCAL_USER"), 1); // 900 s billed: 25
     record(task, monday.addDays(1).addSecs(3600), 60, QStringLiteral("member-2"), 2); // 900 s paid: 25
-    record(task, at(2024, 3, 20, 11, 30), std::nullopt);     // running for 1,800 s
-    record(subtask, monday, 3600);                           // 3,600 s on the sub-task: 100
+    record(task, at(2024, 3, 20, 11, 30), std::nullopt);                              // running for 1,800 s
+    record(subtask, monday, 3600); // 3,600 s on the sub-task: 100
     record(task, at(2024, 2, 1, 9), 900, QStringLiteral("ID_LOCAL_USER"), std::nullopt); // February, no state
 
     const DataFilter all;
@@ -182,7 +182,8 @@ TEST_F(OutlineEntitiesTest, TheTotalsCacheIsStoredAndRebuiltWhenItCannotBeRead) 
     auto* copy = fetch<TimedTask>(*reader, task->uniqueID());
     QJsonObject broken = stored;
     broken.insert(QStringLiteral("totalRoundedTimeSpent"), 99.0);
-    copy->writeSilently([&] { copy->setValue(QStringLiteral("localCacheData"), QJsonDocument(broken).toJson()); });
+    copy->writeSilently(
+        [&] { copy->setValue(QStringLiteral("localCacheData"), QJsonDocument(broken).toJson()); });
     EXPECT_EQ(copy->roundedTimeSpent(DataFilter::unfiltered()), 99);
 
     auto second = std::make_unique<ObjectContext>(store, ObjectContext::ConcurrencyType::mainQueue);
@@ -237,7 +238,8 @@ TEST_F(OutlineEntitiesTest, FixedRateItemsMoveTheirRecordsAndMileageSumsTrips) {
     auto* trips = insert<MileageTask>(QStringLiteral("Trips"));
     trips->setValue(QStringLiteral("kilometerRate"), 0.3);
     for (const auto& [distance, user] : {std::pair<QVariant, QString>{12500.0, "ID_LOCAL_USER"},
-                                         {QVariant(), "ID_LOCAL_USER"}, {1000.0, "member-2"}}) {
+                                         {QVariant(), "ID_LOCAL_USER"},
+                                         {1000.0, "member-2"}}) {
         auto* trip = insert<MileageTaskRecord>();
         trip->setValue(QStringLiteral("traveledDistance"), distance);
         trip->setValue(QStringLiteral("userID"), user);
@@ -258,9 +260,13 @@ TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAStepOfZeroMeansNoRoundi
         double rounded;
     };
     const QList<Case> cases{
-        {"nearest, 90 s", 1, 1, 90, 120},  {"nearest, 89 s", 1, 1, 89, 60}, {"up, 61 s", 2, 1, 61, 120},
-        {"down, 119 s", 0, 1, 119, 60},    {"no method, 119 s", QVariant(), 1, 119, 60},
-        {"step 0", 1, 0, 95, 95},           {"no step", 2, QVariant(), 95, 95},
+        {"nearest, 90 s", 1, 1, 90, 120},
+        {"nearest, 89 s", 1, 1, 89, 60},
+        {"up, 61 s", 2, 1, 61, 120},
+        {"down, 119 s", 0, 1, 119, 60},
+        {"no method, 119 s", QVariant(), 1, 119, 60},
+        {"step 0", 1, 0, 95, 95},
+        {"no step", 2, QVariant(), 95, 95},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +288,8 @@ TEST_F(OutlineEntitiesTest, PreferencesAreOneObjectWithDefaultsAndDatedWorkingTi
     EXPECT_TRUE(preferences == first || preferences == second);
     EXPECT_TRUE((preferences == first ? second : first)->isDeleted());
     EXPECT_EQ(Preferences::fetch(*view), preferences);
-    EXPECT_EQ(preferences->stringValue(QStringLiteral("uniqueID")), QStringLiteral("VELT_PREFERENCES_UNIQUE_IDENTIFIER"));
+    EXPECT_EQ(preferences->stringValue(QStringLiteral("uniqueID")),
+              QStringLiteral("VELT_PREFERENCES_UNIQUE_IDENTIFIER"));
     EXPECT_EQ(preferences->value(QStringLiteral("allowMultipleTimers")), QVariant(false));
     EXPECT_EQ(preferences->stringValue(QStringLiteral("currencyCode")), QStringLiteral("USD"));
     EXPECT_EQ(preferences->doubleValue(QStringLiteral("workingDayLengthSeconds")), 28800.0);
@@ -294,14 +301,16 @@ TEST_F(OutlineEntitiesTest, PreferencesAreOneObjectWithDefaultsAndDatedWorkingTi
 
     const QTimeZone utc = QTimeZone::utc();
     const QList<HistoricWorkingTime> history{
-        {QDateTime(QDate(2022, 1, 1), QTime(0, 0), utc), QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59), utc),
-         QStringLiteral("0,100,100,100,100,100,0")},
-        {QDateTime(QDate(2023, 1, 1), QTime(0, 0), utc), QDateTime(QDate(2023, 6, 30), QTime(23, 59, 59), utc),
-         QStringLiteral("0,200,200,200,200,200,0")},
+        {QDateTime(QDate(2022, 1, 1), QTime(0, 0), utc),
+         QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59), utc), QStringLiteral("0,100,100,100,100,100,0")},
+        {QDateTime(QDate(2023, 1, 1), QTime(0, 0), utc),
+         QDateTime(QDate(2023, 6, 30), QTime(23, 59, 59), utc), QStringLiteral("0,200,200,200,200,200,0")},
     };
     preferences->setValue(QStringLiteral("workingTimes"), QStringLiteral("0,300,300,300,300,300,0"));
     preferences->setValue(QStringLiteral("historicWorkingTimes"), HistoricWorkingTime::encodeStored(history));
-    auto mondayHours = [&](const QDateTime& date) { return preferences->workingTimes(date).intervals.value(1); };
+    auto mondayHours = [&](const QDateTime& date) {
+        return preferences->workingTimes(date).intervals.value(1);
+    };
     EXPECT_EQ(mondayHours(QDateTime(QDate(2023, 3, 15), QTime(12, 0), utc)), 200);
     EXPECT_EQ(mondayHours(QDateTime(QDate(2023, 1, 1), QTime(0, 0), utc)), 200);
     EXPECT_EQ(mondayHours(QDateTime(QDate(2022, 12, 31), QTime(23, 59, 59), utc)), 100);
@@ -309,7 +318,8 @@ TEST_F(OutlineEntitiesTest, PreferencesAreOneObjectWithDefaultsAndDatedWorkingTi
     EXPECT_EQ(Preferences::historicWorkingTimeCache().size(), 2);
 
     // A change made while silenced keeps the cache; a real change empties it.
-    preferences->writeSilently([&] { preferences->setValue(QStringLiteral("historicWorkingTimes"), QString()); });
+    preferences->writeSilently(
+        [&] { preferences->setValue(QStringLiteral("historicWorkingTimes"), QString()); });
     EXPECT_EQ(Preferences::historicWorkingTimeCache().size(), 2);
     preferences->setValue(QStringLiteral("historicWorkingTimes"), QStringLiteral("short"));
     EXPECT_TRUE(Preferences::historicWorkingTimeCache().isEmpty());

@@ -1,12 +1,12 @@
 #include "ModelFixture.h"
 
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -86,8 +86,8 @@ TEST_F(TaskRulesTest, OnlyAnAdministratorSeesTheLocalSumOfATeamTask) {
     } reset;
     auto member = [](TeamMember::Role role) {
         return TeamMember(QStringLiteral("m-1"), QStringLiteral("t-1"), QStringLiteral("Ada"),
-                          QStringLiteral("ada@example.org"), TeamMember::ActiveState::active, role, std::nullopt,
-                          {}, QString(), true, QString());
+                          QStringLiteral("ada@example.org"), TeamMember::ActiveState::active, role,
+                          std::nullopt, {}, QString(), true, QString());
     };
     DataFilter week;
     week.dateRange = recurrenceInterval(Clock::now(), 0, *decodeRecurringPeriod(202));
@@ -173,7 +173,8 @@ TEST_F(TaskRulesTest, AStoredCacheThatIsNotFreshIsRebuiltFromZero) {
             stale.insert(QStringLiteral("cacheFresh"), c.cacheFresh);
         ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
         auto* read = fetch<TimedTask>(reader, task->uniqueID());
-        read->writeSilently([&] { read->setValue(QStringLiteral("localCacheData"), QJsonDocument(stale).toJson()); });
+        read->writeSilently(
+            [&] { read->setValue(QStringLiteral("localCacheData"), QJsonDocument(stale).toJson()); });
         EXPECT_EQ(read->roundedTimeSpent(DataFilter::unfiltered()), 3600 + 3600);
         EXPECT_EQ(read->myRoundedTimeSpent(DataFilter::unfiltered()), 3600);
         const QJsonObject rebuilt =

@@ -47,9 +47,8 @@ TEST(BackendCoding, datesAreUtcTextsOfExactlyOneForm) {
     EXPECT_EQ(BackendCoding::date(QStringLiteral("2024-03-05 17:04:09")), utc(2024, 3, 5, 17, 4, 9));
     // A moment that the local zone skips still parses, as the text is UTC.
     EXPECT_EQ(BackendCoding::date(QStringLiteral("2024-03-31 02:30:00")), utc(2024, 3, 31, 2, 30));
-    for (const char* text :
-         {"2024-03-05T17:04:09Z", "2024-03-05 17:04", "2024-02-30 10:00:00", "", " 2024-03-05 17:04:09",
-          "2024-03-05 17:04:09\n"})
+    for (const char* text : {"2024-03-05T17:04:09Z", "2024-03-05 17:04", "2024-02-30 10:00:00", "",
+                             " 2024-03-05 17:04:09", "2024-03-05 17:04:09\n"})
         EXPECT_EQ(BackendCoding::date(QString::fromLatin1(text)), std::nullopt) << text;
 }
 

@@ -2,9 +2,9 @@
 
 #include "support/TestSupport.h"
 
-#include <QtCore/QTimeZone>
 #include <gtest/gtest.h>
 #include <libical/ical.h>
+#include <QtCore/QTimeZone>
 
 namespace {
 
@@ -78,8 +78,9 @@ TEST(CalendarFile, allDayEventsUseDatesWithAnExclusiveEnd) {
 }
 
 TEST(CalendarFile, remindersKnowWhetherTheyAreDone) {
-    const auto open = CalendarFile::readReminder("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t1\r\n"
-                                                 "SUMMARY:Invoice\r\nDUE:20240301T120000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    const auto open = CalendarFile::readReminder(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t1\r\n"
+        "SUMMARY:Invoice\r\nDUE:20240301T120000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     const auto done = CalendarFile::readReminder("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t2\r\n"
                                                  "STATUS:COMPLETED\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
     ASSERT_TRUE(open && done);

@@ -65,8 +65,7 @@ protected:
 TEST_F(ObjectContextTest, FetchOfAnAbstractEntityReturnsEverySubEntity) {
     buildOutline();
     auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
-    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Task"))),
-              (QStringList{"F1", "T1", "T1a"}));
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Task"))), (QStringList{"F1", "T1", "T1a"}));
     EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("TimedTask"))), (QStringList{"T1", "T1a"}));
     EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Node"))),
               (QStringList{"Alpha", "F1", "G", "T1", "T1a"}));
@@ -77,8 +76,7 @@ TEST_F(ObjectContextTest, FetchOfAnAbstractEntityReturnsEverySubEntity) {
     // The objects come back as their own classes.
     for (ManagedObject* task : fetchAll(*reader, QStringLiteral("Task")))
         EXPECT_NE(dynamic_cast<Task*>(task), nullptr);
-    EXPECT_NE(dynamic_cast<TimedTask*>(fetchAll(*reader, QStringLiteral("TimedTask")).first()),
-              nullptr);
+    EXPECT_NE(dynamic_cast<TimedTask*>(fetchAll(*reader, QStringLiteral("TimedTask")).first()), nullptr);
     EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Entry"))), 3);
 }
 
@@ -95,12 +93,10 @@ TEST_F(ObjectContextTest, InversesAreKeptInMemoryAndReadBackFromTheStore) {
     ManagedObject* other = insert(*reader, QStringLiteral("Project"), QStringLiteral("Beta"));
     EXPECT_TRUE(other->toMany(QStringLiteral("tasks")).isEmpty());
     QList<QString> seen;
-    project->addObserver(QStringLiteral("tasks"),
-                         [&](ManagedObject*, const QString& key, const QVariant& oldValue,
-                             const QVariant&) {
-                             seen.append(key + QStringLiteral(":")
-                                         + QString::number(oldValue.value<ObjectList>().size()));
-                         });
+    project->addObserver(QStringLiteral("tasks"), [&](ManagedObject*, const QString& key,
+                                                      const QVariant& oldValue, const QVariant&) {
+        seen.append(key + QStringLiteral(":") + QString::number(oldValue.value<ObjectList>().size()));
+    });
     fixed->setToOne(QStringLiteral("project"), other);
     EXPECT_EQ(names(project->toMany(QStringLiteral("tasks"))), (QStringList{"T1"}));
     EXPECT_EQ(names(other->toMany(QStringLiteral("tasks"))), (QStringList{"F1"}));
@@ -113,8 +109,7 @@ TEST_F(ObjectContextTest, InversesAreKeptInMemoryAndReadBackFromTheStore) {
     ManagedObject* beta = insert(*third, QStringLiteral("Project"), QStringLiteral("Beta"));
     task->setToOne(QStringLiteral("project"), beta);
     ManagedObject* alpha = fetchAll(*third, QStringLiteral("Project"),
-                                    Predicate::compare(QStringLiteral("name"),
-                                                       Predicate::Operator::equal,
+                                    Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal,
                                                        QStringLiteral("Alpha")))
                                .first();
     EXPECT_EQ(names(alpha->toMany(QStringLiteral("tasks"))), (QStringList{"T1"}));
@@ -177,10 +172,10 @@ TEST_F(ObjectContextTest, NullIsKeptApartFromZeroFalseAndEmptyText) {
         ASSERT_EQ(set.size(), 1);
         EXPECT_TRUE(set.first()->value(k).isValid());
     }
-    ManagedObject* stored = fetchAll(*reader, QStringLiteral("Group"),
-                                     Predicate::compare(QStringLiteral("count"),
-                                                        Predicate::Operator::equal, 0))
-                                .first();
+    ManagedObject* stored =
+        fetchAll(*reader, QStringLiteral("Group"),
+                 Predicate::compare(QStringLiteral("count"), Predicate::Operator::equal, 0))
+            .first();
     EXPECT_EQ(stored->value(QStringLiteral("name")).typeId(), QMetaType::QString);
     EXPECT_EQ(stored->value(QStringLiteral("flag")), QVariant(false));
     EXPECT_EQ(stored->value(QStringLiteral("count")), QVariant(qint64(0)));
@@ -194,14 +189,12 @@ TEST_F(ObjectContextTest, NullIsKeptApartFromZeroFalseAndEmptyText) {
 TEST_F(ObjectContextTest, FetchesSeeUnsavedInsertsChangesAndDeletes) {
     buildOutline();
     ObjectContext& c = *fixture.view;
-    const Predicate startsWithT = Predicate::compare(QStringLiteral("name"),
-                                                     Predicate::Operator::beginsWith,
-                                                     QStringLiteral("T"));
+    const Predicate startsWithT =
+        Predicate::compare(QStringLiteral("name"), Predicate::Operator::beginsWith, QStringLiteral("T"));
     EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T1", "T1a"}));
 
     insert(c, QStringLiteral("FixedTask"), QStringLiteral("T9"));
-    fetchAll(c, QStringLiteral("FixedTask")).first()->setValue(QStringLiteral("name"),
-                                                             QStringLiteral("Tx"));
+    fetchAll(c, QStringLiteral("FixedTask")).first()->setValue(QStringLiteral("name"), QStringLiteral("Tx"));
     c.deleteObject(fetchAll(c, QStringLiteral("TimedTask"), startsWithT).first());
     // T1 went with its sub-task T1a; F1 is now Tx; T9 is new.
     EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T9", "Tx"}));
@@ -214,8 +207,7 @@ TEST_F(ObjectContextTest, FetchesSeeUnsavedInsertsChangesAndDeletes) {
 
     // An unsaved change that stops matching hides the object.
     fetchAll(c, QStringLiteral("FixedTask"),
-             Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal,
-                                QStringLiteral("Tx")))
+             Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal, QStringLiteral("Tx")))
         .first()
         ->setValue(QStringLiteral("name"), QStringLiteral("Z"));
     EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T9"}));
@@ -225,9 +217,8 @@ TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheL
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ObjectContext& c = *fixture.view;
-    for (const QString& name : {QStringLiteral("zebra"), QStringLiteral("Äpfel"),
-                                QStringLiteral("apfel"), QStringLiteral("Öl"),
-                                QStringLiteral("Ozean"), QStringLiteral("Birne")})
+    for (const QString& name : {QStringLiteral("zebra"), QStringLiteral("Äpfel"), QStringLiteral("apfel"),
+                                QStringLiteral("Öl"), QStringLiteral("Ozean"), QStringLiteral("Birne")})
         insert(c, QStringLiteral("Group"), name);
     ASSERT_TRUE(c.save());
     auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
@@ -250,10 +241,10 @@ TEST_F(ObjectContextTest, BackgroundSaveMergesIntoTheViewContextWhereUnsavedValu
     EXPECT_EQ(project->toMany(QStringLiteral("tasks")).size(), 2);
     project->setValue(QStringLiteral("count"), 7);
     QStringList observed;
-    project->addObserver(QStringLiteral("name"), [&](ManagedObject*, const QString&,
-                                                     const QVariant&, const QVariant& value) {
-        observed.append(value.toString());
-    });
+    project->addObserver(QStringLiteral("name"),
+                         [&](ManagedObject*, const QString&, const QVariant&, const QVariant& value) {
+                             observed.append(value.toString());
+                         });
 
     auto background = fixture.newContext(ObjectContext::ConcurrencyType::privateQueue);
     bool saved = false;
@@ -267,9 +258,8 @@ TEST_F(ObjectContextTest, BackgroundSaveMergesIntoTheViewContextWhereUnsavedValu
         task->setToOne(QStringLiteral("project"), other);
         saved = background->save();
     });
-    ASSERT_TRUE(TestSupport::waitUntil([&] {
-        return project->value(QStringLiteral("name")).toString() == QLatin1String("Renamed");
-    }));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return project->value(QStringLiteral("name")).toString() == QLatin1String("Renamed"); }));
     EXPECT_TRUE(saved);
     EXPECT_EQ(observed, (QStringList{"Renamed"}));
     EXPECT_EQ(project->value(QStringLiteral("count")), QVariant(qint64(7)));
@@ -293,8 +283,7 @@ TEST_F(ObjectContextTest, MergedDeletionLeavesTheLoadedSets) {
         background->deleteObject(background->fetch(FetchRequest(QStringLiteral("FixedTask"))).first());
         ASSERT_TRUE(background->save());
     });
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return project->toMany(QStringLiteral("tasks")).size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return project->toMany(QStringLiteral("tasks")).size() == 1; }));
     EXPECT_EQ(names(fetchAll(view, QStringLiteral("Task"))), (QStringList{"T1", "T1a"}));
     EXPECT_EQ(view.count(FetchRequest(QStringLiteral("Entry"))), 1);
 }
@@ -398,8 +387,7 @@ public:
     QList<ValidationFailure> validateForSave() override {
         if (value(QStringLiteral("name")).isValid())
             return {};
-        return {ValidationFailure{this, QStringLiteral("name"), QVariant(),
-                                  QStringLiteral("name missing")}};
+        return {ValidationFailure{this, QStringLiteral("name"), QVariant(), QStringLiteral("name missing")}};
     }
 };
 
@@ -407,8 +395,7 @@ public:
 
 TEST(ObjectContextValidationTest, FailedValidationWritesNothingAndKeepsTheChanges) {
     auto model = makeModel();
-    model->addEntity(QStringLiteral("NamedGroup"), QStringLiteral("Group"),
-                     [] { return new NamedGroup; });
+    model->addEntity(QStringLiteral("NamedGroup"), QStringLiteral("Group"), [] { return new NamedGroup; });
     Fixture strict(model);
     ASSERT_TRUE(strict.store);
     ObjectContext& c = *strict.view;
@@ -446,8 +433,8 @@ TEST_F(ObjectContextTest, DatesKeepTheirInstantAndObjectsTheirIdentityText) {
     ManagedObject* stored = reader->existingObject(group->objectID());
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->value(QStringLiteral("due")).toDateTime(), due);
-    EXPECT_EQ(stored->uriRepresentation(),
-              QStringLiteral("x-velt://") + fixture.store->uuid() + QStringLiteral("/Group/p")
-                  + QString::number(group->objectID().pk));
+    EXPECT_EQ(stored->uriRepresentation(), QStringLiteral("x-velt://") + fixture.store->uuid() +
+                                               QStringLiteral("/Group/p") +
+                                               QString::number(group->objectID().pk));
     EXPECT_EQ(reader->existingObject(ObjectID{group->objectID().table, 999}), nullptr);
 }

@@ -52,8 +52,12 @@ protected:
             int due;
         };
         const Row rows[] = {
-            {"Élan", 0, false, 5, 1},     {"elan", 3, true, 2, 2},      {"Café", QVariant(), QVariant(), 4, 3},
-            {"cafe", 10, true, QVariant(), 4}, {"Zoë", -2, false, 6, 0}, {"", 1, true, 1, 5},
+            {"Élan", 0, false, 5, 1},
+            {"elan", 3, true, 2, 2},
+            {"Café", QVariant(), QVariant(), 4, 3},
+            {"cafe", 10, true, QVariant(), 4},
+            {"Zoë", -2, false, 6, 0},
+            {"", 1, true, 1, 5},
         };
         ManagedObject* first = nullptr;
         for (const Row& row : rows) {
@@ -69,8 +73,9 @@ protected:
         ManagedObject* group = insert(c, QStringLiteral("Group"), QStringLiteral("G"));
         first->setToOne(QStringLiteral("group"), group);
         for (int i = 0; i < 3; ++i) {
-            ManagedObject* task = insert(c, i == 2 ? QStringLiteral("FixedTask") : QStringLiteral("TimedTask"),
-                                         QStringLiteral("t") + QString::number(i));
+            ManagedObject* task =
+                insert(c, i == 2 ? QStringLiteral("FixedTask") : QStringLiteral("TimedTask"),
+                       QStringLiteral("t") + QString::number(i));
             task->setToOne(QStringLiteral("project"), first);
             task->setValue(QStringLiteral("count"), i);
         }
@@ -86,70 +91,113 @@ public:
         const int ci = Predicate::caseInsensitive;
         const int di = Predicate::diacriticInsensitive;
         return {
-            {"equal text", "Project", Predicate::compare("name", Op::equal, QStringLiteral("elan")), {"elan"}},
-            {"equal text, case and diacritics ignored", "Project",
-             Predicate::compare("name", Op::equal, QStringLiteral("ELAN"), ci | di), {"elan", "Élan"}},
-            {"contains, diacritics ignored", "Project",
-             Predicate::compare("name", Op::contains, QStringLiteral("fe"), di), {"Café", "cafe"}},
-            {"contains, case only", "Project",
-             Predicate::compare("name", Op::contains, QStringLiteral("CAF"), ci), {"Café", "cafe"}},
-            {"begins with, exact", "Project",
-             Predicate::compare("name", Op::beginsWith, QStringLiteral("Z")), {"Zoë"}},
-            {"empty text is not nil", "Project", Predicate::compare("name", Op::equal, QStringLiteral("")), {""}},
+            {"equal text",
+             "Project",
+             Predicate::compare("name", Op::equal, QStringLiteral("elan")),
+             {"elan"}},
+            {"equal text, case and diacritics ignored",
+             "Project",
+             Predicate::compare("name", Op::equal, QStringLiteral("ELAN"), ci | di),
+             {"elan", "Élan"}},
+            {"contains, diacritics ignored",
+             "Project",
+             Predicate::compare("name", Op::contains, QStringLiteral("fe"), di),
+             {"Café", "cafe"}},
+            {"contains, case only",
+             "Project",
+             Predicate::compare("name", Op::contains, QStringLiteral("CAF"), ci),
+             {"Café", "cafe"}},
+            {"begins with, exact",
+             "Project",
+             Predicate::compare("name", Op::beginsWith, QStringLiteral("Z")),
+             {"Zoë"}},
+            {"empty text is not nil",
+             "Project",
+             Predicate::compare("name", Op::equal, QStringLiteral("")),
+             {""}},
             {"nil count", "Project", Predicate::compare("count", Op::equal, QVariant()), {"Café"}},
-            {"count not 0 includes nil", "Project", Predicate::compare("count", Op::notEqual, 0),
+            {"count not 0 includes nil",
+             "Project",
+             Predicate::compare("count", Op::notEqual, 0),
              {"", "Café", "Zoë", "cafe", "elan"}},
-            {"count greater than 0 leaves nil out", "Project", Predicate::compare("count", Op::greater, 0),
+            {"count greater than 0 leaves nil out",
+             "Project",
+             Predicate::compare("count", Op::greater, 0),
              {"", "cafe", "elan"}},
-            {"flag is false, not nil", "Project", Predicate::compare("flag", Op::equal, false), {"Zoë", "Élan"}},
-            {"date range", "Project",
-             Predicate::compare("due", Op::greaterOrEqual, day(2)) && Predicate::compare("due", Op::less, day(5)),
+            {"flag is false, not nil",
+             "Project",
+             Predicate::compare("flag", Op::equal, false),
+             {"Zoë", "Élan"}},
+            {"date range",
+             "Project",
+             Predicate::compare("due", Op::greaterOrEqual, day(2)) &&
+                 Predicate::compare("due", Op::less, day(5)),
              {"Café", "cafe", "elan"}},
-            {"IN a short list", "Project",
-             Predicate::compare("name", Op::in, QStringList{"Zoë", "cafe", "nothing"}), {"Zoë", "cafe"}},
-            {"IN a long list", "Project",
-             Predicate::compare("count", Op::in, [] {
-                 QVariantList list;
-                 for (int i = 3; i < 200; ++i)
-                     list.append(i);
-                 return list;
-             }()),
+            {"IN a short list",
+             "Project",
+             Predicate::compare("name", Op::in, QStringList{"Zoë", "cafe", "nothing"}),
+             {"Zoë", "cafe"}},
+            {"IN a long list",
+             "Project",
+             Predicate::compare("count", Op::in,
+                                [] {
+                                    QVariantList list;
+                                    for (int i = 3; i < 200; ++i)
+                                        list.append(i);
+                                    return list;
+                                }()),
              {"cafe", "elan"}},
-            {"bitwise AND not equal to zero includes nil", "Project",
+            {"bitwise AND not equal to zero includes nil",
+             "Project",
              Predicate::compare(Expression::bitAnd(Expression::keyPath("flags"), 4), Op::notEqual,
                                 Expression::constant(0)),
              {"Café", "Zoë", "cafe", "Élan"}},
-            {"bitwise AND equal to zero leaves nil out", "Project",
+            {"bitwise AND equal to zero leaves nil out",
+             "Project",
              Predicate::compare(Expression::bitAnd(Expression::keyPath("flags"), 4), Op::equal,
                                 Expression::constant(0)),
              {"", "elan"}},
-            {"NOT of a comparison with nil inside", "Project",
-             Predicate::negate(Predicate::compare("count", Op::greater, 0)), {"Café", "Zoë", "Élan"}},
-            {"OR", "Project",
-             Predicate::compare("count", Op::less, 0) || Predicate::compare("name", Op::equal, QStringLiteral("")),
+            {"NOT of a comparison with nil inside",
+             "Project",
+             Predicate::negate(Predicate::compare("count", Op::greater, 0)),
+             {"Café", "Zoë", "Élan"}},
+            {"OR",
+             "Project",
+             Predicate::compare("count", Op::less, 0) ||
+                 Predicate::compare("name", Op::equal, QStringLiteral("")),
              {"", "Zoë"}},
-            {"to-one path", "Project",
-             Predicate::compare("group.name", Op::equal, QStringLiteral("G")), {"Élan"}},
-            {"to-one path to nil", "Project",
+            {"to-one path",
+             "Project",
+             Predicate::compare("group.name", Op::equal, QStringLiteral("G")),
+             {"Élan"}},
+            {"to-one path to nil",
+             "Project",
              Predicate::compare("group.name", Op::equal, QVariant()),
-             {"", "Café", "Zoë", "cafe", "elan"}, false},
-            {"two to-one steps", "Task",
+             {"", "Café", "Zoë", "cafe", "elan"},
+             false},
+            {"two to-one steps",
+             "Task",
              Predicate::compare("project.group.name", Op::beginsWith, QStringLiteral("G")),
              {"t0", "t1", "t2"}},
-            {"to-many count", "Project", Predicate::compare(Expression::count("tasks"), Op::greater,
-                                                            Expression::constant(2)),
+            {"to-many count",
+             "Project",
+             Predicate::compare(Expression::count("tasks"), Op::greater, Expression::constant(2)),
              {"Élan"}},
-            {"to-many count of zero", "Project", Predicate::compare(Expression::count("tasks"), Op::equal,
-                                                                    Expression::constant(0)),
+            {"to-many count of zero",
+             "Project",
+             Predicate::compare(Expression::count("tasks"), Op::equal, Expression::constant(0)),
              {"", "Café", "Zoë", "cafe", "elan"}},
-            {"sub-query count", "Project",
-             Predicate::compare(Expression::subqueryCount(
-                                    "tasks", Predicate::compare("count", Op::greaterOrEqual, 1)
-                                                 && Predicate::kindOf("TimedTask")),
-                                Op::equal, Expression::constant(1)),
+            {"sub-query count",
+             "Project",
+             Predicate::compare(
+                 Expression::subqueryCount("tasks", Predicate::compare("count", Op::greaterOrEqual, 1) &&
+                                                        Predicate::kindOf("TimedTask")),
+                 Op::equal, Expression::constant(1)),
              {"Élan"}},
             {"entity kind", "Task", Predicate::kindOf("FixedTask"), {"t2"}},
-            {"object equality", "Task", Predicate::compare("project", Op::notEqual, QVariant()),
+            {"object equality",
+             "Task",
+             Predicate::compare("project", Op::notEqual, QVariant()),
              {"t0", "t1", "t2"}},
             {"constant false", "Project", Predicate::value(false), {}},
         };
@@ -168,9 +216,9 @@ TEST_P(PredicateTest, StoreAndMemoryAgree) {
     FetchRequest request(testCase.entity);
     request.predicate = testCase.predicate;
     EXPECT_EQ(sortedNames(context->fetch(request)), testCase.expected);
-    const auto condition = PredicateTranslator(fixture->store->model())
-                               .translate(testCase.predicate,
-                                          *fixture->store->model().entity(testCase.entity));
+    const auto condition =
+        PredicateTranslator(fixture->store->model())
+            .translate(testCase.predicate, *fixture->store->model().entity(testCase.entity));
     EXPECT_EQ(condition && condition->exact, testCase.inStore);
 
     QList<ManagedObject*> matching;

@@ -15,8 +15,7 @@ protected:
         undo = fixture.view->undoManager();
     }
 
-    template <typename Action>
-    void group(Action action) {
+    template <typename Action> void group(Action action) {
         undo->beginUndoGrouping();
         action();
         undo->endUndoGrouping();
@@ -102,7 +101,8 @@ TEST_F(UndoManagerTest, UndoOfACascadingDeleteBringsBackTheSameObjects) {
               QStringLiteral("G"));
     ManagedObject* backEntry = reader->existingObject(entryID);
     ASSERT_NE(backEntry, nullptr);
-    EXPECT_EQ(backEntry->toOne(QStringLiteral("task"))->toOne(QStringLiteral("parent"))
+    EXPECT_EQ(backEntry->toOne(QStringLiteral("task"))
+                  ->toOne(QStringLiteral("parent"))
                   ->toOne(QStringLiteral("project")),
               back);
     EXPECT_EQ(group->toMany(QStringLiteral("projects")), (QList<ManagedObject*>{project}));

@@ -5,8 +5,7 @@
 namespace TestModel {
 
 std::shared_ptr<ObjectModel> makeModel(int version, bool upgrade) {
-    auto model = std::make_shared<ObjectModel>(QStringLiteral("Test_") + QString::number(version),
-                                               version);
+    auto model = std::make_shared<ObjectModel>(QStringLiteral("Test_") + QString::number(version), version);
     model->addEntity<Node>()
         .setAbstract(true)
         .attribute(QStringLiteral("uniqueID"), AttributeType::string)
@@ -20,8 +19,7 @@ std::shared_ptr<ObjectModel> makeModel(int version, bool upgrade) {
         .cacheAttribute(QStringLiteral("cache"), AttributeType::binary)
         .setTableName(QStringLiteral("adata"));
     auto& group = model->addEntity<Group>(QStringLiteral("Node"))
-                      .toMany(QStringLiteral("projects"), QStringLiteral("Project"),
-                              QStringLiteral("group"));
+                      .toMany(QStringLiteral("projects"), QStringLiteral("Project"), QStringLiteral("group"));
     if (version >= 2)
         group.attribute(QStringLiteral("colour"), AttributeType::integer);
     model->addEntity<Project>(QStringLiteral("Node"))
@@ -54,9 +52,8 @@ std::shared_ptr<ObjectModel> makeModel(int version, bool upgrade) {
     model->addEntity<TimedEntry>(QStringLiteral("Entry"));
     if (version >= 2 && upgrade) {
         model->addUpgradeStep(1, [](StoreMigration& migration) {
-            return migration.execute(
-                QStringLiteral("UPDATE adata SET colour = count * ? WHERE entity = ?"),
-                {100, QStringLiteral("Group")});
+            return migration.execute(QStringLiteral("UPDATE adata SET colour = count * ? WHERE entity = ?"),
+                                     {100, QStringLiteral("Group")});
         });
     }
     return model;

@@ -1,10 +1,10 @@
 #include "app/Classes/model/entities/ATask.h"
 
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Clock.h"
@@ -127,10 +127,10 @@ QList<ATaskRecord*> ATask::records(const QDateTime& from, const QDateTime& to,
     if (!context())
         return {};
     using Op = Predicate::Operator;
-    Predicate predicate = Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from)
-                          && Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to)
-                          && Predicate::compare(QStringLiteral("relatedTask"), Op::equal,
-                                                QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
+    Predicate predicate = Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from) &&
+                          Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to) &&
+                          Predicate::compare(QStringLiteral("relatedTask"), Op::equal,
+                                             QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
     if (userID)
         predicate = predicate && Predicate::compare(QStringLiteral("userID"), Op::equal, *userID);
     return fetch<ATaskRecord>(*context(), predicate, std::nullopt, std::nullopt);
@@ -176,7 +176,8 @@ std::optional<QString> ATask::categoryName() const {
 
 QString ATask::projectName() const {
     Project* owner = project();
-    const std::optional<QString> name = owner ? owner->optionalValue<QString>(QStringLiteral("name")) : std::nullopt;
+    const std::optional<QString> name =
+        owner ? owner->optionalValue<QString>(QStringLiteral("name")) : std::nullopt;
     return name ? *name : QStringLiteral("-");
 }
 
@@ -242,7 +243,8 @@ QList<ATask*> ATask::sortedSubtasks(const DataFilter& filter) const {
     if (const std::optional<Predicate> assigned = ModelEnvironment::assignedPredicate(filter))
         predicates.append(*assigned);
     if (filter.hideCompletedTasks)
-        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));
+        predicates.append(
+            Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));
     return sortedBySortIndex(ModelEnvironment::filtered(subtasks, predicates));
 }
 
@@ -336,7 +338,8 @@ double ATask::total(Total kind, const DataFilter& filter) {
         for (ATaskRecord* record : found) {
             const std::optional<qint64> state = record->billingState();
             auto timeOf = [&] {
-                return record->timeEnd() ? record->roundedDuration() : now - secondsSinceEpoch(record->timeStart());
+                return record->timeEnd() ? record->roundedDuration()
+                                         : now - secondsSinceEpoch(record->timeStart());
             };
             switch (kind) {
             case Total::roundedTime:
@@ -410,7 +413,8 @@ double ATask::total(Total kind, const DataFilter& filter) {
 double ATask::roundedTimeSpent(const DataFilter& filter) {
     if (source() == int(SourceType::team)) {
         TeamSession* session = ModelEnvironment::teamSession();
-        const bool admin = session && session->member() && session->member()->role() == TeamMember::Role::admin;
+        const bool admin =
+            session && session->member() && session->member()->role() == TeamMember::Role::admin;
         if (!admin) {
             const double teamTotal = recurringPeriodTotal(filter);
             if (teamTotal > 0)

@@ -39,5 +39,7 @@ public:
     QString userID() const { return stringValue(QStringLiteral("userID")); }
     std::optional<QDateTime> timeStart() const { return dateValue(QStringLiteral("timeStart")); }
     std::optional<QDateTime> timeEnd() const { return dateValue(QStringLiteral("timeEnd")); }
-    std::optional<qint64> billingState() const { return optionalValue<qint64>(QStringLiteral("billingState")); }
+    std::optional<qint64> billingState() const {
+        return optionalValue<qint64>(QStringLiteral("billingState"));
+    }
 };

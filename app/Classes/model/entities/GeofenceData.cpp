@@ -16,9 +16,12 @@ std::optional<GeofenceData> GeofenceData::decode(const QByteArray& data) {
     geofence.isEnabled = enabled.toBool();
     geofence.locationDescription = description.toString();
     const std::pair<const char*, double GeofenceData::*> numbers[] = {
-        {"minPresenceTime", &GeofenceData::minPresenceTime}, {"latitude", &GeofenceData::latitude},
-        {"longitude", &GeofenceData::longitude},             {"latitudeDelta", &GeofenceData::latitudeDelta},
-        {"longitudeDelta", &GeofenceData::longitudeDelta},   {"radius", &GeofenceData::radius},
+        {"minPresenceTime", &GeofenceData::minPresenceTime},
+        {"latitude", &GeofenceData::latitude},
+        {"longitude", &GeofenceData::longitude},
+        {"latitudeDelta", &GeofenceData::latitudeDelta},
+        {"longitudeDelta", &GeofenceData::longitudeDelta},
+        {"radius", &GeofenceData::radius},
     };
     for (const auto& [key, member] : numbers) {
         const QJsonValue number = json.value(QLatin1String(key));

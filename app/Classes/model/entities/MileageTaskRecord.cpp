@@ -16,6 +16,6 @@ double MileageTaskRecord::revenue() const {
     const auto* task = dynamic_cast<const MileageTask*>(relatedTask());
     if (!task)
         return 0;
-    return task->doubleValue(QStringLiteral("kilometerRate"))
-           * (doubleValue(QStringLiteral("traveledDistance")) / 1000.0);
+    return task->doubleValue(QStringLiteral("kilometerRate")) *
+           (doubleValue(QStringLiteral("traveledDistance")) / 1000.0);
 }

@@ -107,14 +107,13 @@ void ObservedObject::writeSilently(const std::function<void()>& write) {
 }
 
 void ObservedObject::observe(const QString& key, Handler handler) {
-    m_observers.append(addObserver(
-        key, [this, handler = std::move(handler)](ManagedObject*, const QString&,
-                                                  const QVariant& oldValue,
-                                                  const QVariant& newValue) {
-            if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
-                return;
-            handler(oldValue, newValue);
-        }));
+    m_observers.append(addObserver(key, [this, handler = std::move(handler)](ManagedObject*, const QString&,
+                                                                             const QVariant& oldValue,
+                                                                             const QVariant& newValue) {
+        if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
+            return;
+        handler(oldValue, newValue);
+    }));
 }
 
 QString newUniqueIdentifier() {

@@ -38,8 +38,7 @@ public:
     // The value read in the object's own context; none without a context or property.
     QVariant contextSafeValue(const QString& key) const;
 
-    template <typename T>
-    std::optional<T> optionalValue(const QString& key) const {
+    template <typename T> std::optional<T> optionalValue(const QString& key) const {
         const QVariant stored = value(key);
         if (!stored.isValid())
             return std::nullopt;

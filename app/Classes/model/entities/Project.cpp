@@ -1,10 +1,10 @@
 #include "app/Classes/model/entities/Project.h"
 
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/ModelEnvironment.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -43,11 +43,13 @@ void Project::setupObservers() {
         }
         ProjectCategory* category = relatedCategory();
         if (category && category->completedDate() && !date.isValid())
-            category->writeSilently([category] { category->setValue(QStringLiteral("completedDate"), QVariant()); });
+            category->writeSilently(
+                [category] { category->setValue(QStringLiteral("completedDate"), QVariant()); });
     });
     observe(QStringLiteral("source"), handToTasks(QStringLiteral("source")));
     observe(QStringLiteral("defaultHourlyRate"), [this](const QVariant&, const QVariant&) {
-        handToTimedTasks(QStringLiteral("defaultHourlyRate"), QStringLiteral("hourlyRate"), ModifierFlag::hourlyRate);
+        handToTimedTasks(QStringLiteral("defaultHourlyRate"), QStringLiteral("hourlyRate"),
+                         ModifierFlag::hourlyRate);
     });
     observe(QStringLiteral("roundingMinutes"), [this](const QVariant&, const QVariant&) {
         handToTimedTasks(QStringLiteral("roundingMinutes"), QStringLiteral("roundingMinutes"),
@@ -124,13 +126,14 @@ QList<ATask*> Project::sortedTasks(const DataFilter& filter) const {
         return {};
     QList<Predicate> predicates;
     if (!filter.searchTerm.isEmpty()) {
-        const Predicate subtaskName = ModelEnvironment::searchPredicate({QStringLiteral("name")}, filter.searchTerm);
+        const Predicate subtaskName =
+            ModelEnvironment::searchPredicate({QStringLiteral("name")}, filter.searchTerm);
         predicates.append(
             ModelEnvironment::searchPredicate({QStringLiteral("relatedProject.relatedCategory.name"),
                                                QStringLiteral("relatedProject.name"), QStringLiteral("name")},
-                                              filter.searchTerm)
-            || Predicate::compare(Expression::subqueryCount(QStringLiteral("subtasks"), subtaskName),
-                                  Predicate::Operator::greater, Expression::constant(0)));
+                                              filter.searchTerm) ||
+            Predicate::compare(Expression::subqueryCount(QStringLiteral("subtasks"), subtaskName),
+                               Predicate::Operator::greater, Expression::constant(0)));
     }
     if (const std::optional<Predicate> assigned = ModelEnvironment::assignedPredicate(filter))
         predicates.append(*assigned);
@@ -148,10 +151,12 @@ QList<ATask*> Project::sortedTasks(const DataFilter& filter) const {
         break;
     }
     if (filter.hideCompletedTasks)
-        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));
+        predicates.append(
+            Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));
     QList<ATask*> tasks = ModelEnvironment::filtered(
         ObjectContextConvenience::typed<ATask>(toMany(QStringLiteral("tasks"))), predicates);
-    std::stable_sort(tasks.begin(), tasks.end(), [](ATask* a, ATask* b) { return a->sortIndex() < b->sortIndex(); });
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](ATask* a, ATask* b) { return a->sortIndex() < b->sortIndex(); });
     return tasks;
 }
 

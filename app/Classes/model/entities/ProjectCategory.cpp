@@ -1,9 +1,9 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/RGBColor.h"
+#include "app/Classes/model/ModelEnvironment.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -71,8 +71,9 @@ QList<Project*> ProjectCategory::sortedProjects(const DataFilter& filter) const 
             {QStringLiteral("relatedCategory.name"), QStringLiteral("name")}, filter.searchTerm);
         const Predicate taskName =
             ModelEnvironment::searchPredicate({QStringLiteral("name")}, filter.searchTerm);
-        const Predicate inTasks = Predicate::compare(
-            Expression::subqueryCount(QStringLiteral("tasks"), taskName), Op::greater, Expression::constant(0));
+        const Predicate inTasks =
+            Predicate::compare(Expression::subqueryCount(QStringLiteral("tasks"), taskName), Op::greater,
+                               Expression::constant(0));
         const Predicate inSubtasks = Predicate::compare(
             Expression::subqueryCount(
                 QStringLiteral("tasks"),

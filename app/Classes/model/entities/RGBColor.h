@@ -21,8 +21,7 @@ struct RGBColor {
     // Each component becomes own × (1 − amount) + other × amount.
     RGBColor mixedWith(const RGBColor& other, double amount) const {
         auto mix = [amount](double own, double theirs) { return own * (1 - amount) + theirs * amount; };
-        return {mix(red, other.red), mix(green, other.green), mix(blue, other.blue),
-                mix(alpha, other.alpha)};
+        return {mix(red, other.red), mix(green, other.green), mix(blue, other.blue), mix(alpha, other.alpha)};
     }
 
     bool operator==(const RGBColor& other) const = default;

@@ -26,14 +26,16 @@ void TimedTask::checkValuesAndRepair() {
 
 void TimedTask::setupObservers() {
     ATask::setupObservers();
-    observe(QStringLiteral("relatedProject"), [this](const QVariant&, const QVariant&) { inheritFromProject(); });
+    observe(QStringLiteral("relatedProject"),
+            [this](const QVariant&, const QVariant&) { inheritFromProject(); });
     observe(QStringLiteral("relatedTask"), [this](const QVariant&, const QVariant&) { inheritFromParent(); });
     observe(QStringLiteral("hourlyRate"), [this](const QVariant&, const QVariant&) {
         updatePlannedBudget();
-        settingChanged(QStringLiteral("hourlyRate"), QStringLiteral("defaultHourlyRate"), ModifierFlag::hourlyRate,
-                       false);
+        settingChanged(QStringLiteral("hourlyRate"), QStringLiteral("defaultHourlyRate"),
+                       ModifierFlag::hourlyRate, false);
     });
-    observe(QStringLiteral("plannedDuration"), [this](const QVariant&, const QVariant&) { updatePlannedBudget(); });
+    observe(QStringLiteral("plannedDuration"),
+            [this](const QVariant&, const QVariant&) { updatePlannedBudget(); });
     observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) {
         const QVariant date = value(QStringLiteral("completedDate"));
         for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
@@ -84,7 +86,8 @@ void TimedTask::inheritFromParent() {
     setValue(QStringLiteral("billable"), parent->boolValue(QStringLiteral("billable"), true));
     const qint64 flags = modifierFlags();
     if ((flags & ModifierFlag::hourlyRate) == 0) {
-        setValue(QStringLiteral("hourlyRate"), timedParent ? timedParent->doubleValue(QStringLiteral("hourlyRate")) : 0.0);
+        setValue(QStringLiteral("hourlyRate"),
+                 timedParent ? timedParent->doubleValue(QStringLiteral("hourlyRate")) : 0.0);
         updatePlannedBudget();
         invalidateCache();
     }
@@ -112,7 +115,8 @@ QVariant TimedTask::inheritedValue(const QString& key, const QString& projectKey
     return owner ? owner->value(projectKey) : QVariant();
 }
 
-void TimedTask::settingChanged(const QString& key, const QString& projectKey, qint64 bit, bool copyToAllSubtasks) {
+void TimedTask::settingChanged(const QString& key, const QString& projectKey, qint64 bit,
+                               bool copyToAllSubtasks) {
     invalidateCache();
     const QVariant inherited = inheritedValue(key, projectKey);
     const QVariant own = value(key);
