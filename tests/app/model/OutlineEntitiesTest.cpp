@@ -34,10 +34,14 @@ protected:
                             const QString& user = QStringLiteral("ID_LOCAL_USER"),
                             std::optional<qint64> billing = 0) {
         auto* made = insert<TimedTaskRecord>();
-        made->setValue(QStringLiteral("timeStart"), start);
-        made->setValue(QStringLiteral("timeEnd"), seconds ? QVariant(start.addSecs(*seconds)) : QVariant());
-        made->setValue(QStringLiteral("userID"), user);
-        made->setValue(QStringLiteral("billingState"), billing ? QVariant(*billing) : QVariant());
+        // Stored as given, seconds included, as a sync writes them.
+        made->writeSilently([&] {
+            made->setValue(QStringLiteral("timeStart"), start);
+            made->setValue(QStringLiteral("timeEnd"),
+                           seconds ? QVariant(start.addSecs(*seconds)) : QVariant());
+            made->setValue(QStringLiteral("userID"), user);
+            made->setValue(QStringLiteral("billingState"), billing ? QVariant(*billing) : QVariant());
+        });
         made->setToOne(QStringLiteral("relatedTask"), on);
         return made;
     }
@@ -146,7 +150,9 @@ TEST_F(OutlineEntitiesTest, TotalsMatchAHandComputationUnderSeveralFilters) {
     DataFilter february;
     february.dateRange = DateRange{at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59)};
     EXPECT_EQ(task->roundedTimeSpent(february), 900);
-    EXPECT_DOUBLE_EQ(task->unbilledRevenue(february), 0);
+    // A record without a state is unbilled in a range too, as the cache counts it.
+    EXPECT_DOUBLE_EQ(task->unbilledRevenue(february), 25);
+    EXPECT_DOUBLE_EQ(task->unbilledTime(february), 900);
 
     DataFilter hideSketch;
     hideSketch.searchTerm = QStringLiteral("sketch");
@@ -251,7 +257,7 @@ TEST_F(OutlineEntitiesTest, FixedRateItemsMoveTheirRecordsAndMileageSumsTrips) {
     EXPECT_DOUBLE_EQ(trips->revenue(DataFilter::unfiltered()), 3.75 + 0.3);
 }
 
-TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAStepOfZeroMeansNoRounding) {
+TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAMissingOrZeroStepIsAMinute) {
     struct Case {
         const char* name;
         QVariant method;
@@ -265,8 +271,8 @@ TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAStepOfZeroMeansNoRoundi
         {"up, 61 s", 2, 1, 61, 120},
         {"down, 119 s", 0, 1, 119, 60},
         {"no method, 119 s", QVariant(), 1, 119, 60},
-        {"step 0", 1, 0, 95, 95},
-        {"no step", 2, QVariant(), 95, 95},
+        {"step 0, nearest, 95 s", 1, 0, 95, 120},
+        {"no step, up, 95 s", 2, QVariant(), 95, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

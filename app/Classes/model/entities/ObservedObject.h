@@ -57,6 +57,11 @@ protected:
     // Registers a handler that runs only while the observers are not silenced and the
     // write is a real change.
     void observe(const QString& key, Handler handler);
+    // Registers a handler for every write that changes the value: also while the observers
+    // are silenced, and for values merged from another context's save.
+    void observeEveryChange(const QString& key, Handler handler);
+    // Keeps a non-negative revision from going down; a negative one is written as given.
+    void observeRevision();
 
 private:
     QList<int> m_observers;
