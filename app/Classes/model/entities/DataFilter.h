@@ -23,6 +23,36 @@ enum class TaskType : int {
     fixedRate = 3,
 };
 
+// The task entity a query of the kind fetches: "ATask" for every kind.
+inline QString taskEntityName(TaskType type) {
+    switch (type) {
+    case TaskType::timed:
+        return QStringLiteral("TimedTask");
+    case TaskType::mileage:
+        return QStringLiteral("MileageTask");
+    case TaskType::fixedRate:
+        return QStringLiteral("FixedRateTask");
+    case TaskType::all:
+        break;
+    }
+    return QStringLiteral("ATask");
+}
+
+// The record entity of the kind: "ATaskRecord" for every kind.
+inline QString recordEntityName(TaskType type) {
+    switch (type) {
+    case TaskType::timed:
+        return QStringLiteral("TimedTaskRecord");
+    case TaskType::mileage:
+        return QStringLiteral("MileageTaskRecord");
+    case TaskType::fixedRate:
+        return QStringLiteral("FixedRateTaskRecord");
+    case TaskType::all:
+        break;
+    }
+    return QStringLiteral("ATaskRecord");
+}
+
 // Both ends count.
 struct DateRange {
     QDateTime from;

@@ -36,7 +36,8 @@ bool ObservedObject::hasValueChanged(const QVariant& oldValue, const QVariant& n
 QVariantMap ObservedObject::attributeValues(const QStringList& exceptKeys) const {
     QVariantMap values;
     for (const PropertyDescription& property : entity().properties()) {
-        if (!property.isAttribute() || exceptKeys.contains(property.name))
+        // A cache is derived from the object's own relationships; a copy builds its own.
+        if (!property.isAttribute() || property.isCache || exceptKeys.contains(property.name))
             continue;
         const QVariant stored = value(property.name);
         if (stored.isValid())

@@ -29,7 +29,7 @@ public:
     // only when the values differ (a missing value differs from a present one).
     bool hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const;
 
-    // Every attribute that has a value, except the given ones; no relationships.
+    // Every attribute that has a value, except the given ones; no relationships, no caches.
     QVariantMap attributeValues(const QStringList& exceptKeys = {}) const;
     // Writes the values of keys the entity has, with the observers silenced, then repairs.
     void applyValues(const QVariantMap& values);
