@@ -9,6 +9,7 @@
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Clock.h"
@@ -44,6 +45,31 @@ Predicate noteContains(const QString& term) {
                               Predicate::caseInsensitive | Predicate::diacriticInsensitive);
 }
 
+Predicate startsFrom(const QDateTime& from) {
+    return Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from);
+}
+
+// The records the store selects by `selection` that also meet `conditions`, in `order`,
+// at most `limit` (0: all) of them.
+//
+// Without statistics the store's query planner takes a condition through the task
+// relationship (a revision, the billable flag) or on the member for the cheaper index
+// over the start, and then reads every record of those tasks or of that member: all
+// 200,000 of a store for the local user, 100 to 300 ms for one month. So the store
+// selects by the record's own start (and by task identifiers, where reading the tasks'
+// records is what is wanted), and those conditions are decided on the rows it returns.
+QList<ATaskRecord*> fetchRecords(ObjectContext& context, const QString& entity, const Predicate& selection,
+                                 const QList<Predicate>& conditions, const QList<SortDescriptor>& order,
+                                 int limit = 0) {
+    FetchRequest request(entity);
+    request.predicate = selection;
+    QList<ManagedObject*> found = ModelEnvironment::filtered(fetch(context, request), conditions);
+    SortDescriptor::sort(found, order);
+    if (limit > 0 && found.size() > limit)
+        found.resize(limit);
+    return ObjectContextConvenience::typed<ATaskRecord>(found);
+}
+
 } // namespace
 
 QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
@@ -57,38 +83,37 @@ QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
                 taskIDs.append(object->uniqueID());
         }
     }
-    QList<Predicate> predicates{
-        Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, query.from) &&
-        Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, query.to)};
+    QList<Predicate> selection{startsFrom(query.from) &&
+                               Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, query.to)};
     if (!taskIDs.isEmpty())
-        predicates.append(Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, taskIDs));
-    if (query.userID)
-        predicates.append(Predicate::compare(QStringLiteral("userID"), Op::equal, *query.userID));
+        selection.append(Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, taskIDs));
     if (query.billingState)
-        predicates.append(
+        selection.append(
             Predicate::compare(QStringLiteral("billingState"), Op::equal, int(*query.billingState)));
-    if (query.billable)
-        predicates.append(
-            Predicate::compare(QStringLiteral("relatedTask.billable"), Op::equal, *query.billable));
     if (query.searchTerm && !query.searchTerm->isEmpty())
-        predicates.append(noteContains(*query.searchTerm));
-    predicates.append(onLiveTask());
-    predicates.append(Predicate::compare(QStringLiteral("relatedTask"), Op::notEqual, QVariant()));
+        selection.append(noteContains(*query.searchTerm));
+
+    QList<Predicate> conditions;
+    if (query.userID)
+        conditions.append(Predicate::compare(QStringLiteral("userID"), Op::equal, *query.userID));
+    if (query.billable)
+        conditions.append(
+            Predicate::compare(QStringLiteral("relatedTask.billable"), Op::equal, *query.billable));
+    conditions.append(onLiveTask());
+    conditions.append(Predicate::compare(QStringLiteral("relatedTask"), Op::notEqual, QVariant()));
     const std::optional<TeamMember> member = teamSession().member();
     if (query.teamScoped && member) {
-        predicates.append(
+        conditions.append(
             ((Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::team)) &&
               Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, member->assigned())) ||
              Predicate::compare(QStringLiteral("revision"), Op::equal, 0)) ||
             Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local)));
     }
-    FetchRequest request(recordEntityName(query.type));
-    request.predicate = Predicate::allOf(predicates);
-    request.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"), query.ascending),
-                               SortDescriptor(QStringLiteral("timeEnd"), query.ascending),
-                               SortDescriptor(QStringLiteral("relatedTask.sortIndex"))};
-    request.fetchLimit = query.limit.value_or(0);
-    return fetch<ATaskRecord>(*context, request);
+    return fetchRecords(*context, recordEntityName(query.type), Predicate::allOf(selection), conditions,
+                        {SortDescriptor(QStringLiteral("timeStart"), query.ascending),
+                         SortDescriptor(QStringLiteral("timeEnd"), query.ascending),
+                         SortDescriptor(QStringLiteral("relatedTask.sortIndex"))},
+                        query.limit.value_or(0));
 }
 
 QList<ATaskRecord*> DataModel::runningRecords(TaskType type) {
@@ -120,16 +145,13 @@ QList<ATask*> DataModel::recentTasks(TaskType type, int limit, int days) {
     if (!context || limit <= 0)
         return {};
     const QDateTime start = Clock::now().addSecs(-qint64(days) * 86400);
-    FetchRequest recent(recordEntityName(type));
-    recent.fetchLimit = kRecentRecordLimit;
-    recent.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"), false)};
-    recent.predicate =
-        notBelowZero(QStringLiteral("revision")) &&
-        Predicate::compare(QStringLiteral("relatedTask.completedDate"), Op::equal, QVariant()) &&
-        notBelowZero(QStringLiteral("relatedTask.revision")) &&
-        Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, start) && ofLocalUser();
+    const QList<ATaskRecord*> recent = fetchRecords(
+        *context, recordEntityName(type), notBelowZero(QStringLiteral("revision")) && startsFrom(start),
+        {Predicate::compare(QStringLiteral("relatedTask.completedDate"), Op::equal, QVariant()),
+         notBelowZero(QStringLiteral("relatedTask.revision")), ofLocalUser()},
+        {SortDescriptor(QStringLiteral("timeStart"), false)}, kRecentRecordLimit);
     QList<ATask*> tasks;
-    for (ATaskRecord* record : fetch<ATaskRecord>(*context, recent)) {
+    for (ATaskRecord* record : recent) {
         ATask* task = record->relatedTask();
         if (task && !tasks.contains(task) && tasks.size() < limit)
             tasks.append(task);
