@@ -205,7 +205,7 @@ TEST_F(DataModelObjectsTest, DeletingAProjectTakesItsTasksAndRecordsAndUndoesAsO
         EXPECT_FALSE(object->isDeleted());
     EXPECT_EQ(entry->relatedTask(), sketch);
     EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 3600);
-    EXPECT_FALSE(model->undoMenuItemTitle().value_or(QString()).size());
+    EXPECT_TRUE(model->undoMenuItemTitle().value_or(QString()).isEmpty());
 
     // Nothing to delete still renumbers, announces and saves.
     events.clear();
@@ -229,7 +229,7 @@ TEST_F(DataModelObjectsTest, DeletingAllDataKeepsThePreferencesAndSavesNothing) 
     EXPECT_TRUE(fetch<AData>(*view, std::nullopt, std::nullopt, std::nullopt).isEmpty());
     EXPECT_TRUE(fetch<ATaskRecord>(*view, std::nullopt, std::nullopt, std::nullopt).isEmpty());
     EXPECT_EQ(fetch<Preferences>(*view, std::nullopt, std::nullopt, std::nullopt).size(), 1);
-    EXPECT_FALSE(model->undoMenuItemTitle().value_or(QString()).size());
+    EXPECT_TRUE(model->undoMenuItemTitle().value_or(QString()).isEmpty());
     EXPECT_EQ(events, QList<Event>{Event::projectsTasksChanged});
     TestSupport::spinFor(50);
     EXPECT_TRUE(view->hasChanges());

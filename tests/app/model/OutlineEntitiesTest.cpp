@@ -271,6 +271,8 @@ TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAMissingOrZeroStepIsAMin
         {"up, 61 s", 2, 1, 61, 120},
         {"down, 119 s", 0, 1, 119, 60},
         {"no method, 119 s", QVariant(), 1, 119, 60},
+        {"nearest, 15 min, 450 s: a half rounds up", 1, 15, 450, 900},
+        {"down, 15 min, 899 s", 0, 15, 899, 0},
         {"step 0, nearest, 95 s", 1, 0, 95, 120},
         {"no step, up, 95 s", 2, QVariant(), 95, 120},
     };
