@@ -91,7 +91,7 @@ DateComponents dateComponentsFromDate(const QDateTime& date) {
 }
 
 QDateTime startOfDay(const QDateTime& date) {
-    return dateBySetting(date, 0, 0);
+    return calendar().startOfDay(date);
 }
 
 QDateTime midOfDay(const QDateTime& date) {
@@ -111,15 +111,12 @@ QDateTime endOfStandardWorkingDay(const QDateTime& date) {
 }
 
 QDateTime startOfWeek(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    const DateComponents c = calendar.components(date);
-    return calendar.dateFromWeek(c.yearForWeekOfYear, c.weekOfYear);
+    return calendar().startOfWeek(date);
 }
 
 QDateTime endOfWeek(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    const DateComponents c = calendar.components(date);
-    DateComponents end = calendar.components(calendar.dateFromWeek(c.yearForWeekOfYear, c.weekOfYear));
+    DateComponents end = calendar.components(calendar.startOfWeek(date));
     end.day += 6;
     return dateBySetting(calendar, end, 23, 59);
 }
@@ -201,9 +198,8 @@ void loopDays(const QDateTime& date, const QDateTime& to,
 }
 
 qint64 numberOfDaysBetweenNotIncludingTime(const QDateTime& date, const QDateTime& until) {
-    const DateCalendar calendar = Date::calendar();
-    return calendar.difference(DateCalendar::Unit::Day, calendar.startOfDay(date),
-                               calendar.startOfDay(until));
+    // Whole days counted from the day's start would miss one where a day starts after 00:00.
+    return calendar().calendarDaysBetween(date, until);
 }
 
 qint64 numberOfDaysUntilDate(const QDateTime& date, const QDateTime& other) {
@@ -241,10 +237,7 @@ bool isPastDate(const QDateTime& date) {
 }
 
 bool isSameDayDate(const QDateTime& date, const QDateTime& other) {
-    const DateCalendar calendar = Date::calendar();
-    const DateComponents a = calendar.components(date);
-    const DateComponents b = calendar.components(other);
-    return a.day == b.day && a.month == b.month && a.year == b.year;
+    return calendar().calendarDaysBetween(date, other) == 0;
 }
 
 bool isSameWeekDate(const QDateTime& date, const QDateTime& other) {

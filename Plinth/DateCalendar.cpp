@@ -131,6 +131,17 @@ std::optional<qint64> fixedLengthMSecs(DateCalendar::Unit unit) {
     }
 }
 
+constexpr qint64 DayMSecs = 86'400'000;
+
+qint64 floorDivide(qint64 value, qint64 divisor) {
+    const qint64 quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+qint64 floorModulo(qint64 value, qint64 divisor) {
+    return value - floorDivide(value, divisor) * divisor;
+}
+
 int field(const icu::Calendar& calendar, UCalendarDateFields field) {
     UErrorCode status = U_ZERO_ERROR;
     return calendar.get(field, status);
@@ -160,6 +171,13 @@ public:
     UDate wallClock(const QDateTime& date) const {
         const qint64 msecs = date.toMSecsSinceEpoch();
         return UDate(msecs + qint64(m_thread.rules->offsetAt(msecs)) * 1000);
+    }
+
+    // Days since 1 January 1970 in the zone: one number per calendar date.
+    qint64 dayNumber(const QDateTime& date) const { return floorDivide(qint64(wallClock(date)), DayMSecs); }
+
+    QDateTime startOfDay(qint64 dayNumber) const {
+        return dateTime(m_thread.rules->instantOf(dayNumber * DayMSecs));
     }
 
     icu::Calendar& at(const QDateTime& date) const {
@@ -260,18 +278,6 @@ QDateTime DateCalendar::date(const DateComponents& c) const {
     return access.current();
 }
 
-QDateTime DateCalendar::dateFromWeek(int yearForWeekOfYear, int weekOfYear) const {
-    const DateCalendarAccess access(*d);
-    icu::Calendar& calendar = access.calendar();
-    UErrorCode status = U_ZERO_ERROR;
-    const UCalendarDaysOfWeek first = calendar.getFirstDayOfWeek(status);
-    calendar.clear();
-    calendar.set(UCAL_YEAR_WOY, yearForWeekOfYear);
-    calendar.set(UCAL_WEEK_OF_YEAR, weekOfYear);
-    calendar.set(UCAL_DAY_OF_WEEK, first);
-    return access.current();
-}
-
 std::optional<QDateTime> DateCalendar::dateByAdding(Unit unit, qint64 value, const QDateTime& date) const {
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
@@ -321,12 +327,25 @@ int DateCalendar::numberOfDaysInMonth(const QDateTime& date) const {
     return access.at(date).getActualMaximum(UCAL_DATE, status);
 }
 
+qint64 DateCalendar::calendarDaysBetween(const QDateTime& from, const QDateTime& to) const {
+    const DateCalendarAccess access(*d);
+    return access.dayNumber(to) - access.dayNumber(from);
+}
+
 QDateTime DateCalendar::startOfDay(const QDateTime& date) const {
-    DateComponents c = components(date);
-    c.hour = 0;
-    c.minute = 0;
-    c.second = 0;
-    return this->date(c);
+    const DateCalendarAccess access(*d);
+    return access.startOfDay(access.dayNumber(date));
+}
+
+QDateTime DateCalendar::startOfWeek(const QDateTime& date) const {
+    const DateCalendarAccess access(*d);
+    UErrorCode status = U_ZERO_ERROR;
+    const int firstWeekday = access.calendar().getFirstDayOfWeek(status);
+    const qint64 day = access.dayNumber(date);
+    // Day 0, 1 January 1970, was a Thursday: weekday 5 counting from Sunday as 1.
+    const qint64 weekday = floorModulo(day + 4, 7) + 1;
+    const qint64 daysIntoWeek = floorModulo(weekday - firstWeekday, 7);
+    return access.startOfDay(day - daysIntoWeek);
 }
 
 bool DateCalendar::isDateInWeekend(const QDateTime& date) const {
@@ -336,9 +355,7 @@ bool DateCalendar::isDateInWeekend(const QDateTime& date) const {
 }
 
 bool DateCalendar::isDateInToday(const QDateTime& date) const {
-    const DateComponents day = components(date);
-    const DateComponents today = components(Clock::now());
-    return day.year == today.year && day.month == today.month && day.day == today.day;
+    return calendarDaysBetween(date, Clock::now()) == 0;
 }
 
 DateCalendar::WeekdayRange DateCalendar::maximumWeekdayRange() const {

@@ -58,8 +58,6 @@ public:
     // shows twice is its first pass; one that it skips is the end of the gap, so 00:00:00
     // is always the first instant of its day.
     QDateTime date(const DateComponents& components) const;
-    // The first day (by the first weekday) of the week, at 00:00:00.
-    QDateTime dateFromWeek(int yearForWeekOfYear, int weekOfYear) const;
     // Adds without wrapping: an overflow carries into the larger units, and a day beyond the
     // target month's end is clamped to its last day; hours, minutes and seconds are lengths
     // of time. None when the value leaves the calendar.
@@ -70,7 +68,13 @@ public:
     // larger units leave over, all with the same sign.
     DateComponents differenceComponents(const QDateTime& from, const QDateTime& to) const;
     int numberOfDaysInMonth(const QDateTime& date) const;
+    // Calendar dates from `from`'s to `to`'s: 0 on the same date, -1 for the date before,
+    // however long the days between were.
+    qint64 calendarDaysBetween(const QDateTime& from, const QDateTime& to) const;
+    // The first instant of the date (see date()).
     QDateTime startOfDay(const QDateTime& date) const;
+    // The first instant of the week's first day (by the first weekday).
+    QDateTime startOfWeek(const QDateTime& date) const;
     // By the locale's weekend days.
     bool isDateInWeekend(const QDateTime& date) const;
     bool isDateInToday(const QDateTime& date) const;

@@ -209,6 +209,42 @@ INSTANTIATE_TEST_SUITE_P(
                                "2025-06-10T12:00:00+05:00", "2025-06-10T23:59:59+05:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DayCountCase {
+    const char* name;
+    const char* zone;
+    const char* date;
+    const char* until;
+    qint64 days;
+};
+
+void PrintTo(const DayCountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DateDayCount : public DateFixture, public ::testing::WithParamInterface<DayCountCase> {};
+
+TEST_P(DateDayCount, countsCalendarDates) {
+    const DayCountCase& c = GetParam();
+    TestSupport::TimeZoneGuard zone(c.zone);
+    EXPECT_EQ(Date::numberOfDaysBetweenNotIncludingTime(at(c.date), at(c.until)), c.days);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateDayCount,
+    ::testing::Values(DayCountCase{"OverASkippedMidnight", "America/Sao_Paulo", "2018-11-04T10:00:00-02:00",
+                                   "2018-11-05T10:00:00-02:00", 1},
+                      DayCountCase{"FromADayWithoutMidnight", "Asia/Tehran", "2019-03-22T10:00:00+04:30",
+                                   "2019-03-23T10:00:00+04:30", 1},
+                      DayCountCase{"BackToADayWithTwoMidnights", "America/St_Johns",
+                                   "2009-06-02T10:00:00-02:30", "2008-11-02T10:00:00-03:30", -212},
+                      DayCountCase{"IntoTheSecondPassOfMidnight", "Atlantic/Azores",
+                                   "2023-10-28T23:59:00+00:00", "2023-10-29T00:30:00-01:00", 1},
+                      DayCountCase{"BackFromTheRepeatedHour", "Europe/Berlin", "2024-10-27T02:30:00+01:00",
+                                   "2024-10-26T23:59:00+02:00", -1},
+                      DayCountCase{"OverTheLeapDay", "Europe/Berlin", "2024-02-28T23:00:00+01:00",
+                                   "2024-03-01T00:30:00+01:00", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DateFixture, quarterCountsFromZero) {
     const std::pair<int, int> monthToQuarter[] = {{1, 0}, {3, 0}, {4, 1},  {6, 1},
                                                   {7, 2}, {9, 2}, {10, 3}, {12, 3}};
