@@ -43,6 +43,13 @@ QDateTime dateBySetting(const QDateTime& date, int month, int day, int hour, int
     return dateBySetting(calendar, c, hour, minute);
 }
 
+// Rounding moves the instant rather than composing the rounded wall-clock time anew, so
+// that a time in the repeated autumn hour stays in its pass of that hour.
+QDateTime wholeSecondMovedBy(const QDateTime& date, qint64 seconds) {
+    const qint64 fraction = date.toMSecsSinceEpoch() % 1000;
+    return date.addMSecs(seconds * 1000 - (fraction < 0 ? fraction + 1000 : fraction));
+}
+
 QDateTime noon(const DateCalendar& calendar, const QDateTime& date) {
     return dateBySetting(calendar, calendar.components(date), 12, 0);
 }
@@ -265,25 +272,17 @@ bool hasSeconds(const QDateTime& date) {
 }
 
 QDateTime dateByRoundingSeconds(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.second = int(60.0f * std::round(float(c.second) / 60.0f));
-    return calendar.date(c);
+    const int second = calendar().components(date).second;
+    return wholeSecondMovedBy(date, int(60.0f * std::round(float(second) / 60.0f)) - second);
 }
 
 QDateTime dateByClippingSeconds(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.second = 0;
-    return calendar.date(c);
+    return wholeSecondMovedBy(date, -calendar().components(date).second);
 }
 
 QDateTime nearestHour(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.minute = c.minute < 30 ? 0 : 60;
-    c.second = 0;
-    return calendar.date(c);
+    const DateComponents c = calendar().components(date);
+    return wholeSecondMovedBy(date, (c.minute < 30 ? -c.minute : 60 - c.minute) * 60 - c.second);
 }
 
 bool usesAMPMFormat() {
