@@ -10,6 +10,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 // Changes run on the list's own queue; a synchronous read waits for them, and isEmpty()
@@ -103,6 +106,28 @@ TEST_F(PersistableListTest, aShardWithAValueOfAnotherTypeReadsAsEmptyAndIsDroppe
     list.saveToDisk();
     settle(list);
     EXPECT_TRUE(filesOnDisk().isEmpty());
+}
+
+TEST_F(PersistableListTest, anIntegerListReadsOnlyWholeNumbersThatFitSixtyFourBits) {
+    const struct {
+        const char* json;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"4.0", 4},
+        {"9223372036854775808", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e19", std::nullopt},
+        {"0.5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(
+            TestSupport::writeFile(shard(QStringLiteral("AB")), QByteArray(R"({"ab": )") + c.json + "}"));
+        PersistableList<qint64> list(folder());
+        EXPECT_EQ(list.value(QStringLiteral("ab")), c.value) << c.json;
+        EXPECT_EQ(list.allKeys().size(), c.value ? 1 : 0) << c.json;
+    }
 }
 
 TEST_F(PersistableListTest, aLookupBringsAnEmptyShardIntoMemoryUntilTheNextSave) {
