@@ -220,6 +220,12 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
          0,
          at(2023, 4, 1),
          at(2024, 3, 31, 23, 59, 59)},
+        {"yearly from March, in a leap February",
+         at(2024, 2, 10),
+         {Kind::yearly, 3},
+         0,
+         at(2023, 3, 1),
+         at(2024, 2, 29, 23, 59, 59)},
         {"yearly from January",
          at(2024, 3, 20),
          {Kind::yearly, 1},
@@ -260,6 +266,33 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
         EXPECT_EQ(range->to, c.end);
     }
     EXPECT_FALSE(recurrenceInterval(at(2024, 3, 20), 0, {Kind::none, 0}));
+}
+
+TEST_F(ADataTest, RecurrenceIntervalsRunFromTheFirstInstantOfADay) {
+    // On Sunday 4 November 2018 Sao Paulo skipped midnight: that day started at 01:00.
+    TestSupport::TimeZoneGuard saoPaulo("America/Sao_Paulo");
+    const QTimeZone zone("America/Sao_Paulo");
+    const auto at = [&zone](int day, int hour, int minute = 0, int second = 0) {
+        return QDateTime(QDate(2018, 11, day), QTime(hour, minute, second), zone);
+    };
+    using Kind = RecurringPeriod::Kind;
+    const struct {
+        const char* name;
+        QDateTime date;
+        RecurringPeriod period;
+        DateRange expected;
+    } cases[] = {
+        {"the day without midnight", at(4, 12), {Kind::daily, 0}, {at(4, 1), at(4, 23, 59, 59)}},
+        {"the day before it", at(3, 12), {Kind::daily, 0}, {at(3, 0), at(3, 23, 59, 59)}},
+        {"weekly from Monday, counted from that Sunday",
+         at(7, 12),
+         {Kind::weekly, 2},
+         {at(5, 0), at(11, 23, 59, 59)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recurrenceInterval(c.date, 0, c.period), c.expected);
+    }
 }
 
 TEST_F(ADataTest, RecurrenceFilterGivesTheCurrentPeriodOrAllTime) {
