@@ -175,6 +175,11 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
         qint64 offset;
         QDateTime start;
         QDateTime end;
+        const char* zone = "Europe/Berlin";
+    };
+    // On Sunday 4 November 2018 Sao Paulo skipped midnight: that day started at 01:00.
+    const auto saoPaulo = [](int day, int hour, int minute = 0, int second = 0) {
+        return QDateTime(QDate(2018, 11, day), QTime(hour, minute, second), QTimeZone("America/Sao_Paulo"));
     };
     const QList<Case> cases{
         {"daily, the day before",
@@ -257,42 +262,37 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
          2,
          at(2024, 4, 1),
          at(2024, 4, 7, 23, 59, 59)},
+        {"daily, the day without midnight",
+         saoPaulo(4, 12),
+         {Kind::daily, 0},
+         0,
+         saoPaulo(4, 1),
+         saoPaulo(4, 23, 59, 59),
+         "America/Sao_Paulo"},
+        {"daily, the day before it",
+         saoPaulo(3, 12),
+         {Kind::daily, 0},
+         0,
+         saoPaulo(3, 0),
+         saoPaulo(3, 23, 59, 59),
+         "America/Sao_Paulo"},
+        {"weekly from Monday, counted from the Sunday without midnight",
+         saoPaulo(7, 12),
+         {Kind::weekly, 2},
+         0,
+         saoPaulo(5, 0),
+         saoPaulo(11, 23, 59, 59),
+         "America/Sao_Paulo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TestSupport::TimeZoneGuard zone(c.zone);
         const std::optional<DateRange> range = recurrenceInterval(c.date, c.offset, c.period);
         ASSERT_TRUE(range);
         EXPECT_EQ(range->from, c.start);
         EXPECT_EQ(range->to, c.end);
     }
     EXPECT_FALSE(recurrenceInterval(at(2024, 3, 20), 0, {Kind::none, 0}));
-}
-
-TEST_F(ADataTest, RecurrenceIntervalsRunFromTheFirstInstantOfADay) {
-    // On Sunday 4 November 2018 Sao Paulo skipped midnight: that day started at 01:00.
-    TestSupport::TimeZoneGuard saoPaulo("America/Sao_Paulo");
-    const QTimeZone zone("America/Sao_Paulo");
-    const auto at = [&zone](int day, int hour, int minute = 0, int second = 0) {
-        return QDateTime(QDate(2018, 11, day), QTime(hour, minute, second), zone);
-    };
-    using Kind = RecurringPeriod::Kind;
-    const struct {
-        const char* name;
-        QDateTime date;
-        RecurringPeriod period;
-        DateRange expected;
-    } cases[] = {
-        {"the day without midnight", at(4, 12), {Kind::daily, 0}, {at(4, 1), at(4, 23, 59, 59)}},
-        {"the day before it", at(3, 12), {Kind::daily, 0}, {at(3, 0), at(3, 23, 59, 59)}},
-        {"weekly from Monday, counted from that Sunday",
-         at(7, 12),
-         {Kind::weekly, 2},
-         {at(5, 0), at(11, 23, 59, 59)}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(recurrenceInterval(c.date, 0, c.period), c.expected);
-    }
 }
 
 TEST_F(ADataTest, RecurrenceFilterGivesTheCurrentPeriodOrAllTime) {
