@@ -12,8 +12,6 @@ class TimeZoneRules {
 public:
     explicit TimeZoneRules(const QTimeZone& zone);
 
-    const QTimeZone& zone() const { return m_zone; }
-
     // Seconds east of UTC in force at the instant.
     int offsetAt(qint64 msecsSinceEpoch);
     // The first instant at which the zone's clocks reach the wall-clock time `localMSecs`
