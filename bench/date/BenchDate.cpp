@@ -1,5 +1,5 @@
 // The date helpers that the records, statistics and charts call in their loops over
-// records: one call each, in a zone with daylight saving time and in the system zone.
+// records: one call each, in the system zone (TZ pinned to Berlin, which changes its clocks).
 
 #include "Plinth/Date.h"
 
