@@ -265,7 +265,8 @@ TEST_F(CalendarStoreTest, changesByAnotherProgramReachEachHandlerOncePerBurst) {
     ASSERT_TRUE(waitUntil([&] { return first == 2; }));
     spinFor(500);
     writeAsOtherProgram(QStringLiteral("home/later/x.ics"), eventText("x", "Later", "20240310T100000Z"));
-    ASSERT_TRUE(waitUntil([&] { return first == 3; }));
+    // Each handler has its own delay: wait for both before cancelling.
+    ASSERT_TRUE(waitUntil([&] { return first == 3 && second == 3; }));
 
     store.cancelObservingChanges();
     writeAsOtherProgram(QStringLiteral("home/work/e9.ics"), eventText("e9", "Quiet", "20240310T100000Z"));
