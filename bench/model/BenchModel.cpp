@@ -117,55 +117,72 @@ DataModel::RecordQuery monthQuery() {
     return query;
 }
 
-// A fresh context: the month's records and the 2,000 tasks and 20 projects they hang on are
-// read from the store.
-void BM_RecordQueryMonth_ColdContext(benchmark::State& state) {
+// Runs `work` on a data model opened afresh for each iteration, after the untimed `prepare`;
+// answers how many objects the last run found.
+size_t onFreshModel(benchmark::State& state, const std::function<void(DataModel&)>& prepare,
+                    const std::function<size_t(DataModel&)>& work) {
     size_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto model = openModel(*g_large);
+        prepare(*model);
         state.ResumeTiming();
-        found = size_t(model->records(monthQuery()).size());
+        found = work(*model);
         state.PauseTiming();
         model.reset();
         state.ResumeTiming();
     }
-    state.counters["records"] = double(found);
+    return found;
 }
-BENCHMARK(BM_RecordQueryMonth_ColdContext)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The object store's own fetch of the same month, on the same kind of fresh context.
-void BM_StoreFetchMonth_ColdContext(benchmark::State& state) {
-    size_t found = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto model = openModel(*g_large);
-        state.ResumeTiming();
+size_t queryMonth(DataModel& model) {
+    return size_t(model.records(monthQuery()).size());
+}
+
+// A fresh context: the month's records and the 2,000 tasks and 20 projects they hang on are
+// all read from the store.
+void BM_RecordQueryMonth_FreshContext(benchmark::State& state) {
+    state.counters["records"] = double(onFreshModel(
+        state, [](DataModel&) {}, queryMonth));
+}
+BENCHMARK(BM_RecordQueryMonth_FreshContext)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The records screen opening a month in the running program, whose view context holds the
+// outline (the projects screen and the menu-bar list read every task).
+void BM_RecordQueryMonth_OutlineLoaded(benchmark::State& state) {
+    const auto loadOutline = [](DataModel& model) {
+        benchmark::DoNotOptimize(model.projects(DataFilter(), false));
+        benchmark::DoNotOptimize(model.searchTasks({}));
+    };
+    state.counters["records"] = double(onFreshModel(state, loadOutline, queryMonth));
+}
+BENCHMARK(BM_RecordQueryMonth_OutlineLoaded)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The object store's own fetch of the same month, on a fresh context.
+void BM_StoreFetchMonth_FreshContext(benchmark::State& state) {
+    const auto fetchMonth = [](DataModel& model) {
         FetchRequest request(QStringLiteral("ATaskRecord"));
         request.predicate =
             Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual,
                                kMonthStart) &&
             Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::lessOrEqual, kMonthEnd);
         request.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"))};
-        found = size_t(model->coreDataCoordinator().viewContext()->fetch(request).size());
-        state.PauseTiming();
-        model.reset();
-        state.ResumeTiming();
-    }
-    state.counters["records"] = double(found);
+        return size_t(model.coreDataCoordinator().viewContext()->fetch(request).size());
+    };
+    state.counters["records"] = double(onFreshModel(
+        state, [](DataModel&) {}, fetchMonth));
 }
-BENCHMARK(BM_StoreFetchMonth_ColdContext)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StoreFetchMonth_FreshContext)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The running program's case: the view context already holds the outline (the projects
-// screen and the menu-bar list read every task) and asks for the month again.
-void BM_RecordQueryMonth_Warm(benchmark::State& state) {
+// Asking for the same month again (another filter on the records screen).
+void BM_RecordQueryMonth_Again(benchmark::State& state) {
     auto model = openModel(*g_large);
     size_t found = 0;
     for (auto _ : state)
         found = size_t(model->records(monthQuery()).size());
     state.counters["records"] = double(found);
 }
-BENCHMARK(BM_RecordQueryMonth_Warm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordQueryMonth_Again)->Unit(benchmark::kMillisecond);
 
 void BM_RunningRecords(benchmark::State& state) {
     auto model = openModel(*g_large);

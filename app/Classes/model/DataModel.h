@@ -175,6 +175,9 @@ public:
                                                const std::optional<QString>& searchTerm = std::nullopt);
 
 private:
+    // After deleting or duplicating outline objects: renumbers the outline, announces it
+    // and saves after 5.0 s.
+    void finishOutlineChange();
     void relayDatabaseError(const QVariant& error);
     void backgroundSaveMerged(const QVariant& objects);
 

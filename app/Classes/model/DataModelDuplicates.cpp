@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kSaveDelay = 5.0;
-
 const QStringList kOutlineKeys{QStringLiteral("name"), QStringLiteral("source"), QStringLiteral("sortIndex"),
                                QStringLiteral("uniqueID"), QStringLiteral("createdDate")};
 const QStringList kTaskInCopiedProjectKeys{QStringLiteral("source"), QStringLiteral("uniqueID"),
@@ -68,9 +66,7 @@ ProjectCategory* DataModel::duplicateCategory(ProjectCategory* category) {
         return nullptr;
     category->copyValues(copy, kOutlineKeys);
     copy->setValue(QStringLiteral("sortIndex"), category->sortIndex() - 1);
-    applySortOrder();
-    performAction(Event::projectsTasksChanged);
-    coreDataCoordinator().save(kSaveDelay);
+    finishOutlineChange();
     return copy;
 }
 
@@ -106,9 +102,7 @@ Project* DataModel::duplicateProject(Project* project, SourceType source) {
             reopen(subtaskCopy);
         }
     }
-    applySortOrder();
-    performAction(Event::projectsTasksChanged);
-    coreDataCoordinator().save(kSaveDelay);
+    finishOutlineChange();
     return copy;
 }
 
@@ -147,9 +141,7 @@ ATask* DataModel::duplicateTask(ATask* task) {
             copy->setValue(QStringLiteral("name"), name);
         reopen(copy);
     }
-    applySortOrder();
-    performAction(Event::projectsTasksChanged);
-    coreDataCoordinator().save(kSaveDelay);
+    finishOutlineChange();
     return copy;
 }
 

@@ -35,6 +35,17 @@ template <class T> T* insertInto(ObjectContext* context) {
     return context ? createNewEntity<T>(*context) : nullptr;
 }
 
+// A record of the task's source on the task, stamped now.
+template <class T> T* insertRecord(ObjectContext* context, ATask* task) {
+    auto* record = insertInto<T>(context);
+    if (!record)
+        return nullptr;
+    record->setValue(QStringLiteral("source"), task->value(QStringLiteral("source")));
+    record->setValue(QStringLiteral("lastModified"), Clock::now());
+    record->setToOne(QStringLiteral("relatedTask"), task);
+    return record;
+}
+
 // The object as the context of the calling thread holds it.
 ManagedObject* inContext(ObjectContext* context, ManagedObject* object) {
     if (!context || !object)
@@ -150,36 +161,23 @@ FixedRateSubTask* DataModel::createFixedRateSubTask(FixedRateTask* parent, const
 }
 
 TimedTaskRecord* DataModel::createTimedTaskRecord(TimedTask* task) {
-    auto* record = insertInto<TimedTaskRecord>(coreDataCoordinator().context());
+    auto* record = insertRecord<TimedTaskRecord>(coreDataCoordinator().context(), task);
     if (!record)
         return nullptr;
-    record->setValue(QStringLiteral("source"), task->value(QStringLiteral("source")));
     record->setValue(QStringLiteral("timeStart"), Clock::now());
-    record->setValue(QStringLiteral("lastModified"), Clock::now());
-    record->setToOne(QStringLiteral("relatedTask"), task);
     task->invalidateCache();
     return record;
 }
 
 MileageTaskRecord* DataModel::createMileageTaskRecord(MileageTask* task) {
-    auto* record = insertInto<MileageTaskRecord>(coreDataCoordinator().context());
-    if (!record)
-        return nullptr;
-    record->setValue(QStringLiteral("source"), task->value(QStringLiteral("source")));
-    record->setValue(QStringLiteral("lastModified"), Clock::now());
-    record->setToOne(QStringLiteral("relatedTask"), task);
-    task->invalidateCache();
+    auto* record = insertRecord<MileageTaskRecord>(coreDataCoordinator().context(), task);
+    if (record)
+        task->invalidateCache();
     return record;
 }
 
 FixedRateTaskRecord* DataModel::createFixedRateTaskRecord(FixedRateTask* task) {
-    auto* record = insertInto<FixedRateTaskRecord>(coreDataCoordinator().context());
-    if (!record)
-        return nullptr;
-    record->setValue(QStringLiteral("source"), task->value(QStringLiteral("source")));
-    record->setValue(QStringLiteral("lastModified"), Clock::now());
-    record->setToOne(QStringLiteral("relatedTask"), task);
-    return record;
+    return insertRecord<FixedRateTaskRecord>(coreDataCoordinator().context(), task);
 }
 
 ATaskRecord* DataModel::moveRecord(ATaskRecord* record, ATask* target) {
@@ -220,8 +218,11 @@ void DataModel::deleteObjects(const QList<ManagedObject*>& objects, bool silent)
         if (ManagedObject* own = inContext(context, object))
             context->deleteObject(own);
     }
-    if (silent)
-        return;
+    if (!silent)
+        finishOutlineChange();
+}
+
+void DataModel::finishOutlineChange() {
     applySortOrder();
     performAction(Event::projectsTasksChanged);
     coreDataCoordinator().save(kOutlineSaveDelay);

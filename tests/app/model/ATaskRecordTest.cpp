@@ -1,30 +1,17 @@
-#include "ModelFixture.h"
+#include "OutlineFixture.h"
 
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
-#include "app/Classes/model/entities/Project.h"
-#include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/records/RecordGroup.h"
 
-#include <QtCore/QJsonDocument>
-#include <QtCore/QJsonObject>
-
-// Records on a saved task in Clients / Web / Design (100 an hour, whole minutes, nearest).
-class ATaskRecordTest : public ModelFixture {
+// Records on a saved task: Design of Clients / Web at 100 an hour, whole minutes, nearest.
+class ATaskRecordTest : public OutlineFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(view);
-        category = insert<ProjectCategory>(QStringLiteral("Clients"));
-        project = insert<Project>(QStringLiteral("Web"));
-        project->setToOne(QStringLiteral("relatedCategory"), category);
-        task = insert<TimedTask>(QStringLiteral("Design"));
-        task->setToOne(QStringLiteral("relatedProject"), project);
+        OutlineFixture::SetUp();
         task->setValue(QStringLiteral("hourlyRate"), 100.0);
     }
 
@@ -37,10 +24,6 @@ protected:
         EXPECT_TRUE(view->save());
         return record;
     }
-
-    ProjectCategory* category = nullptr;
-    Project* project = nullptr;
-    TimedTask* task = nullptr;
 };
 
 TEST_F(ATaskRecordTest, EditingALinkedRecordRefreshesItsTasksTotals) {
@@ -79,8 +62,6 @@ TEST_F(ATaskRecordTest, EditingALinkedRecordRefreshesItsTasksTotals) {
 }
 
 TEST_F(ATaskRecordTest, ARecordOnASubtaskRefreshesTheParentsTotalsAndReportsTheParentsIdentifiers) {
-    auto* subtask = insert<TimedSubTask>(QStringLiteral("Sketch"));
-    subtask->setToOne(QStringLiteral("relatedTask"), task);
     auto* record = insert<TimedTaskRecord>();
     record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
     record->setToOne(QStringLiteral("relatedTask"), subtask);

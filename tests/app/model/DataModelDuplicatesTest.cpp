@@ -46,10 +46,8 @@ protected:
         events.clear();
     }
 
-    static QStringList names(const QList<ManagedObject*>& objects) {
-        QStringList list;
-        for (ManagedObject* object : objects)
-            list.append(object->value(QStringLiteral("name")).toString());
+    static QStringList sortedNames(const QList<ManagedObject*>& objects) {
+        QStringList list = names(objects);
         list.sort();
         return list;
     }
@@ -94,14 +92,14 @@ TEST_F(DataModelDuplicatesTest, AProjectCopyHoldsOpenCopiesOfItsTasksWithoutReco
     EXPECT_TRUE(design->isCompleted());
     EXPECT_EQ(copy->doubleValue(QStringLiteral("defaultHourlyRate")), 90.0);
     const QList<ATask*> tasks = copy->sortedTasks(DataFilter());
-    EXPECT_EQ(names(QList<ManagedObject*>(tasks.cbegin(), tasks.cend())),
+    EXPECT_EQ(sortedNames(QList<ManagedObject*>(tasks.cbegin(), tasks.cend())),
               (QStringList{"Items", "Layout", "Trips"}));
     for (ATask* task : tasks) {
         SCOPED_TRACE(task->name().toStdString());
         EXPECT_FALSE(task->isCompleted());
         EXPECT_EQ(task->source(), 1);
         EXPECT_TRUE(task->toMany(QStringLiteral("records")).isEmpty());
-        const QStringList subtasks = names(task->toMany(QStringLiteral("subtasks")));
+        const QStringList subtasks = sortedNames(task->toMany(QStringLiteral("subtasks")));
         const QStringList expected =
             task->name() == QLatin1String("Layout") ? QStringList{"Print", "Sketch"} : QStringList();
         EXPECT_EQ(subtasks, expected);

@@ -49,6 +49,14 @@ protected:
         Clock::setNowForTesting(QDateTime());
     }
 
+    // The objects' names (or notes, for records), in their order.
+    template <class T> static QStringList names(const QList<T*>& objects, const char* key = "name") {
+        QStringList list;
+        for (T* object : objects)
+            list.append(object->value(QLatin1String(key)).toString());
+        return list;
+    }
+
     static QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
         return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
     }

@@ -73,13 +73,6 @@ protected:
             std::nullopt, {shared->uniqueID(), team->uniqueID()}, QString(), true, QString()));
     }
 
-    template <class T> static QStringList names(const QList<T*>& objects) {
-        QStringList list;
-        for (T* object : objects)
-            list.append(object->name());
-        return list;
-    }
-
     ProjectCategory* office = nullptr;
     ProjectCategory* team = nullptr;
     Project* cafe = nullptr;

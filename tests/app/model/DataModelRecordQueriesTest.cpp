@@ -53,19 +53,6 @@ protected:
         return record;
     }
 
-    template <class T> static QStringList notes(const QList<T*>& records) {
-        QStringList list;
-        for (T* record : records)
-            list.append(record->stringValue(QStringLiteral("note")));
-        return list;
-    }
-    template <class T> static QStringList names(const QList<T*>& tasks) {
-        QStringList list;
-        for (T* task : tasks)
-            list.append(task->name());
-        return list;
-    }
-
     Project* web = nullptr;
     Project* shared = nullptr;
     TimedTask* design = nullptr;
@@ -134,7 +121,7 @@ TEST_F(DataModelRecordQueriesTest, RecordsByPeriodTaskMemberAndBillingState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(notes(model->records(c.query)), c.expected);
+        EXPECT_EQ(names(model->records(c.query), "note"), c.expected);
     }
 
     // Scoped to the team: team records only on assigned tasks or never synced.
@@ -146,13 +133,13 @@ TEST_F(DataModelRecordQueriesTest, RecordsByPeriodTaskMemberAndBillingState) {
         TeamMember(QStringLiteral("m-1"), QStringLiteral("t-1"), QStringLiteral("Ada"),
                    QStringLiteral("ada@example.org"), TeamMember::ActiveState::active, TeamMember::Role::user,
                    std::nullopt, {review->uniqueID()}, QString(), true, QString()));
-    EXPECT_EQ(notes(model->records(scoped)),
+    EXPECT_EQ(names(model->records(scoped), "note"),
               (QStringList{"first", "sketch", "admin call", "review", "last"}));
 
     // Records of a task, parent task or project that is not live never show.
     shared->setValue(QStringLiteral("revision"), -1);
     design->setValue(QStringLiteral("revision"), -1);
-    EXPECT_EQ(notes(model->records(query())), (QStringList{"admin call"}));
+    EXPECT_EQ(names(model->records(query()), "note"), (QStringList{"admin call"}));
 }
 
 TEST_F(DataModelRecordQueriesTest, RunningRecordsAndTheLastTrackedTaskAreTheLocalUsers) {
@@ -167,14 +154,16 @@ TEST_F(DataModelRecordQueriesTest, RunningRecordsAndTheLastTrackedTaskAreTheLoca
     auto* group = static_cast<FixedRateTask*>(model->createTask(web, TaskType::fixedRate));
     model->createFixedRateSubTask(group, QStringLiteral("Logo"));
 
-    EXPECT_EQ(notes(model->runningRecords(TaskType::all)), (QStringList{"since seven", "since eight"}));
-    EXPECT_EQ(notes(model->runningRecords(TaskType::timed)), (QStringList{"since seven", "since eight"}));
+    EXPECT_EQ(names(model->runningRecords(TaskType::all), "note"),
+              (QStringList{"since seven", "since eight"}));
+    EXPECT_EQ(names(model->runningRecords(TaskType::timed), "note"),
+              (QStringList{"since seven", "since eight"}));
     EXPECT_TRUE(model->runningRecords(TaskType::fixedRate).isEmpty());
     EXPECT_TRUE(model->runningRecords(TaskType::mileage).isEmpty());
     // A fixed-rate item is booked now, so it is the latest of all kinds.
     EXPECT_EQ(model->lastTrackedTask(TaskType::timed), design);
     sketch->setValue(QStringLiteral("revision"), -1);
-    EXPECT_EQ(notes(model->runningRecords(TaskType::all)), QStringList{"since eight"});
+    EXPECT_EQ(names(model->runningRecords(TaskType::all), "note"), QStringList{"since eight"});
 }
 
 TEST_F(DataModelRecordQueriesTest, RecentTasksAreOpenTasksWithoutSubtasksInOutlineOrder) {
@@ -220,15 +209,15 @@ TEST_F(DataModelRecordQueriesTest, AbsencesThatOverlapThePeriod) {
 
     const QDateTime wednesday = at(2024, 3, 20);
     const QDateTime end = at(2024, 3, 31, 23, 59, 59);
-    EXPECT_EQ(notes(model->nonWorkingRecords(wednesday, end, {})),
+    EXPECT_EQ(names(model->nonWorkingRecords(wednesday, end, {}), "note"),
               (QStringList{"week of m-2", "mine", "holiday"}));
-    EXPECT_EQ(notes(model->nonWorkingRecords(wednesday, end, {QStringLiteral("m-2")})),
+    EXPECT_EQ(names(model->nonWorkingRecords(wednesday, end, {QStringLiteral("m-2")}), "note"),
               (QStringList{"week of m-2", "holiday"}));
-    EXPECT_EQ(notes(model->nonWorkingRecords(wednesday, end, {QStringLiteral("m-9")})),
+    EXPECT_EQ(names(model->nonWorkingRecords(wednesday, end, {QStringLiteral("m-9")}), "note"),
               (QStringList{"holiday"}));
-    EXPECT_EQ(notes(model->nonWorkingRecords(wednesday, end, {}, QStringLiteral("HOLI"))),
+    EXPECT_EQ(names(model->nonWorkingRecords(wednesday, end, {}, QStringLiteral("HOLI")), "note"),
               (QStringList{"holiday"}));
     // A period that only touches the last second of a record still overlaps it.
-    EXPECT_EQ(notes(model->nonWorkingRecords(at(2024, 3, 15, 23, 59, 59), at(2024, 3, 17), {})),
+    EXPECT_EQ(names(model->nonWorkingRecords(at(2024, 3, 15, 23, 59, 59), at(2024, 3, 17), {}), "note"),
               (QStringList{"earlier"}));
 }

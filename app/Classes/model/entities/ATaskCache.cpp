@@ -1,7 +1,6 @@
 #include "app/Classes/model/entities/ATaskCache.h"
 
 #include "app/Classes/model/entities/ATaskRecord.h"
-#include "app/Classes/model/entities/ReferenceDate.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Logger.h"
@@ -9,8 +8,12 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTimeZone>
 
 namespace {
+
+// Seconds from 1970 to 1 January 2001 UTC, the origin of the stored dates.
+constexpr double kReferenceDateOffset = 978307200.0;
 
 struct TotalField {
     const char* key;
@@ -49,7 +52,8 @@ std::optional<ATaskCache> ATaskCache::decode(const QByteArray& data) {
     ATaskCache cache;
     const QJsonValue lastWorked = json.value(QStringLiteral("lastWorked"));
     if (lastWorked.isDouble()) {
-        cache.lastWorked = ReferenceDate::dateFromReferenceSeconds(lastWorked.toDouble());
+        cache.lastWorked = QDateTime::fromMSecsSinceEpoch(
+            qint64((lastWorked.toDouble() + kReferenceDateOffset) * 1000.0), Qt::UTC);
     } else if (!lastWorked.isUndefined() && !lastWorked.isNull()) {
         return fail(QStringLiteral("lastWorked is not a number"));
     }
@@ -82,7 +86,8 @@ std::optional<ATaskCache> ATaskCache::decode(const QByteArray& data) {
 QByteArray ATaskCache::encode() const {
     QJsonObject json;
     if (lastWorked)
-        json.insert(QStringLiteral("lastWorked"), ReferenceDate::secondsSinceReferenceDate(*lastWorked));
+        json.insert(QStringLiteral("lastWorked"),
+                    double(lastWorked->toMSecsSinceEpoch()) / 1000.0 - kReferenceDateOffset);
     if (activeRecordID)
         json.insert(QStringLiteral("activeRecordID"), *activeRecordID);
     json.insert(QStringLiteral("cacheFresh"), cacheFresh);

@@ -23,34 +23,15 @@ enum class TaskType : int {
     fixedRate = 3,
 };
 
-// The task entity a query of the kind fetches: "ATask" for every kind.
+// The task and the record entity a query of the kind fetches: "ATask" and "ATaskRecord"
+// for every kind.
 inline QString taskEntityName(TaskType type) {
-    switch (type) {
-    case TaskType::timed:
-        return QStringLiteral("TimedTask");
-    case TaskType::mileage:
-        return QStringLiteral("MileageTask");
-    case TaskType::fixedRate:
-        return QStringLiteral("FixedRateTask");
-    case TaskType::all:
-        break;
-    }
-    return QStringLiteral("ATask");
+    constexpr const char* names[] = {"ATask", "TimedTask", "MileageTask", "FixedRateTask"};
+    return QLatin1String(names[int(type)]);
 }
 
-// The record entity of the kind: "ATaskRecord" for every kind.
 inline QString recordEntityName(TaskType type) {
-    switch (type) {
-    case TaskType::timed:
-        return QStringLiteral("TimedTaskRecord");
-    case TaskType::mileage:
-        return QStringLiteral("MileageTaskRecord");
-    case TaskType::fixedRate:
-        return QStringLiteral("FixedRateTaskRecord");
-    case TaskType::all:
-        break;
-    }
-    return QStringLiteral("ATaskRecord");
+    return taskEntityName(type) + QStringLiteral("Record");
 }
 
 // Both ends count.

@@ -83,7 +83,8 @@ double NonWorkingRecord::roundedDuration() const {
 void NonWorkingRecord::updatedCache() {
     if (!m_cacheLoaded) {
         m_cacheLoaded = true;
-        m_cache = Cache::decode(value(QStringLiteral("localCacheData")).toByteArray()).value_or(Cache());
+        m_cache = JSONHelper::decode<Cache>(value(QStringLiteral("localCacheData")).toByteArray())
+                      .value_or(Cache());
     }
     if (m_cache.cacheFresh)
         return;
@@ -104,7 +105,8 @@ void NonWorkingRecord::updatedCache() {
             m_cache.totalsPerMember.append(computeTotal(key, team));
         m_cache.cacheFresh = true;
     }
-    setValue(QStringLiteral("localCacheData"), m_cache.encode());
+    const std::optional<QByteArray> encoded = JSONHelper::encode(std::optional<Cache>(m_cache));
+    setValue(QStringLiteral("localCacheData"), encoded ? QVariant(*encoded) : QVariant());
 }
 
 NonWorkingRecordCache::Total NonWorkingRecord::computeTotal(const QString& key,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtCore/QByteArray>
+#include "Plinth/Data/JSONHelper.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -8,8 +9,8 @@
 #include <optional>
 
 // An absence's share of each covered working day per member, kept in memory and as JSON in
-// the record's `localCacheData` (keys are the field names, dates seconds since 1 January
-// 2001 UTC).
+// the record's `localCacheData`: keys are the field names, dates in the decoder's form
+// (seconds since 1 January 2001 by default), every key required.
 struct NonWorkingRecordCache {
     struct DayTotal {
         // Absence seconds counted on the day.
@@ -30,8 +31,7 @@ struct NonWorkingRecordCache {
     bool cacheFresh = false;
     QList<Total> totalsPerMember;
 
-    // None for missing or empty data; none with an error-log entry for data that is not
-    // such an object with every key present and of its type.
-    static std::optional<NonWorkingRecordCache> decode(const QByteArray& data);
-    QByteArray encode() const;
+    static std::optional<NonWorkingRecordCache> fromJson(const QJsonValue& json, const JSONDecoder& decoder,
+                                                         QString* error);
+    QJsonValue toJson(const JSONEncoder& encoder) const;
 };
