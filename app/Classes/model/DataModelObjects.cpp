@@ -17,6 +17,9 @@
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
+#include <cstdlib>
+#include <iterator>
+
 namespace {
 
 constexpr double kShortSaveDelay = 1.0;
