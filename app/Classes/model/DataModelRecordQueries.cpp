@@ -147,8 +147,8 @@ QList<ATask*> DataModel::recentTasks(TaskType type, int limit, int days) {
     const QDateTime start = Clock::now().addSecs(-qint64(days) * 86400);
     const QList<ATaskRecord*> recent = fetchRecords(
         *context, recordEntityName(type), notBelowZero(QStringLiteral("revision")) && startsFrom(start),
-        {Predicate::compare(QStringLiteral("relatedTask.completedDate"), Op::equal, QVariant()),
-         notBelowZero(QStringLiteral("relatedTask.revision")), ofLocalUser()},
+        {ofLocalUser(), notBelowZero(QStringLiteral("relatedTask.revision")),
+         Predicate::compare(QStringLiteral("relatedTask.completedDate"), Op::equal, QVariant())},
         {SortDescriptor(QStringLiteral("timeStart"), false)}, kRecentRecordLimit);
     QList<ATask*> tasks;
     for (ATaskRecord* record : recent) {
