@@ -30,7 +30,7 @@ DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {
         return;
     // Only the portal's own name may change the scheme: the bus checks the sender.
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(settingChanged(QString, QString, QDBusVariant)));
+                SLOT(settingChanged(QDBusMessage)));
     QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     read << kNamespace << kKey;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read), this);
@@ -42,10 +42,11 @@ DesktopColorScheme::DesktopColorScheme(QObject* parent) : QObject(parent) {
     });
 }
 
-void DesktopColorScheme::settingChanged(const QString& nameSpace, const QString& key,
-                                        const QDBusVariant& value) {
-    if (nameSpace == kNamespace && key == kKey)
-        apply(value.variant());
+void DesktopColorScheme::settingChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() == 3 && arguments.at(0).toString() == kNamespace &&
+        arguments.at(1).toString() == kKey)
+        apply(arguments.at(2));
 }
 
 void DesktopColorScheme::apply(const QVariant& value) {

@@ -2,7 +2,7 @@
 
 #include <QtCore/QObject>
 
-class QDBusVariant;
+class QDBusMessage;
 
 // The desktop's colour scheme as the desktop portal tells it on the session bus
 // ("org.freedesktop.appearance" / "color-scheme": 1 prefers dark, 0 and 2 do not). Read
@@ -19,7 +19,7 @@ Q_SIGNALS:
     void changed(bool prefersDark);
 
 private Q_SLOTS:
-    void settingChanged(const QString& nameSpace, const QString& key, const QDBusVariant& value);
+    void settingChanged(const QDBusMessage& message);
 
 private:
     void apply(const QVariant& value);
