@@ -63,7 +63,9 @@ void CustomTableView::selectRow(int row, bool extendSelection) {
 }
 
 void CustomTableView::scrollToRowAnimated(int row) {
-    const int target = std::max(0, rowViewportPosition(row) + verticalOffset());
+    // The scroll bar counts rows or pixels, as the table scrolls.
+    const int target = std::max(
+        0, verticalScrollMode() == ScrollPerItem ? row : rowViewportPosition(row) + verticalOffset());
     auto* animation = new QPropertyAnimation(verticalScrollBar(), "value", this);
     animation->setDuration(kScrollAnimationMilliseconds);
     animation->setEasingCurve(QEasingCurve::OutCubic);
