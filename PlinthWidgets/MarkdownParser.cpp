@@ -57,6 +57,11 @@ MarkdownParser::MarkdownParser(const QString& string, const QFont& font, const Q
 AttributedString MarkdownParser::parsedString() {
     QTextCharFormat base = m_defaultAttributes;
     base.setFont(m_font, QTextCharFormat::FontPropertiesAll);
+    // A font carries underline and strike-out in Qt; those of the attributes stay.
+    for (const int property : {int(QTextFormat::FontStrikeOut), int(QTextFormat::TextUnderlineStyle)}) {
+        if (m_defaultAttributes.hasProperty(property))
+            base.setProperty(property, m_defaultAttributes.property(property));
+    }
     base.setForeground(m_color);
     AttributedString text(m_originalString, base);
 

@@ -18,7 +18,7 @@ class PlatformView : public QWidget {
 public:
     template <class V, class... Args> static V* create(Args&&... args) {
         V* view = new V(std::forward<Args>(args)...);
-        view->setupViews();
+        static_cast<PlatformView*>(view)->setupViews();
         return view;
     }
 

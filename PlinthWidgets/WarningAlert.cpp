@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -84,6 +85,12 @@ void WarningAlert::show(const QString& title, const QString& iconName, const QSt
     else
         box->setIconPixmap(icon);
     box->setTextFormat(Qt::PlainText);
+    // The title is the alert's bold first line.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
 
     QPushButton* defaultButton = box->addButton(defaultButtonTitle, QMessageBox::AcceptRole);
     defaultButton->setProperty(kTagProperty, defaultButtonTag);
