@@ -19,6 +19,11 @@ ProgressAlert::ProgressAlert() : m_progressBar(new QProgressBar) {
     m_progressBar->setValue(0);
 }
 
+ProgressAlert::~ProgressAlert() {
+    close();
+    delete m_progressBar;
+}
+
 ProgressAlert* ProgressAlert::show(const QString& title, const QString& iconName, const QString& message,
                                    const QString& buttonTitle, QWidget* window,
                                    std::function<void()> completion) {

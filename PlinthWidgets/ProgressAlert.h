@@ -19,6 +19,8 @@ public:
     QProgressBar* progressBar() const { return m_progressBar; }
     bool isIndeterminate() const;
 
+    ~ProgressAlert() override;
+
 private:
     ProgressAlert();
 

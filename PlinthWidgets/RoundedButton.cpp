@@ -75,8 +75,11 @@ RoundedButton::RoundedButton(QWidget* parent)
     setText(QString());
     connect(m_menu, &QMenu::triggered, this, &RoundedButton::menuItemClicked);
     applyType();
-    m_leftView->hide();
-    m_rightView->hide();
+    // Clicks on the images are the button's: it tells their zones apart itself.
+    for (QLabel* view : {m_leftView, m_rightView}) {
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        view->hide();
+    }
 }
 
 RoundedButton::~RoundedButton() = default;

@@ -125,8 +125,10 @@ void WarningAlert::show(const QString& title, const QString& iconName, const QSt
 void WarningAlert::finish(QMessageBox* box, const std::shared_ptr<Completion>& completion) {
     QAbstractButton* clicked = box->clickedButton();
     const int response = clicked ? clicked->property(kTagProperty).toInt() : cancelButtonTag;
-    if (m_alert == box)
+    if (m_alert == box) {
+        releaseAccessoryView();
         m_alert = nullptr;
+    }
     box->deleteLater();
     deliverLater(completion, response);
 }
@@ -135,10 +137,19 @@ void WarningAlert::close() {
     if (!m_alert)
         return;
     QMessageBox* box = alert();
+    releaseAccessoryView();
     m_alert = nullptr;
     disconnect(box, &QMessageBox::finished, this, nullptr);
     box->hide();
     box->deleteLater();
+}
+
+void WarningAlert::releaseAccessoryView() {
+    // The view belongs to whoever gave it, not to the alert that goes away.
+    if (m_accessoryView && m_accessoryView->parent()) {
+        m_accessoryView->hide();
+        m_accessoryView->setParent(nullptr);
+    }
 }
 
 void WarningAlert::placeAccessoryView() {

@@ -16,6 +16,7 @@ struct WarningAlertOptions {
     // An extra button with an action runs it and leaves the alert open; one without
     // ends the alert with its tag.
     QList<std::function<void()>> otherButtonActions;
+    // Shown between the texts and the buttons; it stays its giver's.
     QWidget* accessoryView = nullptr;
     // True: modal for the whole application, show() returns after the answer.
     // False: modal for its window only.
@@ -60,6 +61,7 @@ protected:
 
 private:
     void finish(QMessageBox* box, const std::shared_ptr<Completion>& completion);
+    void releaseAccessoryView();
 
     QPointer<QWidget> m_alert;
     QPointer<QWidget> m_accessoryView;

@@ -247,6 +247,10 @@ TEST_F(WarningAlertTest, ProgressCompletionRunsWhenItsButtonEndsIt) {
                                                QStringLiteral("Stop"), &window, [&] { ++completions; });
     buttonTitled(alert->alert(), QStringLiteral("Stop"))->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return completions == 1; }));
+    // The work may report progress until it has heard of the stop, after the alert is gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    alert->update(QStringLiteral("Stopping"), 0.7);
+    EXPECT_EQ(alert->progressBar()->value(), alert->progressBar()->maximum() * 7 / 10);
     delete alert;
     // Closing an alert that shows nothing does nothing.
     WarningAlert idle;
