@@ -21,7 +21,7 @@ public:
     ~AppearanceMode() override;
 
     Appearance preferredAppearance() const { return m_preferredAppearance; }
-    // Stores and applies the value (also when unchanged), then announces `changed`.
+    // Stores and applies the value (also when unchanged), then announces `changed`. Main thread.
     void setPreferredAppearance(Appearance appearance);
 
     // True for dark, false for light, the effective appearance for automatic.

@@ -8,8 +8,6 @@
 #include <QtGui/QTextDocument>
 #include <QtGui/QTextObjectInterface>
 
-#include <limits>
-
 namespace {
 
 constexpr int kAttachmentObjectType = QTextFormat::UserObject + 1;

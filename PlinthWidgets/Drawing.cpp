@@ -6,7 +6,6 @@
 #include <QtGui/QTransform>
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 std::optional<TextVerticalAlignment> textVerticalAlignmentFromRaw(int raw) {
