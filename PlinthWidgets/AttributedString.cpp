@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
@@ -184,24 +185,49 @@ AttributedString AttributedString::withCharactersReplacedByEllipsis(int count) c
     return result;
 }
 
+std::optional<AttributedString> AttributedString::elidedInOneFormat(double width) const {
+    // Text in a single format on one line, the common case, is cut by its font's metrics at once.
+    const QTextBlock block = m_document->begin();
+    if (block.next().isValid())
+        return std::nullopt;
+    auto fragments = block.begin();
+    if (fragments.atEnd() || !(++fragments).atEnd())
+        return std::nullopt;
+    const QTextCharFormat format = block.begin().fragment().charFormat();
+    if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject)
+        return std::nullopt;
+    const Qt::TextElideMode mode = m_paragraph.lineBreak == ParagraphStyle::LineBreak::truncatingMiddle
+                                       ? Qt::ElideMiddle
+                                       : Qt::ElideRight;
+    AttributedString result(QFontMetricsF(format.font()).elidedText(string(), mode, width), format);
+    result.setParagraphStyle(m_paragraph);
+    return result;
+}
+
+AttributedString AttributedString::elidedByCutting(double width) const {
+    // The fewest characters taken out that let the rest and the ellipsis fit.
+    int low = 1, high = length();
+    while (low < high) {
+        const int cut = (low + high) / 2;
+        const AttributedString candidate = withCharactersReplacedByEllipsis(cut);
+        candidate.document().setTextWidth(-1);
+        if (candidate.document().idealWidth() <= width)
+            high = cut;
+        else
+            low = cut + 1;
+    }
+    return withCharactersReplacedByEllipsis(high);
+}
+
 void AttributedString::draw(QPainter& painter, const QRectF& rect) const {
     const AttributedString* text = this;
     std::optional<AttributedString> elided;
     document().setTextWidth(-1);
     if (m_paragraph.lineBreak != ParagraphStyle::LineBreak::wordWrapping &&
         document().idealWidth() > rect.width() && length() > 1) {
-        // The fewest characters taken out that let the rest and the ellipsis fit.
-        int low = 1, high = length();
-        while (low < high) {
-            const int cut = (low + high) / 2;
-            const AttributedString candidate = withCharactersReplacedByEllipsis(cut);
-            candidate.document().setTextWidth(-1);
-            if (candidate.document().idealWidth() <= rect.width())
-                high = cut;
-            else
-                low = cut + 1;
-        }
-        elided = withCharactersReplacedByEllipsis(high);
+        elided = elidedInOneFormat(rect.width());
+        if (!elided)
+            elided = elidedByCutting(rect.width());
         text = &*elided;
     }
     QTextDocument& doc = text->document();

@@ -67,6 +67,8 @@ public:
 private:
     QTextDocument& document() const;
     AttributedString withCharactersReplacedByEllipsis(int count) const;
+    std::optional<AttributedString> elidedInOneFormat(double width) const;
+    AttributedString elidedByCutting(double width) const;
 
     std::unique_ptr<QTextDocument> m_document;
     ParagraphStyle m_paragraph;

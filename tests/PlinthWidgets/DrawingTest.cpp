@@ -97,21 +97,33 @@ TEST(DrawingTest, AnchorsTextByItsAlignment) {
 
 TEST(DrawingTest, CutsASingleLineInTheMiddleWithAnEllipsis) {
     const QFont font = Drawing::standardFontOf(12);
-    QImage image = canvas(300, 40);
-    QPainter painter(&image);
-    Drawing::drawText(painter, {0, 0}, QStringLiteral("HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH"), font,
-                      Qt::AlignLeft, TextVerticalAlignment::top, 80, Qt::black, false);
-    painter.end();
-    const QRect ink = inkBounds(image);
-    EXPECT_LE(ink.right(), 81);
-    // An "H" has ink from top to bottom of its caps; the ellipsis in the middle only at the baseline.
-    bool gapInTheMiddle = false;
-    for (int x = 20; x < 60 && !gapInTheMiddle; ++x) {
-        if (qAlpha(image.pixel(x, ink.top() + 1)) < 50 && qAlpha(image.pixel(x + 1, ink.top() + 1)) < 50 &&
-            qAlpha(image.pixel(x + 2, ink.top() + 1)) < 50 && qAlpha(image.pixel(x + 3, ink.top() + 1)) < 50)
-            gapInTheMiddle = true;
+    QTextCharFormat plain;
+    plain.setFont(font);
+    plain.setForeground(Qt::black);
+    QTextCharFormat bold = plain;
+    bold.setFontWeight(QFont::Bold);
+    AttributedString oneFormat(QStringLiteral("HHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHH"), plain);
+    // Several formats take the slower way through the styled text.
+    AttributedString twoFormats(QStringLiteral("HHHHHHHHHHHHHHHHHH"), bold);
+    twoFormats.append(AttributedString(QStringLiteral("HHHHHHHHHHHHHHHHHH"), plain));
+    for (const AttributedString* text : {&oneFormat, &twoFormats}) {
+        QImage image = canvas(300, 40);
+        QPainter painter(&image);
+        Drawing::drawText(painter, {0, 0}, *text, Qt::AlignLeft, TextVerticalAlignment::top, 80, false);
+        painter.end();
+        const QRect ink = inkBounds(image);
+        EXPECT_LE(ink.right(), 81);
+        EXPECT_GT(ink.right(), 60) << "the cut text fills the width";
+        // An "H" has ink from the top to the bottom of its caps; the ellipsis only at the baseline.
+        bool gapInTheMiddle = false;
+        for (int x = 20; x < 60 && !gapInTheMiddle; ++x) {
+            bool clear = true;
+            for (int dx = 0; dx < 4; ++dx)
+                clear = clear && qAlpha(image.pixel(x + dx, ink.top() + 1)) < 50;
+            gapInTheMiddle = clear;
+        }
+        EXPECT_TRUE(gapInTheMiddle);
     }
-    EXPECT_TRUE(gapInTheMiddle);
 }
 
 TEST(DrawingTest, ArcsStartAtTheTopAndRunClockwise) {
