@@ -437,7 +437,7 @@ TEST_F(SyncDictionaryTest, OnlyChangesOfTheRelevantKeysAreWorthSending) {
     };
     for (const auto& c : cases) {
         setSilently(c.object, QLatin1String(c.attribute), c.value);
-        EXPECT_EQ(c.object->hasRelevantChanges(), c.relevant) << c.sentence;
+        EXPECT_EQ(c.object->hasRelevantChanges(c.object->changedKeys()), c.relevant) << c.sentence;
         ASSERT_TRUE(view->save());
     }
 }

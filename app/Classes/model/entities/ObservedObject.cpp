@@ -113,10 +113,6 @@ QStringList ObservedObject::relevantKeys() const {
     return {};
 }
 
-bool ObservedObject::hasRelevantChanges() const {
-    return hasRelevantChanges(changedKeys());
-}
-
 bool ObservedObject::hasRelevantChanges(const QStringList& changedKeys) const {
     const QStringList relevant = relevantKeys();
     return std::any_of(changedKeys.cbegin(), changedKeys.cend(),

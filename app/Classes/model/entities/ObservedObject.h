@@ -56,8 +56,7 @@ public:
 
     // Sync: the attribute and relationship names whose change is worth sending; none here.
     virtual QStringList relevantKeys() const;
-    // Whether a key changed since the last save is among `relevantKeys()`.
-    bool hasRelevantChanges() const;
+    // Whether one of the keys (those a save wrote) is among `relevantKeys()`.
     bool hasRelevantChanges(const QStringList& changedKeys) const;
     // The sync dictionary of the object; empty here.
     virtual QJsonObject toDict() const;
