@@ -5,21 +5,18 @@
 #include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreMigration.h"
+#include "platform/objectstore/StoreStatements.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtCore/QUuid>
-
-#include <sqlite3.h>
 
 #include <atomic>
 #include <mutex>
 
 namespace {
 
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
+using StoreSql::quoted;
 
 QString declaredType(const TableDescription::Column& column) {
     if (column.foreignKey)
@@ -48,7 +45,7 @@ std::optional<QString> metaValue(SqliteConnection& connection, const QString& ke
     if (!statement)
         return std::nullopt;
     statement->bindText(1, key);
-    if (statement->step() != SQLITE_ROW)
+    if (!statement->next())
         return std::nullopt;
     return statement->text(0);
 }
@@ -60,7 +57,7 @@ bool setMetaValue(SqliteConnection& connection, const QString& key, const QStrin
         return false;
     statement->bindText(1, key);
     statement->bindText(2, value);
-    if (statement->step() != SQLITE_DONE) {
+    if (!statement->run()) {
         connection.noteError();
         return false;
     }
@@ -79,7 +76,7 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
             if (!info)
                 return false;
             info->bindText(1, table.name);
-            while (info->step() == SQLITE_ROW)
+            while (info->next())
                 existing.insert(info->text(0));
         }
         for (const auto& column : table.columns) {
@@ -109,31 +106,6 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
         }
     }
     return true;
-}
-
-bool backup(sqlite3* source, const QString& destination, QString* message) {
-    QFile::remove(destination);
-    sqlite3* target = nullptr;
-    if (sqlite3_open_v2(destination.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        *message = QString::fromUtf8(sqlite3_errmsg(target));
-        sqlite3_close(target);
-        return false;
-    }
-    sqlite3_backup* copy = sqlite3_backup_init(target, "main", source, "main");
-    bool ok = copy != nullptr;
-    if (copy) {
-        ok = sqlite3_backup_step(copy, -1) == SQLITE_DONE;
-        ok = sqlite3_backup_finish(copy) == SQLITE_OK && ok;
-    }
-    // The copy stands alone: no write-ahead log beside it.
-    ok = ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
-        *message = QString::fromUtf8(sqlite3_errmsg(target));
-    sqlite3_close(target);
-    if (!ok)
-        QFile::remove(destination);
-    return ok;
 }
 
 } // namespace
@@ -195,10 +167,8 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
                                                                  QStringLiteral(", model version ") +
                                                                  QString::number(version));
         if (storedVersion < version) {
-            QString message;
-            if (!backup(connection.handle(), path + QStringLiteral(".v") + *stored + QStringLiteral(".bak"),
-                        &message))
-                return fail(StoreError::Code::migrationFailed, message);
+            if (!connection.copyTo(path + QStringLiteral(".v") + *stored + QStringLiteral(".bak")))
+                return fail(StoreError::Code::migrationFailed, connection.lastError());
             bool upgraded =
                 connection.execute(QStringLiteral("BEGIN IMMEDIATE")) && ensureSchema(connection, *model);
             for (int from = storedVersion; upgraded && from < version; ++from) {
@@ -212,7 +182,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
                        setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
                        connection.execute(QStringLiteral("COMMIT"));
             if (!upgraded) {
-                message = connection.lastError();
+                const QString message = connection.lastError();
                 connection.execute(QStringLiteral("ROLLBACK"));
                 return fail(StoreError::Code::migrationFailed, message);
             }
@@ -225,11 +195,12 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
     store->d->model = std::move(model);
     const auto& tables = store->d->model->tables();
     store->d->nextKeys = std::make_unique<std::atomic<qint64>[]>(tables.size());
+    StoreStatements statements(connection, *store->d->model);
     for (size_t t = 0; t < tables.size(); ++t) {
-        auto statement = connection.prepare(QStringLiteral("SELECT MAX(pk) FROM ") + quoted(tables[t].name));
-        if (!statement || statement->step() != SQLITE_ROW)
+        const std::optional<qint64> maxKey = statements.maxKey(int(t));
+        if (!maxKey)
             return fail(StoreError::Code::openFailed, connection.lastError());
-        store->d->nextKeys[t] = statement->int64(0) + 1;
+        store->d->nextKeys[t] = *maxKey + 1;
     }
     return store;
 }
@@ -248,14 +219,10 @@ const ObjectModel& ObjectStore::model() const {
 
 bool ObjectStore::copyTo(const QString& destination, StoreError* error) const {
     SqliteConnection connection;
-    QString message;
-    if (!connection.open(d->path, false)) {
-        message = connection.lastError();
-    } else if (backup(connection.handle(), destination, &message)) {
+    if (connection.open(d->path, false) && connection.copyTo(destination))
         return true;
-    }
     if (error)
-        *error = makeError(StoreError::Code::copyFailed, message);
+        *error = makeError(StoreError::Code::copyFailed, connection.lastError());
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/StoreStatements.h"
 #include "platform/objectstore/TextFolding.h"
 #include "platform/objectstore/ValueCoding.h"
 
@@ -22,14 +23,7 @@ QString aliasName(int alias) {
 }
 
 QString column(int alias, const QString& name) {
-    return aliasName(alias) + QStringLiteral(".\"") + name + QLatin1Char('"');
-}
-
-QString placeholders(qsizetype count) {
-    QString text;
-    for (qsizetype i = 0; i < count; ++i)
-        text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    return text;
+    return aliasName(alias) + QLatin1Char('.') + StoreSql::quoted(name);
 }
 
 const PropertyDescription* findProperty(const EntityDescription& entity, const QString& name) {
@@ -135,8 +129,8 @@ std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, b
         if (stored.isEmpty())
             return SqlCondition{QStringLiteral("0"), {}, true};
         if (stored.size() <= kInlineListLimit) {
-            condition.sql =
-                expression + QStringLiteral(" IN (") + placeholders(stored.size()) + QLatin1Char(')');
+            condition.sql = expression + QStringLiteral(" IN (") + StoreSql::placeholders(stored.size()) +
+                            QLatin1Char(')');
             condition.values.append(stored);
         } else {
             condition.sql = expression + QStringLiteral(" IN (SELECT value FROM json_each(?))");
@@ -199,8 +193,7 @@ std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& pred
         if (!kind || kind->table() != entity.table())
             return SqlCondition{QStringLiteral("0"), {}, true};
         SqlCondition condition;
-        condition.sql = aliasName(alias) + QStringLiteral(".entity IN (") +
-                        placeholders(kind->kindNames().size()) + QLatin1Char(')');
+        condition.sql = StoreSql::kindFilter(aliasName(alias), kind->kindNames().size());
         for (const QString& name : kind->kindNames())
             condition.values.append(name);
         return condition;
@@ -310,7 +303,7 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
                 return std::nullopt;
             const TableDescription& table = m_model.tables()[size_t(property->target->table())];
             prefix += column(depth, property->name) + QStringLiteral(" IN (SELECT ") + aliasName(depth + 1) +
-                      QStringLiteral(".pk FROM \"") + table.name + QStringLiteral("\" AS ") +
+                      QStringLiteral(".pk FROM ") + StoreSql::quoted(table.name) + QStringLiteral(" AS ") +
                       aliasName(depth + 1) + QStringLiteral(" WHERE ");
             suffix += QLatin1Char(')');
             current = property->target;
@@ -358,12 +351,13 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         const TableDescription& table = m_model.tables()[size_t(target->table())];
         const QString inner = aliasName(alias + 1);
         SqlCondition condition;
-        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM \"") + table.name + QStringLiteral("\" AS ") +
-                        inner + QStringLiteral(" WHERE ") + column(alias + 1, inverse.name) +
-                        QStringLiteral(" = ") + aliasName(alias) + QStringLiteral(".pk");
+        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM ") + StoreSql::quoted(table.name) +
+                        QStringLiteral(" AS ") + inner + QStringLiteral(" WHERE ") +
+                        column(alias + 1, inverse.name) + QStringLiteral(" = ") + aliasName(alias) +
+                        QStringLiteral(".pk");
         if (target != table.root) {
-            condition.sql += QStringLiteral(" AND ") + inner + QStringLiteral(".entity IN (") +
-                             placeholders(target->kindNames().size()) + QLatin1Char(')');
+            condition.sql +=
+                QStringLiteral(" AND ") + StoreSql::kindFilter(inner, target->kindNames().size());
             for (const QString& name : target->kindNames())
                 condition.values.append(name);
         }
