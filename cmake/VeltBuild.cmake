@@ -30,8 +30,11 @@ set(VELT_PCH_HEADERS
     <optional>
     <vector>)
 
-# velt_add_module(NAME DIR [LIBS ...])
-# One static library from every source file below DIR.
+# velt_add_module(NAME [DIR dir] [LIBS ...])
+# One static library from every source file below DIR (the current folder when not given),
+# linking LIBS publicly. Its headers are included by their path from the repository root
+# ("Plinth/Date.h"), and only targets that link the module see them: the module's include
+# folder in the build tree holds a link to DIR under that same path.
 function(velt_add_module name)
     cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
     if(NOT ARG_DIR)
@@ -40,7 +43,15 @@ function(velt_add_module name)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
     add_library(${name} STATIC ${_sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+
+    # A relative link, so that the build folder works wherever the clone lies.
+    file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+    set(_include ${PROJECT_BINARY_DIR}/include/${name})
+    get_filename_component(_parent ${_include}/${_path} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    file(RELATIVE_PATH _target ${_parent} ${ARG_DIR})
+    file(CREATE_LINK ${_target} ${_include}/${_path} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${_include})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS})
 endfunction()

@@ -7,6 +7,8 @@
 #include "platform/objectstore/TextFolding.h"
 #include "platform/objectstore/ValueCoding.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -56,7 +58,7 @@ std::optional<QVariant> storedForm(AttributeType type, bool foreignKey, int targ
     case AttributeType::boolean:
         if (!ValueCoding::isNumeric(value))
             return std::nullopt;
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        if (Numbers::isFloat(value))
             return QVariant(value.toDouble());
         return QVariant(value.toLongLong());
     case AttributeType::date:
