@@ -27,7 +27,7 @@ void ObjectContext::Private::initObject(ManagedObject* object, const EntityDescr
     object->m_state = state;
     const size_t count = entity->properties().size();
     object->m_values.assign(count, QVariant());
-    object->m_changed.assign(count, false);
+    object->m_changed.clear();
     object->m_changedCount = 0;
 }
 
@@ -37,6 +37,8 @@ void ObjectContext::Private::adopt(ManagedObject* object) {
 }
 
 void ObjectContext::Private::markChanged(ManagedObject* object, int property) {
+    if (object->m_changed.empty())
+        object->m_changed.assign(object->m_values.size(), false);
     if (!object->m_changed[size_t(property)]) {
         object->m_changed[size_t(property)] = true;
         ++object->m_changedCount;

@@ -155,6 +155,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
 
     QList<ManagedObject*> results;
     QSet<ManagedObject*> seen;
+    results.reserve(candidates.size() + qsizetype(fresh.size()));
+    seen.reserve(candidates.size() + qsizetype(fresh.size()));
     for (ManagedObject* candidate : std::as_const(candidates)) {
         if (candidate->isDeleted())
             continue;

@@ -74,7 +74,7 @@ bool ObjectContext::save(StoreError* error) {
             const auto& properties = object->m_entity->properties();
             row.cacheOnly = true;
             for (size_t i = 0; i < properties.size(); ++i) {
-                if (!object->m_changed[i])
+                if (!object->isKeyChanged(int(i)))
                     continue;
                 if (!properties[i].isCache)
                     row.cacheOnly = false;
@@ -186,7 +186,7 @@ void ObjectContext::Private::mergeRow(const SaveNotification::Row& row, Change c
     }
 
     for (const auto& [property, value] : row.values) {
-        if (object->m_changed[size_t(property)])
+        if (object->isKeyChanged(property))
             continue;
         const QVariant oldValue = object->m_values[size_t(property)];
         if (sameValue(oldValue, value))

@@ -115,6 +115,9 @@ struct ObjectStore::Private {
     QString uuid;
     std::shared_ptr<ObjectModel> model;
     std::unique_ptr<std::atomic<qint64>[]> nextKeys;
+    // The connection that opened the store, kept for the first context: each connection
+    // reads the schema once more.
+    std::unique_ptr<SqliteConnection> spareConnection;
     std::mutex contextsMutex;
     QList<ObjectContext*> contexts;
 };
@@ -202,6 +205,8 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
             return fail(StoreError::Code::openFailed, connection.lastError());
         store->d->nextKeys[t] = *maxKey + 1;
     }
+    store->d->spareConnection = std::make_unique<SqliteConnection>();
+    *store->d->spareConnection = std::move(connection);
     return store;
 }
 
@@ -231,6 +236,14 @@ qint64 ObjectStore::nextPrimaryKey(int table) {
 }
 
 bool ObjectStore::openConnection(SqliteConnection& connection, QString* error) const {
+    {
+        std::lock_guard lock(d->contextsMutex);
+        if (d->spareConnection) {
+            connection = std::move(*d->spareConnection);
+            d->spareConnection.reset();
+            return true;
+        }
+    }
     if (connection.open(d->path, false))
         return true;
     if (error)

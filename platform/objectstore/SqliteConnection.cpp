@@ -67,6 +67,17 @@ SqliteConnection::~SqliteConnection() {
     close();
 }
 
+SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_cache = std::move(other.m_cache);
+        m_cacheKeys = std::move(other.m_cacheKeys);
+        m_lastError = std::move(other.m_lastError);
+    }
+    return *this;
+}
+
 bool SqliteConnection::open(const QString& path, bool create) {
     close();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;

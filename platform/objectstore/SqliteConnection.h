@@ -39,6 +39,8 @@ public:
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
+    // Takes over the other's database and statements; none of them may be in use.
+    SqliteConnection& operator=(SqliteConnection&& other) noexcept;
 
     // Opens (creating when allowed) the file in WAL mode with a busy timeout and the
     // text-folding function that predicates use.

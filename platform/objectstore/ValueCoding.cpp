@@ -8,6 +8,16 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
 
+namespace {
+
+// Making the zone costs more than the date itself.
+const QTimeZone& utc() {
+    static const QTimeZone zone = QTimeZone::utc();
+    return zone;
+}
+
+} // namespace
+
 namespace ValueCoding {
 
 QVariant coerce(AttributeType type, const QVariant& value) {
@@ -102,7 +112,7 @@ QVariant read(const SqliteStatement& statement, int column, AttributeType type) 
     case AttributeType::boolean:
         return statement.int64(column) != 0;
     case AttributeType::date:
-        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), QTimeZone::utc());
+        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), utc());
     case AttributeType::binary:
         return statement.blob(column);
     }
