@@ -144,6 +144,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
             QStringLiteral("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)")))
         return fail(StoreError::Code::openFailed, connection.lastError());
 
+    StoreStatements statements(connection, *model);
     const int version = model->version();
     const std::optional<QString> stored = metaValue(connection, QStringLiteral("model_version"));
     QString uuid = metaValue(connection, QStringLiteral("store_uuid")).value_or(QString());
@@ -151,13 +152,13 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
     if (!stored) {
         uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         const bool created =
-            connection.execute(QStringLiteral("BEGIN IMMEDIATE")) && ensureSchema(connection, *model) &&
+            statements.begin() && ensureSchema(connection, *model) &&
             setMetaValue(connection, QStringLiteral("store_uuid"), uuid) &&
             setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
-            connection.execute(QStringLiteral("COMMIT"));
+            statements.commit();
         if (!created) {
             const QString message = connection.lastError();
-            connection.execute(QStringLiteral("ROLLBACK"));
+            statements.rollback();
             return fail(StoreError::Code::openFailed, message);
         }
     } else {
@@ -172,8 +173,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
         if (storedVersion < version) {
             if (!connection.copyTo(path + QStringLiteral(".v") + *stored + QStringLiteral(".bak")))
                 return fail(StoreError::Code::migrationFailed, connection.lastError());
-            bool upgraded =
-                connection.execute(QStringLiteral("BEGIN IMMEDIATE")) && ensureSchema(connection, *model);
+            bool upgraded = statements.begin() && ensureSchema(connection, *model);
             for (int from = storedVersion; upgraded && from < version; ++from) {
                 const auto step = model->upgradeSteps().find(from);
                 if (step == model->upgradeSteps().end())
@@ -183,10 +183,10 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
             }
             upgraded = upgraded &&
                        setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
-                       connection.execute(QStringLiteral("COMMIT"));
+                       statements.commit();
             if (!upgraded) {
                 const QString message = connection.lastError();
-                connection.execute(QStringLiteral("ROLLBACK"));
+                statements.rollback();
                 return fail(StoreError::Code::migrationFailed, message);
             }
         }
@@ -198,7 +198,6 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
     store->d->model = std::move(model);
     const auto& tables = store->d->model->tables();
     store->d->nextKeys = std::make_unique<std::atomic<qint64>[]>(tables.size());
-    StoreStatements statements(connection, *store->d->model);
     for (size_t t = 0; t < tables.size(); ++t) {
         const std::optional<qint64> maxKey = statements.maxKey(int(t));
         if (!maxKey)
