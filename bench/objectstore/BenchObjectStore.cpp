@@ -86,6 +86,21 @@ QString recordID(int i) {
     return QStringLiteral("REC-%1-7F3A").arg(i, 8, 10, QLatin1Char('0'));
 }
 
+// The i-th record of a task, as the stores below hold them.
+void insertRecord(ObjectContext& context, int i, ManagedObject* task) {
+    ManagedObject* record = context.insertObject(QStringLiteral("TimedTaskRecord"));
+    const QDateTime start = kFirst.addSecs(i * kSpacing);
+    record->setValue(QStringLiteral("uniqueID"), recordID(i));
+    record->setValue(QStringLiteral("timeStart"), start);
+    record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
+    record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item ") + QString::number(i));
+    record->setValue(QStringLiteral("userID"), QStringLiteral("ID_LOCAL_USER"));
+    record->setValue(QStringLiteral("billingState"), 0);
+    record->setValue(QStringLiteral("revision"), 0);
+    record->setValue(QStringLiteral("source"), 0);
+    record->setToOne(QStringLiteral("relatedTask"), task);
+}
+
 void buildStore() {
     auto store = ObjectStore::open(g_path, makeModel());
     ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
@@ -102,19 +117,8 @@ void buildStore() {
             tasks.append(task);
         }
     }
-    for (int i = 0; i < kRecords; ++i) {
-        ManagedObject* record = context.insertObject(QStringLiteral("TimedTaskRecord"));
-        const QDateTime start = kFirst.addSecs(i * kSpacing);
-        record->setValue(QStringLiteral("uniqueID"), recordID(i));
-        record->setValue(QStringLiteral("timeStart"), start);
-        record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
-        record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item ") + QString::number(i));
-        record->setValue(QStringLiteral("userID"), QStringLiteral("ID_LOCAL_USER"));
-        record->setValue(QStringLiteral("billingState"), 0);
-        record->setValue(QStringLiteral("revision"), 0);
-        record->setValue(QStringLiteral("source"), 0);
-        record->setToOne(QStringLiteral("relatedTask"), tasks[i % tasks.size()]);
-    }
+    for (int i = 0; i < kRecords; ++i)
+        insertRecord(context, i, tasks[i % tasks.size()]);
     if (!context.save())
         std::fprintf(stderr, "building the store failed\n");
 }
@@ -338,20 +342,8 @@ void BM_CreateAndSave100000Records(benchmark::State& state) {
             FetchRequest taskRequest(QStringLiteral("TimedTask"));
             ManagedObject* task = context.fetch(taskRequest).value(0);
             state.ResumeTiming();
-            for (int i = 0; i < kBulkRecords; ++i) {
-                ManagedObject* record = context.insertObject(QStringLiteral("TimedTaskRecord"));
-                const QDateTime start = kFirst.addSecs(i * kSpacing);
-                record->setValue(QStringLiteral("uniqueID"), recordID(i));
-                record->setValue(QStringLiteral("timeStart"), start);
-                record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
-                record->setValue(QStringLiteral("note"),
-                                 QStringLiteral("Imported item ") + QString::number(i));
-                record->setValue(QStringLiteral("userID"), QStringLiteral("ID_LOCAL_USER"));
-                record->setValue(QStringLiteral("billingState"), 0);
-                record->setValue(QStringLiteral("revision"), 0);
-                record->setValue(QStringLiteral("source"), 0);
-                record->setToOne(QStringLiteral("relatedTask"), task);
-            }
+            for (int i = 0; i < kBulkRecords; ++i)
+                insertRecord(context, i, task);
             if (!context.save())
                 state.SkipWithError("save failed");
             state.PauseTiming();
@@ -382,7 +374,7 @@ void BM_Plain_Insert100000Records(benchmark::State& state) {
         for (int i = 0; i < kBulkRecords; ++i) {
             const QDateTime start = kFirst.addSecs(i * kSpacing);
             const QByteArray uniqueID = recordID(i).toUtf8();
-            const QByteArray note = (QStringLiteral("Imported item ") + QString::number(i)).toUtf8();
+            const QByteArray note = (QStringLiteral("Worked on item ") + QString::number(i)).toUtf8();
             sqlite3_bind_int64(statement, 1, i + 1);
             sqlite3_bind_text(statement, 2, "TimedTaskRecord", -1, SQLITE_STATIC);
             sqlite3_bind_text(statement, 3, uniqueID.constData(), uniqueID.size(), SQLITE_TRANSIENT);
