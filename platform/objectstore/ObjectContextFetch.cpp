@@ -154,17 +154,13 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     }
 
     QList<ManagedObject*> results;
-    QSet<ManagedObject*> seen;
     results.reserve(candidates.size() + qsizetype(fresh.size()));
-    seen.reserve(candidates.size() + qsizetype(fresh.size()));
     for (ManagedObject* candidate : std::as_const(candidates)) {
         if (candidate->isDeleted())
             continue;
         if (!request.predicate || (exact && !candidate->hasChanges()) ||
-            request.predicate->evaluate(candidate)) {
+            request.predicate->evaluate(candidate))
             results.append(candidate);
-            seen.insert(candidate);
-        }
     }
     for (ManagedObject* made : fresh) {
         // A row that did not match is not kept; evaluating it may have registered its
@@ -173,10 +169,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
         ManagedObject* existing = d->registeredObject(made->objectID());
         if (existing) {
             delete made;
-            if (matches && !existing->isDeleted() && !seen.contains(existing)) {
+            if (matches && !existing->isDeleted() && !results.contains(existing))
                 results.append(existing);
-                seen.insert(existing);
-            }
             continue;
         }
         if (!matches) {
@@ -186,9 +180,9 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
         d->adopt(made);
         made->awakeFromFetch();
         results.append(made);
-        seen.insert(made);
     }
     if (pending) {
+        QSet<ManagedObject*> seen(results.cbegin(), results.cend());
         for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
             for (ManagedObject* object : Private::sortedByIdentity(*set)) {
                 if (object->m_entity->table() != entity->table() || seen.contains(object) ||
