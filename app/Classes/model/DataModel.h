@@ -45,6 +45,8 @@ public:
     // Closes the group and switches registration off again.
     void endUndoGroup();
     void removeAllUndoActions();
+    // The Edit menu's titles ("Undo Rename", localised); empty when there is nothing to undo
+    // (redo), none without the program's undo manager.
     std::optional<QString> undoMenuItemTitle() const;
     std::optional<QString> redoMenuItemTitle() const;
     // Undo (redo) the last group and announce `projectsTasksChanged`; nothing without one.

@@ -70,12 +70,15 @@ TEST_F(DataModelTest, UndoGroupsMakeOneStepOfOneUserAction) {
     project->setValue(QStringLiteral("note"), QStringLiteral("not undoable"));
     model->endUndoGroup();
 
-    EXPECT_EQ(model->undoMenuItemTitle(), QStringLiteral("Rename"));
+    // The titles the Edit menu shows, empty where there is nothing to undo or redo.
+    EXPECT_EQ(model->undoMenuItemTitle(), QStringLiteral("Undo Rename"));
+    EXPECT_EQ(model->redoMenuItemTitle(), QString());
     model->undo();
     EXPECT_EQ(project->name(), QStringLiteral("Before"));
     EXPECT_EQ(project->sortIndex(), 0);
     EXPECT_EQ(project->stringValue(QStringLiteral("note")), QStringLiteral("not undoable"));
-    EXPECT_EQ(model->redoMenuItemTitle(), QStringLiteral("Rename"));
+    EXPECT_EQ(model->undoMenuItemTitle(), QString());
+    EXPECT_EQ(model->redoMenuItemTitle(), QStringLiteral("Redo Rename"));
     model->redo();
     EXPECT_EQ(project->name(), QStringLiteral("After"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return events.size() == 2; }));
@@ -84,6 +87,16 @@ TEST_F(DataModelTest, UndoGroupsMakeOneStepOfOneUserAction) {
     model->removeAllUndoActions();
     model->undo();
     EXPECT_EQ(project->name(), QStringLiteral("After"));
+}
+
+TEST_F(DataModelTest, AnUnnamedStepHasThePlainMenuTitles) {
+    auto* project = createNewEntity<Project>(*view);
+    model->beginUndoGroup();
+    project->setValue(QStringLiteral("name"), QStringLiteral("After"));
+    model->endUndoGroup();
+    EXPECT_EQ(model->undoMenuItemTitle(), QStringLiteral("Undo"));
+    model->undo();
+    EXPECT_EQ(model->redoMenuItemTitle(), QStringLiteral("Redo"));
 }
 
 TEST_F(DataModelTest, ReadingTotalsRegistersNoUndo) {
