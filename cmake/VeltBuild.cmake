@@ -30,6 +30,23 @@ set(VELT_PCH_HEADERS
     <optional>
     <vector>)
 
+# velt_reuse_pch(TARGET OWNER HEADERS ... LIBS ...)
+# The target compiles against the precompiled header of OWNER, a target made for it on
+# first use: one precompiled header costs about as much CPU as ten ordinary sources, so
+# every module shares one and every test program another.
+function(velt_reuse_pch target owner)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+    if(NOT TARGET ${owner})
+        set(_source ${PROJECT_BINARY_DIR}/${owner}.cpp)
+        file(CONFIGURE OUTPUT ${_source} CONTENT "")
+        add_library(${owner} OBJECT ${_source})
+        set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+        target_link_libraries(${owner} PRIVATE ${ARG_LIBS})
+        target_precompile_headers(${owner} PRIVATE ${ARG_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # velt_add_module(NAME [DIR dir] [LIBS ...])
 # One static library from every source file below DIR (the current folder when not given),
 # linking LIBS publicly. Its headers are included by their path from the repository root
@@ -53,7 +70,7 @@ function(velt_add_module name)
     file(CREATE_LINK ${_target} ${_include}/${_path} SYMBOLIC)
     target_include_directories(${name} PUBLIC ${_include})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS})
+    velt_reuse_pch(${name} VeltModulePch HEADERS ${VELT_PCH_HEADERS} LIBS Qt6::Core)
 endfunction()
 
 # velt_add_tests(NAME DIR [GUI] [DBUS] [LIBS ...])
@@ -71,7 +88,7 @@ function(velt_add_tests name)
     else()
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} VeltTestMain)
     endif()
-    target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS} <gtest/gtest.h>)
+    velt_reuse_pch(${name} VeltTestPch HEADERS ${VELT_PCH_HEADERS} <gtest/gtest.h> LIBS GTest::gtest Qt6::Core)
     if(ARG_DBUS)
         find_program(VELT_DBUS_RUN_SESSION dbus-run-session REQUIRED)
         # gtest_discover_tests prefixes the test and the discovery commands with this.
