@@ -158,6 +158,17 @@ TEST_F(TimeTrackerTest, ARecordShorterThanTheMinimumIsDeletedAtStop) {
     }
 }
 
+TEST_F(TimeTrackerTest, TheDeletionOfAShortRecordIsSaved) {
+    preferences()->setValue(QStringLiteral("minRecordSeconds"), 60.0);
+    ATaskRecord* started = tracker->start(design);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view->hasChanges(); }));
+    Clock::advanceForTesting(30);
+    tracker->stop(design, Clock::now());
+    ASSERT_TRUE(started->isDeleted());
+    // Otherwise the stored record would still run after a restart.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->hasChanges(); }));
+}
+
 TEST_F(TimeTrackerTest, TheNoteDialogFollowsStartStopBothOrNeither) {
     const struct {
         int option;
