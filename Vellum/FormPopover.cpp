@@ -1,0 +1,71 @@
+#include "Vellum/FormPopover.h"
+
+#include "Vellum/FormContainerViewController.h"
+#include "Vellum/FormPopoverViewController.h"
+#include "Vellum/FormPopoverWindow.h"
+
+FormPopover::FormPopover(std::unique_ptr<FormPopoverWindow> window) : m_window(std::move(window)) {}
+
+FormPopover::~FormPopover() {
+    if (m_isShown)
+        m_window->close(false);
+}
+
+void FormPopover::setContentSize(const QSizeF& size) {
+    m_contentSize = size;
+    if (m_isShown)
+        m_window->setContentSize(size, m_animates);
+}
+
+void FormPopover::show(const QRectF& rect, const PopoverAnchor& anchor, PopoverEdge edge) {
+    m_positioningRect = rect;
+    m_preferredEdge = edge;
+    observeContainer();
+    if (m_content)
+        m_contentSize = m_content->view()->preferredSize();
+    m_isShown = true;
+    m_window->show(*this, *m_content, anchor, rect, edge);
+}
+
+void FormPopover::observeContainer() {
+    auto* container = dynamic_cast<FormContainerViewController*>(m_content.get());
+    if (!container)
+        return;
+    container->addObserver(
+        this,
+        [this](EventProtocol*, const QVariant&) {
+            // The popover follows every rendering, push and pop at once, without an animated resize.
+            m_animates = false;
+            setContentSize(m_content ? m_content->view()->preferredSize() : QSizeF());
+            m_animates = true;
+        },
+        FormContainerViewController::Event::sizeChanged);
+    container->addObserver(
+        this,
+        [this](EventProtocol*, const QVariant&) {
+            m_animates = true;
+            close();
+        },
+        FormContainerViewController::Event::close);
+}
+
+void FormPopover::close() {
+    if (!m_isShown)
+        return;
+    // The delegate usually lets go of this popover when it hears of the close.
+    const auto self = shared_from_this();
+    m_isShown = false;
+    m_window->close(m_animates);
+    if (m_delegate)
+        m_delegate->popoverDidClose();
+}
+
+void FormPopover::userClickedOutside() {
+    if (m_isShown && (!m_delegate || m_delegate->popoverShouldClose(*this)))
+        close();
+}
+
+void FormPopover::userDraggedOff() {
+    if (m_isShown && (!m_delegate || m_delegate->popoverShouldDetach(*this)))
+        m_isDetached = true;
+}
