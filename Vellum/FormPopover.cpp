@@ -1,5 +1,6 @@
 #include "Vellum/FormPopover.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "Vellum/FormContainerViewController.h"
 #include "Vellum/FormPopoverViewController.h"
 #include "Vellum/FormPopoverWindow.h"
@@ -52,8 +53,9 @@ void FormPopover::observeContainer() {
 void FormPopover::close() {
     if (!m_isShown)
         return;
-    // The delegate usually lets go of this popover when it hears of the close.
-    const auto self = shared_from_this();
+    // The delegate usually lets go of this popover when it hears of the close, and the close
+    // may come from inside the window's own event handling: both live on until the next turn.
+    MainQueue::async([self = shared_from_this()] {});
     m_isShown = false;
     m_window->close(m_animates);
     if (m_delegate)

@@ -53,7 +53,10 @@ function(velt_add_tests name)
     add_executable(${name} ${_sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} VeltTestSupport)
     if(ARG_GUI)
+        # Its own main, made with a QApplication: the support library's main has none.
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
         target_compile_definitions(${name} PRIVATE VELT_TEST_GUI)
+        target_link_libraries(${name} PRIVATE Qt6::Widgets)
     endif()
     target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS} <gtest/gtest.h>)
     gtest_discover_tests(${name}
