@@ -139,8 +139,9 @@ TEST(FormPopoverViewController, releasingTheControllerClosesItsPopover) {
             presenter.activePopover()->contentViewController());
         EXPECT_EQ(content->observerCount(FormContainerViewController::Event::close), 1);
     }
-    // The closed popover is gone, and with it its observation of the container.
-    EXPECT_EQ(content.use_count(), 1);
+    // The closed popover goes on the next turn of the event loop, and with it its observation
+    // of the container.
+    ASSERT_TRUE(waitUntil([&] { return content.use_count() == 1; }));
     content->performAction(FormContainerViewController::Event::close);
     EXPECT_EQ(content->observerCount(FormContainerViewController::Event::close), 0);
 }
