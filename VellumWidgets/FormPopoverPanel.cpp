@@ -77,38 +77,40 @@ void FormPopoverPanel::place() {
     resize(size);
     if (m_isDetached || !m_anchor)
         return;
-    const QRect target(m_anchor->mapToGlobal(m_anchorRect.topLeft().toPoint()), m_anchorRect.size().toSize());
-    QPoint topLeft;
+    const QRectF target(QPointF(m_anchor->mapToGlobal(m_anchorRect.topLeft().toPoint())),
+                        m_anchorRect.size());
+    const QPointF centre = target.center();
+    QPointF topLeft;
     switch (m_edge) {
     case PopoverEdge::maxY:
-        topLeft = QPoint(target.center().x() - size.width() / 2, target.bottom() + 1);
+        topLeft = QPointF(centre.x() - size.width() / 2.0, target.bottom());
         break;
     case PopoverEdge::minY:
-        topLeft = QPoint(target.center().x() - size.width() / 2, target.top() - size.height());
+        topLeft = QPointF(centre.x() - size.width() / 2.0, target.top() - size.height());
         break;
     case PopoverEdge::maxX:
-        topLeft = QPoint(target.right() + 1, target.center().y() - size.height() / 2);
+        topLeft = QPointF(target.right(), centre.y() - size.height() / 2.0);
         break;
     case PopoverEdge::minX:
-        topLeft = QPoint(target.left() - size.width(), target.center().y() - size.height() / 2);
+        topLeft = QPointF(target.left() - size.width(), centre.y() - size.height() / 2.0);
         break;
     }
-    move(topLeft);
+    move(topLeft.toPoint());
 }
 
-QPoint FormPopoverPanel::arrowTip() const {
-    const QRect r = geometry();
+QPointF FormPopoverPanel::arrowTip() const {
+    const QRectF r = geometry();
     switch (m_edge) {
     case PopoverEdge::maxY:
-        return QPoint(r.center().x(), r.top());
+        return QPointF(r.center().x(), r.top());
     case PopoverEdge::minY:
-        return QPoint(r.center().x(), r.bottom() + 1);
+        return QPointF(r.center().x(), r.bottom());
     case PopoverEdge::maxX:
-        return QPoint(r.left(), r.center().y());
+        return QPointF(r.left(), r.center().y());
     case PopoverEdge::minX:
         break;
     }
-    return QPoint(r.right() + 1, r.center().y());
+    return QPointF(r.right(), r.center().y());
 }
 
 void FormPopoverPanel::setContentSize(const QSizeF& size, bool) {

@@ -22,7 +22,7 @@ public:
     bool isDetached() const { return m_isDetached; }
     QWidget* contentView() const { return m_content; }
     // Where the arrow's tip is, in global coordinates.
-    QPoint arrowTip() const;
+    QPointF arrowTip() const;
 
     static constexpr int arrowSize = 10;
 
