@@ -21,6 +21,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include <cmath>
 
@@ -207,4 +208,26 @@ TEST(FormViewRenderer, theTabLoopFollowsTheElementsAndTheFirstOneGetsTheFocus) {
     EXPECT_EQ(nextTabStop(name), email);
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name; }));
     EXPECT_EQ(dynamic_cast<QLineEdit*>(email)->placeholderText(), "name@example.org");
+}
+
+TEST(FormViewRenderer, keepsTheScrollPositionAcrossRendersUnlessNoticesAreShown) {
+    auto form = std::make_shared<TaskForm>();
+    for (int i = 0; i < 30; ++i) {
+        auto more = form->viewFactory()->textInput();
+        more->setLabel(QStringLiteral("More %1").arg(i));
+        form->add(more);
+    }
+    Shown shown(form, true);
+    shown.view->setGeometry(0, 0, 500, 300);
+    QScrollBar* scroller = shown.view->renderer()->scrollView()->verticalScrollBar();
+    ASSERT_GT(scroller->maximum(), 100);
+    scroller->setValue(100);
+
+    form->setSubtitle(QStringLiteral("Again"));
+    shown.controller.render();
+    EXPECT_EQ(scroller->value(), 100);
+
+    form->addNotice(QStringLiteral("Look up here"), RGBColor());
+    shown.controller.render();
+    EXPECT_EQ(scroller->value(), 0);
 }
