@@ -1,9 +1,32 @@
 #include "Vellum/FormPopover.h"
 
-#include "platform/dispatch/MainQueue.h"
 #include "Vellum/FormContainerViewController.h"
 #include "Vellum/FormPopoverViewController.h"
 #include "Vellum/FormPopoverWindow.h"
+
+#include <QtCore/QTimer>
+
+namespace {
+
+// Holds an object until the event loop's next turn. A timer rather than a posted call: a
+// holder still waiting when the application quits is dropped rather than run inside Qt's
+// teardown.
+class NextTurnHolder : public QTimer {
+public:
+    explicit NextTurnHolder(std::shared_ptr<void> held) : m_held(std::move(held)) {
+        setSingleShot(true);
+        connect(this, &QTimer::timeout, this, [this] {
+            m_held.reset();
+            deleteLater();
+        });
+        start(0);
+    }
+
+private:
+    std::shared_ptr<void> m_held;
+};
+
+} // namespace
 
 FormPopover::FormPopover(std::unique_ptr<FormPopoverWindow> window) : m_window(std::move(window)) {}
 
@@ -55,7 +78,7 @@ void FormPopover::close() {
         return;
     // The delegate usually lets go of this popover when it hears of the close, and the close
     // may come from inside the window's own event handling: both live on until the next turn.
-    MainQueue::async([self = shared_from_this()] {});
+    new NextTurnHolder(shared_from_this());
     m_isShown = false;
     m_window->close(m_animates);
     if (m_delegate)

@@ -2,22 +2,7 @@
 
 #include "Plinth/Localization.h"
 
-#include <mutex>
-
-namespace {
-
-const Bundle& vellumBundle() {
-    static const Bundle bundle(QStringLiteral(":/Socle_Vellum.bundle"));
-    static std::once_flag checked;
-    std::call_once(checked, [] {
-        if (!bundle.exists())
-            qFatal("unable to find bundle named Socle_Vellum");
-    });
-    return bundle;
-}
-
-} // namespace
-
 QString FormResource::localized(const QString& key) {
-    return localizedFrom(key, vellumBundle());
+    static const Bundle& bundle = Bundle::library(QStringLiteral("Socle_Vellum"));
+    return localizedFrom(key, bundle);
 }
