@@ -43,6 +43,13 @@ QDateTime dateBySetting(const QDateTime& date, int month, int day, int hour, int
     return dateBySetting(calendar, c, hour, minute);
 }
 
+// Rounding moves the instant rather than composing the rounded wall-clock time anew, so
+// that a time in the repeated autumn hour stays in its pass of that hour.
+QDateTime wholeSecondMovedBy(const QDateTime& date, qint64 seconds) {
+    const qint64 fraction = date.toMSecsSinceEpoch() % 1000;
+    return date.addMSecs(seconds * 1000 - (fraction < 0 ? fraction + 1000 : fraction));
+}
+
 QDateTime noon(const DateCalendar& calendar, const QDateTime& date) {
     return dateBySetting(calendar, calendar.components(date), 12, 0);
 }
@@ -91,7 +98,7 @@ DateComponents dateComponentsFromDate(const QDateTime& date) {
 }
 
 QDateTime startOfDay(const QDateTime& date) {
-    return dateBySetting(date, 0, 0);
+    return calendar().startOfDay(date);
 }
 
 QDateTime midOfDay(const QDateTime& date) {
@@ -111,15 +118,12 @@ QDateTime endOfStandardWorkingDay(const QDateTime& date) {
 }
 
 QDateTime startOfWeek(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    const DateComponents c = calendar.components(date);
-    return calendar.dateFromWeek(c.yearForWeekOfYear, c.weekOfYear);
+    return calendar().startOfWeek(date);
 }
 
 QDateTime endOfWeek(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    const DateComponents c = calendar.components(date);
-    DateComponents end = calendar.components(calendar.dateFromWeek(c.yearForWeekOfYear, c.weekOfYear));
+    DateComponents end = calendar.components(calendar.startOfWeek(date));
     end.day += 6;
     return dateBySetting(calendar, end, 23, 59);
 }
@@ -201,9 +205,8 @@ void loopDays(const QDateTime& date, const QDateTime& to,
 }
 
 qint64 numberOfDaysBetweenNotIncludingTime(const QDateTime& date, const QDateTime& until) {
-    const DateCalendar calendar = Date::calendar();
-    return calendar.difference(DateCalendar::Unit::Day, calendar.startOfDay(date),
-                               calendar.startOfDay(until));
+    // Whole days counted from the day's start would miss one where a day starts after 00:00.
+    return calendar().calendarDaysBetween(date, until);
 }
 
 qint64 numberOfDaysUntilDate(const QDateTime& date, const QDateTime& other) {
@@ -241,10 +244,7 @@ bool isPastDate(const QDateTime& date) {
 }
 
 bool isSameDayDate(const QDateTime& date, const QDateTime& other) {
-    const DateCalendar calendar = Date::calendar();
-    const DateComponents a = calendar.components(date);
-    const DateComponents b = calendar.components(other);
-    return a.day == b.day && a.month == b.month && a.year == b.year;
+    return calendar().calendarDaysBetween(date, other) == 0;
 }
 
 bool isSameWeekDate(const QDateTime& date, const QDateTime& other) {
@@ -272,25 +272,17 @@ bool hasSeconds(const QDateTime& date) {
 }
 
 QDateTime dateByRoundingSeconds(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.second = int(60.0f * std::round(float(c.second) / 60.0f));
-    return calendar.date(c);
+    const int second = calendar().components(date).second;
+    return wholeSecondMovedBy(date, int(60.0f * std::round(float(second) / 60.0f)) - second);
 }
 
 QDateTime dateByClippingSeconds(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.second = 0;
-    return calendar.date(c);
+    return wholeSecondMovedBy(date, -calendar().components(date).second);
 }
 
 QDateTime nearestHour(const QDateTime& date) {
-    const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.minute = c.minute < 30 ? 0 : 60;
-    c.second = 0;
-    return calendar.date(c);
+    const DateComponents c = calendar().components(date);
+    return wholeSecondMovedBy(date, (c.minute < 30 ? -c.minute : 60 - c.minute) * 60 - c.second);
 }
 
 bool usesAMPMFormat() {

@@ -1,6 +1,7 @@
 #include "Plinth/DateCalendar.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/TimeZoneRules.h"
 
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
@@ -19,7 +20,6 @@ namespace {
 
 // What an ICU calendar is made from, with the settings that follow the system resolved.
 struct CalendarKey {
-    QByteArray zoneId;
     QByteArray localeName;
     int firstWeekday = 0;
     int minimumDays = 0;
@@ -33,28 +33,50 @@ QByteArray icuLocaleName(const QLocale& locale) {
     return locale.name().toLatin1();
 }
 
-// Making an ICU calendar loads zone and locale data, and one must not be shared between
-// threads: each thread keeps the one it used last and remakes it when the settings differ.
-icu::Calendar& icuCalendar(const CalendarKey& key) {
-    thread_local CalendarKey cachedKey;
-    thread_local std::unique_ptr<icu::Calendar> cached;
-    if (!cached || !(cachedKey == key)) {
+// ICU's zone data is as old as the ICU build, so the zone arithmetic is done here on the
+// system's rules, and ICU works on wall-clock time (its calendar keeps UTC) for what it is
+// good at: week rules, lenient composition and adding calendar units.
+//
+// Making an ICU calendar loads locale data, and one must not be shared between threads:
+// each thread keeps the one it used last and remakes it when the settings differ; the
+// same for the zone's rules.
+struct ThreadCalendar {
+    CalendarKey key;
+    std::unique_ptr<icu::Calendar> calendar;
+    QByteArray zoneId;
+    std::optional<TimeZoneRules> rules;
+
+    void use(const CalendarKey& wanted) {
+        if (calendar && key == wanted)
+            return;
         UErrorCode status = U_ZERO_ERROR;
-        icu::TimeZone* zone =
-            icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(key.zoneId.constData()));
-        const icu::Locale locale(key.localeName.constData());
-        auto calendar = std::make_unique<icu::GregorianCalendar>(zone, locale, status);
-        if (U_FAILURE(status))
-            calendar = std::make_unique<icu::GregorianCalendar>(status);
-        calendar->setLenient(true);
-        if (key.firstWeekday >= 1 && key.firstWeekday <= 7)
-            calendar->setFirstDayOfWeek(UCalendarDaysOfWeek(key.firstWeekday));
-        if (key.minimumDays >= 1 && key.minimumDays <= 7)
-            calendar->setMinimalDaysInFirstWeek(uint8_t(key.minimumDays));
-        cached = std::move(calendar);
-        cachedKey = key;
+        const icu::Locale locale(wanted.localeName.constData());
+        auto made =
+            std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), locale, status);
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            made = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), status);
+        }
+        made->setLenient(true);
+        if (wanted.firstWeekday >= 1 && wanted.firstWeekday <= 7)
+            made->setFirstDayOfWeek(UCalendarDaysOfWeek(wanted.firstWeekday));
+        if (wanted.minimumDays >= 1 && wanted.minimumDays <= 7)
+            made->setMinimalDaysInFirstWeek(uint8_t(wanted.minimumDays));
+        calendar = std::move(made);
+        key = wanted;
     }
-    return *cached;
+
+    void use(const QByteArray& id, const std::optional<QTimeZone>& explicitZone) {
+        if (rules && zoneId == id)
+            return;
+        rules.emplace(explicitZone ? *explicitZone : QTimeZone(id));
+        zoneId = id;
+    }
+};
+
+ThreadCalendar& threadCalendar() {
+    thread_local ThreadCalendar calendar;
+    return calendar;
 }
 
 // Asking Qt for the system zone reads /etc/localtime each time when TZ is unset, which
@@ -95,8 +117,29 @@ UCalendarDateFields icuField(DateCalendar::Unit unit) {
     return UCAL_DATE;
 }
 
-UDate toUDate(const QDateTime& date) {
-    return UDate(date.toMSecsSinceEpoch());
+// Hours, minutes and seconds are lengths of time; the larger units are steps of the calendar.
+std::optional<qint64> fixedLengthMSecs(DateCalendar::Unit unit) {
+    switch (unit) {
+    case DateCalendar::Unit::Hour:
+        return 3'600'000;
+    case DateCalendar::Unit::Minute:
+        return 60'000;
+    case DateCalendar::Unit::Second:
+        return 1'000;
+    default:
+        return std::nullopt;
+    }
+}
+
+constexpr qint64 DayMSecs = 86'400'000;
+
+qint64 floorDivide(qint64 value, qint64 divisor) {
+    const qint64 quotient = value / divisor;
+    return quotient * divisor > value ? quotient - 1 : quotient;
+}
+
+qint64 floorModulo(qint64 value, qint64 divisor) {
+    return value - floorDivide(value, divisor) * divisor;
 }
 
 int field(const icu::Calendar& calendar, UCalendarDateFields field) {
@@ -106,41 +149,61 @@ int field(const icu::Calendar& calendar, UCalendarDateFields field) {
 
 } // namespace
 
-// Resolves the settings that follow the system and hands out this thread's ICU calendar.
+// Resolves the settings that follow the system and hands out this thread's ICU calendar
+// and zone rules. Points in time go to ICU as wall-clock milliseconds and come back
+// through the zone's rules.
 class DateCalendarAccess {
 public:
-    explicit DateCalendarAccess(const DateCalendar::Settings& settings) : m_settings(settings) {
+    explicit DateCalendarAccess(const DateCalendar::Settings& settings)
+        : m_settings(settings), m_thread(threadCalendar()) {
         CalendarKey key;
-        key.zoneId = settings.timeZone ? settings.timeZone->id() : systemTimeZoneId();
         key.localeName = icuLocaleName(settings.locale ? *settings.locale : QLocale());
         key.firstWeekday = settings.firstWeekday;
         key.minimumDays = settings.minimumDays;
-        m_calendar = &icuCalendar(key);
+        m_thread.use(key);
+        m_thread.use(settings.timeZone ? settings.timeZone->id() : systemTimeZoneId(), settings.timeZone);
     }
 
-    icu::Calendar& calendar() const { return *m_calendar; }
+    icu::Calendar& calendar() const { return *m_thread.calendar; }
+
+    int offsetAt(const QDateTime& date) const { return m_thread.rules->offsetAt(date.toMSecsSinceEpoch()); }
+
+    UDate wallClock(const QDateTime& date) const {
+        const qint64 msecs = date.toMSecsSinceEpoch();
+        return UDate(msecs + qint64(m_thread.rules->offsetAt(msecs)) * 1000);
+    }
+
+    // Days since 1 January 1970 in the zone: one number per calendar date.
+    qint64 dayNumber(const QDateTime& date) const { return floorDivide(qint64(wallClock(date)), DayMSecs); }
+
+    QDateTime startOfDay(qint64 dayNumber) const {
+        return dateTime(m_thread.rules->instantOf(dayNumber * DayMSecs));
+    }
 
     icu::Calendar& at(const QDateTime& date) const {
         UErrorCode status = U_ZERO_ERROR;
-        m_calendar->setTime(toUDate(date), status);
-        return *m_calendar;
+        m_thread.calendar->setTime(wallClock(date), status);
+        return *m_thread.calendar;
     }
 
-    QDateTime dateTime(UDate time) const {
-        const auto msecs = qint64(time);
+    qint64 instant(std::optional<int> preferredOffset = std::nullopt) const {
+        UErrorCode status = U_ZERO_ERROR;
+        return m_thread.rules->instantOf(qint64(m_thread.calendar->getTime(status)), preferredOffset);
+    }
+
+    QDateTime dateTime(qint64 msecs) const {
         if (m_settings.timeZone)
             return QDateTime::fromMSecsSinceEpoch(msecs, *m_settings.timeZone);
         return QDateTime::fromMSecsSinceEpoch(msecs);
     }
 
-    QDateTime current() const {
-        UErrorCode status = U_ZERO_ERROR;
-        return dateTime(m_calendar->getTime(status));
+    QDateTime current(std::optional<int> preferredOffset = std::nullopt) const {
+        return dateTime(instant(preferredOffset));
     }
 
 private:
     const DateCalendar::Settings& m_settings;
-    icu::Calendar* m_calendar;
+    ThreadCalendar& m_thread;
 };
 
 DateCalendar::DateCalendar() : d(std::make_shared<Settings>()) {}
@@ -215,50 +278,47 @@ QDateTime DateCalendar::date(const DateComponents& c) const {
     return access.current();
 }
 
-QDateTime DateCalendar::dateFromWeek(int yearForWeekOfYear, int weekOfYear) const {
-    const DateCalendarAccess access(*d);
-    icu::Calendar& calendar = access.calendar();
-    UErrorCode status = U_ZERO_ERROR;
-    const UCalendarDaysOfWeek first = calendar.getFirstDayOfWeek(status);
-    calendar.clear();
-    calendar.set(UCAL_YEAR_WOY, yearForWeekOfYear);
-    calendar.set(UCAL_WEEK_OF_YEAR, weekOfYear);
-    calendar.set(UCAL_DAY_OF_WEEK, first);
-    return access.current();
-}
-
 std::optional<QDateTime> DateCalendar::dateByAdding(Unit unit, qint64 value, const QDateTime& date) const {
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     const DateCalendarAccess access(*d);
+    if (const auto length = fixedLengthMSecs(unit))
+        return access.dateTime(date.toMSecsSinceEpoch() + value * *length);
     icu::Calendar& calendar = access.at(date);
     UErrorCode status = U_ZERO_ERROR;
     calendar.add(icuField(unit), int32_t(value), status);
     if (U_FAILURE(status))
         return std::nullopt;
-    return access.current();
+    // A wall-clock time shown twice keeps the pass the date was in.
+    return access.current(access.offsetAt(date));
 }
 
 qint64 DateCalendar::difference(Unit unit, const QDateTime& from, const QDateTime& to) const {
+    if (const auto length = fixedLengthMSecs(unit))
+        return (to.toMSecsSinceEpoch() - from.toMSecsSinceEpoch()) / *length;
     const DateCalendarAccess access(*d);
     UErrorCode status = U_ZERO_ERROR;
-    return access.at(from).fieldDifference(toUDate(to), icuField(unit), status);
+    return access.at(from).fieldDifference(access.wallClock(to), icuField(unit), status);
 }
 
 DateComponents DateCalendar::differenceComponents(const QDateTime& from, const QDateTime& to) const {
     const DateCalendarAccess access(*d);
     icu::Calendar& calendar = access.at(from);
-    const UDate target = toUDate(to);
     // Each difference moves the calendar on, so the next unit counts what is left over.
     UErrorCode status = U_ZERO_ERROR;
     DateComponents c;
+    const UDate target = access.wallClock(to);
     c.year = calendar.fieldDifference(target, UCAL_YEAR, status);
     c.month = calendar.fieldDifference(target, UCAL_MONTH, status);
     c.day = calendar.fieldDifference(target, UCAL_DATE, status);
-    c.hour = calendar.fieldDifference(target, UCAL_HOUR_OF_DAY, status);
-    c.minute = calendar.fieldDifference(target, UCAL_MINUTE, status);
-    c.second = calendar.fieldDifference(target, UCAL_SECOND, status);
-    return U_FAILURE(status) ? DateComponents() : c;
+    if (U_FAILURE(status))
+        return {};
+    // What the days leave over is a length of time, however the clocks were set meanwhile.
+    const qint64 rest = to.toMSecsSinceEpoch() - access.instant(access.offsetAt(from));
+    c.hour = int(rest / 3'600'000);
+    c.minute = int(rest / 60'000 % 60);
+    c.second = int(rest / 1'000 % 60);
+    return c;
 }
 
 int DateCalendar::numberOfDaysInMonth(const QDateTime& date) const {
@@ -267,24 +327,35 @@ int DateCalendar::numberOfDaysInMonth(const QDateTime& date) const {
     return access.at(date).getActualMaximum(UCAL_DATE, status);
 }
 
+qint64 DateCalendar::calendarDaysBetween(const QDateTime& from, const QDateTime& to) const {
+    const DateCalendarAccess access(*d);
+    return access.dayNumber(to) - access.dayNumber(from);
+}
+
 QDateTime DateCalendar::startOfDay(const QDateTime& date) const {
-    DateComponents c = components(date);
-    c.hour = 0;
-    c.minute = 0;
-    c.second = 0;
-    return this->date(c);
+    const DateCalendarAccess access(*d);
+    return access.startOfDay(access.dayNumber(date));
+}
+
+QDateTime DateCalendar::startOfWeek(const QDateTime& date) const {
+    const DateCalendarAccess access(*d);
+    UErrorCode status = U_ZERO_ERROR;
+    const int firstWeekday = access.calendar().getFirstDayOfWeek(status);
+    const qint64 day = access.dayNumber(date);
+    // Day 0, 1 January 1970, was a Thursday: weekday 5 counting from Sunday as 1.
+    const qint64 weekday = floorModulo(day + 4, 7) + 1;
+    const qint64 daysIntoWeek = floorModulo(weekday - firstWeekday, 7);
+    return access.startOfDay(day - daysIntoWeek);
 }
 
 bool DateCalendar::isDateInWeekend(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
     UErrorCode status = U_ZERO_ERROR;
-    return access.calendar().isWeekend(toUDate(date), status) && U_SUCCESS(status);
+    return access.calendar().isWeekend(access.wallClock(date), status) && U_SUCCESS(status);
 }
 
 bool DateCalendar::isDateInToday(const QDateTime& date) const {
-    const DateComponents day = components(date);
-    const DateComponents today = components(Clock::now());
-    return day.year == today.year && day.month == today.month && day.day == today.day;
+    return calendarDaysBetween(date, Clock::now()) == 0;
 }
 
 DateCalendar::WeekdayRange DateCalendar::maximumWeekdayRange() const {

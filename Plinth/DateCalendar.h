@@ -23,7 +23,8 @@ struct DateComponents {
 };
 
 // A Gregorian calendar with week rules (first weekday, minimum days in the first week)
-// and a time zone. A value type: copies are cheap and independent.
+// and a time zone under the system's zone rules. A value type: copies are cheap and
+// independent.
 //
 // Left unset, the locale and the time zone are read at every call (the default QLocale
 // and the system time zone), so that later changes of either apply at once; the first
@@ -53,12 +54,13 @@ public:
     DateComponents components(const QDateTime& date) const;
     // Composes year, month, day, hour, minute and second leniently: month 13 is January of
     // the next year, day 0 the last day of the month before, minute 60 the next hour. The
-    // week fields are ignored. The result has whole seconds.
+    // week fields are ignored. The result has whole seconds. A wall-clock time that the zone
+    // shows twice is its first pass; one that it skips is the end of the gap, so 00:00:00
+    // is always the first instant of its day.
     QDateTime date(const DateComponents& components) const;
-    // The first day (by the first weekday) of the week, at 00:00:00.
-    QDateTime dateFromWeek(int yearForWeekOfYear, int weekOfYear) const;
     // Adds without wrapping: an overflow carries into the larger units, and a day beyond the
-    // target month's end is clamped to its last day. None when the value leaves the calendar.
+    // target month's end is clamped to its last day; hours, minutes and seconds are lengths
+    // of time. None when the value leaves the calendar.
     std::optional<QDateTime> dateByAdding(Unit unit, qint64 value, const QDateTime& date) const;
     // Whole units from `from` to `to`, negative when `to` is earlier.
     qint64 difference(Unit unit, const QDateTime& from, const QDateTime& to) const;
@@ -66,7 +68,13 @@ public:
     // larger units leave over, all with the same sign.
     DateComponents differenceComponents(const QDateTime& from, const QDateTime& to) const;
     int numberOfDaysInMonth(const QDateTime& date) const;
+    // Calendar dates from `from`'s to `to`'s: 0 on the same date, -1 for the date before,
+    // however long the days between were.
+    qint64 calendarDaysBetween(const QDateTime& from, const QDateTime& to) const;
+    // The first instant of the date (see date()).
     QDateTime startOfDay(const QDateTime& date) const;
+    // The first instant of the week's first day (by the first weekday).
+    QDateTime startOfWeek(const QDateTime& date) const;
     // By the locale's weekend days.
     bool isDateInWeekend(const QDateTime& date) const;
     bool isDateInToday(const QDateTime& date) const;

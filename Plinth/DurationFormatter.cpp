@@ -92,9 +92,10 @@ std::optional<double> DurationFormatter::durationFrom(const QString& text, int m
     QString compact = text;
     compact.remove(QLatin1Char(' '));
     // The clock text puts one sign in front of everything ("-01:30", "-1d 03:46"), so a
-    // leading minus negates the whole duration, not just the part it touches.
+    // leading minus negates the whole duration, not just the part it touches. Some locales
+    // write the mathematical minus sign (U+2212) instead of "-".
     double sign = 1.0;
-    if (compact.startsWith(QLatin1Char('-'))) {
+    if (compact.startsWith(QLatin1Char('-')) || compact.startsWith(QChar(0x2212))) {
         sign = -1.0;
         compact.remove(0, 1);
     }

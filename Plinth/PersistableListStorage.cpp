@@ -23,29 +23,22 @@ namespace {
 // One shard: the entries whose keys share a storage key, and the file they live in.
 class Shard {
 public:
-    Shard(QString path, PersistableListStorage::TypeCheck isValueOfType)
-        : m_path(std::move(path)), m_isValueOfType(isValueOfType) {}
+    // `legacyPath` is where an earlier version kept the same shard, if anywhere else.
+    Shard(QString path, QString legacyPath, PersistableListStorage::TypeCheck isValueOfType)
+        : m_path(std::move(path)), m_legacyPath(std::move(legacyPath)), m_isValueOfType(isValueOfType) {}
 
     bool hasFile() const { return !m_path.isEmpty(); }
     bool isEmpty() const { return m_entries.empty(); }
 
     // Reads the file once while the shard holds nothing; unreadable, unparsable or
-    // mistyped contents count as an empty shard.
+    // mistyped contents count as an empty shard. A file under the earlier name is read
+    // first, so that the file under the current name, written later, wins.
     void load() {
         if (!hasFile() || !isEmpty())
             return;
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const auto json = JSONHelper::parse(file.readAll());
-        if (!json || !json->isObject())
-            return;
-        const QJsonObject object = json->toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            if (!m_isValueOfType(it.value()))
-                return;
-        for (auto it = object.begin(); it != object.end(); ++it)
-            m_entries.emplace(it.key(), it.value());
+        if (!m_legacyPath.isEmpty())
+            read(m_legacyPath);
+        read(m_path);
     }
 
     // Written to a hidden temporary file and renamed over the shard, so a crash leaves
@@ -55,7 +48,7 @@ public:
             return;
         FileURL::createDirectoryIfNeeded(QFileInfo(m_path).absolutePath());
         if (isEmpty()) {
-            QFile::remove(m_path);
+            removeFiles();
             return;
         }
         QJsonObject object;
@@ -70,14 +63,18 @@ public:
         const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
         const bool written = file.write(bytes) == bytes.size() && file.flush();
         file.close();
-        if (!written ||
-            std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_path).constData()) != 0)
+        if (!written || std::rename(QFile::encodeName(temporary).constData(),
+                                    QFile::encodeName(m_path).constData()) != 0) {
             QFile::remove(temporary);
+            return;
+        }
+        if (!m_legacyPath.isEmpty())
+            QFile::remove(m_legacyPath);
     }
 
     void clear() {
         if (hasFile())
-            QFile::remove(m_path);
+            removeFiles();
         m_entries.clear();
     }
 
@@ -109,7 +106,29 @@ public:
     void remove(const QString& key) { m_entries.erase(key); }
 
 private:
+    void read(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const auto json = JSONHelper::parse(file.readAll());
+        if (!json || !json->isObject())
+            return;
+        const QJsonObject object = json->toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            if (!m_isValueOfType(it.value()))
+                return;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            m_entries[it.key()] = it.value();
+    }
+
+    void removeFiles() const {
+        QFile::remove(m_path);
+        if (!m_legacyPath.isEmpty())
+            QFile::remove(m_legacyPath);
+    }
+
     QString m_path;
+    QString m_legacyPath;
     PersistableListStorage::TypeCheck m_isValueOfType;
     std::map<QString, QJsonValue> m_entries;
 };
@@ -117,6 +136,21 @@ private:
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// Earlier versions named a shard whose storage key starts with "." by that key: a hidden
+// file, which listings skip.
+bool isLegacyHiddenShardName(const QString& name) {
+    return name.startsWith(QLatin1Char('.')) && isPlainFileName(name) &&
+           PersistableListStorage::storageKey(name) == name;
+}
+
+// The name an earlier version gave the shard now stored under `fileName`, if another.
+QString legacyFileName(const QString& fileName) {
+    if (!fileName.startsWith(QLatin1Char('~')))
+        return {};
+    const QString storageKey = QString::fromUtf8(QByteArray::fromHex(fileName.mid(1).toLatin1()));
+    return isLegacyHiddenShardName(storageKey) ? storageKey : QString();
 }
 
 } // namespace
@@ -132,7 +166,10 @@ struct PersistableListStorage::Impl {
         auto it = shards.find(fileName);
         if (it == shards.end()) {
             const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(fileName);
-            it = shards.emplace(fileName, std::make_unique<Shard>(path, isValueOfType)).first;
+            const QString legacy = legacyFileName(fileName);
+            const QString legacyPath =
+                folder.isEmpty() || legacy.isEmpty() ? QString() : QDir(folder).filePath(legacy);
+            it = shards.emplace(fileName, std::make_unique<Shard>(path, legacyPath, isValueOfType)).first;
         }
         it->second->load();
         return *it->second;
@@ -150,6 +187,9 @@ struct PersistableListStorage::Impl {
             it.next();
             names.insert(it.fileName());
         }
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (isLegacyHiddenShardName(name))
+                names.insert(shardFileName(name));
         return names;
     }
 
@@ -195,7 +235,7 @@ QString PersistableListStorage::storageKey(const QString& key) {
 }
 
 QString PersistableListStorage::shardFileName(const QString& storageKey) {
-    if (isPlainFileName(storageKey))
+    if (isPlainFileName(storageKey) && !storageKey.startsWith(QLatin1Char('.')))
         return storageKey;
     return QStringLiteral("~") + QString::fromLatin1(storageKey.toUtf8().toHex().toUpper());
 }

@@ -35,8 +35,8 @@ public:
     // The last two user-perceived characters of the key, upper-cased.
     static QString storageKey(const QString& key);
     // The shard's file name: the storage key, or for the few storage keys that cannot be a
-    // plain file name ("", ".", "..", or holding "/" or NUL) a name made of "~" and their
-    // UTF-8 bytes in hexadecimal, which no two-character key can produce.
+    // plain visible file name ("", starting with ".", or holding "/" or NUL) a name made of
+    // "~" and their UTF-8 bytes in hexadecimal, which no two-character key can produce.
     static QString shardFileName(const QString& storageKey);
 
     struct Impl;

@@ -1,5 +1,8 @@
 #include "VellumWidgets/FormRenderViewWidget.h"
 
+#include "PlinthWidgets/AppearanceMode.h"
+#include "PlinthWidgets/FlippedEffectView.h"
+#include "PlinthWidgets/FlippedView.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormRenderViewController.h"
 #include "VellumWidgets/FormButton.h"
@@ -12,20 +15,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
-
-namespace {
-
-// The content view the renderer fills; a translucent one lets the window's background through.
-QWidget* makeContentView(QWidget* parent, bool effect) {
-    auto* content = new QWidget(parent);
-    if (effect) {
-        content->setAttribute(Qt::WA_TranslucentBackground);
-        content->setAutoFillBackground(false);
-    }
-    return content;
-}
-
-} // namespace
 
 FormRenderViewWidget::FormRenderViewWidget(FormRenderViewController& controller)
     : FormRenderView(controller) {
@@ -43,7 +32,16 @@ FormRenderViewController& FormRenderViewWidget::renderController() const {
 
 void FormRenderViewWidget::setUpRenderer(FormRenderPass::RenderMode mode, bool effect,
                                          bool showBackNavigation, std::function<void()> backButtonHandler) {
-    m_contentView = makeContentView(this, effect);
+    if (effect) {
+        m_contentView = new FlippedEffectView(this);
+        // The translucent background follows the application's light or dark appearance.
+        m_appearanceMode = std::make_unique<AppearanceMode>();
+        m_appearanceMode->addObserver(
+            this, [this](EventProtocol*, const QVariant&) { m_contentView->update(); },
+            AppearanceMode::Event::changed);
+    } else {
+        m_contentView = new FlippedView(this);
+    }
     m_contentView->setGeometry(rect());
     m_renderer = std::make_unique<FormViewRenderer>(m_contentView, mode, showBackNavigation);
     m_renderer->setBackButtonHandler(std::move(backButtonHandler));

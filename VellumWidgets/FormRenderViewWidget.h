@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class AppearanceMode;
 class FormViewRenderer;
 class FormRenderViewController;
 
@@ -51,6 +52,7 @@ private:
 
     QWidget* m_contentView = nullptr;
     std::unique_ptr<FormViewRenderer> m_renderer;
+    std::unique_ptr<AppearanceMode> m_appearanceMode;
     double m_minimumWidth = 0;
     QPointer<QPushButton> m_defaultButton;
 };

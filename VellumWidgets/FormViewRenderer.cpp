@@ -1,5 +1,6 @@
 #include "VellumWidgets/FormViewRenderer.h"
 
+#include "PlinthWidgets/FlippedView.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementLayout.h"
@@ -129,7 +130,7 @@ void FormViewRenderer::render(Form& form) {
 
     if (m_mode == RenderMode::stickyHeaders) {
         if (!m_document) {
-            m_document = new QWidget;
+            m_document = new FlippedView;
             m_scrollView->setWidget(m_document);
         }
         m_scrollView->setVisible(!m_isEmpty);

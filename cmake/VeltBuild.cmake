@@ -45,24 +45,37 @@ function(velt_add_module name)
     target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS})
 endfunction()
 
-# velt_add_tests(NAME DIR [GUI] [LIBS ...])
+# velt_add_tests(NAME DIR [GUI] [DBUS] [LIBS ...])
 # One GoogleTest program from every test file below DIR, each test a CTest case.
+# GUI runs the tests in a QApplication on the offscreen platform. DBUS runs every test
+# process (and the listing of its tests) under dbus-run-session, on a private session bus
+# of its own; without it the session bus address points nowhere, so no test ever talks
+# to the machine's own buses.
 function(velt_add_tests name)
-    cmake_parse_arguments(ARG "GUI" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DBUS" "DIR" "LIBS" ${ARGN})
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
     add_executable(${name} ${_sources})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} VeltTestSupport)
     if(ARG_GUI)
-        # Its own main, made with a QApplication: the support library's main has none.
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-        target_compile_definitions(${name} PRIVATE VELT_TEST_GUI)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} VeltTestGuiMain)
+    else()
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} VeltTestMain)
     endif()
     target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS} <gtest/gtest.h>)
+    if(ARG_DBUS)
+        find_program(VELT_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+        # gtest_discover_tests prefixes the test and the discovery commands with this.
+        if(CMAKE_VERSION VERSION_LESS 3.29)
+            set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${VELT_DBUS_RUN_SESSION})
+        else()
+            set_target_properties(${name} PROPERTIES TEST_LAUNCHER ${VELT_DBUS_RUN_SESSION})
+        endif()
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+        PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/velt-test-bus"
+        TIMEOUT 300)
 endfunction()
 
 # `cmake --build build --target format` formats every source file with the root .clang-format.

@@ -112,6 +112,7 @@ void CalendarStore::requestAccess(std::function<void(bool granted)> completion) 
 }
 
 bool CalendarStore::requestAccess() {
+    CalendarDatabase::requestAccess(d->root);
     auto database = std::make_shared<CalendarDatabase>(d->root);
     {
         std::lock_guard lock(d->mutex);

@@ -42,7 +42,8 @@ public:
 
     bool hasNotDeterminedAuthStatus() const;
     bool isAuthenticated() const;
-    // Opens the calendars afresh, granted or not; `completion` gets the answer on the main thread.
+    // Opens the calendars afresh, granted or not, creating a root folder that does not exist
+    // yet; `completion` gets the answer on the main thread.
     void requestAccess(std::function<void(bool granted)> completion);
     // The same, waited for.
     bool requestAccess();

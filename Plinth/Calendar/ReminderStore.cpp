@@ -66,6 +66,7 @@ void ReminderStore::requestAccess(std::function<void(bool granted)> completion) 
 }
 
 bool ReminderStore::requestAccess() {
+    CalendarDatabase::requestAccess(d->root);
     auto database = std::make_shared<CalendarDatabase>(d->root);
     {
         std::lock_guard lock(d->mutex);

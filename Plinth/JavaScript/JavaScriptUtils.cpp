@@ -22,6 +22,8 @@
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
 
+#include <cmath>
+
 namespace {
 
 constexpr int RequestTimeoutMs = 60000;
@@ -34,13 +36,19 @@ std::optional<QString> decodeUTF8(const QByteArray& bytes) {
     return text;
 }
 
-// The text form of a query value: numbers in decimal, booleans as 1 or 0, text unchanged.
+// The text form of a query value: numbers as a script writes them (the shortest digits that
+// read back as the same number, plain decimal from 1e-6 to 1e21), booleans as 1 or 0, text
+// unchanged.
 QString queryText(const QVariant& value) {
     switch (value.metaType().id()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        const double magnitude = std::fabs(number);
+        const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e21);
+        return QString::number(number, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+    }
     default:
         return value.toString();
     }

@@ -128,6 +128,12 @@ CalendarDatabase::AuthorizationStatus CalendarDatabase::authorizationStatus(cons
     return root.isDir() && root.isWritable() ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
 }
 
+CalendarDatabase::AuthorizationStatus CalendarDatabase::requestAccess(const QString& rootFolder) {
+    if (!QFileInfo::exists(rootFolder))
+        QDir().mkpath(rootFolder);
+    return authorizationStatus(rootFolder);
+}
+
 QString CalendarDatabase::rootFolder() const {
     return d->root;
 }

@@ -27,6 +27,9 @@ public:
     // Authorized once the root folder exists and is writable, denied when it exists otherwise,
     // not determined while it is missing.
     static AuthorizationStatus authorizationStatus(const QString& rootFolder);
+    // Asking for access: a root that does not exist yet is created (a new user has none),
+    // anything else is left as it is. Answers the status afterwards.
+    static AuthorizationStatus requestAccess(const QString& rootFolder);
 
     QString rootFolder() const;
     QList<CalendarAccount> sources() const;

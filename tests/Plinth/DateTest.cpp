@@ -159,6 +159,107 @@ INSTANTIATE_TEST_SUITE_P(
                      berlin(2024, 3, 31, 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An instant written with its UTC offset, so that either pass of a repeated hour can be named.
+QDateTime at(const char* isoDateTime) {
+    return QDateTime::fromString(QString::fromLatin1(isoDateTime), Qt::ISODate);
+}
+
+struct ZoneCase {
+    const char* name;
+    const char* zone;
+    QDateTime (*operation)(const QDateTime&);
+    const char* date;
+    const char* expected;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DateInZone : public DateFixture, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(DateInZone, landsOnTheRightInstant) {
+    const ZoneCase& c = GetParam();
+    TestSupport::TimeZoneGuard zone(c.zone);
+    const QDateTime result = c.operation(at(c.date));
+    const QDateTime expected = at(c.expected);
+    EXPECT_EQ(result.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch())
+        << result.toTimeZone(QTimeZone(c.zone)).toString(Qt::ISODate).toStdString() << " for " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateInZone,
+    ::testing::Values(
+        ZoneCase{"RoundingInTheSummerPassOfTheRepeatedHour", "Europe/Berlin", Date::dateByRoundingSeconds,
+                 "2024-10-27T02:30:40+02:00", "2024-10-27T02:31:00+02:00"},
+        ZoneCase{"RoundingInTheWinterPassOfTheRepeatedHour", "Europe/Berlin", Date::dateByRoundingSeconds,
+                 "2024-10-27T02:30:40+01:00", "2024-10-27T02:31:00+01:00"},
+        ZoneCase{"ClippingInTheSummerPassOfTheRepeatedHour", "Europe/Berlin", Date::dateByClippingSeconds,
+                 "2024-10-27T02:59:59+02:00", "2024-10-27T02:59:00+02:00"},
+        ZoneCase{"NearestHourInTheSummerPassOfTheRepeatedHour", "Europe/Berlin", Date::nearestHour,
+                 "2024-10-27T02:20:00+02:00", "2024-10-27T02:00:00+02:00"},
+        ZoneCase{"NearestHourIntoTheRepeatedHour", "Europe/Berlin", Date::nearestHour,
+                 "2024-10-27T01:45:00+02:00", "2024-10-27T02:00:00+02:00"},
+        ZoneCase{"NearestHourOutOfTheRepeatedHour", "Europe/Berlin", Date::nearestHour,
+                 "2024-10-27T02:40:00+01:00", "2024-10-27T03:00:00+01:00"},
+        ZoneCase{"RoundingIntoTheSpringGap", "Europe/Berlin", Date::dateByRoundingSeconds,
+                 "2024-03-31T01:59:40+01:00", "2024-03-31T03:00:00+02:00"},
+        ZoneCase{"StartOfDayIsTheFirstOfTwoMidnights", "Atlantic/Azores", Date::startOfDay,
+                 "2023-10-29T00:30:00+00:00", "2023-10-29T00:00:00+00:00"},
+        ZoneCase{"StartOfDayFromTheSecondPassOfMidnight", "Atlantic/Azores", Date::startOfDay,
+                 "2023-10-29T00:30:00-01:00", "2023-10-29T00:00:00+00:00"},
+        ZoneCase{"StartOfDayWhenClocksGoBackJustAfterMidnight", "America/St_Johns", Date::startOfDay,
+                 "2009-11-01T00:30:00-03:30", "2009-11-01T00:00:00-02:30"},
+        ZoneCase{"StartOfDayAfterASkippedMidnight", "America/Sao_Paulo", Date::startOfDay,
+                 "2018-11-04T10:00:00-02:00", "2018-11-04T01:00:00-02:00"},
+        ZoneCase{"StartOfWeekOnARepeatedMidnight", "Asia/Jerusalem", Date::startOfWeek,
+                 "2002-10-07T00:30:00+02:00", "2002-10-07T00:00:00+03:00"},
+        ZoneCase{"StartOfMonthOnARepeatedMidnight", "America/Havana", Date::startOfMonth,
+                 "2020-11-01T00:30:00-05:00", "2020-11-01T00:00:00-04:00"},
+        ZoneCase{"StartOfYearAfterASkippedMidnight", "America/Lima", Date::startOfYear,
+                 "1994-01-01T12:00:00-04:00", "1994-01-01T01:00:00-04:00"},
+        ZoneCase{"StartOfDayUnderTheSystemsCurrentRules", "Asia/Almaty", Date::startOfDay,
+                 "2025-06-10T12:00:00+05:00", "2025-06-10T00:00:00+05:00"},
+        ZoneCase{"EndOfDayUnderTheSystemsCurrentRules", "Asia/Almaty", Date::endOfDay,
+                 "2025-06-10T12:00:00+05:00", "2025-06-10T23:59:59+05:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DayCountCase {
+    const char* name;
+    const char* zone;
+    const char* date;
+    const char* until;
+    qint64 days;
+};
+
+void PrintTo(const DayCountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DateDayCount : public DateFixture, public ::testing::WithParamInterface<DayCountCase> {};
+
+TEST_P(DateDayCount, countsCalendarDates) {
+    const DayCountCase& c = GetParam();
+    TestSupport::TimeZoneGuard zone(c.zone);
+    EXPECT_EQ(Date::numberOfDaysBetweenNotIncludingTime(at(c.date), at(c.until)), c.days);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateDayCount,
+    ::testing::Values(DayCountCase{"OverASkippedMidnight", "America/Sao_Paulo", "2018-11-04T10:00:00-02:00",
+                                   "2018-11-05T10:00:00-02:00", 1},
+                      DayCountCase{"FromADayWithoutMidnight", "Asia/Tehran", "2019-03-22T10:00:00+04:30",
+                                   "2019-03-23T10:00:00+04:30", 1},
+                      DayCountCase{"BackToADayWithTwoMidnights", "America/St_Johns",
+                                   "2009-06-02T10:00:00-02:30", "2008-11-02T10:00:00-03:30", -212},
+                      DayCountCase{"IntoTheSecondPassOfMidnight", "Atlantic/Azores",
+                                   "2023-10-28T23:59:00+00:00", "2023-10-29T00:30:00-01:00", 1},
+                      DayCountCase{"BackFromTheRepeatedHour", "Europe/Berlin", "2024-10-27T02:30:00+01:00",
+                                   "2024-10-26T23:59:00+02:00", -1},
+                      DayCountCase{"OverTheLeapDay", "Europe/Berlin", "2024-02-28T23:00:00+01:00",
+                                   "2024-03-01T00:30:00+01:00", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DateFixture, quarterCountsFromZero) {
     const std::pair<int, int> monthToQuarter[] = {{1, 0}, {3, 0}, {4, 1},  {6, 1},
                                                   {7, 2}, {9, 2}, {10, 3}, {12, 3}};
@@ -204,6 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
                  berlin(2024, 3, 31, 12)},
         StepCase{"DayBackOverTheAutumnChange", berlin(2024, 10, 28, 0, 30), DurationInterval::day, -1,
                  berlin(2024, 10, 27, 0, 30)},
+        StepCase{"DayIntoTheRepeatedHourKeepsSummerTime", at("2024-10-26T02:30:00+02:00"),
+                 DurationInterval::day, 1, at("2024-10-27T02:30:00+02:00")},
+        StepCase{"WeekBackIntoTheRepeatedHourKeepsWinterTime", at("2024-11-03T02:30:00+01:00"),
+                 DurationInterval::week, -1, at("2024-10-27T02:30:00+01:00")},
         StepCase{"WeekOverTheSpringChange", berlin(2024, 3, 25, 9), DurationInterval::week, 1,
                  berlin(2024, 4, 1, 9)},
         StepCase{"WeeksBack", berlin(2024, 1, 10, 9), DurationInterval::week, -2, berlin(2023, 12, 27, 9)},

@@ -127,9 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MinusBindsToTheWholeDuration", "-1:30", -5400},
         ReadCase{"NegativeMinutesOnly", "-0:30", -1800},
         ReadCase{"NegativeWorkingDays", "-1d 03:46", -(Day + 3 * 3600 + 46 * 60)},
-        ReadCase{"NegativeHours", "-2", -7200}, ReadCase{"MinuteNotANumber", "1:xx", std::nullopt},
-        ReadCase{"HourNotANumber", "ab:30", std::nullopt}, ReadCase{"DayNotANumber", "xd 1:00", std::nullopt},
-        ReadCase{"Empty", "", std::nullopt}, ReadCase{"Words", "two hours", std::nullopt}),
+        ReadCase{"NegativeHours", "-2", -7200},
+        ReadCase{"MathematicalMinusBindsToTheWholeDuration", "\u22121:30", -5400},
+        ReadCase{"MathematicalMinusBeforeWorkingDays", "\u22121d 03:46", -(Day + 3 * 3600 + 46 * 60)},
+        ReadCase{"MinuteNotANumber", "1:xx", std::nullopt}, ReadCase{"HourNotANumber", "ab:30", std::nullopt},
+        ReadCase{"DayNotANumber", "xd 1:00", std::nullopt}, ReadCase{"Empty", "", std::nullopt},
+        ReadCase{"Words", "two hours", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DurationFormatter, clockTextReadsBackToTheSameMinute) {
@@ -140,6 +143,14 @@ TEST(DurationFormatter, clockTextReadsBackToTheSameMinute) {
         const QString text = formatter.stringFrom(duration, true);
         EXPECT_EQ(formatter.durationFrom(text, 2), duration) << text.toStdString();
     }
+}
+
+TEST(DurationFormatter, negativeDecimalTextReadsBackWhereTheLocaleWritesAMathematicalMinus) {
+    TestSupport::LocaleGuard locale(QLocale(QLocale::Swedish, QLocale::Sweden));
+    DurationFormatter formatter;
+    const QString text = formatter.decimalString(-5400, false, true, 2);
+    ASSERT_TRUE(text.startsWith(QChar(0x2212))) << text.toStdString();
+    EXPECT_EQ(formatter.durationFrom(text, 2), -5400.0);
 }
 
 TEST(DurationFormatter, workingDayLengthScalesTheDayPart) {

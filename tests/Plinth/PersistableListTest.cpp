@@ -10,6 +10,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 
+#include <limits>
+#include <optional>
+
 namespace {
 
 // Changes run on the list's own queue; a synchronous read waits for them, and isEmpty()
@@ -103,6 +106,70 @@ TEST_F(PersistableListTest, aShardWithAValueOfAnotherTypeReadsAsEmptyAndIsDroppe
     list.saveToDisk();
     settle(list);
     EXPECT_TRUE(filesOnDisk().isEmpty());
+}
+
+TEST_F(PersistableListTest, anIntegerListReadsOnlyWholeNumbersThatFitSixtyFourBits) {
+    const struct {
+        const char* json;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"4.0", 4},
+        {"9223372036854775808", std::nullopt},
+        {"1e300", std::nullopt},
+        {"-1e19", std::nullopt},
+        {"0.5", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(
+            TestSupport::writeFile(shard(QStringLiteral("AB")), QByteArray(R"({"ab": )") + c.json + "}"));
+        PersistableList<qint64> list(folder());
+        EXPECT_EQ(list.value(QStringLiteral("ab")), c.value) << c.json;
+        EXPECT_EQ(list.allKeys().size(), c.value ? 1 : 0) << c.json;
+    }
+}
+
+TEST_F(PersistableListTest, keysEndingInADotAndOneCharacterAreListedAfterASave) {
+    {
+        PersistableList<qint64> list(folder());
+        list.set(QStringLiteral("Record#a.1"), 1);
+        list.set(QStringLiteral("Record#b.x"), 2);
+        list.saveToDisk();
+    }
+    EXPECT_EQ(filesOnDisk(), (QStringList{QStringLiteral("~2E31"), QStringLiteral("~2E58")}));
+    PersistableList<qint64> reopened(folder());
+    EXPECT_FALSE(reopened.isEmpty());
+    QStringList keys = reopened.allKeys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Record#a.1"), QStringLiteral("Record#b.x")}));
+    EXPECT_EQ(reopened.value(QStringLiteral("Record#b.x")), 2);
+}
+
+TEST_F(PersistableListTest, shardsSavedUnderHiddenNamesAreStillReadAndMovedOnSave) {
+    // Earlier versions named these shards by the storage key itself, a hidden file name.
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral(".1")), R"({"a.1": 1})"));
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral(".X")), R"({"a.x": 2, "b.x": 3})"));
+    // Both names for one shard: the visible one was written later.
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral("~2E58")), R"({"b.x": 4})"));
+    PersistableList<qint64> list(folder());
+    EXPECT_FALSE(list.isEmpty());
+    QStringList keys = list.allKeys();
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("a.1"), QStringLiteral("a.x"), QStringLiteral("b.x")}));
+    EXPECT_EQ(list.value(QStringLiteral("a.x")), 2);
+    EXPECT_EQ(list.value(QStringLiteral("b.x")), 4);
+
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(filesOnDisk(), (QStringList{QStringLiteral("~2E31"), QStringLiteral("~2E58")}));
+    EXPECT_EQ(shardContents(QStringLiteral("~2E58")),
+              (QJsonObject{{QStringLiteral("a.x"), 2}, {QStringLiteral("b.x"), 4}}));
+
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral(".Y")), R"({"a.y": 5})"));
+    list.remove(QStringLiteral("a.y"));
+    settle(list);
+    EXPECT_FALSE(QFileInfo::exists(shard(QStringLiteral(".Y"))));
 }
 
 TEST_F(PersistableListTest, aLookupBringsAnEmptyShardIntoMemoryUntilTheNextSave) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace FormTesting;
+using TestSupport::spinFor;
 using TestSupport::waitUntil;
 using Event = FormContainerViewController::Event;
 
@@ -109,9 +110,13 @@ TEST(FormContainerViewController, aPushTellsTheSizeWhenTheSlideStartsAndEndsAndA
     ASSERT_TRUE(waitUntil([&] { return sizes.count >= 2; }));
     EXPECT_EQ(container.view()->preferredSize().width(), 600);
 
-    pushed->setTitle(QStringLiteral("Renamed"));
+    // Once the push has settled (its marks for rendering included), a rendering tells once more.
+    spinFor(300);
     const int before = sizes.count;
-    EXPECT_TRUE(waitUntil([&] { return sizes.count == before + 1; }));
+    pushed->setTitle(QStringLiteral("Renamed"));
+    ASSERT_TRUE(waitUntil([&] { return sizes.count > before; }));
+    spinFor(300);
+    EXPECT_EQ(sizes.count, before + 1);
 }
 
 TEST(FormContainerViewController, copiesStickyHeadersAndEffectViewIntoEveryStackedController) {

@@ -12,8 +12,23 @@
 #include "app/Classes/team/TeamSession.h"
 
 #include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Localization.h"
 
 #include <QtCore/QObject>
+
+namespace {
+
+// The Edit menu's title for a step: "Undo Rename", or "Undo" for a step without a name;
+// empty when there is no step.
+QString menuItemTitle(bool available, const char* plainKey, const char* namedKey, const QString& actionName) {
+    if (!available)
+        return {};
+    if (actionName.isEmpty())
+        return localized(QString::fromLatin1(plainKey));
+    return localized(QString::fromLatin1(namedKey)).arg(actionName);
+}
+
+} // namespace
 
 struct DataModel::Private {
     std::shared_ptr<LocalPreferences> localPreferences;
@@ -120,14 +135,14 @@ std::optional<QString> DataModel::undoMenuItemTitle() const {
     CustomUndoManager* manager = d->undoManager();
     if (!manager)
         return std::nullopt;
-    return manager->undoActionName();
+    return menuItemTitle(manager->canUndo(), "UndoMenuItem", "UndoMenuItemNamed", manager->undoActionName());
 }
 
 std::optional<QString> DataModel::redoMenuItemTitle() const {
     CustomUndoManager* manager = d->undoManager();
     if (!manager)
         return std::nullopt;
-    return manager->redoActionName();
+    return menuItemTitle(manager->canRedo(), "RedoMenuItem", "RedoMenuItemNamed", manager->redoActionName());
 }
 
 void DataModel::undo() {

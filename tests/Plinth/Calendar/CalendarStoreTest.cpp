@@ -80,19 +80,33 @@ TEST_F(CalendarStoreTest, beforeAccessReadsAreEmptyAndWritesDoNothing) {
 }
 
 TEST_F(CalendarStoreTest, accessIsGrantedOnceTheRootExistsAndIsWritable) {
-    CalendarStore missing(path(QStringLiteral("nowhere")));
+    CalendarStore store(root());
+    EXPECT_FALSE(store.hasNotDeterminedAuthStatus());
+    EXPECT_TRUE(store.isAuthenticated());
+    EXPECT_TRUE(store.requestAccess());
+}
+
+TEST_F(CalendarStoreTest, askingForAccessCreatesAMissingRoot) {
+    // A new user has no calendar folder yet; asking is the only way to get one from the program.
+    CalendarStore missing(path(QStringLiteral("new/calendars")));
     EXPECT_TRUE(missing.hasNotDeterminedAuthStatus());
     EXPECT_FALSE(missing.isAuthenticated());
     std::optional<bool> granted;
     missing.requestAccess([&](bool answer) { granted = answer; });
     EXPECT_FALSE(granted);
     ASSERT_TRUE(waitUntil([&] { return granted.has_value(); }));
-    EXPECT_FALSE(*granted);
+    EXPECT_TRUE(*granted);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("new/calendars"))).isDir());
+    EXPECT_TRUE(missing.isAuthenticated());
+    EXPECT_TRUE(missing.availableCalendarsAndSources().isEmpty());
 
-    CalendarStore store(root());
-    EXPECT_FALSE(store.hasNotDeterminedAuthStatus());
-    EXPECT_TRUE(store.isAuthenticated());
-    EXPECT_TRUE(store.requestAccess());
+    // A file where the root or one of its folders should be is left as it is.
+    writeFile(path(QStringLiteral("file")), "x");
+    CalendarStore blocked(path(QStringLiteral("file")));
+    EXPECT_FALSE(blocked.requestAccess());
+    CalendarStore beneath(path(QStringLiteral("file/calendars")));
+    EXPECT_FALSE(beneath.requestAccess());
+    EXPECT_EQ(TestSupport::readFile(path(QStringLiteral("file"))), "x");
 }
 
 TEST_F(CalendarStoreTest, listsEachAccountBeforeItsCalendars) {
@@ -251,7 +265,8 @@ TEST_F(CalendarStoreTest, changesByAnotherProgramReachEachHandlerOncePerBurst) {
     ASSERT_TRUE(waitUntil([&] { return first == 2; }));
     spinFor(500);
     writeAsOtherProgram(QStringLiteral("home/later/x.ics"), eventText("x", "Later", "20240310T100000Z"));
-    ASSERT_TRUE(waitUntil([&] { return first == 3; }));
+    // Each handler has its own delay: wait for both before cancelling.
+    ASSERT_TRUE(waitUntil([&] { return first == 3 && second == 3; }));
 
     store.cancelObservingChanges();
     writeAsOtherProgram(QStringLiteral("home/work/e9.ics"), eventText("e9", "Quiet", "20240310T100000Z"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
 
@@ -55,6 +56,14 @@ TEST(ReminderStore, answersIncompleteRemindersDueInTheRange) {
     EXPECT_EQ(titles(store.remindersFor(start, end, QList<CalendarInfo>{lists[1]})),
               QStringList{QStringLiteral("other")});
     EXPECT_TRUE(store.remindersFor(start, end, QList<CalendarInfo>{}).isEmpty());
+}
+
+TEST(ReminderStore, askingForAccessCreatesAMissingRoot) {
+    QTemporaryDir parent;
+    const QString root = QDir(parent.path()).filePath(QStringLiteral("calendars"));
+    ReminderStore store(root);
+    EXPECT_TRUE(store.requestAccess());
+    EXPECT_TRUE(QFileInfo(root).isDir());
 }
 
 } // namespace

@@ -175,6 +175,11 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
         qint64 offset;
         QDateTime start;
         QDateTime end;
+        const char* zone = "Europe/Berlin";
+    };
+    // On Sunday 4 November 2018 Sao Paulo skipped midnight: that day started at 01:00.
+    const auto saoPaulo = [](int day, int hour, int minute = 0, int second = 0) {
+        return QDateTime(QDate(2018, 11, day), QTime(hour, minute, second), QTimeZone("America/Sao_Paulo"));
     };
     const QList<Case> cases{
         {"daily, the day before",
@@ -220,6 +225,12 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
          0,
          at(2023, 4, 1),
          at(2024, 3, 31, 23, 59, 59)},
+        {"yearly from March, in a leap February",
+         at(2024, 2, 10),
+         {Kind::yearly, 3},
+         0,
+         at(2023, 3, 1),
+         at(2024, 2, 29, 23, 59, 59)},
         {"yearly from January",
          at(2024, 3, 20),
          {Kind::yearly, 1},
@@ -251,9 +262,31 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
          2,
          at(2024, 4, 1),
          at(2024, 4, 7, 23, 59, 59)},
+        {"daily, the day without midnight",
+         saoPaulo(4, 12),
+         {Kind::daily, 0},
+         0,
+         saoPaulo(4, 1),
+         saoPaulo(4, 23, 59, 59),
+         "America/Sao_Paulo"},
+        {"daily, the day before it",
+         saoPaulo(3, 12),
+         {Kind::daily, 0},
+         0,
+         saoPaulo(3, 0),
+         saoPaulo(3, 23, 59, 59),
+         "America/Sao_Paulo"},
+        {"weekly from Monday, counted from the Sunday without midnight",
+         saoPaulo(7, 12),
+         {Kind::weekly, 2},
+         0,
+         saoPaulo(5, 0),
+         saoPaulo(11, 23, 59, 59),
+         "America/Sao_Paulo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        TestSupport::TimeZoneGuard zone(c.zone);
         const std::optional<DateRange> range = recurrenceInterval(c.date, c.offset, c.period);
         ASSERT_TRUE(range);
         EXPECT_EQ(range->from, c.start);

@@ -44,48 +44,40 @@ bool isRecurringValue(qint64 value) {
 std::optional<DateRange> recurrenceInterval(const QDateTime& date, qint64 offset,
                                             const RecurringPeriod& period) {
     using Date::DurationInterval;
-    QDateTime start;
-    QDateTime end;
-    DurationInterval unit = DurationInterval::day;
-    auto shift = [&](DurationInterval interval, qint64 amount) {
-        start = Date::dateByAddingInterval(start, interval, amount);
-        end = Date::dateByAddingInterval(end, interval, amount);
+    // Periods start on a day's first instant, which is not always 00:00: a step from one
+    // start keeps its time of day, so each step lands on the start of its day again.
+    const auto startOfDayMovedBy = [](const QDateTime& start, DurationInterval interval, qint64 amount) {
+        return Date::startOfDay(Date::dateByAddingInterval(start, interval, amount));
     };
+    QDateTime start;
+    DurationInterval unit = DurationInterval::day;
     switch (period.kind) {
     case RecurringPeriod::Kind::none:
         return std::nullopt;
     case RecurringPeriod::Kind::daily:
         start = Date::startOfDay(date);
-        end = Date::endOfDay(date);
         break;
     case RecurringPeriod::Kind::weekly: {
         unit = DurationInterval::week;
-        start = Date::startOfWeek(date);
-        end = Date::endOfWeek(start);
-        const int weekday = Date::dateComponentsFromDate(start).weekday;
-        shift(DurationInterval::day, period.parameter - (weekday > 0 ? weekday : 1));
+        const QDateTime weekStart = Date::startOfWeek(date);
+        const int weekday = Date::dateComponentsFromDate(weekStart).weekday;
+        start = startOfDayMovedBy(weekStart, DurationInterval::day,
+                                  period.parameter - (weekday > 0 ? weekday : 1));
         break;
     }
     case RecurringPeriod::Kind::monthly:
         unit = DurationInterval::month;
-        start = Date::startOfMonth(date);
-        end = Date::endOfMonth(start);
-        shift(DurationInterval::day, period.parameter - 1);
+        start = startOfDayMovedBy(Date::startOfMonth(date), DurationInterval::day, period.parameter - 1);
         break;
     case RecurringPeriod::Kind::yearly:
         unit = DurationInterval::year;
-        start = Date::startOfYear(date);
-        end = Date::endOfYear(start);
-        shift(DurationInterval::month, period.parameter - 1);
+        start = startOfDayMovedBy(Date::startOfYear(date), DurationInterval::month, period.parameter - 1);
         break;
     }
-    if (period.kind != RecurringPeriod::Kind::daily && start > date)
-        shift(unit, -1);
-    if (offset != 0) {
-        // The end follows from the moved start: moving the end itself by months or years
-        // would keep a month's last day at 28, 29 or 30 where the period runs longer.
-        start = Date::dateByAddingInterval(start, unit, offset);
-        end = Date::dateByAddingInterval(start, unit, 1).addSecs(-1);
-    }
-    return DateRange{start, end};
+    if (start > date)
+        start = startOfDayMovedBy(start, unit, -1);
+    start = startOfDayMovedBy(start, unit, offset);
+    // The end follows from the start on every path: moving an end by months or years would
+    // keep a month's last day at 28, 29 or 30 where the period runs longer.
+    return DateRange{start, startOfDayMovedBy(start, unit, 1).addSecs(-1)};
 }

@@ -1,0 +1,73 @@
+#include "Plinth/TimeZoneRules.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qint64 DayMSecs = 86'400'000;
+// Fifty years each way: one lookup of the changes serves any program's date range.
+constexpr qint64 HalfWindowMSecs = 50 * 366 * DayMSecs;
+
+QDateTime utcDateTime(qint64 msecsSinceEpoch) {
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone::utc());
+}
+
+qint64 saturatingAdd(qint64 value, qint64 delta) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    if (delta > 0 && value > max - delta)
+        return max;
+    if (delta < 0 && value < min - delta)
+        return min;
+    return value + delta;
+}
+
+} // namespace
+
+TimeZoneRules::TimeZoneRules(const QTimeZone& zone) : m_zone(zone) {}
+
+int TimeZoneRules::offsetAt(qint64 msecsSinceEpoch) {
+    if (msecsSinceEpoch < m_from || msecsSinceEpoch >= m_to)
+        cover(msecsSinceEpoch);
+    const auto next = firstChangeAfter(msecsSinceEpoch);
+    return next == m_changes.begin() ? m_offsetBefore : std::prev(next)->offset;
+}
+
+qint64 TimeZoneRules::instantOf(qint64 localMSecs, std::optional<int> preferredOffset) {
+    // The offsets a day either side; no zone changes its clocks twice within two days.
+    const int before = offsetAt(saturatingAdd(localMSecs, -DayMSecs));
+    const int after = offsetAt(saturatingAdd(localMSecs, DayMSecs));
+    const qint64 withBefore = saturatingAdd(localMSecs, -qint64(before) * 1000);
+    const qint64 withAfter = saturatingAdd(localMSecs, -qint64(after) * 1000);
+    const bool beforeHolds = offsetAt(withBefore) == before;
+    const bool afterHolds = offsetAt(withAfter) == after;
+    if (beforeHolds && afterHolds && withBefore != withAfter) {
+        // Shown twice: clocks went back, so the offset before is the larger one.
+        if (preferredOffset == after)
+            return std::max(withBefore, withAfter);
+        return std::min(withBefore, withAfter);
+    }
+    if (beforeHolds)
+        return withBefore;
+    if (afterHolds)
+        return withAfter;
+    // Skipped: clocks went forward between the two readings; the gap ends at that change.
+    const auto change = firstChangeAfter(std::min(withBefore, withAfter));
+    return change == m_changes.end() ? withBefore : change->at;
+}
+
+void TimeZoneRules::cover(qint64 msecsSinceEpoch) {
+    m_from = saturatingAdd(msecsSinceEpoch, -HalfWindowMSecs);
+    m_to = saturatingAdd(msecsSinceEpoch, HalfWindowMSecs);
+    m_offsetBefore = m_zone.offsetFromUtc(utcDateTime(m_from));
+    m_changes.clear();
+    for (const QTimeZone::OffsetData& change : m_zone.transitions(utcDateTime(m_from), utcDateTime(m_to)))
+        m_changes.push_back({change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc});
+}
+
+std::vector<TimeZoneRules::Change>::const_iterator
+TimeZoneRules::firstChangeAfter(qint64 msecsSinceEpoch) const {
+    return std::upper_bound(m_changes.begin(), m_changes.end(), msecsSinceEpoch,
+                            [](qint64 value, const Change& change) { return value < change.at; });
+}

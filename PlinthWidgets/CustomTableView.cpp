@@ -1,0 +1,117 @@
+#include "PlinthWidgets/CustomTableView.h"
+
+#include <QtCore/QPropertyAnimation>
+#include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+
+namespace {
+
+// How long the row of a closed context menu is still reported.
+constexpr int kMenuRowGraceMilliseconds = 200;
+constexpr int kScrollAnimationMilliseconds = 250;
+
+} // namespace
+
+CustomTableView::CustomTableView(QWidget* parent) : QTableView(parent) {
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] {
+        if (CustomTableViewKeyDelegate* delegate = keyDelegate())
+            delegate->doubleClicked(this, selectedRow());
+    });
+}
+
+CustomTableViewKeyDelegate* CustomTableView::keyDelegate() const {
+    return m_keyDelegateObject ? m_keyDelegate : nullptr;
+}
+
+void CustomTableView::setKeyDelegate(CustomTableViewKeyDelegate* delegate) {
+    m_keyDelegate = delegate;
+    m_keyDelegateObject = dynamic_cast<QObject*>(delegate);
+    Q_ASSERT(!delegate || m_keyDelegateObject);
+}
+
+int CustomTableView::menuRow() const {
+    return m_rowForLastMenu.value_or(selectedRow());
+}
+
+int CustomTableView::selectedRow() const {
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    const int current = currentIndex().row();
+    for (const QModelIndex& index : rows) {
+        if (index.row() == current)
+            return current;
+    }
+    return rows.constFirst().row();
+}
+
+void CustomTableView::selectRow(int row, bool extendSelection) {
+    if (!model() || !selectionModel())
+        return;
+    const bool extends =
+        extendSelection && (selectionMode() == ExtendedSelection || selectionMode() == MultiSelection);
+    const QModelIndex index = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(index,
+                             (extends ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) |
+                                 QItemSelectionModel::Rows);
+}
+
+void CustomTableView::scrollToRowAnimated(int row) {
+    // The scroll bar counts rows or pixels, as the table scrolls.
+    const int target = std::max(
+        0, verticalScrollMode() == ScrollPerItem ? row : rowViewportPosition(row) + verticalOffset());
+    auto* animation = new QPropertyAnimation(verticalScrollBar(), "value", this);
+    animation->setDuration(kScrollAnimationMilliseconds);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void CustomTableView::keyPressEvent(QKeyEvent* event) {
+    const QString characters = event->text();
+    if (characters.isEmpty()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const char16_t first = characters.at(0).unicode();
+    CustomTableViewKeyDelegate* delegate = keyDelegate();
+    if (first == u'\r' || first == u'\n' || first == 0x03) {
+        if (delegate)
+            delegate->enterPressed(this, selectedRow());
+    } else if (first == u' ') {
+        if (delegate)
+            delegate->spacePressed(this, selectedRow());
+    } else {
+        QTableView::keyPressEvent(event);
+    }
+}
+
+QModelIndex CustomTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    if (cursorAction == MoveLeft || cursorAction == MoveRight) {
+        if (CustomTableViewKeyDelegate* delegate = keyDelegate()) {
+            if (cursorAction == MoveLeft)
+                delegate->leftPressed(this, selectedRow());
+            else
+                delegate->rightPressed(this, selectedRow());
+        }
+        return currentIndex();
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void CustomTableView::contextMenuEvent(QContextMenuEvent* event) {
+    const int row = rowAt(event->pos().y());
+    m_rowForLastMenu = row;
+    // A menu over no row leaves the selection alone.
+    if (row >= 0 && selectionModel() && !selectionModel()->isRowSelected(row, QModelIndex()))
+        selectRow(row, false);
+    if (m_menu)
+        m_menu->exec(event->globalPos());
+    QTimer::singleShot(kMenuRowGraceMilliseconds, this, [this] { m_rowForLastMenu.reset(); });
+}
