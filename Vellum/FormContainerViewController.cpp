@@ -100,7 +100,7 @@ void FormContainerViewController::renderViewControllerDidClose(EventProtocol* se
 }
 
 void FormContainerViewController::updateSize() {
-    if (ControllerView* view = isViewLoaded() ? this->view() : nullptr)
+    if (ControllerView* view = loadedView())
         view->layoutNow();
     performAction(Event::sizeChanged);
 }

@@ -35,8 +35,7 @@ ControllerView* FormRenderViewController::makeView() {
 }
 
 FormRenderView* FormRenderViewController::renderView() const {
-    return isViewLoaded() ? static_cast<FormRenderView*>(const_cast<FormRenderViewController*>(this)->view())
-                          : nullptr;
+    return static_cast<FormRenderView*>(loadedView());
 }
 
 void FormRenderViewController::observeForm() {

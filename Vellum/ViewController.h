@@ -16,6 +16,8 @@ public:
 
     ControllerView* view();
     bool isViewLoaded() const { return m_view != nullptr; }
+    // The view when it has been made, else nothing (without making it).
+    ControllerView* loadedView() const { return m_view; }
 
     virtual void viewDidLoad() {}
     virtual void viewWillAppear() {}

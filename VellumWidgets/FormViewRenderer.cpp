@@ -151,7 +151,6 @@ void FormViewRenderer::render(Form& form) {
         label->setText(element->label());
         label->setAlignment((form.layout() == Form::Layout::leftHeaders ? Qt::AlignRight : Qt::AlignLeft) |
                             Qt::AlignVCenter);
-        label->setEnabled(element->enabled());
         labels.insert(element.get(), label);
         if (const FormElementViews* views = viewsOf(*element))
             attach(views->view(), elementContainer());
