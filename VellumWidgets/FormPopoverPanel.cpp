@@ -9,6 +9,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 
 #include <cmath>
 
@@ -153,12 +154,20 @@ void FormPopoverPanel::mouseMoveEvent(QMouseEvent* event) {
             place();
             move(position);
             QWidget::show();
+            qApp->installEventFilter(this);
             if (QWindow* handle = windowHandle())
                 handle->startSystemMove();
             return;
         }
     }
     QWidget::mouseMoveEvent(event);
+}
+
+bool FormPopoverPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && m_popover && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() != this)
+        m_popover->userClickedOutside();
+    return false;
 }
 
 void FormPopoverPanel::paintEvent(QPaintEvent*) {

@@ -31,6 +31,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A dragged-off panel is no popup any more: clicks in the application's other windows
+    // still count as clicks outside it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();

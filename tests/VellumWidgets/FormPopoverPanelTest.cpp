@@ -10,6 +10,8 @@
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 using TestSupport::waitUntil;
@@ -96,4 +98,33 @@ TEST(FormPopoverPanel, anImportantPopoverRefusesQtsCloseOnAnOutsideClick) {
     panel->QWidget::close(); // what Qt does to a popup on a click outside it
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(screen.controller.activePopover());
+}
+
+TEST(FormPopoverPanel, aDraggedOffPanelBecomesAWindowThatAClickElsewhereCloses) {
+    Screen screen;
+    auto container = std::make_shared<FormContainerViewController>(std::make_shared<FilterForm>());
+    screen.controller.showPopover(container, {screen.button, QRectF(screen.button->rect())}, true,
+                                  PopoverEdge::maxY);
+    FormPopoverPanel* panel = screen.panel();
+    ASSERT_TRUE(panel);
+
+    const QPointF grab(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, panel->mapToGlobal(grab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &press);
+    const QPointF dragged(60, 60);
+    QMouseEvent drag(QEvent::MouseMove, dragged, panel->mapToGlobal(dragged), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(panel, &drag);
+    EXPECT_TRUE(panel->isDetached());
+    EXPECT_EQ(panel->windowType(), Qt::Window);
+    ASSERT_TRUE(screen.controller.activePopover());
+    EXPECT_TRUE(screen.controller.activePopover()->isDetached());
+
+    const QPointF inside(5, 5);
+    QMouseEvent click(QEvent::MouseButtonPress, inside, screen.button->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen.button, &click);
+    EXPECT_FALSE(screen.controller.activePopover());
+    EXPECT_FALSE(panel->isVisible());
 }
