@@ -20,7 +20,6 @@ public:
     void close(bool animated) override;
 
     bool isDetached() const { return m_isDetached; }
-    QWidget* contentView() const { return m_content; }
     // Where the arrow's tip is, in global coordinates.
     QPointF arrowTip() const;
 

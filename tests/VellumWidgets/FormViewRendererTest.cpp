@@ -22,6 +22,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 
 #include <cmath>
 
@@ -230,4 +231,22 @@ TEST(FormViewRenderer, keepsTheScrollPositionAcrossRendersUnlessNoticesAreShown)
     form->addNotice(QStringLiteral("Look up here"), RGBColor());
     shown.controller.render();
     EXPECT_EQ(scroller->value(), 0);
+}
+
+TEST(FormViewRenderer, theTitleOfAFormShownWithBackNavigationGoesBack) {
+    auto form = std::make_shared<TaskForm>();
+    FormRenderViewController controller(form, true);
+    int backs = 0;
+    QObject observer;
+    controller.addObserver(
+        &observer, [&backs](EventProtocol*, const QVariant&) { ++backs; },
+        FormRenderViewController::Event::back);
+    auto* view = dynamic_cast<FormRenderViewWidget*>(controller.view());
+    auto& title = dynamic_cast<FormTitle&>(*view->renderer()->titleElements().first());
+    ASSERT_TRUE(title.backButton());
+    title.backButton()->click();
+    EXPECT_EQ(backs, 1);
+
+    // The subtitle line has no back button.
+    EXPECT_FALSE(dynamic_cast<FormTitle&>(*view->renderer()->titleElements()[1]).backButton());
 }
