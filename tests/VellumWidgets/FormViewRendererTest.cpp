@@ -172,6 +172,13 @@ TEST(FormViewRenderer, stickyHeadersShowTheButtonsBesideTheTitleAndScrollTheRest
     EXPECT_EQ(renderer.scrollView()->geometry().top(),
               viewOf(*renderer.titleElements().last())->geometry().bottom() + 1);
 
+    // Without a title there is no header, and the default button is shown nowhere.
+    form->setTitle(std::nullopt);
+    shown.controller.render();
+    EXPECT_TRUE(renderer.titleElements().isEmpty());
+    EXPECT_EQ(renderer.scrollView()->geometry().top(), 8);
+    EXPECT_FALSE(save->button()->isVisibleTo(shown.view));
+
     // Without a default button the button goes back to its own element, among the others.
     form->setDefaultButton(nullptr);
     form->setNeedsRender(true);
