@@ -45,8 +45,7 @@ void FormPopover::show(const QRectF& rect, const PopoverAnchor& anchor, PopoverE
     m_positioningRect = rect;
     m_preferredEdge = edge;
     observeContainer();
-    if (m_content)
-        m_contentSize = m_content->view()->preferredSize();
+    m_contentSize = m_content->view()->preferredSize();
     m_isShown = true;
     m_window->show(*this, *m_content, anchor, rect, edge);
 }
@@ -60,7 +59,7 @@ void FormPopover::observeContainer() {
         [this](EventProtocol*, const QVariant&) {
             // The popover follows every rendering, push and pop at once, without an animated resize.
             m_animates = false;
-            setContentSize(m_content ? m_content->view()->preferredSize() : QSizeF());
+            setContentSize(m_content->view()->preferredSize());
             m_animates = true;
         },
         FormContainerViewController::Event::sizeChanged);

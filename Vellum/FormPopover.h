@@ -37,6 +37,7 @@ public:
     PopoverEdge preferredEdge() const { return m_preferredEdge; }
     void setContentSize(const QSizeF& size);
 
+    // Shows the content view controller, which must be set.
     void show(const QRectF& rect, const PopoverAnchor& anchor, PopoverEdge edge);
     // Closes and tells the delegate, when it has one.
     void close();
