@@ -39,6 +39,11 @@ struct Screen {
         window.resize(600, 400);
         window.show();
     }
+    // Opens `form` in a popover below the button.
+    void open(std::shared_ptr<Form> form, bool important) {
+        controller.showPopover(std::make_shared<FormContainerViewController>(std::move(form)),
+                               {button, QRectF(button->rect())}, important, PopoverEdge::maxY);
+    }
     FormPopoverPanel* panel() const {
         FormPopover* popover = controller.activePopover();
         auto* container =
@@ -89,9 +94,7 @@ TEST(FormPopoverPanel, pointsItsArrowAtTheAnchorAndTakesTheFormsSize) {
 
 TEST(FormPopoverPanel, anImportantPopoverRefusesQtsCloseOnAnOutsideClick) {
     Screen screen;
-    auto container = std::make_shared<FormContainerViewController>(std::make_shared<FilterForm>());
-    screen.controller.showPopover(container, {screen.button, QRectF(screen.button->rect())}, true,
-                                  PopoverEdge::maxY);
+    screen.open(std::make_shared<FilterForm>(), true);
     FormPopoverPanel* panel = screen.panel();
     ASSERT_TRUE(panel);
 
@@ -102,9 +105,7 @@ TEST(FormPopoverPanel, anImportantPopoverRefusesQtsCloseOnAnOutsideClick) {
 
 TEST(FormPopoverPanel, aDraggedOffPanelBecomesAWindowThatAClickElsewhereCloses) {
     Screen screen;
-    auto container = std::make_shared<FormContainerViewController>(std::make_shared<FilterForm>());
-    screen.controller.showPopover(container, {screen.button, QRectF(screen.button->rect())}, true,
-                                  PopoverEdge::maxY);
+    screen.open(std::make_shared<FilterForm>(), true);
     FormPopoverPanel* panel = screen.panel();
     ASSERT_TRUE(panel);
 
