@@ -32,7 +32,7 @@ QByteArray methodName(APIClient::HTTPMethod method) {
 }
 
 QByteArray escaped(const QString& text) {
-    return QUrl::toPercentEncoding(text, "/?");
+    return QUrl::toPercentEncoding(text, "/");
 }
 
 QString numberText(double number) {
@@ -175,9 +175,11 @@ void APIClient::send(const std::shared_ptr<Request>& request) {
     d->oauth2Handler->adapt(networkRequest);
     if (request->body)
         networkRequest.setRawHeader("Content-Type", "application/json");
-    QNetworkReply* reply =
-        request->body ? d->sessionManager.sendCustomRequest(networkRequest, request->method, *request->body)
-                      : d->sessionManager.sendCustomRequest(networkRequest, request->method);
+    // Every method but GET states its body's length, an empty body too.
+    QNetworkReply* reply = request->method == "GET"
+                               ? d->sessionManager.sendCustomRequest(networkRequest, request->method)
+                               : d->sessionManager.sendCustomRequest(networkRequest, request->method,
+                                                                     request->body.value_or(QByteArray()));
     request->reply = reply;
     d->active = request;
     if (request->progress) {

@@ -12,7 +12,7 @@ namespace {
 
 class LockedKeychainStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(keyring.failure(), QString()); }
+    void SetUp() override { ASSERT_EQ(keyring.failure().toStdString(), ""); }
 
     TestKeyring keyring;
 };

@@ -17,6 +17,10 @@
 
 #include <memory>
 
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
 // The REST client against the test's team server, with its tokens in the test's own
 // Secret Service, a store in a temporary folder, Berlin time, a German locale and version
 // 3.2.1. `journal` records the client's state changes in order, with their data.
@@ -25,7 +29,7 @@ protected:
     using Change = APIClient::ClientStateChange;
 
     void SetUp() override {
-        ASSERT_EQ(keyring.failure(), QString());
+        ASSERT_EQ(keyring.failure().toStdString(), "");
         previousDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
         QCoreApplication::setApplicationVersion(QStringLiteral("3.2.1"));

@@ -9,26 +9,11 @@
 #include <httplib.h>
 #include <mutex>
 #include <thread>
-#include <zlib.h>
 
 namespace {
 
 QByteArray json(const QJsonObject& object) {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray gzip(const QByteArray& data) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray packed(int(deflateBound(&stream, uLong(data.size()))) + 32, Qt::Uninitialized);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = uInt(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
-    stream.avail_out = uInt(packed.size());
-    deflate(&stream, Z_FINISH);
-    packed.resize(qsizetype(stream.total_out));
-    deflateEnd(&stream);
-    return packed;
 }
 
 QString groupOf(const QString& type) {
@@ -90,6 +75,8 @@ struct TestTeamServer::State {
     QHash<QString, QString> refreshTokens;         // token to member id
     QHash<QString, QPair<QString, QString>> codes; // code to member id and challenge
     int tokenCounter = 0;
+    int inFlight = 0;
+    int maxInFlight = 0;
     int refusals = 0;
     int holdRefreshUntil = 0;
     QHash<QString, int> revisions;                // team to its latest revision
@@ -295,6 +282,16 @@ struct TestTeamServer::State {
     }
 
     void handle(const httplib::Request& raw, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            maxInFlight = std::max(maxInFlight, ++inFlight);
+        }
+        answerRequest(raw, response);
+        std::lock_guard lock(mutex);
+        --inFlight;
+    }
+
+    void answerRequest(const httplib::Request& raw, httplib::Response& response) {
         Seen request;
         request.method = QByteArray::fromStdString(raw.method);
         const QByteArray target = QByteArray::fromStdString(raw.target);
@@ -317,11 +314,8 @@ struct TestTeamServer::State {
             if (reply.delayMs > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
             response.status = reply.status;
-            response.body = (reply.gzip ? gzip(reply.body) : reply.body).toStdString();
             if (!reply.body.isEmpty())
-                response.set_header("Content-Type", "application/json");
-            if (reply.gzip)
-                response.set_header("Content-Encoding", "gzip");
+                response.set_content(reply.body.toStdString(), "application/json");
             return;
         }
         if (key == "POST /v1/login")
@@ -414,6 +408,11 @@ QJsonObject TestTeamServer::storedSyncObject(const QString& type, const QString&
 void TestTeamServer::script(const QByteArray& methodAndPath, const QList<Reply>& replies) {
     std::lock_guard lock(m_state->mutex);
     m_state->scripted[methodAndPath] += replies;
+}
+
+int TestTeamServer::maxInFlight() const {
+    std::lock_guard lock(m_state->mutex);
+    return m_state->maxInFlight;
 }
 
 QList<TestTeamServer::Seen> TestTeamServer::requests() const {

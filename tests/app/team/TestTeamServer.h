@@ -11,7 +11,8 @@
 
 // A team server on 127.0.0.1 for the tests, speaking the team server's end points: password
 // and code sign-in, token refresh, members, team renaming and the sync with its revisions,
-// for the accounts a test adds. Any reply can be scripted ahead, with a delay or gzip.
+// for the accounts a test adds. Any reply can be scripted ahead, with a delay.
+// Like a production server, it packs its replies with gzip for a client that accepts it.
 class TestTeamServer {
 public:
     struct Seen {
@@ -28,7 +29,6 @@ public:
         int status = 200;
         QByteArray body;
         int delayMs = 0;
-        bool gzip = false;
     };
 
     static constexpr const char* clientID = "velt3_client";
@@ -61,6 +61,8 @@ public:
     // own answers.
     void script(const QByteArray& methodAndPath, const QList<Reply>& replies);
 
+    // The most requests that the server was answering at the same time.
+    int maxInFlight() const;
     QList<Seen> requests() const;
     QList<Seen> requests(const QByteArray& methodAndPath) const;
 
