@@ -177,8 +177,14 @@ struct TestTeamServer::State {
     }
 
     void refresh(const Seen& request, httplib::Response& response, std::unique_lock<std::mutex>& lock) {
-        refusalsChanged.wait_for(lock, std::chrono::seconds(10),
-                                 [this] { return refusals >= holdRefreshUntil; });
+        if (refusals < holdRefreshUntil) {
+            refusalsChanged.wait_for(lock, std::chrono::seconds(10),
+                                     [this] { return refusals >= holdRefreshUntil; });
+            // Gives the client time to read the last refusal before the new tokens arrive.
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            lock.lock();
+        }
         const QString memberID = refreshTokens.take(request.json().value("refresh_token").toString());
         if (!clientAuthenticated(request) || memberID.isEmpty())
             return answer(response, 400, {{"error", "invalid_grant"}});

@@ -51,7 +51,8 @@ public:
     // The browser half of a code sign-in: the member signed in on the server's page, which
     // sends back a code for the given PKCE challenge.
     QString authorize(const QString& memberID, const QString& codeChallenge);
-    // The refresh reply waits until this many requests were refused with 401 (at most 10 s).
+    // The refresh reply waits until this many more requests were refused with 401 (at most
+    // 10 s), and half a second longer for the client to read the last refusal.
     void holdRefreshUntilRefusals(int refusals);
     // The team's name and minimum client version as the sync replies report them.
     void setMinClientVersion(const QString& teamID, const QString& version);
