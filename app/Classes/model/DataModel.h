@@ -1,16 +1,38 @@
 #pragma once
 
+#include "app/Classes/model/entities/DataFilter.h"
+#include "app/Classes/model/entities/RGBColor.h"
+#include "app/Classes/model/ProjectSortOption.h"
 #include "Plinth/EventProtocol.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <memory>
 #include <optional>
 
+class AData;
+class ATask;
+class ATaskRecord;
 class CoreDataCoordinator;
+class FixedRateSubTask;
+class FixedRateTask;
+class FixedRateTaskRecord;
 class LocalPreferences;
+class ManagedObject;
+class MileageTask;
+class MileageTaskRecord;
+class NonWorkingRecord;
 class ObjectContext;
+class Project;
+class ProjectCategory;
+class SortDescriptor;
 class TeamSession;
+class TimedSubTask;
+class TimedTask;
+class TimedTaskRecord;
+enum class TaskRecordBillingState : int;
 
 // The one way into the stored data: owns the store coordinator, relays its errors, drops
 // the totals caches of objects that other contexts saved, and groups user actions for
@@ -53,7 +75,109 @@ public:
     void undo();
     void redo();
 
+    // Queries and changes below work in the coordinator's context of the calling thread;
+    // queries answer an empty list when a fetch fails or the store is not loaded.
+
+    // Live projects by sort index; the due window applies when both ends are given.
+    QList<Project*> projects(const DataFilter& filter, bool uncategorizedOnly,
+                             const std::optional<QDateTime>& dueFrom = std::nullopt,
+                             const std::optional<QDateTime>& dueTo = std::nullopt);
+    // Live categories by sort index.
+    QList<ProjectCategory*> categories(const DataFilter& filter);
+    struct TaskSearch {
+        QStringList categoryIDs;
+        QStringList projectIDs;
+        std::optional<QString> name;
+        // 0 any, 1 open only, anything else completed only.
+        int completion = 0;
+        std::optional<QDateTime> dueFrom;
+        std::optional<QDateTime> dueTo;
+        std::optional<bool> billable;
+        TaskType type = TaskType::all;
+    };
+    // Live tasks and sub-tasks by sort index; fixed-rate ones drop out of a due window.
+    QList<ATask*> searchTasks(const TaskSearch& search);
+
+    // Renumbers the whole outline by the synced sort preference; writes only what differs.
+    void applySortOrder();
+    static QList<SortDescriptor> sortDescriptors(ProjectSortOption option, bool descending);
+    // Absent (or not a date) first, then the later date first; equal dates are equal.
+    static int compareCompletionDates(const QVariant& first, const QVariant& second);
+
+    // The palette colour after the newest category's (or project's); the first otherwise.
+    RGBColor nextColor(bool forCategory);
+    // Saves after 1.0 s.
+    ProjectCategory* createCategory(const QString& name, SourceType source);
+    // First among the projects; not saved.
+    Project* createProject(SourceType source);
+    // First among the project's tasks; `all` makes a timed task. Not saved.
+    ATask* createTask(Project* project, TaskType type);
+    // Stops the parent's own running timer first (announced as `taskRecordChanged`) and
+    // takes its rate, rounding, billable flag and source. Saves after 1.0 s.
+    TimedSubTask* createTimedSubTask(TimedTask* parent, const QString& name);
+    // An item with its one record; not saved.
+    FixedRateSubTask* createFixedRateSubTask(FixedRateTask* parent, const QString& name);
+    // The running record of a timer start; not saved, not announced.
+    TimedTaskRecord* createTimedTaskRecord(TimedTask* task);
+    MileageTaskRecord* createMileageTaskRecord(MileageTask* task);
+    FixedRateTaskRecord* createFixedRateTaskRecord(FixedRateTask* task);
+    // A time entry to a timed task or a trip to a mileage task; between local and team
+    // data the record is replaced by a copy with a new identifier. Any other pair is left.
+    ATaskRecord* moveRecord(ATaskRecord* record, ATask* target);
+    // Unless silent: renumbers the outline, announces it and saves after 5.0 s.
+    void deleteObjects(const QList<ManagedObject*>& objects, bool silent);
+    // A fixed-rate record goes with its item when the item holds nothing else. Unless
+    // silent: saves after 1.0 s and announces `taskRecordChanged`.
+    void deleteRecords(const QList<ATaskRecord*>& records, bool silent);
+    // Everything but the synced preferences, with an empty undo stack; the caller saves.
+    void deleteAllData();
+    // Every total is rebuilt when next read.
+    void resetAllCaches();
+
+    // Copies named "<name> (<count>)", renumbered, announced and saved after 5.0 s. None
+    // for a category without a name or a task without a project.
+    ProjectCategory* duplicateCategory(ProjectCategory* category);
+    // With its tasks and timed sub-tasks, open and without records.
+    Project* duplicateProject(Project* project, SourceType source);
+    ATask* duplicateTask(ATask* task);
+    // An unbilled copy (an absence keeps every value); neither saved nor announced.
+    ATaskRecord* duplicateRecord(ATaskRecord* record);
+
+    struct RecordQuery {
+        // Both ends count; only the start of a record is compared.
+        QDateTime from;
+        QDateTime to;
+        QStringList taskIDs;
+        // Adds the identifiers of everything below these objects.
+        QList<AData*> parents;
+        TaskType type = TaskType::all;
+        std::optional<int> limit;
+        bool ascending = true;
+        std::optional<TaskRecordBillingState> billingState;
+        std::optional<bool> billable;
+        std::optional<QString> searchTerm;
+        std::optional<QString> userID;
+        // Team records only when assigned to the signed-in member or never synced.
+        bool teamScoped = false;
+    };
+    // Records on live tasks, by start, end and their task's sort index.
+    QList<ATaskRecord*> records(const RecordQuery& query);
+    // The local user's running records on live tasks, oldest first.
+    QList<ATaskRecord*> runningRecords(TaskType type);
+    // The task of the local user's latest record of the last 30 days.
+    ATask* lastTrackedTask(TaskType type);
+    // Recently tracked, else recently created open tasks without sub-tasks, in outline order.
+    QList<ATask*> recentTasks(TaskType type, int limit, int days);
+    // Absences overlapping the period, of the members (every member when none is given)
+    // and of all users.
+    QList<NonWorkingRecord*> nonWorkingRecords(const QDateTime& from, const QDateTime& to,
+                                               const QStringList& userIDs,
+                                               const std::optional<QString>& searchTerm = std::nullopt);
+
 private:
+    // After deleting or duplicating outline objects: renumbers the outline, announces it
+    // and saves after 5.0 s.
+    void finishOutlineChange();
     void relayDatabaseError(const QVariant& error);
     void backgroundSaveMerged(const QVariant& objects);
 

@@ -53,6 +53,19 @@ std::optional<Predicate> assignedPredicate(const DataFilter& filter) {
            Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local));
 }
 
+std::optional<Predicate> projectStatePredicate(ProjectState state) {
+    using Op = Predicate::Operator;
+    switch (state) {
+    case ProjectState::active:
+        return Predicate::compare(QStringLiteral("completedDate"), Op::equal, QVariant());
+    case ProjectState::archive:
+        return Predicate::compare(QStringLiteral("completedDate"), Op::notEqual, QVariant());
+    case ProjectState::all:
+        break;
+    }
+    return std::nullopt;
+}
+
 Predicate searchPredicate(const QStringList& keyPaths, const QString& term) {
     QList<Predicate> any;
     for (const QString& keyPath : keyPaths) {

@@ -26,6 +26,8 @@ void setFormatter(const WorldFormatter* formatter);
 // With `assigned` and a signed-in member: local objects, team objects assigned to the
 // member and objects never synced; none otherwise.
 std::optional<Predicate> assignedPredicate(const DataFilter& filter);
+// "completedDate" absent for active objects, present for archived ones; none for all.
+std::optional<Predicate> projectStatePredicate(ProjectState state);
 // "key CONTAINS[cd] term" for each key path, joined by OR.
 Predicate searchPredicate(const QStringList& keyPaths, const QString& term);
 // Keeps the objects that match, in their order.

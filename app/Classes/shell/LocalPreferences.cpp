@@ -5,6 +5,8 @@
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -407,15 +409,8 @@ QVariantMap LocalPreferences::hotkeys() const {
     const QVariantMap stored = m_defaults.dictionary(storedKey(Key::hotkeys)).value_or(QVariantMap());
     // Only a table of whole numbers is a hot-key table; anything else reads as none.
     for (const QVariant& value : stored) {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            break;
-        default:
+        if (!Numbers::isInteger(value))
             return {};
-        }
     }
     return stored;
 }

@@ -3,10 +3,11 @@
 #include "app/Classes/shell/BackendCoding.h"
 #include "app/Classes/shell/HistoricWorkingTime.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
-#include <cmath>
 #include <mutex>
 
 struct TeamMember::HistoryCache {
@@ -56,11 +57,11 @@ public:
     }
     qint64 integer(const QString& key) {
         const QJsonValue value = m_object.value(key);
-        const double number = value.toDouble();
-        // Outside the 64-bit range the conversion would be undefined.
-        if (!value.isDouble() || number != std::trunc(number) || std::abs(number) >= 9.2e18)
+        const std::optional<qint64> number =
+            value.isDouble() ? Numbers::wholeNumber(value.toDouble()) : std::nullopt;
+        if (!number)
             return fail(key, value), 0;
-        return qint64(number);
+        return *number;
     }
     QStringList texts(const QString& key) {
         const QJsonValue value = m_object.value(key);

@@ -1,57 +1,16 @@
-#include "app/Classes/model/DataModel.h"
+#include "DataModelFixture.h"
 
-#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
 
-#include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/StoreError.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
-#include <gtest/gtest.h>
-
-#include "TestSupport.h"
-
-#include <QtCore/QObject>
-#include <QtCore/QTemporaryDir>
-
 #include <sqlite3.h>
 
-using Event = DataModel::Event;
-
-class DataModelTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previousDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-        const UserDefaults defaults(dataHome.filePath(QStringLiteral("defaults.ini")));
-        model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
-                                            std::make_shared<TeamSession>(defaults));
-        for (Event event : {Event::projectsTasksChanged, Event::preferencesChanged, Event::databaseError}) {
-            model->addObserver(
-                &receiver, [this, event](EventProtocol*, const QVariant&) { events.append(event); }, event);
-        }
-        bool loaded = false;
-        model->coreDataCoordinator().setupCoreDataStack([&] { loaded = true; });
-        ASSERT_TRUE(loaded);
-        view = model->coreDataCoordinator().viewContext();
-    }
-    void TearDown() override {
-        model.reset();
-        qputenv("XDG_DATA_HOME", previousDataHome);
-    }
-
-    QTemporaryDir dataHome;
-    QByteArray previousDataHome;
-    QObject receiver;
-    QList<Event> events;
-    std::unique_ptr<DataModel> model;
-    ObjectContext* view = nullptr;
-};
+using DataModelTest = DataModelFixture;
 
 TEST_F(DataModelTest, UndoGroupsMakeOneStepOfOneUserAction) {
     auto* project = createNewEntity<Project>(*view);

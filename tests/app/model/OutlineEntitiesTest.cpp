@@ -1,52 +1,17 @@
-#include "ModelFixture.h"
+#include "OutlineFixture.h"
 
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
-#include "app/Classes/model/entities/Project.h"
-#include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/model/entities/TimedTaskRecord.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
-class OutlineEntitiesTest : public ModelFixture {
-protected:
-    // Clients / Web with the timed task Design and its sub-task Sketch.
-    void SetUp() override {
-        ASSERT_TRUE(view);
-        category = insert<ProjectCategory>(QStringLiteral("Clients"));
-        project = insert<Project>(QStringLiteral("Web"));
-        project->setToOne(QStringLiteral("relatedCategory"), category);
-        task = insert<TimedTask>(QStringLiteral("Design"));
-        task->setToOne(QStringLiteral("relatedProject"), project);
-        subtask = insert<TimedSubTask>(QStringLiteral("Sketch"));
-        subtask->setToOne(QStringLiteral("relatedTask"), task);
-    }
-
-    TimedTaskRecord* record(ATask* on, const QDateTime& start, std::optional<qint64> seconds,
-                            const QString& user = QStringLiteral("ID_LOCAL_USER"),
-                            std::optional<qint64> billing = 0) {
-        auto* made = insert<TimedTaskRecord>();
-        made->setValue(QStringLiteral("timeStart"), start);
-        made->setValue(QStringLiteral("timeEnd"), seconds ? QVariant(start.addSecs(*seconds)) : QVariant());
-        made->setValue(QStringLiteral("userID"), user);
-        made->setValue(QStringLiteral("billingState"), billing ? QVariant(*billing) : QVariant());
-        made->setToOne(QStringLiteral("relatedTask"), on);
-        return made;
-    }
-
-    ProjectCategory* category = nullptr;
-    Project* project = nullptr;
-    TimedTask* task = nullptr;
-    TimedSubTask* subtask = nullptr;
-};
+using OutlineEntitiesTest = OutlineFixture;
 
 TEST_F(OutlineEntitiesTest, CompletionIsCarriedDownAndReopeningUpTheTree) {
     auto* other = insert<Project>(QStringLiteral("Other"));
@@ -146,7 +111,9 @@ TEST_F(OutlineEntitiesTest, TotalsMatchAHandComputationUnderSeveralFilters) {
     DataFilter february;
     february.dateRange = DateRange{at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59)};
     EXPECT_EQ(task->roundedTimeSpent(february), 900);
-    EXPECT_DOUBLE_EQ(task->unbilledRevenue(february), 0);
+    // A record without a state is unbilled in a range too, as the cache counts it.
+    EXPECT_DOUBLE_EQ(task->unbilledRevenue(february), 25);
+    EXPECT_DOUBLE_EQ(task->unbilledTime(february), 900);
 
     DataFilter hideSketch;
     hideSketch.searchTerm = QStringLiteral("sketch");
@@ -251,7 +218,7 @@ TEST_F(OutlineEntitiesTest, FixedRateItemsMoveTheirRecordsAndMileageSumsTrips) {
     EXPECT_DOUBLE_EQ(trips->revenue(DataFilter::unfiltered()), 3.75 + 0.3);
 }
 
-TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAStepOfZeroMeansNoRounding) {
+TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAMissingOrZeroStepIsAMinute) {
     struct Case {
         const char* name;
         QVariant method;
@@ -265,8 +232,10 @@ TEST_F(OutlineEntitiesTest, TimeEntriesRoundByTheTaskAndAStepOfZeroMeansNoRoundi
         {"up, 61 s", 2, 1, 61, 120},
         {"down, 119 s", 0, 1, 119, 60},
         {"no method, 119 s", QVariant(), 1, 119, 60},
-        {"step 0", 1, 0, 95, 95},
-        {"no step", 2, QVariant(), 95, 95},
+        {"nearest, 15 min, 450 s: a half rounds up", 1, 15, 450, 900},
+        {"down, 15 min, 899 s", 0, 15, 899, 0},
+        {"step 0, nearest, 95 s", 1, 0, 95, 120},
+        {"no step, up, 95 s", 2, QVariant(), 95, 120},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

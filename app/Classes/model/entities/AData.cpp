@@ -46,15 +46,6 @@ void AData::setupObservers() {
     observeRevision();
 }
 
-void AData::observeRevision() {
-    observe(QStringLiteral("revision"), [this](const QVariant& oldValue, const QVariant& newValue) {
-        if (!oldValue.isValid() || !newValue.isValid() || newValue.toLongLong() < 0)
-            return;
-        const qint64 kept = std::max(oldValue.toLongLong(), newValue.toLongLong());
-        writeSilently([&] { setValue(QStringLiteral("revision"), kept); });
-    });
-}
-
 QList<AData*> AData::hierarchy() const {
     return {};
 }

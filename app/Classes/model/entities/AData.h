@@ -56,8 +56,4 @@ public:
     qint64 recurringPeriod() const { return intValue(QStringLiteral("recurringPeriod")); }
     double plannedDuration() const { return doubleValue(QStringLiteral("plannedDuration")); }
     double plannedBudget() const { return doubleValue(QStringLiteral("plannedBudget")); }
-
-protected:
-    // Keeps a non-negative revision from going down.
-    void observeRevision();
 };

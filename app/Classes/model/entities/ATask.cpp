@@ -290,16 +290,16 @@ void ATask::updatedCache() {
             m_cache.userActiveRecords.append(record);
             m_cache.refreshUserActiveRecordIDs();
         }
-        switch (record->intValue(QStringLiteral("billingState"))) {
-        case int(TaskRecordBillingState::billed):
+        switch (record->countedBillingState()) {
+        case TaskRecordBillingState::billed:
             m_cache.totalBilled += money;
             m_cache.totalBilledTime += rounded;
             break;
-        case int(TaskRecordBillingState::paid):
+        case TaskRecordBillingState::paid:
             m_cache.totalPaid += money;
             m_cache.totalPaidTime += rounded;
             break;
-        default:
+        case TaskRecordBillingState::unbilled:
             m_cache.totalUnBilled += money;
             m_cache.totalUnBilledTime += rounded;
             break;
@@ -335,8 +335,12 @@ double ATask::total(Total kind, const DataFilter& filter) {
             records(filter.dateRange->from, filter.dateRange->to,
                     mine ? std::optional<QString>(ATaskRecord::localUserID()) : std::nullopt);
         const double now = secondsSinceEpoch(Clock::now());
+        const TaskRecordBillingState wanted =
+            kind == Total::billed || kind == Total::billedTime ? TaskRecordBillingState::billed
+            : kind == Total::paid || kind == Total::paidTime   ? TaskRecordBillingState::paid
+                                                               : TaskRecordBillingState::unbilled;
         for (ATaskRecord* record : found) {
-            const std::optional<qint64> state = record->billingState();
+            const TaskRecordBillingState state = record->countedBillingState();
             auto timeOf = [&] {
                 return record->timeEnd() ? record->roundedDuration()
                                          : now - secondsSinceEpoch(record->timeStart());
@@ -352,20 +356,16 @@ double ATask::total(Total kind, const DataFilter& filter) {
                 break;
             case Total::unbilled:
             case Total::billed:
-            case Total::paid: {
-                const qint64 wanted = kind == Total::unbilled ? 0 : kind == Total::billed ? 1 : 2;
-                if (state && *state == wanted)
+            case Total::paid:
+                if (state == wanted)
                     sum += record->revenue();
                 break;
-            }
             case Total::unbilledTime:
             case Total::billedTime:
-            case Total::paidTime: {
-                const qint64 wanted = kind == Total::unbilledTime ? 0 : kind == Total::billedTime ? 1 : 2;
-                if (state && *state == wanted)
+            case Total::paidTime:
+                if (state == wanted)
                     sum += record->roundedDuration();
                 break;
-            }
             }
         }
     } else {

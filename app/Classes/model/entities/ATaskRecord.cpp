@@ -1,8 +1,11 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 
 #include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/Date.h"
 
 namespace {
 
@@ -12,6 +15,12 @@ void setIfMissing(ManagedObject* object, const QString& key, const QVariant& val
 }
 
 } // namespace
+
+std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue) {
+    if (rawValue >= 0 && rawValue <= 2)
+        return TaskRecordBillingState(rawValue);
+    return std::nullopt;
+}
 
 void ATaskRecord::awakeFromInsert() {
     ObservedObject::awakeFromInsert();
@@ -28,6 +37,11 @@ void ATaskRecord::awakeFromFetch() {
         setupObservers();
 }
 
+void ATaskRecord::prepareForDeletion() {
+    ObservedObject::prepareForDeletion();
+    invalidateTaskCache();
+}
+
 void ATaskRecord::checkValuesAndRepair() {
     setIfMissing(this, QStringLiteral("uniqueID"), newUniqueIdentifier());
     setIfMissing(this, QStringLiteral("billingState"), 0);
@@ -38,6 +52,42 @@ void ATaskRecord::checkValuesAndRepair() {
     setIfMissing(this, QStringLiteral("revision"), 0);
     setIfMissing(this, QStringLiteral("userID"), localUserID());
     setIfMissing(this, QStringLiteral("locked"), false);
+}
+
+void ATaskRecord::setupObservers() {
+    observeRevision();
+    observe(QStringLiteral("timeStart"), [this](const QVariant&, const QVariant&) {
+        invalidateTaskCache();
+        stampIfLocal();
+    });
+    observe(QStringLiteral("timeEnd"), [this](const QVariant&, const QVariant&) {
+        clipSecondsAfterEndChanged();
+        invalidateTaskCache();
+        stampIfLocal();
+    });
+    observe(QStringLiteral("billingState"),
+            [this](const QVariant&, const QVariant&) { invalidateTaskCache(); });
+    observe(QStringLiteral("note"), [this](const QVariant&, const QVariant&) { stampIfLocal(); });
+}
+
+void ATaskRecord::clipSecondsAfterEndChanged() {
+    if (!timeEnd())
+        return;
+    // Each write runs the observers again; the second pass finds whole minutes.
+    if (const std::optional<QDateTime> start = timeStart(); start && Date::hasSeconds(*start))
+        setValue(QStringLiteral("timeStart"), Date::dateByClippingSeconds(*start));
+    if (const std::optional<QDateTime> end = timeEnd(); end && Date::hasSeconds(*end))
+        setValue(QStringLiteral("timeEnd"), Date::dateByClippingSeconds(*end));
+}
+
+void ATaskRecord::stampIfLocal() {
+    if (userID() == localUserID())
+        setValue(QStringLiteral("lastModified"), Clock::now());
+}
+
+void ATaskRecord::invalidateTaskCache() {
+    if (ATask* task = relatedTask())
+        task->invalidateCache();
 }
 
 void ATaskRecord::invalidateCache() {
@@ -59,6 +109,33 @@ QDateTime ATaskRecord::effectiveTimeEnd() const {
 double ATaskRecord::duration() const {
     const qint64 start = timeStart() ? timeStart()->toMSecsSinceEpoch() : 0;
     return double(effectiveTimeEnd().toMSecsSinceEpoch() - start) / 1000.0;
+}
+
+QString ATaskRecord::taskID() const {
+    ATask* task = relatedTask();
+    if (!task)
+        return {};
+    if (ATask* parent = task->relatedTask())
+        return parent->uniqueID();
+    return task->uniqueID();
+}
+
+QString ATaskRecord::projectID() const {
+    ATask* task = relatedTask();
+    Project* project = task ? task->project() : nullptr;
+    return project ? project->uniqueID() : QString();
+}
+
+QString ATaskRecord::categoryID() const {
+    ATask* task = relatedTask();
+    Project* project = task ? task->project() : nullptr;
+    ProjectCategory* category = project ? project->relatedCategory() : nullptr;
+    return category ? category->uniqueID() : QString();
+}
+
+TaskRecordBillingState ATaskRecord::countedBillingState() const {
+    const std::optional<TaskRecordBillingState> state = billingStateFromRawValue(billingState().value_or(0));
+    return state.value_or(TaskRecordBillingState::unbilled);
 }
 
 ATask* ATaskRecord::relatedTask() const {

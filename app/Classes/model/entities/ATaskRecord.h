@@ -2,7 +2,10 @@
 
 #include "app/Classes/model/entities/ObservedObject.h"
 
+#include <memory>
+
 class ATask;
+struct RecordGroup;
 
 // How far a record has gone through invoicing.
 enum class TaskRecordBillingState : int {
@@ -11,8 +14,13 @@ enum class TaskRecordBillingState : int {
     paid = 2,
 };
 
+// None for any raw value but 0, 1 and 2.
+std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue);
+
 // The abstract base of every record: a span of time on a task (none for absences) of one
-// user, with a note, a billing state and a lock.
+// user, with a note, a billing state and a lock. Its observers keep the revision from
+// going down, move a finished record's ends to whole minutes, stamp the local user's
+// changes and drop the task's totals when the time or the billing state changes.
 class ATaskRecord : public ObservedObject {
     VELT_ENTITY(ATaskRecord)
 
@@ -22,7 +30,9 @@ public:
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;
+    void prepareForDeletion() override;
     void checkValuesAndRepair() override;
+    void setupObservers() override;
 
     virtual void invalidateCache();
     // Money earned by the record, in the unit of its task's rate.
@@ -33,6 +43,19 @@ public:
     QDateTime effectiveTimeEnd() const;
     // From the start (the epoch when missing) to the effective end; not clamped.
     double duration() const;
+    // The parent task's identifier for a record on a sub-task; empty without a task.
+    QString taskID() const;
+    // The identifiers of the project (the parent task's first) and of its category.
+    QString projectID() const;
+    QString categoryID() const;
+
+    // The state the totals count it under: anything but billed or paid, a missing state
+    // included, is unbilled.
+    TaskRecordBillingState countedBillingState() const;
+
+    // The records screen's group that shows the record; not stored.
+    std::shared_ptr<RecordGroup> recordGroup() const { return m_recordGroup.lock(); }
+    void setRecordGroup(const std::shared_ptr<RecordGroup>& group) { m_recordGroup = group; }
 
     ATask* relatedTask() const;
     QString uniqueID() const { return stringValue(QStringLiteral("uniqueID")); }
@@ -42,4 +65,12 @@ public:
     std::optional<qint64> billingState() const {
         return optionalValue<qint64>(QStringLiteral("billingState"));
     }
+
+private:
+    // The local user's own changes move `lastModified`; other members' records keep theirs.
+    void stampIfLocal();
+    void invalidateTaskCache();
+    void clipSecondsAfterEndChanged();
+
+    std::weak_ptr<RecordGroup> m_recordGroup;
 };

@@ -23,6 +23,17 @@ enum class TaskType : int {
     fixedRate = 3,
 };
 
+// The task and the record entity a query of the kind fetches: "ATask" and "ATaskRecord"
+// for every kind.
+inline QString taskEntityName(TaskType type) {
+    constexpr const char* names[] = {"ATask", "TimedTask", "MileageTask", "FixedRateTask"};
+    return QLatin1String(names[int(type)]);
+}
+
+inline QString recordEntityName(TaskType type) {
+    return taskEntityName(type) + QStringLiteral("Record");
+}
+
 // Both ends count.
 struct DateRange {
     QDateTime from;

@@ -19,3 +19,10 @@ double MileageTaskRecord::revenue() const {
     return task->doubleValue(QStringLiteral("kilometerRate")) *
            (doubleValue(QStringLiteral("traveledDistance")) / 1000.0);
 }
+
+std::optional<MileageAddressData> MileageTaskRecord::addressInfo() const {
+    const QVariant data = value(QStringLiteral("addressData"));
+    if (!data.isValid())
+        return std::nullopt;
+    return MileageAddressData::decode(data.toByteArray());
+}

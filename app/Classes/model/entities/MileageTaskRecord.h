@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/MileageAddressData.h"
 
 // A trip: its distance in metres paid at the task's rate per kilometre; not rounded.
 class MileageTaskRecord : public ATaskRecord {
@@ -10,4 +11,6 @@ public:
     void checkValuesAndRepair() override;
     double roundedDuration() const override;
     double revenue() const override;
+    // Read from `addressData` on every call; none when it is missing or unreadable.
+    std::optional<MileageAddressData> addressInfo() const;
 };

@@ -5,6 +5,8 @@
 
 #include <QtCore/QUuid>
 
+#include <algorithm>
+
 ObservedObject::~ObservedObject() {
     for (int token : std::as_const(m_observers))
         removeObserver(token);
@@ -34,7 +36,8 @@ bool ObservedObject::hasValueChanged(const QVariant& oldValue, const QVariant& n
 QVariantMap ObservedObject::attributeValues(const QStringList& exceptKeys) const {
     QVariantMap values;
     for (const PropertyDescription& property : entity().properties()) {
-        if (!property.isAttribute() || exceptKeys.contains(property.name))
+        // A cache is derived from the object's own relationships; a copy builds its own.
+        if (!property.isAttribute() || property.isCache || exceptKeys.contains(property.name))
             continue;
         const QVariant stored = value(property.name);
         if (stored.isValid())
@@ -114,6 +117,24 @@ void ObservedObject::observe(const QString& key, Handler handler) {
             return;
         handler(oldValue, newValue);
     }));
+}
+
+void ObservedObject::observeEveryChange(const QString& key, Handler handler) {
+    m_observers.append(
+        addObserver(key, [handler = std::move(handler)](ManagedObject*, const QString&,
+                                                        const QVariant& oldValue, const QVariant& newValue) {
+            if (oldValue.isValid() != newValue.isValid() || oldValue != newValue)
+                handler(oldValue, newValue);
+        }));
+}
+
+void ObservedObject::observeRevision() {
+    observe(QStringLiteral("revision"), [this](const QVariant& oldValue, const QVariant& newValue) {
+        if (!oldValue.isValid() || !newValue.isValid() || newValue.toLongLong() < 0)
+            return;
+        const qint64 kept = std::max(oldValue.toLongLong(), newValue.toLongLong());
+        writeSilently([&] { setValue(QStringLiteral("revision"), kept); });
+    });
 }
 
 QString newUniqueIdentifier() {

@@ -29,7 +29,7 @@ public:
     // only when the values differ (a missing value differs from a present one).
     bool hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const;
 
-    // Every attribute that has a value, except the given ones; no relationships.
+    // Every attribute that has a value, except the given ones; no relationships, no caches.
     QVariantMap attributeValues(const QStringList& exceptKeys = {}) const;
     // Writes the values of keys the entity has, with the observers silenced, then repairs.
     void applyValues(const QVariantMap& values);
@@ -57,6 +57,11 @@ protected:
     // Registers a handler that runs only while the observers are not silenced and the
     // write is a real change.
     void observe(const QString& key, Handler handler);
+    // Registers a handler for every write that changes the value: also while the observers
+    // are silenced, and for values merged from another context's save.
+    void observeEveryChange(const QString& key, Handler handler);
+    // Keeps a non-negative revision from going down; a negative one is written as given.
+    void observeRevision();
 
 private:
     QList<int> m_observers;

@@ -137,19 +137,8 @@ QList<ATask*> Project::sortedTasks(const DataFilter& filter) const {
     }
     if (const std::optional<Predicate> assigned = ModelEnvironment::assignedPredicate(filter))
         predicates.append(*assigned);
-    switch (filter.taskType) {
-    case TaskType::all:
-        break;
-    case TaskType::timed:
-        predicates.append(Predicate::kindOf(QStringLiteral("TimedTask")));
-        break;
-    case TaskType::mileage:
-        predicates.append(Predicate::kindOf(QStringLiteral("MileageTask")));
-        break;
-    case TaskType::fixedRate:
-        predicates.append(Predicate::kindOf(QStringLiteral("FixedRateTask")));
-        break;
-    }
+    if (filter.taskType != TaskType::all)
+        predicates.append(Predicate::kindOf(taskEntityName(filter.taskType)));
     if (filter.hideCompletedTasks)
         predicates.append(
             Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));

@@ -87,10 +87,8 @@ QList<Project*> ProjectCategory::sortedProjects(const DataFilter& filter) const 
     if (filter.sourceType)
         predicates.append(Predicate::compare(QStringLiteral("source"), Op::equal, int(*filter.sourceType)));
     predicates.append(Predicate::compare(QStringLiteral("revision"), Op::greaterOrEqual, 0));
-    if (filter.projectState == ProjectState::active)
-        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Op::equal, QVariant()));
-    else if (filter.projectState == ProjectState::archive)
-        predicates.append(Predicate::compare(QStringLiteral("completedDate"), Op::notEqual, QVariant()));
+    if (const std::optional<Predicate> state = ModelEnvironment::projectStatePredicate(filter.projectState))
+        predicates.append(*state);
     QList<Project*> projects = ModelEnvironment::filtered(
         ObjectContextConvenience::typed<Project>(toMany(QStringLiteral("projects"))), predicates);
     std::stable_sort(projects.begin(), projects.end(),

@@ -10,13 +10,13 @@ double TimedTaskRecord::roundedDuration() const {
     double step = 60;
     qint64 method = 0;
     if (task) {
-        // A missing step or one of 0 (never offered, but possible in stored or synced
-        // data) means no rounding rather than a division by zero.
-        step = double(task->intValue(QStringLiteral("roundingMinutes"), 0)) * 60.0;
+        // A step of 0 is never offered but can arrive in stored or synced data; it is
+        // read like a missing one rather than divided by.
+        const qint64 minutes = task->intValue(QStringLiteral("roundingMinutes"), 0);
+        if (minutes != 0)
+            step = double(minutes) * 60.0;
         method = task->intValue(QStringLiteral("roundingMethod"), 0);
     }
-    if (step <= 0)
-        return seconds;
     if (method == 2)
         return step * std::ceil(seconds / step);
     if (method != 0)

@@ -7,9 +7,8 @@ class TimedTaskRecord : public ATaskRecord {
     VELT_ENTITY(TimedTaskRecord)
 
 public:
-    // Without a timed task: down to whole minutes. A task without a step, or with a step
-    // of 0, does not round.
-    // A missing step means whole minutes; a step of 0 means no rounding.
+    // By the task's method and step; a missing step or one of 0 is a minute. Without a
+    // timed task: down to whole minutes.
     double roundedDuration() const override;
     double revenue() const override;
 };

@@ -1,0 +1,200 @@
+// The record queries of the data model: records by period, task, member and billing state,
+// the running records, the last tracked and recent tasks, and the absences of a period.
+
+#include "app/Classes/model/DataModel.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <algorithm>
+
+namespace {
+
+using Op = Predicate::Operator;
+
+constexpr qint64 kLastTrackedSpan = 2'592'000;
+constexpr int kRecentRecordLimit = 100;
+
+Predicate notBelowZero(const QString& keyPath) {
+    return Predicate::compare(keyPath, Op::greaterOrEqual, 0);
+}
+
+// The record's task, its parent task (for a sub-task) and its project are live.
+Predicate onLiveTask() {
+    const Predicate task = notBelowZero(QStringLiteral("relatedTask.revision"));
+    return (task && notBelowZero(QStringLiteral("relatedTask.relatedProject.revision"))) ||
+           (task && notBelowZero(QStringLiteral("relatedTask.relatedTask.revision")) &&
+            notBelowZero(QStringLiteral("relatedTask.relatedTask.relatedProject.revision")));
+}
+
+Predicate ofLocalUser() {
+    return Predicate::compare(QStringLiteral("userID"), Op::equal, ATaskRecord::localUserID());
+}
+
+Predicate noteContains(const QString& term) {
+    return Predicate::compare(QStringLiteral("note"), Op::contains, term,
+                              Predicate::caseInsensitive | Predicate::diacriticInsensitive);
+}
+
+Predicate startsFrom(const QDateTime& from) {
+    return Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from);
+}
+
+// The records the store selects by `selection` that also meet `conditions`, in `order`,
+// at most `limit` (0: all) of them.
+//
+// Without statistics the store's query planner takes a condition through the task
+// relationship (a revision, the billable flag) or on the member for the cheaper index
+// over the start, and then reads every record of those tasks or of that member: all
+// 200,000 of a store for the local user, 100 to 300 ms for one month. So the store
+// selects by the record's own start (and by task identifiers, where reading the tasks'
+// records is what is wanted), and those conditions are decided on the rows it returns.
+QList<ATaskRecord*> fetchRecords(ObjectContext& context, const QString& entity, const Predicate& selection,
+                                 const QList<Predicate>& conditions, const QList<SortDescriptor>& order,
+                                 int limit = 0) {
+    FetchRequest request(entity);
+    request.predicate = selection;
+    QList<ManagedObject*> found = ModelEnvironment::filtered(fetch(context, request), conditions);
+    SortDescriptor::sort(found, order);
+    if (limit > 0 && found.size() > limit)
+        found.resize(limit);
+    return ObjectContextConvenience::typed<ATaskRecord>(found);
+}
+
+} // namespace
+
+QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
+    ObjectContext* context = coreDataCoordinator().context();
+    if (!context)
+        return {};
+    QStringList taskIDs = query.taskIDs;
+    for (AData* parent : query.parents) {
+        for (AData* object : parent->descendants()) {
+            if (!object->uniqueID().isEmpty())
+                taskIDs.append(object->uniqueID());
+        }
+    }
+    QList<Predicate> selection{startsFrom(query.from) &&
+                               Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, query.to)};
+    if (!taskIDs.isEmpty())
+        selection.append(Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, taskIDs));
+    if (query.billingState)
+        selection.append(
+            Predicate::compare(QStringLiteral("billingState"), Op::equal, int(*query.billingState)));
+    if (query.searchTerm && !query.searchTerm->isEmpty())
+        selection.append(noteContains(*query.searchTerm));
+
+    QList<Predicate> conditions;
+    if (query.userID)
+        conditions.append(Predicate::compare(QStringLiteral("userID"), Op::equal, *query.userID));
+    if (query.billable)
+        conditions.append(
+            Predicate::compare(QStringLiteral("relatedTask.billable"), Op::equal, *query.billable));
+    conditions.append(onLiveTask());
+    conditions.append(Predicate::compare(QStringLiteral("relatedTask"), Op::notEqual, QVariant()));
+    const std::optional<TeamMember> member = teamSession().member();
+    if (query.teamScoped && member) {
+        conditions.append(
+            ((Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::team)) &&
+              Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, member->assigned())) ||
+             Predicate::compare(QStringLiteral("revision"), Op::equal, 0)) ||
+            Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local)));
+    }
+    return fetchRecords(*context, recordEntityName(query.type), Predicate::allOf(selection), conditions,
+                        {SortDescriptor(QStringLiteral("timeStart"), query.ascending),
+                         SortDescriptor(QStringLiteral("timeEnd"), query.ascending),
+                         SortDescriptor(QStringLiteral("relatedTask.sortIndex"))},
+                        query.limit.value_or(0));
+}
+
+QList<ATaskRecord*> DataModel::runningRecords(TaskType type) {
+    ObjectContext* context = coreDataCoordinator().context();
+    // Fixed-rate items never run.
+    if (type == TaskType::fixedRate || !context)
+        return {};
+    FetchRequest request(recordEntityName(type));
+    request.predicate =
+        onLiveTask() && Predicate::compare(QStringLiteral("timeEnd"), Op::equal, QVariant()) && ofLocalUser();
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"))};
+    return fetch<ATaskRecord>(*context, request);
+}
+
+ATask* DataModel::lastTrackedTask(TaskType type) {
+    RecordQuery query;
+    query.to = Clock::now();
+    query.from = query.to.addSecs(-kLastTrackedSpan);
+    query.type = type;
+    query.limit = 1;
+    query.ascending = false;
+    query.userID = ATaskRecord::localUserID();
+    const QList<ATaskRecord*> latest = records(query);
+    return latest.isEmpty() ? nullptr : latest.first()->relatedTask();
+}
+
+QList<ATask*> DataModel::recentTasks(TaskType type, int limit, int days) {
+    ObjectContext* context = coreDataCoordinator().context();
+    if (!context || limit <= 0)
+        return {};
+    const QDateTime start = Clock::now().addSecs(-qint64(days) * 86400);
+    const QList<ATaskRecord*> recent = fetchRecords(
+        *context, recordEntityName(type), notBelowZero(QStringLiteral("revision")) && startsFrom(start),
+        {ofLocalUser(), notBelowZero(QStringLiteral("relatedTask.revision")),
+         Predicate::compare(QStringLiteral("relatedTask.completedDate"), Op::equal, QVariant())},
+        {SortDescriptor(QStringLiteral("timeStart"), false)}, kRecentRecordLimit);
+    QList<ATask*> tasks;
+    for (ATaskRecord* record : recent) {
+        ATask* task = record->relatedTask();
+        if (task && !tasks.contains(task) && tasks.size() < limit)
+            tasks.append(task);
+    }
+    if (tasks.size() < limit) {
+        FetchRequest created(taskEntityName(type));
+        created.fetchLimit = limit - int(tasks.size());
+        created.sortDescriptors = {SortDescriptor(QStringLiteral("createdDate"), false)};
+        created.predicate = notBelowZero(QStringLiteral("revision")) &&
+                            Predicate::compare(QStringLiteral("completedDate"), Op::equal, QVariant()) &&
+                            Predicate::compare(QStringLiteral("createdDate"), Op::greaterOrEqual, start);
+        for (ATask* task : fetch<ATask>(*context, created)) {
+            if (!tasks.contains(task))
+                tasks.append(task);
+        }
+    }
+    tasks.removeIf([](ATask* task) {
+        Project* project = task->project();
+        return task->hasSubtasks() || dynamic_cast<FixedRateTask*>(task) ||
+               (project && project->intValue(QStringLiteral("revision"), 0) < 0);
+    });
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](ATask* a, ATask* b) { return a->globalSortIndex() < b->globalSortIndex(); });
+    return tasks;
+}
+
+QList<NonWorkingRecord*> DataModel::nonWorkingRecords(const QDateTime& from, const QDateTime& to,
+                                                      const QStringList& userIDs,
+                                                      const std::optional<QString>& searchTerm) {
+    ObjectContext* context = coreDataCoordinator().context();
+    if (!context)
+        return {};
+    QList<Predicate> predicates{Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to) &&
+                                Predicate::compare(QStringLiteral("timeEnd"), Op::greaterOrEqual, from)};
+    if (!userIDs.isEmpty()) {
+        predicates.append(Predicate::compare(QStringLiteral("userID"), Op::in, userIDs) ||
+                          Predicate::compare(QStringLiteral("userID"), Op::equal, ATaskRecord::allUsersID()));
+    }
+    if (searchTerm && !searchTerm->isEmpty())
+        predicates.append(noteContains(*searchTerm));
+    FetchRequest request(NonWorkingRecord::entityName());
+    request.predicate = Predicate::allOf(predicates);
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart")),
+                               SortDescriptor(QStringLiteral("uniqueID"))};
+    return fetch<NonWorkingRecord>(*context, request);
+}

@@ -1,0 +1,257 @@
+// The data model's figures on a store of 200,000 records under 2,000 tasks over eight
+// years: the record query of one month through the facade (beside the object store's own
+// fetch of the same month), the running records, the recent tasks, the sort-order pass
+// over an outline of 500 objects that is already in order, and deleting a project with
+// its 10,000 records and undoing it.
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kProjects = 20;
+constexpr int kTasksPerProject = 100;
+constexpr int kRecords = 200000;
+constexpr int kRunning = 3;
+const QDateTime kFirst(QDate(2017, 1, 1), QTime(8, 0));
+const QDateTime kLast(QDate(2024, 12, 31), QTime(18, 0));
+const QDateTime kMonthStart(QDate(2023, 6, 1), QTime(0, 0));
+const QDateTime kMonthEnd(QDate(2023, 6, 30), QTime(23, 59, 59));
+
+// A data model on the store in `folder` ($XDG_DATA_HOME/Velt3/Velt3.data).
+std::unique_ptr<DataModel> openModel(const QTemporaryDir& folder) {
+    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+    const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    auto model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
+                                             std::make_shared<TeamSession>(defaults));
+    model->coreDataCoordinator().setupCoreDataStack({});
+    return model;
+}
+
+void saveOrReport(ObjectContext* context) {
+    if (!context->save())
+        std::fprintf(stderr, "saving the store failed\n");
+}
+
+// Records spread evenly over eight years, round robin over the tasks; the last few run.
+void buildLargeStore(const QTemporaryDir& folder) {
+    auto model = openModel(folder);
+    ObjectContext* view = model->coreDataCoordinator().viewContext();
+    QList<TimedTask*> tasks;
+    for (int p = 0; p < kProjects; ++p) {
+        auto* project = createNewEntity<Project>(*view);
+        project->setValue(QStringLiteral("name"),
+                          QStringLiteral("Project %1").arg(p, 2, 10, QLatin1Char('0')));
+        for (int t = 0; t < kTasksPerProject; ++t) {
+            auto* task = createNewEntity<TimedTask>(*view);
+            task->setValue(QStringLiteral("name"), QStringLiteral("Task %1").arg(t, 3, 10, QLatin1Char('0')));
+            task->setToOne(QStringLiteral("relatedProject"), project);
+            tasks.append(task);
+        }
+    }
+    const qint64 spacing = kFirst.secsTo(kLast) / kRecords;
+    for (int i = 0; i < kRecords; ++i) {
+        auto* record = createNewEntity<TimedTaskRecord>(*view);
+        const QDateTime start = kFirst.addSecs(i * spacing);
+        record->writeSilently([&] {
+            record->setValue(QStringLiteral("timeStart"), start);
+            if (i < kRecords - kRunning)
+                record->setValue(QStringLiteral("timeEnd"), start.addSecs(spacing / 2));
+            record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item %1").arg(i));
+        });
+        record->setToOne(QStringLiteral("relatedTask"), tasks[i % tasks.size()]);
+    }
+    model->applySortOrder();
+    saveOrReport(view);
+}
+
+// Five categories of four projects with 24 tasks each: 5 + 20 + 480 = 505 objects.
+void buildOutlineStore(const QTemporaryDir& folder) {
+    auto model = openModel(folder);
+    ObjectContext* view = model->coreDataCoordinator().viewContext();
+    for (int c = 0; c < 5; ++c) {
+        auto* category = createNewEntity<ProjectCategory>(*view);
+        category->setValue(QStringLiteral("name"), QStringLiteral("Category %1").arg(c));
+        for (int p = 0; p < 4; ++p) {
+            auto* project = createNewEntity<Project>(*view);
+            project->setValue(QStringLiteral("name"), QStringLiteral("Project %1").arg(p));
+            project->setValue(QStringLiteral("source"), p % 2);
+            project->setToOne(QStringLiteral("relatedCategory"), category);
+            for (int t = 0; t < 24; ++t) {
+                auto* task = createNewEntity<TimedTask>(*view);
+                task->setValue(QStringLiteral("name"),
+                               QStringLiteral("Task %1").arg(t, 2, 10, QLatin1Char('0')));
+                task->setToOne(QStringLiteral("relatedProject"), project);
+            }
+        }
+    }
+    model->applySortOrder();
+    saveOrReport(view);
+}
+
+QTemporaryDir* g_large = nullptr;
+QTemporaryDir* g_outline = nullptr;
+
+DataModel::RecordQuery monthQuery() {
+    DataModel::RecordQuery query;
+    query.from = kMonthStart;
+    query.to = kMonthEnd;
+    return query;
+}
+
+// Runs `work` on a data model opened afresh for each iteration, after the untimed `prepare`;
+// answers how many objects the last run found.
+size_t onFreshModel(benchmark::State& state, const std::function<void(DataModel&)>& prepare,
+                    const std::function<size_t(DataModel&)>& work) {
+    size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = openModel(*g_large);
+        prepare(*model);
+        state.ResumeTiming();
+        found = work(*model);
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    return found;
+}
+
+size_t queryMonth(DataModel& model) {
+    return size_t(model.records(monthQuery()).size());
+}
+
+// A fresh context: the month's records and the 2,000 tasks and 20 projects they hang on are
+// all read from the store.
+void BM_RecordQueryMonth_FreshContext(benchmark::State& state) {
+    state.counters["records"] = double(onFreshModel(
+        state, [](DataModel&) {}, queryMonth));
+}
+BENCHMARK(BM_RecordQueryMonth_FreshContext)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The records screen opening a month in the running program, whose view context holds the
+// outline (the projects screen and the menu-bar list read every task).
+void BM_RecordQueryMonth_OutlineLoaded(benchmark::State& state) {
+    const auto loadOutline = [](DataModel& model) {
+        benchmark::DoNotOptimize(model.projects(DataFilter(), false));
+        benchmark::DoNotOptimize(model.searchTasks({}));
+    };
+    state.counters["records"] = double(onFreshModel(state, loadOutline, queryMonth));
+}
+BENCHMARK(BM_RecordQueryMonth_OutlineLoaded)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The object store's own fetch of the same month, on a fresh context.
+void BM_StoreFetchMonth_FreshContext(benchmark::State& state) {
+    const auto fetchMonth = [](DataModel& model) {
+        FetchRequest request(QStringLiteral("ATaskRecord"));
+        request.predicate =
+            Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual,
+                               kMonthStart) &&
+            Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::lessOrEqual, kMonthEnd);
+        request.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"))};
+        return size_t(model.coreDataCoordinator().viewContext()->fetch(request).size());
+    };
+    state.counters["records"] = double(onFreshModel(
+        state, [](DataModel&) {}, fetchMonth));
+}
+BENCHMARK(BM_StoreFetchMonth_FreshContext)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Asking for the same month again (another filter on the records screen).
+void BM_RecordQueryMonth_Again(benchmark::State& state) {
+    auto model = openModel(*g_large);
+    size_t found = 0;
+    for (auto _ : state)
+        found = size_t(model->records(monthQuery()).size());
+    state.counters["records"] = double(found);
+}
+BENCHMARK(BM_RecordQueryMonth_Again)->Unit(benchmark::kMillisecond);
+
+void BM_RunningRecords(benchmark::State& state) {
+    auto model = openModel(*g_large);
+    size_t found = 0;
+    for (auto _ : state)
+        found = size_t(model->runningRecords(TaskType::all).size());
+    state.counters["records"] = double(found);
+}
+BENCHMARK(BM_RunningRecords)->Unit(benchmark::kMillisecond);
+
+void BM_RecentTasks(benchmark::State& state) {
+    auto model = openModel(*g_large);
+    size_t found = 0;
+    for (auto _ : state)
+        found = size_t(model->recentTasks(TaskType::all, 20, 30).size());
+    state.counters["tasks"] = double(found);
+}
+BENCHMARK(BM_RecentTasks)->Unit(benchmark::kMillisecond);
+
+void BM_SortOrderUnchanged500(benchmark::State& state) {
+    auto model = openModel(*g_outline);
+    ObjectContext* view = model->coreDataCoordinator().viewContext();
+    for (auto _ : state)
+        model->applySortOrder();
+    state.counters["changedObjects"] = double(view->updatedObjects().size() + view->insertedObjects().size());
+}
+BENCHMARK(BM_SortOrderUnchanged500)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteProjectWith10000RecordsAndUndo(benchmark::State& state) {
+    auto model = openModel(*g_large);
+    ObjectContext* view = model->coreDataCoordinator().viewContext();
+    FetchRequest first(Project::entityName());
+    first.sortDescriptors = {SortDescriptor(QStringLiteral("sortIndex"))};
+    first.fetchLimit = 1;
+    const QList<ManagedObject*> found = view->fetch(first);
+    if (found.isEmpty()) {
+        state.SkipWithError("no project");
+        return;
+    }
+    ManagedObject* project = found.first();
+    int records = 0;
+    for (ManagedObject* task : project->toMany(QStringLiteral("tasks")))
+        records += int(task->toMany(QStringLiteral("records")).size());
+    for (auto _ : state) {
+        model->beginUndoGroup(QStringLiteral("Delete"));
+        model->deleteObjects({project}, false);
+        model->endUndoGroup();
+        model->undo();
+    }
+    state.counters["records"] = records;
+    state.counters["restored"] = project->isDeleted() ? 0 : 1;
+}
+BENCHMARK(BM_DeleteProjectWith10000RecordsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir large;
+    QTemporaryDir outline;
+    g_large = &large;
+    g_outline = &outline;
+    // "Now" is the end of the data, so that the last 30 days hold records.
+    Clock::setNowForTesting(kLast.addSecs(3600));
+    buildLargeStore(large);
+    buildOutlineStore(outline);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

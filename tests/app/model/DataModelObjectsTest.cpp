@@ -1,0 +1,252 @@
+#include "DataModelFixture.h"
+
+#include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/FixedRateTaskRecord.h"
+#include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+
+#include "platform/objectstore/EntityDescription.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+// A local project Web with the timed task Design, and a team project Shared with the timed
+// task Review.
+class DataModelObjectsTest : public DataModelFixture {
+protected:
+    void SetUp() override {
+        DataModelFixture::SetUp();
+        web = model->createProject(SourceType::local);
+        design = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+        shared = model->createProject(SourceType::team);
+        review = static_cast<TimedTask*>(model->createTask(shared, TaskType::timed));
+        ASSERT_TRUE(view->save());
+        events.clear();
+    }
+
+    // Whether the debounced save requested by the facade reaches the store.
+    bool savedSoon() {
+        return TestSupport::waitUntil([&] { return !view->hasChanges(); }, 8000);
+    }
+
+    Project* web = nullptr;
+    TimedTask* design = nullptr;
+    Project* shared = nullptr;
+    TimedTask* review = nullptr;
+};
+
+TEST_F(DataModelObjectsTest, NewCategoriesAndProjectsTakeTheNextPaletteColour) {
+    const struct {
+        const char* name;
+        std::optional<qint64> previous;
+        quint32 expected;
+    } cases[] = {
+        {"after the last palette colour", 0xE80C7A, 0xF58C6E},
+        {"within 10 of a palette colour", 0x9DD25F, 0x00CA8F},
+        {"after a colour not in the palette", 0x123456, 0xF58C6E},
+        {"after no colour", std::nullopt, 0xF58C6E},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clock::advanceForTesting(60);
+        auto* previous = createNewEntity<ProjectCategory>(*view);
+        previous->setValue(QStringLiteral("color"), c.previous ? QVariant(*c.previous) : QVariant());
+        Clock::advanceForTesting(60);
+        ProjectCategory* made = model->createCategory(QStringLiteral("New"), SourceType::team);
+        EXPECT_EQ(made->intValue(QStringLiteral("color")), c.expected);
+        EXPECT_EQ(made->intValue(QStringLiteral("source")), 1);
+        EXPECT_EQ(made->name(), QStringLiteral("New"));
+    }
+    // A project after the two of the fixture, the second of them a palette colour away.
+    EXPECT_EQ(web->intValue(QStringLiteral("color")), 0xF58C6E);
+    EXPECT_EQ(shared->intValue(QStringLiteral("color")), 0xFFBB5C);
+    EXPECT_TRUE(savedSoon());
+}
+
+TEST_F(DataModelObjectsTest, NewProjectsAndTasksComeFirstAndTakeTheirParentsSource) {
+    // The first project keeps the default sort index; each later one goes before the first.
+    EXPECT_EQ(web->sortIndex(), 0);
+    EXPECT_EQ(shared->sortIndex(), -1);
+    Project* third = model->createProject(SourceType::local);
+    EXPECT_EQ(third->sortIndex(), -2);
+
+    web->setValue(QStringLiteral("opened"), false);
+    const struct {
+        TaskType type;
+        QString entity;
+    } cases[] = {{TaskType::all, "TimedTask"},
+                 {TaskType::mileage, "MileageTask"},
+                 {TaskType::fixedRate, "FixedRateTask"}};
+    qint64 expectedIndex = design->sortIndex();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entity.toStdString());
+        ATask* made = model->createTask(web, c.type);
+        EXPECT_EQ(made->entity().name(), c.entity);
+        EXPECT_EQ(made->sortIndex(), --expectedIndex);
+        EXPECT_EQ(made->relatedProject(), web);
+    }
+    EXPECT_TRUE(web->isOpen());
+    EXPECT_EQ(review->intValue(QStringLiteral("source")), 1);
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(DataModelObjectsTest, ASubtaskStopsItsParentsTimerFirstAndTakesItsSettings) {
+    design->setValue(QStringLiteral("hourlyRate"), 80.0);
+    design->setValue(QStringLiteral("roundingMinutes"), 15);
+    design->setValue(QStringLiteral("billable"), false);
+    TimedTaskRecord* timer = model->createTimedTaskRecord(design);
+    EXPECT_FALSE(timer->timeEnd());
+    EXPECT_EQ(timer->intValue(QStringLiteral("source")), 0);
+    EXPECT_TRUE(design->hasActiveRecord());
+    Clock::advanceForTesting(1830);
+
+    bool hadSubtasks = true;
+    model->addObserver(
+        &receiver, [&](EventProtocol*, const QVariant&) { hadSubtasks = design->hasSubtasks(); },
+        Event::taskRecordChanged);
+    TimedSubTask* sketch = model->createTimedSubTask(design, QStringLiteral("Sketch"));
+    EXPECT_EQ(timer->timeEnd(), at(2024, 3, 20, 12, 30));
+    EXPECT_FALSE(design->hasActiveRecord());
+    EXPECT_EQ(events, QList<Event>{Event::taskRecordChanged});
+    EXPECT_FALSE(eventData.first().isValid());
+    EXPECT_FALSE(hadSubtasks);
+    EXPECT_EQ(sketch->name(), QStringLiteral("Sketch"));
+    EXPECT_EQ(sketch->doubleValue(QStringLiteral("hourlyRate")), 80.0);
+    EXPECT_EQ(sketch->intValue(QStringLiteral("roundingMinutes")), 15);
+    EXPECT_FALSE(sketch->billable());
+    EXPECT_EQ(sketch->relatedTask(), design);
+    EXPECT_TRUE(savedSoon());
+}
+
+TEST_F(DataModelObjectsTest, MovingARecordBetweenLocalAndTeamDataReplacesIt) {
+    auto* other = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+    TimedTaskRecord* entry = model->createTimedTaskRecord(design);
+    entry->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+    entry->setValue(QStringLiteral("note"), QStringLiteral("draft"));
+    ASSERT_TRUE(view->save());
+    const QString id = entry->uniqueID();
+    EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 3600);
+
+    // Between two local tasks it stays the same record.
+    EXPECT_EQ(model->moveRecord(entry, other), entry);
+    EXPECT_EQ(entry->uniqueID(), id);
+    EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 0);
+    EXPECT_EQ(other->roundedTimeSpent(DataFilter()), 3600);
+    EXPECT_TRUE(events.isEmpty());
+
+    // A trip never goes to a timed task, nor a time entry to the task it is on.
+    MileageTaskRecord* trip =
+        model->createMileageTaskRecord(static_cast<MileageTask*>(model->createTask(web, TaskType::mileage)));
+    EXPECT_EQ(model->moveRecord(trip, design), trip);
+    EXPECT_NE(trip->relatedTask(), design);
+    EXPECT_EQ(model->moveRecord(entry, other), entry);
+
+    // To the team: a copy with a new identifier replaces it.
+    ATaskRecord* moved = model->moveRecord(entry, review);
+    ASSERT_NE(moved, entry);
+    EXPECT_TRUE(entry->isDeleted());
+    EXPECT_NE(moved->uniqueID(), id);
+    EXPECT_EQ(moved->relatedTask(), review);
+    EXPECT_EQ(moved->intValue(QStringLiteral("source")), 1);
+    EXPECT_EQ(moved->stringValue(QStringLiteral("note")), QStringLiteral("draft"));
+    EXPECT_EQ(moved->timeEnd(), at(2024, 3, 20, 13));
+    EXPECT_EQ(review->roundedTimeSpent(DataFilter()), 3600);
+    EXPECT_EQ(other->roundedTimeSpent(DataFilter()), 0);
+    EXPECT_EQ(events, QList<Event>{Event::taskRecordChanged});
+    EXPECT_TRUE(savedSoon());
+
+    // And back: a team member's entry becomes the local user's.
+    moved->setValue(QStringLiteral("userID"), QStringLiteral("m-2"));
+    ATaskRecord* back = model->moveRecord(moved, design);
+    EXPECT_EQ(back->userID(), QStringLiteral("ID_LOCAL_USER"));
+    EXPECT_EQ(back->intValue(QStringLiteral("source")), 0);
+}
+
+TEST_F(DataModelObjectsTest, DeletingAFixedRateRecordDeletesOnlyItsOwnItem) {
+    auto* group = static_cast<FixedRateTask*>(model->createTask(web, TaskType::fixedRate));
+    FixedRateSubTask* logo = model->createFixedRateSubTask(group, QStringLiteral("Logo"));
+    FixedRateSubTask* flyer = model->createFixedRateSubTask(group, QStringLiteral("Flyer"));
+    ASSERT_EQ(logo->toMany(QStringLiteral("records")).size(), 1);
+    auto* logoRecord = static_cast<ATaskRecord*>(logo->toMany(QStringLiteral("records")).first());
+    // A record hung on the group itself, as a duplicate can leave it.
+    FixedRateTaskRecord* onGroup = model->createFixedRateTaskRecord(group);
+    ASSERT_TRUE(view->save());
+    events.clear();
+
+    model->deleteRecords({logoRecord, onGroup}, false);
+    EXPECT_TRUE(logo->isDeleted());
+    EXPECT_TRUE(onGroup->isDeleted());
+    EXPECT_FALSE(group->isDeleted());
+    EXPECT_FALSE(flyer->isDeleted());
+    EXPECT_EQ(events, (QList<Event>{Event::projectsTasksChanged, Event::taskRecordChanged}));
+}
+
+TEST_F(DataModelObjectsTest, DeletingAProjectTakesItsTasksAndRecordsAndUndoesAsOneStep) {
+    auto* sketch = model->createTimedSubTask(design, QStringLiteral("Sketch"));
+    TimedTaskRecord* entry = model->createTimedTaskRecord(sketch);
+    entry->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+    ASSERT_TRUE(view->save());
+    events.clear();
+
+    model->beginUndoGroup(QStringLiteral("Delete"));
+    model->deleteObjects({web}, false);
+    model->endUndoGroup();
+    for (ManagedObject* object : QList<ManagedObject*>{web, design, sketch, entry})
+        EXPECT_TRUE(object->isDeleted());
+    EXPECT_EQ(events, QList<Event>{Event::projectsTasksChanged});
+
+    model->undo();
+    for (ManagedObject* object : QList<ManagedObject*>{web, design, sketch, entry})
+        EXPECT_FALSE(object->isDeleted());
+    EXPECT_EQ(entry->relatedTask(), sketch);
+    EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 3600);
+    EXPECT_TRUE(model->undoMenuItemTitle().value_or(QString()).isEmpty());
+
+    // Nothing to delete still renumbers, announces and saves.
+    events.clear();
+    model->deleteObjects({}, false);
+    EXPECT_EQ(events, QList<Event>{Event::projectsTasksChanged});
+    EXPECT_TRUE(savedSoon());
+}
+
+TEST_F(DataModelObjectsTest, DeletingAllDataKeepsThePreferencesAndSavesNothing) {
+    model->createTimedTaskRecord(design);
+    auto* absence = createNewEntity<NonWorkingRecord>(*view);
+    Preferences::fetch(*view);
+    ASSERT_TRUE(view->save());
+    model->beginUndoGroup(QStringLiteral("Rename"));
+    web->setValue(QStringLiteral("name"), QStringLiteral("Renamed"));
+    model->endUndoGroup();
+    events.clear();
+
+    model->deleteAllData();
+    EXPECT_TRUE(absence->isDeleted());
+    EXPECT_TRUE(fetch<AData>(*view, std::nullopt, std::nullopt, std::nullopt).isEmpty());
+    EXPECT_TRUE(fetch<ATaskRecord>(*view, std::nullopt, std::nullopt, std::nullopt).isEmpty());
+    EXPECT_EQ(fetch<Preferences>(*view, std::nullopt, std::nullopt, std::nullopt).size(), 1);
+    EXPECT_TRUE(model->undoMenuItemTitle().value_or(QString()).isEmpty());
+    EXPECT_EQ(events, QList<Event>{Event::projectsTasksChanged});
+    TestSupport::spinFor(50);
+    EXPECT_TRUE(view->hasChanges());
+}
+
+TEST_F(DataModelObjectsTest, ResettingCachesDropsEveryStoredTotal) {
+    TimedTaskRecord* entry = model->createTimedTaskRecord(design);
+    entry->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+    auto* absence = createNewEntity<NonWorkingRecord>(*view);
+    absence->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 16));
+    EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 3600);
+    EXPECT_EQ(absence->dayCount({}), 1);
+    ASSERT_TRUE(view->save());
+
+    model->resetAllCaches();
+    EXPECT_FALSE(design->value(QStringLiteral("localCacheData")).isValid());
+    EXPECT_FALSE(absence->value(QStringLiteral("localCacheData")).isValid());
+    EXPECT_FALSE(absence->cache().cacheFresh);
+    EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 3600);
+}
