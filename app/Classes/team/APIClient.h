@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/shell/HistoricWorkingTime.h"
 #include "app/Classes/team/TeamAPILoginResponse.h"
 #include "app/Classes/team/TeamAPITeamCreateResponse.h"
 #include "app/Classes/team/TeamAPITeamUpdateResponse.h"
@@ -20,7 +21,6 @@
 class DataModel;
 class OAuth2Handler;
 class TeamSession;
-struct HistoricWorkingTime;
 
 // The one way to the team server. Requests go out one at a time through the token
 // handler; every request ends in exactly one call of its completion, on the main thread,
@@ -83,13 +83,13 @@ public:
     // Member accounts.
     struct UserChanges {
         QString id;
-        std::optional<QString> name;
-        std::optional<QString> email;
-        std::optional<QString> password;
-        std::optional<bool> isAdmin;
-        std::optional<TeamMember::ActiveState> activated;
-        std::optional<QString> workingTimes;
-        std::optional<QList<HistoricWorkingTime>> historicWorkingTimes;
+        std::optional<QString> name = std::nullopt;
+        std::optional<QString> email = std::nullopt;
+        std::optional<QString> password = std::nullopt;
+        std::optional<bool> isAdmin = std::nullopt;
+        std::optional<TeamMember::ActiveState> activated = std::nullopt;
+        std::optional<QString> workingTimes = std::nullopt;
+        std::optional<QList<HistoricWorkingTime>> historicWorkingTimes = std::nullopt;
     };
     void createUser(const QString& name, const QString& email, bool isAdmin, UpdateCompletion completion);
     // Sends the id and only the given changes.

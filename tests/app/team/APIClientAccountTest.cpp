@@ -49,7 +49,7 @@ TEST_P(MemberReplies, createAndUpdateReduceTheReplyToWhatTheServerDidOrWhyNot) {
                            [&](const auto& r) { response = r; });
     } else {
         server.script("PUT /v1/user", {{c.status, c.body}});
-        client->updateUser({QStringLiteral("m-2")}, [&](const auto& r) { response = r; });
+        client->updateUser({.id = QStringLiteral("m-2")}, [&](const auto& r) { response = r; });
     }
     EXPECT_TRUE(await(response) == c.response);
 }
@@ -84,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(APIClientAccountTest, anUpdateSendsTheIdAndOnlyTheGivenChanges) {
     server.script("PUT /v1/user", {{200, "{}"}, {200, "{}"}, {200, "{}"}});
-    update({QStringLiteral("m-2"), {}, {}, {}, {}, TeamMember::ActiveState::disabled});
+    update({.id = QStringLiteral("m-2"), .activated = TeamMember::ActiveState::disabled});
     const HistoricWorkingTime period{QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC),
                                      QDateTime(QDate(2023, 6, 30), QTime(0, 0), Qt::UTC),
                                      QStringLiteral("0,3600,3600,3600,3600,3600,0")};
     update({QStringLiteral("m-2"), QStringLiteral("Bo"), QStringLiteral("bo@example.org"),
             QStringLiteral("secret"), true, TeamMember::ActiveState::active, QStringLiteral("0,1,2,3,4,5,6"),
             QList{period}});
-    update({QStringLiteral("m-2"), {}, {}, {}, false});
+    update({.id = QStringLiteral("m-2"), .isAdmin = false});
 
     const auto sent = server.requests("PUT /v1/user");
     ASSERT_EQ(sent.size(), 3);
