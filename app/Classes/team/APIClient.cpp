@@ -116,7 +116,12 @@ APIClient::APIClient(QString endpointURL, DataModel* model, TeamSession* teamSes
     d->oauth2Handler = std::move(oauth2Handler);
 }
 
-APIClient::~APIClient() = default;
+APIClient::~APIClient() {
+    // Replies that end with the connection must not call back into a client that is gone.
+    for (const std::shared_ptr<Request>& request : std::as_const(d->outstanding))
+        if (request->reply)
+            QObject::disconnect(request->reply, nullptr, request->reply, nullptr);
+}
 
 QString APIClient::endpointURL() const {
     return d->endpointURL;
@@ -213,15 +218,16 @@ void APIClient::didReceive(const std::shared_ptr<Request>& request) {
         std::weak_ptr<int> life = d->life;
         d->oauth2Handler->retry(status, request->retriedAfterRefresh,
                                 [this, life, request, status, body, error](bool retry) {
-                                    if (!life.lock() || request->finished)
+                                    // A cancelled request ends through its cancellation.
+                                    if (!life.lock() || request->finished || request->cancelled)
                                         return;
-                                    if (!retry || request->cancelled) {
+                                    if (!retry) {
                                         finish(request, status, body, error, true);
                                         return;
                                     }
                                     request->retriedAfterRefresh = true;
                                     MainQueue::asyncAfter(OAuth2Handler::retryDelayMs, [this, life, request] {
-                                        if (!life.lock() || request->finished)
+                                        if (!life.lock() || request->finished || request->cancelled)
                                             return;
                                         d->waiting.push_back(request);
                                         sendNext();
