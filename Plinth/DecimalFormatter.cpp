@@ -1,5 +1,7 @@
 #include "Plinth/DecimalFormatter.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <unicode/decimfmt.h>
 #include <unicode/numfmt.h>
 
@@ -155,23 +157,5 @@ std::optional<double> DecimalFormatter::number(const QString& text) const {
 }
 
 bool DecimalFormatter::isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
+    return value.typeId() == QMetaType::Bool || Numbers::isNumber(value);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Plinth/Data/JSONHelper.h"
 #include "Plinth/PersistableListStorage.h"
 
 #include <QtCore/QString>
@@ -49,7 +48,9 @@ private:
         else if constexpr (std::is_same_v<T, bool>)
             return json.isBool();
         else if constexpr (std::is_same_v<T, qint64>)
-            return JSONHelper::integer(json).has_value();
+            // Only a whole number that 64 bits hold: toInteger() gives its fallback for any
+            // other, so two different fallbacks tell 1e300 or 2^63 from a stored value.
+            return json.toInteger(0) == json.toInteger(1);
         else
             return json.isDouble();
     }

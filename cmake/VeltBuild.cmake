@@ -30,8 +30,28 @@ set(VELT_PCH_HEADERS
     <optional>
     <vector>)
 
-# velt_add_module(NAME DIR [LIBS ...])
-# One static library from every source file below DIR.
+# velt_reuse_pch(TARGET OWNER HEADERS ... LIBS ...)
+# The target compiles against the precompiled header of OWNER, a target made for it on
+# first use: one precompiled header costs about as much CPU as ten ordinary sources, so
+# every module shares one and every test program another.
+function(velt_reuse_pch target owner)
+    cmake_parse_arguments(ARG "" "" "HEADERS;LIBS" ${ARGN})
+    if(NOT TARGET ${owner})
+        set(_source ${PROJECT_BINARY_DIR}/${owner}.cpp)
+        file(CONFIGURE OUTPUT ${_source} CONTENT "")
+        add_library(${owner} OBJECT ${_source})
+        set_target_properties(${owner} PROPERTIES AUTOMOC OFF)
+        target_link_libraries(${owner} PRIVATE ${ARG_LIBS})
+        target_precompile_headers(${owner} PRIVATE ${ARG_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# velt_add_module(NAME [DIR dir] [LIBS ...])
+# One static library from every source file below DIR (the current folder when not given),
+# linking LIBS publicly. Its headers are included by their path from the repository root
+# ("Plinth/Date.h"), and only targets that link the module see them: the module's include
+# folder in the build tree holds a link to DIR under that same path.
 function(velt_add_module name)
     cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
     if(NOT ARG_DIR)
@@ -40,9 +60,17 @@ function(velt_add_module name)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
     add_library(${name} STATIC ${_sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+
+    # A relative link, so that the build folder works wherever the clone lies.
+    file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+    set(_include ${PROJECT_BINARY_DIR}/include/${name})
+    get_filename_component(_parent ${_include}/${_path} DIRECTORY)
+    file(MAKE_DIRECTORY ${_parent})
+    file(RELATIVE_PATH _target ${_parent} ${ARG_DIR})
+    file(CREATE_LINK ${_target} ${_include}/${_path} SYMBOLIC)
+    target_include_directories(${name} PUBLIC ${_include})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-    target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS})
+    velt_reuse_pch(${name} VeltModulePch HEADERS ${VELT_PCH_HEADERS} LIBS Qt6::Core)
 endfunction()
 
 # velt_add_tests(NAME DIR [GUI] [DBUS] [LIBS ...])
@@ -60,7 +88,7 @@ function(velt_add_tests name)
     else()
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} VeltTestMain)
     endif()
-    target_precompile_headers(${name} PRIVATE ${VELT_PCH_HEADERS} <gtest/gtest.h>)
+    velt_reuse_pch(${name} VeltTestPch HEADERS ${VELT_PCH_HEADERS} <gtest/gtest.h> LIBS GTest::gtest Qt6::Core)
     if(ARG_DBUS)
         find_program(VELT_DBUS_RUN_SESSION dbus-run-session REQUIRED)
         # gtest_discover_tests prefixes the test and the discovery commands with this.

@@ -36,17 +36,6 @@ bool isRepresentable(const QJsonValue& value) {
 
 } // namespace
 
-std::optional<qint64> JSONHelper::integer(const QJsonValue& value) {
-    // NaN converts to the same number whatever the fallback.
-    if (!value.isDouble() || !std::isfinite(value.toDouble()))
-        return std::nullopt;
-    // toInteger() answers its fallback for every other number, so two fallbacks tell them apart.
-    const qint64 number = value.toInteger(0);
-    if (number != value.toInteger(1))
-        return std::nullopt;
-    return number;
-}
-
 std::optional<QDateTime> JSONDecoder::decodeDate(const QJsonValue& value, QString* error) const {
     auto fail = [error](const QString& reason) -> std::optional<QDateTime> {
         if (error)

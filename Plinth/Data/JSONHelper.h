@@ -69,10 +69,6 @@ struct JSONHelper {
         return bytes;
     }
 
-    // The value as a whole number that 64 bits hold; none for anything else (a fraction,
-    // 1e300, NaN, a text or a boolean).
-    static std::optional<qint64> integer(const QJsonValue& value);
-
     // Any JSON value, fragments (a bare number or text) included.
     static std::optional<QJsonValue> parse(const QByteArray& data, QString* error = nullptr);
     // Compact or indented JSON text; none for values JSON cannot hold (NaN, infinities).

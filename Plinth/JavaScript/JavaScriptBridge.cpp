@@ -2,6 +2,8 @@
 
 #include "Plinth/JavaScript/ScriptValue.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <JavaScriptCore/JavaScript.h>
 
 #include <QtCore/QDateTime>
@@ -208,23 +210,14 @@ JSValueRef makeArray(JSContextRef context, const QVariantList& list, int depth) 
 JSValueRef toScript(JSContextRef context, const QVariant& value, int depth) {
     if (!value.isValid() || depth > MaximumDepth)
         return JSValueMakeUndefined(context);
+    if (Numbers::isNumber(value))
+        return JSValueMakeNumber(context, value.toDouble());
     const QMetaType type = value.metaType();
     switch (type.id()) {
     case QMetaType::Nullptr:
         return JSValueMakeNull(context);
     case QMetaType::Bool:
         return JSValueMakeBoolean(context, value.toBool());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return JSValueMakeNumber(context, value.toDouble());
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::QChar:

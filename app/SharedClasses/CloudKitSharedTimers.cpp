@@ -1,5 +1,7 @@
 #include "app/SharedClasses/CloudKitSharedTimers.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
@@ -40,7 +42,8 @@ public:
     }
     quint32 unsignedInteger(const char* key) {
         const QJsonValue found = value(key);
-        const std::optional<qint64> number = JSONHelper::integer(found);
+        const std::optional<qint64> number =
+            found.isDouble() ? Numbers::wholeNumber(found.toDouble()) : std::nullopt;
         if (!number || *number < 0 || *number > std::numeric_limits<quint32>::max()) {
             fail(describe(key, found));
             return 0;

@@ -1,7 +1,8 @@
 // Budgets of the object store on a store of 200,000 records under 2,000 tasks: opening it
 // and fetching one month, a fetch by unique identifier, a save of 1,000 changed records,
-// and the resident memory after the month fetch. Each is measured next to the same work
-// done with plain sqlite3 calls on the same file, the floor.
+// and the resident memory after the month fetch; and creating and saving 100,000 records
+// in a new store, as imports do. Each is measured next to the same work done with plain
+// sqlite3 calls, the floor.
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ManagedObject.h"
@@ -35,7 +36,10 @@ constexpr qint64 kSpacing = 3LL * 365 * 86400 / kRecords;
 const QDateTime kMonthStart(QDate(2023, 6, 1), QTime(0, 0), QTimeZone::utc());
 const QDateTime kMonthEnd(QDate(2023, 7, 1), QTime(0, 0), QTimeZone::utc());
 
+constexpr int kBulkRecords = 100000;
+
 QString g_path;
+QString g_folder;
 
 std::shared_ptr<ObjectModel> makeModel() {
     auto model = std::make_shared<ObjectModel>(QStringLiteral("Velt3_12"), 12);
@@ -82,6 +86,21 @@ QString recordID(int i) {
     return QStringLiteral("REC-%1-7F3A").arg(i, 8, 10, QLatin1Char('0'));
 }
 
+// The i-th record of a task, as the stores below hold them.
+void insertRecord(ObjectContext& context, int i, ManagedObject* task) {
+    ManagedObject* record = context.insertObject(QStringLiteral("TimedTaskRecord"));
+    const QDateTime start = kFirst.addSecs(i * kSpacing);
+    record->setValue(QStringLiteral("uniqueID"), recordID(i));
+    record->setValue(QStringLiteral("timeStart"), start);
+    record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
+    record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item ") + QString::number(i));
+    record->setValue(QStringLiteral("userID"), QStringLiteral("ID_LOCAL_USER"));
+    record->setValue(QStringLiteral("billingState"), 0);
+    record->setValue(QStringLiteral("revision"), 0);
+    record->setValue(QStringLiteral("source"), 0);
+    record->setToOne(QStringLiteral("relatedTask"), task);
+}
+
 void buildStore() {
     auto store = ObjectStore::open(g_path, makeModel());
     ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
@@ -98,19 +117,8 @@ void buildStore() {
             tasks.append(task);
         }
     }
-    for (int i = 0; i < kRecords; ++i) {
-        ManagedObject* record = context.insertObject(QStringLiteral("TimedTaskRecord"));
-        const QDateTime start = kFirst.addSecs(i * kSpacing);
-        record->setValue(QStringLiteral("uniqueID"), recordID(i));
-        record->setValue(QStringLiteral("timeStart"), start);
-        record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
-        record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item ") + QString::number(i));
-        record->setValue(QStringLiteral("userID"), QStringLiteral("ID_LOCAL_USER"));
-        record->setValue(QStringLiteral("billingState"), 0);
-        record->setValue(QStringLiteral("revision"), 0);
-        record->setValue(QStringLiteral("source"), 0);
-        record->setToOne(QStringLiteral("relatedTask"), tasks[i % tasks.size()]);
-    }
+    for (int i = 0; i < kRecords; ++i)
+        insertRecord(context, i, tasks[i % tasks.size()]);
     if (!context.save())
         std::fprintf(stderr, "building the store failed\n");
 }
@@ -304,10 +312,100 @@ void BM_Plain_Save1000ChangedRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_Plain_Save1000ChangedRecords)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// A new store with one project and one task, for the bulk inserts.
+QString makeBulkStore(int round) {
+    const QString path =
+        g_folder + QStringLiteral("/bulk-") + QString::number(round) + QStringLiteral(".data");
+    auto store = ObjectStore::open(path, makeModel());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* project = context.insertObject(QStringLiteral("Project"));
+    ManagedObject* task = context.insertObject(QStringLiteral("TimedTask"));
+    task->setToOne(QStringLiteral("relatedProject"), project);
+    if (!context.save())
+        std::fprintf(stderr, "building the bulk store failed\n");
+    return path;
+}
+
+void removeStore(const QString& path) {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+void BM_CreateAndSave100000Records(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = makeBulkStore(++round);
+        {
+            auto store = ObjectStore::open(path, makeModel());
+            ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+            FetchRequest taskRequest(QStringLiteral("TimedTask"));
+            ManagedObject* task = context.fetch(taskRequest).value(0);
+            state.ResumeTiming();
+            for (int i = 0; i < kBulkRecords; ++i)
+                insertRecord(context, i, task);
+            if (!context.save())
+                state.SkipWithError("save failed");
+            state.PauseTiming();
+        }
+        removeStore(path);
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(kBulkRecords);
+}
+BENCHMARK(BM_CreateAndSave100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Plain_Insert100000Records(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = makeBulkStore(++round);
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO record (pk, entity, uniqueID, timeStart, timeEnd, note, userID, "
+            "billingState, revision, source, relatedTask) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            -1, &statement, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kBulkRecords; ++i) {
+            const QDateTime start = kFirst.addSecs(i * kSpacing);
+            const QByteArray uniqueID = recordID(i).toUtf8();
+            const QByteArray note = (QStringLiteral("Worked on item ") + QString::number(i)).toUtf8();
+            sqlite3_bind_int64(statement, 1, i + 1);
+            sqlite3_bind_text(statement, 2, "TimedTaskRecord", -1, SQLITE_STATIC);
+            sqlite3_bind_text(statement, 3, uniqueID.constData(), uniqueID.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(statement, 4, start.toMSecsSinceEpoch());
+            sqlite3_bind_int64(statement, 5, start.addSecs(1800).toMSecsSinceEpoch());
+            sqlite3_bind_text(statement, 6, note.constData(), note.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 7, "ID_LOCAL_USER", -1, SQLITE_STATIC);
+            sqlite3_bind_int64(statement, 8, 0);
+            sqlite3_bind_int64(statement, 9, 0);
+            sqlite3_bind_int64(statement, 10, 0);
+            sqlite3_bind_int64(statement, 11, 2);
+            if (sqlite3_step(statement) != SQLITE_DONE)
+                state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_reset(statement);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        state.PauseTiming();
+        removeStore(path);
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(kBulkRecords);
+}
+BENCHMARK(BM_Plain_Insert100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir folder;
+    g_folder = folder.path();
     g_path = folder.filePath(QStringLiteral("Velt3.data"));
     // Built in a child process, so that the memory figures below start from a clean process.
     residentAfter([] { buildStore(); });

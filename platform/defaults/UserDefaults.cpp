@@ -1,5 +1,7 @@
 #include "platform/defaults/UserDefaults.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
 #include <QtCore/QSettings>
@@ -28,28 +30,6 @@ std::optional<double> doubleFromText(const QString& text) {
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// The whole part of a double, when a 64-bit integer can hold it; a cast of anything else
-// is undefined.
-std::optional<qint64> wholePart(double value) {
-    if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
-        return std::nullopt;
-    return qint64(value);
-}
-
-bool isNumber(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 UserDefaults::UserDefaults(const QString& iniPath) : m_path(iniPath) {}
@@ -71,7 +51,7 @@ std::optional<bool> UserDefaults::boolValue(const QString& key) const {
     const QVariant value = object(key);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
-    if (isNumber(value))
+    if (Numbers::isNumber(value))
         return value.toDouble() != 0;
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -87,9 +67,9 @@ std::optional<qint64> UserDefaults::integer(const QString& key) const {
     const QVariant value = object(key);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return wholePart(value.toDouble());
-    if (isNumber(value))
+    if (Numbers::isFloat(value))
+        return Numbers::wholePart(value.toDouble());
+    if (Numbers::isInteger(value))
         return value.toLongLong();
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -99,7 +79,7 @@ std::optional<qint64> UserDefaults::integer(const QString& key) const {
     if (const auto number = integerFromText(text))
         return number;
     if (const auto number = doubleFromText(text))
-        return wholePart(*number);
+        return Numbers::wholePart(*number);
     return std::nullopt;
 }
 
@@ -107,7 +87,7 @@ std::optional<double> UserDefaults::doubleValue(const QString& key) const {
     const QVariant value = object(key);
     if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1.0 : 0.0;
-    if (isNumber(value))
+    if (Numbers::isNumber(value))
         return value.toDouble();
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
@@ -119,7 +99,7 @@ std::optional<double> UserDefaults::doubleValue(const QString& key) const {
 
 std::optional<QString> UserDefaults::string(const QString& key) const {
     const QVariant value = object(key);
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool || isNumber(value))
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Bool || Numbers::isNumber(value))
         return value.toString();
     return std::nullopt;
 }

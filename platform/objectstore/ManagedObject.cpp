@@ -84,7 +84,7 @@ QList<ManagedObject*> ManagedObject::toManyAt(int property) const {
 }
 
 bool ManagedObject::isKeyChanged(int property) const {
-    return m_changed[size_t(property)];
+    return size_t(property) < m_changed.size() && m_changed[size_t(property)];
 }
 
 QStringList ManagedObject::changedKeys() const {

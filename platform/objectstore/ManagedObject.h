@@ -98,6 +98,7 @@ private:
     int m_changedCount = 0;
     // Attributes and to-one primary keys (qint64), by property index.
     std::vector<QVariant> m_values;
+    // By property index; empty until the first change, as most objects are only read.
     std::vector<bool> m_changed;
     // Loaded to-many sets by property index.
     QHash<int, QList<ManagedObject*>> m_toMany;

@@ -105,9 +105,6 @@ bool ObjectModel::finish(QString* error) {
         };
         if (!addColumns(const_cast<EntityDescription*>(table.root)))
             return fail(error, QStringLiteral("conflicting columns in table ") + table.name);
-        table.selectList = QStringLiteral("t0.pk, t0.entity");
-        for (const auto& column : table.columns)
-            table.selectList += QStringLiteral(", t0.\"") + column.name + QStringLiteral("\"");
     }
 
     // Relationship targets and inverses.

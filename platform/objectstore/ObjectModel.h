@@ -24,8 +24,6 @@ struct TableDescription {
     const EntityDescription* root = nullptr;
     std::vector<Column> columns;
     std::vector<QStringList> indexes;
-    // "t0.pk, t0.entity, t0."col", ..." in column order.
-    QString selectList;
 };
 
 // The entities of one version of the stored data, with the steps that bring a store of

@@ -5,21 +5,18 @@
 #include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreMigration.h"
+#include "platform/objectstore/StoreStatements.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSet>
 #include <QtCore/QUuid>
-
-#include <sqlite3.h>
 
 #include <atomic>
 #include <mutex>
 
 namespace {
 
-QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
+using StoreSql::quoted;
 
 QString declaredType(const TableDescription::Column& column) {
     if (column.foreignKey)
@@ -48,7 +45,7 @@ std::optional<QString> metaValue(SqliteConnection& connection, const QString& ke
     if (!statement)
         return std::nullopt;
     statement->bindText(1, key);
-    if (statement->step() != SQLITE_ROW)
+    if (!statement->next())
         return std::nullopt;
     return statement->text(0);
 }
@@ -60,7 +57,7 @@ bool setMetaValue(SqliteConnection& connection, const QString& key, const QStrin
         return false;
     statement->bindText(1, key);
     statement->bindText(2, value);
-    if (statement->step() != SQLITE_DONE) {
+    if (!statement->run()) {
         connection.noteError();
         return false;
     }
@@ -79,7 +76,7 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
             if (!info)
                 return false;
             info->bindText(1, table.name);
-            while (info->step() == SQLITE_ROW)
+            while (info->next())
                 existing.insert(info->text(0));
         }
         for (const auto& column : table.columns) {
@@ -111,31 +108,6 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
     return true;
 }
 
-bool backup(sqlite3* source, const QString& destination, QString* message) {
-    QFile::remove(destination);
-    sqlite3* target = nullptr;
-    if (sqlite3_open_v2(destination.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        *message = QString::fromUtf8(sqlite3_errmsg(target));
-        sqlite3_close(target);
-        return false;
-    }
-    sqlite3_backup* copy = sqlite3_backup_init(target, "main", source, "main");
-    bool ok = copy != nullptr;
-    if (copy) {
-        ok = sqlite3_backup_step(copy, -1) == SQLITE_DONE;
-        ok = sqlite3_backup_finish(copy) == SQLITE_OK && ok;
-    }
-    // The copy stands alone: no write-ahead log beside it.
-    ok = ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
-        *message = QString::fromUtf8(sqlite3_errmsg(target));
-    sqlite3_close(target);
-    if (!ok)
-        QFile::remove(destination);
-    return ok;
-}
-
 } // namespace
 
 struct ObjectStore::Private {
@@ -143,6 +115,9 @@ struct ObjectStore::Private {
     QString uuid;
     std::shared_ptr<ObjectModel> model;
     std::unique_ptr<std::atomic<qint64>[]> nextKeys;
+    // The connection that opened the store, kept for the first context: each connection
+    // reads the schema once more.
+    std::unique_ptr<SqliteConnection> spareConnection;
     std::mutex contextsMutex;
     QList<ObjectContext*> contexts;
 };
@@ -169,6 +144,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
             QStringLiteral("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)")))
         return fail(StoreError::Code::openFailed, connection.lastError());
 
+    StoreStatements statements(connection, *model);
     const int version = model->version();
     const std::optional<QString> stored = metaValue(connection, QStringLiteral("model_version"));
     QString uuid = metaValue(connection, QStringLiteral("store_uuid")).value_or(QString());
@@ -176,13 +152,13 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
     if (!stored) {
         uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         const bool created =
-            connection.execute(QStringLiteral("BEGIN IMMEDIATE")) && ensureSchema(connection, *model) &&
+            statements.begin() && ensureSchema(connection, *model) &&
             setMetaValue(connection, QStringLiteral("store_uuid"), uuid) &&
             setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
-            connection.execute(QStringLiteral("COMMIT"));
+            statements.commit();
         if (!created) {
             const QString message = connection.lastError();
-            connection.execute(QStringLiteral("ROLLBACK"));
+            statements.rollback();
             return fail(StoreError::Code::openFailed, message);
         }
     } else {
@@ -195,12 +171,9 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
                                                                  QStringLiteral(", model version ") +
                                                                  QString::number(version));
         if (storedVersion < version) {
-            QString message;
-            if (!backup(connection.handle(), path + QStringLiteral(".v") + *stored + QStringLiteral(".bak"),
-                        &message))
-                return fail(StoreError::Code::migrationFailed, message);
-            bool upgraded =
-                connection.execute(QStringLiteral("BEGIN IMMEDIATE")) && ensureSchema(connection, *model);
+            if (!connection.copyTo(path + QStringLiteral(".v") + *stored + QStringLiteral(".bak")))
+                return fail(StoreError::Code::migrationFailed, connection.lastError());
+            bool upgraded = statements.begin() && ensureSchema(connection, *model);
             for (int from = storedVersion; upgraded && from < version; ++from) {
                 const auto step = model->upgradeSteps().find(from);
                 if (step == model->upgradeSteps().end())
@@ -210,10 +183,10 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
             }
             upgraded = upgraded &&
                        setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
-                       connection.execute(QStringLiteral("COMMIT"));
+                       statements.commit();
             if (!upgraded) {
-                message = connection.lastError();
-                connection.execute(QStringLiteral("ROLLBACK"));
+                const QString message = connection.lastError();
+                statements.rollback();
                 return fail(StoreError::Code::migrationFailed, message);
             }
         }
@@ -226,11 +199,13 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
     const auto& tables = store->d->model->tables();
     store->d->nextKeys = std::make_unique<std::atomic<qint64>[]>(tables.size());
     for (size_t t = 0; t < tables.size(); ++t) {
-        auto statement = connection.prepare(QStringLiteral("SELECT MAX(pk) FROM ") + quoted(tables[t].name));
-        if (!statement || statement->step() != SQLITE_ROW)
+        const std::optional<qint64> maxKey = statements.maxKey(int(t));
+        if (!maxKey)
             return fail(StoreError::Code::openFailed, connection.lastError());
-        store->d->nextKeys[t] = statement->int64(0) + 1;
+        store->d->nextKeys[t] = *maxKey + 1;
     }
+    store->d->spareConnection = std::make_unique<SqliteConnection>();
+    *store->d->spareConnection = std::move(connection);
     return store;
 }
 
@@ -248,14 +223,10 @@ const ObjectModel& ObjectStore::model() const {
 
 bool ObjectStore::copyTo(const QString& destination, StoreError* error) const {
     SqliteConnection connection;
-    QString message;
-    if (!connection.open(d->path, false)) {
-        message = connection.lastError();
-    } else if (backup(connection.handle(), destination, &message)) {
+    if (connection.open(d->path, false) && connection.copyTo(destination))
         return true;
-    }
     if (error)
-        *error = makeError(StoreError::Code::copyFailed, message);
+        *error = makeError(StoreError::Code::copyFailed, connection.lastError());
     return false;
 }
 
@@ -264,6 +235,14 @@ qint64 ObjectStore::nextPrimaryKey(int table) {
 }
 
 bool ObjectStore::openConnection(SqliteConnection& connection, QString* error) const {
+    {
+        std::lock_guard lock(d->contextsMutex);
+        if (d->spareConnection) {
+            connection = std::move(*d->spareConnection);
+            d->spareConnection.reset();
+            return true;
+        }
+    }
     if (connection.open(d->path, false))
         return true;
     if (error)

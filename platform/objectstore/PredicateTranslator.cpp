@@ -3,8 +3,11 @@
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/StoreStatements.h"
 #include "platform/objectstore/TextFolding.h"
 #include "platform/objectstore/ValueCoding.h"
+
+#include "platform/numbers/Numbers.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonArray>
@@ -22,14 +25,7 @@ QString aliasName(int alias) {
 }
 
 QString column(int alias, const QString& name) {
-    return aliasName(alias) + QStringLiteral(".\"") + name + QLatin1Char('"');
-}
-
-QString placeholders(qsizetype count) {
-    QString text;
-    for (qsizetype i = 0; i < count; ++i)
-        text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    return text;
+    return aliasName(alias) + QLatin1Char('.') + StoreSql::quoted(name);
 }
 
 const PropertyDescription* findProperty(const EntityDescription& entity, const QString& name) {
@@ -62,7 +58,7 @@ std::optional<QVariant> storedForm(AttributeType type, bool foreignKey, int targ
     case AttributeType::boolean:
         if (!ValueCoding::isNumeric(value))
             return std::nullopt;
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        if (Numbers::isFloat(value))
             return QVariant(value.toDouble());
         return QVariant(value.toLongLong());
     case AttributeType::date:
@@ -135,8 +131,8 @@ std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, b
         if (stored.isEmpty())
             return SqlCondition{QStringLiteral("0"), {}, true};
         if (stored.size() <= kInlineListLimit) {
-            condition.sql =
-                expression + QStringLiteral(" IN (") + placeholders(stored.size()) + QLatin1Char(')');
+            condition.sql = expression + QStringLiteral(" IN (") + StoreSql::placeholders(stored.size()) +
+                            QLatin1Char(')');
             condition.values.append(stored);
         } else {
             condition.sql = expression + QStringLiteral(" IN (SELECT value FROM json_each(?))");
@@ -199,8 +195,7 @@ std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& pred
         if (!kind || kind->table() != entity.table())
             return SqlCondition{QStringLiteral("0"), {}, true};
         SqlCondition condition;
-        condition.sql = aliasName(alias) + QStringLiteral(".entity IN (") +
-                        placeholders(kind->kindNames().size()) + QLatin1Char(')');
+        condition.sql = StoreSql::kindFilter(aliasName(alias), kind->kindNames().size());
         for (const QString& name : kind->kindNames())
             condition.values.append(name);
         return condition;
@@ -310,7 +305,7 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
                 return std::nullopt;
             const TableDescription& table = m_model.tables()[size_t(property->target->table())];
             prefix += column(depth, property->name) + QStringLiteral(" IN (SELECT ") + aliasName(depth + 1) +
-                      QStringLiteral(".pk FROM \"") + table.name + QStringLiteral("\" AS ") +
+                      QStringLiteral(".pk FROM ") + StoreSql::quoted(table.name) + QStringLiteral(" AS ") +
                       aliasName(depth + 1) + QStringLiteral(" WHERE ");
             suffix += QLatin1Char(')');
             current = property->target;
@@ -358,12 +353,13 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         const TableDescription& table = m_model.tables()[size_t(target->table())];
         const QString inner = aliasName(alias + 1);
         SqlCondition condition;
-        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM \"") + table.name + QStringLiteral("\" AS ") +
-                        inner + QStringLiteral(" WHERE ") + column(alias + 1, inverse.name) +
-                        QStringLiteral(" = ") + aliasName(alias) + QStringLiteral(".pk");
+        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM ") + StoreSql::quoted(table.name) +
+                        QStringLiteral(" AS ") + inner + QStringLiteral(" WHERE ") +
+                        column(alias + 1, inverse.name) + QStringLiteral(" = ") + aliasName(alias) +
+                        QStringLiteral(".pk");
         if (target != table.root) {
-            condition.sql += QStringLiteral(" AND ") + inner + QStringLiteral(".entity IN (") +
-                             placeholders(target->kindNames().size()) + QLatin1Char(')');
+            condition.sql +=
+                QStringLiteral(" AND ") + StoreSql::kindFilter(inner, target->kindNames().size());
             for (const QString& name : target->kindNames())
                 condition.values.append(name);
         }

@@ -52,7 +52,7 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
 
     std::vector<qsizetype> order(size_t(objects.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+    auto before = [&](qsizetype a, qsizetype b) {
         for (qsizetype d = 0; d < descriptors.size(); ++d) {
             const SortDescriptor& descriptor = descriptors[d];
             const Column& column = columns[size_t(d)];
@@ -73,7 +73,11 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
                 return descriptor.m_ascending ? result < 0 : result > 0;
         }
         return false;
-    });
+    };
+    // Rows read along an index often come in order already: then nothing moves.
+    if (std::is_sorted(order.begin(), order.end(), before))
+        return;
+    std::stable_sort(order.begin(), order.end(), before);
     QList<ManagedObject*> sorted;
     sorted.reserve(objects.size());
     for (qsizetype i : order)

@@ -2,6 +2,8 @@
 
 #include "platform/objectstore/TextFolding.h"
 
+#include <QtCore/QFile>
+
 #include <sqlite3.h>
 
 namespace {
@@ -63,6 +65,17 @@ SqliteConnection::SqliteConnection() = default;
 
 SqliteConnection::~SqliteConnection() {
     close();
+}
+
+SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_cache = std::move(other.m_cache);
+        m_cacheKeys = std::move(other.m_cacheKeys);
+        m_lastError = std::move(other.m_lastError);
+    }
+    return *this;
 }
 
 bool SqliteConnection::open(const QString& path, bool create) {
@@ -127,6 +140,31 @@ SqliteConnection::Use SqliteConnection::prepare(const QString& sql) {
     m_cache.insert(sql, CachedStatement{statement, true});
     m_cacheKeys.insert(statement, sql);
     return Use(this, statement, true);
+}
+
+bool SqliteConnection::copyTo(const QString& destination) {
+    QFile::remove(destination);
+    sqlite3* target = nullptr;
+    if (sqlite3_open_v2(destination.toUtf8().constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        return false;
+    }
+    sqlite3_backup* copy = sqlite3_backup_init(target, "main", m_db, "main");
+    bool ok = copy != nullptr;
+    if (copy) {
+        ok = sqlite3_backup_step(copy, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(copy) == SQLITE_OK && ok;
+    }
+    // The copy stands alone: no write-ahead log beside it.
+    ok = ok && sqlite3_exec(target, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    if (!ok)
+        QFile::remove(destination);
+    return ok;
 }
 
 void SqliteConnection::giveBack(sqlite3_stmt* statement) {

@@ -39,6 +39,8 @@ public:
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
+    // Takes over the other's database and statements; none of them may be in use.
+    SqliteConnection& operator=(SqliteConnection&& other) noexcept;
 
     // Opens (creating when allowed) the file in WAL mode with a busy timeout and the
     // text-folding function that predicates use.
@@ -50,10 +52,12 @@ public:
     bool execute(const QString& sql);
     // The cached statement for `sql`; one that is already in use is prepared afresh.
     Use prepare(const QString& sql);
+    // A single-file copy of the database (no write-ahead log beside it), written through
+    // the backup API; the file is replaced.
+    bool copyTo(const QString& destination);
 
     QString lastError() const { return m_lastError; }
     void noteError();
-    sqlite3* handle() const { return m_db; }
 
 private:
     struct CachedStatement {

@@ -28,13 +28,26 @@ void SqliteStatement::bindBlob(int index, const QByteArray& value) {
         sqlite3_bind_blob(m_statement, index, value.constData(), value.size(), SQLITE_TRANSIENT);
 }
 
-int SqliteStatement::step() {
-    return sqlite3_step(m_statement);
+bool SqliteStatement::next() {
+    const int result = sqlite3_step(m_statement);
+    m_failed = result != SQLITE_ROW && result != SQLITE_DONE;
+    return result == SQLITE_ROW;
+}
+
+bool SqliteStatement::run() {
+    while (next()) {
+    }
+    return !m_failed;
 }
 
 void SqliteStatement::reset() {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_failed = false;
+}
+
+int SqliteStatement::columnCount() const {
+    return sqlite3_column_count(m_statement);
 }
 
 bool SqliteStatement::isNull(int column) const {
@@ -63,4 +76,24 @@ QByteArray SqliteStatement::blob(int column) const {
     if (size == 0)
         return QByteArray("");
     return QByteArray(static_cast<const char*>(data), size);
+}
+
+QByteArrayView SqliteStatement::utf8(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+}
+
+QVariant SqliteStatement::value(int column) const {
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return int64(column);
+    case SQLITE_FLOAT:
+        return real(column);
+    case SQLITE_TEXT:
+        return text(column);
+    case SQLITE_BLOB:
+        return blob(column);
+    default:
+        return {};
+    }
 }

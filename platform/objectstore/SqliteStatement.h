@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
+#include <QtCore/QVariant>
 
 struct sqlite3_stmt;
 
@@ -17,18 +19,27 @@ public:
     void bindText(int index, const QString& value);
     void bindBlob(int index, const QByteArray& value);
 
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int step();
+    // Steps to the next row; false at the end and on an error, which failed() tells apart.
+    bool next();
+    // Steps through the whole statement; false when it failed.
+    bool run();
+    bool failed() const { return m_failed; }
     void reset();
 
+    int columnCount() const;
     bool isNull(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;
+    // The stored text's bytes, valid until the next step.
+    QByteArrayView utf8(int column) const;
+    // The column in its stored kind: qint64, double, QString, QByteArray, or invalid for NULL.
+    QVariant value(int column) const;
 
     sqlite3_stmt* handle() const { return m_statement; }
 
 private:
     sqlite3_stmt* m_statement;
+    bool m_failed = false;
 };

@@ -3,8 +3,6 @@
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/ValueCoding.h"
 
-#include <sqlite3.h>
-
 StoreMigration::StoreMigration(SqliteConnection& connection, int fromVersion, int toVersion)
     : m_connection(connection), m_from(fromVersion), m_to(toVersion) {}
 
@@ -14,10 +12,7 @@ bool StoreMigration::execute(const QString& sql, const QVariantList& values) {
         return false;
     for (qsizetype i = 0; i < values.size(); ++i)
         ValueCoding::bindConstant(*statement, int(i) + 1, values[i]);
-    int result;
-    while ((result = statement->step()) == SQLITE_ROW) {
-    }
-    if (result != SQLITE_DONE) {
+    if (!statement->run()) {
         m_connection.noteError();
         return false;
     }
@@ -31,28 +26,10 @@ QList<QVariantList> StoreMigration::select(const QString& sql, const QVariantLis
         return rows;
     for (qsizetype i = 0; i < values.size(); ++i)
         ValueCoding::bindConstant(*statement, int(i) + 1, values[i]);
-    sqlite3_stmt* handle = statement->handle();
-    while (statement->step() == SQLITE_ROW) {
+    while (statement->next()) {
         QVariantList row;
-        for (int c = 0; c < sqlite3_column_count(handle); ++c) {
-            switch (sqlite3_column_type(handle, c)) {
-            case SQLITE_INTEGER:
-                row.append(statement->int64(c));
-                break;
-            case SQLITE_FLOAT:
-                row.append(statement->real(c));
-                break;
-            case SQLITE_TEXT:
-                row.append(statement->text(c));
-                break;
-            case SQLITE_BLOB:
-                row.append(statement->blob(c));
-                break;
-            default:
-                row.append(QVariant());
-                break;
-            }
-        }
+        for (int c = 0; c < statement->columnCount(); ++c)
+            row.append(statement->value(c));
         rows.append(row);
     }
     return rows;

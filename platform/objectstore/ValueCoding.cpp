@@ -3,8 +3,20 @@
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/SqliteStatement.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
+
+namespace {
+
+// Making the zone costs more than the date itself.
+const QTimeZone& utc() {
+    static const QTimeZone zone = QTimeZone::utc();
+    return zone;
+}
+
+} // namespace
 
 namespace ValueCoding {
 
@@ -100,7 +112,7 @@ QVariant read(const SqliteStatement& statement, int column, AttributeType type) 
     case AttributeType::boolean:
         return statement.int64(column) != 0;
     case AttributeType::date:
-        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), QTimeZone::utc());
+        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), utc());
     case AttributeType::binary:
         return statement.blob(column);
     }
@@ -108,22 +120,7 @@ QVariant read(const SqliteStatement& statement, int column, AttributeType type) 
 }
 
 bool isNumeric(const QVariant& value) {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return value.typeId() == QMetaType::Bool || Numbers::isNumber(value);
 }
 
 std::optional<ObjectID> objectIdentity(const QVariant& value) {
@@ -152,14 +149,6 @@ QVariantList toList(const QVariant& value) {
     return value.toList();
 }
 
-namespace {
-
-bool isIntegral(const QVariant& value) {
-    return isNumeric(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
-}
-
-} // namespace
-
 bool equal(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid())
         return !a.isValid() && !b.isValid();
@@ -175,7 +164,7 @@ bool equal(const QVariant& a, const QVariant& b) {
 
 std::optional<int> compare(const QVariant& a, const QVariant& b) {
     if (isNumeric(a) && isNumeric(b)) {
-        if (isIntegral(a) && isIntegral(b)) {
+        if (!Numbers::isFloat(a) && !Numbers::isFloat(b)) {
             const qint64 x = a.toLongLong();
             const qint64 y = b.toLongLong();
             return x < y ? -1 : (x > y ? 1 : 0);

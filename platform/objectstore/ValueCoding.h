@@ -22,6 +22,7 @@ void bind(SqliteStatement& statement, int index, AttributeType type, const QVari
 void bindConstant(SqliteStatement& statement, int index, const QVariant& value);
 QVariant read(const SqliteStatement& statement, int column, AttributeType type);
 
+// A number or a bool, which predicates compare as 0 or 1.
 bool isNumeric(const QVariant& value);
 // The object a value names (an object or an object identifier), if it names one.
 std::optional<ObjectID> objectIdentity(const QVariant& value);

@@ -8,7 +8,6 @@
 #include <QtCore/QTemporaryDir>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -118,28 +117,6 @@ TEST(JSONDictionaries, fragmentsParseAsValues) {
     EXPECT_EQ(JSONHelper::parse("42"), QJsonValue(42));
     EXPECT_EQ(JSONHelper::parse("\"text\""), QJsonValue(QStringLiteral("text")));
     EXPECT_FALSE(JSONHelper::parse("4 2"));
-}
-
-TEST(JSONDictionaries, onlyWholeNumbersThatSixtyFourBitsHoldReadAsIntegers) {
-    const struct {
-        const char* sentence;
-        QJsonValue value;
-        std::optional<qint64> integer;
-    } cases[] = {
-        {"a whole number", QJsonValue(42), 42},
-        {"a negative one", QJsonValue(-7), -7},
-        {"a whole number written as a double", QJsonValue(3.0), 3},
-        {"the largest 64-bit number", QJsonValue(std::numeric_limits<qint64>::max()),
-         std::numeric_limits<qint64>::max()},
-        {"a fraction", QJsonValue(1.5), std::nullopt},
-        {"a number beyond 64 bits", QJsonValue(1e300), std::nullopt},
-        {"not a number", QJsonValue(std::nan("")), std::nullopt},
-        {"a boolean", QJsonValue(true), std::nullopt},
-        {"a text of digits", QJsonValue(QStringLiteral("12")), std::nullopt},
-        {"null", QJsonValue(QJsonValue::Null), std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(JSONHelper::integer(c.value), c.integer) << c.sentence;
 }
 
 TEST(LocaleHelpers, answersForTheUsersLocale) {

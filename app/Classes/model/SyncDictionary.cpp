@@ -3,10 +3,10 @@
 #include "app/Classes/model/entities/ObservedObject.h"
 #include "app/Classes/shell/BackendCoding.h"
 
+#include "platform/numbers/Numbers.h"
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectModel.h"
-#include "Plinth/Data/JSONHelper.h"
 #include "Plinth/Logger.h"
 
 #include <cmath>
@@ -77,7 +77,8 @@ std::optional<QVariant> storedValue(AttributeType type, const QJsonValue& value,
     case AttributeType::integer:
         if (value.isBool())
             return QVariant(qint64(value.toBool()));
-        if (const std::optional<qint64> number = JSONHelper::integer(value))
+        if (const std::optional<qint64> number =
+                value.isDouble() ? Numbers::wholeNumber(value.toDouble()) : std::nullopt)
             return QVariant(*number);
         *problem = QStringLiteral("a whole number within 64 bits expected, got ") + kindOfValue(value);
         return std::nullopt;

@@ -5,6 +5,8 @@
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -88,6 +90,7 @@ enum class LocalPreferences::Key : int {
     shortcutDailyWorkingHoursReachedID,
     shortcutTaskCompletedChangedID,
     shortcutProjectArchivedChangedID,
+    teamServerURL,
     count,
 };
 
@@ -236,6 +239,7 @@ const LocalPreferences::Setting& LocalPreferences::setting(Key key) {
         {shortcutDailyWorkingHoursReachedID, "shortcutDailyWorkingHoursReachedID", Kind::Text, Reset::keep},
         {shortcutTaskCompletedChangedID, "shortcutTaskCompletedChangedID", Kind::Text, Reset::keep},
         {shortcutProjectArchivedChangedID, "shortcutProjectArchivedChangedID", Kind::Text, Reset::keep},
+        {teamServerURL, "teamServerURL", Kind::Text, Reset::keep},
     }};
     static_assert(
         [] {
@@ -405,15 +409,8 @@ QVariantMap LocalPreferences::hotkeys() const {
     const QVariantMap stored = m_defaults.dictionary(storedKey(Key::hotkeys)).value_or(QVariantMap());
     // Only a table of whole numbers is a hot-key table; anything else reads as none.
     for (const QVariant& value : stored) {
-        switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            break;
-        default:
+        if (!Numbers::isInteger(value))
             return {};
-        }
     }
     return stored;
 }
@@ -490,6 +487,13 @@ double LocalPreferences::lastTeamSyncSince1970() const {
 }
 void LocalPreferences::setLastTeamSyncSince1970(double value) {
     write(Key::lastTeamSyncSince1970, value);
+}
+
+QString LocalPreferences::teamServerURL() const {
+    return stringFor(Key::teamServerURL).value_or(QString());
+}
+void LocalPreferences::setTeamServerURL(const QString& value) {
+    write(Key::teamServerURL, value);
 }
 
 AdminViewMode LocalPreferences::adminViewMode() const {

@@ -3,6 +3,8 @@
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <QtCore/QLocale>
 
 #include <cmath>
@@ -21,7 +23,7 @@ std::optional<double> parsePiece(const QString& piece) {
         return std::nullopt;
     bool ok = false;
     const double value = QLocale::c().toDouble(piece, &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) >= 9.2e18)
+    if (!ok || !Numbers::wholePart(value))
         return std::nullopt;
     return value;
 }

@@ -3,6 +3,8 @@
 #include "app/Classes/shell/BackendCoding.h"
 #include "app/Classes/shell/HistoricWorkingTime.h"
 
+#include "platform/numbers/Numbers.h"
+
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
@@ -55,7 +57,8 @@ public:
     }
     qint64 integer(const QString& key) {
         const QJsonValue value = m_object.value(key);
-        const std::optional<qint64> number = JSONHelper::integer(value);
+        const std::optional<qint64> number =
+            value.isDouble() ? Numbers::wholeNumber(value.toDouble()) : std::nullopt;
         if (!number)
             return fail(key, value), 0;
         return *number;
@@ -164,7 +167,8 @@ std::optional<TeamMember> TeamMember::fromJson(const QJsonValue& json, const JSO
     auto lastSync = read.optionalDate(QStringLiteral("lastSync"));
     QStringList assigned = read.texts(QStringLiteral("assigned"));
     QString workingTimes = read.text(QStringLiteral("workingTimes"));
-    const bool isMe = read.optionalBool(QStringLiteral("isMe"), true);
+    // A record that does not say it is the user's is taken as another member's.
+    const bool isMe = read.optionalBool(QStringLiteral("isMe"), false);
     QString history = read.optionalText(QStringLiteral("historicWorkingTimes"));
     if (read.failed())
         return std::nullopt;

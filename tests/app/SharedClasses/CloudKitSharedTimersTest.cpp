@@ -60,8 +60,9 @@ TEST(CloudKitSharedTimersTest, OneBadTimerMakesTheWholeListUnreadable) {
     for (const auto& c : cases) {
         const auto decoded = JSONHelper::decode<CloudKitSharedTimers>(timersJSON(c.second));
         ASSERT_EQ(decoded.has_value(), c.reads) << c.sentence;
-        if (decoded)
+        if (decoded) {
             EXPECT_EQ(decoded->timers.size(), 2) << c.sentence;
+        }
     }
     const auto read = JSONHelper::decode<CloudKitSharedTimers>(timersJSON(R"({"uniqueID": "R2", "taskID": "",
         "startDate": 0, "note": "", "color": 16777215, "isTimed": false})"));

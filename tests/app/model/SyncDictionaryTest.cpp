@@ -187,8 +187,9 @@ TEST_F(SyncDictionaryTest, EveryKindSendsEachOfItsKeysAndTakesThemBack) {
         EXPECT_EQ(dict.value(QStringLiteral("id")),
                   QJsonValue(sent->stringValue(QStringLiteral("uniqueID"))));
         EXPECT_EQ(dict.value(QStringLiteral("type")), QJsonValue(entity));
-        if (kind.nullRelatedID)
+        if (kind.nullRelatedID) {
             EXPECT_TRUE(dict.value(QStringLiteral("related_id")).isNull());
+        }
         for (const Key& key : kind.keys)
             EXPECT_EQ(dict.value(QLatin1String(key.key)), key.wire) << key.key;
 
@@ -233,8 +234,9 @@ TEST_F(SyncDictionaryTest, AnUnsetValueIsLeftOutWrittenAsNullAsEmptyTextOrAsFals
         setSilently(object, QLatin1String(c.attribute), QVariant());
         const QJsonObject dict = object->toDict();
         EXPECT_EQ(dict.contains(QLatin1String(c.key)), c.written.has_value()) << c.sentence;
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(dict.value(QLatin1String(c.key)), *c.written) << c.sentence;
+        }
     }
 }
 

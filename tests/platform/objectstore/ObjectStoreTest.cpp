@@ -109,3 +109,26 @@ TEST(ObjectStoreTest, AFileThatIsNoStoreIsReportedNotOpened) {
     EXPECT_FALSE(ObjectStore::open(path, makeModel(), &error));
     EXPECT_EQ(error.code, StoreError::Code::openFailed);
 }
+
+TEST(ObjectStoreTest, AnUpgradeStepReadsEveryColumnInItsStoredKind) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Old.data"));
+    ASSERT_TRUE(ObjectStore::open(path, makeModel(1)));
+    QList<QVariantList> rows;
+    auto model = makeModel(2, false);
+    model->addUpgradeStep(1, [&rows](StoreMigration& migration) {
+        rows = migration.select(QStringLiteral("SELECT ?, 2.5, 'text', x'00ff', NULL"), {qint64(7)});
+        return true;
+    });
+    StoreError error;
+    ASSERT_TRUE(ObjectStore::open(path, model, &error)) << qPrintable(error.description());
+
+    const QVariantList expected{qint64(7), 2.5, QStringLiteral("text"), QByteArray("\x00\xff", 2),
+                                QVariant()};
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows[0].size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rows[0][i].typeId(), expected[i].typeId()) << i;
+        EXPECT_EQ(rows[0][i], expected[i]) << i;
+    }
+}

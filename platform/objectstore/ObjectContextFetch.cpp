@@ -1,0 +1,228 @@
+#include "platform/objectstore/ObjectContextPrivate.h"
+
+#include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/ObjectModel.h"
+
+ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
+    const EntityDescription* entity = statements.rowEntity(row);
+    if (!entity)
+        return nullptr;
+    ManagedObject* object = entity->makeObject();
+    initObject(object, entity, StoreStatements::rowKey(row), State::committed);
+    statements.readValues(row, *entity, object->m_values);
+    return object;
+}
+
+ManagedObject* ObjectContext::existingObject(const ObjectID& id) {
+    Q_ASSERT(isOnContextThread());
+    if (ManagedObject* object = d->registeredObject(id))
+        return object;
+    if (id.table < 0 || size_t(id.table) >= d->model->tables().size() || !d->connection.isOpen())
+        return nullptr;
+    ManagedObject* object = nullptr;
+    {
+        auto row = d->statements.selectByKey(id.table, id.pk);
+        if (!row || !row->next())
+            return nullptr;
+        object = d->makeFromRow(*row);
+    }
+    if (!object)
+        return nullptr;
+    d->adopt(object);
+    object->awakeFromFetch();
+    return object;
+}
+
+QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property) {
+    Q_ASSERT(isOnContextThread());
+    const auto loaded = object->m_toMany.constFind(property);
+    if (loaded != object->m_toMany.constEnd())
+        return *loaded;
+
+    const PropertyDescription& description = object->m_entity->properties()[size_t(property)];
+    const EntityDescription* target = description.target;
+    const int inverse = description.inverse;
+    QList<ManagedObject*> candidates;
+    std::vector<ManagedObject*> fresh;
+    if (object->m_state != Private::State::inserted && d->connection.isOpen()) {
+        auto row = d->statements.selectMembers(*target, inverse, object->m_pk);
+        while (row && row->next()) {
+            if (ManagedObject* existing =
+                    d->registeredObject(ObjectID{target->table(), StoreStatements::rowKey(*row)})) {
+                candidates.append(existing);
+            } else if (ManagedObject* made = d->makeFromRow(*row)) {
+                d->adopt(made);
+                fresh.push_back(made);
+                candidates.append(made);
+            }
+        }
+    }
+    for (ManagedObject* made : fresh)
+        made->awakeFromFetch();
+
+    QList<ManagedObject*> members;
+    QSet<ManagedObject*> seen;
+    auto pointsHere = [&](const ManagedObject* member) {
+        const QVariant& value = member->m_values[size_t(inverse)];
+        return value.isValid() && value.toLongLong() == object->m_pk;
+    };
+    for (ManagedObject* candidate : std::as_const(candidates)) {
+        if (!candidate->isDeleted() && pointsHere(candidate)) {
+            members.append(candidate);
+            seen.insert(candidate);
+        }
+    }
+    for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
+        for (ManagedObject* other : *set) {
+            if (other->m_entity->table() == target->table() && other->m_entity->isKindOf(*target) &&
+                !seen.contains(other) && pointsHere(other)) {
+                members.append(other);
+                seen.insert(other);
+            }
+        }
+    }
+    object->m_toMany.insert(property, members);
+    return members;
+}
+
+QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreError* error) {
+    Q_ASSERT(isOnContextThread());
+    auto fail = [error](const QString& message) {
+        if (error) {
+            error->code = StoreError::Code::fetchFailed;
+            error->message = message;
+        }
+        return QList<ManagedObject*>();
+    };
+    const EntityDescription* entity = d->model->entity(request.entityName);
+    if (!entity)
+        return fail(QStringLiteral("unknown entity ") + request.entityName);
+    if (!d->connection.isOpen())
+        return fail(d->connectionError);
+
+    const TableDescription& table = d->table(entity->table());
+    const QStringList kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
+    std::optional<SqlCondition> condition;
+    if (request.predicate)
+        condition = d->translator.translate(*request.predicate, *entity);
+    const bool exact = !request.predicate || (condition && condition->exact);
+    const bool pending = d->hasPendingChanges(entity->table());
+
+    RowQuery query;
+    query.table = entity->table();
+    if (kinds.size() != table.root->kindNames().size())
+        query.kinds = kinds;
+    if (condition) {
+        query.condition = condition->sql;
+        query.values = condition->values;
+    }
+    // The store can cut the list short only when it decides everything by itself.
+    bool sqlOrder = request.fetchLimit > 0 && exact && !pending;
+    for (const SortDescriptor& descriptor : request.sortDescriptors) {
+        const PropertyDescription* property = entity->property(descriptor.keyPath());
+        if (descriptor.comparator() != SortDescriptor::Comparator::plain || !property ||
+            !property->isAttribute() || property->type == AttributeType::string ||
+            property->type == AttributeType::binary) {
+            sqlOrder = false;
+            break;
+        }
+        query.order.push_back({property->name, descriptor.ascending()});
+    }
+    if (sqlOrder)
+        query.limit = request.fetchLimit;
+
+    QList<ManagedObject*> candidates;
+    std::vector<ManagedObject*> fresh;
+    {
+        auto row = d->statements.select(query);
+        if (!row)
+            return fail(d->connection.lastError());
+        while (row->next()) {
+            if (ManagedObject* existing =
+                    d->registeredObject(ObjectID{entity->table(), StoreStatements::rowKey(*row)})) {
+                candidates.append(existing);
+            } else if (ManagedObject* made = d->makeFromRow(*row)) {
+                fresh.push_back(made);
+            }
+        }
+        if (row->failed()) {
+            d->connection.noteError();
+            for (ManagedObject* made : fresh)
+                delete made;
+            return fail(d->connection.lastError());
+        }
+    }
+
+    QList<ManagedObject*> results;
+    results.reserve(candidates.size() + qsizetype(fresh.size()));
+    for (ManagedObject* candidate : std::as_const(candidates)) {
+        if (candidate->isDeleted())
+            continue;
+        if (!request.predicate || (exact && !candidate->hasChanges()) ||
+            request.predicate->evaluate(candidate))
+            results.append(candidate);
+    }
+    for (ManagedObject* made : fresh) {
+        // A row that did not match is not kept; evaluating it may have registered its
+        // object by another way, and then that instance is the one to use.
+        const bool matches = exact || request.predicate->evaluate(made);
+        ManagedObject* existing = d->registeredObject(made->objectID());
+        if (existing) {
+            delete made;
+            if (matches && !existing->isDeleted() && !results.contains(existing))
+                results.append(existing);
+            continue;
+        }
+        if (!matches) {
+            delete made;
+            continue;
+        }
+        d->adopt(made);
+        made->awakeFromFetch();
+        results.append(made);
+    }
+    if (pending) {
+        QSet<ManagedObject*> seen(results.cbegin(), results.cend());
+        for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
+            for (ManagedObject* object : Private::sortedByIdentity(*set)) {
+                if (object->m_entity->table() != entity->table() || seen.contains(object) ||
+                    !kinds.contains(object->m_entity->name()))
+                    continue;
+                if (!request.predicate || request.predicate->evaluate(object)) {
+                    results.append(object);
+                    seen.insert(object);
+                }
+            }
+        }
+    }
+    SortDescriptor::sort(results, request.sortDescriptors);
+    if (request.fetchLimit > 0 && results.size() > request.fetchLimit)
+        results.resize(request.fetchLimit);
+    return results;
+}
+
+int ObjectContext::count(const FetchRequest& request, StoreError* error) {
+    Q_ASSERT(isOnContextThread());
+    const EntityDescription* entity = d->model->entity(request.entityName);
+    if (entity && d->connection.isOpen() && !d->hasPendingChanges(entity->table())) {
+        std::optional<SqlCondition> condition;
+        if (request.predicate)
+            condition = d->translator.translate(*request.predicate, *entity);
+        if (!request.predicate || (condition && condition->exact)) {
+            RowQuery query;
+            query.table = entity->table();
+            query.kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
+            if (condition) {
+                query.condition = condition->sql;
+                query.values = condition->values;
+            }
+            if (const auto total = d->statements.count(query))
+                return int(request.fetchLimit > 0 ? std::min<qint64>(*total, request.fetchLimit) : *total);
+        }
+    }
+    StoreError fetchError;
+    const int total = int(fetch(request, &fetchError).size());
+    if (fetchError.isError() && error)
+        *error = fetchError;
+    return total;
+}

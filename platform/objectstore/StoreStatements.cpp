@@ -1,0 +1,235 @@
+#include "platform/objectstore/StoreStatements.h"
+
+#include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/ValueCoding.h"
+
+namespace {
+
+// Every row starts with the primary key and the entity name, then the table's columns.
+constexpr int kKeyColumn = 0;
+constexpr int kEntityColumn = 1;
+constexpr int kFirstValueColumn = 2;
+
+// The type a property is stored as: to-one relationships hold the target's primary key.
+AttributeType storedType(const PropertyDescription& property) {
+    return property.isToOne() ? AttributeType::integer : property.type;
+}
+
+// "SELECT t0.pk, t0.entity, t0."column", ... FROM "table" AS t0"
+QString selectRows(const TableDescription& table) {
+    QString sql = QStringLiteral("SELECT t0.pk, t0.entity");
+    for (const auto& column : table.columns)
+        sql += QStringLiteral(", t0.") + StoreSql::quoted(column.name);
+    return sql + QStringLiteral(" FROM ") + StoreSql::quoted(table.name) + QStringLiteral(" AS t0");
+}
+
+QString whereClause(const RowQuery& query, QVariantList& values) {
+    QStringList terms;
+    if (!query.kinds.isEmpty()) {
+        terms.append(StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size()));
+        for (const QString& kind : query.kinds)
+            values.append(kind);
+    }
+    if (!query.condition.isEmpty()) {
+        terms.append(QLatin1Char('(') + query.condition + QLatin1Char(')'));
+        values.append(query.values);
+    }
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+} // namespace
+
+namespace StoreSql {
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString placeholders(qsizetype count) {
+    QString text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    return text;
+}
+
+QString kindFilter(const QString& alias, qsizetype count) {
+    return alias + QStringLiteral(".entity IN (") + placeholders(count) + QLatin1Char(')');
+}
+
+} // namespace StoreSql
+
+StoreStatements::StoreStatements(SqliteConnection& connection, const ObjectModel& model)
+    : m_connection(connection), m_model(model) {
+    for (const TableDescription& table : model.tables())
+        m_selects.push_back(selectRows(table));
+}
+
+const TableDescription& StoreStatements::table(int index) const {
+    return m_model.tables()[size_t(index)];
+}
+
+SqliteConnection::Use StoreStatements::prepare(const QString& sql, const QVariantList& values) {
+    auto statement = m_connection.prepare(sql);
+    if (statement) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            ValueCoding::bindConstant(*statement, int(i) + 1, values[i]);
+    }
+    return statement;
+}
+
+bool StoreStatements::run(SqliteConnection::Use statement) {
+    if (!statement)
+        return false;
+    if (!statement->run()) {
+        m_connection.noteError();
+        return false;
+    }
+    return true;
+}
+
+SqliteConnection::Use StoreStatements::selectByKey(int table, qint64 pk) {
+    auto statement = m_connection.prepare(m_selects[size_t(table)] + QStringLiteral(" WHERE t0.pk = ?"));
+    if (statement)
+        statement->bindInt64(1, pk);
+    return statement;
+}
+
+SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
+                                                     qint64 ownerKey) {
+    const TableDescription& description = table(target.table());
+    QString sql = m_selects[size_t(target.table())] + QStringLiteral(" WHERE t0.") +
+                  StoreSql::quoted(target.properties()[size_t(inverse)].name) + QStringLiteral(" = ?");
+    const bool allKinds = &target == description.root;
+    if (!allKinds)
+        sql +=
+            QStringLiteral(" AND ") + StoreSql::kindFilter(QStringLiteral("t0"), target.kindNames().size());
+    auto statement = m_connection.prepare(sql);
+    if (statement) {
+        statement->bindInt64(1, ownerKey);
+        for (qsizetype i = 0; !allKinds && i < target.kindNames().size(); ++i)
+            statement->bindText(int(i) + 2, target.kindNames()[i]);
+    }
+    return statement;
+}
+
+SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
+    QVariantList values;
+    QString sql = m_selects[size_t(query.table)] + whereClause(query, values);
+    if (query.limit > 0) {
+        QStringList terms;
+        for (const RowQuery::Order& order : query.order)
+            terms.append(QStringLiteral("t0.") + StoreSql::quoted(order.column) +
+                         (order.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+        terms.append(QStringLiteral("t0.pk"));
+        sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?");
+        values.append(query.limit);
+    }
+    return prepare(sql, values);
+}
+
+std::optional<qint64> StoreStatements::count(const RowQuery& query) {
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + StoreSql::quoted(table(query.table).name) +
+                        QStringLiteral(" AS t0") + whereClause(query, values);
+    auto statement = prepare(sql, values);
+    if (!statement || !statement->next())
+        return std::nullopt;
+    return statement->int64(0);
+}
+
+std::optional<qint64> StoreStatements::maxKey(int table) {
+    auto statement =
+        prepare(QStringLiteral("SELECT MAX(pk) FROM ") + StoreSql::quoted(this->table(table).name), {});
+    if (!statement || !statement->next())
+        return std::nullopt;
+    return statement->int64(0);
+}
+
+qint64 StoreStatements::rowKey(const SqliteStatement& row) {
+    return row.int64(kKeyColumn);
+}
+
+const EntityDescription* StoreStatements::rowEntity(const SqliteStatement& row) {
+    const QByteArrayView name = row.utf8(kEntityColumn);
+    if (!m_lastEntity || name != m_lastEntityName) {
+        m_lastEntityName = name.toByteArray();
+        m_lastEntity = m_model.entity(QString::fromUtf8(m_lastEntityName));
+    }
+    return m_lastEntity;
+}
+
+void StoreStatements::readValues(const SqliteStatement& row, const EntityDescription& entity,
+                                 std::vector<QVariant>& values) const {
+    const auto& properties = entity.properties();
+    for (size_t i = 0; i < properties.size(); ++i) {
+        const PropertyDescription& property = properties[i];
+        if (!property.isToMany())
+            values[i] = ValueCoding::read(row, kFirstValueColumn + property.column, storedType(property));
+    }
+}
+
+bool StoreStatements::begin() {
+    return m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool StoreStatements::commit() {
+    return m_connection.execute(QStringLiteral("COMMIT"));
+}
+
+void StoreStatements::rollback() {
+    m_connection.execute(QStringLiteral("ROLLBACK"));
+}
+
+bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
+                                const std::vector<QVariant>& values) {
+    QString& sql = m_inserts[&entity];
+    if (sql.isEmpty()) {
+        QStringList columns{QStringLiteral("pk"), QStringLiteral("entity")};
+        for (const PropertyDescription& property : entity.properties()) {
+            if (!property.isToMany())
+                columns.append(StoreSql::quoted(property.name));
+        }
+        sql = QStringLiteral("INSERT INTO ") + StoreSql::quoted(table(entity.table()).name) +
+              QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+              StoreSql::placeholders(columns.size()) + QLatin1Char(')');
+    }
+    auto statement = m_connection.prepare(sql);
+    if (statement) {
+        statement->bindInt64(1, pk);
+        statement->bindText(2, entity.name());
+        int index = 3;
+        const auto& properties = entity.properties();
+        for (size_t i = 0; i < properties.size(); ++i) {
+            if (!properties[i].isToMany())
+                ValueCoding::bind(*statement, index++, storedType(properties[i]), values[i]);
+        }
+    }
+    return run(std::move(statement));
+}
+
+bool StoreStatements::updateRow(const EntityDescription& entity, qint64 pk,
+                                const std::vector<std::pair<int, QVariant>>& values) {
+    const auto& properties = entity.properties();
+    QStringList assignments;
+    for (const auto& [property, value] : values)
+        assignments.append(StoreSql::quoted(properties[size_t(property)].name) + QStringLiteral(" = ?"));
+    auto statement = m_connection.prepare(
+        QStringLiteral("UPDATE ") + StoreSql::quoted(table(entity.table()).name) + QStringLiteral(" SET ") +
+        assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE pk = ?"));
+    if (statement) {
+        int index = 1;
+        for (const auto& [property, value] : values)
+            ValueCoding::bind(*statement, index++, storedType(properties[size_t(property)]), value);
+        statement->bindInt64(index, pk);
+    }
+    return run(std::move(statement));
+}
+
+bool StoreStatements::deleteRow(int table, qint64 pk) {
+    auto statement =
+        m_connection.prepare(QStringLiteral("DELETE FROM ") + StoreSql::quoted(this->table(table).name) +
+                             QStringLiteral(" WHERE pk = ?"));
+    if (statement)
+        statement->bindInt64(1, pk);
+    return run(std::move(statement));
+}

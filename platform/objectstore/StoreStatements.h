@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/objectstore/SqliteConnection.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariantList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class EntityDescription;
+class ObjectModel;
+struct TableDescription;
+
+// A query over whole rows of one table, under the alias "t0".
+struct RowQuery {
+    struct Order {
+        QString column;
+        bool ascending = true;
+    };
+
+    int table = -1;
+    // Only rows of these entities; every row of the table when empty.
+    QStringList kinds;
+    // A WHERE fragment (a predicate's) with its bound values.
+    QString condition;
+    QVariantList values;
+    // Rows in this order (ties by primary key) and at most `limit` of them, when limit > 0.
+    std::vector<Order> order;
+    int limit = 0;
+};
+
+// Every statement that a context runs on the store's tables, and the decoding of their rows:
+// the one place that writes their SQL. Values are always bound; table and column names come
+// from the model only.
+class StoreStatements {
+public:
+    StoreStatements(SqliteConnection& connection, const ObjectModel& model);
+    StoreStatements(const StoreStatements&) = delete;
+    StoreStatements& operator=(const StoreStatements&) = delete;
+
+    // Reading: statements whose rows are stored objects.
+    SqliteConnection::Use selectByKey(int table, qint64 pk);
+    // The rows of `target` (and the entities below it) whose to-one `inverse` holds `ownerKey`.
+    SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse, qint64 ownerKey);
+    SqliteConnection::Use select(const RowQuery& query);
+    std::optional<qint64> count(const RowQuery& query);
+    std::optional<qint64> maxKey(int table);
+
+    static qint64 rowKey(const SqliteStatement& row);
+    // The row's entity; null for one the model does not know.
+    const EntityDescription* rowEntity(const SqliteStatement& row);
+    // Every stored property of the entity by property index; to-many slots stay NULL.
+    void readValues(const SqliteStatement& row, const EntityDescription& entity,
+                    std::vector<QVariant>& values) const;
+
+    // Writing, inside one transaction.
+    bool begin();
+    bool commit();
+    void rollback();
+    // Every stored property of the entity, by property index.
+    bool insertRow(const EntityDescription& entity, qint64 pk, const std::vector<QVariant>& values);
+    // The given stored properties, by property index.
+    bool updateRow(const EntityDescription& entity, qint64 pk,
+                   const std::vector<std::pair<int, QVariant>>& values);
+    bool deleteRow(int table, qint64 pk);
+
+    QString lastError() const { return m_connection.lastError(); }
+
+private:
+    const TableDescription& table(int index) const;
+    SqliteConnection::Use prepare(const QString& sql, const QVariantList& values);
+    bool run(SqliteConnection::Use statement);
+
+    SqliteConnection& m_connection;
+    const ObjectModel& m_model;
+    // "SELECT <every column> FROM <table> AS t0" by table.
+    std::vector<QString> m_selects;
+    QHash<const EntityDescription*, QString> m_inserts;
+    const EntityDescription* m_lastEntity = nullptr;
+    QByteArray m_lastEntityName;
+};
+
+namespace StoreSql {
+
+// A table or column name from the model, quoted.
+QString quoted(const QString& name);
+// "?, ?, ..."
+QString placeholders(qsizetype count);
+// "<alias>.entity IN (?, ...)", for as many entity names.
+QString kindFilter(const QString& alias, qsizetype count);
+
+} // namespace StoreSql
