@@ -217,6 +217,13 @@ void removeNonFiniteNumbers(QJsonObject& dict) {
     }
 }
 
+std::optional<QString> relatedID(const ObservedObject* parent) {
+    const QVariant uniqueID = parent ? parent->value(QStringLiteral("uniqueID")) : QVariant();
+    if (!uniqueID.isValid())
+        return std::nullopt;
+    return uniqueID.toString();
+}
+
 std::optional<QString> identifier(const QJsonValue& value) {
     if (!value.isString())
         return std::nullopt;

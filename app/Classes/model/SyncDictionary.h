@@ -59,6 +59,10 @@ bool applyJSONChange(ObservedObject& object, const QString& attribute, const QJs
 // a null in its place would clear the peer's value.
 void removeNonFiniteNumbers(QJsonObject& dict);
 
+// The identifier that "related_id" names the parent by; none without a parent or without
+// an identifier.
+std::optional<QString> relatedID(const ObservedObject* parent);
+
 // A text that may name an object: not empty and not overlong; none otherwise.
 std::optional<QString> identifier(const QJsonValue& value);
 

@@ -579,8 +579,8 @@ QJsonObject ATask::toDict() const {
     const AData* parent = relatedTask();
     if (!parent)
         parent = relatedProject();
-    if (parent && parent->value(QStringLiteral("uniqueID")).isValid())
-        dict.insert(QStringLiteral("related_id"), parent->uniqueID());
+    if (const std::optional<QString> parentID = SyncDictionary::relatedID(parent))
+        dict.insert(QStringLiteral("related_id"), *parentID);
     return dict;
 }
 

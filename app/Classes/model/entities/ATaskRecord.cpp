@@ -176,9 +176,8 @@ QStringList ATaskRecord::relevantKeys() const {
 
 QJsonObject ATaskRecord::toDict() const {
     QJsonObject dict = SyncDictionary::write(*this, kRecordKeys);
-    const ATask* task = relatedTask();
-    if (task && task->value(QStringLiteral("uniqueID")).isValid())
-        dict.insert(QStringLiteral("related_id"), task->uniqueID());
+    if (const std::optional<QString> taskID = SyncDictionary::relatedID(relatedTask()))
+        dict.insert(QStringLiteral("related_id"), *taskID);
     return dict;
 }
 

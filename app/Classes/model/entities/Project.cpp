@@ -262,10 +262,9 @@ QStringList Project::relevantKeys() const {
 
 QJsonObject Project::toDict() const {
     QJsonObject dict = SyncDictionary::write(*this, kProjectKeys);
-    const ProjectCategory* category = relatedCategory();
-    const QVariant categoryID = category ? category->value(QStringLiteral("uniqueID")) : QVariant();
+    const std::optional<QString> categoryID = SyncDictionary::relatedID(relatedCategory());
     dict.insert(QStringLiteral("related_id"),
-                categoryID.isValid() ? QJsonValue(categoryID.toString()) : QJsonValue(QJsonValue::Null));
+                categoryID ? QJsonValue(*categoryID) : QJsonValue(QJsonValue::Null));
     return dict;
 }
 
