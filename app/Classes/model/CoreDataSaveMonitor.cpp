@@ -37,6 +37,7 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
 
     const SourceType sourceType;
     DataModel& model;
+    // Main thread only; null once the monitor is gone.
     CoreDataSaveMonitor* monitor = nullptr;
     int observerToken = 0;
 
@@ -58,6 +59,18 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
             uniqueID.typeId() != QMetaType::QString)
             return std::nullopt;
         return uniqueID.toString();
+    }
+
+    // The object of the entity (or one below it) with the identifier and this source.
+    ManagedObject* fetchObject(ObjectContext& context, const QString& entityName,
+                               const QString& uniqueID) const {
+        using Op = Predicate::Operator;
+        const QList<ManagedObject*> found =
+            fetch(context, entityName,
+                  Predicate::compare(QStringLiteral("uniqueID"), Op::equal, uniqueID) &&
+                      Predicate::compare(QStringLiteral("source"), Op::equal, qint64(sourceType)),
+                  1);
+        return found.isEmpty() ? nullptr : found.first();
     }
 
     // Counts one object; answers whether it was counted.
@@ -132,7 +145,8 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
             collectedNewObjects = false;
         }
         MainQueue::async([weak = weak_from_this()] {
-            if (const std::shared_ptr<Private> self = weak.lock())
+            const std::shared_ptr<Private> self = weak.lock();
+            if (self && self->monitor)
                 self->monitor->performAction(Event::didCollectNewEvents);
         });
     }
@@ -145,6 +159,7 @@ CoreDataSaveMonitor::CoreDataSaveMonitor(SourceType sourceType, DataModel& model
 
 CoreDataSaveMonitor::~CoreDataSaveMonitor() {
     setMonitoringEnabled(false);
+    d->monitor = nullptr;
 }
 
 SourceType CoreDataSaveMonitor::observedSourceType() const {
@@ -159,10 +174,6 @@ QString CoreDataSaveMonitor::transitCachePath(SourceType sourceType) {
 
 QString CoreDataSaveMonitor::changeKey(const QString& entityName, const QString& uniqueID) {
     return entityName + kSeparator + uniqueID;
-}
-
-bool CoreDataSaveMonitor::monitoringEnabled() const {
-    return d->observerToken != 0;
 }
 
 void CoreDataSaveMonitor::setMonitoringEnabled(bool enabled) {
@@ -203,28 +214,24 @@ CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(i
         // Held throughout, so that no change counted meanwhile is set back to 1.
         std::lock_guard lock(d->mutex);
         const auto entries = d->objectChangeStore.keyValues(limit);
-        for (const auto& [key, counter] : entries) {
-            const auto parts = splitChangeKey(key);
-            if (counter > deletedValue || !parts)
-                continue;
-            // Re-created, or its deletion was undone: the peer gets it as a change.
-            if (ManagedObject* object = fetchObject(*context, parts->first, parts->second)) {
-                pending.updates.append(dictionary(object));
-                d->objectChangeStore.set(key, changedValue);
-            } else {
-                pending.deletions.append({parts->second, parts->first});
-                d->objectChangeStore.set(key, deletedValue);
-            }
-        }
-        for (const auto& [key, counter] : entries) {
-            const auto parts = splitChangeKey(key);
-            if (counter < changedValue || !parts)
-                continue;
-            if (ManagedObject* object = fetchObject(*context, parts->first, parts->second)) {
-                pending.updates.append(dictionary(object));
-                d->objectChangeStore.set(key, changedValue);
-            } else {
-                d->objectChangeStore.remove(key);
+        // Deletions first, then changes, each in store order; counters between -98 and 0
+        // are neither.
+        for (const bool deletions : {true, false}) {
+            for (const auto& [key, counter] : entries) {
+                const auto parts = splitChangeKey(key);
+                if (!parts || (deletions ? counter > deletedValue : counter < changedValue))
+                    continue;
+                // A deleted object that exists again (re-created, or its deletion undone)
+                // goes to the peer as a change.
+                if (ManagedObject* object = d->fetchObject(*context, parts->first, parts->second)) {
+                    pending.updates.append(dictionary(object));
+                    d->objectChangeStore.set(key, changedValue);
+                } else if (deletions) {
+                    pending.deletions.append({parts->second, parts->first});
+                    d->objectChangeStore.set(key, deletedValue);
+                } else {
+                    d->objectChangeStore.remove(key);
+                }
             }
         }
         d->objectChangeStore.saveToDisk();
@@ -278,19 +285,4 @@ void CoreDataSaveMonitor::clear() {
 std::optional<qint64> CoreDataSaveMonitor::pendingCounter(const QString& changeKey) const {
     std::lock_guard lock(d->mutex);
     return d->objectChangeStore.value(changeKey);
-}
-
-std::optional<QString> CoreDataSaveMonitor::monitorKey(const ManagedObject& object) const {
-    return d->monitorKey(object);
-}
-
-ManagedObject* CoreDataSaveMonitor::fetchObject(ObjectContext& context, const QString& entityName,
-                                                const QString& uniqueID) const {
-    using Op = Predicate::Operator;
-    const QList<ManagedObject*> found =
-        fetch(context, entityName,
-              Predicate::compare(QStringLiteral("uniqueID"), Op::equal, uniqueID) &&
-                  Predicate::compare(QStringLiteral("source"), Op::equal, qint64(d->sourceType)),
-              1);
-    return found.isEmpty() ? nullptr : found.first();
 }

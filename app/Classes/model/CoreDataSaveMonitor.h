@@ -13,7 +13,6 @@
 
 class DataModel;
 class ManagedObject;
-class ObjectContext;
 
 // Records which synced objects of one source changed or were deleted, across saves and
 // restarts, so that its sync engine sends exactly those. It keeps one counter per object
@@ -49,7 +48,6 @@ public:
     static QString transitCachePath(SourceType sourceType);
     static QString changeKey(const QString& entityName, const QString& uniqueID);
 
-    bool monitoringEnabled() const;
     // On: every save of the view context, the shared background context and ordinary
     // background tasks is counted; the saves of sync tasks are not (their changes came
     // from a peer).
@@ -73,13 +71,6 @@ public:
 
     // The counter of a change key; none when nothing is pending.
     std::optional<qint64> pendingCounter(const QString& changeKey) const;
-    // The identifier this monitor counts the object under: its "uniqueID" when its
-    // "source" is the monitor's; none otherwise.
-    std::optional<QString> monitorKey(const ManagedObject& object) const;
-    // The object of the entity (or one below it) with the identifier and this monitor's
-    // source, in the given context; null when there is none.
-    ManagedObject* fetchObject(ObjectContext& context, const QString& entityName,
-                               const QString& uniqueID) const;
 
 private:
     struct Private;
