@@ -181,13 +181,11 @@ public:
         }
     }
 
+private:
+    // `type` is one of the kinds of the rules, or the parent entity of one.
     ManagedObject* findOrCreate(const std::optional<QString>& uniqueID, const QString& type) {
-        if (!uniqueID)
-            return nullptr;
-        if (type == Preferences::entityName())
-            return Preferences::fetch(m_context);
         const EntityDescription* entity = m_context.model().entity(type);
-        if (!entity || !kindRule(type))
+        if (!uniqueID || !entity)
             return nullptr;
         if (ManagedObject* found = m_index.find(*uniqueID, *entity))
             return found;
@@ -206,7 +204,6 @@ public:
         return created;
     }
 
-private:
     void applyUpdate(const QJsonObject& dict, const QString& id, const KindRule& rule) {
         const QString type = QLatin1String(rule.type);
         if (type == Preferences::entityName()) {
