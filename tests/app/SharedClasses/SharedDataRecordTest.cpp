@@ -34,9 +34,25 @@ TEST(SharedDataRecordTest, AFieldReadsIntoItsPartOrLeavesItAbsent) {
     EXPECT_TRUE(record.pendingSyncTimers) << "fields of other names change nothing";
 }
 
-TEST(SharedDataRecordTest, AnAbsentPartIsWrittenAsZeroBytes) {
+TEST(SharedDataRecordTest, TheEmptyRecordIsFiveEmptyFieldsAndAnEmptyListAndReadsBackEmpty) {
+    const QMap<QString, QByteArray> fields = SharedDataRecord().cloudKitFields();
+    EXPECT_EQ(fields, (QMap<QString, QByteArray>{{QStringLiteral("pendingTimers"), {}},
+                                                 {QStringLiteral("timers"), {}},
+                                                 {QStringLiteral("workingTimes"), {}},
+                                                 {QStringLiteral("projects"), {}},
+                                                 {QStringLiteral("sharedWidgetData"), {}},
+                                                 {QStringLiteral("lastTrackedTasks"), "[]"}}));
+    QVariantMap values;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        values.insert(it.key(), it.value());
+    const SharedDataRecord read = SharedDataRecord::fromFields(values);
+    EXPECT_FALSE(read.pendingSyncTimers || read.activeTimers || read.workingTimes || read.projects ||
+                 read.widgetData);
+    EXPECT_TRUE(read.lastTrackedTasks.isEmpty());
+}
+
+TEST(SharedDataRecordTest, APartTravelsThroughItsField) {
     SharedDataRecord record;
-    EXPECT_EQ(record.cloudKitFields(), (QMap<QString, QByteArray>{{QStringLiteral("pendingTimers"), {}}}));
     record.setField(QStringLiteral("pendingTimers"), kPending);
     SharedDataRecord copy;
     copy.setField(QStringLiteral("pendingTimers"),
