@@ -171,8 +171,14 @@ void CloudDatabase::Private::send(const QByteArray& verb, const QString& path, c
         const QByteArray answer = reply->readAll();
         QJsonParseError error;
         const QJsonDocument json = QJsonDocument::fromJson(answer, &error);
-        if (error.error == QJsonParseError::NoError)
+        if (error.error == QJsonParseError::NoError) {
             response.json = json.isObject() ? QJsonValue(json.object()) : QJsonValue(json.array());
+        } else if (response.ok()) {
+            // A success without its JSON was cut short on the way.
+            response.status = 0;
+            response.networkError = QNetworkReply::ProtocolFailure;
+            response.networkErrorText = QStringLiteral("Incomplete answer: ") + error.errorString();
+        }
         done(response);
     });
 }

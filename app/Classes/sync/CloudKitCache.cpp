@@ -41,11 +41,10 @@ std::optional<CloudRecord> CloudKitCache::cloudRecord(const QJsonObject& diction
     const QJsonValue type = dictionary.value(QStringLiteral("type"));
     if (!id.isString() || !type.isString())
         return std::nullopt;
-    CloudRecord record = systemFields(id.toString())
-                             .value_or(CloudRecord{CloudKitRecordValues::recordName(id.toString(), type.toString()),
-                                                   type.toString(),
-                                                   {},
-                                                   {}});
+    CloudRecord record =
+        systemFields(id.toString())
+            .value_or(CloudRecord{
+                CloudKitRecordValues::recordName(id.toString(), type.toString()), type.toString(), {}, {}});
     CloudKitRecordValues::setRecordValues(dictionary.toVariantMap(), record);
     return record;
 }

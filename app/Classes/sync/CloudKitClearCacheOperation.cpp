@@ -5,7 +5,8 @@
 #include "Plinth/Logger.h"
 
 CloudKitClearCacheOperation::CloudKitClearCacheOperation(CloudKitCoordinator& coordinator,
-                                                         CloudKitCache& localCache, CoreDataSaveMonitor& saveMonitor)
+                                                         CloudKitCache& localCache,
+                                                         CoreDataSaveMonitor& saveMonitor)
     : CloudKitBaseOperation(coordinator), m_localCache(localCache), m_saveMonitor(saveMonitor) {}
 
 void CloudKitClearCacheOperation::performOperation() {

@@ -34,10 +34,11 @@ QString describe(const EntityDescription& entity) {
             break;
         case PropertyDescription::Kind::toOne:
         case PropertyDescription::Kind::toMany:
-            properties.append(QStringLiteral("%1 %2 %3 %4 %5")
-                                  .arg(property.isToOne() ? QStringLiteral("toOne") : QStringLiteral("toMany"))
-                                  .arg(property.name, property.targetName, property.inverseName)
-                                  .arg(int(property.deleteRule)));
+            properties.append(
+                QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(property.isToOne() ? QStringLiteral("toOne") : QStringLiteral("toMany"))
+                    .arg(property.name, property.targetName, property.inverseName)
+                    .arg(int(property.deleteRule)));
             break;
         }
     }
@@ -112,7 +113,8 @@ void CloudKitModelVersionOperation::fetchModelVersionRecord() {
     cloudKitCoordinator().container().fetchRecords(
         {recordName}, [self](const QHash<QString, CloudRecord>& records, std::optional<CloudError> error) {
             LOG_TO_FILE(QStringLiteral("Model version fetched."));
-            const std::optional<CloudError> itemError = CloudKitRecordValues::cloudKitItemError(error, recordName);
+            const std::optional<CloudError> itemError =
+                CloudKitRecordValues::cloudKitItemError(error, recordName);
             self->setError(itemError);
             if (itemError && itemError->code == CloudErrorCode::unknownItem) {
                 LOG_TO_FILE(QStringLiteral("No existing model version found."));
@@ -120,7 +122,8 @@ void CloudKitModelVersionOperation::fetchModelVersionRecord() {
                 return;
             }
             if (!error) {
-                self->m_record = records.contains(recordName) ? std::optional(records.value(recordName)) : std::nullopt;
+                self->m_record =
+                    records.contains(recordName) ? std::optional(records.value(recordName)) : std::nullopt;
                 self->checkForCompatibleVersion();
                 return;
             }
@@ -137,8 +140,8 @@ void CloudKitModelVersionOperation::checkForCompatibleVersion() {
     }
     m_versionIsCompatible = isKnownModelVersion(hash.toString());
     LOG_TO_FILE(QStringLiteral("Model version is compatible: ") +
-                (m_versionIsCompatible ? QStringLiteral("true") : QStringLiteral("false")) + QLatin1Char(' ') +
-                m_record->fields.value(kAppVersion).toString());
+                (m_versionIsCompatible ? QStringLiteral("true") : QStringLiteral("false")) +
+                QLatin1Char(' ') + m_record->fields.value(kAppVersion).toString());
     if (m_versionIsCompatible && hash.toString() != modelVersionHash(entityVersionHashes(*m_objectModel))) {
         LOG_TO_FILE(QStringLiteral("Model version is newer."));
         updateModelVersionRecord();
@@ -174,9 +177,11 @@ void CloudKitModelVersionOperation::updateModelVersionRecord() {
     cloudKitCoordinator().container().modifyRecords(
         {*m_record}, {}, CloudDatabase::SavePolicy::ifServerRecordUnchanged, nullptr,
         [self](const CloudDatabase::ModifyResult& result) {
-            const std::optional<CloudError> error = CloudKitRecordValues::cloudKitItemError(result.error, recordName);
+            const std::optional<CloudError> error =
+                CloudKitRecordValues::cloudKitItemError(result.error, recordName);
             self->setError(error);
-            LOG_TO_FILE(QStringLiteral("Updated model version. Error: ") + (error ? error->text() : QStringLiteral("nil")));
+            LOG_TO_FILE(QStringLiteral("Updated model version. Error: ") +
+                        (error ? error->text() : QStringLiteral("nil")));
             if (error)
                 self->finishOperation();
             else

@@ -24,7 +24,8 @@ public:
     // The model versions this program ships.
     static QString defaultModelURL();
 
-    CloudKitModelVersionOperation(CloudKitCoordinator& coordinator, std::shared_ptr<const ObjectModel> objectModel,
+    CloudKitModelVersionOperation(CloudKitCoordinator& coordinator,
+                                  std::shared_ptr<const ObjectModel> objectModel,
                                   const QString& modelURL = defaultModelURL());
 
     bool versionIsCompatible() const { return m_versionIsCompatible; }

@@ -101,25 +101,27 @@ void integrateChanges(const Self& self, CloudKitPullChangesOperation::Private& d
         const auto parts = CloudKitRecordValues::parseRecordName(name);
         if (!parts)
             continue;
-        deletions.append(QJsonObject{{QStringLiteral("id"), parts->first}, {QStringLiteral("type"), parts->second}});
+        deletions.append(
+            QJsonObject{{QStringLiteral("id"), parts->first}, {QStringLiteral("type"), parts->second}});
         deletedIdentifiers.append(parts->first);
     }
-    LOG_TO_FILE(QStringLiteral("Integrating changes. Updated: %1, Deleted: %2").arg(updates.size()).arg(deletions.size()));
+    LOG_TO_FILE(QStringLiteral("Integrating changes. Updated: %1, Deleted: %2")
+                    .arg(updates.size())
+                    .arg(deletions.size()));
     d.objectResolver.resolve(
         updates, deletions, [self, &d](double) { d.progress.advance(); },
         [self, &d, changes, updated, deletedIdentifiers](bool saved) {
             if (!saved) {
                 // The token and the system fields stay as they were: the next pull brings
                 // the same batch again.
-                self->setError(
-                    CloudError::make(CloudErrorCode::internalError, QStringLiteral("The store did not save the changes")));
+                self->setError(CloudError::make(CloudErrorCode::internalError,
+                                                QStringLiteral("The store did not save the changes")));
                 self->finishOperation();
                 return;
             }
-            d.model.coreDataCoordinator().save(
-                [self, &d, changes, updated, deletedIdentifiers] {
-                    didSaveIntegratedChanges(self, d, changes, updated, deletedIdentifiers);
-                });
+            d.model.coreDataCoordinator().save([self, &d, changes, updated, deletedIdentifiers] {
+                didSaveIntegratedChanges(self, d, changes, updated, deletedIdentifiers);
+            });
         });
 }
 
@@ -152,14 +154,15 @@ void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d) {
                     d.progress.advance();
             }
             // A zone that another machine deleted is a fresh start, as an expired token is.
-            if (error &&
-                (error->code == CloudErrorCode::zoneNotFound || error->code == CloudErrorCode::userDeletedZone))
+            if (error && (error->code == CloudErrorCode::zoneNotFound ||
+                          error->code == CloudErrorCode::userDeletedZone))
                 error = CloudError::make(CloudErrorCode::changeTokenExpired, error->description);
             self->setError(CloudKitRecordValues::cloudKitItemError(error, std::nullopt));
-            LOG_TO_FILE(QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
-                            .arg(updated.size())
-                            .arg(changes.deletedRecordNames.size())
-                            .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
+            LOG_TO_FILE(
+                QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
+                    .arg(updated.size())
+                    .arg(changes.deletedRecordNames.size())
+                    .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
             if (error) {
                 self->finishOperation();
                 return;

@@ -16,8 +16,9 @@ class DataModel;
 // records the zone no longer holds (it was wiped), so that the seed uploads them again.
 class CloudKitPullChangesOperation : public CloudKitBaseOperation {
 public:
-    CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model, CoreDataSaveMonitor& saveMonitor,
-                                 CloudKitCache& localCache, CoreDataSyncObjectResolver& objectResolver);
+    CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
+                                 CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache,
+                                 CoreDataSyncObjectResolver& objectResolver);
     ~CloudKitPullChangesOperation() override;
 
     void performOperation() override;

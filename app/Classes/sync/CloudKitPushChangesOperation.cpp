@@ -92,9 +92,8 @@ void solveConflictsAndFinish(const Self& self, Private& d) {
     d.objectResolver.resolve(
         updates, {}, [&d](double) { d.progress.advance(); },
         [self, &d](bool) {
-            d.model.coreDataCoordinator().save([self, &d] {
-                workerPool().start([self, &d] { finishPushPass(self, d); });
-            });
+            d.model.coreDataCoordinator().save(
+                [self, &d] { workerPool().start([self, &d] { finishPushPass(self, d); }); });
         });
 }
 

@@ -16,8 +16,9 @@ class DataModel;
 // local object, and the local change is sent again on top of it later.
 class CloudKitPushChangesOperation : public CloudKitBaseOperation {
 public:
-    CloudKitPushChangesOperation(CloudKitCoordinator& coordinator, DataModel& model, CoreDataSaveMonitor& saveMonitor,
-                                 CloudKitCache& localCache, CoreDataSyncObjectResolver& objectResolver);
+    CloudKitPushChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
+                                 CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache,
+                                 CoreDataSyncObjectResolver& objectResolver);
     ~CloudKitPushChangesOperation() override;
 
     void performOperation() override;

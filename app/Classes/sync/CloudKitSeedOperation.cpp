@@ -11,7 +11,8 @@
 
 CloudKitSeedOperation::CloudKitSeedOperation(CloudKitCoordinator& coordinator, DataModel& model,
                                              CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache)
-    : CloudKitBaseOperation(coordinator), m_model(model), m_saveMonitor(saveMonitor), m_localCache(localCache) {}
+    : CloudKitBaseOperation(coordinator), m_model(model), m_saveMonitor(saveMonitor),
+      m_localCache(localCache) {}
 
 void CloudKitSeedOperation::performOperation() {
     LOG_TO_FILE(QStringLiteral("Seeding store"));

@@ -12,8 +12,8 @@ class ManagedObject;
 // changed, so that the push that follows sends it.
 class CloudKitSeedOperation : public CloudKitBaseOperation {
 public:
-    CloudKitSeedOperation(CloudKitCoordinator& coordinator, DataModel& model, CoreDataSaveMonitor& saveMonitor,
-                          CloudKitCache& localCache);
+    CloudKitSeedOperation(CloudKitCoordinator& coordinator, DataModel& model,
+                          CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache);
 
     int seedCount() const { return m_seedCount; }
     void performOperation() override;

@@ -29,9 +29,11 @@
 #include <mutex>
 
 struct CloudKitSync::Private : std::enable_shared_from_this<CloudKitSync::Private> {
-    Private(CloudKitSync& engine, CloudKitCoordinator& coordinator, DataModel& model, const QString& cacheFolder)
+    Private(CloudKitSync& engine, CloudKitCoordinator& coordinator, DataModel& model,
+            const QString& cacheFolder)
         : engine(engine), coordinator(coordinator), model(model), saveMonitor(SourceType::local, model),
-          resolver(model, saveMonitor), cache(cacheFolder.isEmpty() ? CloudKitCache::defaultFolder() : cacheFolder),
+          resolver(model, saveMonitor),
+          cache(cacheFolder.isEmpty() ? CloudKitCache::defaultFolder() : cacheFolder),
           objectModel(makeVeltObjectModel()) {}
 
     CloudKitSync& engine;
@@ -91,7 +93,8 @@ struct CloudKitSync::Private : std::enable_shared_from_this<CloudKitSync::Privat
     void completeSync() {
         onMain([this] {
             const std::optional<CloudError> error = read(lastError);
-            LOG_TO_FILE(QStringLiteral("complete sync. error: ") + (error ? error->text() : QStringLiteral("nil")));
+            LOG_TO_FILE(QStringLiteral("complete sync. error: ") +
+                        (error ? error->text() : QStringLiteral("nil")));
             model.applySortOrder();
             model.performAction(DataModel::Event::projectsTasksChanged);
             model.coreDataCoordinator().save(5.0);
@@ -166,16 +169,19 @@ void CloudKitSync::Private::checkErrors(const std::optional<CloudError>& error) 
     case CloudErrorCode::serviceUnavailable:
         if (error->retryAfter) {
             const double wait = *error->retryAfter + 10.0;
-            write(lastSyncStatus, std::optional<QString>(localized(QStringLiteral("CloudDataModelWaiting"))
-                                                             .arg(QString::number(qint64(wait)) + QLatin1Char('s'))));
-            coordinator.setRequestsRateLimitedUntil(Clock::now().addMSecs(qint64(*error->retryAfter * 1000.0)));
+            write(lastSyncStatus,
+                  std::optional<QString>(localized(QStringLiteral("CloudDataModelWaiting"))
+                                             .arg(QString::number(qint64(wait)) + QLatin1Char('s'))));
+            coordinator.setRequestsRateLimitedUntil(
+                Clock::now().addMSecs(qint64(*error->retryAfter * 1000.0)));
             MainQueue::asyncAfter(int(wait * 1000.0), [weak = weak_from_this()] {
                 if (const auto self = weak.lock()) {
                     self->write(self->lastError, std::optional<CloudError>());
                     self->engine.sync();
                 }
             });
-            LOG_TO_FILE(QStringLiteral("⚠️ CloudKit Rate Limited (%1s)").arg(QString::number(wait, 'f', 1)));
+            LOG_TO_FILE(
+                QStringLiteral("⚠️ CloudKit Rate Limited (%1s)").arg(QString::number(wait, 'f', 1)));
         }
         stop(false);
         return;
@@ -195,7 +201,8 @@ void CloudKitSync::Private::checkErrors(const std::optional<CloudError>& error) 
         stop(false);
         return;
     case CloudErrorCode::internalError:
-        reportError(localized(QStringLiteral("CloudDataModelInternalError")) + QLatin1Char(' ') + error->description);
+        reportError(localized(QStringLiteral("CloudDataModelInternalError")) + QLatin1Char(' ') +
+                    error->description);
         stop(false);
         return;
     default:
@@ -211,7 +218,8 @@ void CloudKitSync::Private::prepareSync(std::function<void()> completion) {
         const std::pair<std::shared_ptr<CloudKitBaseOperation>, double> checks[] = {
             {std::make_shared<CloudKitAccountStatusOperation>(coordinator), 0.05},
             {std::make_shared<CloudKitCustomZoneOperation>(coordinator), 0.1},
-            {std::make_shared<CloudKitPushSubscribeOperation>(coordinator, QStringLiteral("ZoneMonitorID")), 0.15},
+            {std::make_shared<CloudKitPushSubscribeOperation>(coordinator, QStringLiteral("ZoneMonitorID")),
+             0.15},
         };
         for (const auto& [operation, progress] : checks) {
             std::weak_ptr<CloudKitBaseOperation> weak = operation;
@@ -246,16 +254,19 @@ void CloudKitSync::Private::syncData(std::function<void()> completion) {
         };
     };
     if (!cache.serverChangeToken()) {
-        auto pull = std::make_shared<CloudKitPullChangesOperation>(coordinator, model, saveMonitor, cache, resolver);
+        auto pull =
+            std::make_shared<CloudKitPullChangesOperation>(coordinator, model, saveMonitor, cache, resolver);
         pull->setProgressHandler(mapped(0.2, 0.2));
         queue(pull, checking(pull));
         auto seed = std::make_shared<CloudKitSeedOperation>(coordinator, model, saveMonitor, cache);
         queue(seed, checking(seed));
     }
-    auto push = std::make_shared<CloudKitPushChangesOperation>(coordinator, model, saveMonitor, cache, resolver);
+    auto push =
+        std::make_shared<CloudKitPushChangesOperation>(coordinator, model, saveMonitor, cache, resolver);
     push->setProgressHandler(mapped(0.4, 0.2));
     queue(push, checking(push));
-    auto pull = std::make_shared<CloudKitPullChangesOperation>(coordinator, model, saveMonitor, cache, resolver);
+    auto pull =
+        std::make_shared<CloudKitPullChangesOperation>(coordinator, model, saveMonitor, cache, resolver);
     pull->setProgressHandler(mapped(0.6, 0.4));
     std::weak_ptr<CloudKitPullChangesOperation> weak = pull;
     queue(pull, [this, weak, completion] {

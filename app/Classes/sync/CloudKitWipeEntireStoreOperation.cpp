@@ -8,7 +8,8 @@ void CloudKitWipeEntireStoreOperation::performOperation() {
     auto self = std::static_pointer_cast<CloudKitWipeEntireStoreOperation>(shared_from_this());
     cloudKitCoordinator().container().deleteZone([self](std::optional<CloudError> error) {
         self->setError(error);
-        LOG_TO_FILE(QStringLiteral("Zone deleted. Error: ") + (error ? error->text() : QStringLiteral("nil")));
+        LOG_TO_FILE(QStringLiteral("Zone deleted. Error: ") +
+                    (error ? error->text() : QStringLiteral("nil")));
         self->finishOperation();
     });
 }
