@@ -134,7 +134,7 @@ void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d) {
     LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
     self->cloudKitCoordinator().container().fetchZoneChanges(
         token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
-        [self, &d](const CloudDatabase::ZoneChanges& changes, std::optional<CloudError> error) {
+        [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
             QList<CloudRecord> updated;
             if (!error) {
                 for (const CloudRecord& record : changes.changedRecords) {
@@ -153,10 +153,6 @@ void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d) {
                 for (qsizetype i = 0; i < changes.deletedRecordNames.size(); ++i)
                     d.progress.advance();
             }
-            // A zone that another machine deleted is a fresh start, as an expired token is.
-            if (error && (error->code == CloudErrorCode::zoneNotFound ||
-                          error->code == CloudErrorCode::userDeletedZone))
-                error = CloudError::make(CloudErrorCode::changeTokenExpired, error->description);
             self->setError(CloudKitRecordValues::cloudKitItemError(error, std::nullopt));
             LOG_TO_FILE(
                 QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")

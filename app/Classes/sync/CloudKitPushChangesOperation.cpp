@@ -99,11 +99,8 @@ void solveConflictsAndFinish(const Self& self, Private& d) {
 
 void modifyCompleted(const Self& self, Private& d, const CloudDatabase::ModifyResult& result,
                      const QStringList& deletions) {
-    std::optional<CloudError> error = CloudKitRecordValues::cloudKitItemError(result.error, std::nullopt);
-    // The zone is gone: another machine wiped the cloud data. Start afresh, as after an
-    // expired token.
-    if (error && error->code == CloudErrorCode::zoneNotFound)
-        error = CloudError::make(CloudErrorCode::changeTokenExpired, error->description);
+    const std::optional<CloudError> error =
+        CloudKitRecordValues::cloudKitItemError(result.error, std::nullopt);
     self->setError(error);
     QStringList processed;
     if (error && error->partialErrors) {

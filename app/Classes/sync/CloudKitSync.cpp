@@ -26,6 +26,9 @@
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+
 #include <mutex>
 
 struct CloudKitSync::Private : std::enable_shared_from_this<CloudKitSync::Private> {
@@ -80,7 +83,10 @@ struct CloudKitSync::Private : std::enable_shared_from_this<CloudKitSync::Privat
         coordinator.operationQueue().addOperation(operation);
     }
 
-    void updateProgress(double value) { engine.performAction(Event::syncUpdated, value); }
+    // Scheduled like every other event of a sync, so that they arrive in the order posted.
+    void updateProgress(double value) {
+        onMain([this, value] { engine.performAction(Event::syncUpdated, value); });
+    }
 
     void callSyncCompletionHandlers() {
         const QList<std::function<void()>> handlers = std::exchange(syncCompletionHandlers, {});
@@ -138,6 +144,10 @@ void CloudKitSync::Private::checkErrors(const std::optional<CloudError>& error) 
         return;
     write(lastError, error);
     switch (error->code) {
+    // The zone went away under a sync: another machine wiped the cloud data. Start afresh,
+    // as after an expired token.
+    case CloudErrorCode::zoneNotFound:
+    case CloudErrorCode::userDeletedZone:
     case CloudErrorCode::changeTokenExpired: {
         write(initialCloudIntegrityCheckDone, false);
         cache.setServerChangeToken(std::nullopt);
@@ -281,8 +291,16 @@ CloudKitSync::CloudKitSync(CloudKitCoordinator& coordinator, DataModel& model, c
     : d(std::make_shared<Private>(*this, coordinator, model, cacheFolder)) {}
 
 CloudKitSync::~CloudKitSync() {
-    d->coordinator.operationQueue().cancelAllOperations();
-    d->coordinator.operationQueue().waitUntilAllOperationsAreFinished();
+    // The operations hold on to the engine's parts and finish through the main thread:
+    // keep it turning until they are done.
+    OperationQueue& queue = d->coordinator.operationQueue();
+    queue.cancelAllOperations();
+    while (queue.operationCount() > 0) {
+        if (MainQueue::isMainThread())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        else
+            QThread::msleep(20);
+    }
 }
 
 DataModel& CloudKitSync::model() const {

@@ -42,6 +42,12 @@ struct FaultProxy::Private {
             }
             target += '?' + query;
         }
+        // A long poll held open here would keep the proxy from stopping for a minute: the
+        // watcher hears "unavailable" and asks again later.
+        if (target.contains("feed=longpoll")) {
+            response.status = 503;
+            return;
+        }
         const std::optional<Fault> fault = take(target);
         if (fault && fault->kind == Fault::Kind::answer) {
             response.status = fault->status;
