@@ -167,12 +167,13 @@ void SyncController::setup() {
                          [this] { triggerDelayedSync(); });
     QPointer<SyncController> self(this);
     d->saveObserverToken =
-        d->dataModel.coreDataCoordinator().addSaveObserver({}, [self](const SaveNotification&) {
-            MainQueue::async([self] {
-                if (self)
-                    self->contextDidSave();
-            });
-        });
+        d->dataModel.coreDataCoordinator().addSaveObserver([](ObjectContext*) {},
+                                                           [self](const SaveNotification&) {
+                                                               MainQueue::async([self] {
+                                                                   if (self)
+                                                                       self->contextDidSave();
+                                                               });
+                                                           });
     for (SyncEngineSlot* slot : {&d->teamSync, &d->calendarSync}) {
         if (slot->isPluggedIn() && slot->setup)
             slot->setup();
