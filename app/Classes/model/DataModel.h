@@ -3,6 +3,7 @@
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/ProjectSortOption.h"
+#include "app/Classes/projects/OutlineRow.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QList>
@@ -97,6 +98,15 @@ public:
     };
     // Live tasks and sub-tasks by sort index; fixed-rate ones drop out of a due window.
     QList<ATask*> searchTasks(const TaskSearch& search);
+
+    // Moves the object of row `fromIndex` to the drop at row `toIndex`: at most its sort index
+    // and one parent change, within one source and as the access rights allow. Siblings are
+    // renumbered only where the move would give two of them one sort index. Not saved.
+    static void moveData(const QList<OutlineRow>& dataList, qsizetype fromIndex, qsizetype toIndex);
+    // A timed sub-task becomes a task of the project, or a task without sub-tasks a sub-task
+    // of the timed task, with its values and time entries; the old one is deleted through
+    // deleteObjects(). Any other pair is left alone.
+    void convertTask(TimedTask* task, AData* target);
 
     // Renumbers the whole outline by the synced sort preference; writes only what differs.
     void applySortOrder();
