@@ -73,6 +73,9 @@ public:
     // The background context, then the view context; the waiting completions run after both.
     void save(std::function<void()> completion = {});
     void saveContext(ObjectContext* context, int retryCount, std::function<void()> completion);
+    // The same; `completion` learns whether the changes reached the store.
+    void saveContextWithResult(ObjectContext* context, int retryCount,
+                               std::function<void(bool saved)> completion);
     // Repairs the objects named by the error; answers whether another attempt makes sense.
     bool solveSaveErrorsForContext(ObjectContext* context, const StoreError& error);
 
@@ -81,8 +84,6 @@ private:
                            std::function<void(bool saved)> completion);
     // Did-save handling, and the save observers when `observed`; answers the tokens.
     QList<int> observeContext(ObjectContext* context, bool observed);
-    void saveContextWithResult(ObjectContext* context, int retryCount,
-                               std::function<void(bool saved)> completion);
 
     struct Private;
     std::unique_ptr<Private> d;
