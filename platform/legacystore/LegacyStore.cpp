@@ -3,6 +3,7 @@
 #include "platform/legacystore/KeyedArchive.h"
 #include "platform/legacystore/ReferenceDate.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
@@ -128,6 +129,12 @@ public:
         const QFileInfo file(m_path);
         if (!file.isFile())
             throw Failure{QStringLiteral("no such file: ") + m_path};
+        QFile header(m_path);
+        if (!header.open(QIODevice::ReadOnly))
+            throw Failure{QStringLiteral("cannot open the file: ") + header.errorString()};
+        if (header.read(16) != QByteArray("SQLite format 3", 16))
+            throw Failure{QStringLiteral("not a SQLite file: ") + m_path};
+        header.close();
         // An immutable read never sees the write-ahead log: what waits there would be lost.
         if (QFileInfo(m_path + QStringLiteral("-wal")).size() > 0)
             throw Failure{
@@ -147,8 +154,12 @@ public:
 private:
     void checkIntegrity(Connection& connection) {
         QStringList problems;
-        connection.query(QStringLiteral("PRAGMA quick_check"),
-                         [&](sqlite3_stmt* statement) { problems.append(text(statement, 0)); });
+        try {
+            connection.query(QStringLiteral("PRAGMA quick_check"),
+                             [&](sqlite3_stmt* statement) { problems.append(text(statement, 0)); });
+        } catch (const Failure& failure) {
+            problems = QStringList{failure.message};
+        }
         if (problems != QStringList{QStringLiteral("ok")})
             throw Failure{QStringLiteral("the file is damaged: ") + problems.join(QStringLiteral("; "))};
         QSet<QString> tables;
