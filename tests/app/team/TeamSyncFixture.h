@@ -9,6 +9,7 @@
 
 #include "platform/dispatch/Operation.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

@@ -2,7 +2,6 @@
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 
-#include "platform/objectstore/EntityDescription.h"
 #include "Plinth/Localization.h"
 
 #include <QtCore/QJsonDocument>
