@@ -2,20 +2,9 @@
 
 #include "TeamSyncFixture.h"
 
-class TeamSyncCleanupOperationTest : public TeamSyncFixture {
+class TeamSyncCleanupOperationTest : public TeamSyncOperationFixture {
 protected:
-    void SetUp() override {
-        TeamSyncFixture::SetUp();
-        monitor = std::make_unique<CoreDataSaveMonitor>(SourceType::team, *model);
-    }
-    void TearDown() override {
-        monitor.reset();
-        TeamSyncFixture::TearDown();
-    }
-
     void cleanUp() { run(std::make_shared<TeamSyncCleanupOperation>(*model, *session, *monitor)); }
-
-    std::unique_ptr<CoreDataSaveMonitor> monitor;
 };
 
 TEST_F(TeamSyncCleanupOperationTest, afterASignOutTheTeamDataAndItsPendingChangesGoAndMonitoringStaysOff) {

@@ -104,3 +104,24 @@ protected:
     QTemporaryDir configHome;
     QByteArray previousConfigHome;
 };
+
+// The ground of a single operation: the team save monitor, not yet switched on.
+class TeamSyncOperationFixture : public TeamSyncFixture {
+protected:
+    void SetUp() override {
+        TeamSyncFixture::SetUp();
+        monitor = std::make_unique<CoreDataSaveMonitor>(SourceType::team, *model);
+    }
+    void TearDown() override {
+        monitor.reset();
+        TeamSyncFixture::TearDown();
+    }
+
+    // The counter of the object's change; none when nothing is pending.
+    std::optional<qint64> counter(ManagedObject* object) {
+        return monitor->pendingCounter(CoreDataSaveMonitor::changeKey(
+            object->entity().name(), object->value(QStringLiteral("uniqueID")).toString()));
+    }
+
+    std::unique_ptr<CoreDataSaveMonitor> monitor;
+};

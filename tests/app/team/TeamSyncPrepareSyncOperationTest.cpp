@@ -3,19 +3,12 @@
 #include "TeamSyncFixture.h"
 
 // The team save monitor, switched on; ada signs in.
-class TeamSyncPrepareSyncOperationTest : public TeamSyncFixture {
+class TeamSyncPrepareSyncOperationTest : public TeamSyncOperationFixture {
 protected:
     void SetUp() override {
-        TeamSyncFixture::SetUp();
-        monitor = std::make_unique<CoreDataSaveMonitor>(SourceType::team, *model);
+        TeamSyncOperationFixture::SetUp();
         monitor->setMonitoringEnabled(true);
     }
-    void TearDown() override {
-        monitor.reset();
-        TeamSyncFixture::TearDown();
-    }
-
-    std::unique_ptr<CoreDataSaveMonitor> monitor;
 };
 
 TEST_F(TeamSyncPrepareSyncOperationTest,

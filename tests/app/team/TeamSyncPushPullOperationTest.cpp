@@ -25,18 +25,16 @@ QByteArray reply(const QJsonObject& body) {
 } // namespace
 
 // The team save monitor, switched on, and its resolver; operations run one at a time.
-class TeamSyncPushPullOperationTest : public TeamSyncFixture {
+class TeamSyncPushPullOperationTest : public TeamSyncOperationFixture {
 protected:
     void SetUp() override {
-        TeamSyncFixture::SetUp();
-        monitor = std::make_unique<CoreDataSaveMonitor>(SourceType::team, *model);
+        TeamSyncOperationFixture::SetUp();
         monitor->setMonitoringEnabled(true);
         resolver = std::make_unique<CoreDataSyncObjectResolver>(*model, *monitor);
     }
     void TearDown() override {
         resolver.reset();
-        monitor.reset();
-        TeamSyncFixture::TearDown();
+        TeamSyncOperationFixture::TearDown();
     }
 
     std::shared_ptr<TeamSyncPushPullOperation> sync(bool pullOnly = false,
@@ -47,12 +45,7 @@ protected:
         run(operation);
         return operation;
     }
-    std::optional<qint64> counter(ManagedObject* object) {
-        return monitor->pendingCounter(CoreDataSaveMonitor::changeKey(
-            object->entity().name(), object->value(QStringLiteral("uniqueID")).toString()));
-    }
 
-    std::unique_ptr<CoreDataSaveMonitor> monitor;
     std::unique_ptr<CoreDataSyncObjectResolver> resolver;
 };
 

@@ -2,24 +2,7 @@
 
 #include "TeamSyncFixture.h"
 
-class TeamSyncSeedOperationTest : public TeamSyncFixture {
-protected:
-    void SetUp() override {
-        TeamSyncFixture::SetUp();
-        monitor = std::make_unique<CoreDataSaveMonitor>(SourceType::team, *model);
-    }
-    void TearDown() override {
-        monitor.reset();
-        TeamSyncFixture::TearDown();
-    }
-
-    std::optional<qint64> counter(AData* object) {
-        return monitor->pendingCounter(
-            CoreDataSaveMonitor::changeKey(object->entity().name(), object->uniqueID()));
-    }
-
-    std::unique_ptr<CoreDataSaveMonitor> monitor;
-};
+using TeamSyncSeedOperationTest = TeamSyncOperationFixture;
 
 TEST_F(TeamSyncSeedOperationTest, marksEveryLiveTeamObjectThePullDidNotBringAndKeepsTheMarksOnDisk) {
     TimedTask* received = addTask(QStringLiteral("Received"));
