@@ -1,4 +1,5 @@
 #include "app/Classes/team/TeamSyncPushPullOperation.h"
+
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 
