@@ -3,6 +3,8 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/WorkerPool.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QThreadPool>
 
 #include <atomic>
@@ -83,36 +85,77 @@ void DropdownList::chooseRow(qsizetype row) {
         handler(indexInFormItems(m_dataList.at(row)));
 }
 
+namespace {
+
+// The entries' tree, found in one pass: where each entry's first equal stands, and each
+// position's parent (the nearest earlier position with a smaller level).
+class EntryTree {
+public:
+    explicit EntryTree(const QList<FormItem>& items) : m_parents(items.size(), -1) {
+        QList<qsizetype> open;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            while (!open.isEmpty() &&
+                   items.at(open.last()).indentationLevel() >= items.at(i).indentationLevel())
+                open.removeLast();
+            if (!open.isEmpty())
+                m_parents[i] = open.last();
+            open.append(i);
+        }
+        // Backwards, so that equal entries end up at the first one's position.
+        for (qsizetype i = items.size() - 1; i >= 0; --i)
+            m_firstPositions.insert(keyOf(items.at(i)), i);
+    }
+
+    // Entries are equal by name and value; separators by identity.
+    static QString keyOf(const FormItem& item) {
+        return item.isSeparator() ? item.id().toString() : item.name() + QChar(0x1F) + item.value();
+    }
+    // The position of the parent of the entry's first equal; −1 for none.
+    qsizetype parentOf(const FormItem& item) const {
+        const qsizetype position = m_firstPositions.value(keyOf(item), -1);
+        return position < 0 ? -1 : m_parents.at(position);
+    }
+
+private:
+    QHash<QString, qsizetype> m_firstPositions;
+    QList<qsizetype> m_parents;
+};
+
+} // namespace
+
 std::optional<FormItem> DropdownList::parent(const QList<FormItem>& items, const FormItem& item) {
-    const qsizetype position = items.indexOf(item);
-    for (qsizetype i = position - 1; position >= 0 && i >= 0; --i)
-        if (items.at(i).indentationLevel() < item.indentationLevel())
-            return items.at(i);
-    return std::nullopt;
+    const qsizetype position = EntryTree(items).parentOf(item);
+    return position < 0 ? std::nullopt : std::optional(items.at(position));
 }
 
 QList<FormItem> DropdownList::filterItems(const QList<FormItem>& items, const QString& text,
                                           const std::function<bool()>& isCancelled) {
     if (text.isEmpty())
         return items;
+    const EntryTree tree(items);
     QList<FormItem> result;
+    QSet<QString> inResult;
     auto matches = [&text](const FormItem& entry) { return entry.name().toLower().contains(text); };
+    auto append = [&](const FormItem& entry) {
+        if (!inResult.contains(EntryTree::keyOf(entry))) {
+            inResult.insert(EntryTree::keyOf(entry));
+            result.append(entry);
+        }
+    };
     for (const FormItem& item : items) {
         if (isCancelled())
             return result;
         bool found = matches(item);
-        QList<FormItem> ancestors;
-        for (std::optional<FormItem> up = parent(items, item); up; up = parent(items, *up)) {
-            ancestors.prepend(*up);
-            found = found || matches(*up);
+        QList<qsizetype> ancestors;
+        for (qsizetype up = tree.parentOf(item); up >= 0; up = tree.parentOf(items.at(up))) {
+            ancestors.prepend(up);
+            found = found || matches(items.at(up));
         }
         if (!found)
             continue;
-        for (const FormItem& ancestor : std::as_const(ancestors))
-            if (!result.contains(ancestor))
-                result.append(ancestor);
-        if (!result.contains(item))
-            result.append(item);
+        for (const qsizetype ancestor : std::as_const(ancestors))
+            append(items.at(ancestor));
+        append(item);
     }
     return result;
 }
