@@ -4,6 +4,8 @@
 #include "VellumWidgets/FormElementViews.h"
 #include "VellumWidgets/LargerButton.h"
 
+#include <QtCore/QPointer>
+
 // A push button element. The sticky header of a form takes the inner button out of its
 // container to show it beside the title.
 class FormButton : public FormWidgetElement<FormButtonCore> {
@@ -21,7 +23,7 @@ public:
     void setShowProgress(bool showProgress) override;
     void setHasDestructiveAction(bool destructive) override;
 
-    LargerButton* button() const { return m_button; }
+    LargerButton* button() const { return m_button.data(); }
     QWidget* container() const { return m_container; }
     // Puts the inner button back into its container after the header had it.
     void restoreButton();
@@ -31,5 +33,6 @@ private:
     void placeButton();
 
     QWidget* m_container = nullptr;
-    LargerButton* m_button = nullptr;
+    // Checked when the element goes: a window may have deleted the button with itself.
+    QPointer<LargerButton> m_button;
 };
