@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -22,6 +23,18 @@ inline void click(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
     const QPoint position = at.value_or(widget->rect().center());
     mouse(widget, QEvent::MouseButtonPress, position);
     mouse(widget, QEvent::MouseButtonRelease, position);
+}
+
+// A left click delivered through the widget's window, which also moves the focus as a real
+// click does.
+inline void clickThroughWindow(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QPointF position = widget->mapTo(window, widget->rect().center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, position, position, window->mapToGlobal(position), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &event);
+    }
 }
 
 inline void key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
