@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
@@ -195,7 +196,13 @@ void DropdownView::updateSize() {
         m_list->size([&font](const FormItem& item) { return RowDelegate::entryWidth(font, item); },
                      m_searchField ? m_searchField->sizeHint().height() : 0, limit);
     const int frame = 2 * frameWidth();
-    resize(int(size.width()) + frame, int(size.height()) + frame);
+    // Rows cut off by the height limit scroll: the scroller takes its width beside them.
+    const double rowsHeight =
+        double(m_list->dataList().size()) * (DropdownList::cellHeight + DropdownList::rowSpacing);
+    const bool scrolls =
+        rowsHeight > size.height() - (m_searchField ? m_searchField->sizeHint().height() : 0);
+    const int scroller = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    resize(int(size.width()) + frame + scroller, int(size.height()) + frame);
 }
 
 void DropdownView::popUp(const QPoint& position) {

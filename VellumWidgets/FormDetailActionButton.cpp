@@ -1,6 +1,7 @@
 #include "VellumWidgets/FormDetailActionButton.h"
 
 #include "PlinthWidgets/PlatformToolTip.h"
+#include "VellumWidgets/FormIcons.h"
 
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
@@ -45,9 +46,9 @@ void FormDetailActionButton::updateButton() {
         return;
     QIcon icon;
     if (const auto off = offImageName())
-        icon.addPixmap(QIcon::fromTheme(*off).pixmap(16), QIcon::Normal, QIcon::Off);
+        icon.addPixmap(FormIcons::named(*off).pixmap(16), QIcon::Normal, QIcon::Off);
     if (const auto on = onImageName())
-        icon.addPixmap(QIcon::fromTheme(*on).pixmap(16), QIcon::Normal, QIcon::On);
+        icon.addPixmap(FormIcons::named(*on).pixmap(16), QIcon::Normal, QIcon::On);
     m_button->setIcon(icon);
     const QString text = title().value_or(QString());
     m_button->setText(text);

@@ -4,7 +4,6 @@
 #include "VellumWidgets/FormHintText.h"
 
 #include <QtCore/QPropertyAnimation>
-#include <QtGui/QIcon>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
@@ -71,9 +70,7 @@ private:
 
 FormDetailInfoButton::FormDetailInfoButton() : m_infoButton(new QToolButton) {
     m_infoButton->setAutoRaise(true);
-    m_infoButton->setIcon(QIcon::fromTheme(QStringLiteral("help-about")));
     m_infoButton->setText(QStringLiteral("?"));
-    m_infoButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     QObject::connect(m_infoButton, &QToolButton::clicked, m_infoButton, [this] { showInfo(); });
 }
 

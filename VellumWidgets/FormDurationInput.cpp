@@ -1,6 +1,8 @@
 #include "VellumWidgets/FormDurationInput.h"
 
+#include "Vellum/FormDetailActionButtonCore.h"
 #include "Vellum/FormResource.h"
+#include "VellumWidgets/FormIcons.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QHBoxLayout>
@@ -18,8 +20,10 @@ void FormDurationInput::setupViews() {
     m_lockButton->setCheckable(true);
     m_lockButton->setAutoRaise(true);
     QIcon lock;
-    lock.addPixmap(QIcon::fromTheme(QStringLiteral("object-unlocked")).pixmap(16), QIcon::Normal, QIcon::Off);
-    lock.addPixmap(QIcon::fromTheme(QStringLiteral("object-locked")).pixmap(16), QIcon::Normal, QIcon::On);
+    lock.addPixmap(FormIcons::named(FormDetailActionButtonCore::unlockedImageName).pixmap(16), QIcon::Normal,
+                   QIcon::Off);
+    lock.addPixmap(FormIcons::named(FormDetailActionButtonCore::lockedImageName).pixmap(16), QIcon::Normal,
+                   QIcon::On);
     m_lockButton->setIcon(lock);
     m_lockButton->setToolTip(FormResource::localized(QStringLiteral("FormLockDurationLabel")));
     QObject::connect(m_lockButton, &QToolButton::clicked, m_lockButton, [this] { clickLock(); });

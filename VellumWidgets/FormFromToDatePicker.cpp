@@ -17,9 +17,13 @@ void FormFromToDatePicker::setupViews() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_toTextField = new QLabel(toText());
-    layout->addWidget(static_cast<FormDatePicker&>(fromPicker()).view());
-    layout->addWidget(m_toTextField);
-    layout->addWidget(static_cast<FormDatePicker&>(toPicker()).view());
+    for (QWidget* picker :
+         {static_cast<FormDatePicker&>(fromPicker()).view(), static_cast<QWidget*>(m_toTextField),
+          static_cast<FormDatePicker&>(toPicker()).view()}) {
+        // The three keep together at the row's leading edge.
+        picker->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        layout->addWidget(picker);
+    }
     layout->addStretch();
     m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

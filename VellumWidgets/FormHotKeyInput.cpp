@@ -1,6 +1,7 @@
 #include "VellumWidgets/FormHotKeyInput.h"
 
 #include "Vellum/HotkeyFormatter.h"
+#include "VellumWidgets/FormIcons.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QKeyEvent>
@@ -81,9 +82,8 @@ void FormHotKeyInput::setupViews() {
     m_textInput->setContextMenuPolicy(Qt::NoContextMenu);
     m_deleteHotKeyButton = new QToolButton(m_textInput);
     m_deleteHotKeyButton->setAutoRaise(true);
-    m_deleteHotKeyButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-clear")));
-    m_deleteHotKeyButton->setText(QStringLiteral("×"));
-    m_deleteHotKeyButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_deleteHotKeyButton->setIcon(FormIcons::named(QStringLiteral("edit-clear")));
+    m_deleteHotKeyButton->setIconSize(QSize(12, 12));
     m_deleteHotKeyButton->setFocusPolicy(Qt::NoFocus);
     field->deleteButton = m_deleteHotKeyButton;
     QObject::connect(m_deleteHotKeyButton, &QToolButton::clicked, m_deleteHotKeyButton,
