@@ -21,15 +21,15 @@ void FormDetailActionButtonCore::setTitle(const std::optional<QString>& title) {
 }
 
 std::optional<QString> FormDetailActionButtonCore::bubbleText() const {
-    const QString text = m_isOn ? m_isOnToolTip : m_toolTip;
+    const QString text = m_isOn ? m_isOnToolTip : toolTip();
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
 void FormDetailActionButtonCore::click() {
-    if (!m_enabled)
+    if (!enabled())
         return;
     setOn(!m_isOn);
-    m_hasChanges = true;
-    if (const ValueChanged handler = m_valueChanged)
+    setHasChanges(true);
+    if (const ValueChanged handler = valueChanged())
         handler(*this);
 }

@@ -1,22 +1,17 @@
 #pragma once
 
+#include "Vellum/FormDetailElementCore.h"
 #include "Vellum/FormElementDetailActionButton.h"
 
 // The action button's state. Image names for the ready-made buttons are the theme's.
-class FormDetailActionButtonCore : public FormElementDetailActionButton {
+class FormDetailActionButtonCore : public FormDetailElementCore<FormElementDetailActionButton> {
 public:
+    FormDetailActionButtonCore() : FormDetailElementCore(true) {}
+
     static inline const QString lockedImageName = QStringLiteral("object-locked");
     static inline const QString unlockedImageName = QStringLiteral("object-unlocked");
     static inline const QString stopImageName = QStringLiteral("process-stop");
 
-    bool enabled() const override { return m_enabled; }
-    void setEnabled(bool enabled) override { m_enabled = enabled; }
-    QString toolTip() const override { return m_toolTip; }
-    void setToolTip(const QString& toolTip) override { m_toolTip = toolTip; }
-    bool hasChanges() const override { return m_hasChanges; }
-    void setHasChanges(bool hasChanges) override { m_hasChanges = hasChanges; }
-    ValueChanged valueChanged() const override { return m_valueChanged; }
-    void setValueChanged(ValueChanged handler) override { m_valueChanged = std::move(handler); }
     bool isOn() const override { return m_isOn; }
     void setOn(bool on) override;
     QString isOnToolTip() const override { return m_isOnToolTip; }
@@ -41,13 +36,9 @@ protected:
     virtual void updateButton() {}
 
 private:
-    ValueChanged m_valueChanged;
     std::optional<QString> m_offImageName;
     std::optional<QString> m_onImageName;
     std::optional<QString> m_title;
     bool m_isOn = false;
-    bool m_enabled = true;
-    QString m_toolTip;
     QString m_isOnToolTip;
-    bool m_hasChanges = false;
 };
