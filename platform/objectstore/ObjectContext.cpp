@@ -25,6 +25,7 @@ void ObjectContext::Private::initObject(ManagedObject* object, const EntityDescr
     object->m_context = q;
     object->m_pk = pk;
     object->m_state = state;
+    object->m_stamp = 0;
     const size_t count = entity->properties().size();
     object->m_values.assign(count, QVariant());
     object->m_changed.clear();

@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/ObjectStore.h"
 
 ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
     const EntityDescription* entity = statements.rowEntity(row);
@@ -9,6 +10,8 @@ ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
         return nullptr;
     ManagedObject* object = entity->makeObject();
     initObject(object, entity, StoreStatements::rowKey(row), State::committed);
+    // Read after the row's snapshot began, so no save numbered above it is in the row.
+    object->m_stamp = store->saveSequence();
     statements.readValues(row, *entity, object->m_values);
     return object;
 }

@@ -115,6 +115,7 @@ struct ObjectStore::Private {
     QString uuid;
     std::shared_ptr<ObjectModel> model;
     std::unique_ptr<std::atomic<qint64>[]> nextKeys;
+    std::atomic<quint64> saveSequence{0};
     // The connection that opened the store, kept for the first context: each connection
     // reads the schema once more.
     std::unique_ptr<SqliteConnection> spareConnection;
@@ -260,6 +261,21 @@ bool ObjectStore::copyTo(const QString& destination, StoreError* error) const {
 
 qint64 ObjectStore::nextPrimaryKey(int table) {
     return d->nextKeys[size_t(table)]++;
+}
+
+void ObjectStore::reserveKeysAbove(int table, qint64 key) {
+    std::atomic<qint64>& next = d->nextKeys[size_t(table)];
+    qint64 current = next.load();
+    while (current <= key && !next.compare_exchange_weak(current, key + 1)) {
+    }
+}
+
+quint64 ObjectStore::nextSaveSequence() {
+    return ++d->saveSequence;
+}
+
+quint64 ObjectStore::saveSequence() const {
+    return d->saveSequence.load();
 }
 
 bool ObjectStore::openConnection(SqliteConnection& connection, QString* error) const {

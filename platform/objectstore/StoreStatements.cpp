@@ -145,6 +145,20 @@ std::optional<qint64> StoreStatements::maxKey(int table) {
     return statement->int64(0);
 }
 
+std::optional<bool> StoreStatements::hasRow(int table, qint64 pk) {
+    auto statement = prepare(QStringLiteral("SELECT 1 FROM ") + StoreSql::quoted(this->table(table).name) +
+                                 QStringLiteral(" WHERE pk = ?"),
+                             {pk});
+    if (!statement)
+        return std::nullopt;
+    const bool found = statement->next();
+    if (statement->failed()) {
+        m_connection.noteError();
+        return std::nullopt;
+    }
+    return found;
+}
+
 qint64 StoreStatements::rowKey(const SqliteStatement& row) {
     return row.int64(kKeyColumn);
 }

@@ -49,6 +49,7 @@ public:
     SqliteConnection::Use select(const RowQuery& query);
     std::optional<qint64> count(const RowQuery& query);
     std::optional<qint64> maxKey(int table);
+    std::optional<bool> hasRow(int table, qint64 pk);
 
     static qint64 rowKey(const SqliteStatement& row);
     // The row's entity; null for one the model does not know.
