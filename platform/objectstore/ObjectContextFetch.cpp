@@ -103,7 +103,6 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     if (!d->connection.isOpen())
         return fail(d->connectionError);
 
-    const TableDescription& table = d->table(entity->table());
     const QStringList kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
     std::optional<SqlCondition> condition;
     if (request.predicate)
@@ -113,8 +112,7 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
 
     RowQuery query;
     query.table = entity->table();
-    if (kinds.size() != table.root->kindNames().size())
-        query.kinds = kinds;
+    query.kinds = kinds;
     if (condition) {
         query.condition = condition->sql;
         query.values = condition->values;

@@ -133,6 +133,18 @@ bool ObjectContext::save(StoreError* error) {
     d->deleted.clear();
     d->hasChanges = false;
 
+    // A large import changes what the planner should choose.
+    constexpr qsizetype kLargeInsert = 1000;
+    if (inserted.size() >= kLargeInsert) {
+        QHash<int, qsizetype> insertedRows;
+        for (const ManagedObject* object : inserted)
+            ++insertedRows[object->m_entity->table()];
+        for (auto rows = insertedRows.cbegin(); rows != insertedRows.cend(); ++rows) {
+            if (rows.value() >= kLargeInsert)
+                statements.refreshStatistics(rows.key());
+        }
+    }
+
     // The merges are queued first, so that whatever an observer queues for another
     // context's thread finds the save merged there.
     d->store->didSave(this, notification);

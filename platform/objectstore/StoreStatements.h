@@ -23,7 +23,8 @@ struct RowQuery {
     };
 
     int table = -1;
-    // Only rows of these entities; every row of the table when empty.
+    // Only rows of these entities; every row of the table when empty or when they are
+    // every kind the table holds.
     QStringList kinds;
     // A WHERE fragment (a predicate's) with its bound values.
     QString condition;
@@ -50,6 +51,12 @@ public:
     std::optional<qint64> count(const RowQuery& query);
     std::optional<qint64> maxKey(int table);
     std::optional<bool> hasRow(int table, qint64 pk);
+
+    // Keeps the planner's statistics of the table in step with its size: they are made
+    // again when the table has grown or shrunk by half since, and kept for a small one.
+    // Without them SQLite prefers any equality (an entity, a to-one key) to a range of
+    // dates, and reads most of a large table for a month. A failure costs speed only.
+    void refreshStatistics(int table);
 
     static qint64 rowKey(const SqliteStatement& row);
     // The row's entity; null for one the model does not know.
