@@ -197,13 +197,15 @@ TEST_F(CoreDataCoordinatorTest, ASaveThatKeepsFailingIsTriedThreeTimesAndReporte
 }
 
 TEST_F(CoreDataCoordinatorTest, AnIncompleteSaveIsNotRetried) {
-    ManagedObject* group = insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
-    // Another writer takes the primary key first, so that the transaction fails.
+    insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
+    // Another writer makes the file refuse new rows, so that the transaction fails.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(coordinator->storePath().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql =
-        "INSERT INTO adata (pk, entity) VALUES (" + QByteArray::number(group->objectID().pk) + ", 'Group')";
-    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TRIGGER refuse BEFORE INSERT ON adata BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 
     int saves = 0;

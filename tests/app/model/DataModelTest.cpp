@@ -114,13 +114,15 @@ TEST_F(DataModelTest, AFailedSaveReachesEverySubscriberAsDatabaseErrorWithTheCoo
             Event::databaseError);
     }
 
-    auto* project = createNewEntity<Project>(*view);
-    // Another writer takes the project's primary key, so that the save's transaction fails.
+    createNewEntity<Project>(*view);
+    // Another writer makes the file refuse new rows, so that the save's transaction fails.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql = "INSERT INTO adata (pk, entity) VALUES (" +
-                           QByteArray::number(project->objectID().pk) + ", 'Project')";
-    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TRIGGER refuse BEFORE INSERT ON adata BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
 
     bool done = false;
