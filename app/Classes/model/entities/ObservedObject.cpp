@@ -102,6 +102,16 @@ std::optional<QDateTime> ObservedObject::dateValue(const QString& key) const {
     return optionalValue<QDateTime>(key);
 }
 
+void ObservedObject::setIfMissing(const QString& key, const QVariant& value) {
+    if (!this->value(key).isValid())
+        setValue(key, value);
+}
+
+void ObservedObject::setIfMissingWith(const QString& key, const std::function<QVariant()>& make) {
+    if (!value(key).isValid())
+        setValue(key, make());
+}
+
 void ObservedObject::writeSilently(const std::function<void()>& write) {
     const bool wasIgnoring = m_ignoreObservers;
     m_ignoreObservers = true;
