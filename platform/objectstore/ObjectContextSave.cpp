@@ -59,7 +59,7 @@ bool ObjectContext::save(StoreError* error) {
     StoreStatements& statements = d->statements;
     std::vector<Private::KeyChange> keyChanges;
     auto write = [&]() -> bool {
-        if (!statements.begin())
+        if (!statements.begin(inserted.size() + updated.size() + deleted.size()))
             return false;
         notification->sequence = d->store->nextSaveSequence();
         if (!d->claimKeys(inserted, keyChanges))
@@ -141,7 +141,7 @@ bool ObjectContext::save(StoreError* error) {
             ++insertedRows[object->m_entity->table()];
         for (auto rows = insertedRows.cbegin(); rows != insertedRows.cend(); ++rows) {
             if (rows.value() >= kLargeInsert)
-                statements.refreshStatistics(rows.key());
+                statements.refreshStatistics(rows.key(), true);
         }
     }
 

@@ -232,7 +232,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
         if (!maxKey)
             return fail(StoreError::Code::openFailed, connection.lastError());
         store->d->nextKeys[t] = *maxKey + 1;
-        statements.refreshStatistics(int(t));
+        statements.refreshStatistics(int(t), false);
     }
     store->d->spareConnection = std::make_unique<SqliteConnection>();
     *store->d->spareConnection = std::move(connection);

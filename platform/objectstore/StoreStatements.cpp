@@ -159,17 +159,10 @@ std::optional<bool> StoreStatements::hasRow(int table, qint64 pk) {
     return found;
 }
 
-void StoreStatements::refreshStatistics(int table) {
+void StoreStatements::refreshStatistics(int table, bool afterImport) {
     // Small tables are read whole whatever the plan.
     constexpr qint64 kSmallTable = 1000;
     const QString name = StoreSql::quoted(this->table(table).name);
-    qint64 rows = 0;
-    {
-        auto count = prepare(QStringLiteral("SELECT COUNT(*) FROM ") + name, {});
-        if (!count || !count->next())
-            return;
-        rows = count->int64(0);
-    }
     qint64 analysed = 0;
     {
         // The first figure of a statistics row is the table's row count when it was made.
@@ -177,6 +170,15 @@ void StoreStatements::refreshStatistics(int table) {
                             {this->table(table).name});
         if (stat && stat->next())
             analysed = stat->text(0).section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    if (analysed > 0 && !afterImport)
+        return;
+    qint64 rows = 0;
+    {
+        auto count = prepare(QStringLiteral("SELECT COUNT(*) FROM ") + name, {});
+        if (!count || !count->next())
+            return;
+        rows = count->int64(0);
     }
     if (rows >= kSmallTable && (analysed == 0 || rows > 2 * analysed || 2 * rows < analysed))
         m_connection.execute(QStringLiteral("ANALYZE ") + name);
@@ -205,16 +207,31 @@ void StoreStatements::readValues(const SqliteStatement& row, const EntityDescrip
     }
 }
 
-bool StoreStatements::begin() {
+namespace {
+constexpr qsizetype kLargeWrite = 10000;
+} // namespace
+
+bool StoreStatements::begin(qsizetype rows) {
+    // In KiB: 64 MiB for a large write, SQLite's default of 2 MiB otherwise.
+    m_largeCache = rows >= kLargeWrite && m_connection.execute(QStringLiteral("PRAGMA cache_size = -65536"));
     return m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool StoreStatements::commit() {
-    return m_connection.execute(QStringLiteral("COMMIT"));
+    const bool committed = m_connection.execute(QStringLiteral("COMMIT"));
+    if (committed)
+        endLargeWrite();
+    return committed;
 }
 
 void StoreStatements::rollback() {
     m_connection.execute(QStringLiteral("ROLLBACK"));
+    endLargeWrite();
+}
+
+void StoreStatements::endLargeWrite() {
+    if (std::exchange(m_largeCache, false))
+        m_connection.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
 bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
