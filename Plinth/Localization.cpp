@@ -39,13 +39,22 @@ const Bundle& Bundle::main() {
 }
 
 const Bundle& Bundle::plinth() {
-    static const Bundle bundle(QStringLiteral(":/Socle_Plinth.bundle"));
-    static std::once_flag checked;
-    std::call_once(checked, [] {
-        if (!bundle.exists())
-            qFatal("unable to find bundle named Socle_Plinth");
-    });
+    static const Bundle& bundle = library(QStringLiteral("Socle_Plinth"));
     return bundle;
+}
+
+const Bundle& Bundle::library(const QString& name) {
+    static std::mutex mutex;
+    // Never destroyed: references handed out stay valid until the process ends.
+    static auto* bundles = new QHash<QString, const Bundle*>;
+    std::lock_guard lock(mutex);
+    if (const Bundle* bundle = bundles->value(name))
+        return *bundle;
+    const auto* bundle = new Bundle(QStringLiteral(":/") + name + QStringLiteral(".bundle"));
+    if (!bundle->exists())
+        qFatal("unable to find bundle named %s", qPrintable(name));
+    bundles->insert(name, bundle);
+    return *bundle;
 }
 
 bool Bundle::exists() const {

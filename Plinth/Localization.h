@@ -13,6 +13,9 @@ public:
     static const Bundle& main();
     // The foundation library's resources (":/Socle_Plinth.bundle"); a build without them stops.
     static const Bundle& plinth();
+    // A library's own resources (":/<name>.bundle"), kept for the life of the process; a build
+    // without them stops with "unable to find bundle named <name>".
+    static const Bundle& library(const QString& name);
 
     bool exists() const;
     // Path of a resource inside the bundle, empty when the bundle lacks it.

@@ -90,6 +90,7 @@ enum class LocalPreferences::Key : int {
     shortcutDailyWorkingHoursReachedID,
     shortcutTaskCompletedChangedID,
     shortcutProjectArchivedChangedID,
+    teamServerURL,
     count,
 };
 
@@ -238,6 +239,7 @@ const LocalPreferences::Setting& LocalPreferences::setting(Key key) {
         {shortcutDailyWorkingHoursReachedID, "shortcutDailyWorkingHoursReachedID", Kind::Text, Reset::keep},
         {shortcutTaskCompletedChangedID, "shortcutTaskCompletedChangedID", Kind::Text, Reset::keep},
         {shortcutProjectArchivedChangedID, "shortcutProjectArchivedChangedID", Kind::Text, Reset::keep},
+        {teamServerURL, "teamServerURL", Kind::Text, Reset::keep},
     }};
     static_assert(
         [] {
@@ -485,6 +487,13 @@ double LocalPreferences::lastTeamSyncSince1970() const {
 }
 void LocalPreferences::setLastTeamSyncSince1970(double value) {
     write(Key::lastTeamSyncSince1970, value);
+}
+
+QString LocalPreferences::teamServerURL() const {
+    return stringFor(Key::teamServerURL).value_or(QString());
+}
+void LocalPreferences::setTeamServerURL(const QString& value) {
+    write(Key::teamServerURL, value);
 }
 
 AdminViewMode LocalPreferences::adminViewMode() const {

@@ -80,6 +80,9 @@ public:
     void setLastLoggedInUserID(const std::optional<QString>& value);
     double lastTeamSyncSince1970() const;
     void setLastTeamSyncSince1970(double value);
+    // The team server's base URL; empty (no team server) until one is set.
+    QString teamServerURL() const;
+    void setTeamServerURL(const QString& value);
     AdminViewMode adminViewMode() const;
     void setAdminViewMode(AdminViewMode value);
 

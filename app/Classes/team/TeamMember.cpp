@@ -167,7 +167,8 @@ std::optional<TeamMember> TeamMember::fromJson(const QJsonValue& json, const JSO
     auto lastSync = read.optionalDate(QStringLiteral("lastSync"));
     QStringList assigned = read.texts(QStringLiteral("assigned"));
     QString workingTimes = read.text(QStringLiteral("workingTimes"));
-    const bool isMe = read.optionalBool(QStringLiteral("isMe"), true);
+    // A record that does not say it is the user's is taken as another member's.
+    const bool isMe = read.optionalBool(QStringLiteral("isMe"), false);
     QString history = read.optionalText(QStringLiteral("historicWorkingTimes"));
     if (read.failed())
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "app/Classes/team/TeamMembersModel.h"
 
+#include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSession.h"
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
@@ -30,8 +31,8 @@ void sortMembers(QList<TeamMember>& members) {
 
 } // namespace
 
-TeamMembersModel::TeamMembersModel(TeamSession* teamSession, FetchMembers fetchMembers)
-    : m_teamSession(teamSession), m_fetchMembers(std::move(fetchMembers)) {}
+TeamMembersModel::TeamMembersModel(APIClient* apiClient, TeamSession* teamSession)
+    : m_apiClient(apiClient), m_teamSession(teamSession) {}
 
 void TeamMembersModel::refresh(bool force, Completion completion) {
     if (completion)
@@ -53,15 +54,9 @@ void TeamMembersModel::refresh(bool force, Completion completion) {
     m_lastRefreshDate = now;
     m_isRefreshing = true;
     std::weak_ptr<int> life = m_life;
-    m_fetchMembers([this, life](QList<TeamMember> members) {
-        auto finish = [this, life, members = std::move(members)]() mutable {
-            if (life.lock())
-                didFetch(std::move(members));
-        };
-        if (MainQueue::isMainThread())
-            finish();
-        else
-            MainQueue::async(std::move(finish));
+    m_apiClient->fetchTeamMembers([this, life](const QList<TeamMember>& members) {
+        if (life.lock())
+            didFetch(members);
     });
 }
 

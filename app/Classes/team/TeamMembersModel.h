@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class APIClient;
 class TeamSession;
 
 // The team's members for an administrator, fetched at most once a day unless forced.
@@ -21,10 +22,9 @@ public:
     };
 
     using Completion = std::function<void(const QList<TeamMember>& members)>;
-    // Sends the members request and answers with the decoded members, empty when it failed.
-    using FetchMembers = std::function<void(std::function<void(QList<TeamMember> members)> reply)>;
 
-    TeamMembersModel(TeamSession* teamSession, FetchMembers fetchMembers);
+    // The members are fetched through `apiClient`; both live as long as the model.
+    TeamMembersModel(APIClient* apiClient, TeamSession* teamSession);
 
     // Non-administrators get the held list without a request; so does an administrator
     // whose non-empty list is at most `maxCacheTime()` seconds old, unless `force` is set.
@@ -46,8 +46,8 @@ private:
 
     double m_maxCacheTime = 86400;
     QDateTime m_lastRefreshDate;
+    APIClient* m_apiClient;
     TeamSession* m_teamSession;
-    FetchMembers m_fetchMembers;
     QList<TeamMember> m_members;
     QList<Completion> m_completionHandlers;
     bool m_isRefreshing = false;

@@ -78,7 +78,7 @@ TEST_F(TeamMemberTest, optionalKeysHaveTheirOwnDefaults) {
         json.insert(QStringLiteral("unknown_key"), 5);
     });
     ASSERT_TRUE(member);
-    EXPECT_TRUE(member->isMe()) << "a member without is_me is the user";
+    EXPECT_FALSE(member->isMe()) << "a member without is_me is not taken for the user";
     EXPECT_EQ(member->lastSync(), std::nullopt);
     EXPECT_EQ(member->historicWorkingTimes(), QString());
     EXPECT_EQ(member->teamId(), QStringLiteral("t-camel"));

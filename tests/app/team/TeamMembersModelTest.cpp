@@ -1,21 +1,12 @@
 #include "app/Classes/team/TeamMembersModel.h"
 
-#include "app/Classes/team/TeamSession.h"
 #include "Plinth/Clock.h"
-#include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <QtCore/QCoreApplication>
-#include <QtCore/QTemporaryDir>
+#include "TeamClientFixture.h"
+
 #include <QtCore/QThread>
 
 namespace {
-
-TeamMember member(const QString& id, const QString& name, TeamMember::ActiveState state,
-                  TeamMember::Role role = TeamMember::Role::user) {
-    return TeamMember(id, QStringLiteral("t-1"), name, id + QStringLiteral("@example.org"), state, role,
-                      std::nullopt, {}, QString(), false, QString());
-}
 
 QStringList names(const QList<TeamMember>& members) {
     QStringList list;
@@ -24,67 +15,56 @@ QStringList names(const QList<TeamMember>& members) {
     return list;
 }
 
-// The members request: it records each call and answers only when the test says so.
-struct FakeServer {
-    QList<std::function<void(QList<TeamMember>)>> pending;
-    int requests = 0;
+const QDateTime firstFetch(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC);
 
-    TeamMembersModel::FetchMembers fetch() {
-        return [this](std::function<void(QList<TeamMember>)> reply) {
-            ++requests;
-            pending << std::move(reply);
-        };
-    }
-    void answer(const QList<TeamMember>& members) { pending.takeFirst()(members); }
-};
-
-class TeamMembersModelTest : public ::testing::Test {
+// The administrator "me" of team t-1 with four more members, fetched through the client.
+class TeamMembersModelTest : public TeamClientFixture {
 protected:
     void SetUp() override {
-        Clock::setNowForTesting(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC));
-        session.setMember(member(QStringLiteral("me"), QStringLiteral("Me"), TeamMember::ActiveState::active,
-                                 TeamMember::Role::admin));
-        model.addObserver(
+        TeamClientFixture::SetUp();
+        Clock::setNowForTesting(firstFetch);
+        server.addAccount(memberJSON("me", "Me", 1, 99), "pw", "Team");
+        server.addAccount(memberJSON("1", "Zulu", 1), "pw", "Team");
+        server.addAccount(memberJSON("2", "alpha", 1), "pw", "Team");
+        server.addAccount(memberJSON("3", "Bravo", -1), "pw", "Team");
+        server.addAccount(memberJSON("4", "Charlie", 0), "pw", "Team");
+        server.addAccount(memberJSON("x", "Other team", 1, 0, "t-2"), "pw", "Other");
+        signIn("me", 99);
+        members = std::make_unique<TeamMembersModel>(client.get(), session.get());
+        members->addObserver(
             &observer, [this](EventProtocol*, const QVariant&) { ++updates; },
             TeamMembersModel::Event::updated);
     }
-    void TearDown() override { Clock::setNowForTesting({}); }
-
-    // Fetches `members` once, so that the model holds a fresh list.
-    void fill(const QList<TeamMember>& members) {
-        model.refresh(false);
-        server.answer(members);
+    void TearDown() override {
+        Clock::setNowForTesting({});
+        TeamClientFixture::TearDown();
     }
 
-    QTemporaryDir dir;
-    TeamSession session{UserDefaults(dir.filePath(QStringLiteral("defaults.ini")))};
-    FakeServer server;
-    TeamMembersModel model{&session, server.fetch()};
-    QObject observer;
-    int updates = 0;
-};
+    int fetches() const { return int(server.requests("GET /v1/team/members").size()); }
+    // Refreshes and waits for the delivery.
+    QList<TeamMember> refreshed(bool force) {
+        std::optional<QList<TeamMember>> received;
+        members->refresh(force, [&](const QList<TeamMember>& list) { received = list; });
+        return await(received);
+    }
 
-const QList<TeamMember> team{
-    member(QStringLiteral("1"), QStringLiteral("Zulu"), TeamMember::ActiveState::active),
-    member(QStringLiteral("2"), QStringLiteral("alpha"), TeamMember::ActiveState::active),
-    member(QStringLiteral("3"), QStringLiteral("Bravo"), TeamMember::ActiveState::disabled),
-    member(QStringLiteral("4"), QStringLiteral("Charlie"), TeamMember::ActiveState::notActived),
+    std::unique_ptr<TeamMembersModel> members;
+    int updates = 0;
 };
 
 } // namespace
 
 TEST_F(TeamMembersModelTest, membersAreHeldActiveFirstThenByCaseSensitiveName) {
-    fill(team);
-    EXPECT_EQ(names(model.members()), (QStringList{QStringLiteral("Zulu"), QStringLiteral("alpha"),
-                                                   QStringLiteral("Charlie"), QStringLiteral("Bravo")}));
+    EXPECT_EQ(names(refreshed(false)), (QStringList{"Me", "Zulu", "alpha", "Charlie", "Bravo"}));
+    EXPECT_EQ(names(members->members()), names(refreshed(false)));
 }
 
 TEST_F(TeamMembersModelTest, aHeldListIsServedForADayAfterItsFetchStarted) {
-    fill(team);
+    refreshed(false);
     struct Case {
         const char* sentence;
         qint64 secondsLater;
-        int requests;
+        int fetches;
     };
     const QList<Case> cases{
         {"86,399 s later the held list is served", 86399, 1},
@@ -92,90 +72,67 @@ TEST_F(TeamMembersModelTest, aHeldListIsServedForADayAfterItsFetchStarted) {
         {"86,401 s later it is fetched again", 86401, 2},
     };
     for (const Case& c : cases) {
-        Clock::setNowForTesting(QDateTime(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC).addSecs(c.secondsLater));
-        QList<TeamMember> received;
-        model.refresh(false, [&](const QList<TeamMember>& members) { received = members; });
-        EXPECT_EQ(server.requests, c.requests) << c.sentence;
-        if (c.requests == 1) {
-            EXPECT_EQ(received.size(), 4) << c.sentence;
-        }
+        Clock::setNowForTesting(firstFetch.addSecs(c.secondsLater));
+        EXPECT_EQ(refreshed(false).size(), 5) << c.sentence;
+        EXPECT_EQ(fetches(), c.fetches) << c.sentence;
     }
-    server.answer(team);
-}
-
-TEST_F(TeamMembersModelTest, forcingFetchesEvenAFreshList) {
-    fill(team);
-    model.refresh(true);
-    EXPECT_EQ(server.requests, 2);
-    server.answer({});
+    refreshed(true);
+    EXPECT_EQ(fetches(), 3) << "forcing fetches even a fresh list";
 }
 
 TEST_F(TeamMembersModelTest, callersDuringAFetchWaitForItAndAreAnsweredInTurnWithOneAnnouncement) {
     QStringList calls;
-    model.refresh(false,
-                  [&](const QList<TeamMember>& m) { calls << QStringLiteral("first:%1").arg(m.size()); });
-    model.refresh(false,
-                  [&](const QList<TeamMember>& m) { calls << QStringLiteral("second:%1").arg(m.size()); });
-    EXPECT_TRUE(model.isRefreshing());
-    EXPECT_EQ(server.requests, 1);
+    members->refresh(false,
+                     [&](const QList<TeamMember>& m) { calls << QStringLiteral("first:%1").arg(m.size()); });
+    members->refresh(false,
+                     [&](const QList<TeamMember>& m) { calls << QStringLiteral("second:%1").arg(m.size()); });
+    EXPECT_TRUE(members->isRefreshing());
     EXPECT_TRUE(calls.isEmpty());
 
-    server.answer(team);
-
-    EXPECT_FALSE(model.isRefreshing());
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("first:4"), QStringLiteral("second:4")}));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return calls.size() == 2; }));
+    EXPECT_FALSE(members->isRefreshing());
+    EXPECT_EQ(fetches(), 1);
+    EXPECT_EQ(calls, (QStringList{"first:5", "second:5"}));
     EXPECT_EQ(updates, 1);
 }
 
-TEST_F(TeamMembersModelTest, aNonAdministratorNeverFetchesAndGetsTheHeldList) {
-    session.setMember(member(QStringLiteral("me"), QStringLiteral("Me"), TeamMember::ActiveState::active));
-    model.setMembers({team.first()});
-    QList<TeamMember> received;
-    model.refresh(true, [&](const QList<TeamMember>& members) { received = members; });
-    EXPECT_EQ(server.requests, 0);
-    EXPECT_EQ(names(received), QStringList{QStringLiteral("Zulu")});
-    EXPECT_EQ(updates, 1);
+TEST_F(TeamMembersModelTest, aNonAdministratorNeverFetchesAndGetsTheHeldListOnTheMainThread) {
+    refreshed(false);
+    session->setMember(TeamMember::decode(std::optional(memberJSON("1", "Zulu", 1, 0))));
+    bool onMainThread = false;
+    std::optional<QList<TeamMember>> received;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        members->refresh(true, [&](const QList<TeamMember>& list) {
+            onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            received = list;
+        });
+    }));
+    worker->start();
+    worker->wait();
+    EXPECT_EQ(await(received).size(), 5);
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(fetches(), 1);
 
-    session.setMember(std::nullopt);
-    model.setMembers({});
-    model.refresh(false, [&](const QList<TeamMember>& members) { received = members; });
-    EXPECT_EQ(server.requests, 0);
-    EXPECT_TRUE(received.isEmpty());
+    session->setMember(std::nullopt);
+    members->setMembers({});
+    EXPECT_TRUE(refreshed(false).isEmpty());
+    EXPECT_EQ(fetches(), 1);
 }
 
 TEST_F(TeamMembersModelTest, aFailedFetchEmptiesTheListAndTheNextRefreshAsksAgain) {
-    fill(team);
-    model.refresh(true);
-    server.answer({});
-    EXPECT_TRUE(model.members().isEmpty());
+    refreshed(false);
+    server.script("GET /v1/team/members", {{500, "<html>down</html>"}});
+    EXPECT_TRUE(refreshed(true).isEmpty());
+    EXPECT_TRUE(members->members().isEmpty());
 
-    model.refresh(false);
-    EXPECT_EQ(server.requests, 3) << "an empty list is never served from the cache";
-    server.answer(team);
+    EXPECT_EQ(refreshed(false).size(), 5) << "an empty list is never served from the cache";
+    EXPECT_EQ(fetches(), 3);
 }
 
 TEST_F(TeamMembersModelTest, afterALogoutTheNextAdministratorFetchesAtOnce) {
-    fill(team);
-    model.setMembers({});
-    model.setLastRefreshDate(QDateTime());
-    model.refresh(false);
-    EXPECT_EQ(server.requests, 2);
-    server.answer(team);
-}
-
-TEST_F(TeamMembersModelTest, aReplyFromAnotherThreadIsDeliveredOnTheMainThread) {
-    bool onMainThread = false;
-    bool called = false;
-    model.refresh(false, [&](const QList<TeamMember>&) {
-        called = true;
-        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-    });
-    auto reply = server.pending.takeFirst();
-    std::unique_ptr<QThread> worker(QThread::create([reply] { reply(team); }));
-    worker->start();
-    worker->wait();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return called; }));
-    EXPECT_TRUE(onMainThread);
-    EXPECT_EQ(model.members().size(), 4);
-    EXPECT_EQ(updates, 1);
+    refreshed(false);
+    members->setMembers({});
+    members->setLastRefreshDate(QDateTime());
+    refreshed(false);
+    EXPECT_EQ(fetches(), 2);
 }

@@ -1,0 +1,7 @@
+#include "Vellum/FormButtonCore.h"
+
+void FormButtonCore::click() {
+    // A copy: the handler may close the form that holds this button.
+    if (const ClickedHandler handler = m_clickedHandler)
+        handler(*this);
+}

@@ -1,0 +1,22 @@
+#include "Vellum/FormTextInputCore.h"
+
+void FormTextInputCore::textDidChange(const QString& text) {
+    m_value = text;
+    setHasChanges(true);
+    std::weak_ptr<FormBase> weak = weak_from_this();
+    m_delayedWorker.run([weak] {
+        const std::shared_ptr<FormBase> element = weak.lock();
+        if (!element)
+            return;
+        if (const ValueChanged handler = element->valueChanged())
+            handler(*element);
+    });
+}
+
+bool FormTextInputCore::handleCommand(bool isReturnKey) {
+    if (isReturnKey) {
+        if (const EnterPressed handler = m_enterPressed)
+            handler(*this);
+    }
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "Vellum/FormTitleCore.h"
+
+void FormTitleCore::backButtonClicked() {
+    if (const std::function<void()> handler = m_backButtonHandler)
+        handler();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+// The widgets of an element: the root view the renderer places, and the views that take the
+// keyboard focus, in Tab order. The element owns them and deletes them when it goes.
+class FormElementViews {
+public:
+    virtual ~FormElementViews();
+
+    virtual QWidget* view() const = 0;
+    virtual QList<QWidget*> responderViews() const { return {}; }
+    // Distance from the view's top to its first text baseline, for aligning its label.
+    virtual double firstBaseline() const;
+
+    // A single-line control's baseline: its text is centred vertically.
+    static double centredBaseline(const QWidget* widget, double height);
+    // The size a widget asks for, within its minimum and maximum size.
+    static QSize sizeHintOf(const QWidget* widget);
+
+protected:
+    // Deleted with the element, unless something else deleted it first.
+    void own(QWidget* widget) { m_owned.append(widget); }
+
+private:
+    QList<QPointer<QWidget>> m_owned;
+};
+
+// The widgets of a detail control.
+class FormDetailElementViews {
+public:
+    virtual ~FormDetailElementViews() = default;
+    virtual QWidget* view() const = 0;
+};
+
+// An element core with widgets: hiding it hides its view at once.
+template <class Core> class FormWidgetElement : public Core, public FormElementViews {
+public:
+    using Core::Core;
+
+    void setHidden(bool hidden) override {
+        Core::setHidden(hidden);
+        // A view without parent would show as a window of its own.
+        if (QWidget* root = view(); root && root->parentWidget())
+            root->setVisible(!hidden);
+    }
+};

@@ -1,0 +1,214 @@
+#include "VellumWidgets/FormPopoverPanel.h"
+
+#include "Vellum/FormPopover.h"
+#include "Vellum/FormPopoverViewController.h"
+#include "Vellum/ViewController.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+
+#include <cmath>
+
+namespace {
+
+constexpr int cornerRadius = 8;
+constexpr int dragDistance = 10;
+
+} // namespace
+
+FormPopoverPanel::FormPopoverPanel() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+FormPopoverPanel::~FormPopoverPanel() {
+    // The content view belongs to its controller.
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+    }
+}
+
+QMargins FormPopoverPanel::contentMargins() const {
+    if (m_isDetached)
+        return QMargins();
+    QMargins margins(1, 1, 1, 1);
+    switch (m_edge) {
+    case PopoverEdge::maxY:
+        margins.setTop(arrowSize + 1);
+        break;
+    case PopoverEdge::minY:
+        margins.setBottom(arrowSize + 1);
+        break;
+    case PopoverEdge::maxX:
+        margins.setLeft(arrowSize + 1);
+        break;
+    case PopoverEdge::minX:
+        margins.setRight(arrowSize + 1);
+        break;
+    }
+    return margins;
+}
+
+void FormPopoverPanel::show(FormPopover& popover, ViewController& content, const PopoverAnchor& anchor,
+                            const QRectF& rect, PopoverEdge edge) {
+    m_popover = &popover;
+    m_content = dynamic_cast<QWidget*>(content.view());
+    m_anchor = qobject_cast<QWidget*>(anchor.view);
+    m_anchorRect = rect;
+    m_edge = edge;
+    m_contentSize = popover.contentSize().toSize();
+    if (m_content) {
+        m_content->setParent(this);
+        m_content->show();
+    }
+    place();
+    QWidget::show();
+    activateWindow();
+}
+
+void FormPopoverPanel::place() {
+    const QMargins margins = contentMargins();
+    const QSize size = m_contentSize.grownBy(margins);
+    if (m_content)
+        m_content->setGeometry(QRect(QPoint(margins.left(), margins.top()), m_contentSize));
+    resize(size);
+    if (m_isDetached || !m_anchor)
+        return;
+    const QRectF target(QPointF(m_anchor->mapToGlobal(m_anchorRect.topLeft().toPoint())),
+                        m_anchorRect.size());
+    const QPointF centre = target.center();
+    QPointF topLeft;
+    switch (m_edge) {
+    case PopoverEdge::maxY:
+        topLeft = QPointF(centre.x() - size.width() / 2.0, target.bottom());
+        break;
+    case PopoverEdge::minY:
+        topLeft = QPointF(centre.x() - size.width() / 2.0, target.top() - size.height());
+        break;
+    case PopoverEdge::maxX:
+        topLeft = QPointF(target.right(), centre.y() - size.height() / 2.0);
+        break;
+    case PopoverEdge::minX:
+        topLeft = QPointF(target.left() - size.width(), centre.y() - size.height() / 2.0);
+        break;
+    }
+    move(topLeft.toPoint());
+}
+
+QPointF FormPopoverPanel::arrowTip() const {
+    const QRectF r = geometry();
+    switch (m_edge) {
+    case PopoverEdge::maxY:
+        return QPointF(r.center().x(), r.top());
+    case PopoverEdge::minY:
+        return QPointF(r.center().x(), r.bottom());
+    case PopoverEdge::maxX:
+        return QPointF(r.left(), r.center().y());
+    case PopoverEdge::minX:
+        break;
+    }
+    return QPointF(r.right(), r.center().y());
+}
+
+void FormPopoverPanel::setContentSize(const QSizeF& size, bool) {
+    m_contentSize = size.toSize();
+    place();
+}
+
+void FormPopoverPanel::close(bool) {
+    m_isClosing = true;
+    QWidget::close();
+    m_isClosing = false;
+}
+
+void FormPopoverPanel::closeEvent(QCloseEvent* event) {
+    // Qt closes a popup on a click outside it; the popover decides whether that closes it.
+    if (!m_isClosing && m_popover) {
+        m_popover->userClickedOutside();
+        if (m_popover && m_popover->isShown()) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+void FormPopoverPanel::mousePressEvent(QMouseEvent* event) {
+    m_pressPosition = event->globalPosition().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void FormPopoverPanel::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_isDetached && m_popover && (event->buttons() & Qt::LeftButton) &&
+        (event->globalPosition().toPoint() - m_pressPosition).manhattanLength() > dragDistance) {
+        m_popover->userDraggedOff();
+        if (m_popover->isDetached()) {
+            const QPoint position = pos();
+            m_isDetached = true;
+            setWindowFlags(Qt::Window);
+            setAttribute(Qt::WA_TranslucentBackground, false);
+            place();
+            move(position);
+            QWidget::show();
+            qApp->installEventFilter(this);
+            if (QWindow* handle = windowHandle())
+                handle->startSystemMove();
+            return;
+        }
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+bool FormPopoverPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && m_popover && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() != this)
+        m_popover->userClickedOutside();
+    return false;
+}
+
+void FormPopoverPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor background = palette().color(QPalette::Window);
+    if (m_isDetached) {
+        painter.fillRect(rect(), background);
+        return;
+    }
+    const QMargins margins = contentMargins();
+    const QRectF body = QRectF(rect())
+                            .marginsRemoved(QMarginsF(margins) - QMarginsF(1, 1, 1, 1))
+                            .adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(body, cornerRadius, cornerRadius);
+    QPolygonF arrow;
+    const QPointF centre = body.center();
+    switch (m_edge) {
+    case PopoverEdge::maxY:
+        arrow << QPointF(centre.x() - arrowSize, body.top()) << QPointF(centre.x(), 0.5)
+              << QPointF(centre.x() + arrowSize, body.top());
+        break;
+    case PopoverEdge::minY:
+        arrow << QPointF(centre.x() - arrowSize, body.bottom()) << QPointF(centre.x(), height() - 0.5)
+              << QPointF(centre.x() + arrowSize, body.bottom());
+        break;
+    case PopoverEdge::maxX:
+        arrow << QPointF(body.left(), centre.y() - arrowSize) << QPointF(0.5, centre.y())
+              << QPointF(body.left(), centre.y() + arrowSize);
+        break;
+    case PopoverEdge::minX:
+        arrow << QPointF(body.right(), centre.y() - arrowSize) << QPointF(width() - 0.5, centre.y())
+              << QPointF(body.right(), centre.y() + arrowSize);
+        break;
+    }
+    QPainterPath arrowPath;
+    arrowPath.addPolygon(arrow);
+    arrowPath.closeSubpath();
+    path = path.united(arrowPath);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(background);
+    painter.drawPath(path);
+}

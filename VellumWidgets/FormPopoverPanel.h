@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Vellum/FormPopoverWindow.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+// The window of a popover: a panel with an arrow that points at its anchor. A click outside
+// asks the popover whether to close; dragging the panel turns it into a window of its own.
+class FormPopoverPanel : public QWidget, public FormPopoverWindow {
+    Q_OBJECT
+
+public:
+    FormPopoverPanel();
+    ~FormPopoverPanel() override;
+
+    void show(FormPopover& popover, ViewController& content, const PopoverAnchor& anchor, const QRectF& rect,
+              PopoverEdge edge) override;
+    void setContentSize(const QSizeF& size, bool animated) override;
+    void close(bool animated) override;
+
+    bool isDetached() const { return m_isDetached; }
+    // Where the arrow's tip is, in global coordinates.
+    QPointF arrowTip() const;
+
+    static constexpr int arrowSize = 10;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    // A dragged-off panel is no popup any more: clicks in the application's other windows
+    // still count as clicks outside it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+    QMargins contentMargins() const;
+
+    QPointer<FormPopover> m_popover;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_anchor;
+    QRectF m_anchorRect;
+    PopoverEdge m_edge = PopoverEdge::maxY;
+    QSize m_contentSize;
+    bool m_isClosing = false;
+    bool m_isDetached = false;
+    QPoint m_pressPosition;
+};

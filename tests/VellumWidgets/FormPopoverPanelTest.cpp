@@ -1,0 +1,131 @@
+#include "VellumWidgets/FormPopoverPanel.h"
+
+#include "support/TestSupport.h"
+#include "Vellum/Form.h"
+#include "Vellum/FormContainerViewController.h"
+#include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormPopover.h"
+#include "Vellum/FormRenderViewController.h"
+#include "VellumWidgets/FormRenderViewWidget.h"
+#include "VellumWidgets/FormViewFactory.h"
+
+#include <gtest/gtest.h>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+
+using TestSupport::waitUntil;
+
+namespace {
+
+class FilterForm : public Form {
+public:
+    explicit FilterForm(double width = 300)
+        : Form(QStringLiteral("Filter"), FormViewFactory::shared(), width, 0.7) {
+        auto search = viewFactory()->textInput();
+        search->setLabel(QStringLiteral("Search"));
+        add(search);
+    }
+};
+
+// A form in a window with a button that opens popovers.
+struct Screen {
+    Screen() : controller(std::make_shared<FilterForm>(600), false) {
+        auto* view = dynamic_cast<QWidget*>(controller.view());
+        view->setParent(&window);
+        view->setGeometry(0, 0, 600, 400);
+        button = new QPushButton(QStringLiteral("Filter"), &window);
+        button->setGeometry(100, 50, 80, 30);
+        window.resize(600, 400);
+        window.show();
+    }
+    // Opens `form` in a popover below the button.
+    void open(std::shared_ptr<Form> form, bool important) {
+        controller.showPopover(std::make_shared<FormContainerViewController>(std::move(form)),
+                               {button, QRectF(button->rect())}, important, PopoverEdge::maxY);
+    }
+    FormPopoverPanel* panel() const {
+        FormPopover* popover = controller.activePopover();
+        auto* container =
+            popover ? dynamic_cast<FormContainerViewController*>(popover->contentViewController().get())
+                    : nullptr;
+        return container
+                   ? dynamic_cast<FormPopoverPanel*>(dynamic_cast<QWidget*>(container->view())->window())
+                   : nullptr;
+    }
+    QWidget window;
+    FormRenderViewController controller;
+    QPushButton* button = nullptr;
+};
+
+} // namespace
+
+TEST(FormPopoverPanel, pointsItsArrowAtTheAnchorAndTakesTheFormsSize) {
+    Screen screen;
+    auto filter = std::make_shared<FilterForm>();
+    auto container = std::make_shared<FormContainerViewController>(filter);
+    screen.controller.showPopover(container, {screen.button, QRectF(screen.button->rect())}, false,
+                                  PopoverEdge::maxY);
+    FormPopoverPanel* panel = screen.panel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    const QRectF anchor(QPointF(screen.button->mapToGlobal(QPoint(0, 0))), QSizeF(screen.button->size()));
+    EXPECT_EQ(panel->arrowTip(), QPointF(anchor.center().x(), anchor.bottom()));
+    const QWidget* content = dynamic_cast<QWidget*>(container->view());
+    EXPECT_EQ(content->size(), content->sizeHint());
+    EXPECT_EQ(content->width(), 300);
+    EXPECT_GT(content->height(), 0);
+
+    // The form shown inside keeps the focus where it is.
+    auto* formView = dynamic_cast<FormRenderViewWidget*>(container->rootViewController()->view());
+    EXPECT_TRUE(formView->isInPopoverOrDetachedWindow());
+    EXPECT_FALSE(
+        dynamic_cast<FormRenderViewWidget*>(screen.controller.view())->isInPopoverOrDetachedWindow());
+
+    // A pushed wider form widens the popover; the form's close closes it.
+    filter->performAction(Form::Event::showForm, Form::formData(std::make_shared<FilterForm>(450)));
+    EXPECT_TRUE(waitUntil([&] { return content->width() == 450; }));
+    container->currentForm()->performAction(Form::Event::close);
+    EXPECT_TRUE(waitUntil([&] { return container->formRenderViewControllers().size() == 1; }));
+    filter->performAction(Form::Event::close);
+    EXPECT_FALSE(screen.controller.activePopover());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(FormPopoverPanel, anImportantPopoverRefusesQtsCloseOnAnOutsideClick) {
+    Screen screen;
+    screen.open(std::make_shared<FilterForm>(), true);
+    FormPopoverPanel* panel = screen.panel();
+    ASSERT_TRUE(panel);
+
+    panel->QWidget::close(); // what Qt does to a popup on a click outside it
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(screen.controller.activePopover());
+}
+
+TEST(FormPopoverPanel, aDraggedOffPanelBecomesAWindowThatAClickElsewhereCloses) {
+    Screen screen;
+    screen.open(std::make_shared<FilterForm>(), true);
+    FormPopoverPanel* panel = screen.panel();
+    ASSERT_TRUE(panel);
+
+    const QPointF grab(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, panel->mapToGlobal(grab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &press);
+    const QPointF dragged(60, 60);
+    QMouseEvent drag(QEvent::MouseMove, dragged, panel->mapToGlobal(dragged), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(panel, &drag);
+    EXPECT_TRUE(panel->isDetached());
+    EXPECT_EQ(panel->windowType(), Qt::Window);
+    ASSERT_TRUE(screen.controller.activePopover());
+    EXPECT_TRUE(screen.controller.activePopover()->isDetached());
+
+    const QPointF inside(5, 5);
+    QMouseEvent click(QEvent::MouseButtonPress, inside, screen.button->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen.button, &click);
+    EXPECT_FALSE(screen.controller.activePopover());
+    EXPECT_FALSE(panel->isVisible());
+}

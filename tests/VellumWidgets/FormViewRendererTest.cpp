@@ -1,0 +1,259 @@
+#include "VellumWidgets/FormViewRenderer.h"
+
+#include "support/TestSupport.h"
+#include "Vellum/Form.h"
+#include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementLayout.h"
+#include "Vellum/FormElementSeparator.h"
+#include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRenderViewController.h"
+#include "VellumWidgets/ElidedLabel.h"
+#include "VellumWidgets/FormButton.h"
+#include "VellumWidgets/FormElementViews.h"
+#include "VellumWidgets/FormRenderViewWidget.h"
+#include "VellumWidgets/FormTextInput.h"
+#include "VellumWidgets/FormTitle.h"
+#include "VellumWidgets/FormViewFactory.h"
+
+#include <gtest/gtest.h>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
+
+#include <cmath>
+
+using TestSupport::waitUntil;
+
+namespace {
+
+class TaskForm : public Form {
+public:
+    explicit TaskForm(Layout layout = Layout::leftHeaders)
+        : Form(QStringLiteral("Task"), FormViewFactory::shared(), 500, 0.7), m_layout(layout) {
+        setSubtitle(QStringLiteral("Design"));
+        name = input(QStringLiteral("Name"));
+        add(viewFactory()->separator());
+        auto hidden = input(QStringLiteral("Hidden"));
+        hidden->setHidden(true);
+        add(viewFactory()->separator());
+        email = input(QStringLiteral("Email"));
+        email->setType(TextInputType::email);
+        email->setPlaceholder(QStringLiteral("name@example.org"));
+        save = viewFactory()->button();
+        save->setTitle(QStringLiteral("Save"));
+        add(save);
+        setDefaultButton(save);
+    }
+    Layout layout() const override { return m_layout; }
+
+    std::shared_ptr<FormElementTextInput> name, email;
+    std::shared_ptr<FormElementButton> save;
+
+private:
+    std::shared_ptr<FormElementTextInput> input(const QString& label) {
+        auto element = viewFactory()->textInput();
+        element->setLabel(label);
+        add(element);
+        return element;
+    }
+    const Layout m_layout;
+};
+
+QWidget* viewOf(const FormElement& element) {
+    return dynamic_cast<const FormElementViews&>(element).view();
+}
+
+QRect pixels(const QRectF& r) {
+    return QRect(int(std::lround(r.x())), int(std::lround(r.y())), int(std::lround(r.width())),
+                 int(std::lround(r.height())));
+}
+
+FormElementLayout::SizeHint hintOf(const QWidget* widget, double baseline) {
+    const QSize size = FormElementViews::sizeHintOf(widget);
+    return {double(size.width()), double(size.height()), baseline};
+}
+
+// A render controller whose view stands in a window of its own, 500 wide.
+struct Shown {
+    explicit Shown(std::shared_ptr<Form> form, bool sticky = false) : controller(std::move(form), false) {
+        controller.setHasStickyHeaders(sticky);
+        view = dynamic_cast<FormRenderViewWidget*>(controller.view());
+        window.resize(500, 600);
+        view->setParent(&window);
+        view->setGeometry(0, 0, 500, 600);
+        window.show();
+    }
+    FormRenderViewController controller;
+    QWidget window;
+    FormRenderViewWidget* view = nullptr;
+};
+
+// The widget that Tab moves the focus to from `widget`.
+QWidget* nextTabStop(QWidget* widget) {
+    QWidget* next = widget->nextInFocusChain();
+    while (next != widget &&
+           !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+} // namespace
+
+TEST(FormViewRenderer, placesEveryWidgetWhereTheLayoutFunctionPutsIt) {
+    auto form = std::make_shared<TaskForm>();
+    form->addNotice(QStringLiteral("Unsaved [changes](https://example.org)"), RGBColor::fromHex(0xE80C7A));
+    Shown shown(form);
+    const FormViewRenderer& renderer = *shown.view->renderer();
+
+    // Title, subtitle and separator, then the notice, the name, one separator for the two, the
+    // email and the button: the hidden input is left out and its view given back.
+    const auto laidOut = renderer.titleElements() + renderer.renderedElements();
+    ASSERT_EQ(laidOut.size(), 8);
+    EXPECT_EQ(dynamic_cast<FormTitle&>(*laidOut[0]).textField()->text(), "Task");
+    EXPECT_EQ(dynamic_cast<FormTitle&>(*laidOut[1]).textField()->text(), "Design");
+    EXPECT_EQ(laidOut[4], form->name);
+    EXPECT_TRUE(dynamic_cast<FormElementSeparator*>(laidOut[5].get()));
+    EXPECT_EQ(laidOut[6], form->email);
+    EXPECT_EQ(viewOf(*form->elements()[2])->parentWidget(), nullptr);
+
+    QList<FormElementLayout::Item> items;
+    for (const auto& element : laidOut) {
+        const auto& views = dynamic_cast<const FormElementViews&>(*element);
+        const ElidedLabel* label = renderer.labelOf(*element);
+        FormElementLayout::Item item;
+        item.kind = element->layoutKind();
+        item.labelIsEmpty = element->label().isEmpty();
+        item.label = hintOf(label, FormElementViews::centredBaseline(label, label->sizeHint().height()));
+        if (element->layoutKind() == FormLayoutKind::separator)
+            EXPECT_EQ(FormElementViews::sizeHintOf(views.view()).height(), 15);
+        item.view = hintOf(views.view(), views.firstBaseline());
+        if (views.view()->hasHeightForWidth())
+            item.heightForWidth = [w = views.view()](double width) {
+                return double(w->heightForWidth(int(width)));
+            };
+        items.append(item);
+    }
+    const auto expected = FormElementLayout::leftHeaders(items, 500, 0.7);
+    for (qsizetype i = 0; i < laidOut.size(); ++i) {
+        EXPECT_EQ(viewOf(*laidOut[i])->geometry(), pixels(expected.placements[i].view)) << "element " << i;
+        EXPECT_EQ(viewOf(*laidOut[i])->parentWidget(), shown.view->contentView());
+        const ElidedLabel* label = renderer.labelOf(*laidOut[i]);
+        EXPECT_EQ(label->isVisibleTo(shown.view), expected.placements[i].label.has_value()) << "label " << i;
+        if (expected.placements[i].label)
+            EXPECT_EQ(label->geometry(), pixels(*expected.placements[i].label)) << "label " << i;
+    }
+    // The input column: 0.7 of 500, 20 from the right; the label from 20 to 10 left of it.
+    EXPECT_EQ(viewOf(*form->name)->geometry().x(), 130);
+    EXPECT_EQ(viewOf(*form->name)->geometry().width(), 350);
+    EXPECT_EQ(renderer.labelOf(*form->name)->text(), "Name");
+    EXPECT_EQ(renderer.labelOf(*form->name)->geometry().right(), 130 - 10 - 1);
+    EXPECT_EQ(shown.view->heightForWidth(500), int(std::ceil(expected.height)));
+}
+
+TEST(FormViewRenderer, stickyHeadersShowTheButtonsBesideTheTitleAndScrollTheRest) {
+    auto form = std::make_shared<TaskForm>();
+    Shown shown(form, true);
+    const FormViewRenderer& renderer = *shown.view->renderer();
+    const auto* save = dynamic_cast<FormButton*>(form->save.get());
+    const auto* cancel = dynamic_cast<FormButton*>(form->cancelButton().get());
+
+    EXPECT_FALSE(renderer.renderedElements().contains(form->save));
+    EXPECT_EQ(save->button()->parentWidget(), shown.view->contentView());
+    EXPECT_EQ(save->button()->geometry().right(), 500 - 20 - 1);
+    EXPECT_EQ(cancel->button()->geometry().right(), save->button()->geometry().left() - 10 - 1);
+    const QWidget* title = viewOf(*renderer.titleElements().first());
+    EXPECT_EQ(title->geometry().topLeft(), QPoint(20, 16));
+    EXPECT_EQ(title->geometry().right(), cancel->button()->geometry().left() - 10 - 1);
+    EXPECT_EQ(viewOf(*form->name)->parentWidget(), renderer.scrollView()->widget());
+    EXPECT_EQ(renderer.scrollView()->geometry().top(),
+              viewOf(*renderer.titleElements().last())->geometry().bottom() + 1);
+
+    // Without a title there is no header, and the default button is shown nowhere.
+    form->setTitle(std::nullopt);
+    shown.controller.render();
+    EXPECT_TRUE(renderer.titleElements().isEmpty());
+    EXPECT_EQ(renderer.scrollView()->geometry().top(), 8);
+    EXPECT_FALSE(save->button()->isVisibleTo(shown.view));
+
+    // Without a default button the button goes back to its own element, among the others.
+    form->setDefaultButton(nullptr);
+    form->setNeedsRender(true);
+    shown.controller.render();
+    EXPECT_EQ(save->button()->parentWidget(), save->container());
+    EXPECT_TRUE(renderer.renderedElements().contains(form->save));
+}
+
+TEST(FormViewRenderer, typingMarksChangesAndReturnRunsEnterPressedAndTheDefaultButton) {
+    auto form = std::make_shared<TaskForm>();
+    Shown shown(form);
+    int enters = 0, saves = 0;
+    form->name->setEnterPressed([&](FormElementTextInput&) { ++enters; });
+    form->save->setButtonClickedHandler([&](FormElementButton&) { ++saves; });
+    shown.controller.viewDidLayout();
+    auto* field = dynamic_cast<FormTextInput&>(*form->name).textInput();
+
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(field, &typed);
+    EXPECT_EQ(form->name->value(), "a");
+    EXPECT_TRUE(form->hasChanges());
+
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST(FormViewRenderer, theTabLoopFollowsTheElementsAndTheFirstOneGetsTheFocus) {
+    auto form = std::make_shared<TaskForm>();
+    Shown shown(form);
+    QWidget* name = viewOf(*form->name);
+    QWidget* email = viewOf(*form->email);
+    EXPECT_EQ(shown.view->renderer()->firstKeyView(), name);
+    EXPECT_EQ(nextTabStop(name), email);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name; }));
+    EXPECT_EQ(dynamic_cast<QLineEdit*>(email)->placeholderText(), "name@example.org");
+}
+
+TEST(FormViewRenderer, keepsTheScrollPositionAcrossRendersUnlessNoticesAreShown) {
+    auto form = std::make_shared<TaskForm>();
+    for (int i = 0; i < 30; ++i) {
+        auto more = form->viewFactory()->textInput();
+        more->setLabel(QStringLiteral("More %1").arg(i));
+        form->add(more);
+    }
+    Shown shown(form, true);
+    shown.view->setGeometry(0, 0, 500, 300);
+    QScrollBar* scroller = shown.view->renderer()->scrollView()->verticalScrollBar();
+    ASSERT_GT(scroller->maximum(), 100);
+    scroller->setValue(100);
+
+    form->setSubtitle(QStringLiteral("Again"));
+    shown.controller.render();
+    EXPECT_EQ(scroller->value(), 100);
+
+    form->addNotice(QStringLiteral("Look up here"), RGBColor());
+    shown.controller.render();
+    EXPECT_EQ(scroller->value(), 0);
+}
+
+TEST(FormViewRenderer, theTitleOfAFormShownWithBackNavigationGoesBack) {
+    auto form = std::make_shared<TaskForm>();
+    FormRenderViewController controller(form, true);
+    int backs = 0;
+    QObject observer;
+    controller.addObserver(
+        &observer, [&backs](EventProtocol*, const QVariant&) { ++backs; },
+        FormRenderViewController::Event::back);
+    auto* view = dynamic_cast<FormRenderViewWidget*>(controller.view());
+    auto& title = dynamic_cast<FormTitle&>(*view->renderer()->titleElements().first());
+    ASSERT_TRUE(title.backButton());
+    title.backButton()->click();
+    EXPECT_EQ(backs, 1);
+
+    // The subtitle line has no back button.
+    EXPECT_FALSE(dynamic_cast<FormTitle&>(*view->renderer()->titleElements()[1]).backButton());
+}
