@@ -12,8 +12,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QObject>
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -200,14 +198,7 @@ TEST_F(CoreDataCoordinatorTest, ASaveThatKeepsFailingIsTriedThreeTimesAndReporte
 TEST_F(CoreDataCoordinatorTest, AnIncompleteSaveIsNotRetried) {
     insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
     // Another writer makes the file refuse new rows, so that the transaction fails.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(coordinator->storePath().toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(db,
-                     "CREATE TRIGGER refuse BEFORE INSERT ON adata BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(TestModel::refuseNewRows(coordinator->storePath(), QStringLiteral("adata")));
 
     int saves = 0;
     view->addWillSaveObserver([&](ObjectContext*) { ++saves; });

@@ -8,7 +8,7 @@
 #include "platform/objectstore/StoreError.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
-#include <sqlite3.h>
+#include "objectstore/TestModel.h"
 
 using DataModelTest = DataModelFixture;
 
@@ -116,14 +116,7 @@ TEST_F(DataModelTest, AFailedSaveReachesEverySubscriberAsDatabaseErrorWithTheCoo
 
     createNewEntity<Project>(*view);
     // Another writer makes the file refuse new rows, so that the save's transaction fails.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
-    ASSERT_EQ(
-        sqlite3_exec(db,
-                     "CREATE TRIGGER refuse BEFORE INSERT ON adata BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(TestModel::refuseNewRows(model->coreDataCoordinator().storePath(), QStringLiteral("adata")));
 
     bool done = false;
     model->coreDataCoordinator().save([&] { done = true; });
