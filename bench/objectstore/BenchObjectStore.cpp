@@ -363,6 +363,40 @@ void BM_CreateAndSave100000Records(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndSave100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Inserts `count` records one transaction with plain sqlite3 calls, `spacing` seconds
+// apart; answers whether every insert went through.
+bool insertPlainRecords(sqlite3* db, int count, qint64 spacing) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO record (pk, entity, uniqueID, timeStart, timeEnd, note, userID, "
+        "billingState, revision, source, relatedTask) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &statement, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool inserted = true;
+    for (int i = 0; i < count; ++i) {
+        const QDateTime start = kFirst.addSecs(i * spacing);
+        const QByteArray uniqueID = recordID(i).toUtf8();
+        const QByteArray note = (QStringLiteral("Worked on item ") + QString::number(i)).toUtf8();
+        sqlite3_bind_int64(statement, 1, i + 1);
+        sqlite3_bind_text(statement, 2, "TimedTaskRecord", -1, SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, uniqueID.constData(), uniqueID.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(statement, 4, start.toMSecsSinceEpoch());
+        sqlite3_bind_int64(statement, 5, start.addSecs(1800).toMSecsSinceEpoch());
+        sqlite3_bind_text(statement, 6, note.constData(), note.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 7, "ID_LOCAL_USER", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(statement, 8, 0);
+        sqlite3_bind_int64(statement, 9, 0);
+        sqlite3_bind_int64(statement, 10, 0);
+        sqlite3_bind_int64(statement, 11, 2);
+        inserted = sqlite3_step(statement) == SQLITE_DONE && inserted;
+        sqlite3_reset(statement);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(statement);
+    return inserted;
+}
+
 void BM_Plain_Insert100000Records(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
@@ -372,34 +406,8 @@ void BM_Plain_Insert100000Records(benchmark::State& state) {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "INSERT INTO record (pk, entity, uniqueID, timeStart, timeEnd, note, userID, "
-            "billingState, revision, source, relatedTask) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            -1, &statement, nullptr);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kBulkRecords; ++i) {
-            const QDateTime start = kFirst.addSecs(i * kSpacing);
-            const QByteArray uniqueID = recordID(i).toUtf8();
-            const QByteArray note = (QStringLiteral("Worked on item ") + QString::number(i)).toUtf8();
-            sqlite3_bind_int64(statement, 1, i + 1);
-            sqlite3_bind_text(statement, 2, "TimedTaskRecord", -1, SQLITE_STATIC);
-            sqlite3_bind_text(statement, 3, uniqueID.constData(), uniqueID.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(statement, 4, start.toMSecsSinceEpoch());
-            sqlite3_bind_int64(statement, 5, start.addSecs(1800).toMSecsSinceEpoch());
-            sqlite3_bind_text(statement, 6, note.constData(), note.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 7, "ID_LOCAL_USER", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(statement, 8, 0);
-            sqlite3_bind_int64(statement, 9, 0);
-            sqlite3_bind_int64(statement, 10, 0);
-            sqlite3_bind_int64(statement, 11, 2);
-            if (sqlite3_step(statement) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(statement);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(statement);
+        if (!insertPlainRecords(db, kBulkRecords, kSpacing))
+            state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_close(db);
         state.PauseTiming();
         removeStore(path);
@@ -412,34 +420,11 @@ BENCHMARK(BM_Plain_Insert100000Records)->Unit(benchmark::kMillisecond)->Iteratio
 // The store's schema with one task, filled with plain inserts: the store itself is
 // measured on it, not while building it.
 void buildMillionStore() {
-    const QString path = makeBulkStore(0);
-    QFile::rename(path, g_millionPath);
+    QFile::rename(makeBulkStore(0), g_millionPath);
     sqlite3* db = nullptr;
     sqlite3_open_v2(g_millionPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO record (pk, entity, uniqueID, timeStart, timeEnd, note, userID, "
-        "billingState, revision, source, relatedTask) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 2)",
-        -1, &statement, nullptr);
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const qint64 first = kFirst.toMSecsSinceEpoch();
-    const qint64 spacing = 3LL * 365 * 86400 * 1000 / kMillionRecords;
-    for (int i = 0; i < kMillionRecords; ++i) {
-        const QByteArray uniqueID = recordID(i).toUtf8();
-        const QByteArray note = (QStringLiteral("Worked on item ") + QString::number(i)).toUtf8();
-        sqlite3_bind_int64(statement, 1, i + 1);
-        sqlite3_bind_text(statement, 2, "TimedTaskRecord", -1, SQLITE_STATIC);
-        sqlite3_bind_text(statement, 3, uniqueID.constData(), uniqueID.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(statement, 4, first + i * spacing);
-        sqlite3_bind_int64(statement, 5, first + i * spacing + 1800000);
-        sqlite3_bind_text(statement, 6, note.constData(), note.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(statement, 7, "ID_LOCAL_USER", -1, SQLITE_STATIC);
-        sqlite3_step(statement);
-        sqlite3_reset(statement);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(statement);
+    if (!insertPlainRecords(db, kMillionRecords, 3LL * 365 * 86400 / kMillionRecords))
+        std::fprintf(stderr, "building the store of a million records failed\n");
     sqlite3_close(db);
     // The first open after an import brings the planner's statistics up to date.
     ObjectStore::open(g_millionPath, makeModel());
