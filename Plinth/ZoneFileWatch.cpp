@@ -8,7 +8,10 @@
 #include <ctime>
 
 ZoneFileWatch::ZoneFileWatch(const QByteArray& path)
-    : m_path(path), m_setting(QByteArrayLiteral(":") + path) {
+    : m_path(path), m_setting(QByteArrayLiteral(":") + path), m_sameFileAgain(m_setting) {
+    const qsizetype slash = m_sameFileAgain.lastIndexOf('/');
+    if (slash >= 0)
+        m_sameFileAgain.insert(slash, "/.");
     if (qEnvironmentVariableIsSet("TZ") || !identify(m_identity))
         return;
     qputenv("TZ", m_setting);
@@ -29,8 +32,9 @@ void ZoneFileWatch::refreshIfChanged() {
     if (!m_pinned || qgetenv("TZ") != m_setting || !identify(current) || current == m_identity)
         return;
     m_identity = current;
-    // glibc reads the file again only when TZ changes; while it is unset, it always does.
-    qunsetenv("TZ");
+    // glibc reads the file again only when TZ changes, so name the same file another way
+    // for a moment. Unsetting TZ instead would race with getenv on other threads.
+    qputenv("TZ", m_sameFileAgain);
     tzset();
     qputenv("TZ", m_setting);
     tzset();

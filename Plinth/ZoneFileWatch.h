@@ -31,6 +31,7 @@ private:
 
     QByteArray m_path;
     QByteArray m_setting;
+    QByteArray m_sameFileAgain;
     Identity m_identity;
     bool m_pinned = false;
 };
