@@ -1,14 +1,15 @@
 #include "platform/legacystore/BinaryPropertyList.h"
 
+#include "platform/legacystore/ObjectGraph.h"
 #include "platform/legacystore/ReferenceDate.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kMaximumDepth = 256;
 constexpr qsizetype kTrailerSize = 32;
 
 quint64 readBigEndian(const char* bytes, int size) {
@@ -20,7 +21,7 @@ quint64 readBigEndian(const char* bytes, int size) {
 
 class Reader {
 public:
-    Reader(const QByteArray& data, QString* error) : m_data(data), m_error(error) {}
+    Reader(const QByteArray& data, QString& error) : m_data(data), m_error(error) {}
 
     std::optional<QVariant> run() {
         if (m_data.size() < 8 + kTrailerSize || !m_data.startsWith("bplist00"))
@@ -46,38 +47,22 @@ public:
                 return fail(QStringLiteral("object %1 lies outside the data").arg(i));
             m_offsets[i] = offset;
         }
-        m_state.assign(count, State::unread);
-        m_values.resize(count);
+        m_graph = std::make_unique<ObjectGraph>(count);
         return object(top, 0);
     }
 
 private:
-    enum class State { unread, reading, read };
-
     std::nullopt_t fail(const QString& message) {
-        if (m_error && m_error->isEmpty())
-            *m_error = message;
+        if (m_error.isEmpty())
+            m_error = message;
         return std::nullopt;
     }
 
     bool has(quint64 position, quint64 size) const { return position <= m_end && size <= m_end - position; }
 
     std::optional<QVariant> object(quint64 index, int depth) {
-        if (index >= m_offsets.size())
-            return fail(QStringLiteral("reference %1 to no object").arg(index));
-        if (depth > kMaximumDepth)
-            return fail(QStringLiteral("objects nested too deeply"));
-        if (m_state[index] == State::read)
-            return m_values[index];
-        if (m_state[index] == State::reading)
-            return fail(QStringLiteral("object %1 contains itself").arg(index));
-        m_state[index] = State::reading;
-        std::optional<QVariant> value = read(m_offsets[index], depth);
-        if (!value)
-            return std::nullopt;
-        m_state[index] = State::read;
-        m_values[index] = *value;
-        return value;
+        const auto read = [&]() -> std::optional<QVariant> { return this->read(m_offsets[index], depth); };
+        return m_graph->value(index, depth, read, m_error);
     }
 
     // The length in the marker's low bits, or in the integer that follows it.
@@ -218,20 +203,19 @@ private:
     }
 
     const QByteArray& m_data;
-    QString* m_error;
+    QString& m_error;
     int m_offsetSize = 0;
     int m_refSize = 0;
     quint64 m_end = 0;
     std::vector<quint64> m_offsets;
-    std::vector<State> m_state;
-    std::vector<QVariant> m_values;
+    std::unique_ptr<ObjectGraph> m_graph;
 };
 
 } // namespace
 
 std::optional<QVariant> BinaryPropertyList::parse(const QByteArray& data, QString* error) {
     QString message;
-    std::optional<QVariant> value = Reader(data, &message).run();
+    std::optional<QVariant> value = Reader(data, message).run();
     if (!value && error)
         *error = message;
     return value;

@@ -1,13 +1,10 @@
 #include "platform/legacystore/KeyedArchive.h"
 
 #include "platform/legacystore/BinaryPropertyList.h"
+#include "platform/legacystore/ObjectGraph.h"
 #include "platform/legacystore/ReferenceDate.h"
 
-#include <vector>
-
 namespace {
-
-constexpr int kMaximumDepth = 256;
 
 const QStringList kListClasses{QStringLiteral("NSArray"),      QStringLiteral("NSMutableArray"),
                                QStringLiteral("NSSet"),        QStringLiteral("NSMutableSet"),
@@ -22,40 +19,26 @@ bool isUID(const QVariant& value) {
 
 class Unarchiver {
 public:
-    Unarchiver(QVariantList objects, QString* error)
-        : m_objects(std::move(objects)), m_error(error), m_state(m_objects.size(), State::unread),
-          m_values(m_objects.size()) {}
+    Unarchiver(QVariantList objects, QString& error)
+        : m_objects(std::move(objects)), m_error(error), m_graph(size_t(m_objects.size())) {}
 
     std::optional<QVariant> object(const QVariant& reference, int depth) {
         if (!isUID(reference))
             return fail(QStringLiteral("a reference is no UID"));
         const quint64 index = reference.value<PropertyListUID>().value;
-        if (index >= quint64(m_objects.size()))
-            return fail(QStringLiteral("reference %1 to no object").arg(index));
-        if (depth > kMaximumDepth)
-            return fail(QStringLiteral("objects nested too deeply"));
-        if (m_state[index] == State::read)
-            return m_values[index];
-        if (m_state[index] == State::reading)
-            return fail(QStringLiteral("object %1 contains itself").arg(index));
-        m_state[index] = State::reading;
-        std::optional<QVariant> value = decode(m_objects[qsizetype(index)], depth);
-        if (!value)
-            return std::nullopt;
-        m_state[index] = State::read;
-        m_values[index] = *value;
-        return value;
+        const auto read = [&]() -> std::optional<QVariant> {
+            return decode(m_objects[qsizetype(index)], depth);
+        };
+        return m_graph.value(index, depth, read, m_error);
     }
 
     std::nullopt_t fail(const QString& message) {
-        if (m_error && m_error->isEmpty())
-            *m_error = message;
+        if (m_error.isEmpty())
+            m_error = message;
         return std::nullopt;
     }
 
 private:
-    enum class State { unread, reading, read };
-
     std::optional<QVariantList> objects(const QVariant& references, int depth) {
         if (references.typeId() != QMetaType::QVariantList)
             return fail(QStringLiteral("a collection without its members"));
@@ -147,9 +130,8 @@ private:
     }
 
     QVariantList m_objects;
-    QString* m_error;
-    std::vector<State> m_state;
-    std::vector<QVariant> m_values;
+    QString& m_error;
+    ObjectGraph m_graph;
 };
 
 } // namespace
@@ -173,6 +155,6 @@ std::optional<QVariant> KeyedArchive::decode(const QByteArray& data, QString* er
         message = QStringLiteral("not a keyed archive");
         return finish(std::nullopt);
     }
-    Unarchiver unarchiver(objects.toList(), &message);
+    Unarchiver unarchiver(objects.toList(), message);
     return finish(unarchiver.object(root, 0));
 }

@@ -42,6 +42,18 @@ bool passesRecordRule(const ATaskRecord* record) {
     return (task && !task->isCompleted()) || !record->timeEnd();
 }
 
+// The answer for no object, a local one and a team object asked about by nobody or an
+// administrator; none when a member who is no administrator asks about a team object.
+std::optional<bool> answerBeforeTheMembersRules(const ManagedObject* object) {
+    if (!object)
+        return false;
+    if (AccessRights::isLocal(object))
+        return true;
+    if (asker() != Asker::member)
+        return asker() == Asker::administrator;
+    return std::nullopt;
+}
+
 bool hasCompletedTask(const ATaskRecord* record) {
     const ATask* task = record->relatedTask();
     return task && task->isCompleted();
@@ -138,12 +150,8 @@ bool AccessRights::canAddSubtask(const ManagedObject* task) {
 }
 
 bool AccessRights::canChangeCompletion(const ManagedObject* object) {
-    if (!object)
-        return false;
-    if (isLocal(object))
-        return true;
-    if (asker() != Asker::member)
-        return asker() == Asker::administrator;
+    if (const std::optional<bool> answer = answerBeforeTheMembersRules(object))
+        return *answer;
     const auto* task = dynamic_cast<const ATask*>(object);
     if (!task)
         return false;
@@ -154,12 +162,8 @@ bool AccessRights::canChangeCompletion(const ManagedObject* object) {
 }
 
 bool AccessRights::canDuplicate(const ManagedObject* object) {
-    if (!object)
-        return false;
-    if (isLocal(object))
-        return true;
-    if (asker() != Asker::member)
-        return asker() == Asker::administrator;
+    if (const std::optional<bool> answer = answerBeforeTheMembersRules(object))
+        return *answer;
     if (const auto* record = dynamic_cast<const ATaskRecord*>(object)) {
         const ATask* task = record->relatedTask();
         if (task && !task->isCompleted())

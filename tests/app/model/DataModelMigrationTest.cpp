@@ -11,7 +11,7 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 
-#include <sqlite3.h>
+#include "objectstore/TestModel.h"
 
 namespace {
 
@@ -202,17 +202,8 @@ TEST_F(DataModelMigrationTest, ASecondRunFindsNothingLeftToChange) {
 
 TEST_F(DataModelMigrationTest, AFailedSaveLeavesTheVersionForTheNextStart) {
     model->localPreferences().setCurrentModelVersion(QStringLiteral("6"));
-    // Another writer holds the next keys of both tables, so that the migration's save fails.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
-    for (const char* table : {"adata", "record"}) {
-        const QByteArray sql = QByteArray("WITH RECURSIVE n(k) AS (SELECT (SELECT MAX(pk) FROM ") + table +
-                               ") + 1 UNION ALL SELECT k + 1 FROM n WHERE k < (SELECT MAX(pk) FROM " + table +
-                               ") + 500) INSERT INTO " + table + " (pk, entity) SELECT k, 'Blocker' FROM n";
-        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-    }
-    sqlite3_close(db);
+    // Another writer makes the file refuse new rows, so that the save fails.
+    ASSERT_TRUE(TestModel::refuseNewRows(model->coreDataCoordinator().storePath(), QStringLiteral("adata")));
 
     migrate();
     EXPECT_EQ(model->localPreferences().currentModelVersion(), QStringLiteral("6"));

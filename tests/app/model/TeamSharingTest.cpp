@@ -14,7 +14,7 @@
 #include "platform/objectstore/StoreError.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
-#include <sqlite3.h>
+#include "objectstore/TestModel.h"
 
 // The local category Clients (colour, note, start date, plan) with the collapsed project
 // Web: the timed task Design with the sub-task Sketch (an entry of the local user),
@@ -189,17 +189,8 @@ TEST_F(TeamSharingTest, AProjectThatNoLongerExistsStopsTheMoveWithNothingChanged
 TEST_F(TeamSharingTest, AFailedSaveLeavesTheOriginalsAsTheyWere) {
     const QStringList before = records();
     const QStringList oldIDs = identifiers();
-    // Another writer holds the next keys of both tables, so that the move's save fails.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
-    for (const char* table : {"adata", "record"}) {
-        const QByteArray sql = QByteArray("WITH RECURSIVE n(k) AS (SELECT (SELECT MAX(pk) FROM ") + table +
-                               ") + 1 UNION ALL SELECT k + 1 FROM n WHERE k < (SELECT MAX(pk) FROM " + table +
-                               ") + 500) INSERT INTO " + table + " (pk, entity) SELECT k, 'Blocker' FROM n";
-        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-    }
-    sqlite3_close(db);
+    // Another writer makes the file refuse new rows, so that the save fails.
+    ASSERT_TRUE(TestModel::refuseNewRows(model->coreDataCoordinator().storePath(), QStringLiteral("adata")));
 
     bool done = false;
     sharing->shareWithTeam(clients, [&] { done = true; });
