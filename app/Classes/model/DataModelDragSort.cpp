@@ -3,7 +3,6 @@
 #include "app/Classes/model/DataModel.h"
 
 #include "app/Classes/model/AccessRights.h"
-#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
@@ -34,14 +33,6 @@ qsizetype dropRow(const QList<OutlineRow>& rows, qsizetype fromIndex, qsizetype 
     if (isRow<EmptyCellData>(rows, row))
         row -= 1;
     return std::clamp<qsizetype>(row, 0, rows.size() - 1);
-}
-
-bool sameSource(const AData* a, const AData* b) {
-    const QVariant first = a->value(QStringLiteral("source"));
-    const QVariant second = b->value(QStringLiteral("source"));
-    if (!first.isValid() || !second.isValid())
-        return first.isValid() == second.isValid();
-    return first.toLongLong() == second.toLongLong();
 }
 
 // Categories reorder among themselves, and so do the projects without category, whatever
@@ -194,7 +185,7 @@ void DataModel::moveData(const QList<OutlineRow>& dataList, qsizetype fromIndex,
     if (!source || !target || !target->value(QStringLiteral("sortIndex")).isValid())
         return;
     const qint64 s = target->sortIndex();
-    if (!isExemptFromSourceCheck(source, target) && !sameSource(source, target))
+    if (!isExemptFromSourceCheck(source, target) && !source->hasSameSource(target))
         return;
     if (!AccessRights::canEdit(source) || !AccessRights::canEdit(target))
         return;

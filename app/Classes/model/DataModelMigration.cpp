@@ -9,7 +9,6 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSession.h"
@@ -75,34 +74,41 @@ void DataModel::migrateDataIfNeeded(std::function<void()> completion, APIClient*
         return;
     }
     const QString recorded = localPreferences().currentModelVersion();
+    const bool refreshMember = isOlderThan(recorded, 8) && teamSession().member() && client;
     const std::weak_ptr<bool> alive = lifetime();
-    if (isOlderThan(recorded, 8) && teamSession().member() && client) {
-        // Not waited for: the answer is applied whenever it comes.
-        client->fetchTeamMember(QStringLiteral("me"), [this, alive](const std::optional<TeamMember>& member) {
-            if (alive.lock())
-                applyRefreshedTeamMember(member);
+    context->perform(
+        [this, alive, context, recorded, refreshMember, client, completion = std::move(completion)] {
+            if (!alive.lock())
+                return;
+            if (isOlderThan(recorded, 7)) {
+                migrateProjectRounding();
+                migrateHourlyRateFlags();
+                migrateRoundingFlags();
+            }
+            migrateRecordsOfTasksWithSubtasks();
+            convertFixedRateTasks();
+            const QString version = coreDataCoordinator().currentModelVersion();
+            coreDataCoordinator().saveContextWithResult(
+                context, 0, [this, alive, version, refreshMember, client, completion](bool saved) {
+                    if (completion)
+                        completion();
+                    if (!alive.lock())
+                        return;
+                    // A version recorded before its changes were stored would skip them for good.
+                    if (saved)
+                        localPreferences().setCurrentModelVersion(version);
+                    // Not waited for. Asked once the migration is stored, so that the answer never
+                    // meets objects the migration made and had not saved (a second preferences
+                    // object, say).
+                    if (refreshMember) {
+                        client->fetchTeamMember(QStringLiteral("me"),
+                                                [this, alive](const std::optional<TeamMember>& member) {
+                                                    if (alive.lock())
+                                                        applyRefreshedTeamMember(member);
+                                                });
+                    }
+                });
         });
-    }
-    context->perform([this, alive, context, recorded, completion = std::move(completion)] {
-        if (!alive.lock())
-            return;
-        if (isOlderThan(recorded, 7)) {
-            migrateProjectRounding();
-            migrateHourlyRateFlags();
-            migrateRoundingFlags();
-        }
-        migrateRecordsOfTasksWithSubtasks();
-        convertFixedRateTasks();
-        const QString version = coreDataCoordinator().currentModelVersion();
-        // A version recorded before its changes were stored would skip them for good.
-        coreDataCoordinator().saveContextWithResult(
-            context, 0, [this, alive, version, completion](bool saved) {
-                if (completion)
-                    completion();
-                if (saved && alive.lock())
-                    localPreferences().setCurrentModelVersion(version);
-            });
-    });
 }
 
 void DataModel::migrateProjectRounding() {

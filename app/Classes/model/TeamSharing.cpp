@@ -100,13 +100,6 @@ void copyFixedRateTask(DataModel& model, FixedRateTask* original, Project* proje
     }
 }
 
-bool sameSource(const AData* a, const AData* b) {
-    const QVariant first = a->value(QStringLiteral("source"));
-    const QVariant second = b->value(QStringLiteral("source"));
-    return first.isValid() == second.isValid() &&
-           (!first.isValid() || first.toLongLong() == second.toLongLong());
-}
-
 // The copy of the project with its tasks; the original is deleted with everything below it.
 void moveProject(DataModel& model, Project* original, ProjectCategory* category, SourceType target) {
     const bool opened = original->boolValue(QStringLiteral("opened"));
@@ -115,7 +108,7 @@ void moveProject(DataModel& model, Project* original, ProjectCategory* category,
         return;
     copyInto(original, copy, target);
     ProjectCategory* ownCategory = original->relatedCategory();
-    if (!category && ownCategory && sameSource(ownCategory, copy))
+    if (!category && ownCategory && ownCategory->hasSameSource(copy))
         category = ownCategory;
     copy->setToOne(QStringLiteral("relatedCategory"), category);
     for (ATask* task : original->sortedTasks(DataFilter::unfiltered())) {

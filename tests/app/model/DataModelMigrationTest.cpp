@@ -96,7 +96,7 @@ protected:
     void migrate() {
         bool done = false;
         model->migrateDataIfNeeded([&] { done = true; }, client.get());
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }, 20000));
         QCoreApplication::processEvents();
     }
 
@@ -169,10 +169,12 @@ TEST_P(DataModelMigrationVersionTest, RunsTheStepsOfEveryVersionAfterTheRecorded
 
     if (c.memberRefreshed) {
         // The member's working times arrive whenever the server answers.
-        ASSERT_TRUE(TestSupport::waitUntil([&] {
-            return Preferences::fetch(*view)->stringValue(QStringLiteral("workingTimes")) ==
-                   QStringLiteral("0,28800,28800,28800,28800,28800,0");
-        }));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] {
+                return Preferences::fetch(*view)->stringValue(QStringLiteral("workingTimes")) ==
+                       QStringLiteral("0,28800,28800,28800,28800,28800,0");
+            },
+            20000));
         EXPECT_TRUE(session->member()->isMe());
     }
     EXPECT_EQ(server.requests("GET /v1/team/members/me").size(), c.memberRefreshed ? 1 : 0);

@@ -139,8 +139,9 @@ TEST_F(TeamSharingTest, ACategoryGoesToTheTeamWithEverythingBelowItAndComesBack)
     Project* draft = project(QStringLiteral("Draft"));
     ASSERT_TRUE(draft);
     for (const QString& identifier : identifiers()) {
-        if (identifier != draft->uniqueID())
+        if (identifier != draft->uniqueID()) {
             EXPECT_FALSE(oldIDs.contains(identifier)) << identifier.toStdString();
+        }
     }
     EXPECT_EQ(draft->source(), int(SourceType::local));
     EXPECT_FALSE(draft->relatedCategory());
