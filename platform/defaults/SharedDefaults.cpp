@@ -6,12 +6,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QMap>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -20,9 +20,6 @@ namespace {
 
 const QByteArray kSection = QByteArrayLiteral("[General]");
 const QString kDataPrefix = QStringLiteral("@Base64(");
-
-// Stored text by key, in key order.
-using Entries = QMap<QString, QString>;
 
 // Holds an exclusive lock on a file for its life; other processes wait for it.
 class FileLock {
@@ -130,29 +127,48 @@ QVariant decodeValue(const QString& stored) {
     return decoded ? QVariant(decoded.decoded) : QVariant();
 }
 
-// A missing or unreadable file holds nothing. Section headers and comments are skipped.
-Entries readEntries(const QString& path) {
-    Entries entries;
+QByteArray readFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype equals = line.indexOf('=');
-        if (line.isEmpty() || line.startsWith('[') || line.startsWith(';') || line.startsWith('#') ||
-            equals < 1)
-            continue;
-        entries.insert(QUrl::fromPercentEncoding(line.left(equals)), QString::fromUtf8(line.mid(equals + 1)));
-    }
-    return entries;
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray entriesText(const Entries& entries) {
-    QByteArray text = kSection + '\n';
-    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-        text += QUrl::toPercentEncoding(it.key()) + '=' + it.value().toUtf8() + '\n';
-    return text;
+// The start of the key's line: its name, with anything but letters, digits and "-._~"
+// percent-encoded, and "=".
+QByteArray linePrefix(const QString& key) {
+    return QUrl::toPercentEncoding(key) + '=';
+}
+
+// The stored text of the key's line; section headers and comments never match.
+std::optional<QString> storedText(const QByteArray& text, const QByteArray& prefix) {
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView line(text.constData() + start, end - start);
+        if (line.startsWith(prefix)) {
+            line = line.sliced(prefix.size());
+            if (line.endsWith('\r'))
+                line.chop(1);
+            return QString::fromUtf8(line);
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The file's text with the key's line replaced, added or (without a value) taken out.
+QByteArray changedText(const QByteArray& text, const QByteArray& prefix,
+                       const std::optional<QString>& stored) {
+    QByteArray changed;
+    for (const QByteArray& line : text.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith(prefix))
+            changed += line + '\n';
+    }
+    if (changed.isEmpty())
+        changed = kSection + '\n';
+    if (stored)
+        changed += prefix + stored->toUtf8() + '\n';
+    return changed;
 }
 
 } // namespace
@@ -160,9 +176,8 @@ QByteArray entriesText(const Entries& entries) {
 SharedDefaults::SharedDefaults(QString iniPath) : m_path(std::move(iniPath)) {}
 
 QVariant SharedDefaults::object(const QString& key) const {
-    const Entries entries = readEntries(m_path);
-    const auto found = entries.constFind(key);
-    return found == entries.cend() ? QVariant() : decodeValue(*found);
+    const std::optional<QString> stored = storedText(readFile(m_path), linePrefix(key));
+    return stored ? decodeValue(*stored) : QVariant();
 }
 
 std::optional<bool> SharedDefaults::boolValue(const QString& key) const {
@@ -198,17 +213,16 @@ bool SharedDefaults::change(const QString& key, const std::optional<QVariant>& v
     const FileLock lock(m_path + QStringLiteral(".lock"));
     if (!lock.held())
         return false;
-    Entries entries = readEntries(m_path);
-    if (stored)
-        entries.insert(key, *stored);
-    else
-        entries.remove(key);
     // Written beside the file and renamed over it: readers see the old file or the new one.
     QTemporaryFile file(m_path + QStringLiteral(".XXXXXX"));
     if (!file.open())
         return false;
-    const QByteArray text = entriesText(entries);
+    const QByteArray text = changedText(readFile(m_path), linePrefix(key), stored);
     if (file.write(text) != text.size() || !file.flush())
         return false;
-    return file.rename(m_path);
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(m_path).constData()) != 0)
+        return false;
+    // Its name now belongs to the suite's file, which must outlive this object.
+    file.setAutoRemove(false);
+    return true;
 }
