@@ -1,7 +1,7 @@
 #include "app/SharedClasses/InterAppCommBridge.h"
 
 #include "platform/interprocess/DistributedNotificationCenter.h"
-#include "platform/interprocess/Workspace.h"
+#include "platform/interprocess/SessionApplications.h"
 #include "Plinth/Logger.h"
 
 #include <QtCore/QCoreApplication>
@@ -45,7 +45,7 @@ const QString InterAppCommBridge::helperExecutableName = QStringLiteral("Velt3_M
 struct InterAppCommBridge::Private {
     GroupStorage groupStorage{groupID};
     DistributedNotificationCenter center;
-    Workspace workspace;
+    SessionApplications workspace;
 
     explicit Private(const QDBusConnection& bus) : center(bus, kPath, kInterface), workspace(bus) {}
 };
@@ -80,7 +80,7 @@ void InterAppCommBridge::launchHelperAppIfNeeded() {
     if (d->workspace.isApplicationRunning(helperItemBundleID))
         return;
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(helperExecutableName);
-    if (const std::optional<QString> error = Workspace::launchApplication(path)) {
+    if (const std::optional<QString> error = SessionApplications::launchApplication(path)) {
         LOG_TO_FILE(QStringLiteral("Couldn't start Helper, error: ") + *error + QLatin1Char(' ') +
                     QUrl::fromLocalFile(path).toString());
     }

@@ -79,7 +79,7 @@ TEST_F(InterAppCommBridgeTest, theHelpersRequestIsPerformedAndAnsweredAndOnlyThe
     QDBusConnection foreign =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("foreign"));
     InterAppCommBridge(foreign).postNotification(Notification::helperKill);
-    settle(foreign, foreign);
+    settleBus(foreign, foreign);
     manager->updateHelperData();
     EXPECT_FALSE(helper.nextAnswer().isEmpty());
 
@@ -118,12 +118,12 @@ TEST_F(InterAppCommBridgeTest, anUpdateIsTakenOnlyFromTheHelper) {
     // connection without a name is the helper.
     main.postNotification(Notification::updatedMain);
     InterAppCommBridge(foreign).postNotification(Notification::updatedMain);
-    settle(foreign, QDBusConnection::sessionBus());
+    settleBus(foreign, QDBusConnection::sessionBus());
     EXPECT_EQ(updates, 0);
 
     HelperEnd helper;
     helper.bridge.postNotification(Notification::updatedMain);
-    settle(helper.bus, QDBusConnection::sessionBus());
+    settleBus(helper.bus, QDBusConnection::sessionBus());
     EXPECT_EQ(updates, 1);
     QDBusConnection::disconnectFromBus(QStringLiteral("foreign"));
 }

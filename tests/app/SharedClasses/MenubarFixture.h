@@ -5,10 +5,8 @@
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "app/SharedClasses/MenubarManager.h"
-#include "platform/interprocess/Workspace.h"
-
-#include <QtCore/QCoreApplication>
-#include <QtDBus/QDBusConnectionInterface>
+#include "dbus/SettleBus.h"
+#include "platform/interprocess/SessionApplications.h"
 
 class RecordingApplication : public ApplicationControl {
 public:
@@ -18,15 +16,6 @@ public:
     int terminated = 0;
 };
 
-// Returns once every signal sent so far on `from` has reached `to` and its handlers have run:
-// the bus keeps the order of one sender's messages, and a call answered after them on each
-// connection comes back only behind them.
-inline void settle(const QDBusConnection& from, const QDBusConnection& to) {
-    for (const QDBusConnection& bus : {from, to})
-        bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
-    QCoreApplication::processEvents();
-}
-
 // The helper's end of the bus inside the test: a connection of its own that owns the
 // helper's name and counts what the main application posts to it.
 class HelperEnd {
@@ -34,7 +23,7 @@ public:
     HelperEnd()
         : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("helper-end"))),
           bridge(bus) {
-        Workspace(bus).registerApplication(InterAppCommBridge::helperItemBundleID);
+        SessionApplications(bus).registerApplication(InterAppCommBridge::helperItemBundleID);
         m_updates = bridge.registerForNotification(InterAppCommBridge::NotificationKind::updatedHelper,
                                                    [this] { ++updates; });
         m_kills = bridge.registerForNotification(InterAppCommBridge::NotificationKind::helperKill,
@@ -46,7 +35,7 @@ public:
         QDBusConnection::disconnectFromBus(QStringLiteral("helper-end"));
     }
     // Everything the main application posted so far has arrived.
-    void settle() { ::settle(QDBusConnection::sessionBus(), bus); }
+    void settle() { settleBus(QDBusConnection::sessionBus(), bus); }
 
     QDBusConnection bus;
     InterAppCommBridge bridge;
@@ -68,7 +57,7 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "runs on a private bus";
         previousConfigHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-        ASSERT_TRUE(Workspace(QDBusConnection::sessionBus())
+        ASSERT_TRUE(SessionApplications(QDBusConnection::sessionBus())
                         .registerApplication(InterAppCommBridge::mainAppBundleID));
         manager = std::make_unique<MenubarManager>(*model, *tracker, activity, application);
     }

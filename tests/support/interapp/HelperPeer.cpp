@@ -12,7 +12,7 @@
 #include "app/SharedClasses/InterAppCommBridge.h"
 
 #include "platform/defaults/SharedDefaults.h"
-#include "platform/interprocess/Workspace.h"
+#include "platform/interprocess/SessionApplications.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>
@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     }
     if (mode != QLatin1String("listen") && mode != QLatin1String("request"))
         return 2;
-    if (!Workspace(QDBusConnection::sessionBus()).registerApplication(InterAppCommBridge::helperItemBundleID))
+    if (!SessionApplications(QDBusConnection::sessionBus())
+             .registerApplication(InterAppCommBridge::helperItemBundleID))
         return 3;
     const auto answers =
         bridge.registerForNotification(Notification::updatedHelper, [&] { say(answer(storage)); });

@@ -7,9 +7,9 @@
 
 // The program's own running processes as a session bus knows them: each owns a well-known
 // bus name equal to its identifier while it runs. Starts programs as well.
-class Workspace {
+class SessionApplications {
 public:
-    explicit Workspace(const QDBusConnection& bus);
+    explicit SessionApplications(const QDBusConnection& bus);
 
     // True when some process owns the identifier's name; no side effect.
     bool isApplicationRunning(const QString& identifier) const;
