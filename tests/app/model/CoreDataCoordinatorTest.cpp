@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace TestModel;
@@ -273,6 +274,72 @@ TEST_F(CoreDataCoordinatorTest, ObserversOfABackgroundSaveFindItMergedIntoTheVie
         [&] { done = true; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return done && !reader.names.isEmpty(); }));
     EXPECT_EQ(reader.names, (QStringList{"renamed"}));
+}
+
+TEST_F(CoreDataCoordinatorTest, SaveObserversSeeEveryContextButThatOfASyncTask) {
+    // Made before the observer is added, which still reaches it.
+    ObjectContext* background = coordinator->backgroundContext();
+    std::mutex mutex;
+    QStringList willSave;
+    QStringList didSave;
+    const int token = coordinator->addSaveObserver(
+        [&](ObjectContext* context) {
+            std::lock_guard lock(mutex);
+            willSave << context->name();
+        },
+        [&](const SaveNotification& notification) {
+            std::lock_guard lock(mutex);
+            didSave << notification.context->name() + QLatin1Char(':') +
+                           QString::number(notification.insertedObjects.size());
+        });
+
+    insert(*view, QStringLiteral("Group"), QStringLiteral("view"));
+    ASSERT_TRUE(view->save());
+    background->performAndWait([&] {
+        insert(*background, QStringLiteral("Group"), QStringLiteral("background"));
+        ASSERT_TRUE(background->save());
+    });
+    int done = 0;
+    coordinator->performBackgroundTask(
+        [](ObjectContext* context) { insert(*context, QStringLiteral("Group"), QStringLiteral("task")); },
+        [&] { ++done; });
+    coordinator->performSyncTask(
+        [](ObjectContext* context) {
+            insert(*context, QStringLiteral("Group"), QStringLiteral("from a peer"));
+        },
+        [&](bool) { ++done; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done == 2; }));
+    EXPECT_EQ(storedGroups(), 4);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(willSave, (QStringList{"mainContext", "bgContext", "tmpBgContext"}));
+        EXPECT_EQ(didSave, (QStringList{"mainContext:1", "bgContext:1", "tmpBgContext:1"}));
+    }
+
+    coordinator->removeSaveObserver(token);
+    insert(*view, QStringLiteral("Group"), QStringLiteral("unobserved"));
+    ASSERT_TRUE(view->save());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(didSave.size(), 3);
+}
+
+TEST_F(CoreDataCoordinatorTest, ASyncTaskTellsWhetherItsOneSaveSucceeded) {
+    std::optional<bool> saved;
+    coordinator->performSyncTask(
+        [](ObjectContext* context) { insert(*context, QStringLiteral("Group"), QStringLiteral("ok")); },
+        [&](bool result) { saved = result; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value(); }));
+    EXPECT_TRUE(*saved);
+    EXPECT_TRUE(recorder.errors.isEmpty());
+
+    saved.reset();
+    coordinator->performSyncTask(
+        [](ObjectContext* context) { context->insertObject(QStringLiteral("BrokenGroup")); },
+        [&](bool result) { saved = result; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value() && !recorder.errors.isEmpty(); }));
+    EXPECT_FALSE(*saved);
+    EXPECT_EQ(BrokenGroup::validations, 1);
+    EXPECT_EQ(storedGroups(), 1);
 }
 
 TEST_F(CoreDataCoordinatorTest, UndoAndRedoRecordOnlyWhileTheyRun) {

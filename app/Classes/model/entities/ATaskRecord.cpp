@@ -3,6 +3,7 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
@@ -140,4 +141,46 @@ TaskRecordBillingState ATaskRecord::countedBillingState() const {
 
 ATask* ATaskRecord::relatedTask() const {
     return static_cast<ATask*>(toOne(QStringLiteral("relatedTask")));
+}
+
+namespace {
+
+using Form = SyncKey::Form;
+using Out = SyncKey::Out;
+using Scope = SyncKey::Scope;
+
+// Every kind of record, in the order in which a dictionary is applied. Unlike a task, a
+// record without a note leaves the key out, so applying it keeps the receiver's note.
+constexpr SyncKey kRecordKeys[] = {
+    {"revision", "revision", Form::number},
+    {"billing_state", "billingState", Form::number},
+    {"note", "note", Form::text},
+    {"time_end", "timeEnd", Form::date, Out::nullWhenUnset},
+    {"time_start", "timeStart", Form::date, Out::nullWhenUnset},
+    {"user_id", "userID", Form::text},
+    {"locked", "locked", Form::boolean, Out::falseWhenUnset},
+    {"traveled_distance", "traveledDistance", Form::number, Out::absentWhenUnset, Scope::any,
+     "MileageTaskRecord"},
+    {"address_data", "addressData", Form::base64, Out::nullWhenUnset, Scope::any, "MileageTaskRecord"},
+    {"subtype", "subtype", Form::number, Out::absentWhenUnset, Scope::any, "NonWorkingRecord"},
+};
+
+} // namespace
+
+QStringList ATaskRecord::relevantKeys() const {
+    return {QStringLiteral("billingState"), QStringLiteral("note"),        QStringLiteral("timeEnd"),
+            QStringLiteral("timeStart"),    QStringLiteral("relatedTask"), QStringLiteral("traveledDistance"),
+            QStringLiteral("userID"),       QStringLiteral("locked"),      QStringLiteral("subtype"),
+            QStringLiteral("addressData")};
+}
+
+QJsonObject ATaskRecord::toDict() const {
+    QJsonObject dict = SyncDictionary::write(*this, kRecordKeys);
+    if (const std::optional<QString> taskID = SyncDictionary::relatedID(relatedTask()))
+        dict.insert(QStringLiteral("related_id"), *taskID);
+    return dict;
+}
+
+void ATaskRecord::updateFromDict(const QJsonObject& dict) {
+    SyncDictionary::apply(*this, dict, kRecordKeys);
 }

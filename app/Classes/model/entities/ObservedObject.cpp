@@ -109,6 +109,22 @@ void ObservedObject::writeSilently(const std::function<void()>& write) {
     m_ignoreObservers = wasIgnoring;
 }
 
+QStringList ObservedObject::relevantKeys() const {
+    return {};
+}
+
+bool ObservedObject::hasRelevantChanges(const QStringList& changedKeys) const {
+    const QStringList relevant = relevantKeys();
+    return std::any_of(changedKeys.cbegin(), changedKeys.cend(),
+                       [&relevant](const QString& key) { return relevant.contains(key); });
+}
+
+QJsonObject ObservedObject::toDict() const {
+    return {};
+}
+
+void ObservedObject::updateFromDict(const QJsonObject&) {}
+
 void ObservedObject::observe(const QString& key, Handler handler) {
     m_observers.append(addObserver(key, [this, handler = std::move(handler)](ManagedObject*, const QString&,
                                                                              const QVariant& oldValue,

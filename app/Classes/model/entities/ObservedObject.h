@@ -3,6 +3,7 @@
 #include "platform/objectstore/ManagedObject.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QJsonObject>
 #include <QtCore/QVariant>
 
 #include <functional>
@@ -52,6 +53,16 @@ public:
 
     // Runs `write` with the object's observers silenced.
     void writeSilently(const std::function<void()>& write);
+
+    // Sync: the attribute and relationship names whose change is worth sending; none here.
+    virtual QStringList relevantKeys() const;
+    // Whether one of the keys (those a save wrote) is among `relevantKeys()`.
+    bool hasRelevantChanges(const QStringList& changedKeys) const;
+    // The sync dictionary of the object; empty here.
+    virtual QJsonObject toDict() const;
+    // Applies the keys of an incoming dictionary; relationships and the observers are the
+    // caller's business. Does nothing here.
+    virtual void updateFromDict(const QJsonObject& dict);
 
 protected:
     // Registers a handler that runs only while the observers are not silenced and the

@@ -1,4 +1,5 @@
 #include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -90,4 +91,43 @@ QList<HistoricWorkingTime> Preferences::historicWorkingTimeCache() {
 void Preferences::setHistoricWorkingTimeCache(const QList<HistoricWorkingTime>& entries) {
     std::lock_guard lock(g_cacheMutex);
     g_historyCache = entries;
+}
+
+namespace {
+
+using Form = SyncKey::Form;
+
+// In the order in which a dictionary is applied; no revision and no parent.
+constexpr SyncKey kPreferencesKeys[] = {
+    {"allow_multiple_timers", "allowMultipleTimers", Form::boolean},
+    {"currency_code", "currencyCode", Form::text},
+    {"sort_option", "sortOption", Form::integer},
+    {"time_format", "timeFormat", Form::integer},
+    {"working_day_length_seconds", "workingDayLengthSeconds", Form::real},
+    {"working_times", "workingTimes", Form::text},
+    {"min_record_seconds", "minRecordSeconds", Form::number},
+    {"sort_direction", "sortDirection", Form::number},
+    {"historic_working_times", "historicWorkingTimes", Form::text},
+};
+
+} // namespace
+
+QStringList Preferences::relevantKeys() const {
+    return {QStringLiteral("allowMultipleTimers"),
+            QStringLiteral("currencyCode"),
+            QStringLiteral("sortOption"),
+            QStringLiteral("timeFormat"),
+            QStringLiteral("workingDayLengthSeconds"),
+            QStringLiteral("workingTimes"),
+            QStringLiteral("minRecordSeconds"),
+            QStringLiteral("sortDirection"),
+            QStringLiteral("historicWorkingTimes")};
+}
+
+QJsonObject Preferences::toDict() const {
+    return SyncDictionary::write(*this, kPreferencesKeys);
+}
+
+void Preferences::updateFromDict(const QJsonObject& dict) {
+    SyncDictionary::apply(*this, dict, kPreferencesKeys);
 }
