@@ -39,7 +39,7 @@ std::optional<GroupStorageAction> GroupStorageAction::fromJson(const QJsonValue&
     if (!found)
         return std::nullopt;
     GroupStorageAction action;
-    action.kind = Kind(kCaseNames.indexOf(found->first));
+    action.kind = Kind(found->first);
     InterAppCoding::ObjectReader payload(found->second);
     if (hasTask(action.kind))
         action.taskID = payload.string(kTaskID);

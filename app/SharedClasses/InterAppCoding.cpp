@@ -72,15 +72,16 @@ std::optional<quint64> ObjectReader::optionalUnsigned(const QString& key) {
     return quint64(number);
 }
 
-std::optional<std::pair<QString, QJsonObject>> enumCase(const QJsonValue& value, const QStringList& cases) {
+std::optional<std::pair<qsizetype, QJsonObject>> enumCase(const QJsonValue& value, const QStringList& cases) {
     const QJsonObject object = value.toObject();
-    std::optional<std::pair<QString, QJsonValue>> found;
+    std::optional<std::pair<qsizetype, QJsonValue>> found;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!cases.contains(it.key()))
+        const qsizetype index = cases.indexOf(it.key());
+        if (index < 0)
             continue;
         if (found)
             return std::nullopt;
-        found.emplace(it.key(), it.value());
+        found.emplace(index, it.value());
     }
     if (!found || !found->second.isObject())
         return std::nullopt;

@@ -45,9 +45,9 @@ private:
     bool m_failed;
 };
 
-// The case of an enumeration value and its payload object. Only members named like one of
-// `cases` count; none unless exactly one counts and its value is an object.
-std::optional<std::pair<QString, QJsonObject>> enumCase(const QJsonValue& value, const QStringList& cases);
+// The index in `cases` of an enumeration value's case, and its payload object. Only members
+// named like one of `cases` count; none unless exactly one counts and its value is an object.
+std::optional<std::pair<qsizetype, QJsonObject>> enumCase(const QJsonValue& value, const QStringList& cases);
 QJsonObject enumValue(const QString& caseName, const QJsonObject& payload = {});
 
 // Compact JSON text; none when the value holds a number that is not finite.

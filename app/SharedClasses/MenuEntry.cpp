@@ -33,7 +33,7 @@ std::optional<MenuEntry::Entry::Action> actionFromJson(const QJsonValue& json) {
     if (!found)
         return std::nullopt;
     MenuEntry::Entry::Action action;
-    action.kind = ActionKind(kActionNames.indexOf(found->first));
+    action.kind = ActionKind(found->first);
     if (actionHasTask(action.kind)) {
         InterAppCoding::ObjectReader payload(found->second);
         action.taskID = payload.string(kFirst);
@@ -84,7 +84,7 @@ std::optional<MenuEntry> MenuEntry::fromJson(const QJsonValue& json) {
     if (!found)
         return std::nullopt;
     MenuEntry entry;
-    entry.kind = Kind(kCaseNames.indexOf(found->first));
+    entry.kind = Kind(found->first);
     InterAppCoding::ObjectReader payload(found->second);
     switch (entry.kind) {
     case Kind::entry: {

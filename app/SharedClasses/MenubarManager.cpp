@@ -3,8 +3,8 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
-#include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
@@ -27,15 +27,9 @@ using Notification = InterAppCommBridge::NotificationKind;
 
 constexpr double kEventDelay = 0.1;
 constexpr int kQuitDelayMs = 100;
-// "Dock only": the one display setting without the helper.
-constexpr int kDockOnly = 1;
 constexpr double kDefaultWorkingDayLength = 28800;
 // The latest records of the day looked at when a start moves back to the last entry.
 constexpr int kLatestRecordsLimit = 10;
-
-QVariant payload(ATaskRecord* record) {
-    return QVariant::fromValue<ManagedObject*>(record);
-}
 
 } // namespace
 
@@ -59,7 +53,7 @@ InterAppCommBridge* MenubarManager::interAppCommBridge() const {
 }
 
 void MenubarManager::refreshHelperState() {
-    const bool wanted = d->model.localPreferences().showDockAndOrMenuBar() != kDockOnly;
+    const bool wanted = d->model.localPreferences().showDockAndOrMenuBar() != LocalPreferences::dockOnly;
     if (wanted && !d->interAppCommBridge)
         connectHelper();
     else if (!wanted && d->interAppCommBridge)
@@ -222,5 +216,5 @@ void MenubarManager::adjustTimer(const QString& taskID, double delta) {
     if (!candidate)
         return;
     running->setValue(QStringLiteral("timeStart"), std::min(*candidate, now));
-    d->model.performAction(DataModel::Event::taskRecordChanged, payload(running));
+    d->model.performAction(DataModel::Event::taskRecordChanged, QVariant::fromValue<ManagedObject*>(running));
 }
