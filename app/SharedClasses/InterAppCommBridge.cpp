@@ -45,9 +45,9 @@ const QString InterAppCommBridge::helperExecutableName = QStringLiteral("Velt3_M
 struct InterAppCommBridge::Private {
     GroupStorage groupStorage{groupID};
     DistributedNotificationCenter center;
-    SessionApplications workspace;
+    SessionApplications applications;
 
-    explicit Private(const QDBusConnection& bus) : center(bus, kPath, kInterface), workspace(bus) {}
+    explicit Private(const QDBusConnection& bus) : center(bus, kPath, kInterface), applications(bus) {}
 };
 
 InterAppCommBridge::InterAppCommBridge(const QDBusConnection& bus) : d(std::make_unique<Private>(bus)) {}
@@ -77,7 +77,7 @@ std::unique_ptr<QObject> InterAppCommBridge::registerForNotification(Notificatio
 }
 
 void InterAppCommBridge::launchHelperAppIfNeeded() {
-    if (d->workspace.isApplicationRunning(helperItemBundleID))
+    if (d->applications.isApplicationRunning(helperItemBundleID))
         return;
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(helperExecutableName);
     if (const std::optional<QString> error = SessionApplications::launchApplication(path)) {

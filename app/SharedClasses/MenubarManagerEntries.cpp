@@ -27,7 +27,6 @@ using RowAction = MenuEntry::Entry::Action;
 const QString kSeparator = QStringLiteral(": ");
 constexpr int kRecentTaskLimit = 20;
 constexpr int kRecentTaskDays = 30;
-constexpr qint64 kClusterTrackingMode = 1;
 
 double secondsSince1970(const QDateTime& date) {
     return double(date.toMSecsSinceEpoch()) / 1000.0;
@@ -90,7 +89,7 @@ MenubarStatusItemData MenubarManager::makeStatusItemData() {
     WorkingTimesModel workingTimes(d->model);
     const QDateTime now = Clock::now();
     MenubarStatusItemData data;
-    data.expectedWorkingTime = workingTimes.expectedWorkingTime(now, QList<TeamMember>());
+    data.expectedWorkingTime = workingTimes.expectedWorkingTime(now, {});
     data.nonWorkingTime = workingTimes.nonWorkingTime(now, now, {});
     for (ATaskRecord* record : d->timeTracker.todaysRecords()) {
         if (record->timeEnd())
@@ -186,7 +185,7 @@ QString MenubarManager::menuIconName(ATask* task) {
         return QStringLiteral("CellMileageStopTaskIconTemplate");
     // The task's own project only: a sub-task has none of its own.
     const Project* own = task->relatedProject();
-    if (own && own->intValue(QStringLiteral("trackingMode"), -1) == kClusterTrackingMode)
+    if (own && own->isCluster())
         return QStringLiteral("CellPauseIconTemplate");
     return QStringLiteral("CellStopIconTemplate");
 }
