@@ -14,6 +14,7 @@ using Kind = InterAppCommBridge::NotificationKind;
 
 const QString kPath = QStringLiteral("/example/velt/Velt3/InterApp");
 const QString kInterface = QStringLiteral("example.velt.Velt3.InterApp");
+const QString kHelperExecutable = QStringLiteral("Velt3_MenubarHelper");
 
 struct Notification {
     const char* name;
@@ -40,7 +41,6 @@ const QString InterAppCommBridge::loginItemBundleID =
     QStringLiteral("K9W2M7Q4XD.example.velt.Velt3LoginItem");
 const QString InterAppCommBridge::helperItemBundleID = QStringLiteral("example.velt.Velt3-MenubarHelper");
 const QString InterAppCommBridge::groupID = QStringLiteral("K9W2M7Q4XD.example.velt");
-const QString InterAppCommBridge::helperExecutableName = QStringLiteral("Velt3_MenubarHelper");
 
 struct InterAppCommBridge::Private {
     GroupStorage groupStorage{groupID};
@@ -79,7 +79,7 @@ std::unique_ptr<QObject> InterAppCommBridge::registerForNotification(Notificatio
 void InterAppCommBridge::launchHelperAppIfNeeded() {
     if (d->applications.isApplicationRunning(helperItemBundleID))
         return;
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(helperExecutableName);
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(kHelperExecutable);
     if (const std::optional<QString> error = SessionApplications::launchApplication(path)) {
         LOG_TO_FILE(QStringLiteral("Couldn't start Helper, error: ") + *error + QLatin1Char(' ') +
                     QUrl::fromLocalFile(path).toString());

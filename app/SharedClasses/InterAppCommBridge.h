@@ -32,8 +32,6 @@ public:
     static const QString loginItemBundleID;
     static const QString helperItemBundleID;
     static const QString groupID;
-    // The helper's executable, looked for beside the running program.
-    static const QString helperExecutableName;
 
     explicit InterAppCommBridge(const QDBusConnection& bus = QDBusConnection::sessionBus());
     ~InterAppCommBridge();
@@ -48,8 +46,8 @@ public:
     // that sends it; observing ends when the returned observer is destroyed.
     std::unique_ptr<QObject> registerForNotification(NotificationKind notification,
                                                      std::function<void()> handler);
-    // Starts the helper beside this program unless it runs; a failure is logged and the next
-    // call tries again.
+    // Starts the helper, "Velt3_MenubarHelper" beside this program, unless it runs; a failure
+    // is logged and the next call tries again.
     void launchHelperAppIfNeeded();
 
 private:

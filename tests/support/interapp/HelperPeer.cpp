@@ -1,13 +1,12 @@
 // The menu-bar helper's side of the exchange with the main application, as the tests drive
 // it: a second process on the test's private session bus that owns the helper's bus name.
 //
-//   HelperPeer listen                      prints each answer of the main application
-//   HelperPeer request ACTION [TERM]       the same, after writing the request ACTION (its
-//                                          JSON) and the search term, then posting updatedMain
-//   HelperPeer write-keys PREFIX COUNT     writes the keys PREFIX0 ... into the group suite
-//
-// It prints "ready" once it listens, one JSON line per updatedHelper with what it read, and
-// "helperKill" when told to quit, which it then does.
+//   HelperPeer request ACTION [TERM]    writes the search term and the request ACTION (its
+//                                       JSON), posts updatedMain, then prints "ready" and one
+//                                       JSON line of what it reads on each updatedHelper, and
+//                                       "helperKill" when told to quit, which it then does
+//   HelperPeer write-keys PREFIX COUNT  writes the keys PREFIX0 ... into the group suite and
+//                                       prints "done"
 
 #include "app/SharedClasses/InterAppCommBridge.h"
 
@@ -61,7 +60,7 @@ int main(int argc, char** argv) {
         say("done");
         return 0;
     }
-    if (mode != QLatin1String("listen") && mode != QLatin1String("request"))
+    if (mode != QLatin1String("request"))
         return 2;
     if (!SessionApplications(QDBusConnection::sessionBus())
              .registerApplication(InterAppCommBridge::helperItemBundleID))
@@ -72,16 +71,14 @@ int main(int argc, char** argv) {
         say("helperKill");
         application.quit();
     });
+    const std::optional<GroupStorageAction> action =
+        GroupStorageAction::fromJson(QJsonDocument::fromJson(arguments.value(1).toUtf8()).object());
+    if (!action)
+        return 4;
+    if (arguments.size() > 2)
+        storage.setSearchTerm(arguments.at(2));
+    storage.setAction(*action);
+    bridge.postNotification(Notification::updatedMain);
     say("ready");
-    if (mode == QLatin1String("request")) {
-        const std::optional<GroupStorageAction> action =
-            GroupStorageAction::fromJson(QJsonDocument::fromJson(arguments.value(1).toUtf8()).object());
-        if (!action)
-            return 4;
-        if (arguments.size() > 2)
-            storage.setSearchTerm(arguments.at(2));
-        storage.setAction(*action);
-        bridge.postNotification(Notification::updatedMain);
-    }
     return application.exec();
 }
