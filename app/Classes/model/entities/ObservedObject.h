@@ -73,6 +73,9 @@ protected:
     void observeEveryChange(const QString& key, Handler handler);
     // Keeps a non-negative revision from going down; a negative one is written as given.
     void observeRevision();
+    // Writes the value only where the key holds none; `make` runs only then.
+    void setIfMissing(const QString& key, const QVariant& value);
+    void setIfMissingWith(const QString& key, const std::function<QVariant()>& make);
 
 private:
     QList<int> m_observers;
