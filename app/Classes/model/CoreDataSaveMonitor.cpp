@@ -201,6 +201,10 @@ void CoreDataSaveMonitor::markObjectChanged(ManagedObject* object) {
         d->announceIfCollected();
 }
 
+void CoreDataSaveMonitor::saveToDisk() {
+    d->objectChangeStore.saveToDisk();
+}
+
 CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(int limit) {
     PendingChanges pending;
     ObjectContext* context = d->model.coreDataCoordinator().context();
@@ -290,4 +294,9 @@ bool CoreDataSaveMonitor::hasPendingChanges() const {
 std::optional<qint64> CoreDataSaveMonitor::pendingCounter(const QString& changeKey) const {
     std::lock_guard lock(d->mutex);
     return d->objectChangeStore.value(changeKey);
+}
+
+qsizetype CoreDataSaveMonitor::pendingChangeCount() const {
+    std::lock_guard lock(d->mutex);
+    return d->objectChangeStore.allKeys().size();
 }

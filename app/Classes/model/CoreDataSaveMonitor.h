@@ -56,6 +56,8 @@ public:
     // Counts a change as a save would, whatever the object's revision: for objects that were
     // never saved through a monitored context. On the object's context thread.
     void markObjectChanged(ManagedObject* object);
+    // Writes the counters to the transit cache; counting alone keeps them in memory.
+    void saveToDisk();
     // The dictionaries of up to `limit` pending changes and deletions, in the context of the
     // calling thread. An object that exists again is sent as a change; a change whose object
     // is gone is dropped.
@@ -73,6 +75,8 @@ public:
     bool hasPendingChanges() const;
     // The counter of a change key; none when nothing is pending.
     std::optional<qint64> pendingCounter(const QString& changeKey) const;
+    // Pending changes and deletions, whether or not they can be collected.
+    qsizetype pendingChangeCount() const;
 
 private:
     struct Private;

@@ -49,7 +49,9 @@ public:
     bool systemAutoStart() const;
     void setSystemAutoStart(bool value);
     int showDockAndOrMenuBar() const; // 0 Dock and menu bar, 1 Dock only, 2 menu bar only
-    int currentAppearance() const;    // 0 dark, 1 light, 2 automatic
+    // The one value of showDockAndOrMenuBar without the menu-bar helper.
+    static constexpr int dockOnly = 1;
+    int currentAppearance() const; // 0 dark, 1 light, 2 automatic
     void setCurrentAppearance(int value);
     bool trackingOptInAsked() const;
     void setTrackingOptInAsked(bool value);

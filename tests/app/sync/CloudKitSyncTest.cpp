@@ -8,6 +8,7 @@
 #include "app/Classes/sync/CloudKitCache.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Clock.h"
+#include "Plinth/Localization.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include "clouddb/FaultProxy.h"
@@ -234,7 +235,7 @@ TEST_F(CloudKitSyncTest, EachCloudErrorBecomesItsStatusAndWhatFollows) {
          false},
         {"a dropped connection",
          {Kind::drop, 0, {}, {}, 0, "_changes"},
-         QStringLiteral("The sync server cannot be reached."),
+         localized(QStringLiteral("CloudDataModelNetworkIssues")),
          true,
          true,
          1,
