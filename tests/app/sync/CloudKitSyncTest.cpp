@@ -8,8 +8,8 @@
 #include "app/Classes/sync/CloudKitCache.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Clock.h"
-#include "Plinth/Localization.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Localization.h"
 
 #include "clouddb/FaultProxy.h"
 #include "clouddb/TestCloudServer.h"

@@ -50,6 +50,17 @@ TestCloudServer::TestCloudServer() {
         m_failure = QStringLiteral("pouchdb-server is not installed: run scripts/setup");
         return;
     }
+    // Another test may take the free port before the server binds it: the server then
+    // stops, or the one answering is not ours (it has its administrator already). Try again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_failure = start();
+        if (m_failure.isEmpty())
+            return;
+        stop();
+    }
+}
+
+QString TestCloudServer::start() {
     m_port = freePort();
     m_process.setWorkingDirectory(m_folder.path());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -59,29 +70,26 @@ TestCloudServer::TestCloudServer() {
                      QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                      QString::number(m_port), QStringLiteral("--config"),
                      m_folder.filePath(QStringLiteral("config.json"))});
-    if (!m_process.waitForStarted()) {
-        m_failure = QStringLiteral("pouchdb-server did not start: ") + m_process.errorString();
-        return;
-    }
+    if (!m_process.waitForStarted())
+        return QStringLiteral("pouchdb-server did not start: ") + m_process.errorString();
     const bool answers = TestSupport::waitUntil(
         [this] {
             return m_process.state() == QProcess::Running &&
                    send(m_port, "GET", {}, {}, false, nullptr) == 200;
         },
         30000);
-    if (!answers) {
-        m_failure = QStringLiteral("pouchdb-server did not answer: ") +
-                    QString::fromUtf8(TestSupport::readFile(m_folder.filePath(QStringLiteral("server.log"))));
-        return;
-    }
+    if (!answers)
+        return QStringLiteral("pouchdb-server did not answer: ") +
+               QString::fromUtf8(TestSupport::readFile(m_folder.filePath(QStringLiteral("server.log"))));
     // The first administrator ends the open "everyone is an administrator" mode.
     const int status = send(m_port, "PUT", QStringLiteral("_config/admins/%1").arg(QLatin1String(user)),
                             QByteArray("\"") + password + "\"", false, nullptr);
-    if (status != 200)
-        m_failure = QStringLiteral("the test user was not made: HTTP %1").arg(status);
+    if (status != 200 || m_process.state() != QProcess::Running)
+        return QStringLiteral("the test user was not made: HTTP %1").arg(status);
+    return {};
 }
 
-TestCloudServer::~TestCloudServer() {
+void TestCloudServer::stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
@@ -89,6 +97,10 @@ TestCloudServer::~TestCloudServer() {
         m_process.kill();
         m_process.waitForFinished();
     }
+}
+
+TestCloudServer::~TestCloudServer() {
+    stop();
 }
 
 CloudServerConfiguration TestCloudServer::configuration() const {

@@ -30,6 +30,10 @@ public:
     static int freePort();
 
 private:
+    // Empty when the server answers as ours.
+    QString start();
+    void stop();
+
     QTemporaryDir m_folder;
     QProcess m_process;
     int m_port = 0;
