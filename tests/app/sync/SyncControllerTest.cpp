@@ -10,7 +10,9 @@
 #include "app/Classes/team/TeamSession.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "platform/clouddb/CloudDatabase.h"
+#include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "Plinth/AsyncOperation.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include "clouddb/TestCloudServer.h"
@@ -28,7 +30,8 @@ namespace {
 
 // One installation with its controller, set up, in a folder of its own.
 struct Installation {
-    Installation(const CloudServerConfiguration& server, int cloudSyncState) {
+    Installation(const CloudServerConfiguration& server, int cloudSyncState,
+                 const std::optional<SyncEngineSlot>& team = std::nullopt) {
         const QByteArray previous = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", folder.path().toUtf8());
         const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
@@ -41,6 +44,8 @@ struct Installation {
         shared = std::make_unique<SharedDataCoordinatorApp>(
             coordinator, *model, nullptr, UserDefaults(folder.filePath(QStringLiteral("s.ini"))));
         controller = std::make_unique<SyncController>(coordinator, *shared, *model);
+        if (team)
+            controller->setTeamSync(*team);
         qputenv("XDG_DATA_HOME", previous);
         for (Event event : {Event::syncStarted, Event::syncFinished})
             controller->addObserver(
@@ -164,4 +169,52 @@ TEST_F(SyncControllerTest, CancellingDropsTheWaitingCompletionsAndSaysTheSyncFin
     TestSupport::waitUntil([&] { return machine.controller->pendingStepCount() == 0; }, 30000);
     TestSupport::spinFor(200);
     EXPECT_EQ(called, 0);
+}
+
+namespace {
+
+// An engine plugged into a slot, whose step only counts that it ran.
+struct CountingEngine : EventProtocol {
+    struct Step : AsyncOperation {
+        explicit Step(int& runs) : runs(runs) {}
+        void performOperation() override {
+            MainQueue::async([this, self = shared_from_this()] {
+                ++runs;
+                finishOperation();
+            });
+        }
+        int& runs;
+    };
+
+    SyncEngineSlot slot() {
+        SyncEngineSlot slot;
+        slot.events = this;
+        slot.isOn = [this] { return on; };
+        slot.isSyncing = [] { return false; };
+        slot.hasPendingChanges = [] { return false; };
+        slot.makeOperation = [this] { return std::make_shared<Step>(runs); };
+        slot.currentSyncToken = [] { return QStringLiteral("token-7"); };
+        return slot;
+    }
+
+    bool on = true;
+    int runs = 0;
+};
+
+} // namespace
+
+TEST_F(SyncControllerTest, WithOnlyTheTeamOnTheChainIsTheTeamStepAndOnlyAForeignTokenStartsIt) {
+    CountingEngine team;
+    Installation machine(server.configuration(), 2, team.slot());
+    bool done = false;
+    machine.controller->syncAll([&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+    EXPECT_EQ(team.runs, 1);
+    EXPECT_FALSE(machine.shared->oldData()) << "no extension data while cloud sync is off";
+
+    machine.controller->syncFromUserInfo({{QStringLiteral("sync_token"), QStringLiteral("token-7")}});
+    TestSupport::spinFor(1500);
+    EXPECT_EQ(team.runs, 1) << "our own sync's push";
+    machine.controller->syncFromUserInfo({{QStringLiteral("sync_token"), QStringLiteral("token-8")}});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return team.runs == 2; }, 5000));
 }
