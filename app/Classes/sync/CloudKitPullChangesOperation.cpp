@@ -5,7 +5,8 @@
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/sync/CloudKitCache.h"
-#include "app/Classes/sync/CloudKitProgress.h"
+#include "app/Classes/sync/CloudKitTransferParts.h"
+#include "app/Classes/sync/SyncLogText.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/clouddb/CloudDatabase.h"
@@ -14,24 +15,9 @@
 
 #include <QtCore/QSet>
 
-namespace {
+struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
+    using CloudKitTransferParts::CloudKitTransferParts;
 
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-} // namespace
-
-struct CloudKitPullChangesOperation::Private {
-    Private(DataModel& model, CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache,
-            CoreDataSyncObjectResolver& objectResolver)
-        : model(model), saveMonitor(saveMonitor), localCache(localCache), objectResolver(objectResolver) {}
-
-    DataModel& model;
-    CoreDataSaveMonitor& saveMonitor;
-    CloudKitCache& localCache;
-    CoreDataSyncObjectResolver& objectResolver;
-    CloudKitProgress progress;
     // Set when the pull started without a token: every record of the zone arrives, and
     // the identifiers seen tell which cached system fields are stale.
     bool fullFetch = false;

@@ -5,7 +5,7 @@
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/sync/CloudKitCache.h"
-#include "app/Classes/sync/CloudKitProgress.h"
+#include "app/Classes/sync/CloudKitTransferParts.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/clouddb/CloudDatabase.h"
@@ -17,16 +17,9 @@
 
 #include <limits>
 
-struct CloudKitPushChangesOperation::Private {
-    Private(DataModel& model, CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache,
-            CoreDataSyncObjectResolver& objectResolver)
-        : model(model), saveMonitor(saveMonitor), localCache(localCache), objectResolver(objectResolver) {}
+struct CloudKitPushChangesOperation::Private : CloudKitTransferParts {
+    using CloudKitTransferParts::CloudKitTransferParts;
 
-    DataModel& model;
-    CoreDataSaveMonitor& saveMonitor;
-    CloudKitCache& localCache;
-    CoreDataSyncObjectResolver& objectResolver;
-    CloudKitProgress progress;
     std::mutex mutex;
     QList<CloudRecord> conflictedRecords;
 };

@@ -1,5 +1,7 @@
 #include "app/Classes/sync/SharedDataCoordinatorApp.h"
 
+#include "app/Classes/sync/SyncLogText.h"
+
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -19,10 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 quint32 storedColor(const AData* object) {
     return quint32(object->value(QStringLiteral("color")).toLongLong()) & 0xFFFFFF;

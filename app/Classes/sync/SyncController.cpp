@@ -10,6 +10,7 @@
 #include "app/Classes/sync/SyncExtensionDataPullOperation.h"
 #include "app/Classes/sync/SyncExtensionDataPushOperation.h"
 #include "app/Classes/sync/SyncExtensionDataWidgetRefreshOperation.h"
+#include "app/Classes/sync/SyncLogText.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
@@ -24,10 +25,6 @@ namespace {
 
 // The events every engine announces under these numbers.
 enum class EngineEvent : quint64 { syncStarted = 0, syncUpdated = 1, syncFinished = 2 };
-
-QString boolText(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 } // namespace
 

@@ -23,12 +23,7 @@ using Event = CloudKitSync::Event;
 // A server of the test's own and the user defaults in a temporary folder.
 class CloudKitSyncTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
-        previousConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", previousConfigHome); }
+    void SetUp() override { ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString(); }
 
     // A category, a project, a timed task and a finished record on that machine, saved.
     static TimedTaskRecord* addProjectWithRecord(SyncInstance& instance, const QString& projectName) {
@@ -63,8 +58,7 @@ protected:
     }
 
     TestCloudServer server;
-    QTemporaryDir configHome;
-    QByteArray previousConfigHome;
+    ConfigHome configHome;
 };
 
 TEST_F(CloudKitSyncTest, CreatedChangedAndDeletedObjectsReachTheOtherStore) {

@@ -1,5 +1,7 @@
 #include "app/Classes/sync/SyncController.h"
 
+#include "SyncInstance.h"
+
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/DataModel.h"
@@ -80,12 +82,7 @@ struct Installation {
 
 class SyncControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
-        previousConfigHome = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_CONFIG_HOME", previousConfigHome); }
+    void SetUp() override { ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString(); }
 
     bool onServer(const QString& id) {
         return server.request("GET", QStringLiteral("velt-sync/") +
@@ -93,8 +90,7 @@ protected:
     }
 
     TestCloudServer server;
-    QTemporaryDir configHome;
-    QByteArray previousConfigHome;
+    ConfigHome configHome;
 };
 
 TEST_F(SyncControllerTest, WithNoKindOfSyncOnAChainEndsAtOnceAndSaysNothing) {

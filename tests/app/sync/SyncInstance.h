@@ -16,6 +16,21 @@
 
 #include <gtest/gtest.h>
 
+// Points the user defaults folder at a temporary one for its life.
+class ConfigHome {
+public:
+    ConfigHome() : m_previous(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", m_folder.path().toUtf8());
+    }
+    ~ConfigHome() { qputenv("XDG_CONFIG_HOME", m_previous); }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previous;
+};
+
 // One installation of the program: its own data folder with a loaded store, its settings,
 // a cloud coordinator pointed at `server`, and the cloud engine, set up with cloud sync on
 // unless told otherwise. The events of the engine are recorded.
