@@ -129,6 +129,27 @@ struct CloudKitSync::Private : std::enable_shared_from_this<CloudKitSync::Privat
         });
     }
 
+    // Starts a sync once the stopped one has wound down: every cancelled operation has
+    // finished and the completion it scheduled has run, so that it cannot end the new one.
+    void restartWhenIdle() {
+        MainQueue::asyncAfter(50, [weak = weak_from_this()] {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (self->coordinator.operationQueue().operationCount() > 0) {
+                self->restartWhenIdle();
+                return;
+            }
+            // Two turns of the main queue: the stopped sync's completion, then its end.
+            self->onMain([self] {
+                self->onMain([self] {
+                    self->write(self->lastError, std::optional<CloudError>());
+                    self->engine.sync();
+                });
+            });
+        });
+    }
+
     void reportError(const QString& status) {
         write(lastSyncStatus, std::optional<QString>(status));
         onMain([this, status] { engine.performAction(Event::syncError, status); });
@@ -162,10 +183,7 @@ void CloudKitSync::Private::checkErrors(const std::optional<CloudError>& error) 
             restartedAfterExpiredToken = true;
         }
         if (restart)
-            onMain([this] {
-                write(lastError, std::optional<CloudError>());
-                engine.sync();
-            });
+            restartWhenIdle();
         return;
     }
     case CloudErrorCode::quotaExceeded:
