@@ -2,11 +2,13 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkRequest>
 
 namespace {
+
+// A server asks for at most a day's pause; a longer demand is read as a day.
+constexpr double kLongestPause = 86400.0;
 
 // Seconds, or an HTTP date.
 std::optional<double> parseRetryAfter(const QByteArray& header) {
@@ -15,10 +17,10 @@ std::optional<double> parseRetryAfter(const QByteArray& header) {
     bool ok = false;
     const double seconds = header.trimmed().toDouble(&ok);
     if (ok && seconds >= 0 && std::isfinite(seconds))
-        return seconds;
+        return std::min(seconds, kLongestPause);
     const QDateTime date = QDateTime::fromString(QString::fromLatin1(header.trimmed()), Qt::RFC2822Date);
     if (date.isValid())
-        return std::max(0.0, double(QDateTime::currentDateTimeUtc().secsTo(date)));
+        return std::clamp(double(QDateTime::currentDateTimeUtc().secsTo(date)), 0.0, kLongestPause);
     return std::nullopt;
 }
 

@@ -5,6 +5,8 @@
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "platform/clouddb/CloudDatabase.h"
 
+#include <QtNetwork/QHostAddress>
+
 const QString CloudSyncSettings::passwordKey = QStringLiteral("CloudSyncPassword");
 
 CloudSyncSettings::CloudSyncSettings(LocalPreferences& preferences, LockedKeychainStore& keychain)
@@ -15,9 +17,12 @@ CloudServerConfiguration CloudSyncSettings::configuration() const {
     const QString address = m_preferences.cloudSyncServerURL().trimmed();
     if (!address.isEmpty())
         configuration.serverURL = QUrl(address, QUrl::StrictMode);
-    // Only http and https reach a server; anything else counts as no server.
-    if (configuration.serverURL.scheme() != QLatin1String("http") &&
-        configuration.serverURL.scheme() != QLatin1String("https"))
+    // The password travels with every request: only over https, or over plain http to this
+    // machine itself. Anything else counts as no server.
+    const QString scheme = configuration.serverURL.scheme();
+    const bool loopback = QHostAddress(configuration.serverURL.host()).isLoopback() ||
+                          configuration.serverURL.host() == QLatin1String("localhost");
+    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
         configuration.serverURL = QUrl();
     configuration.user = m_preferences.cloudSyncUserName();
     configuration.password = m_keychain.get(passwordKey).value_or(QString());

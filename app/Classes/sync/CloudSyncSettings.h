@@ -9,7 +9,8 @@ class LocalPreferences;
 class LockedKeychainStore;
 
 // Where this machine syncs to: the server's address and the user's name are settings of
-// this machine, the password lives in the keychain only. Nothing here logs the password.
+// this machine, the password lives in the keychain only and travels only over https (or
+// plain http to this machine). Nothing here logs the password.
 class CloudSyncSettings {
 public:
     static const QString passwordKey;

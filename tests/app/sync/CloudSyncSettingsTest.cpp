@@ -38,11 +38,24 @@ TEST_F(CloudSyncSettingsTest, ThePasswordGoesToTheKeychainAndNeverIntoTheSetting
     EXPECT_TRUE(settings.configuration().password.isEmpty());
 }
 
-TEST_F(CloudSyncSettingsTest, AnAddressThatIsNoWebServerIsNoServer) {
-    for (const char* address : {"", "file:///etc/passwd", "couch.example.org", "ftp://couch.example.org/"}) {
-        settings.store(QLatin1String(address), QStringLiteral("anna"), {});
-        EXPECT_FALSE(settings.configuration().isConfigured()) << address;
+TEST_F(CloudSyncSettingsTest, ThePasswordTravelsOnlyOverHttpsOrToThisMachine) {
+    const struct {
+        const char* address;
+        bool server;
+    } cases[] = {
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"couch.example.org", false},
+        {"ftp://couch.example.org/", false},
+        {"http://couch.example.org:5984/", false},
+        {"http://192.168.1.20:5984/", false},
+        {"https://couch.example.org/", true},
+        {"http://127.0.0.1:5984", true},
+        {"http://localhost:5984", true},
+        {"http://[::1]:5984", true},
+    };
+    for (const auto& c : cases) {
+        settings.store(QLatin1String(c.address), QStringLiteral("anna"), {});
+        EXPECT_EQ(settings.configuration().isConfigured(), c.server) << c.address;
     }
-    settings.store(QStringLiteral("http://127.0.0.1:5984"), QStringLiteral("anna"), {});
-    EXPECT_TRUE(settings.configuration().isConfigured());
 }
