@@ -1,8 +1,11 @@
 #include "app/SharedClasses/CloudKitCoordinator.h"
 
 #include "platform/clouddb/CloudDatabase.h"
+#include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Clock.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <mutex>
 
@@ -23,8 +26,17 @@ CloudKitCoordinator::CloudKitCoordinator() : d(std::make_unique<Private>()) {
 }
 
 CloudKitCoordinator::~CloudKitCoordinator() {
-    d->operationQueue.cancelAllOperations();
-    d->operationQueue.waitUntilAllOperationsAreFinished();
+    cancelAndWait(d->operationQueue);
+}
+
+void CloudKitCoordinator::cancelAndWait(OperationQueue& queue) {
+    queue.cancelAllOperations();
+    if (!MainQueue::isMainThread()) {
+        queue.waitUntilAllOperationsAreFinished();
+        return;
+    }
+    while (queue.operationCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 CloudDatabase& CloudKitCoordinator::container() {

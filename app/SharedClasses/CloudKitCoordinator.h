@@ -31,6 +31,10 @@ public:
     void setRequestsRateLimitedUntil(const QDateTime& until);
     bool isRateLimited() const;
 
+    // Cancels the queue's operations and waits until they finished. Operations that finish
+    // through the main thread need it turning: called there, it keeps its events flowing.
+    static void cancelAndWait(OperationQueue& queue);
+
     // Who hears of changes that other machines wrote (record name and change tag).
     void
     setRemoteChangeHandler(std::function<void(const QString& recordName, const QString& changeTag)> handler);

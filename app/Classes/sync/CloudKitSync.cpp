@@ -26,9 +26,6 @@
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QThread>
-
 #include <mutex>
 
 struct CloudKitSync::Private : std::enable_shared_from_this<CloudKitSync::Private> {
@@ -309,16 +306,8 @@ CloudKitSync::CloudKitSync(CloudKitCoordinator& coordinator, DataModel& model, c
     : d(std::make_shared<Private>(*this, coordinator, model, cacheFolder)) {}
 
 CloudKitSync::~CloudKitSync() {
-    // The operations hold on to the engine's parts and finish through the main thread:
-    // keep it turning until they are done.
-    OperationQueue& queue = d->coordinator.operationQueue();
-    queue.cancelAllOperations();
-    while (queue.operationCount() > 0) {
-        if (MainQueue::isMainThread())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        else
-            QThread::msleep(20);
-    }
+    // The operations hold on to the engine's parts.
+    CloudKitCoordinator::cancelAndWait(d->coordinator.operationQueue());
 }
 
 DataModel& CloudKitSync::model() const {

@@ -17,7 +17,6 @@
 #include "platform/session/UserActivityMonitor.h"
 #include "Plinth/Logger.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -129,9 +128,7 @@ SyncController::~SyncController() {
     if (d->saveObserverToken != 0)
         d->dataModel.coreDataCoordinator().removeSaveObserver(d->saveObserverToken);
     d->coordinator.setRemoteChangeHandler({});
-    d->operationQueue.cancelAllOperations();
-    while (d->operationQueue.operationCount() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    CloudKitCoordinator::cancelAndWait(d->operationQueue);
 }
 
 CloudKitSync& SyncController::cloudKitSync() const {
