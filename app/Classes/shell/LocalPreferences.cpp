@@ -165,9 +165,10 @@ const LocalPreferences::Setting& LocalPreferences::setting(Key key) {
         {adminViewMode, "adminViewMode", Kind::Integer, Reset::write, 0},
         {projectsIncludeCompleted, "projectsIncludeCompleted", Kind::Bool, Reset::write, 1},
         {projectsGraphicalProgress, "projectsGraphicalProgress", Kind::Bool, Reset::write, 1},
-        {trackingOptInAsked, "trackingOptInAsked", Kind::Bool, Reset::write, 1},
-        {sendCrashReports, "sendCrashReports", Kind::Bool, Reset::write, 1},
-        {trackingEnabled, "trackingEnabled", Kind::Bool, Reset::write, 1},
+        // Nothing is sent before the user has answered the consent question.
+        {trackingOptInAsked, "trackingOptInAsked", Kind::Bool, Reset::write, 0},
+        {sendCrashReports, "sendCrashReports", Kind::Bool, Reset::write, 0},
+        {trackingEnabled, "trackingEnabled", Kind::Bool, Reset::write, 0},
         {currentAppearance, "currentAppearance", Kind::Integer, Reset::write, 2},
         {calendarSyncCalendarID, "calendarSyncCalendarID", Kind::Text, Reset::remove},
         {cloudSyncState, "cloudSyncState", Kind::Integer, Reset::write, 0},
