@@ -1,11 +1,17 @@
 #include "app/Classes/shell/LocalPreferences.h"
 
+#include "app/Classes/shell/AppDelegate.h"
+#include "app/Classes/shell/AutostartEntry.h"
+#include "app/Classes/shell/BundleIdentifiers.h"
+
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
 #include "platform/numbers/Numbers.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -376,6 +382,21 @@ void LocalPreferences::setSystemAutoStart(bool value) {
 
 int LocalPreferences::showDockAndOrMenuBar() const {
     return integerIn(Key::showDockAndOrMenuBar, 0, 2, 0);
+}
+
+void LocalPreferences::setShowDockAndOrMenuBar(int value) {
+    AppDelegate* delegate = AppDelegate::current();
+    if (!delegate || !delegate->window())
+        return;
+    write(Key::showDockAndOrMenuBar, value);
+    delegate->applyDockAndMenuBarPresence(value);
+}
+
+void LocalPreferences::updateAutostartState() const {
+    // At login the desktop starts the program itself: it is its own login item.
+    AutostartEntry entry(BundleIdentifiers::loginItem(), QCoreApplication::applicationFilePath());
+    if (!entry.setEnabled(systemAutoStart()))
+        LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
 }
 
 int LocalPreferences::currentAppearance() const {

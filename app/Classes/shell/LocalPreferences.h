@@ -49,7 +49,12 @@ public:
     bool systemAutoStart() const;
     void setSystemAutoStart(bool value);
     int showDockAndOrMenuBar() const; // 0 Dock and menu bar, 1 Dock only, 2 menu bar only
-    int currentAppearance() const;    // 0 dark, 1 light, 2 automatic
+    // Stores the choice and applies it to the main window; without the application's main
+    // window nothing is stored.
+    void setShowDockAndOrMenuBar(int value);
+    // Writes or removes the autostart entry by "systemAutoStart"; a refusal is logged.
+    void updateAutostartState() const;
+    int currentAppearance() const; // 0 dark, 1 light, 2 automatic
     void setCurrentAppearance(int value);
     bool trackingOptInAsked() const;
     void setTrackingOptInAsked(bool value);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+// A window beside the main window (import, export, preferences) whose content is not part
+// of the program yet: it shows its title. It goes away when closed.
+class PlaceholderWindow : public QWidget {
+public:
+    explicit PlaceholderWindow(const QString& title);
+
+    // Runs when the window is about to close.
+    std::function<void()> willClose;
+
+    // Shows the window in front and gives it the keyboard.
+    void makeKeyAndOrderFront();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
