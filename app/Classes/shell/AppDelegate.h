@@ -71,9 +71,8 @@ public:
     void closeExportWindow();
     // The button the user pressed in one of the program's notifications.
     void userNotificationAction(NotificationController::Action action, const QVariantMap& userInfo);
-    // Registration for pushes; the token is sent to the team server while signed in.
+    // Registered for pushes: the token goes to the team server while signed in.
     void didRegisterForRemoteNotifications(const QByteArray& deviceToken);
-    void didFailToRegisterForRemoteNotifications(const QString& error);
     // The token as lower-case hexadecimal text, two digits a byte.
     static QString deviceTokenText(const QByteArray& deviceToken);
 

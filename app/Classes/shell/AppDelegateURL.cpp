@@ -9,15 +9,10 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
-#include "Plinth/Logger.h"
 
 #include <QtCore/QUrlQuery>
 
 namespace {
-
-void logWithoutFile(const QString& message) {
-    Logger::log(message, __FILE__, __func__, __LINE__, false);
-}
 
 // Finishes a sign-in begun in the web browser with the callback's code. Only the state of
 // a sign-in that this program began and has not finished is accepted, so a link from
@@ -51,7 +46,6 @@ void AppDelegate::handleURL() {
     const std::optional<QUrl> url = world().lastURL();
     if (!url)
         return;
-    logWithoutFile(QStringLiteral("handleURLEvent: ") + url->toString());
     switch (urlCommand(*url)) {
     case URLCommand::login:
         if (!processPendingLoginURL(world()))
@@ -114,12 +108,7 @@ QString AppDelegate::deviceTokenText(const QByteArray& deviceToken) {
 }
 
 void AppDelegate::didRegisterForRemoteNotifications(const QByteArray& deviceToken) {
-    // The token names this device to the team server: it stays out of every log.
-    logWithoutFile(QStringLiteral("didRegisterForRemoteNotificationsWithDeviceToken"));
+    // The token names this device to the team server: it goes there and into no log.
     if (world().teamSession().member())
         world().apiClient().registerDeviceToken(deviceTokenText(deviceToken));
-}
-
-void AppDelegate::didFailToRegisterForRemoteNotifications(const QString& error) {
-    logWithoutFile(QStringLiteral("didFailToRegisterForRemoteNotificationsWithError: ") + error);
 }

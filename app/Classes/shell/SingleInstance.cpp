@@ -45,7 +45,7 @@ bool SingleInstance::handOver(const QStringList& arguments) {
         calls.append(call);
     }
     for (const QDBusMessage& call : calls) {
-        if (m_bus.call(call, QDBus::Block, 10000).type() != QDBusMessage::ReplyMessage)
+        if (m_bus.call(call, QDBus::BlockWithGui, 10000).type() != QDBusMessage::ReplyMessage)
             return false;
     }
     return true;

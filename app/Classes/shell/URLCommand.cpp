@@ -34,12 +34,3 @@ URLCommand urlCommand(const QUrl& url) {
         return URLCommand::pluginAuthorization;
     return URLCommand::none;
 }
-
-QString urlObjectIdentifier(const QUrl& url) {
-    const QStringList path = pathSegments(url);
-    return path.isEmpty() ? QString() : path.last();
-}
-
-bool urlHasPathSegment(const QUrl& url, const QString& segment) {
-    return pathSegments(url).contains(segment);
-}

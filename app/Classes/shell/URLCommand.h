@@ -20,7 +20,3 @@ enum class URLCommand {
 
 // None for another scheme or for a command the program does not know.
 URLCommand urlCommand(const QUrl& url);
-// The last non-empty path segment: the object a command names ("velt://time_entry/<id>").
-QString urlObjectIdentifier(const QUrl& url);
-// Whether the URL's path holds `segment` as one of its segments ("velt://preferences/plugins").
-bool urlHasPathSegment(const QUrl& url, const QString& segment);
