@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeindex>
 
 class ActionButton;
 class DelayedAction;
@@ -128,7 +129,12 @@ private:
     std::shared_ptr<ScreenViewController> makeScreen(MainScreen screen);
     void showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,
                           const QString& title, int segment);
-    void showPopover(std::shared_ptr<Form> form, bool selectTeamSegment);
+    // Opens the form under the team segment, unless it is the kind of form that the
+    // navigation has just closed: asking again for it only closes it.
+    void showPopover(std::shared_ptr<Form> form, bool selectTeamSegment,
+                     std::optional<std::type_index> closedForm);
+    // The kind of form the screen's popover shows; none without one.
+    static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
     void showDetachedWindow(MainScreen screen, const QString& title);
     ScreenViewController* currentScreenController() const;
     void activateIgnoringOtherApps();

@@ -16,10 +16,13 @@
 #include "PlinthWidgets/SyncSpinner.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormContainerViewController.h"
+#include "Vellum/FormPopover.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolBar>
+
+#include <typeinfo>
 
 namespace {
 
@@ -159,8 +162,11 @@ MainMenuItemDelegate* AppDelegate::mainMenuItemDelegate() const {
 }
 
 void AppDelegate::showScreen(MainScreen screen) {
-    if (ScreenViewController* current = currentScreenController())
+    std::optional<std::type_index> closedForm;
+    if (ScreenViewController* current = currentScreenController()) {
+        closedForm = shownPopoverForm(*current);
         current->closeActivePopover();
+    }
     switch (screen) {
     case MainScreen::projects:
         if (!m_projectScreen)
@@ -183,10 +189,11 @@ void AppDelegate::showScreen(MainScreen screen) {
             // The sign-in form comes here once the team forms exist.
             showPopover(std::make_shared<Form>(localized(QStringLiteral("TeamLoginTitle")),
                                                FormViewFactory::shared(), 380, 0.6),
-                        false);
+                        false, closedForm);
         } else if (member->role() != TeamMember::Role::admin) {
             // The member's own settings form comes here once the team forms exist.
-            showPopover(std::make_shared<Form>(member->name(), FormViewFactory::shared(), 380, 0.6), false);
+            showPopover(std::make_shared<Form>(member->name(), FormViewFactory::shared(), 380, 0.6), false,
+                        closedForm);
         } else {
             if (!m_teamScreen)
                 m_teamScreen = makeScreen(screen);
@@ -213,12 +220,12 @@ void AppDelegate::showScreen(MainScreen screen) {
         // The team creation form comes here once the team forms exist.
         showPopover(std::make_shared<Form>(localized(QStringLiteral("TeamCreateTitle")),
                                            FormViewFactory::shared(), 380, 0.6),
-                    true);
+                    true, closedForm);
         break;
     case MainScreen::login:
         showPopover(std::make_shared<Form>(localized(QStringLiteral("TeamLoginTitle")),
                                            FormViewFactory::shared(), 380, 0.6),
-                    true);
+                    true, closedForm);
         break;
     case MainScreen::logout:
         world().apiClient().logout(false);
@@ -268,11 +275,16 @@ void AppDelegate::fillOptionsBar(ScreenViewController& screen) {
             bar->addControl(button.view, button.addSpacing);
 }
 
-void AppDelegate::showPopover(std::shared_ptr<Form> form, bool selectTeamSegment) {
+void AppDelegate::showPopover(std::shared_ptr<Form> form, bool selectTeamSegment,
+                              std::optional<std::type_index> closedForm) {
     if (selectTeamSegment)
         m_mainSegmentedControl->setSelectedSegment(3);
-    // With the loading screen in front there is no screen to open it from.
-    if (ScreenViewController* current = currentScreenController()) {
+    // Asking again for the form that was just open only closes it. With the loading screen
+    // in front there is no screen to open it from.
+    const std::type_index kind = typeid(*form);
+    const bool toggledOff = closedForm == kind;
+    ScreenViewController* current = currentScreenController();
+    if (current && !toggledOff) {
         PopoverAnchor anchor;
         anchor.view = m_mainSegmentedControl;
         anchor.bounds = QRectF(m_mainSegmentedControl->rect());
@@ -282,6 +294,17 @@ void AppDelegate::showPopover(std::shared_ptr<Form> form, bool selectTeamSegment
                              PopoverEdge::maxY);
     }
     m_mainSegmentedControl->setSelectedSegment(-1);
+}
+
+std::optional<std::type_index> AppDelegate::shownPopoverForm(ScreenViewController& screen) {
+    FormPopover* popover = screen.activePopover();
+    auto* container = popover
+                          ? dynamic_cast<FormContainerViewController*>(popover->contentViewController().get())
+                          : nullptr;
+    if (!container || !container->currentForm())
+        return std::nullopt;
+    const Form& form = *container->currentForm();
+    return std::type_index(typeid(form));
 }
 
 void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title) {
