@@ -131,11 +131,10 @@ private:
                           const QString& title, int segment);
     // Opens the form under the team segment, unless it is the kind of form that the
     // navigation has just closed: asking again for it only closes it.
-    void showPopover(std::shared_ptr<Form> form, bool selectTeamSegment,
-                     std::optional<std::type_index> closedForm);
+    void showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm);
     // The kind of form the screen's popover shows; none without one.
     static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
-    void showDetachedWindow(MainScreen screen, const QString& title);
+    void showDetachedWindow(MainScreen screen, const QString& title, const QString& caption);
     ScreenViewController* currentScreenController() const;
     void activateIgnoringOtherApps();
 

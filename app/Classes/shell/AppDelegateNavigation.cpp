@@ -45,6 +45,14 @@ SegmentedControl* makeSegmentedControl(std::initializer_list<SegmentItem> items)
     return control;
 }
 
+// The form of a popover whose own form is not part of the program yet: its title, a line
+// that says so, and a button that closes it.
+std::shared_ptr<Form> placeholderForm(const QString& title) {
+    auto form = std::make_shared<Form>(std::nullopt, FormViewFactory::shared(), 320, 0.5);
+    form->showState(title, localized(QStringLiteral("FeatureComesLater")));
+    return form;
+}
+
 QWidget* space(int width) {
     auto* spacer = new QWidget;
     if (width > 0)
@@ -187,13 +195,10 @@ void AppDelegate::showScreen(MainScreen screen) {
         const std::optional<TeamMember>& member = world().teamSession().member();
         if (!member) {
             // The sign-in form comes here once the team forms exist.
-            showPopover(std::make_shared<Form>(localized(QStringLiteral("TeamLoginTitle")),
-                                               FormViewFactory::shared(), 380, 0.6),
-                        false, closedForm);
+            showPopover(placeholderForm(localized(QStringLiteral("TeamLoginTitle"))), closedForm);
         } else if (member->role() != TeamMember::Role::admin) {
             // The member's own settings form comes here once the team forms exist.
-            showPopover(std::make_shared<Form>(member->name(), FormViewFactory::shared(), 380, 0.6), false,
-                        closedForm);
+            showPopover(placeholderForm(member->name()), closedForm);
         } else {
             if (!m_teamScreen)
                 m_teamScreen = makeScreen(screen);
@@ -205,27 +210,26 @@ void AppDelegate::showScreen(MainScreen screen) {
         m_window->setContentViewController(std::make_shared<LoadingViewController>());
         break;
     case MainScreen::importData:
-        showDetachedWindow(screen, localized(QStringLiteral("ImportTitle")));
+        showDetachedWindow(screen, localized(QStringLiteral("ImportTitle")),
+                           localized(QStringLiteral("MainNavImport")));
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::exportData:
-        showDetachedWindow(screen, localized(QStringLiteral("ExportTitle")));
+        showDetachedWindow(screen, localized(QStringLiteral("ExportTitle")),
+                           localized(QStringLiteral("MainNavExport")));
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::preferences:
-        showDetachedWindow(screen, localized(QStringLiteral("AppTitle")));
+        showDetachedWindow(screen, localized(QStringLiteral("AppTitle")),
+                           localized(QStringLiteral("MainNavPreferences")));
         m_preferencesSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::teamCreate:
         // The team creation form comes here once the team forms exist.
-        showPopover(std::make_shared<Form>(localized(QStringLiteral("TeamCreateTitle")),
-                                           FormViewFactory::shared(), 380, 0.6),
-                    true, closedForm);
+        showPopover(placeholderForm(localized(QStringLiteral("TeamCreateTitle"))), closedForm);
         break;
     case MainScreen::login:
-        showPopover(std::make_shared<Form>(localized(QStringLiteral("TeamLoginTitle")),
-                                           FormViewFactory::shared(), 380, 0.6),
-                    true, closedForm);
+        showPopover(placeholderForm(localized(QStringLiteral("TeamLoginTitle"))), closedForm);
         break;
     case MainScreen::logout:
         world().apiClient().logout(false);
@@ -275,10 +279,9 @@ void AppDelegate::fillOptionsBar(ScreenViewController& screen) {
             bar->addControl(button.view, button.addSpacing);
 }
 
-void AppDelegate::showPopover(std::shared_ptr<Form> form, bool selectTeamSegment,
-                              std::optional<std::type_index> closedForm) {
-    if (selectTeamSegment)
-        m_mainSegmentedControl->setSelectedSegment(3);
+void AppDelegate::showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm) {
+    // The popover points at the team segment.
+    m_mainSegmentedControl->setSelectedSegment(3);
     // Asking again for the form that was just open only closes it. With the loading screen
     // in front there is no screen to open it from.
     const std::type_index kind = typeid(*form);
@@ -307,7 +310,7 @@ std::optional<std::type_index> AppDelegate::shownPopoverForm(ScreenViewControlle
     return std::type_index(typeid(form));
 }
 
-void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title) {
+void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title, const QString& caption) {
     QPointer<PlaceholderWindow>& window = screen == MainScreen::importData   ? m_importWindow
                                           : screen == MainScreen::exportData ? m_exportWindow
                                                                              : m_preferencesWindow;
@@ -316,7 +319,7 @@ void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title) {
         return;
     }
     // The import, export and preferences screens come in these windows once they exist.
-    window = new PlaceholderWindow(title);
+    window = new PlaceholderWindow(title, caption);
     window->makeKeyAndOrderFront();
     if (screen == MainScreen::preferences) {
         QPointer<AppDelegate> self(this);

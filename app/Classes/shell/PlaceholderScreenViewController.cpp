@@ -2,6 +2,8 @@
 
 #include "app/Classes/shell/ScreenView.h"
 
+#include "Plinth/Localization.h"
+
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -30,7 +32,13 @@ ControllerView* PlaceholderScreenViewController::makeView() {
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(false);
+    auto* note = new QLabel(localized(QStringLiteral("FeatureComesLater")), view);
+    note->setAlignment(Qt::AlignCenter);
+    note->setEnabled(false);
     auto* layout = new QVBoxLayout(view);
+    layout->addStretch(1);
     layout->addWidget(label);
+    layout->addWidget(note);
+    layout->addStretch(1);
     return view;
 }

@@ -5,10 +5,11 @@
 #include <functional>
 
 // A window beside the main window (import, export, preferences) whose content is not part
-// of the program yet: it shows its title. It goes away when closed.
+// of the program yet: it names what it will hold, says so, and closes with its button. It
+// goes away when closed.
 class PlaceholderWindow : public QWidget {
 public:
-    explicit PlaceholderWindow(const QString& title);
+    PlaceholderWindow(const QString& title, const QString& caption);
 
     // Runs when the window is about to close.
     std::function<void()> willClose;

@@ -10,6 +10,7 @@
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormContainerViewController.h"
+#include "Vellum/FormElementState.h"
 #include "Vellum/FormPopover.h"
 
 #include <QtGui/QAction>
@@ -82,14 +83,21 @@ protected:
             return dynamic_cast<FakeScreen*>(sidebar->mainViewController().get());
         return dynamic_cast<FakeScreen*>(content);
     }
-    // The title of the form in the popover the shown screen opened; none without one.
+    // The title of the form (or of the state it shows) in the popover the shown screen
+    // opened; none without one.
     std::optional<QString> popoverTitle() const {
         auto* screen = dynamic_cast<ScreenViewController*>(delegate->window()->contentViewController().get());
         FormPopover* popover = screen ? screen->activePopover() : nullptr;
         if (!popover)
             return std::nullopt;
         auto* container = dynamic_cast<FormContainerViewController*>(popover->contentViewController().get());
-        return container ? container->currentForm()->title().value_or(QString()) : QString();
+        if (!container)
+            return QString();
+        const std::shared_ptr<Form> form = container->currentForm();
+        for (const auto& element : form->elements())
+            if (auto* state = dynamic_cast<FormElementState*>(element.get()))
+                return state->title();
+        return form->title().value_or(QString());
     }
 
     static QList<QMessageBox*> visibleAlerts() {

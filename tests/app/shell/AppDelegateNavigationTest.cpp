@@ -147,6 +147,7 @@ TEST_F(AppDelegateNavigationTest, theLoadingScreenAndUnknownTagsLeaveTheCurrentS
     delegate->showScreen(MainScreen::teamCreate);
     EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), -1);
     EXPECT_EQ(popoverTitle(), std::nullopt) << "no screen to open it from";
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
 }
 
 TEST_F(AppDelegateNavigationTest, theProgramsOwnScreensAreEmptyOnesOfTheirName) {
