@@ -3,6 +3,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/BundleIdentifiers.h"
 #include "app/Classes/shell/SingleInstance.h"
+#include "platform/session/TerminationSignals.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     };
     instance.activateHandler = [&delegate] { delegate.applicationShouldHandleReopen(); };
     instance.quitHandler = [&delegate] { delegate.applicationShouldTerminate(); };
+    TerminationSignals signals;
+    QObject::connect(&signals, &TerminationSignals::received, &delegate,
+                     [&delegate] { delegate.sessionWillEnd(); });
 
     delegate.applicationWillFinishLaunching();
     for (const QString& url : SingleInstance::urls(arguments))

@@ -176,15 +176,20 @@ TEST(Velt3SmokeTest, startsShowsItsWindowTakesURLsFromLaterStartsAndQuitsThrough
         << "the main window shows the projects once the store has loaded";
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("XDG_DATA_HOME/Velt3/Velt3.data"))));
 
-    // Not blank: the toolbar, the menu and the screen's name draw in several colours.
-    const QImage shot = server.screenshot(*frame);
-    ASSERT_FALSE(shot.isNull());
+    // Not blank: the toolbar, the menu and the screen's name draw in several colours (the
+    // window may show before its first paint has reached the screen).
+    const auto colourCount = [&](const QImage& shot) {
+        std::set<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                colours.insert(shot.pixel(x, y) & 0xFFFFFF);
+        return colours.size();
+    };
+    QImage shot;
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return colourCount(shot = server.screenshot(*frame)) > 8; }, 10000))
+        << "the screenshot shows " << colourCount(shot) << " colours";
     shot.save(home.filePath(QStringLiteral("main-window.png")));
-    std::set<QRgb> colours;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2)
-            colours.insert(shot.pixel(x, y) & 0xFFFFFF);
-    EXPECT_GT(colours.size(), 8u);
 
     // A later start hands its URL to the running program and ends; so does one with a
     // malformed URL, which the program ignores.

@@ -93,6 +93,9 @@ public:
     // Quitting: asks first while a timer runs, saves, waits for a last sync (at most 10 s)
     // and then ends the program; the answer comes later in every case.
     void applicationShouldTerminate();
+    // The desktop session is ending, or the program was told to end from outside: it saves
+    // and ends without asking.
+    void sessionWillEnd();
     WarningAlert* terminateAppAlert() const { return m_terminateAppAlert.get(); }
     DelayedAction* terminateAppDelayWorker() const { return m_terminateAppDelayWorker.get(); }
 

@@ -135,6 +135,21 @@ void AppDelegate::applicationShouldTerminate() {
                               });
 }
 
+void AppDelegate::sessionWillEnd() {
+    // There is no time to ask: what is open is saved and running timers keep running, as
+    // with "quit and keep running".
+    LOG_TO_FILE(QStringLiteral("🔴 Terminate App"));
+    if (m_terminateAppAlert)
+        m_terminateAppAlert->close();
+    m_terminationPending = true;
+    m_terminationAnswered = false;
+    QPointer<AppDelegate> self(this);
+    world().model().coreDataCoordinator().save([self] {
+        if (self)
+            self->replyToApplicationShouldTerminate(true);
+    });
+}
+
 void AppDelegate::finishTermination(bool quit) {
     QPointer<AppDelegate> self(this);
     if (quit) {

@@ -111,3 +111,15 @@ TEST_F(AppDelegateQuitTest, aLastSyncThatHangsIsCutShortByTheFallback) {
     EXPECT_EQ(other.terminateAppDelayWorker()->delay(), 10.0);
     EXPECT_TRUE(other.terminateAppDelayWorker()->isPending());
 }
+
+TEST_F(AppDelegateQuitTest, theEndOfTheSessionSavesWithoutAsking) {
+    const QString running = startTimer();
+    Clock::advanceForTesting(600);
+    delegate->applicationShouldTerminate();
+    ASSERT_EQ(visibleAlerts().size(), 1);
+    delegate->sessionWillEnd();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !replies.isEmpty(); }));
+    EXPECT_EQ(replies, QList<bool>{true});
+    EXPECT_TRUE(visibleAlerts().isEmpty()) << "the question went away unanswered";
+    EXPECT_TRUE(storedEnd(running).isNull()) << "saved, still running";
+}
