@@ -278,22 +278,26 @@ const QList<int>& LocalPreferences::roundingMinuteSteps() {
 
 void LocalPreferences::resetToDefaults() {
     m_projectState = ProjectState::active;
+    // One write of the settings file: each write of it waits for the disk twice.
+    QVariantMap values;
     for (int i = 0; i < static_cast<int>(Key::count); ++i) {
         const Key key = static_cast<Key>(i);
         switch (setting(key).reset) {
         case Reset::keep:
             break;
         case Reset::write:
-            write(key, setting(key).resetValue());
+            values.insert(storedKey(key), setting(key).storedForm(setting(key).resetValue()));
             break;
         case Reset::remove:
-            m_defaults.remove(storedKey(key));
+            values.insert(storedKey(key), QVariant());
             break;
         case Reset::startOfWorkDay:
-            write(key, Date::startOfStandardWorkingDay(Clock::now()));
+            values.insert(storedKey(key),
+                          setting(key).storedForm(Date::startOfStandardWorkingDay(Clock::now())));
             break;
         }
     }
+    m_defaults.set(values);
     Date::setCalendar(DateCalendar::autoupdatingCurrent());
 }
 

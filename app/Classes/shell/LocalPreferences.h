@@ -26,8 +26,9 @@ public:
     // The rounding intervals offered wherever a rounding is chosen, in minutes.
     static const QList<int>& roundingMinuteSteps();
 
-    // Writes the first-launch values ("isInitialized" first); keys without one stay as they
-    // are. The shared calendar goes back to the user's, without the first-weekday override.
+    // Writes the first-launch values in one write ("isInitialized" with them); keys without
+    // one stay as they are. The shared calendar goes back to the user's, without the
+    // first-weekday override.
     void resetToDefaults();
     // Sets the shared calendar of the date functions: the user's, starting the week on
     // "firstWeekDayOverride" when that names a weekday.
