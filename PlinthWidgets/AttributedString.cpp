@@ -108,6 +108,10 @@ QTextDocument& AttributedString::document() const {
     return *m_document;
 }
 
+QString AttributedString::toHtml() const {
+    return m_document->toHtml();
+}
+
 QString AttributedString::string() const {
     QString text = m_document->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');

@@ -42,6 +42,9 @@ public:
     // The text, with U+FFFC for each attachment and "\n" between paragraphs.
     QString string() const;
     int length() const;
+    // The text as HTML for Qt's rich-text widgets: fonts, colours and links carry over;
+    // attachments do not.
+    QString toHtml() const;
     bool isEmpty() const { return length() == 0; }
 
     void append(const AttributedString& other);

@@ -10,6 +10,11 @@ class FormElementHintText : public virtual FormElement {
 public:
     using LinkClicked = std::function<void(const QUrl& url)>;
 
+    // The regular instead of the small font size.
+    virtual bool isBig() const = 0;
+    virtual void setBig(bool big) = 0;
+    virtual Qt::Alignment alignment() const = 0;
+    virtual void setAlignment(Qt::Alignment alignment) = 0;
     virtual bool parseMarkdown() const = 0;
     virtual void setParseMarkdown(bool parseMarkdown) = 0;
     virtual RGBColor textColor() const = 0;

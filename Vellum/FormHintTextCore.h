@@ -6,6 +6,10 @@
 // A text in a form, Markdown with clickable links when asked.
 class FormHintTextCore : public FormBase, public FormElementHintText {
 public:
+    bool isBig() const override { return m_isBig; }
+    void setBig(bool big) override { m_isBig = big; }
+    Qt::Alignment alignment() const override { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment) override { m_alignment = alignment; }
     bool parseMarkdown() const override { return m_parseMarkdown; }
     void setParseMarkdown(bool parseMarkdown) override { m_parseMarkdown = parseMarkdown; }
     RGBColor textColor() const override { return m_textColor; }
@@ -19,6 +23,8 @@ public:
     void clickLink(const QUrl& url);
 
 private:
+    bool m_isBig = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
     bool m_parseMarkdown = false;
     RGBColor m_textColor;
     QString m_value;

@@ -2,24 +2,37 @@
 
 #include "Vellum/FormButtonCore.h"
 #include "VellumWidgets/FormElementViews.h"
+#include "VellumWidgets/LargerButton.h"
 
-class QPushButton;
+#include <QtCore/QPointer>
 
 // A push button element. The sticky header of a form takes the inner button out of its
 // container to show it beside the title.
 class FormButton : public FormWidgetElement<FormButtonCore> {
 public:
+    ~FormButton() override;
+
     void setupViews() override;
     QWidget* view() const override { return m_container; }
+    void setHidden(bool hidden) override;
     void setEnabled(bool enabled) override;
+    void setAlignment(Qt::Alignment alignment) override;
     void setTitle(const QString& title) override;
+    void setParseMarkdown(bool parseMarkdown) override;
+    void setStyle(FormButtonStyle style) override;
+    void setShowProgress(bool showProgress) override;
+    void setHasDestructiveAction(bool destructive) override;
 
-    QPushButton* button() const { return m_button; }
+    LargerButton* button() const { return m_button.data(); }
     QWidget* container() const { return m_container; }
     // Puts the inner button back into its container after the header had it.
     void restoreButton();
 
 private:
+    void updateTitle();
+    void placeButton();
+
     QWidget* m_container = nullptr;
-    QPushButton* m_button = nullptr;
+    // Checked when the element goes: a window may have deleted the button with itself.
+    QPointer<LargerButton> m_button;
 };

@@ -1,6 +1,7 @@
 #include "VellumWidgets/FormElementViews.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtWidgets/QGraphicsOpacityEffect>
 
 FormElementViews::~FormElementViews() {
     for (const QPointer<QWidget>& widget : m_owned)
@@ -19,4 +20,13 @@ double FormElementViews::centredBaseline(const QWidget* widget, double height) {
 
 QSize FormElementViews::sizeHintOf(const QWidget* widget) {
     return widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
+}
+
+void FormElementViews::setOpacity(QWidget* widget, double opacity) {
+    QGraphicsOpacityEffect* effect = nullptr;
+    if (opacity < 1.0) {
+        effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(opacity);
+    }
+    widget->setGraphicsEffect(effect);
 }

@@ -19,6 +19,8 @@ public:
     static double centredBaseline(const QWidget* widget, double height);
     // The size a widget asks for, within its minimum and maximum size.
     static QSize sizeHintOf(const QWidget* widget);
+    // Draws the widget and its children at `opacity` (1 draws it plainly).
+    static void setOpacity(QWidget* widget, double opacity);
 
 protected:
     // Deleted with the element, unless something else deleted it first.

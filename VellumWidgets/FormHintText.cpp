@@ -1,17 +1,14 @@
 #include "VellumWidgets/FormHintText.h"
 
-#include <QtGui/QTextDocument>
+#include "Vellum/Form.h"
+#include "VellumWidgets/MarkdownLabel.h"
+
 #include <QtWidgets/QLabel>
 
 void FormHintText::setupViews() {
-    m_textInput = new QLabel;
+    m_textInput = MarkdownLabel::make();
     own(m_textInput);
-    m_textInput->setWordWrap(true);
-    m_textInput->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    m_textInput->setOpenExternalLinks(false);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    m_textInput->setSizePolicy(policy);
+    MarkdownLabel::setSmallFont(m_textInput, true);
     QObject::connect(m_textInput, &QLabel::linkActivated, m_textInput,
                      [this](const QString& link) { clickLink(QUrl(link)); });
 }
@@ -24,6 +21,22 @@ double FormHintText::firstBaseline() const {
     return m_textInput->contentsMargins().top() + QFontMetricsF(m_textInput->font()).ascent();
 }
 
+void FormHintText::setEnabled(bool enabled) {
+    FormHintTextCore::setEnabled(enabled);
+    setOpacity(m_textInput, enabled ? 1.0 : 0.5);
+}
+
+void FormHintText::setBig(bool big) {
+    FormHintTextCore::setBig(big);
+    MarkdownLabel::setSmallFont(m_textInput, !big);
+    showText();
+}
+
+void FormHintText::setAlignment(Qt::Alignment alignment) {
+    FormHintTextCore::setAlignment(alignment);
+    m_textInput->setAlignment(alignment | Qt::AlignTop);
+}
+
 void FormHintText::setParseMarkdown(bool parseMarkdown) {
     FormHintTextCore::setParseMarkdown(parseMarkdown);
     showText();
@@ -34,21 +47,23 @@ void FormHintText::setTextColor(const RGBColor& color) {
     QPalette palette = m_textInput->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgbF(color.red, color.green, color.blue, color.alpha));
     m_textInput->setPalette(palette);
-}
-
-void FormHintText::setValue(const QString& value) {
-    FormHintTextCore::setValue(value);
     showText();
 }
 
+void FormHintText::setValue(const QString& value) {
+    const int width = m_textInput->width() > 0 ? m_textInput->width() : int(m_textInput->sizeHint().width());
+    const int heightBefore = m_textInput->heightForWidth(width);
+    FormHintTextCore::setValue(value);
+    showText();
+    // Only a change of height needs the form laid out again.
+    if (m_textInput->heightForWidth(width) != heightBefore)
+        if (Form* owner = form())
+            owner->setNeedsRender(true);
+}
+
 void FormHintText::showText() {
-    if (!parseMarkdown()) {
-        m_textInput->setTextFormat(Qt::PlainText);
-        m_textInput->setText(value());
-        return;
-    }
-    QTextDocument document;
-    document.setMarkdown(value());
-    m_textInput->setTextFormat(Qt::RichText);
-    m_textInput->setText(document.toHtml());
+    if (parseMarkdown())
+        MarkdownLabel::showMarkdown(m_textInput, value());
+    else
+        MarkdownLabel::showPlain(m_textInput, value());
 }

@@ -11,6 +11,9 @@ public:
     void setupViews() override;
     QWidget* view() const override;
     double firstBaseline() const override;
+    void setEnabled(bool enabled) override;
+    void setBig(bool big) override;
+    void setAlignment(Qt::Alignment alignment) override;
     void setParseMarkdown(bool parseMarkdown) override;
     void setTextColor(const RGBColor& color) override;
     void setValue(const QString& value) override;

@@ -2,7 +2,8 @@
 // years: the record query of one month through the facade (beside the object store's own
 // fetch of the same month), the running records, the recent tasks, the sort-order pass
 // over an outline of 500 objects that is already in order, and deleting a project with
-// its 10,000 records and undoing it.
+// its 10,000 records and undoing it. Besides, creating and saving 100,000 records through
+// the record classes in a new store, as an import does.
 
 #include "LargeStore.h"
 
@@ -31,6 +32,9 @@ namespace {
 
 const QDateTime kMonthStart(QDate(2023, 6, 1), QTime(0, 0));
 const QDateTime kMonthEnd(QDate(2023, 6, 30), QTime(23, 59, 59));
+// "Now" is the end of the data, so that the last 30 days hold records.
+const QDateTime kNow = LargeStore::kLast.addSecs(3600);
+constexpr int kImportedRecords = 100000;
 
 // Five categories of four projects with 24 tasks each: 5 + 20 + 480 = 505 objects.
 void buildOutlineStore(const QTemporaryDir& folder) {
@@ -186,6 +190,39 @@ void BM_DeleteProjectWith10000RecordsAndUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteProjectWith10000RecordsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// On the real clock, as an import runs: the records read "now" as they are made.
+void BM_CreateAndSave100000Records(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            QTemporaryDir folder;
+            auto model = LargeStore::openModel(folder.path());
+            ObjectContext* view = model->coreDataCoordinator().viewContext();
+            auto* task = createNewEntity<TimedTask>(*view);
+            LargeStore::saveOrReport(view);
+            Clock::setNowForTesting(QDateTime());
+            state.ResumeTiming();
+            const qint64 spacing = LargeStore::kFirst.secsTo(LargeStore::kLast) / kImportedRecords;
+            for (int i = 0; i < kImportedRecords; ++i) {
+                auto* record = createNewEntity<TimedTaskRecord>(*view);
+                const QDateTime start = LargeStore::kFirst.addSecs(i * spacing);
+                record->writeSilently([&] {
+                    record->setValue(QStringLiteral("timeStart"), start);
+                    record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
+                    record->setValue(QStringLiteral("note"), QStringLiteral("Imported item %1").arg(i));
+                });
+                record->setToOne(QStringLiteral("relatedTask"), task);
+            }
+            LargeStore::saveOrReport(view);
+            state.PauseTiming();
+            Clock::setNowForTesting(kNow);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(kImportedRecords);
+}
+BENCHMARK(BM_CreateAndSave100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,8 +231,7 @@ int main(int argc, char** argv) {
     QTemporaryDir outline;
     g_large = &large;
     g_outline = &outline;
-    // "Now" is the end of the data, so that the last 30 days hold records.
-    Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
+    Clock::setNowForTesting(kNow);
     LargeStore::build(large.path());
     buildOutlineStore(outline);
 

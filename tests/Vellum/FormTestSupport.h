@@ -7,6 +7,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace FormTesting {
@@ -52,6 +53,25 @@ public:
     }
     int count = 0;
     QVariant lastData;
+};
+
+// Watches an element's `valueChanged`: how often it was called, and whether, at each call,
+// the element was already marked changed and what `read` gave (the value the form would see).
+class ChangeWatch {
+public:
+    ChangeWatch(FormElement& element, std::function<QVariant()> read) : m_read(std::move(read)) {
+        element.setValueChanged([this](FormElement& changed) {
+            ++count;
+            changedWhenNotified = changed.hasChanges();
+            valueWhenNotified = m_read();
+        });
+    }
+    int count = 0;
+    bool changedWhenNotified = false;
+    QVariant valueWhenNotified;
+
+private:
+    std::function<QVariant()> m_read;
 };
 
 } // namespace FormTesting

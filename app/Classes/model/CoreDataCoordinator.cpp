@@ -32,6 +32,14 @@ QString optionalDescription(const QVariant& value) {
     return QStringLiteral("Optional(") + value.toString() + QLatin1Char(')');
 }
 
+// A block that always wants its changes saved.
+std::function<bool(ObjectContext*)> savingAlways(std::function<void(ObjectContext*)> block) {
+    return [block = std::move(block)](ObjectContext* context) {
+        block(context);
+        return true;
+    };
+}
+
 void repair(const ValidationFailure& failure) {
     LOG_TO_FILE(QStringLiteral("Error saving: ") + optionalDescription(failure.object->entity().name()) +
                 QLatin1Char(' ') + optionalDescription(failure.key) + QLatin1Char(' ') +
@@ -50,6 +58,20 @@ struct CoreDataCoordinator::Private {
     // Main thread only.
     std::unique_ptr<DelayedAction> saveDelayWorker;
     QList<std::function<void()>> saveCompletionHandlers;
+    struct SaveObserver {
+        int token;
+        std::function<void(ObjectContext*)> willSave;
+        std::function<void(const SaveNotification&)> didSave;
+    };
+    // Written on the main thread, read on every saving context's thread.
+    std::mutex saveObserversMutex;
+    std::vector<SaveObserver> saveObservers;
+    int nextSaveObserverToken = 1;
+
+    std::vector<SaveObserver> currentSaveObservers() {
+        std::lock_guard lock(saveObserversMutex);
+        return saveObservers;
+    }
     // Queued work holds this weakly and does nothing once the coordinator is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -88,43 +110,97 @@ ObjectContext* CoreDataCoordinator::backgroundContext() {
     if (!d->backgroundContext && d->store) {
         d->backgroundContext = std::make_unique<ObjectContext>(
             d->store, ObjectContext::ConcurrencyType::privateQueue, QStringLiteral("bgContext"));
-        std::weak_ptr<bool> alive = d->alive;
-        d->backgroundContext->addDidSaveObserver([this, alive](const SaveNotification& notification) {
-            if (alive.lock())
-                handleContextDidSave(notification);
-        });
+        observeContext(d->backgroundContext.get(), true);
     }
     return d->backgroundContext.get();
 }
 
 void CoreDataCoordinator::performBackgroundTask(std::function<void(ObjectContext* context)> block,
                                                 std::function<void()> completion) {
+    runBackgroundTask(savingAlways(std::move(block)), true, [completion = std::move(completion)](bool) {
+        if (completion)
+            completion();
+    });
+}
+
+void CoreDataCoordinator::performBackgroundTransaction(std::function<bool(ObjectContext* context)> block,
+                                                       std::function<void(bool saved)> completion) {
+    runBackgroundTask(std::move(block), true, std::move(completion));
+}
+
+void CoreDataCoordinator::performSyncTask(std::function<void(ObjectContext* context)> block,
+                                          std::function<void(bool saved)> completion) {
+    runBackgroundTask(savingAlways(std::move(block)), false, std::move(completion));
+}
+
+void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
+                                            std::function<void(bool saved)> completion) {
     if (!d->store) {
         if (completion)
-            MainQueue::async(std::move(completion));
+            MainQueue::async([completion = std::move(completion)] { completion(false); });
         return;
     }
     auto context = std::make_shared<ObjectContext>(d->store, ObjectContext::ConcurrencyType::privateQueue,
                                                    QStringLiteral("tmpBgContext"));
+    const QList<int> tokens = observeContext(context.get(), observed);
     std::weak_ptr<bool> alive = d->alive;
-    const int token = context->addDidSaveObserver([this, alive](const SaveNotification& notification) {
-        if (alive.lock())
-            handleContextDidSave(notification);
-    });
     context->perform(
-        [this, alive, context, token, block = std::move(block), completion = std::move(completion)] {
+        [this, alive, context, tokens, block = std::move(block), completion = std::move(completion)] {
             if (!alive.lock())
                 return;
             t_taskContext = context.get();
-            block(context.get());
+            const bool keep = block(context.get());
             t_taskContext = nullptr;
-            // A retry count of 3: a failed save is reported at once, never retried.
-            saveContext(context.get(), 3, [context, token, completion] {
-                context->removeSaveObserver(token);
+            auto finish = [context, tokens, completion](bool saved) {
+                for (int token : tokens)
+                    context->removeSaveObserver(token);
                 if (completion)
-                    completion();
-            });
+                    completion(saved);
+            };
+            if (!keep) {
+                MainQueue::async([finish] { finish(false); });
+                return;
+            }
+            // A retry count of 3: a failed save is reported at once, never retried.
+            saveContextWithResult(context.get(), 3, finish);
         });
+}
+
+int CoreDataCoordinator::addSaveObserver(std::function<void(ObjectContext* context)> willSave,
+                                         std::function<void(const SaveNotification& notification)> didSave) {
+    std::lock_guard lock(d->saveObserversMutex);
+    const int token = d->nextSaveObserverToken++;
+    d->saveObservers.push_back({token, std::move(willSave), std::move(didSave)});
+    return token;
+}
+
+void CoreDataCoordinator::removeSaveObserver(int token) {
+    std::lock_guard lock(d->saveObserversMutex);
+    std::erase_if(d->saveObservers,
+                  [token](const Private::SaveObserver& entry) { return entry.token == token; });
+}
+
+QList<int> CoreDataCoordinator::observeContext(ObjectContext* context, bool observed) {
+    std::weak_ptr<bool> alive = d->alive;
+    QList<int> tokens;
+    tokens << context->addDidSaveObserver([this, alive, observed](const SaveNotification& notification) {
+        if (!alive.lock())
+            return;
+        if (observed) {
+            for (const auto& observer : d->currentSaveObservers())
+                observer.didSave(notification);
+        }
+        handleContextDidSave(notification);
+    });
+    if (observed) {
+        tokens << context->addWillSaveObserver([this, alive](ObjectContext* saving) {
+            if (!alive.lock())
+                return;
+            for (const auto& observer : d->currentSaveObservers())
+                observer.willSave(saving);
+        });
+    }
+    return tokens;
 }
 
 QString CoreDataCoordinator::currentModelVersion() const {
@@ -163,11 +239,7 @@ void CoreDataCoordinator::setupCoreDataStack(std::function<void()> completion) {
     undoManager->removeAllActions();
     undoManager->disableUndoRegistration();
     d->viewContext->setUndoManager(std::move(undoManager));
-    std::weak_ptr<bool> alive = d->alive;
-    d->viewContext->addDidSaveObserver([this, alive](const SaveNotification& notification) {
-        if (alive.lock())
-            handleContextDidSave(notification);
-    });
+    observeContext(d->viewContext.get(), true);
     if (completion)
         completion();
 }
@@ -222,12 +294,20 @@ void CoreDataCoordinator::save(std::function<void()> completion) {
 
 void CoreDataCoordinator::saveContext(ObjectContext* context, int retryCount,
                                       std::function<void()> completion) {
-    auto finish = [completion] {
+    saveContextWithResult(context, retryCount, [completion = std::move(completion)](bool) {
         if (completion)
-            MainQueue::async(completion);
+            completion();
+    });
+}
+
+void CoreDataCoordinator::saveContextWithResult(ObjectContext* context, int retryCount,
+                                                std::function<void(bool saved)> completion) {
+    auto finish = [completion](bool saved) {
+        if (completion)
+            MainQueue::async([completion, saved] { completion(saved); });
     };
     if (!context || !context->hasChanges()) {
-        finish();
+        finish(true);
         return;
     }
     std::weak_ptr<bool> alive = d->alive;
@@ -236,19 +316,19 @@ void CoreDataCoordinator::saveContext(ObjectContext* context, int retryCount,
             return;
         StoreError error;
         if (context->save(&error)) {
-            finish();
+            finish(true);
             return;
         }
         Logger::log(error.description(), __FILE__, __func__, __LINE__, false);
         if (solveSaveErrorsForContext(context, error) && retryCount < 2) {
-            saveContext(context, retryCount + 1, completion);
+            saveContextWithResult(context, retryCount + 1, completion);
             return;
         }
         MainQueue::async([this, alive, error] {
             if (alive.lock())
                 performAction(Event::databaseError, QVariant::fromValue(error));
         });
-        finish();
+        finish(false);
     });
 }
 

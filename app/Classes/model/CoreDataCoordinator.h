@@ -43,6 +43,21 @@ public:
     // and then calls `completion` on the main thread.
     void performBackgroundTask(std::function<void(ObjectContext* context)> block,
                                std::function<void()> completion = {});
+    // The same, all or nothing: when `block` answers false its changes are dropped with the
+    // context unsaved. `completion` learns whether they were saved.
+    void performBackgroundTransaction(std::function<bool(ObjectContext* context)> block,
+                                      std::function<void(bool saved)> completion);
+    // The same for changes that arrived from a sync peer: the save observers do not see
+    // its save, so the changes are not sent back, and `completion` learns whether the save
+    // succeeded (false also when the store is not loaded).
+    void performSyncTask(std::function<void(ObjectContext* context)> block,
+                         std::function<void(bool saved)> completion);
+    // Called on the saving context's thread before and after every save of the view
+    // context, the shared background context and every background task's context (not a
+    // sync task's), whenever those contexts were made. Answers a token for removal.
+    int addSaveObserver(std::function<void(ObjectContext* context)> willSave,
+                        std::function<void(const SaveNotification& notification)> didSave);
+    void removeSaveObserver(int token);
     // The version in the model's name ("Velt3_12" is "12"); "0" when it has none.
     QString currentModelVersion() const;
     // The view context on the main thread; inside a background task its context; the
@@ -58,10 +73,18 @@ public:
     // The background context, then the view context; the waiting completions run after both.
     void save(std::function<void()> completion = {});
     void saveContext(ObjectContext* context, int retryCount, std::function<void()> completion);
+    // The same; `completion` learns whether the changes reached the store.
+    void saveContextWithResult(ObjectContext* context, int retryCount,
+                               std::function<void(bool saved)> completion);
     // Repairs the objects named by the error; answers whether another attempt makes sense.
     bool solveSaveErrorsForContext(ObjectContext* context, const StoreError& error);
 
 private:
+    void runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
+                           std::function<void(bool saved)> completion);
+    // Did-save handling, and the save observers when `observed`; answers the tokens.
+    QList<int> observeContext(ObjectContext* context, bool observed);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -50,6 +50,8 @@ public:
     bool systemAutoStart() const;
     void setSystemAutoStart(bool value);
     int showDockAndOrMenuBar() const; // 0 Dock and menu bar, 1 Dock only, 2 menu bar only
+    // The one value of showDockAndOrMenuBar without the menu-bar helper.
+    static constexpr int dockOnly = 1;
     // Stores the choice and applies it to the main window; without the application's main
     // window nothing is stored.
     void setShowDockAndOrMenuBar(int value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/shell/HistoricWorkingTime.h"
 #include "app/Classes/team/TeamAPILoginResponse.h"
 #include "app/Classes/team/TeamAPITeamCreateResponse.h"
@@ -117,10 +118,7 @@ public:
     void assignProjects(const QHash<QString, QSet<QString>>& assignments, FlagCompletion completion);
 
     // One round of the team sync.
-    struct SyncDeletion {
-        QString uniqueID;
-        QString entityName;
-    };
+    using SyncDeletion = CoreDataSaveMonitor::Deletion;
     struct SyncReply {
         bool success = false;
         std::optional<QString> revision;

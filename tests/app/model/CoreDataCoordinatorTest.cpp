@@ -12,9 +12,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QObject>
 
-#include <sqlite3.h>
-
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using namespace TestModel;
@@ -197,14 +196,9 @@ TEST_F(CoreDataCoordinatorTest, ASaveThatKeepsFailingIsTriedThreeTimesAndReporte
 }
 
 TEST_F(CoreDataCoordinatorTest, AnIncompleteSaveIsNotRetried) {
-    ManagedObject* group = insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
-    // Another writer takes the primary key first, so that the transaction fails.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(coordinator->storePath().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql =
-        "INSERT INTO adata (pk, entity) VALUES (" + QByteArray::number(group->objectID().pk) + ", 'Group')";
-    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
+    // Another writer makes the file refuse new rows, so that the transaction fails.
+    ASSERT_TRUE(TestModel::refuseNewRows(coordinator->storePath(), QStringLiteral("adata")));
 
     int saves = 0;
     view->addWillSaveObserver([&](ObjectContext*) { ++saves; });
@@ -273,6 +267,72 @@ TEST_F(CoreDataCoordinatorTest, ObserversOfABackgroundSaveFindItMergedIntoTheVie
         [&] { done = true; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return done && !reader.names.isEmpty(); }));
     EXPECT_EQ(reader.names, (QStringList{"renamed"}));
+}
+
+TEST_F(CoreDataCoordinatorTest, SaveObserversSeeEveryContextButThatOfASyncTask) {
+    // Made before the observer is added, which still reaches it.
+    ObjectContext* background = coordinator->backgroundContext();
+    std::mutex mutex;
+    QStringList willSave;
+    QStringList didSave;
+    const int token = coordinator->addSaveObserver(
+        [&](ObjectContext* context) {
+            std::lock_guard lock(mutex);
+            willSave << context->name();
+        },
+        [&](const SaveNotification& notification) {
+            std::lock_guard lock(mutex);
+            didSave << notification.context->name() + QLatin1Char(':') +
+                           QString::number(notification.insertedObjects.size());
+        });
+
+    insert(*view, QStringLiteral("Group"), QStringLiteral("view"));
+    ASSERT_TRUE(view->save());
+    background->performAndWait([&] {
+        insert(*background, QStringLiteral("Group"), QStringLiteral("background"));
+        ASSERT_TRUE(background->save());
+    });
+    int done = 0;
+    coordinator->performBackgroundTask(
+        [](ObjectContext* context) { insert(*context, QStringLiteral("Group"), QStringLiteral("task")); },
+        [&] { ++done; });
+    coordinator->performSyncTask(
+        [](ObjectContext* context) {
+            insert(*context, QStringLiteral("Group"), QStringLiteral("from a peer"));
+        },
+        [&](bool) { ++done; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done == 2; }));
+    EXPECT_EQ(storedGroups(), 4);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(willSave, (QStringList{"mainContext", "bgContext", "tmpBgContext"}));
+        EXPECT_EQ(didSave, (QStringList{"mainContext:1", "bgContext:1", "tmpBgContext:1"}));
+    }
+
+    coordinator->removeSaveObserver(token);
+    insert(*view, QStringLiteral("Group"), QStringLiteral("unobserved"));
+    ASSERT_TRUE(view->save());
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(didSave.size(), 3);
+}
+
+TEST_F(CoreDataCoordinatorTest, ASyncTaskTellsWhetherItsOneSaveSucceeded) {
+    std::optional<bool> saved;
+    coordinator->performSyncTask(
+        [](ObjectContext* context) { insert(*context, QStringLiteral("Group"), QStringLiteral("ok")); },
+        [&](bool result) { saved = result; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value(); }));
+    EXPECT_TRUE(*saved);
+    EXPECT_TRUE(recorder.errors.isEmpty());
+
+    saved.reset();
+    coordinator->performSyncTask(
+        [](ObjectContext* context) { context->insertObject(QStringLiteral("BrokenGroup")); },
+        [&](bool result) { saved = result; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value() && !recorder.errors.isEmpty(); }));
+    EXPECT_FALSE(*saved);
+    EXPECT_EQ(BrokenGroup::validations, 1);
+    EXPECT_EQ(storedGroups(), 1);
 }
 
 TEST_F(CoreDataCoordinatorTest, UndoAndRedoRecordOnlyWhileTheyRun) {

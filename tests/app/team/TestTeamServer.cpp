@@ -57,7 +57,6 @@ struct TestTeamServer::State {
         QJsonObject dictionary;
         bool deleted = false;
         int revision = 0;
-        QString syncToken;
     };
 
     httplib::Server server;
@@ -223,21 +222,22 @@ struct TestTeamServer::State {
 
     // Stores the request's changes under new revisions and answers with the changes after
     // the client's revision that this request did not bring, at most `max_sync_revisions`.
+    // The sync token is not read: it only names the sync in the server's pushes.
     void sync(const Seen& request, httplib::Response& response, const QString& memberID) {
         const QJsonObject body = request.json();
         QJsonObject member = memberOf(memberID);
         const QString team = member.value("team_id").toString();
-        const QString token = body.value("sync_token").toString();
         QList<SyncEntry>& entries = syncEntries[team];
         int& revision = revisions[team];
         const int since = body.value("revision").toString().toInt();
+        const int firstOwn = revision + 1;
         for (const char* key : {"project_updates", "time_updates"}) {
             for (const QJsonValue& value : body.value(QLatin1String(key)).toArray()) {
                 const QJsonObject update = value.toObject();
                 const QString type = update.value("type").toString();
                 const QString id = update.value("id").toString();
                 entries.removeIf([&](const SyncEntry& e) { return e.type == type && e.id == id; });
-                entries.append({type, id, update, false, ++revision, token});
+                entries.append({type, id, update, false, ++revision});
             }
         }
         for (const char* group : {"project", "time"}) {
@@ -247,14 +247,13 @@ struct TestTeamServer::State {
                     if (entry.id == id.toString() && groupOf(entry.type) == QLatin1String(group)) {
                         entry.deleted = true;
                         entry.revision = ++revision;
-                        entry.syncToken = token;
                     }
                 }
             }
         }
         QList<SyncEntry> changes;
         for (const SyncEntry& entry : entries)
-            if (entry.revision > since && entry.syncToken != token)
+            if (entry.revision > since && entry.revision < firstOwn)
                 changes.append(entry);
         std::sort(changes.begin(), changes.end(),
                   [](const SyncEntry& a, const SyncEntry& b) { return a.revision < b.revision; });
@@ -395,6 +394,13 @@ QString TestTeamServer::authorize(const QString& memberID, const QString& codeCh
 void TestTeamServer::holdRefreshUntilRefusals(int refusals) {
     std::lock_guard lock(m_state->mutex);
     m_state->holdRefreshUntil = m_state->refusals + refusals;
+}
+
+void TestTeamServer::setRole(const QString& memberID, int role) {
+    std::lock_guard lock(m_state->mutex);
+    for (State::Account& account : m_state->accounts)
+        if (account.member.value("id").toString() == memberID)
+            account.member.insert("role", role);
 }
 
 void TestTeamServer::setMinClientVersion(const QString& teamID, const QString& version) {

@@ -54,6 +54,8 @@ public:
     // The refresh reply waits until this many more requests were refused with 401 (at most
     // 10 s), and half a second longer for the client to read the last refusal.
     void holdRefreshUntilRefusals(int refusals);
+    // The member's role from now on, in the member requests and the sync replies.
+    void setRole(const QString& memberID, int role);
     // The team's name and minimum client version as the sync replies report them.
     void setMinClientVersion(const QString& teamID, const QString& version);
     QJsonObject storedSyncObject(const QString& type, const QString& id) const;

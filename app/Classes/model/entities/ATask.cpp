@@ -5,6 +5,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/SyncDictionary.h"
 #include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Clock.h"
@@ -519,4 +520,71 @@ double ATask::addSubtaskPlannedBudget(double sum, ATask* task, const DataFilter&
     for (ATask* subtask : task->sortedSubtasks(filter))
         below = addSubtaskPlannedBudget(below, subtask, filter);
     return sum + below;
+}
+
+namespace {
+
+using Form = SyncKey::Form;
+using Out = SyncKey::Out;
+using Scope = SyncKey::Scope;
+constexpr Out kAbsent = Out::absentWhenUnset;
+
+// Every kind of task, in the order in which a dictionary is applied. A fixed-rate or
+// mileage task keeps its start date to itself.
+constexpr SyncKey kTaskKeys[] = {
+    {"revision", "revision", Form::number},
+    {"billable", "billable", Form::number},
+    {"completed_date", "completedDate", Form::date, Out::nullWhenUnset},
+    {"created_date", "createdDate", Form::date, Out::nullWhenUnset},
+    {"due_date", "dueDate", Form::date, Out::nullWhenUnset},
+    {"name", "name", Form::text},
+    {"note", "note", Form::text, Out::emptyTextWhenUnset},
+    {"planned_budget", "plannedBudget", Form::number},
+    {"planned_duration", "plannedDuration", Form::number},
+    {"modifier_flags", "modifierFlags", Form::integer},
+    {"recurring_period", "recurringPeriod", Form::number},
+    {"start_date", "startDate", Form::date, Out::nullWhenUnset, Scope::any, "TimedTask"},
+    {"hourly_rate", "hourlyRate", Form::number, kAbsent, Scope::any, "TimedTask"},
+    {"rounding_method", "roundingMethod", Form::number, kAbsent, Scope::any, "TimedTask"},
+    {"rounding_minutes", "roundingMinutes", Form::number, kAbsent, Scope::any, "TimedTask"},
+    {"kilometer_rate", "kilometerRate", Form::number, kAbsent, Scope::any, "MileageTask"},
+    {"fixed_rate", "fixedRate", Form::number, kAbsent, Scope::any, "FixedRateTask"},
+    {"quantity", "quantity", Form::number, kAbsent, Scope::any, "FixedRateTask"},
+    {"opened", "opened", Form::boolean, kAbsent, Scope::localOnly},
+    {"sort_index", "sortIndex", Form::number, kAbsent, Scope::localOnly},
+    {"hide_completed", "hideCompleted", Form::number, kAbsent, Scope::localOnly},
+    // The team server's figure for the current period; only ever received.
+    {"cached_total", "cachedTotal", Form::number, Out::never},
+};
+
+} // namespace
+
+QStringList ATask::relevantKeys() const {
+    QStringList keys{
+        QStringLiteral("billable"),       QStringLiteral("completedDate"),  QStringLiteral("createdDate"),
+        QStringLiteral("startDate"),      QStringLiteral("dueDate"),        QStringLiteral("name"),
+        QStringLiteral("note"),           QStringLiteral("plannedBudget"),  QStringLiteral("plannedDuration"),
+        QStringLiteral("hourlyRate"),     QStringLiteral("roundingMethod"), QStringLiteral("roundingMinutes"),
+        QStringLiteral("kilometerRate"),  QStringLiteral("fixedRate"),      QStringLiteral("quantity"),
+        QStringLiteral("relatedTask"),    QStringLiteral("relatedProject"), QStringLiteral("modifierFlags"),
+        QStringLiteral("recurringPeriod")};
+    if (source() != 1)
+        keys << QStringLiteral("opened") << QStringLiteral("sortIndex") << QStringLiteral("hideCompleted");
+    return keys;
+}
+
+QJsonObject ATask::toDict() const {
+    QJsonObject dict = SyncDictionary::write(*this, kTaskKeys);
+    // A sub-task names its parent task, even when it also has a project.
+    const AData* parent = relatedTask();
+    if (!parent)
+        parent = relatedProject();
+    if (const std::optional<QString> parentID = SyncDictionary::relatedID(parent))
+        dict.insert(QStringLiteral("related_id"), *parentID);
+    return dict;
+}
+
+void ATask::updateFromDict(const QJsonObject& dict) {
+    SyncDictionary::apply(*this, dict, kTaskKeys);
+    invalidateCache();
 }

@@ -28,6 +28,10 @@ public:
     // Drops the cache of this task, its parent task, its project and the project's category.
     void invalidateCache() override;
 
+    QStringList relevantKeys() const override;
+    QJsonObject toDict() const override;
+    void updateFromDict(const QJsonObject& dict) override;
+
     bool hasSubtasks() const;
     bool hasActiveRecord();
     // Own records whose start lies in the range (both ends count), of the user when given.

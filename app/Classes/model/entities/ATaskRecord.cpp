@@ -3,18 +3,10 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
-
-namespace {
-
-void setIfMissing(ManagedObject* object, const QString& key, const QVariant& value) {
-    if (!object->value(key).isValid())
-        object->setValue(key, value);
-}
-
-} // namespace
 
 std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue) {
     if (rawValue >= 0 && rawValue <= 2)
@@ -24,8 +16,9 @@ std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue) 
 
 void ATaskRecord::awakeFromInsert() {
     ObservedObject::awakeFromInsert();
-    setValue(QStringLiteral("timeStart"), Clock::now());
-    setValue(QStringLiteral("lastModified"), Clock::now());
+    const QDateTime now = Clock::now();
+    setValue(QStringLiteral("timeStart"), now);
+    setValue(QStringLiteral("lastModified"), now);
     checkValuesAndRepair();
     if (observers().isEmpty())
         setupObservers();
@@ -43,15 +36,15 @@ void ATaskRecord::prepareForDeletion() {
 }
 
 void ATaskRecord::checkValuesAndRepair() {
-    setIfMissing(this, QStringLiteral("uniqueID"), newUniqueIdentifier());
-    setIfMissing(this, QStringLiteral("billingState"), 0);
-    setIfMissing(this, QStringLiteral("timeStart"), Clock::now());
-    setIfMissing(this, QStringLiteral("lastModified"), Clock::now());
-    setIfMissing(this, QStringLiteral("note"), QString());
-    setIfMissing(this, QStringLiteral("source"), 0);
-    setIfMissing(this, QStringLiteral("revision"), 0);
-    setIfMissing(this, QStringLiteral("userID"), localUserID());
-    setIfMissing(this, QStringLiteral("locked"), false);
+    setIfMissingWith(QStringLiteral("uniqueID"), [] { return QVariant(newUniqueIdentifier()); });
+    setIfMissing(QStringLiteral("billingState"), 0);
+    setIfMissingWith(QStringLiteral("timeStart"), [] { return QVariant(Clock::now()); });
+    setIfMissingWith(QStringLiteral("lastModified"), [] { return QVariant(Clock::now()); });
+    setIfMissing(QStringLiteral("note"), QString());
+    setIfMissing(QStringLiteral("source"), 0);
+    setIfMissing(QStringLiteral("revision"), 0);
+    setIfMissing(QStringLiteral("userID"), localUserID());
+    setIfMissing(QStringLiteral("locked"), false);
 }
 
 void ATaskRecord::setupObservers() {
@@ -140,4 +133,46 @@ TaskRecordBillingState ATaskRecord::countedBillingState() const {
 
 ATask* ATaskRecord::relatedTask() const {
     return static_cast<ATask*>(toOne(QStringLiteral("relatedTask")));
+}
+
+namespace {
+
+using Form = SyncKey::Form;
+using Out = SyncKey::Out;
+using Scope = SyncKey::Scope;
+
+// Every kind of record, in the order in which a dictionary is applied. Unlike a task, a
+// record without a note leaves the key out, so applying it keeps the receiver's note.
+constexpr SyncKey kRecordKeys[] = {
+    {"revision", "revision", Form::number},
+    {"billing_state", "billingState", Form::number},
+    {"note", "note", Form::text},
+    {"time_end", "timeEnd", Form::date, Out::nullWhenUnset},
+    {"time_start", "timeStart", Form::date, Out::nullWhenUnset},
+    {"user_id", "userID", Form::text},
+    {"locked", "locked", Form::boolean, Out::falseWhenUnset},
+    {"traveled_distance", "traveledDistance", Form::number, Out::absentWhenUnset, Scope::any,
+     "MileageTaskRecord"},
+    {"address_data", "addressData", Form::base64, Out::nullWhenUnset, Scope::any, "MileageTaskRecord"},
+    {"subtype", "subtype", Form::number, Out::absentWhenUnset, Scope::any, "NonWorkingRecord"},
+};
+
+} // namespace
+
+QStringList ATaskRecord::relevantKeys() const {
+    return {QStringLiteral("billingState"), QStringLiteral("note"),        QStringLiteral("timeEnd"),
+            QStringLiteral("timeStart"),    QStringLiteral("relatedTask"), QStringLiteral("traveledDistance"),
+            QStringLiteral("userID"),       QStringLiteral("locked"),      QStringLiteral("subtype"),
+            QStringLiteral("addressData")};
+}
+
+QJsonObject ATaskRecord::toDict() const {
+    QJsonObject dict = SyncDictionary::write(*this, kRecordKeys);
+    if (const std::optional<QString> taskID = SyncDictionary::relatedID(relatedTask()))
+        dict.insert(QStringLiteral("related_id"), *taskID);
+    return dict;
+}
+
+void ATaskRecord::updateFromDict(const QJsonObject& dict) {
+    SyncDictionary::apply(*this, dict, kRecordKeys);
 }

@@ -34,6 +34,10 @@ public:
     void checkValuesAndRepair() override;
     void setupObservers() override;
 
+    QStringList relevantKeys() const override;
+    QJsonObject toDict() const override;
+    void updateFromDict(const QJsonObject& dict) override;
+
     virtual void invalidateCache();
     // Money earned by the record, in the unit of its task's rate.
     virtual double revenue() const;

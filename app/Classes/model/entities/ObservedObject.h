@@ -3,6 +3,7 @@
 #include "platform/objectstore/ManagedObject.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QJsonObject>
 #include <QtCore/QVariant>
 
 #include <functional>
@@ -29,6 +30,9 @@ public:
     // only when the values differ (a missing value differs from a present one).
     bool hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const;
 
+    // Both objects local or both of the team: their "source" values are both unset, or both
+    // set and equal.
+    bool hasSameSource(const ObservedObject* other) const;
     // Every attribute that has a value, except the given ones; no relationships, no caches.
     QVariantMap attributeValues(const QStringList& exceptKeys = {}) const;
     // Writes the values of keys the entity has, with the observers silenced, then repairs.
@@ -53,6 +57,16 @@ public:
     // Runs `write` with the object's observers silenced.
     void writeSilently(const std::function<void()>& write);
 
+    // Sync: the attribute and relationship names whose change is worth sending; none here.
+    virtual QStringList relevantKeys() const;
+    // Whether one of the keys (those a save wrote) is among `relevantKeys()`.
+    bool hasRelevantChanges(const QStringList& changedKeys) const;
+    // The sync dictionary of the object; empty here.
+    virtual QJsonObject toDict() const;
+    // Applies the keys of an incoming dictionary; relationships and the observers are the
+    // caller's business. Does nothing here.
+    virtual void updateFromDict(const QJsonObject& dict);
+
 protected:
     // Registers a handler that runs only while the observers are not silenced and the
     // write is a real change.
@@ -62,6 +76,9 @@ protected:
     void observeEveryChange(const QString& key, Handler handler);
     // Keeps a non-negative revision from going down; a negative one is written as given.
     void observeRevision();
+    // Writes the value only where the key holds none; `make` runs only then.
+    void setIfMissing(const QString& key, const QVariant& value);
+    void setIfMissingWith(const QString& key, const std::function<QVariant()>& make);
 
 private:
     QList<int> m_observers;

@@ -1,4 +1,5 @@
 #include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -14,11 +15,6 @@ QList<HistoricWorkingTime> g_historyCache;
 QVariant localeCurrencyCode() {
     const QString code = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
     return code.isEmpty() ? QVariant() : QVariant(code);
-}
-
-void setIfMissing(ManagedObject* object, const QString& key, const QVariant& value) {
-    if (!object->value(key).isValid())
-        object->setValue(key, value);
 }
 
 } // namespace
@@ -43,18 +39,18 @@ void Preferences::awakeFromFetch() {
 }
 
 void Preferences::checkValuesAndRepair() {
-    setIfMissing(this, QStringLiteral("uniqueID"), uniqueIdentifier());
-    setIfMissing(this, QStringLiteral("allowMultipleTimers"), false);
+    setIfMissing(QStringLiteral("uniqueID"), uniqueIdentifier());
+    setIfMissing(QStringLiteral("allowMultipleTimers"), false);
     const QVariant currency = localeCurrencyCode();
-    setIfMissing(this, QStringLiteral("currencyCode"), currency.isValid() ? currency : QString());
-    setIfMissing(this, QStringLiteral("timeFormat"), 0);
-    setIfMissing(this, QStringLiteral("workingDayLengthSeconds"), 28800.0);
-    setIfMissing(this, QStringLiteral("sortOption"), 0);
-    setIfMissing(this, QStringLiteral("source"), 0);
-    setIfMissing(this, QStringLiteral("workingTimes"), QString());
-    setIfMissing(this, QStringLiteral("minRecordSeconds"), 0.0);
-    setIfMissing(this, QStringLiteral("sortDirection"), 0);
-    setIfMissing(this, QStringLiteral("historicWorkingTimes"), QString());
+    setIfMissing(QStringLiteral("currencyCode"), currency.isValid() ? currency : QString());
+    setIfMissing(QStringLiteral("timeFormat"), 0);
+    setIfMissing(QStringLiteral("workingDayLengthSeconds"), 28800.0);
+    setIfMissing(QStringLiteral("sortOption"), 0);
+    setIfMissing(QStringLiteral("source"), 0);
+    setIfMissing(QStringLiteral("workingTimes"), QString());
+    setIfMissing(QStringLiteral("minRecordSeconds"), 0.0);
+    setIfMissing(QStringLiteral("sortDirection"), 0);
+    setIfMissing(QStringLiteral("historicWorkingTimes"), QString());
 }
 
 void Preferences::setupObservers() {
@@ -90,4 +86,43 @@ QList<HistoricWorkingTime> Preferences::historicWorkingTimeCache() {
 void Preferences::setHistoricWorkingTimeCache(const QList<HistoricWorkingTime>& entries) {
     std::lock_guard lock(g_cacheMutex);
     g_historyCache = entries;
+}
+
+namespace {
+
+using Form = SyncKey::Form;
+
+// In the order in which a dictionary is applied; no revision and no parent.
+constexpr SyncKey kPreferencesKeys[] = {
+    {"allow_multiple_timers", "allowMultipleTimers", Form::boolean},
+    {"currency_code", "currencyCode", Form::text},
+    {"sort_option", "sortOption", Form::integer},
+    {"time_format", "timeFormat", Form::integer},
+    {"working_day_length_seconds", "workingDayLengthSeconds", Form::real},
+    {"working_times", "workingTimes", Form::text},
+    {"min_record_seconds", "minRecordSeconds", Form::number},
+    {"sort_direction", "sortDirection", Form::number},
+    {"historic_working_times", "historicWorkingTimes", Form::text},
+};
+
+} // namespace
+
+QStringList Preferences::relevantKeys() const {
+    return {QStringLiteral("allowMultipleTimers"),
+            QStringLiteral("currencyCode"),
+            QStringLiteral("sortOption"),
+            QStringLiteral("timeFormat"),
+            QStringLiteral("workingDayLengthSeconds"),
+            QStringLiteral("workingTimes"),
+            QStringLiteral("minRecordSeconds"),
+            QStringLiteral("sortDirection"),
+            QStringLiteral("historicWorkingTimes")};
+}
+
+QJsonObject Preferences::toDict() const {
+    return SyncDictionary::write(*this, kPreferencesKeys);
+}
+
+void Preferences::updateFromDict(const QJsonObject& dict) {
+    SyncDictionary::apply(*this, dict, kPreferencesKeys);
 }

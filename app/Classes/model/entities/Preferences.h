@@ -22,6 +22,10 @@ public:
     // Empties the history cache when `historicWorkingTimes` really changes.
     void setupObservers() override;
 
+    QStringList relevantKeys() const override;
+    QJsonObject toDict() const override;
+    void updateFromDict(const QJsonObject& dict) override;
+
     // The working times valid at the date: the history entry that starts latest among
     // those holding it (both ends count), else the current ones.
     virtual WorkingTime workingTimes(const QDateTime& date);

@@ -5,6 +5,7 @@
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -204,4 +205,70 @@ double Project::addTaskPlannedDuration(double sum, ATask* task, const DataFilter
 
 double Project::addTaskPlannedBudget(double sum, ATask* task, const DataFilter& filter) {
     return ATask::addSubtaskPlannedBudget(sum, task, filter);
+}
+
+namespace {
+
+using Form = SyncKey::Form;
+using Out = SyncKey::Out;
+using Scope = SyncKey::Scope;
+
+// In the order in which a dictionary is applied.
+constexpr SyncKey kProjectKeys[] = {
+    {"revision", "revision", Form::number},
+    {"default_hourly_rate", "defaultHourlyRate", Form::number},
+    {"name", "name", Form::text},
+    {"note", "note", Form::text, Out::emptyTextWhenUnset},
+    {"planned_budget", "plannedBudget", Form::number},
+    {"planned_duration", "plannedDuration", Form::number},
+    {"created_date", "createdDate", Form::date, Out::nullWhenUnset},
+    {"color", "color", Form::number},
+    {"due_date", "dueDate", Form::date, Out::nullWhenUnset},
+    {"start_date", "startDate", Form::date, Out::nullWhenUnset},
+    {"completed_date", "completedDate", Form::date, Out::nullWhenUnset},
+    {"tracking_mode", "trackingMode", Form::integer},
+    {"modifier_flags", "modifierFlags", Form::integer},
+    {"rounding_method", "roundingMethod", Form::number},
+    {"rounding_minutes", "roundingMinutes", Form::number},
+    {"recurring_period", "recurringPeriod", Form::number},
+    {"opened", "opened", Form::boolean, Out::absentWhenUnset, Scope::localOnly},
+    {"sort_index", "sortIndex", Form::number, Out::absentWhenUnset, Scope::localOnly},
+    {"hide_completed", "hideCompleted", Form::number, Out::absentWhenUnset, Scope::localOnly},
+};
+
+} // namespace
+
+QStringList Project::relevantKeys() const {
+    QStringList keys{QStringLiteral("color"),
+                     QStringLiteral("defaultHourlyRate"),
+                     QStringLiteral("completedDate"),
+                     QStringLiteral("createdDate"),
+                     QStringLiteral("startDate"),
+                     QStringLiteral("dueDate"),
+                     QStringLiteral("name"),
+                     QStringLiteral("note"),
+                     QStringLiteral("plannedBudget"),
+                     QStringLiteral("plannedDuration"),
+                     QStringLiteral("relatedCategory"),
+                     QStringLiteral("trackingMode"),
+                     QStringLiteral("roundingMethod"),
+                     QStringLiteral("roundingMinutes"),
+                     QStringLiteral("modifierFlags"),
+                     QStringLiteral("recurringPeriod")};
+    if (source() != 1)
+        keys << QStringLiteral("opened") << QStringLiteral("sortIndex") << QStringLiteral("hideCompleted");
+    return keys;
+}
+
+QJsonObject Project::toDict() const {
+    QJsonObject dict = SyncDictionary::write(*this, kProjectKeys);
+    const std::optional<QString> categoryID = SyncDictionary::relatedID(relatedCategory());
+    dict.insert(QStringLiteral("related_id"),
+                categoryID ? QJsonValue(*categoryID) : QJsonValue(QJsonValue::Null));
+    return dict;
+}
+
+void Project::updateFromDict(const QJsonObject& dict) {
+    SyncDictionary::apply(*this, dict, kProjectKeys);
+    setValue(QStringLiteral("localCacheData"), QVariant());
 }

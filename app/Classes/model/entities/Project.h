@@ -20,6 +20,10 @@ public:
     // Clears the stored cache of the project and of its category.
     void invalidateCache() override;
 
+    QStringList relevantKeys() const override;
+    QJsonObject toDict() const override;
+    void updateFromDict(const QJsonObject& dict) override;
+
     bool isCluster() const;
     QString categoryAndProjectName() const;
     double billableTime(const DataFilter& filter);

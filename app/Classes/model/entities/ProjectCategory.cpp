@@ -4,6 +4,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -145,4 +146,43 @@ double ProjectCategory::nonBillableRevenue(const DataFilter& filter, bool perPro
 
 double ProjectCategory::nonBillableTime(const DataFilter& filter, bool perProjectPeriod) {
     return sum(Figure::roundedTime, filter, perProjectPeriod, true);
+}
+
+namespace {
+
+using Form = SyncKey::Form;
+using Out = SyncKey::Out;
+using Scope = SyncKey::Scope;
+
+// In the order in which a dictionary is applied. The sort position is "sortIndex" here,
+// unlike the "sort_index" of every other kind.
+constexpr SyncKey kCategoryKeys[] = {
+    {"color", "color", Form::number},
+    {"revision", "revision", Form::number},
+    {"name", "name", Form::text},
+    {"created_date", "createdDate", Form::date, Out::nullWhenUnset},
+    {"completed_date", "completedDate", Form::date, Out::nullWhenUnset},
+    {"opened", "opened", Form::boolean, Out::absentWhenUnset, Scope::localOnly},
+    {"sortIndex", "sortIndex", Form::integer, Out::absentWhenUnset, Scope::localOnly},
+};
+
+} // namespace
+
+QStringList ProjectCategory::relevantKeys() const {
+    QStringList keys{QStringLiteral("name"), QStringLiteral("color"), QStringLiteral("completedDate"),
+                     QStringLiteral("createdDate")};
+    if (source() != 1)
+        keys << QStringLiteral("opened") << QStringLiteral("sortIndex");
+    return keys;
+}
+
+QJsonObject ProjectCategory::toDict() const {
+    QJsonObject dict = SyncDictionary::write(*this, kCategoryKeys);
+    dict.insert(QStringLiteral("related_id"), QJsonValue::Null);
+    return dict;
+}
+
+void ProjectCategory::updateFromDict(const QJsonObject& dict) {
+    SyncDictionary::apply(*this, dict, kCategoryKeys);
+    setValue(QStringLiteral("localCacheData"), QVariant());
 }

@@ -19,6 +19,10 @@ public:
     QList<AData*> descendants() const override;
     qint64 globalSortIndex() const override;
 
+    QStringList relevantKeys() const override;
+    QJsonObject toDict() const override;
+    void updateFromDict(const QJsonObject& dict) override;
+
     QList<Project*> sortedProjects(const DataFilter& filter) const;
     // Sums over the tasks of the matching projects. With `perProjectPeriod` each project
     // counts its current recurrence period, or all time when it does not recur.

@@ -1,0 +1,11 @@
+#include "Vellum/FormViewFactoryProtocoll.h"
+
+#include "Vellum/FormDetailActionButtonCore.h"
+
+std::shared_ptr<FormElementDetailActionButton> FormViewFactoryProtocoll::lockButton() const {
+    return detailActionButton(FormDetailActionButtonCore::unlockedImageName);
+}
+
+std::shared_ptr<FormElementDetailActionButton> FormViewFactoryProtocoll::stopLockButton() const {
+    return detailActionButton(FormDetailActionButtonCore::stopImageName);
+}

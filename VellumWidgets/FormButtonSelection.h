@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Vellum/FormButtonSelectionCore.h"
+#include "VellumWidgets/FormElementViews.h"
+
+class QPushButton;
+
+// A row of small toggle buttons, 5 apart.
+class FormButtonSelection : public FormWidgetElement<FormButtonSelectionCore> {
+public:
+    void setupViews() override;
+    QWidget* view() const override { return m_stackView; }
+    void setEnabled(bool enabled) override;
+    void setButtons(const QList<Button>& buttons) override;
+
+    QList<QPushButton*> buttonViews() const { return m_buttonViews; }
+
+protected:
+    void updateButtonStates() override;
+
+private:
+    QWidget* m_stackView = nullptr;
+    QList<QPushButton*> m_buttonViews;
+};

@@ -1,0 +1,72 @@
+#include "VellumWidgets/FormDatePicker.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QTimeEdit>
+
+void FormDatePicker::setupViews() {
+    m_datePicker = new QWidget;
+    own(m_datePicker);
+    auto* layout = new QHBoxLayout(m_datePicker);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_clearDateButton = new QCheckBox;
+    m_dateEdit = new QDateEdit;
+    m_dateEdit->setCalendarPopup(true);
+    m_dateEdit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_timeEdit = new QTimeEdit;
+    m_timeEdit->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    layout->addWidget(m_clearDateButton);
+    layout->addWidget(m_dateEdit);
+    layout->addWidget(m_timeEdit);
+    layout->addStretch();
+    m_datePicker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QObject::connect(m_dateEdit, &QDateEdit::dateChanged, m_dateEdit, [this] { pickerEdited(); });
+    QObject::connect(m_timeEdit, &QTimeEdit::timeChanged, m_timeEdit, [this] { pickerEdited(); });
+    QObject::connect(m_clearDateButton, &QCheckBox::clicked, m_clearDateButton,
+                     [this](bool ticked) { checkBoxClicked(ticked); });
+    rebuildLayout();
+    updatePickers();
+}
+
+QList<QWidget*> FormDatePicker::responderViews() const {
+    switch (mode()) {
+    case DatePickerMode::time:
+        return {m_timeEdit};
+    case DatePickerMode::date:
+        return {m_dateEdit};
+    case DatePickerMode::dateTime:
+        break;
+    }
+    return {m_dateEdit, m_timeEdit};
+}
+
+void FormDatePicker::pickerEdited() {
+    // The pickers change while they show the element's state too; only the user's edits count.
+    if (!m_isUpdating)
+        pickersChanged(m_dateEdit->date(), m_timeEdit->time());
+}
+
+void FormDatePicker::updatePickers() {
+    if (!m_datePicker)
+        return;
+    m_isUpdating = true;
+    const QDateTime shown = shownDate();
+    m_dateEdit->setDate(shown.date());
+    m_timeEdit->setTime(shown.time());
+    m_dateEdit->setEnabled(arePickersEnabled());
+    m_timeEdit->setEnabled(arePickersEnabled());
+    m_clearDateButton->setEnabled(enabled());
+    m_clearDateButton->setVisible(showsClearButton());
+    m_clearDateButton->setChecked(isCheckBoxTicked());
+    m_isUpdating = false;
+}
+
+void FormDatePicker::rebuildLayout() {
+    if (!m_datePicker)
+        return;
+    m_clearDateButton->setVisible(showsClearButton());
+    m_dateEdit->setVisible(mode() != DatePickerMode::time);
+    m_timeEdit->setVisible(mode() != DatePickerMode::date);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "Vellum/FormDistanceInputCore.h"
+#include "VellumWidgets/FormNumericInput.h"
+
+class FormDistanceInput : public FormNumericInput<FormDistanceInputCore> {};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "Vellum/FormMoneyInputCore.h"
+#include "VellumWidgets/FormNumericInput.h"
+
+class FormMoneyInput : public FormNumericInput<FormMoneyInputCore> {};

@@ -1,0 +1,297 @@
+#include "app/Classes/model/CoreDataSaveMonitor.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ObservedObject.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/SaveNotification.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Logger.h"
+#include "Plinth/PersistableList.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("##");
+
+// Entity name and identifier of a change key; none unless it holds exactly one "##".
+std::optional<std::pair<QString, QString>> splitChangeKey(const QString& key) {
+    const QStringList parts = key.split(kSeparator);
+    if (parts.size() != 2)
+        return std::nullopt;
+    return std::pair{parts.at(0), parts.at(1)};
+}
+
+} // namespace
+
+// Shared with the save observers, which may still run on a context's thread while the
+// monitor goes away.
+struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveMonitor::Private> {
+    Private(SourceType sourceType, DataModel& model)
+        : sourceType(sourceType), model(model), objectChangeStore(transitCachePath(sourceType)) {}
+
+    const SourceType sourceType;
+    DataModel& model;
+    // Main thread only; null once the monitor is gone.
+    CoreDataSaveMonitor* monitor = nullptr;
+    int observerToken = 0;
+
+    // Two contexts may save at once, and a sync engine collects meanwhile: every
+    // read-modify-write of a counter and the flag happen under this lock.
+    mutable std::mutex mutex;
+    PersistableList<qint64> objectChangeStore;
+    bool collectedNewObjects = false;
+    // Change keys sent or applied in the current sync run; in memory only.
+    PersistableList<qint64> processedChangesStore;
+
+    std::optional<QString> monitorKey(const ManagedObject& object) const {
+        const EntityDescription& entity = object.entity();
+        if (entity.indexOf(QStringLiteral("source")) < 0 || entity.indexOf(QStringLiteral("uniqueID")) < 0)
+            return std::nullopt;
+        const QVariant source = object.value(QStringLiteral("source"));
+        const QVariant uniqueID = object.value(QStringLiteral("uniqueID"));
+        if (!source.isValid() || source.toLongLong() != qint64(sourceType) ||
+            uniqueID.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return uniqueID.toString();
+    }
+
+    // The object of the entity (or one below it) with the identifier and this source.
+    ManagedObject* fetchObject(ObjectContext& context, const QString& entityName,
+                               const QString& uniqueID) const {
+        using Op = Predicate::Operator;
+        const QList<ManagedObject*> found =
+            fetch(context, entityName,
+                  Predicate::compare(QStringLiteral("uniqueID"), Op::equal, uniqueID) &&
+                      Predicate::compare(QStringLiteral("source"), Op::equal, qint64(sourceType)),
+                  1);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+
+    // Counts one object; answers whether it was counted.
+    bool markChange(const ManagedObject& object, bool isDeletion, bool checkRevision) {
+        const std::optional<QString> key = monitorKey(object);
+        const QString entityName = object.entity().name();
+        if (!key || entityName.isEmpty())
+            return false;
+        // Objects that are not live (placeholders) never reach a peer.
+        if (checkRevision && object.entity().indexOf(QStringLiteral("revision")) >= 0) {
+            const QVariant revision = object.value(QStringLiteral("revision"));
+            if (!revision.isValid() || revision.toLongLong() < 0)
+                return false;
+        }
+        const QString changeKey = CoreDataSaveMonitor::changeKey(entityName, *key);
+        std::lock_guard lock(mutex);
+        const std::optional<qint64> counter = objectChangeStore.value(changeKey);
+        qint64 next;
+        if (isDeletion)
+            next = counter ? std::min(*counter, deletedValue) - 1 : deletedValue;
+        else
+            next = counter ? std::max(*counter, changedValue) + 1 : changedValue;
+        objectChangeStore.set(changeKey, next);
+        collectedNewObjects = true;
+        return true;
+    }
+
+    void willSave(ObjectContext* context) const {
+        LOG_TO_FILE(QStringLiteral("updatedObjects: %1 isMainThread: %2")
+                        .arg(context->updatedObjects().size())
+                        .arg(MainQueue::isMainThread() ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+
+    // The changed keys travel with the notification, so the relevance of an update is
+    // decided here, once the save has succeeded.
+    void didSave(const SaveNotification& notification) {
+        int counted = 0;
+        if (!notification.insertedObjects.isEmpty()) {
+            LOG_TO_FILE(QStringLiteral("inserted: %1").arg(notification.insertedObjects.size()));
+            for (ManagedObject* object : notification.insertedObjects)
+                counted += markChange(*object, false, true);
+        }
+        if (!notification.deletedObjects.isEmpty()) {
+            LOG_TO_FILE(QStringLiteral("deleted: %1").arg(notification.deletedObjects.size()));
+            // The store keeps a deleted object's values, so its key is still at hand.
+            for (ManagedObject* object : notification.deletedObjects)
+                counted += markChange(*object, true, true);
+        }
+        if (!notification.updatedObjects.isEmpty()) {
+            LOG_TO_FILE(QStringLiteral("updated: %1").arg(notification.updatedObjects.size()));
+            QHash<quint64, const QStringList*> changedKeys;
+            for (const SaveNotification::Row& row : notification.updated)
+                changedKeys.insert(row.id.key(), &row.changedKeys);
+            for (ManagedObject* object : notification.updatedObjects) {
+                const auto* observed = dynamic_cast<const ObservedObject*>(object);
+                const QStringList* keys = changedKeys.value(object->objectID().key());
+                if (observed && keys && observed->hasRelevantChanges(*keys))
+                    counted += markChange(*object, false, true);
+            }
+        }
+        objectChangeStore.saveToDisk();
+        LOG_TO_FILE((sourceType == SourceType::team ? QStringLiteral("team") : QStringLiteral("local")) +
+                    QStringLiteral(" changes: ") + QString::number(counted));
+        announceIfCollected();
+    }
+
+    void announceIfCollected() {
+        {
+            std::lock_guard lock(mutex);
+            if (!collectedNewObjects)
+                return;
+            collectedNewObjects = false;
+        }
+        MainQueue::async([weak = weak_from_this()] {
+            const std::shared_ptr<Private> self = weak.lock();
+            if (self && self->monitor)
+                self->monitor->performAction(Event::didCollectNewEvents);
+        });
+    }
+};
+
+CoreDataSaveMonitor::CoreDataSaveMonitor(SourceType sourceType, DataModel& model)
+    : d(std::make_shared<Private>(sourceType, model)) {
+    d->monitor = this;
+}
+
+CoreDataSaveMonitor::~CoreDataSaveMonitor() {
+    setMonitoringEnabled(false);
+    d->monitor = nullptr;
+}
+
+SourceType CoreDataSaveMonitor::observedSourceType() const {
+    return d->sourceType;
+}
+
+QString CoreDataSaveMonitor::transitCachePath(SourceType sourceType) {
+    return CoreDataCoordinator::applicationSupportURL() + (sourceType == SourceType::team
+                                                               ? QStringLiteral("/TeamVelt.transitcache")
+                                                               : QStringLiteral("/Velt3.transitcache"));
+}
+
+QString CoreDataSaveMonitor::changeKey(const QString& entityName, const QString& uniqueID) {
+    return entityName + kSeparator + uniqueID;
+}
+
+void CoreDataSaveMonitor::setMonitoringEnabled(bool enabled) {
+    CoreDataCoordinator& coordinator = d->model.coreDataCoordinator();
+    if (d->observerToken != 0) {
+        coordinator.removeSaveObserver(d->observerToken);
+        d->observerToken = 0;
+    }
+    if (!enabled)
+        return;
+    std::weak_ptr<Private> weak = d;
+    d->observerToken = coordinator.addSaveObserver(
+        [weak](ObjectContext* context) {
+            if (const std::shared_ptr<Private> self = weak.lock())
+                self->willSave(context);
+        },
+        [weak](const SaveNotification& notification) {
+            if (const std::shared_ptr<Private> self = weak.lock())
+                self->didSave(notification);
+        });
+}
+
+void CoreDataSaveMonitor::markObjectChanged(ManagedObject* object) {
+    if (object && d->markChange(*object, false, false))
+        d->announceIfCollected();
+}
+
+void CoreDataSaveMonitor::saveToDisk() {
+    d->objectChangeStore.saveToDisk();
+}
+
+CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(int limit) {
+    PendingChanges pending;
+    ObjectContext* context = d->model.coreDataCoordinator().context();
+    if (!context)
+        return pending;
+    auto dictionary = [](ManagedObject* object) {
+        const auto* observed = dynamic_cast<const ObservedObject*>(object);
+        return observed ? observed->toDict() : QJsonObject();
+    };
+    context->performAndWait([&] {
+        // Held throughout, so that no change counted meanwhile is set back to 1.
+        std::lock_guard lock(d->mutex);
+        const auto entries = d->objectChangeStore.keyValues(limit);
+        // Deletions first, then changes, each in store order; counters between -98 and 0
+        // are neither.
+        for (const bool deletions : {true, false}) {
+            for (const auto& [key, counter] : entries) {
+                const auto parts = splitChangeKey(key);
+                if (!parts || (deletions ? counter > deletedValue : counter < changedValue))
+                    continue;
+                // A deleted object that exists again (re-created, or its deletion undone)
+                // goes to the peer as a change.
+                if (ManagedObject* object = d->fetchObject(*context, parts->first, parts->second)) {
+                    pending.updates.append(dictionary(object));
+                    d->objectChangeStore.set(key, changedValue);
+                } else if (deletions) {
+                    pending.deletions.append({parts->second, parts->first});
+                    d->objectChangeStore.set(key, deletedValue);
+                } else {
+                    d->objectChangeStore.remove(key);
+                }
+            }
+        }
+        d->objectChangeStore.saveToDisk();
+    });
+    return pending;
+}
+
+void CoreDataSaveMonitor::markProcessed(const QString& changeKey) {
+    d->processedChangesStore.set(changeKey, 999);
+}
+
+QSet<QString> CoreDataSaveMonitor::processedUniqueIDs() const {
+    QSet<QString> identifiers;
+    for (const QString& key : d->processedChangesStore.allKeys()) {
+        if (const auto parts = splitChangeKey(key))
+            identifiers.insert(parts->second);
+    }
+    return identifiers;
+}
+
+void CoreDataSaveMonitor::confirmProcessedChanges() {
+    for (const QString& key : d->processedChangesStore.allKeys()) {
+        if (const auto parts = splitChangeKey(key))
+            acknowledgeChange(parts->second, parts->first);
+    }
+    d->processedChangesStore.clear();
+    d->objectChangeStore.saveToDisk();
+}
+
+void CoreDataSaveMonitor::acknowledgeChange(const QString& uniqueID, const QString& entityName) {
+    const QString key = changeKey(entityName, uniqueID);
+    std::lock_guard lock(d->mutex);
+    const std::optional<qint64> counter = d->objectChangeStore.value(key);
+    if (!counter)
+        return;
+    if (*counter == deletedValue || *counter == changedValue)
+        d->objectChangeStore.remove(key);
+    else if (*counter < deletedValue)
+        d->objectChangeStore.set(key, *counter + 1);
+    else if (*counter > changedValue)
+        d->objectChangeStore.set(key, *counter - 1);
+}
+
+void CoreDataSaveMonitor::clear() {
+    std::lock_guard lock(d->mutex);
+    d->collectedNewObjects = false;
+    d->objectChangeStore.clear();
+    d->processedChangesStore.clear();
+}
+
+std::optional<qint64> CoreDataSaveMonitor::pendingCounter(const QString& changeKey) const {
+    std::lock_guard lock(d->mutex);
+    return d->objectChangeStore.value(changeKey);
+}
+
+qsizetype CoreDataSaveMonitor::pendingChangeCount() const {
+    std::lock_guard lock(d->mutex);
+    return d->objectChangeStore.allKeys().size();
+}

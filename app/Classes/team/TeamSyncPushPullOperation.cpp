@@ -1,0 +1,235 @@
+#include "app/Classes/team/TeamSyncPushPullOperation.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/CoreDataSyncObjectResolver.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "Plinth/Clock.h"
+#include "Plinth/Localization.h"
+#include "Plinth/Logger.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double finalSaveDelay = 5.0;
+constexpr int reloadPauseMs = 1000;
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+struct TeamSyncPushPullOperation::Private {
+    Private(bool pullOnly, TeamSession& teamSession, APIClient& apiClient, CoreDataSaveMonitor& saveMonitor,
+            CoreDataSyncObjectResolver& syncObjectResolver)
+        : pullOnly(pullOnly), teamSession(teamSession), apiClient(apiClient), saveMonitor(saveMonitor),
+          syncObjectResolver(syncObjectResolver) {}
+
+    const bool pullOnly;
+    TeamSession& teamSession;
+    APIClient& apiClient;
+    CoreDataSaveMonitor& saveMonitor;
+    CoreDataSyncObjectResolver& syncObjectResolver;
+    QString currentSyncToken = newSyncToken();
+    std::optional<QString> lastSyncStatus;
+    QSet<QString> processedUniqueIDs;
+    int totalFollowUpCount = 0;
+    int currentSyncFollowUpCount = 0;
+    // The member of a reply whose role changed while changes were still pending: it takes
+    // over, and the team data is reloaded, once they are sent.
+    std::optional<TeamMember> memberAfterUpload;
+};
+
+TeamSyncPushPullOperation::TeamSyncPushPullOperation(bool pullOnly, DataModel& model,
+                                                     TeamSession& teamSession, APIClient& apiClient,
+                                                     CoreDataSaveMonitor& saveMonitor,
+                                                     CoreDataSyncObjectResolver& syncObjectResolver)
+    : TeamSyncBaseOperation(model),
+      d(std::make_unique<Private>(pullOnly, teamSession, apiClient, saveMonitor, syncObjectResolver)) {}
+
+TeamSyncPushPullOperation::~TeamSyncPushPullOperation() = default;
+
+QString TeamSyncPushPullOperation::currentSyncToken() const {
+    return d->currentSyncToken;
+}
+
+std::optional<QString> TeamSyncPushPullOperation::lastSyncStatus() const {
+    return d->lastSyncStatus;
+}
+
+QSet<QString> TeamSyncPushPullOperation::processedUniqueIDs() const {
+    return d->processedUniqueIDs;
+}
+
+std::shared_ptr<TeamSyncPushPullOperation> TeamSyncPushPullOperation::self() {
+    return std::static_pointer_cast<TeamSyncPushPullOperation>(shared_from_this());
+}
+
+void TeamSyncPushPullOperation::performOperation() {
+    // The session, the view context and the client's replies live on the main thread.
+    MainQueue::async([self = self()] { self->sync(); });
+}
+
+void TeamSyncPushPullOperation::sync() {
+    // Signed out meanwhile: there is no one to sync as.
+    if (isCancelled() || !d->teamSession.member()) {
+        finishOperation();
+        return;
+    }
+    d->lastSyncStatus.reset();
+    reportProgress(0);
+    sendRound(
+        d->apiClient, d->saveMonitor, d->teamSession.clientRevision(), d->currentSyncToken, d->pullOnly,
+        [self = self()](double fraction) { self->reportProgress(0.4 * fraction); },
+        [self = self()](const APIClient::SyncReply& reply, const Round& round) {
+            self->didReceive(reply, round);
+        });
+}
+
+void TeamSyncPushPullOperation::didReceive(const APIClient::SyncReply& reply, const Round& round) {
+    LOG_TO_FILE(QStringLiteral("synced: user updated? ") + boolText(reply.user.has_value()));
+    if (!reply.success) {
+        // Nothing is confirmed: the same changes go out with the next sync.
+        d->lastSyncStatus = localized(QStringLiteral("CloudDataModelNetworkIssues"));
+        LOG_TO_FILE(QStringLiteral("sync failed: ") + *d->lastSyncStatus);
+        finishOperation();
+        return;
+    }
+    // Signed out while the round ran: its reply signs no one in again.
+    if (!d->teamSession.member()) {
+        finishOperation();
+        return;
+    }
+    if (reply.user) {
+        const std::optional<TeamMember> member = WorldFormatter::decodeTeamMember(reply.user);
+        if (!member) {
+            // A member the program cannot read is no member: sign out, tokens too, and keep
+            // the team data and its pending changes for the next sign-in.
+            LOG_TO_FILE(QStringLiteral("sync: the member of the reply does not decode, signing out"));
+            d->apiClient.logout(true);
+            finishOperation();
+            return;
+        }
+        if (d->teamSession.member()->role() == member->role()) {
+            d->memberAfterUpload.reset();
+            d->teamSession.setMember(member);
+            d->teamSession.save();
+        } else if (d->saveMonitor.pendingChangeCount() == 0) {
+            d->teamSession.setMember(member);
+            d->teamSession.save();
+            reloadDataAfterUserRoleChange();
+            return;
+        } else {
+            // The reload deletes the team data: what the user changed goes out first.
+            LOG_TO_FILE(QStringLiteral("sync: the member's role changed, sending pending changes first"));
+            d->memberAfterUpload = member;
+        }
+    }
+    processSyncData(reply, round);
+}
+
+void TeamSyncPushPullOperation::processSyncData(const APIClient::SyncReply& reply, const Round& round) {
+    const bool revisionChanged = reply.revision != d->teamSession.clientRevision();
+    LOG_TO_FILE(QStringLiteral("synced: revision %1 updates: %2 deletions: %3")
+                    .arg(reply.revision.value_or(QStringLiteral("-")))
+                    .arg(reply.updates.size())
+                    .arg(reply.deletions.size()));
+    LOG_TO_FILE(QStringLiteral("synced: followUp: %1 count: %2")
+                    .arg(boolText(reply.followUpSync))
+                    .arg(reply.followUpCount));
+    d->currentSyncFollowUpCount = reply.followUpCount;
+    d->totalFollowUpCount = std::max(d->totalFollowUpCount, reply.followUpCount);
+    d->syncObjectResolver.resolve(
+        reply.updates, reply.deletions,
+        [self = self()](double fraction) { self->reportProgress(0.4 + 0.6 * fraction); },
+        [self = self(), reply, round, revisionChanged](bool saved) {
+            if (!saved) {
+                // Neither the revision nor the sent changes move past what the store lacks.
+                self->d->lastSyncStatus = localized(QStringLiteral("CloudDataModelNetworkIssues"));
+                LOG_TO_FILE(QStringLiteral("sync failed: the received changes were not saved"));
+                self->finishOperation();
+                return;
+            }
+            self->model().coreDataCoordinator().save(
+                [self, reply, round, revisionChanged] { self->didApply(reply, round, revisionChanged); });
+        });
+}
+
+void TeamSyncPushPullOperation::didApply(const APIClient::SyncReply& reply, const Round& round,
+                                         bool revisionChanged) {
+    if (std::optional<TeamMember> member = d->teamSession.member()) {
+        member->setLastSync(Clock::now());
+        d->teamSession.setMember(member);
+    }
+    d->teamSession.setClientRevision(reply.revision);
+    d->teamSession.save();
+    markSent(d->saveMonitor, round);
+    d->processedUniqueIDs.unite(d->saveMonitor.processedUniqueIDs());
+    // Received changes count as processed too: a local change of the same object made
+    // during the round stays pending.
+    d->saveMonitor.confirmProcessedChanges();
+    LOG_TO_FILE(QStringLiteral("saveMonitor.hasPendingChanges: ") +
+                boolText(d->saveMonitor.pendingChangeCount() > 0));
+
+    const bool moreToSend = !d->pullOnly && hasMoreToSend(d->saveMonitor, round);
+    if (d->memberAfterUpload && !d->pullOnly && !moreToSend) {
+        d->teamSession.setMember(std::exchange(d->memberAfterUpload, std::nullopt));
+        d->teamSession.save();
+        reloadDataAfterUserRoleChange();
+        return;
+    }
+    if ((reply.followUpSync && revisionChanged) || moreToSend) {
+        LOG_TO_FILE(QStringLiteral("Sync More coming…"));
+        d->currentSyncFollowUpCount = std::max(0, d->currentSyncFollowUpCount - 1);
+        sync();
+        return;
+    }
+    finishSync();
+}
+
+void TeamSyncPushPullOperation::finishSync() {
+    if (d->memberAfterUpload)
+        LOG_TO_FILE(QStringLiteral("sync: the role change waits until the pending changes are sent"));
+    d->totalFollowUpCount = 0;
+    d->currentSyncFollowUpCount = 0;
+    model().applySortOrder();
+    model().performAction(DataModel::Event::projectsTasksChanged);
+    model().coreDataCoordinator().save(finalSaveDelay);
+    model().localPreferences().setLastTeamSyncSince1970(double(Clock::now().toMSecsSinceEpoch()) / 1000.0);
+    LOG_TO_FILE(QStringLiteral("Sync: Done"));
+    finishOperation();
+}
+
+void TeamSyncPushPullOperation::reloadDataAfterUserRoleChange() {
+    if (!d->teamSession.member()) {
+        finishOperation();
+        return;
+    }
+    d->saveMonitor.setMonitoringEnabled(false);
+    d->teamSession.setClientRevision(std::nullopt);
+    d->teamSession.save();
+    deleteAllTeamData();
+    LOG_TO_FILE(QStringLiteral("deleted all team data, re-fetching"));
+    model().coreDataCoordinator().save([self = self()] {
+        MainQueue::asyncAfter(reloadPauseMs, [self] {
+            resetMonitor(self->d->saveMonitor);
+            self->d->saveMonitor.setMonitoringEnabled(true);
+            self->sync();
+        });
+    });
+}
+
+void TeamSyncPushPullOperation::reportProgress(double roundProgress) {
+    if (!progressHandler())
+        return;
+    // Each round is one share of the rounds the server announced.
+    const double total = std::max(d->totalFollowUpCount, 1);
+    const double progress = (total - d->currentSyncFollowUpCount - 1 + roundProgress) / total;
+    progressHandler()(std::clamp(progress, 0.0, 1.0));
+}

@@ -1,0 +1,185 @@
+#include "FormTestSupport.h"
+
+#include "Plinth/Clock.h"
+#include "support/TestSupport.h"
+#include "Vellum/FormDatePickerCore.h"
+#include "Vellum/FormFromToDatePickerCore.h"
+
+#include <gtest/gtest.h>
+
+using namespace FormTesting;
+
+namespace {
+
+QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+// Berlin time, "now" pinned to Wednesday 20 March 2024, 12:00:30.
+class DatePickerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setNowForTesting(at(2024, 3, 20, 12, 0, 30)); }
+    void TearDown() override { Clock::setNowForTesting(QDateTime()); }
+    TestSupport::TimeZoneGuard zone{"Europe/Berlin"};
+};
+
+} // namespace
+
+TEST_F(DatePickerTest, startsWithoutADateAndTickingTakesThePromptValueSecondsIncluded) {
+    const auto picker = FormBase::make<FormDatePickerCore>();
+    EXPECT_FALSE(picker->value());
+    EXPECT_FALSE(picker->arePickersEnabled());
+    EXPECT_FALSE(picker->isCheckBoxTicked());
+    EXPECT_EQ(picker->shownDate(), Clock::now());
+    ChangeWatch watch(*picker, [&] { return picker->value().value_or(QDateTime()); });
+
+    picker->pickersChanged(QDate(2024, 1, 1), QTime(8, 0));
+    EXPECT_FALSE(picker->value()) << "greyed-out pickers take no edit";
+    picker->checkBoxClicked(true);
+    EXPECT_EQ(picker->value(), Clock::now());
+    EXPECT_TRUE(picker->arePickersEnabled());
+    EXPECT_EQ(watch.count, 1);
+    EXPECT_TRUE(watch.changedWhenNotified);
+    EXPECT_EQ(watch.valueWhenNotified.toDateTime(), Clock::now());
+    EXPECT_EQ(picker->lastChanged(), Clock::now()) << "the check box stamps nothing";
+
+    picker->checkBoxClicked(false);
+    EXPECT_FALSE(picker->value());
+    EXPECT_EQ(watch.count, 2);
+}
+
+TEST_F(DatePickerTest, anEditOfThePickersMakesWholeMinutesInTheModesFields) {
+    const struct {
+        const char* sentence;
+        DatePickerMode mode;
+        QDate date;
+        QTime time;
+        QDateTime value;
+    } cases[] = {
+        {"date and time: the day of the one, the time of the other", DatePickerMode::dateTime,
+         QDate(2024, 5, 2), QTime(9, 45, 59), at(2024, 5, 2, 9, 45)},
+        {"date: the start of the day", DatePickerMode::date, QDate(2024, 2, 29), QTime(9, 45),
+         at(2024, 2, 29)},
+        {"time: the day the pickers show", DatePickerMode::time, QDate(2030, 1, 1), QTime(17, 5, 12),
+         at(2024, 3, 20, 17, 5)},
+        {"the hour the clocks skip in spring: the hour after", DatePickerMode::dateTime, QDate(2024, 3, 31),
+         QTime(2, 30), at(2024, 3, 31, 3, 30)},
+        {"the hour repeated in autumn: its first, summer-time pass", DatePickerMode::dateTime,
+         QDate(2024, 10, 27), QTime(2, 30),
+         QDateTime::fromSecsSinceEpoch(at(2024, 10, 27, 1, 30).toSecsSinceEpoch() + 3600)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const auto picker = FormBase::make<FormDatePickerCore>();
+        picker->setMode(c.mode);
+        picker->setValue(at(2024, 3, 20, 8, 0, 15));
+        Clock::advanceForTesting(60);
+        picker->pickersChanged(c.date, c.time);
+        EXPECT_EQ(picker->value()->toSecsSinceEpoch(), c.value.toSecsSinceEpoch());
+        EXPECT_EQ(picker->lastChanged(), Clock::now());
+        EXPECT_TRUE(picker->hasChanges());
+    }
+}
+
+TEST_F(DatePickerTest, writesFromCodeTellNobodyAndDisablingGreysOutEverything) {
+    const auto picker = FormBase::make<FormDatePickerCore>();
+    ChangeWatch watch(*picker, [] { return QVariant(); });
+    picker->setValue(at(2024, 4, 1, 10, 0));
+    picker->setPromptValue(at(2024, 4, 2));
+    picker->setLastChanged(at(2020, 1, 1));
+    EXPECT_EQ(picker->shownDate(), at(2024, 4, 1, 10, 0));
+    EXPECT_EQ(watch.count, 0);
+    EXPECT_FALSE(picker->hasChanges());
+
+    picker->setEnabled(false);
+    EXPECT_FALSE(picker->arePickersEnabled());
+    picker->checkBoxClicked(false);
+    EXPECT_TRUE(picker->value()) << "a disabled check box cannot be clicked";
+    picker->setEnabled(true);
+    EXPECT_TRUE(picker->arePickersEnabled());
+    picker->setValue(std::nullopt);
+    EXPECT_FALSE(picker->arePickersEnabled()) << "the pickers need a date as well";
+}
+
+TEST_F(DatePickerTest, aRangeKeepsItsEndFromBeforeItsStartWhileTheUserEdits) {
+    enum class Edit { pickStart, pickEnd, tickStart, untickStart };
+    const struct {
+        const char* sentence;
+        std::optional<QDateTime> from;
+        std::optional<QDateTime> to;
+        Edit edit;
+        QDate date;
+        std::optional<QDateTime> fromAfter;
+        std::optional<QDateTime> toAfter;
+    } cases[] = {
+        {"a start after the end moves the end", at(2024, 3, 1), at(2024, 3, 10), Edit::pickStart,
+         QDate(2024, 3, 15), at(2024, 3, 15), at(2024, 3, 15)},
+        {"an end before the start moves the start", at(2024, 3, 1), at(2024, 3, 10), Edit::pickEnd,
+         QDate(2024, 2, 20), at(2024, 2, 20), at(2024, 2, 20)},
+        {"one day is a range", at(2024, 3, 1), at(2024, 3, 10), Edit::pickStart, QDate(2024, 3, 10),
+         at(2024, 3, 10), at(2024, 3, 10)},
+        {"a start without an end takes the end's prompt", std::nullopt, std::nullopt, Edit::tickStart,
+         QDate(2024, 3, 5), at(2024, 3, 5), at(2024, 3, 20)},
+        {"a start after the end's prompt moves the end to the start", std::nullopt, std::nullopt,
+         Edit::tickStart, QDate(2024, 3, 25), at(2024, 3, 25), at(2024, 3, 25)},
+        {"an end without a start gives the start the end's day", std::nullopt, at(2024, 3, 10), Edit::pickEnd,
+         QDate(2024, 3, 5), at(2024, 3, 5), at(2024, 3, 5)},
+        {"unticking the start clears the end", at(2024, 3, 1), at(2024, 3, 10), Edit::untickStart, QDate(),
+         std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const auto range = FormBase::make<FormFromToDatePickerCore>();
+        range->setShowsClearButton(true);
+        range->setToPromptValue(at(2024, 3, 20));
+        range->setFromValue(c.from);
+        range->setToValue(c.to);
+        ChangeWatch watch(*range, [] { return QVariant(); });
+        switch (c.edit) {
+        case Edit::pickStart:
+            range->fromPicker().pickersChanged(c.date, QTime());
+            break;
+        case Edit::pickEnd:
+            range->toPicker().pickersChanged(c.date, QTime());
+            break;
+        case Edit::tickStart:
+            range->setFromPromptValue(c.date.startOfDay());
+            range->fromPicker().checkBoxClicked(true);
+            break;
+        case Edit::untickStart:
+            range->fromPicker().checkBoxClicked(false);
+            break;
+        }
+        EXPECT_EQ(range->fromValue(), c.fromAfter);
+        EXPECT_EQ(range->toValue(), c.toAfter);
+        EXPECT_EQ(watch.count, 1) << "the form hears of each edit once";
+        EXPECT_TRUE(range->hasChanges());
+    }
+}
+
+TEST_F(DatePickerTest, aRangeIsTwoPickersInModeDateWhoseStatesItReadsAndWrites) {
+    const auto range = FormBase::make<FormFromToDatePickerCore>();
+    EXPECT_EQ(range->fromPicker().mode(), DatePickerMode::date);
+    EXPECT_FALSE(range->fromPicker().showsClearButton());
+    EXPECT_FALSE(range->fromPicker().arePickersEnabled())
+        << "no way to enter a range until the form writes one";
+    range->setShowsClearButton(true);
+    EXPECT_TRUE(range->fromPicker().showsClearButton());
+    EXPECT_FALSE(range->toPicker().showsClearButton());
+
+    ChangeWatch watch(*range, [] { return QVariant(); });
+    range->setFromValue(at(2024, 3, 10));
+    range->setToValue(at(2024, 3, 1));
+    EXPECT_EQ(range->fromValue(), at(2024, 3, 10)) << "code may write a range in the wrong order";
+    EXPECT_EQ(watch.count, 0);
+
+    range->setEnabled(false);
+    EXPECT_FALSE(range->enabled());
+    range->toPicker().setEnabled(true);
+    EXPECT_TRUE(range->enabled()) << "enabled while either picker is";
+    range->toPicker().pickersChanged(QDate(2024, 3, 12), QTime());
+    EXPECT_TRUE(range->hasChanges());
+    range->setHasChanges(false);
+    EXPECT_FALSE(range->fromPicker().hasChanges());
+    EXPECT_FALSE(range->toPicker().hasChanges());
+}

@@ -1,0 +1,151 @@
+#include "FormTestSupport.h"
+
+#include "support/TestSupport.h"
+#include "Vellum/FormDistanceInputCore.h"
+#include "Vellum/FormMoneyInputCore.h"
+#include "Vellum/FormNumberInputCore.h"
+
+#include <gtest/gtest.h>
+
+using namespace FormTesting;
+using TestSupport::LocaleGuard;
+
+namespace {
+
+// What typing `text` leaves: the value, and whether the text counts as that value.
+struct Typed {
+    double value;
+    bool valid;
+};
+
+template <class Input> Typed typeInto(Input& input, double before, const QString& text) {
+    input.setValue(before);
+    input.textDidChange(text);
+    return {input.value(), input.isValid()};
+}
+
+} // namespace
+
+TEST(FormNumberInputCore, readsWithTheFormsFormatterAndKeepsTheLastValueForUnreadableText) {
+    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    const auto input = FormBase::make<FormNumberInputCore>();
+    EXPECT_EQ(input->text(), "") << "a new number input is empty";
+    input->textDidChange(QStringLiteral("42"));
+    EXPECT_EQ(input->value(), 0) << "without a formatter nothing is read";
+    input->setValue(7.5);
+    EXPECT_EQ(input->text(), "0");
+
+    DecimalFormatter twoDigits;
+    twoDigits.setMaximumFractionDigits(2);
+    input->setFormatter(twoDigits);
+    input->setValue(3.14159);
+    EXPECT_EQ(input->text(), "3,14");
+    EXPECT_EQ(input->value(), 3.14159) << "the value written stays until the user types";
+    const struct {
+        const char* text;
+        double value;
+        bool valid;
+    } cases[] = {
+        {"2,5", 2.5, true},    {"1.234,5", 1234.5, true}, {" 8 ", 8, true}, {"", 0, true},
+        {"12abc34", 1, false}, {"2,5 Stück", 1, false},   {"-3", -3, true},
+    };
+    for (const auto& c : cases) {
+        const Typed typed = typeInto(*input, 1, QString::fromUtf8(c.text));
+        EXPECT_EQ(typed.value, c.value) << c.text;
+        EXPECT_EQ(typed.valid, c.valid) << c.text;
+        EXPECT_EQ(input->text(), QString::fromUtf8(c.text)) << "the field keeps what was typed";
+    }
+}
+
+TEST(FormMoneyInputCore, readsThroughTheFallbacksInOrderButNeverFromLettersMixedIntoDigits) {
+    const LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto input = FormBase::make<FormMoneyInputCore>();
+    EXPECT_EQ(input->text(), "$0.00") << "until a code is set, the locale's currency";
+    EXPECT_EQ(input->currencyCode(), "EUR");
+    input->setCurrencyCode(QStringLiteral("EUR"));
+    EXPECT_EQ(input->text(), "$0.00") << "the text on screen stays until a value is written";
+
+    const struct {
+        const char* sentence;
+        const char* text;
+        double value;
+        bool valid;
+    } cases[] = {
+        {"the formatter's own text", "€1,234.50", 1234.5, true},
+        {"blanks inside a grouped number", "€1, 234.50", 1234.5, true},
+        {"digits, commas and points by the locale", "about 12.50", 1, false},
+        {"the currency's code with the digits", "EUR 12.50", 12.5, true},
+        {"a plain number", "12.5", 12.5, true},
+        {"a minus sign before the digits", "-€3.00", -3, true},
+        {"letters mixed into the digits", "12abc34", 1, false},
+        {"a symbol without digits", "€", 1, false},
+    };
+    for (const auto& c : cases) {
+        const Typed typed = typeInto(*input, 1, QString::fromUtf8(c.text));
+        EXPECT_EQ(typed.value, c.value) << c.sentence;
+        EXPECT_EQ(typed.valid, c.valid) << c.sentence;
+    }
+
+    ChangeWatch watch(*input, [&] { return input->value(); });
+    input->textDidChange(QStringLiteral("€12"));
+    input->editingDidEnd();
+    EXPECT_EQ(input->text(), "€12.00") << "leaving the field shows the amount in the formatter's form";
+    input->textDidChange(QStringLiteral("12abc34"));
+    input->editingDidEnd();
+    EXPECT_EQ(input->text(), "12abc34") << "unreadable text stays for the user to mend";
+    EXPECT_EQ(input->value(), 12);
+    EXPECT_EQ(watch.count, 2) << "one call per edit, none for leaving the field";
+
+    input->setCurrencyCode(QString());
+    input->setValue(1234.5);
+    EXPECT_EQ(input->text(), "1,234.5") << "no code: plain decimal numbers";
+    EXPECT_EQ(watch.count, 2);
+}
+
+TEST(FormDistanceInputCore, readsBareNumbersInTheLocalesUnitAndRefusesTextThatIsNoDistance) {
+    const struct {
+        const char* sentence;
+        QLocale locale;
+        const char* text;
+        double metres;
+        bool valid;
+        const char* normalised;
+    } cases[] = {
+        {"metric: a bare number in kilometres", QLocale(QLocale::German, QLocale::Germany), "5", 5000, true,
+         "5 km"},
+        {"metric: metres", QLocale(QLocale::German, QLocale::Germany), "300 m", 300, true, "0,3 km"},
+        {"metric: miles", QLocale(QLocale::German, QLocale::Germany), "2 mi", 3218.688, true, "3,22 km"},
+        {"imperial: a bare number in miles", QLocale(QLocale::English, QLocale::UnitedStates), "3", 4828.032,
+         true, "3 mi"},
+        {"imperial: kilometres", QLocale(QLocale::English, QLocale::UnitedStates), "5 km", 5000, true,
+         "3.11 mi"},
+        {"no distance", QLocale(QLocale::German, QLocale::Germany), "12abc34", 1000, false, "12abc34"},
+        {"a negative distance", QLocale(QLocale::German, QLocale::Germany), "-5 km", 1000, false, "-5 km"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const LocaleGuard locale(c.locale);
+        const auto input = FormBase::make<FormDistanceInputCore>();
+        const Typed typed = typeInto(*input, 1000, QString::fromUtf8(c.text));
+        EXPECT_NEAR(typed.value, c.metres, 1e-6);
+        EXPECT_EQ(typed.valid, c.valid);
+        input->editingDidEnd();
+        EXPECT_EQ(input->text(), QString::fromUtf8(c.normalised));
+    }
+}
+
+TEST(FormNumericTextCore, everyKeystrokeMarksChangedAndTellsTheFormWithTheValueInPlace) {
+    const LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    const auto input = FormBase::make<FormDistanceInputCore>();
+    ChangeWatch watch(*input, [&] { return input->value(); });
+    input->setValue(2000);
+    EXPECT_EQ(watch.count, 0);
+    EXPECT_FALSE(input->hasChanges());
+    input->textDidChange(QStringLiteral("7"));
+    EXPECT_EQ(watch.count, 1);
+    EXPECT_TRUE(watch.changedWhenNotified);
+    EXPECT_EQ(watch.valueWhenNotified.toDouble(), 7000);
+    input->textDidChange(QStringLiteral("7x"));
+    EXPECT_EQ(watch.count, 2) << "also for text that cannot be read";
+    EXPECT_EQ(watch.valueWhenNotified.toDouble(), 7000);
+}

@@ -1,0 +1,91 @@
+#include "WidgetInput.h"
+
+#include "Plinth/Clock.h"
+#include "support/TestSupport.h"
+#include "VellumWidgets/FormDatePicker.h"
+#include "VellumWidgets/FormDurationInput.h"
+#include "VellumWidgets/FormFromToDatePicker.h"
+
+#include <gtest/gtest.h>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTimeEdit>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+class DateWidgetsTest : public ::testing::Test {
+protected:
+    void SetUp() override { Clock::setNowForTesting(QDateTime(QDate(2024, 3, 20), QTime(12, 0, 30))); }
+    void TearDown() override { Clock::setNowForTesting(QDateTime()); }
+    TestSupport::TimeZoneGuard zone{"Europe/Berlin"};
+    TestSupport::LocaleGuard locale{QLocale(QLocale::German, QLocale::Germany)};
+};
+
+} // namespace
+
+TEST_F(DateWidgetsTest, theCheckBoxAndTheArrowKeysInThePickersChangeTheDate) {
+    const auto picker = FormBase::make<FormDatePicker>();
+    const auto window = WidgetInput::windowWith(picker->view());
+    EXPECT_FALSE(picker->datePicker()->isEnabled());
+    int reports = 0;
+    picker->setValueChanged([&](FormElement&) { ++reports; });
+
+    picker->clearDateButton()->click();
+    EXPECT_EQ(picker->value(), Clock::now());
+    EXPECT_TRUE(picker->datePicker()->isEnabled());
+    picker->datePicker()->setFocus();
+    WidgetInput::key(picker->datePicker(), Qt::Key_Up);
+    EXPECT_EQ(picker->value(), QDateTime(QDate(2024, 3, 21), QTime(12, 0))) << "one day on, whole minutes";
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(picker->responderViews(), (QList<QWidget*>{picker->datePicker(), picker->timePicker()}));
+
+    picker->setMode(DatePickerMode::time);
+    EXPECT_TRUE(picker->datePicker()->isHidden());
+    EXPECT_EQ(picker->responderViews(), QList<QWidget*>{picker->timePicker()});
+    picker->setValue(std::nullopt);
+    EXPECT_FALSE(picker->clearDateButton()->isChecked());
+    EXPECT_EQ(reports, 2) << "writes from code tell nobody";
+}
+
+TEST_F(DateWidgetsTest, aRangeMovesItsEndWhenTheUserMovesTheStartPastIt) {
+    const auto range = FormBase::make<FormFromToDatePicker>();
+    range->setFromValue(QDateTime(QDate(2024, 3, 1), QTime()));
+    range->setToValue(QDateTime(QDate(2024, 3, 1), QTime()));
+    const auto window = WidgetInput::windowWith(range->view());
+    EXPECT_EQ(range->toTextField()->text(), "-");
+    auto& from = static_cast<FormDatePicker&>(range->fromPicker());
+    from.datePicker()->setFocus();
+    WidgetInput::key(from.datePicker(), Qt::Key_Up);
+    EXPECT_EQ(range->toValue(), QDateTime(QDate(2024, 3, 2), QTime()));
+    EXPECT_TRUE(range->hasChanges());
+    EXPECT_EQ(range->responderViews().size(), 2);
+}
+
+TEST_F(DateWidgetsTest, typingIntoADurationFieldReadsAtOnceAndTheLockDisablesTheFields) {
+    const auto duration = FormBase::make<FormDurationInput>();
+    duration->setHideLock(false);
+    duration->setValue(15 * 60);
+    const auto window = WidgetInput::windowWith(duration->view());
+    double valueAtReport = 0;
+    duration->setValueChanged([&](FormElement&) { valueAtReport = duration->value(); });
+    QLineEdit* hours = duration->input(FormDurationInputCore::Field::hours);
+    hours->clear();
+    WidgetInput::type(hours, QStringLiteral("2"));
+    EXPECT_EQ(valueAtReport, 8100);
+
+    duration->lockButton()->click();
+    EXPECT_TRUE(duration->isLocked());
+    EXPECT_FALSE(hours->isEnabled());
+    EXPECT_TRUE(duration->lockButton()->isChecked());
+
+    duration->setWorkingDayLength(28800);
+    EXPECT_TRUE(duration->input(FormDurationInputCore::Field::workingDays));
+    EXPECT_EQ(duration->input(FormDurationInputCore::Field::hours)->width(), 50);
+    EXPECT_EQ(duration->responderViews().size(), 3);
+    duration->setValue(37800);
+    EXPECT_EQ(duration->input(FormDurationInputCore::Field::workingDays)->text(), "1");
+    EXPECT_EQ(duration->input(FormDurationInputCore::Field::minutes)->text(), "30");
+}

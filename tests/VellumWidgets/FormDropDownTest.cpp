@@ -1,0 +1,71 @@
+#include "WidgetInput.h"
+
+#include "support/TestSupport.h"
+#include "VellumWidgets/DropdownView.h"
+#include "VellumWidgets/FormDropDown.h"
+
+#include <gtest/gtest.h>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+using TestSupport::waitUntil;
+
+namespace {
+
+std::shared_ptr<FormDropDown> dropDownWith(int count) {
+    const auto dropDown = FormBase::make<FormDropDown>();
+    for (int i = 0; i < count; ++i)
+        dropDown->addItem(FormItem(QStringLiteral("Entry %1").arg(i), QString::number(i), i != 1));
+    return dropDown;
+}
+
+} // namespace
+
+TEST(FormDropDown, aClickOpensTheListAndAClickOnARowChoosesItsEntry) {
+    const auto dropDown = dropDownWith(5);
+    const auto window = WidgetInput::windowWith(dropDown->view());
+    dropDown->view()->resize(200, dropDown->view()->sizeHint().height());
+    dropDown->setSelectedIndex(3);
+    EXPECT_EQ(dropDown->popupButton()->currentText(), "Entry 3");
+    int reports = 0;
+    dropDown->setValueChanged([&](FormElement&) { ++reports; });
+
+    WidgetInput::click(dropDown->overlayButton());
+    DropdownView* list = dropDown->openList();
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->searchField()) << "five entries need no search";
+    EXPECT_GE(list->width(), 200) << "at least as wide as the control";
+    EXPECT_EQ(list->tableView()->currentRow(), 3) << "the choice is highlighted";
+
+    QListWidget* rows = list->tableView();
+    WidgetInput::click(rows->viewport(), rows->visualItemRect(rows->item(1)).center());
+    WidgetInput::click(rows->viewport(), rows->visualItemRect(rows->item(4)).center());
+    ASSERT_TRUE(waitUntil([&] { return reports > 0; }));
+    EXPECT_EQ(reports, 1) << "the disabled row chose nothing";
+    EXPECT_EQ(dropDown->selectedIndex(), 4);
+    EXPECT_TRUE(dropDown->hasChanges());
+    EXPECT_EQ(dropDown->popupButton()->currentText(), "Entry 4");
+    EXPECT_TRUE(waitUntil([&] { return !dropDown->openList(); })) << "the list closes";
+
+    dropDown->setEnabled(false);
+    WidgetInput::click(dropDown->overlayButton());
+    EXPECT_FALSE(dropDown->openList());
+}
+
+TEST(FormDropDown, aLongListFiltersWhatIsTypedIntoItsSearchFieldAndReturnChooses) {
+    const auto dropDown = dropDownWith(30);
+    const auto window = WidgetInput::windowWith(dropDown->view());
+    dropDown->openDropdown();
+    DropdownView* list = dropDown->openList();
+    ASSERT_TRUE(list && list->searchField());
+    const int fullHeight = list->height();
+    WidgetInput::type(list->searchField(), QStringLiteral("entry 2"));
+    ASSERT_TRUE(waitUntil([&] { return list->tableView()->count() == 11; }));
+    EXPECT_LT(list->height(), fullHeight) << "the list shrinks to its result";
+    WidgetInput::key(list->searchField(), Qt::Key_Down);
+    WidgetInput::key(list->searchField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return dropDown->selectedIndex().has_value(); }));
+    EXPECT_EQ(dropDown->selectedValue(), "2");
+}

@@ -1,0 +1,50 @@
+#include "WidgetInput.h"
+
+#include "support/TestSupport.h"
+#include "VellumWidgets/FormDistanceInput.h"
+#include "VellumWidgets/FormMoneyInput.h"
+#include "VellumWidgets/FormNumberInput.h"
+
+#include <gtest/gtest.h>
+
+TEST(FormMoneyInput, typedTextReachesTheValueAndUnreadableTextShowsRedWhileTheValueStays) {
+    const TestSupport::LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto input = FormBase::make<FormMoneyInput>();
+    input->setCurrencyCode(QStringLiteral("USD"));
+    input->setValue(0);
+    const auto window = WidgetInput::windowWith(input->view());
+    int reports = 0;
+    input->setValueChanged([&](FormElement&) { ++reports; });
+    input->textInput()->clear();
+    WidgetInput::type(input->textInput(), QStringLiteral("12.5"));
+    EXPECT_EQ(input->value(), 12.5);
+    EXPECT_EQ(reports, 4) << "one report a keystroke";
+    WidgetInput::type(input->textInput(), QStringLiteral("x"));
+    EXPECT_EQ(input->value(), 12.5);
+    EXPECT_FALSE(input->textInput()->styleSheet().isEmpty()) << "unreadable text shows red";
+    WidgetInput::key(input->textInput(), Qt::Key_Backspace);
+    WidgetInput::key(input->textInput(), Qt::Key_Return);
+    EXPECT_EQ(input->textInput()->text(), "$12.50") << "finishing shows the formatter's form";
+    EXPECT_TRUE(input->textInput()->styleSheet().isEmpty());
+}
+
+TEST(FormNumberInput, typesIntoTheFormsFormatAndDistanceShowsTheLocalesUnit) {
+    const TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    const auto number = FormBase::make<FormNumberInput>();
+    number->setFormatter(DecimalFormatter());
+    const auto window = WidgetInput::windowWith(number->view());
+    WidgetInput::type(number->textInput(), QStringLiteral("2,5"));
+    EXPECT_EQ(number->value(), 2.5);
+    EXPECT_EQ(number->responderViews(), QList<QWidget*>{number->textInput()});
+
+    const auto distance = FormBase::make<FormDistanceInput>();
+    EXPECT_EQ(distance->textInput()->text(), "0 km");
+    distance->view()->setParent(window.get());
+    distance->textInput()->clear();
+    WidgetInput::type(distance->textInput(), QStringLiteral("12"));
+    WidgetInput::key(distance->textInput(), Qt::Key_Return);
+    EXPECT_EQ(distance->value(), 12000);
+    EXPECT_EQ(distance->textInput()->text(), "12 km");
+    distance->setEnabled(false);
+    EXPECT_FALSE(distance->textInput()->isEnabled());
+}
