@@ -1,8 +1,8 @@
 // The Velt3 program: one process per desktop session, driven by its application delegate.
 
 #include "app/Classes/shell/AppDelegate.h"
-#include "app/Classes/shell/BundleIdentifiers.h"
 #include "app/Classes/shell/SingleInstance.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/session/TerminationSignals.h"
 
 #include <QtGui/QIcon>
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList arguments = QApplication::arguments().mid(1);
-    SingleInstance instance(QDBusConnection::sessionBus(), BundleIdentifiers::mainApp());
+    SingleInstance instance(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID);
     if (!instance.registerInstance() && QDBusConnection::sessionBus().isConnected()) {
         if (instance.handOver(arguments))
             return 0;

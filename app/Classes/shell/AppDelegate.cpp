@@ -2,11 +2,11 @@
 
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/shell/ActionButton.h"
-#include "app/Classes/shell/BundleIdentifiers.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
 
 #include "platform/session/SystemClockMonitor.h"
 #include "Plinth/DelayedAction.h"
@@ -25,13 +25,16 @@ AppDelegate* g_current = nullptr;
 
 } // namespace
 
-AppDelegate::AppDelegate(World* world) : m_world(world), m_window(std::make_unique<MainWindow>()) {
+AppDelegate::AppDelegate(World* world)
+    : m_world(world), m_window(std::make_unique<MainWindow>()),
+      m_interAppCommBridge(std::make_unique<InterAppCommBridge>()) {
     g_current = this;
     m_window->setDelegate(this);
     m_terminationHandler = [this](bool terminate) {
         if (!terminate)
             return;
-        // The helper-kill notification is posted here once the inter-application bridge exists.
+        // The menu-bar helper ends with the program.
+        m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::helperKill);
         m_window->closeForGood();
         QCoreApplication::quit();
     };
@@ -66,9 +69,9 @@ void AppDelegate::applicationWillFinishLaunching() {
 void AppDelegate::initializeModels() {
     if (AppMover::isMoving())
         return;
-    // Started by the login item, the window stays behind the others (the login item hears
-    // that it may quit once the inter-application bridge exists).
-    if (Workspace::isApplicationRunning(BundleIdentifiers::loginItem())) {
+    // Started by the login item: the login item may quit, and the window stays behind the others.
+    if (Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID)) {
+        m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::loginKill);
         m_window->setAttribute(Qt::WA_ShowWithoutActivating);
         m_window->show();
         m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);

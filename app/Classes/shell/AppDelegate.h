@@ -18,6 +18,7 @@
 class ActionButton;
 class DelayedAction;
 class Form;
+class InterAppCommBridge;
 class PlaceholderWindow;
 class ProgressAlert;
 class QAction;
@@ -156,6 +157,8 @@ private:
 
     World* m_world;
     std::unique_ptr<MainWindow> m_window;
+    // The identifiers of the other programs, the group suite and the notifications to them.
+    std::unique_ptr<InterAppCommBridge> m_interAppCommBridge;
     QPointer<QObject> m_mainMenuItemDelegateObject;
     MainMenuItemDelegate* m_mainMenuItemDelegate = nullptr;
     std::shared_ptr<ScreenViewController> m_projectScreen;

@@ -2,7 +2,7 @@
 
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/AutostartEntry.h"
-#include "app/Classes/shell/BundleIdentifiers.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
@@ -398,7 +398,7 @@ void LocalPreferences::setShowDockAndOrMenuBar(int value) {
 
 void LocalPreferences::updateAutostartState() const {
     // At login the desktop starts the program itself: it is its own login item.
-    AutostartEntry entry(BundleIdentifiers::loginItem(), QCoreApplication::applicationFilePath());
+    AutostartEntry entry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath());
     if (!entry.setEnabled(systemAutoStart()))
         LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
 }

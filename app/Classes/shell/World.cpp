@@ -8,6 +8,7 @@
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/AnalyticsClient.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
+#include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/CrashesTracker.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/Theme.h"
@@ -18,6 +19,8 @@
 #include "app/Classes/team/TeamSession.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
+#include "app/SharedClasses/ApplicationControl.h"
+#include "app/SharedClasses/MenubarManager.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
@@ -38,6 +41,19 @@ public:
     void showAlert(const QString& title, const QString& iconName, const QString& message,
                    const QString& buttonTitle) override {
         AlertUI::showAlert(title, iconName, message, buttonTitle);
+    }
+};
+
+// The running application, as the menu-bar manager asks it to come to the front or to quit.
+class DelegateApplicationControl : public ApplicationControl {
+public:
+    void showMainWindow() override {
+        if (AppDelegate* delegate = AppDelegate::current())
+            delegate->applicationShouldHandleReopen();
+    }
+    void terminate() override {
+        if (AppDelegate* delegate = AppDelegate::current())
+            delegate->applicationShouldTerminate();
     }
 };
 
@@ -90,6 +106,12 @@ std::unique_ptr<TeamMembersModel> World::Builder::makeMembersModel(APIClient& ap
     return std::make_unique<TeamMembersModel>(&apiClient, &teamSession);
 }
 
+std::unique_ptr<MenubarManager> World::Builder::makeMenubarManager(DataModel& model,
+                                                                   TimeTracker& timeTracker) {
+    m_application = std::make_unique<DelegateApplicationControl>();
+    return std::make_unique<MenubarManager>(model, timeTracker, *m_activity, *m_application);
+}
+
 std::unique_ptr<AlertsController> World::Builder::makeAlertsController(DataModel& model, APIClient& apiClient,
                                                                        TimeTracker& timeTracker,
                                                                        TeamSession& teamSession) {
@@ -120,8 +142,10 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     // Then, once they exist: the shared-data coordinator with the working-times model, the
     // sync controller and the news controller.
     m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
-    // Then, once they exist: the backup daemon, the Shortcuts controller, the menu-bar
-    // manager, the invoicing exchange, the detached-dialog manager and the reminder controller.
+    // The backup daemon and the Shortcuts controller come here once they exist.
+    m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
+    // Then, once they exist: the invoicing exchange, the detached-dialog manager and the
+    // reminder controller.
     m_alertsController =
         m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker, *m_teamSession);
     // The records filter model comes last, once the records screen exists.
@@ -197,22 +221,17 @@ void World::storesDidLoad() {
     Theme::shared().apply(m_localPreferences->currentAppearance());
 
     // The synced preferences the formatters may just have made are stored first, so that
-    // the background context finds them rather than making a second one.
+    // the migration on the background context finds them rather than making a second one.
     ObjectContext* view = m_model->coreDataCoordinator().viewContext();
     if (view->hasChanges())
         view->save();
-    ObjectContext* background = m_model->backgroundContext();
     QPointer<World> self(this);
-    background->perform([self, background] {
-        // The data of older model versions is migrated here once the migration exists.
-        Preferences::fetch(*background);
-        if (background->hasChanges())
-            background->save();
-        MainQueue::async([self] {
+    m_model->migrateDataIfNeeded(
+        [self] {
             if (self)
                 self->finishStartUp();
-        });
-    });
+        },
+        m_apiClient.get());
 }
 
 void World::finishStartUp() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class AlertPresenter;
+class ApplicationControl;
 class AlertsController;
 class AnalyticsTracker;
 class APIClient;
@@ -18,6 +19,7 @@ class CrashesTracker;
 class CrashReporter;
 class DataModel;
 class DockTile;
+class MenubarManager;
 class LocalPreferences;
 class TeamMembersModel;
 class TeamSession;
@@ -47,6 +49,9 @@ public:
         virtual std::unique_ptr<APIClient> makeAPIClient(DataModel& model, TeamSession& teamSession);
         virtual std::unique_ptr<TeamMembersModel> makeMembersModel(APIClient& apiClient,
                                                                    TeamSession& teamSession);
+        // The menu-bar manager shows and quits the application through its delegate.
+        virtual std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model,
+                                                                   TimeTracker& timeTracker);
         virtual std::unique_ptr<AlertsController> makeAlertsController(DataModel& model, APIClient& apiClient,
                                                                        TimeTracker& timeTracker,
                                                                        TeamSession& teamSession);
@@ -56,10 +61,12 @@ public:
 
     private:
         UserDefaults m_defaults;
-        // What the time tracker watches and tells, kept as long as the builder (and the world).
+        // What the time tracker and the menu-bar manager watch and tell, kept as long as the
+        // builder (and the world).
         std::unique_ptr<UserActivityMonitor> m_activity;
         std::unique_ptr<DockTile> m_dockTile;
         std::unique_ptr<AlertPresenter> m_alerts;
+        std::unique_ptr<ApplicationControl> m_application;
     };
 
     // The one environment of the program, made with the program's own builder on first use.
@@ -83,6 +90,7 @@ public:
     TimeTracker& timeTracker() const { return *m_timeTracker; }
     APIClient& apiClient() const { return *m_apiClient; }
     TeamMembersModel& membersModel() const { return *m_membersModel; }
+    MenubarManager& menubarManager() const { return *m_menubarManager; }
     AlertsController& alertsController() const { return *m_alertsController; }
 
     // Loads the store and runs the start-up, then `continuation`; when that has happened
@@ -122,5 +130,6 @@ private:
     std::unique_ptr<TimeTracker> m_timeTracker;
     std::unique_ptr<APIClient> m_apiClient;
     std::unique_ptr<TeamMembersModel> m_membersModel;
+    std::unique_ptr<MenubarManager> m_menubarManager;
     std::unique_ptr<AlertsController> m_alertsController;
 };

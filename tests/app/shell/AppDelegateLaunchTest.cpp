@@ -1,9 +1,10 @@
 #include "AppDelegateFixture.h"
 
 #include "app/Classes/shell/AutostartEntry.h"
-#include "app/Classes/shell/BundleIdentifiers.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/shell/SingleInstance.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
 
 #include "Plinth/Localization.h"
 
@@ -32,8 +33,8 @@ TEST_F(AppDelegateLaunchTest, showsTheLoadingScreenUntilTheStartUpShowsTheProjec
     EXPECT_EQ(world->lastURL(), QUrl(QStringLiteral("velt://time_entry/E-7")))
         << "the records screen reads it";
     // The login item follows the setting.
-    EXPECT_TRUE(
-        AutostartEntry(BundleIdentifiers::loginItem(), QCoreApplication::applicationFilePath()).isEnabled());
+    EXPECT_TRUE(AutostartEntry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath())
+                    .isEnabled());
 }
 
 TEST_F(AppDelegateLaunchTest, aWorldPreparedBeforeRunsTheStartUpAtOnce) {
@@ -73,4 +74,25 @@ TEST_F(AppDelegateLaunchTest, comingBackToTheWindowCountsAsActiveOnceAnHour) {
     Clock::advanceForTesting(1800);
     delegate->windowDidBecomeMain();
     EXPECT_EQ(sent, (QStringList{"macOS/active", "macOS/active"}));
+}
+
+TEST_F(AppDelegateLaunchTest, startedByTheLoginItemItTellsItToQuitAndStaysBehind) {
+    // The login item runs; this program owns its own name, as the notification's receivers check.
+    QDBusConnection loginItemBus =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("login item"));
+    ASSERT_TRUE(loginItemBus.registerService(InterAppCommBridge::loginItemBundleID));
+    SingleInstance program(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID);
+    ASSERT_TRUE(program.registerInstance());
+    InterAppCommBridge loginItem(loginItemBus);
+    bool toldToQuit = false;
+    const auto observer = loginItem.registerForNotification(InterAppCommBridge::NotificationKind::loginKill,
+                                                            [&] { toldToQuit = true; });
+
+    delegate->applicationWillFinishLaunching();
+    delegate->initializeModels();
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::loading);
+    EXPECT_TRUE(delegate->window()->isVisible());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return toldToQuit; }));
+    loginItemBus.unregisterService(InterAppCommBridge::loginItemBundleID);
+    QDBusConnection::disconnectFromBus(QStringLiteral("login item"));
 }

@@ -13,6 +13,8 @@
 #include "app/Classes/team/TeamSession.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
+#include "app/SharedClasses/ApplicationControl.h"
+#include "app/SharedClasses/MenubarManager.h"
 #include "app/SharedClasses/NotificationController.h"
 #include "platform/session/DockTile.h"
 #include "platform/session/UserActivityMonitor.h"
@@ -43,6 +45,12 @@ public:
 class QuietDockTile : public DockTile {
 public:
     void setBadgeLabel(const std::optional<QString>&) override {}
+};
+class RecordingApplication : public ApplicationControl {
+public:
+    void showMainWindow() override { calls << "show"; }
+    void terminate() override { calls << "terminate"; }
+    QStringList calls;
 };
 class RecordingAlertPresenter : public AlertPresenter {
 public:
@@ -94,6 +102,10 @@ public:
         m_made << "membersModel";
         return Builder::makeMembersModel(apiClient, teamSession);
     }
+    std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model, TimeTracker& timeTracker) override {
+        m_made << "menubarManager";
+        return std::make_unique<MenubarManager>(model, timeTracker, activity, application);
+    }
     std::unique_ptr<AlertsController> makeAlertsController(DataModel& model, APIClient& apiClient,
                                                            TimeTracker& timeTracker,
                                                            TeamSession& teamSession) override {
@@ -105,6 +117,7 @@ public:
     QuietActivity activity;
     QuietDockTile dockTile;
     RecordingAlertPresenter alerts;
+    RecordingApplication application;
 
 private:
     QStringList& m_made;

@@ -33,9 +33,9 @@ using WorldTest = WorldFixture;
 
 TEST_F(WorldTest, makesItsObjectsInOrderAfterSettingUpAFreshDevice) {
     World& world = makeWorld();
-    EXPECT_EQ(made,
-              (QStringList{"teamSession", "localPreferences", "model", "analyticsTracker", "crashesTracker",
-                           "timeTracker", "apiClient", "membersModel", "alertsController"}));
+    EXPECT_EQ(made, (QStringList{"teamSession", "localPreferences", "model", "analyticsTracker",
+                                 "crashesTracker", "timeTracker", "apiClient", "membersModel",
+                                 "menubarManager", "alertsController"}));
     EXPECT_TRUE(builder->preferencesInitializedBeforeModel)
         << "the defaults are written before the data model";
     EXPECT_EQ(world.localPreferences().recordsColumns(), 63);
