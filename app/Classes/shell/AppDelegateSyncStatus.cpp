@@ -27,29 +27,24 @@ void AppDelegate::observeSyncEvents() {
         },
         Change::login);
     // The spinner follows the sync controller's start, progress and end once it exists.
-    api.addObserver(
-        this,
-        [this](EventProtocol*, const QVariant&) {
-            recordSyncError([this] {
-                showTeamError(QStringLiteral("TeamNoInternetError"), QStringLiteral("WarningIcon"));
-            });
-        },
-        Change::noInternet);
-    api.addObserver(
-        this,
-        [this](EventProtocol*, const QVariant&) {
-            recordSyncError([this] {
-                showTeamError(QStringLiteral("TeamBackendError"), QStringLiteral("WarningIconUrgent"));
-            });
-        },
-        Change::backend);
-    api.addObserver(
-        this,
-        [this](EventProtocol*, const QVariant&) {
-            recordSyncError(
-                [this] { showTeamError(QStringLiteral("TeamMaintenanceInfo"), QStringLiteral("InfoIcon")); });
-        },
-        Change::maintenanceMode);
+    // Each team failure leaves the error button, whose click tells it.
+    struct TeamError {
+        Change change;
+        const char* message;
+        const char* icon;
+    };
+    for (const TeamError& error : {TeamError{Change::noInternet, "TeamNoInternetError", "WarningIcon"},
+                                   TeamError{Change::backend, "TeamBackendError", "WarningIconUrgent"},
+                                   TeamError{Change::maintenanceMode, "TeamMaintenanceInfo", "InfoIcon"}}) {
+        api.addObserver(
+            this,
+            [this, error](EventProtocol*, const QVariant&) {
+                recordSyncError([this, error] {
+                    showTeamError(QLatin1String(error.message), QLatin1String(error.icon));
+                });
+            },
+            error.change);
+    }
     api.addObserver(
         this,
         [this](EventProtocol*, const QVariant& data) {
