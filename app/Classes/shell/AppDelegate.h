@@ -61,7 +61,6 @@ public:
     SegmentedControl* mainSegmentedControl() const { return m_mainSegmentedControl; }
     SegmentedControl* actionSegmentedControl() const { return m_actionSegmentedControl; }
     SegmentedControl* preferencesSegmentedControl() const { return m_preferencesSegmentedControl; }
-    ScreenViewController* screen(MainScreen screen) const;
     QWidget* detachedWindow(MainScreen screen) const;
     MainMenuItemDelegate* mainMenuItemDelegate() const;
 
@@ -143,8 +142,6 @@ private:
     void activateIgnoringOtherApps();
 
     void observeSyncEvents();
-    void startSpinner();
-    void stopSpinner();
     void recordSyncError(std::function<void()> click);
     void showErrorButtonIfNeeded();
     void showTeamError(const QString& messageKey, const QString& iconName);
@@ -177,9 +174,7 @@ private:
     ProgressAlert* m_progressAlert = nullptr;
     SyncSpinner* m_syncSpinner = nullptr;
     ActionButton* m_syncErrorButton = nullptr;
-    QWidget* m_syncView = nullptr;
     bool m_hasSyncErrors = false;
-    std::function<void()> m_syncErrorClick;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
     bool m_startUpCompleted = false;
     bool m_terminationPending = false;

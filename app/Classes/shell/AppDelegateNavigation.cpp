@@ -86,13 +86,13 @@ void AppDelegate::setupToolbar() {
                 [this, control] { toolbarButtonClicked(control->selectedTag()); });
 
     // The sync view shows the spinner while a sync runs and the error button after one that failed.
-    m_syncView = new QWidget;
-    auto* syncLayout = new QHBoxLayout(m_syncView);
+    auto* syncView = new QWidget;
+    auto* syncLayout = new QHBoxLayout(syncView);
     syncLayout->setContentsMargins(0, 0, 0, 0);
-    m_syncSpinner = new SyncSpinner(SyncSpinner::SpinnerType::normal, m_syncView);
+    m_syncSpinner = new SyncSpinner(SyncSpinner::SpinnerType::normal, syncView);
     m_syncSpinner->hide();
     syncLayout->addWidget(m_syncSpinner);
-    m_syncErrorButton = new ActionButton(m_syncView);
+    m_syncErrorButton = new ActionButton(syncView);
     m_syncErrorButton->hide();
     syncLayout->addWidget(m_syncErrorButton);
 
@@ -100,7 +100,7 @@ void AppDelegate::setupToolbar() {
     toolbar->addWidget(space(16));
     toolbar->addWidget(m_actionSegmentedControl);
     toolbar->addWidget(space(0));
-    toolbar->addWidget(m_syncView);
+    toolbar->addWidget(syncView);
     toolbar->addWidget(m_preferencesSegmentedControl);
 }
 
@@ -131,21 +131,6 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeScreen(MainScreen screen)
     if (screen == MainScreen::statistics)
         return controller;
     return std::make_shared<SidebarViewController>(std::move(controller));
-}
-
-ScreenViewController* AppDelegate::screen(MainScreen screen) const {
-    switch (screen) {
-    case MainScreen::projects:
-        return m_projectScreen.get();
-    case MainScreen::records:
-        return m_recordsScreen.get();
-    case MainScreen::statistics:
-        return m_statisticsScreen.get();
-    case MainScreen::team:
-        return m_teamScreen.get();
-    default:
-        return nullptr;
-    }
 }
 
 QWidget* AppDelegate::detachedWindow(MainScreen screen) const {

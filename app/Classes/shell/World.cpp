@@ -220,8 +220,8 @@ void World::storesDidLoad() {
     // once they exist.
     Theme::shared().apply(m_localPreferences->currentAppearance());
 
-    // The synced preferences the formatters may just have made are stored first, so that
-    // the migration on the background context finds them rather than making a second one.
+    // The synced preferences the formatters may just have made are stored at once, so that
+    // every other context finds them rather than making a second one.
     ObjectContext* view = m_model->coreDataCoordinator().viewContext();
     if (view->hasChanges())
         view->save();
