@@ -48,7 +48,10 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
         {"velt://projects?next=login&code=x", MainScreen::projects, std::nullopt, true},
         {"velt://show_timers", MainScreen::projects, std::nullopt, true},
         {"velt://", MainScreen::projects, std::nullopt, true},
+        // Their importers and plug-ins come later; until then these change nothing.
         {"velt://group_backup_done", MainScreen::projects, std::nullopt, true},
+        {"velt://grandtotal/offer", MainScreen::projects, std::nullopt, true},
+        {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, true},
     };
     for (const Case& c : cases) {
         delegate->showScreen(MainScreen::statistics);
