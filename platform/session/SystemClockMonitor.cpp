@@ -31,9 +31,9 @@ SystemClockMonitor::~SystemClockMonitor() {
 
 void SystemClockMonitor::armClockTimer() {
     // An expiry that never comes: only the cancellation on a jump of the clock matters.
-    itimerspec spec{};
-    spec.it_value.tv_sec = INT32_MAX;
-    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = INT32_MAX;
+    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr);
 }
 
 void SystemClockMonitor::clockTimerFired() {
