@@ -10,6 +10,7 @@
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
+#include "Plinth/PersistableList.h"
 
 #include "clouddb/FaultProxy.h"
 #include "clouddb/TestCloudServer.h"
@@ -369,4 +370,47 @@ TEST_F(CloudKitSyncTest, FiveThousandRecordsSeedAndPullBack) {
     EXPECT_FALSE(second.engine->lastError());
     EXPECT_EQ(count<TimedTaskRecord>(*second.view), 5000);
     std::cout << "5,000 records: seeded in " << seeded << " ms, pulled back in " << pulled << " ms\n";
+}
+
+TEST_F(CloudKitSyncTest, EntriesWithNothingToSendAheadOfAChangeNeverCostTheChange) {
+    QTemporaryDir folder;
+    QString projectID;
+    {
+        SyncInstance first(server.configuration(), 1, folder.path());
+        ASSERT_TRUE(first.sync());
+        Project* project = first.model->createProject(SourceType::local);
+        project->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+        ASSERT_TRUE(first.view->save());
+        projectID = project->uniqueID();
+        ASSERT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+    }
+    {
+        // Entries that are neither a change nor a deletion, sorted ahead of the project's in
+        // its part of the change store, more than a pass takes.
+        PersistableList<qint64> changes(folder.path() + QStringLiteral("/Velt3/Velt3.transitcache"));
+        for (int i = 0; i < 250; ++i)
+            changes.set(QStringLiteral("Junk##%1").arg(i, 3, 10, QLatin1Char('0')) + projectID.right(2), -5);
+        changes.saveToDisk();
+    }
+    SyncInstance restarted(server.configuration(), 1, folder.path());
+    ASSERT_TRUE(restarted.sync());
+    EXPECT_EQ(
+        server.request("GET", QStringLiteral("velt-sync/") + projectID + QStringLiteral("%2F%2F%2FProject")),
+        200);
+    EXPECT_FALSE(restarted.engine->saveMonitor().hasPendingChanges());
+}
+
+TEST_F(CloudKitSyncTest, DeletingWhatTheServerDoesNotHoldIsDoneAndNotSentAgain) {
+    SyncInstance first(server.configuration());
+    ASSERT_TRUE(first.sync());
+    // Made and deleted between two syncs: the server never held it.
+    Project* project = first.model->createProject(SourceType::local);
+    project->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+    ASSERT_TRUE(first.view->save());
+    first.model->deleteObjects({project}, true);
+    ASSERT_TRUE(first.view->save());
+    ASSERT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
 }
