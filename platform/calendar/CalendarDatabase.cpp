@@ -4,6 +4,7 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
@@ -57,14 +58,15 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char('\\'));
 }
 
-bool overlaps(const QDateTime& eventStart, const QDateTime& eventEnd, const QDateTime& start,
-              const QDateTime& end) {
-    if (!eventStart.isValid())
-        return false;
-    const QDateTime last = eventEnd.isValid() && eventEnd > eventStart ? eventEnd : eventStart;
-    if (last == eventStart)
-        return (!start.isValid() || eventStart >= start) && (!end.isValid() || eventStart < end);
-    return (!end.isValid() || eventStart < end) && (!start.isValid() || last > start);
+// The root's own account, for a root that holds calendar folders directly.
+const QString RootAccount = QStringLiteral(".");
+
+// A folder that holds events or calendar metadata is a calendar; any other is an account.
+bool isCalendarFolder(const QString& folder) {
+    const QDir dir(folder);
+    if (dir.exists(QStringLiteral("displayname")) || dir.exists(QStringLiteral("color")))
+        return true;
+    return QDirIterator(folder, {QStringLiteral("*.ics")}, QDir::Files).hasNext();
 }
 
 } // namespace
@@ -108,6 +110,15 @@ struct CalendarDatabase::Private {
             result.append({it.key(), it.value().isEmpty() ? readAll(it.key()) : it.value()});
         return result;
     }
+
+    // The file as the next commit leaves it: waiting content first, then the disk. Call
+    // with the lock held.
+    QByteArray currentContent(const QString& path) const {
+        const auto waiting = pending.constFind(path);
+        if (waiting != pending.constEnd())
+            return waiting.value().value_or(QByteArray());
+        return readAll(path);
+    }
 };
 
 CalendarDatabase::CalendarDatabase(const QString& rootFolder) : d(std::make_unique<Private>()) {
@@ -140,8 +151,15 @@ QString CalendarDatabase::rootFolder() const {
 
 QList<CalendarAccount> CalendarDatabase::sources() const {
     QList<CalendarAccount> accounts;
-    for (const QFileInfo& folder : QDir(d->root).entryInfoList(FolderFilter, QDir::Name))
-        accounts.append({folder.fileName(), folder.fileName()});
+    bool holdsCalendars = false;
+    for (const QFileInfo& folder : QDir(d->root).entryInfoList(FolderFilter, QDir::Name)) {
+        if (isCalendarFolder(folder.filePath()))
+            holdsCalendars = true;
+        else
+            accounts.append({folder.fileName(), folder.fileName()});
+    }
+    if (holdsCalendars)
+        accounts.prepend({RootAccount, QFileInfo(d->root).fileName()});
     return accounts;
 }
 
@@ -154,20 +172,28 @@ QList<CalendarInfo> CalendarDatabase::calendars() const {
 
 QList<CalendarInfo> CalendarDatabase::calendars(const CalendarAccount& source) const {
     QList<CalendarInfo> result;
-    if (!isPlainFileName(source.identifier))
+    const bool isRoot = source.identifier == RootAccount;
+    if (!isRoot && !isPlainFileName(source.identifier))
         return result;
-    const QDir folder(QDir(d->root).filePath(source.identifier));
-    for (const QFileInfo& calendar : folder.entryInfoList(FolderFilter, QDir::Name))
-        result.append(d->readCalendar(calendar, source.identifier));
+    const QDir folder(isRoot ? d->root : QDir(d->root).filePath(source.identifier));
+    for (const QFileInfo& calendar : folder.entryInfoList(FolderFilter, QDir::Name)) {
+        if (!isRoot || isCalendarFolder(calendar.filePath()))
+            result.append(d->readCalendar(calendar, source.identifier));
+    }
     return result;
 }
 
 QString CalendarDatabase::calendarFolder(const QString& calendarIdentifier) const {
     const QStringList parts = calendarIdentifier.split(QLatin1Char('/'));
-    if (parts.size() != 2 || !isPlainFileName(parts[0]) || !isPlainFileName(parts[1]))
+    if (parts.size() != 2 || !isPlainFileName(parts[1]))
         return {};
-    const QString folder = QDir(d->root).filePath(calendarIdentifier);
-    return QFileInfo(folder).isDir() ? folder : QString();
+    const bool isRoot = parts[0] == RootAccount;
+    if (!isRoot && !isPlainFileName(parts[0]))
+        return {};
+    const QString folder = QDir::cleanPath(QDir(d->root).filePath(calendarIdentifier));
+    if (!QFileInfo(folder).isDir() || (isRoot && !isCalendarFolder(folder)))
+        return {};
+    return folder;
 }
 
 QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, const QDateTime& start,
@@ -177,12 +203,12 @@ QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, cons
     if (folder.isEmpty())
         return result;
     for (const auto& [path, content] : d->items(folder)) {
-        auto event = CalendarFile::readEvent(content);
-        if (!event || !overlaps(event->startDate, event->endDate, start, end))
-            continue;
-        event->calendarIdentifier = calendar.calendarIdentifier;
-        event->fileName = QFileInfo(path).fileName();
-        result.append(*event);
+        const QString fileName = QFileInfo(path).fileName();
+        for (CalendarEvent& event : CalendarFile::readEvents(content, start, end)) {
+            event.calendarIdentifier = calendar.calendarIdentifier;
+            event.fileName = fileName;
+            result.append(std::move(event));
+        }
     }
     return result;
 }
@@ -229,9 +255,11 @@ bool CalendarDatabase::saveEvent(const CalendarEvent& event, QString* error) {
         return false;
     }
     const QString path = QDir(folder).filePath(fileName);
-    if (saved.original.isEmpty() && saved.fileName.isEmpty())
-        saved.original = readAll(path);
     std::lock_guard lock(d->mutex);
+    // An occurrence is written into the file as it stands, so that changes to several
+    // occurrences of one event all stay.
+    if ((saved.original.isEmpty() && saved.fileName.isEmpty()) || saved.occurrenceDate.isValid())
+        saved.original = d->currentContent(path);
     d->pending.insert(path, CalendarFile::writeEvent(saved));
     return true;
 }
@@ -249,7 +277,10 @@ bool CalendarDatabase::removeEvent(const CalendarEvent& event, QString* error) {
                          .arg(event.identifier, event.calendarIdentifier);
         return false;
     }
-    d->pending.insert(path, std::nullopt);
+    std::optional<QByteArray> rest;
+    if (event.occurrenceDate.isValid())
+        rest = CalendarFile::removeOccurrence(d->currentContent(path), event.occurrenceDate);
+    d->pending.insert(path, rest);
     return true;
 }
 
@@ -282,8 +313,9 @@ bool CalendarDatabase::hasChanges() const {
 std::optional<CalendarInfo> CalendarDatabase::saveCalendar(const CalendarAccount& source,
                                                            const QString& title, quint32 color,
                                                            QString* error) {
-    const QString account = QDir(d->root).filePath(source.identifier);
-    if (!isPlainFileName(source.identifier) || !QFileInfo(account).isDir()) {
+    const bool isRoot = source.identifier == RootAccount;
+    const QString account = isRoot ? d->root : QDir(d->root).filePath(source.identifier);
+    if ((!isRoot && !isPlainFileName(source.identifier)) || !QFileInfo(account).isDir()) {
         if (error)
             *error = QStringLiteral("The account \"%1\" does not exist.").arg(source.identifier);
         return std::nullopt;
