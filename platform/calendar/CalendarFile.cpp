@@ -65,33 +65,45 @@ struct TimeForm {
     enum class Kind { utc, date, zoned, floating };
     Kind kind = Kind::utc;
     QByteArray tzid;
-    // The zone as the file (or libical) defines it; Qt's zone of the same name otherwise.
-    icaltimezone* zone = nullptr;
+    // A zone that the system's time zone data knows by the TZID is converted with it:
+    // libical would expand the file's own definition again for every file it reads.
     QTimeZone qtZone;
+    // The zone as the file (or libical) defines it, for any other name.
+    icaltimezone* zone = nullptr;
 };
 
 bool isUtcZone(const icaltimezone* zone) {
     return zone == icaltimezone_get_utc_timezone();
 }
 
-TimeForm formOf(icalproperty* property, const icaltimetype& time) {
+TimeForm zonedForm(const QByteArray& tzid, icaltimezone* zone) {
     TimeForm form;
+    form.tzid = tzid;
+    form.qtZone = QTimeZone(tzid);
+    form.zone = zone;
+    form.kind = form.qtZone.isValid() || form.zone ? TimeForm::Kind::zoned : TimeForm::Kind::floating;
+    return form;
+}
+
+TimeForm formOf(icalproperty* property, const icaltimetype& time) {
     if (time.is_date) {
+        TimeForm form;
         form.kind = TimeForm::Kind::date;
         return form;
     }
     if (icaltime_is_utc(time))
-        return form;
-    form.tzid = tzidOf(property);
-    form.zone = const_cast<icaltimezone*>(time.zone);
+        return TimeForm{};
+    auto* zone = const_cast<icaltimezone*>(time.zone);
+    QByteArray tzid = tzidOf(property);
     // A computed end (DTSTART plus DURATION) carries its zone without a property.
-    if (form.tzid.isEmpty() && form.zone)
-        form.tzid = icaltimezone_get_tzid(form.zone);
-    if (!form.tzid.isEmpty() && !form.zone)
-        form.qtZone = QTimeZone(form.tzid);
-    form.kind = !form.tzid.isEmpty() && (form.zone || form.qtZone.isValid()) ? TimeForm::Kind::zoned
-                                                                             : TimeForm::Kind::floating;
-    return form;
+    if (tzid.isEmpty() && zone)
+        tzid = icaltimezone_get_tzid(zone);
+    if (tzid.isEmpty()) {
+        TimeForm form;
+        form.kind = TimeForm::Kind::floating;
+        return form;
+    }
+    return zonedForm(tzid, zone);
 }
 
 // The instant of a time written in `form`; all-day dates are local midnight.
@@ -104,11 +116,11 @@ QDateTime instant(const icaltimetype& time, const TimeForm& form) {
     if (icaltime_is_utc(time))
         return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet(time)), QTimeZone::utc()).toLocalTime();
     const QTime clock(time.hour, time.minute, time.second);
-    if (form.kind == TimeForm::Kind::zoned && form.zone)
+    if (form.kind == TimeForm::Kind::zoned && form.qtZone.isValid())
+        return QDateTime(date, clock, form.qtZone).toLocalTime();
+    if (form.kind == TimeForm::Kind::zoned)
         return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(time, form.zone)))
             .toLocalTime();
-    if (form.kind == TimeForm::Kind::zoned)
-        return QDateTime(date, clock, form.qtZone).toLocalTime();
     // A floating time means the same clock time wherever the reader is.
     return QDateTime(date, clock);
 }
@@ -125,18 +137,12 @@ icaltimetype dayOf(const QDate& date) {
 icaltimetype timeIn(const QDateTime& value, const TimeForm& form) {
     icaltimezone* utc = icaltimezone_get_utc_timezone();
     const icaltimetype inUtc = icaltime_from_timet_with_zone(time_t(value.toSecsSinceEpoch()), 0, utc);
-    switch (form.kind) {
-    case TimeForm::Kind::utc:
+    if (form.kind == TimeForm::Kind::utc)
         return inUtc;
-    case TimeForm::Kind::date:
+    if (form.kind == TimeForm::Kind::date)
         return dayOf(value.toLocalTime().date());
-    case TimeForm::Kind::zoned:
-        if (form.zone)
-            return icaltime_convert_to_zone(inUtc, form.zone);
-        break;
-    case TimeForm::Kind::floating:
-        break;
-    }
+    if (form.kind == TimeForm::Kind::zoned && !form.qtZone.isValid())
+        return icaltime_convert_to_zone(inUtc, form.zone);
     const QDateTime local =
         form.kind == TimeForm::Kind::zoned ? value.toTimeZone(form.qtZone) : value.toLocalTime();
     icaltimetype time = icaltime_null_time();
@@ -297,17 +303,14 @@ QList<QDateTime> occurrenceStarts(icalcomponent* event, const QDateTime& end) {
 }
 
 // Adds the zone `tzid` to the file unless it defines it already; answers how to write in it,
-// or nothing when libical does not know the zone.
+// or nothing when neither the file nor libical knows the zone.
 std::optional<TimeForm> addTimeZone(icalcomponent* root, const QByteArray& tzid, const QDateTime& around) {
-    TimeForm form;
     if (tzid == "UTC")
-        return form;
+        return TimeForm{};
     if (icalcomponent_isa(root) != ICAL_VCALENDAR_COMPONENT)
         return std::nullopt;
-    form.kind = TimeForm::Kind::zoned;
-    form.tzid = tzid;
-    if ((form.zone = icalcomponent_get_timezone(root, tzid.constData())))
-        return form;
+    if (icaltimezone* defined = icalcomponent_get_timezone(root, tzid.constData()))
+        return zonedForm(tzid, defined);
     icaltimezone* builtin = icaltimezone_get_builtin_timezone(tzid.constData());
     if (!builtin)
         return std::nullopt;
@@ -315,8 +318,7 @@ std::optional<TimeForm> addTimeZone(icalcomponent* root, const QByteArray& tzid,
         return TimeForm{};
     icalcomponent* definition = icalcomponent_new_clone(icaltimezone_get_component(builtin));
     // The rules since 1970 (or since the event, when earlier) are what a reader needs.
-    const int fromYear = std::min(1970, around.date().year());
-    icaltimetype from = dayOf(QDate(fromYear, 1, 1));
+    icaltimetype from = dayOf(QDate(std::min(1970, around.date().year()), 1, 1));
     from.is_date = 0;
     icaltimezone_truncate_vtimezone(definition, from, icaltime_null_time(), 0);
     // Named as the event names it, not with libical's own prefix.
@@ -331,14 +333,10 @@ std::optional<TimeForm> addTimeZone(icalcomponent* root, const QByteArray& tzid,
     icalcomponent_add_component(root, definition);
     for (icalcomponent* event : events)
         icalcomponent_add_component(root, event);
-    form.zone = icalcomponent_get_timezone(root, tzid.constData());
-    if (!form.zone)
-        return std::nullopt;
-    return form;
+    return zonedForm(tzid, builtin);
 }
 
-void writeTimes(icalcomponent* root, icalcomponent* event, const CalendarEvent& value,
-                const std::optional<CalendarEvent>& before) {
+void writeTimes(icalcomponent* root, icalcomponent* event, const CalendarEvent& value) {
     removeAll(event, ICAL_DTSTART_PROPERTY);
     removeAll(event, ICAL_DTEND_PROPERTY);
     removeAll(event, ICAL_DURATION_PROPERTY);
@@ -357,15 +355,6 @@ void writeTimes(icalcomponent* root, icalcomponent* event, const CalendarEvent& 
     std::optional<TimeForm> form;
     if (!value.timeZone.isEmpty())
         form = addTimeZone(root, value.timeZone, value.startDate);
-    if (!form && before && before->timeZone == value.timeZone && !value.timeZone.isEmpty()) {
-        // A zone that only the file itself defines.
-        form = TimeForm{};
-        form->kind = TimeForm::Kind::zoned;
-        form->tzid = value.timeZone;
-        form->qtZone = QTimeZone(value.timeZone);
-        if (!form->qtZone.isValid())
-            form.reset();
-    }
     const TimeForm used = form.value_or(TimeForm{});
     setTime(event, ICAL_DTSTART_PROPERTY, value.startDate, used, icalproperty_new_dtstart);
     const QDateTime end =
@@ -513,7 +502,7 @@ QByteArray writeEvent(const CalendarEvent& value) {
                                                : ICAL_TRANSP_OPAQUE));
     }
     if (!before || timesDiffer(value, *before))
-        writeTimes(root.get(), event, value, before);
+        writeTimes(root.get(), event, value);
 
     const TimeForm utc;
     const QDateTime stamp =
