@@ -473,3 +473,7 @@ std::optional<QDateTime> CalendarSync::lastSyncDate() const {
 CalendarStore& CalendarSync::calendarStore() const {
     return d->calendarStore;
 }
+
+CalendarChangeTracker& CalendarSync::changeTracker() const {
+    return d->changes;
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class CalendarChangeTracker;
 class CalendarStore;
 class DataModel;
 
@@ -63,6 +64,8 @@ public:
     // The end of the last run that left nothing pending; none after disable() or an abort.
     std::optional<QDateTime> lastSyncDate() const;
     CalendarStore& calendarStore() const;
+    // The changes waiting for the next run.
+    CalendarChangeTracker& changeTracker() const;
 
 private:
     struct Private;

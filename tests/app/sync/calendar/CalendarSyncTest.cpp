@@ -87,12 +87,21 @@ TEST_F(CalendarSyncTest, onlyRecordsOverlappingTheTwoWayWindowAreReconciled) {
     auto* soon = timeEntry(at(2024, 3, 26, 9), at(2024, 3, 26, 10));
     const QDateTime oldStamp = *old->dateValue(QStringLiteral("lastModified"));
     const QDateTime laterStamp = *later->dateValue(QStringLiteral("lastModified"));
+    // An event left from a record deleted 200 days ago: only a full resync looks that far.
+    CalendarEvent orphan = *sync->calendarStore().createEvent(calendarID());
+    orphan.url = QStringLiteral("velt://time_entry/deleted-long-ago");
+    orphan.startDate = at(2023, 9, 1, 9);
+    orphan.endDate = at(2023, 9, 1, 10);
+    sync->calendarStore().saveEvent(orphan);
+    runSync();
+    EXPECT_EQ(events().size(), 2);
     // The tracker ignores records older than 90 days; a full resync's marking does not.
     sync->startLeechSync();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return count(SyncEvent::syncFinished) == 1; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return count(SyncEvent::syncFinished) == 2; }, 10000));
     EXPECT_FALSE(eventOf(old));
     EXPECT_FALSE(eventOf(later));
     EXPECT_TRUE(eventOf(soon));
+    EXPECT_EQ(events().size(), 1);
     // A record that gets no event is not stamped as changed in the future.
     EXPECT_EQ(*old->dateValue(QStringLiteral("lastModified")), oldStamp);
     EXPECT_EQ(*later->dateValue(QStringLiteral("lastModified")), laterStamp);
