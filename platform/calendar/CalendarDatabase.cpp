@@ -11,9 +11,16 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
 
 #include <mutex>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -291,13 +298,38 @@ bool CalendarDatabase::commit(QString* error) {
         changes.swap(d->pending);
     }
     QStringList failures;
+    // Every new file is written beside its place first and the disk flushed once, then all
+    // are renamed into place: as safe as syncing each file, without a disk flush per event.
+    QList<QPair<QString, QString>> written;
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
-        QString reason;
-        if (it.value()) {
-            if (!writeAtomically(it.key(), *it.value(), &reason))
-                failures << QStringLiteral("%1: %2").arg(it.key(), reason);
-        } else if (QFileInfo::exists(it.key()) && !QFile::remove(it.key())) {
-            failures << QStringLiteral("%1: could not be removed").arg(it.key());
+        if (!it.value()) {
+            if (QFileInfo::exists(it.key()) && !QFile::remove(it.key()))
+                failures << QStringLiteral("%1: could not be removed").arg(it.key());
+            continue;
+        }
+        const QFileInfo target(it.key());
+        // Hidden and without the ".ics" ending, so that no reader takes it for an event.
+        QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                            QStringLiteral(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (file.open() && file.write(*it.value()) == it.value()->size() && file.flush()) {
+            written.append({file.fileName(), it.key()});
+        } else {
+            failures << QStringLiteral("%1: %2").arg(it.key(), file.errorString());
+            file.remove();
+        }
+    }
+    if (!written.isEmpty()) {
+        const int root = ::open(QFile::encodeName(d->root).constData(), O_RDONLY | O_DIRECTORY);
+        if (root >= 0) {
+            ::syncfs(root);
+            ::close(root);
+        }
+    }
+    for (const auto& [temporary, path] : written) {
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+            failures << QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+            QFile::remove(temporary);
         }
     }
     if (error)
