@@ -2,7 +2,10 @@
 // years: the record query of one month through the facade (beside the object store's own
 // fetch of the same month), the running records, the recent tasks, the sort-order pass
 // over an outline of 500 objects that is already in order, and deleting a project with
-// its 10,000 records and undoing it.
+// its 10,000 records and undoing it. Besides, creating and saving 100,000 records through
+// the record classes in a new store, as an import does.
+
+#include "LargeStore.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -27,65 +30,15 @@
 
 namespace {
 
-constexpr int kProjects = 20;
-constexpr int kTasksPerProject = 100;
-constexpr int kRecords = 200000;
-constexpr int kRunning = 3;
-const QDateTime kFirst(QDate(2017, 1, 1), QTime(8, 0));
-const QDateTime kLast(QDate(2024, 12, 31), QTime(18, 0));
 const QDateTime kMonthStart(QDate(2023, 6, 1), QTime(0, 0));
 const QDateTime kMonthEnd(QDate(2023, 6, 30), QTime(23, 59, 59));
-
-// A data model on the store in `folder` ($XDG_DATA_HOME/Velt3/Velt3.data).
-std::unique_ptr<DataModel> openModel(const QTemporaryDir& folder) {
-    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-    const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-    auto model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
-                                             std::make_shared<TeamSession>(defaults));
-    model->coreDataCoordinator().setupCoreDataStack({});
-    return model;
-}
-
-void saveOrReport(ObjectContext* context) {
-    if (!context->save())
-        std::fprintf(stderr, "saving the store failed\n");
-}
-
-// Records spread evenly over eight years, round robin over the tasks; the last few run.
-void buildLargeStore(const QTemporaryDir& folder) {
-    auto model = openModel(folder);
-    ObjectContext* view = model->coreDataCoordinator().viewContext();
-    QList<TimedTask*> tasks;
-    for (int p = 0; p < kProjects; ++p) {
-        auto* project = createNewEntity<Project>(*view);
-        project->setValue(QStringLiteral("name"),
-                          QStringLiteral("Project %1").arg(p, 2, 10, QLatin1Char('0')));
-        for (int t = 0; t < kTasksPerProject; ++t) {
-            auto* task = createNewEntity<TimedTask>(*view);
-            task->setValue(QStringLiteral("name"), QStringLiteral("Task %1").arg(t, 3, 10, QLatin1Char('0')));
-            task->setToOne(QStringLiteral("relatedProject"), project);
-            tasks.append(task);
-        }
-    }
-    const qint64 spacing = kFirst.secsTo(kLast) / kRecords;
-    for (int i = 0; i < kRecords; ++i) {
-        auto* record = createNewEntity<TimedTaskRecord>(*view);
-        const QDateTime start = kFirst.addSecs(i * spacing);
-        record->writeSilently([&] {
-            record->setValue(QStringLiteral("timeStart"), start);
-            if (i < kRecords - kRunning)
-                record->setValue(QStringLiteral("timeEnd"), start.addSecs(spacing / 2));
-            record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item %1").arg(i));
-        });
-        record->setToOne(QStringLiteral("relatedTask"), tasks[i % tasks.size()]);
-    }
-    model->applySortOrder();
-    saveOrReport(view);
-}
+// "Now" is the end of the data, so that the last 30 days hold records.
+const QDateTime kNow = LargeStore::kLast.addSecs(3600);
+constexpr int kImportedRecords = 100000;
 
 // Five categories of four projects with 24 tasks each: 5 + 20 + 480 = 505 objects.
 void buildOutlineStore(const QTemporaryDir& folder) {
-    auto model = openModel(folder);
+    auto model = LargeStore::openModel(folder.path());
     ObjectContext* view = model->coreDataCoordinator().viewContext();
     for (int c = 0; c < 5; ++c) {
         auto* category = createNewEntity<ProjectCategory>(*view);
@@ -104,7 +57,7 @@ void buildOutlineStore(const QTemporaryDir& folder) {
         }
     }
     model->applySortOrder();
-    saveOrReport(view);
+    LargeStore::saveOrReport(view);
 }
 
 QTemporaryDir* g_large = nullptr;
@@ -124,7 +77,7 @@ size_t onFreshModel(benchmark::State& state, const std::function<void(DataModel&
     size_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto model = openModel(*g_large);
+        auto model = LargeStore::openModel(g_large->path());
         prepare(*model);
         state.ResumeTiming();
         found = work(*model);
@@ -176,7 +129,7 @@ BENCHMARK(BM_StoreFetchMonth_FreshContext)->Unit(benchmark::kMillisecond)->Itera
 
 // Asking for the same month again (another filter on the records screen).
 void BM_RecordQueryMonth_Again(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     size_t found = 0;
     for (auto _ : state)
         found = size_t(model->records(monthQuery()).size());
@@ -185,7 +138,7 @@ void BM_RecordQueryMonth_Again(benchmark::State& state) {
 BENCHMARK(BM_RecordQueryMonth_Again)->Unit(benchmark::kMillisecond);
 
 void BM_RunningRecords(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     size_t found = 0;
     for (auto _ : state)
         found = size_t(model->runningRecords(TaskType::all).size());
@@ -194,7 +147,7 @@ void BM_RunningRecords(benchmark::State& state) {
 BENCHMARK(BM_RunningRecords)->Unit(benchmark::kMillisecond);
 
 void BM_RecentTasks(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     size_t found = 0;
     for (auto _ : state)
         found = size_t(model->recentTasks(TaskType::all, 20, 30).size());
@@ -203,7 +156,7 @@ void BM_RecentTasks(benchmark::State& state) {
 BENCHMARK(BM_RecentTasks)->Unit(benchmark::kMillisecond);
 
 void BM_SortOrderUnchanged500(benchmark::State& state) {
-    auto model = openModel(*g_outline);
+    auto model = LargeStore::openModel(g_outline->path());
     ObjectContext* view = model->coreDataCoordinator().viewContext();
     for (auto _ : state)
         model->applySortOrder();
@@ -212,7 +165,7 @@ void BM_SortOrderUnchanged500(benchmark::State& state) {
 BENCHMARK(BM_SortOrderUnchanged500)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteProjectWith10000RecordsAndUndo(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     ObjectContext* view = model->coreDataCoordinator().viewContext();
     FetchRequest first(Project::entityName());
     first.sortDescriptors = {SortDescriptor(QStringLiteral("sortIndex"))};
@@ -237,6 +190,39 @@ void BM_DeleteProjectWith10000RecordsAndUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteProjectWith10000RecordsAndUndo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// On the real clock, as an import runs: the records read "now" as they are made.
+void BM_CreateAndSave100000Records(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            QTemporaryDir folder;
+            auto model = LargeStore::openModel(folder.path());
+            ObjectContext* view = model->coreDataCoordinator().viewContext();
+            auto* task = createNewEntity<TimedTask>(*view);
+            LargeStore::saveOrReport(view);
+            Clock::setNowForTesting(QDateTime());
+            state.ResumeTiming();
+            const qint64 spacing = LargeStore::kFirst.secsTo(LargeStore::kLast) / kImportedRecords;
+            for (int i = 0; i < kImportedRecords; ++i) {
+                auto* record = createNewEntity<TimedTaskRecord>(*view);
+                const QDateTime start = LargeStore::kFirst.addSecs(i * spacing);
+                record->writeSilently([&] {
+                    record->setValue(QStringLiteral("timeStart"), start);
+                    record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
+                    record->setValue(QStringLiteral("note"), QStringLiteral("Imported item %1").arg(i));
+                });
+                record->setToOne(QStringLiteral("relatedTask"), task);
+            }
+            LargeStore::saveOrReport(view);
+            state.PauseTiming();
+            Clock::setNowForTesting(kNow);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(kImportedRecords);
+}
+BENCHMARK(BM_CreateAndSave100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -245,9 +231,8 @@ int main(int argc, char** argv) {
     QTemporaryDir outline;
     g_large = &large;
     g_outline = &outline;
-    // "Now" is the end of the data, so that the last 30 days hold records.
-    Clock::setNowForTesting(kLast.addSecs(3600));
-    buildLargeStore(large);
+    Clock::setNowForTesting(kNow);
+    LargeStore::build(large.path());
     buildOutlineStore(outline);
 
     benchmark::Initialize(&argc, argv);

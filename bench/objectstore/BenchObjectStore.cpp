@@ -3,6 +3,10 @@
 // and the resident memory after the month fetch; and creating and saving 100,000 records
 // in a new store, as imports do. Each is measured next to the same work done with plain
 // sqlite3 calls, the floor.
+//
+// With --million, a store of 1,000,000 records is built as well, and counting the records of
+// one month and fetching one month of one concrete record kind are measured on it beside
+// the plain queries (building it takes a while, so it is not in the default run).
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ManagedObject.h"
@@ -22,8 +26,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -37,9 +43,11 @@ const QDateTime kMonthStart(QDate(2023, 6, 1), QTime(0, 0), QTimeZone::utc());
 const QDateTime kMonthEnd(QDate(2023, 7, 1), QTime(0, 0), QTimeZone::utc());
 
 constexpr int kBulkRecords = 100000;
+constexpr int kMillionRecords = 1000000;
 
 QString g_path;
 QString g_folder;
+QString g_millionPath;
 
 std::shared_ptr<ObjectModel> makeModel() {
     auto model = std::make_shared<ObjectModel>(QStringLiteral("Velt3_12"), 12);
@@ -123,8 +131,8 @@ void buildStore() {
         std::fprintf(stderr, "building the store failed\n");
 }
 
-FetchRequest monthRequest() {
-    FetchRequest request(QStringLiteral("ATaskRecord"));
+FetchRequest monthRequest(const QString& entity = QStringLiteral("ATaskRecord")) {
+    FetchRequest request(entity);
     request.predicate =
         Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual, kMonthStart) &&
         Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::less, kMonthEnd);
@@ -355,6 +363,40 @@ void BM_CreateAndSave100000Records(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndSave100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Inserts `count` records one transaction with plain sqlite3 calls, `spacing` seconds
+// apart; answers whether every insert went through.
+bool insertPlainRecords(sqlite3* db, int count, qint64 spacing) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO record (pk, entity, uniqueID, timeStart, timeEnd, note, userID, "
+        "billingState, revision, source, relatedTask) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &statement, nullptr);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool inserted = true;
+    for (int i = 0; i < count; ++i) {
+        const QDateTime start = kFirst.addSecs(i * spacing);
+        const QByteArray uniqueID = recordID(i).toUtf8();
+        const QByteArray note = (QStringLiteral("Worked on item ") + QString::number(i)).toUtf8();
+        sqlite3_bind_int64(statement, 1, i + 1);
+        sqlite3_bind_text(statement, 2, "TimedTaskRecord", -1, SQLITE_STATIC);
+        sqlite3_bind_text(statement, 3, uniqueID.constData(), uniqueID.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(statement, 4, start.toMSecsSinceEpoch());
+        sqlite3_bind_int64(statement, 5, start.addSecs(1800).toMSecsSinceEpoch());
+        sqlite3_bind_text(statement, 6, note.constData(), note.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 7, "ID_LOCAL_USER", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(statement, 8, 0);
+        sqlite3_bind_int64(statement, 9, 0);
+        sqlite3_bind_int64(statement, 10, 0);
+        sqlite3_bind_int64(statement, 11, 2);
+        inserted = sqlite3_step(statement) == SQLITE_DONE && inserted;
+        sqlite3_reset(statement);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(statement);
+    return inserted;
+}
+
 void BM_Plain_Insert100000Records(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
@@ -364,34 +406,8 @@ void BM_Plain_Insert100000Records(benchmark::State& state) {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         state.ResumeTiming();
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "INSERT INTO record (pk, entity, uniqueID, timeStart, timeEnd, note, userID, "
-            "billingState, revision, source, relatedTask) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            -1, &statement, nullptr);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < kBulkRecords; ++i) {
-            const QDateTime start = kFirst.addSecs(i * kSpacing);
-            const QByteArray uniqueID = recordID(i).toUtf8();
-            const QByteArray note = (QStringLiteral("Worked on item ") + QString::number(i)).toUtf8();
-            sqlite3_bind_int64(statement, 1, i + 1);
-            sqlite3_bind_text(statement, 2, "TimedTaskRecord", -1, SQLITE_STATIC);
-            sqlite3_bind_text(statement, 3, uniqueID.constData(), uniqueID.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(statement, 4, start.toMSecsSinceEpoch());
-            sqlite3_bind_int64(statement, 5, start.addSecs(1800).toMSecsSinceEpoch());
-            sqlite3_bind_text(statement, 6, note.constData(), note.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_text(statement, 7, "ID_LOCAL_USER", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(statement, 8, 0);
-            sqlite3_bind_int64(statement, 9, 0);
-            sqlite3_bind_int64(statement, 10, 0);
-            sqlite3_bind_int64(statement, 11, 2);
-            if (sqlite3_step(statement) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(db));
-            sqlite3_reset(statement);
-        }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(statement);
+        if (!insertPlainRecords(db, kBulkRecords, kSpacing))
+            state.SkipWithError(sqlite3_errmsg(db));
         sqlite3_close(db);
         state.PauseTiming();
         removeStore(path);
@@ -400,6 +416,87 @@ void BM_Plain_Insert100000Records(benchmark::State& state) {
     state.counters["records"] = double(kBulkRecords);
 }
 BENCHMARK(BM_Plain_Insert100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store's schema with one task, filled with plain inserts: the store itself is
+// measured on it, not while building it.
+void buildMillionStore() {
+    QFile::rename(makeBulkStore(0), g_millionPath);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_millionPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (!insertPlainRecords(db, kMillionRecords, 3LL * 365 * 86400 / kMillionRecords))
+        std::fprintf(stderr, "building the store of a million records failed\n");
+    sqlite3_close(db);
+    // The first open after an import brings the planner's statistics up to date.
+    ObjectStore::open(g_millionPath, makeModel());
+}
+
+void BM_Million_CountMonth(benchmark::State& state) {
+    auto store = ObjectStore::open(g_millionPath, makeModel());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+    FetchRequest request = monthRequest();
+    request.sortDescriptors.clear();
+    int count = 0;
+    for (auto _ : state)
+        count = context.count(request);
+    state.counters["records"] = double(count);
+}
+
+void BM_Million_Plain_CountMonth(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_millionPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM record WHERE timeStart >= ? AND timeStart < ?", -1,
+                       &statement, nullptr);
+    qint64 count = 0;
+    for (auto _ : state) {
+        sqlite3_bind_int64(statement, 1, kMonthStart.toMSecsSinceEpoch());
+        sqlite3_bind_int64(statement, 2, kMonthEnd.toMSecsSinceEpoch());
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    state.counters["records"] = double(count);
+}
+
+// The abstract kind (every record) and one concrete kind.
+void BM_Million_FetchMonth(benchmark::State& state, const QString& entity) {
+    auto store = ObjectStore::open(g_millionPath, makeModel());
+    size_t fetched = 0;
+    for (auto _ : state) {
+        ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+        fetched = size_t(context.fetch(monthRequest(entity)).size());
+    }
+    state.counters["records"] = double(fetched);
+}
+
+void BM_Million_Plain_FetchMonth(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_millionPath.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    size_t fetched = 0;
+    for (auto _ : state)
+        fetched = plainMonth(db).size();
+    sqlite3_close(db);
+    state.counters["records"] = double(fetched);
+}
+
+void registerMillionBenchmarks() {
+    g_millionPath = g_folder + QStringLiteral("/Million.data");
+    residentAfter([] { buildMillionStore(); });
+    benchmark::RegisterBenchmark("BM_Million_CountMonth", BM_Million_CountMonth)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Million_Plain_CountMonth", BM_Million_Plain_CountMonth)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Million_FetchMonth", BM_Million_FetchMonth,
+                                 QStringLiteral("ATaskRecord"))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Million_FetchMonthOfOneKind", BM_Million_FetchMonth,
+                                 QStringLiteral("TimedTaskRecord"))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Million_Plain_FetchMonth", BM_Million_Plain_FetchMonth)
+        ->Unit(benchmark::kMillisecond);
+}
 
 } // namespace
 
@@ -424,6 +521,12 @@ int main(int argc, char** argv) {
                 store / 1024.0, plain / 1024.0);
 
     QCoreApplication app(argc, argv);
+    const auto million = std::find(argv + 1, argv + argc, std::string_view("--million"));
+    if (million != argv + argc) {
+        std::rotate(million, million + 1, argv + argc);
+        --argc;
+        registerMillionBenchmarks();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

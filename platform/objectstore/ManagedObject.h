@@ -94,6 +94,9 @@ private:
     const EntityDescription* m_entity = nullptr;
     ObjectContext* m_context = nullptr;
     qint64 m_pk = 0;
+    // The latest save of the store whose state of the row the values may hold: a merged
+    // save numbered at most this may be older than them.
+    quint64 m_stamp = 0;
     State m_state = State::gone;
     int m_changedCount = 0;
     // Attributes and to-one primary keys (qint64), by property index.

@@ -25,6 +25,7 @@ void ObjectContext::Private::initObject(ManagedObject* object, const EntityDescr
     object->m_context = q;
     object->m_pk = pk;
     object->m_state = state;
+    object->m_stamp = 0;
     const size_t count = entity->properties().size();
     object->m_values.assign(count, QVariant());
     object->m_changed.clear();
@@ -55,15 +56,15 @@ void ObjectContext::Private::clearChanges(ManagedObject* object) {
 
 void ObjectContext::Private::notify(ManagedObject* object, int property, const QVariant& oldValue,
                                     const QVariant& newValue) {
-    if (object->m_observers.empty())
-        return;
-    // A copy: an observer may add or remove observers.
-    const auto observers = object->m_observers;
-    const QString& key = object->m_entity->properties()[size_t(property)].name;
-    for (const auto& entry : observers) {
+    // Copies of the key's observers: an observer may add or remove observers.
+    std::vector<ManagedObject::Observer> observers;
+    for (const auto& entry : object->m_observers) {
         if (entry.property == property)
-            entry.observer(object, key, oldValue, newValue);
+            observers.push_back(entry.observer);
     }
+    const QString& key = object->m_entity->properties()[size_t(property)].name;
+    for (const auto& observer : observers)
+        observer(object, key, oldValue, newValue);
 }
 
 void ObjectContext::Private::registerUndo(std::function<void()> action) {

@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ObjectModel.h"
+#include "platform/objectstore/ObjectStore.h"
 
 ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
     const EntityDescription* entity = statements.rowEntity(row);
@@ -9,6 +10,8 @@ ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
         return nullptr;
     ManagedObject* object = entity->makeObject();
     initObject(object, entity, StoreStatements::rowKey(row), State::committed);
+    // Read after the row's snapshot began, so no save numbered above it is in the row.
+    object->m_stamp = store->saveSequence();
     statements.readValues(row, *entity, object->m_values);
     return object;
 }
@@ -100,7 +103,6 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     if (!d->connection.isOpen())
         return fail(d->connectionError);
 
-    const TableDescription& table = d->table(entity->table());
     const QStringList kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
     std::optional<SqlCondition> condition;
     if (request.predicate)
@@ -110,8 +112,7 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
 
     RowQuery query;
     query.table = entity->table();
-    if (kinds.size() != table.root->kindNames().size())
-        query.kinds = kinds;
+    query.kinds = kinds;
     if (condition) {
         query.condition = condition->sql;
         query.values = condition->values;

@@ -74,13 +74,32 @@ struct ObjectContext::Private {
     // An object made from the current row, not yet registered; null for an unknown entity.
     ManagedObject* makeFromRow(const SqliteStatement& row);
 
+    // Saving (ObjectContextSave.cpp).
+    struct KeyChange {
+        ManagedObject* object;
+        qint64 from;
+        qint64 to;
+    };
+    // Inside the write transaction: gives a new key to each inserted object whose key
+    // another process stored meanwhile.
+    bool claimKeys(const QList<ManagedObject*>& objects, std::vector<KeyChange>& changes);
+    void applyKeyChanges(const std::vector<KeyChange>& changes, bool undo);
+    // Inside the write transaction: a failure for each to-one key that names no stored
+    // row nor an object of this save.
+    bool checkReferences(const QList<ManagedObject*>& objects, QList<ValidationFailure>& failures);
+
     // Merging (ObjectContextSave.cpp).
     enum class Change { inserted, updated, deleted };
-    void mergeRow(const SaveNotification::Row& row, Change change);
+    void mergeRow(const SaveNotification::Row& row, Change change, quint64 sequence);
+    // The stored values of the row's keys; false when the row is gone.
+    bool readStoredValues(const SaveNotification::Row& row, std::vector<std::pair<int, QVariant>>& values);
+    // Unsaved to-one keys that name objects deleted elsewhere are cleared (the delete
+    // rule nullify), so that no save stores them.
+    void nullifyReferences(const QHash<quint64, ManagedObject*>& deletedObjects);
     // The registered object a to-one value points at, when its inverse set is loaded here.
     ManagedObject* loadedOwner(const PropertyDescription& property, const QVariant& value) const;
     // Brings an object of another context's insert into this one from the saved values.
-    ManagedObject* materialize(const SaveNotification::Row& row);
+    ManagedObject* materialize(const SaveNotification::Row& row, quint64 sequence);
 
     static bool sameValue(const QVariant& a, const QVariant& b) {
         return a.isValid() == b.isValid() && (!a.isValid() || a == b);

@@ -13,6 +13,16 @@ bool failSave(StoreError* error, StoreError::Code code, const QString& message) 
     return false;
 }
 
+bool failValidation(StoreError* error, const QList<ValidationFailure>& failures) {
+    if (error) {
+        error->code = failures.size() == 1 ? StoreError::Code::validationFailed
+                                           : StoreError::Code::multipleValidationErrors;
+        error->message = failures.first().message;
+        error->failures = failures;
+    }
+    return false;
+}
+
 SaveNotification::Row rowOf(const ManagedObject* object) {
     SaveNotification::Row row;
     row.id = object->objectID();
@@ -39,23 +49,24 @@ bool ObjectContext::save(StoreError* error) {
         for (ManagedObject* object : *list)
             failures.append(object->validateForSave());
     }
-    if (!failures.isEmpty()) {
-        if (error) {
-            error->code = failures.size() == 1 ? StoreError::Code::validationFailed
-                                               : StoreError::Code::multipleValidationErrors;
-            error->message = failures.first().message;
-            error->failures = failures;
-        }
-        return false;
-    }
+    if (!failures.isEmpty())
+        return failValidation(error, failures);
     if (!d->connection.isOpen())
         return failSave(error, StoreError::Code::incompleteSave, d->connectionError);
 
     auto notification = std::make_shared<SaveNotification>();
     notification->context = this;
     StoreStatements& statements = d->statements;
+    std::vector<Private::KeyChange> keyChanges;
     auto write = [&]() -> bool {
-        if (!statements.begin())
+        if (!statements.begin(inserted.size() + updated.size() + deleted.size()))
+            return false;
+        notification->sequence = d->store->nextSaveSequence();
+        if (!d->claimKeys(inserted, keyChanges))
+            return false;
+        QList<ManagedObject*> referring = inserted;
+        referring.append(updated);
+        if (!d->checkReferences(referring, failures) || !failures.isEmpty())
             return false;
         for (ManagedObject* object : inserted) {
             if (!statements.insertRow(*object->m_entity, object->m_pk, object->m_values))
@@ -99,15 +110,20 @@ bool ObjectContext::save(StoreError* error) {
     if (!write()) {
         const QString message = statements.lastError();
         statements.rollback();
-        return failSave(error, StoreError::Code::incompleteSave, message);
+        d->applyKeyChanges(keyChanges, true);
+        return failures.isEmpty() ? failSave(error, StoreError::Code::incompleteSave, message)
+                                  : failValidation(error, failures);
     }
 
     for (ManagedObject* object : inserted) {
         object->m_state = Private::State::committed;
+        object->m_stamp = notification->sequence;
         d->clearChanges(object);
     }
-    for (ManagedObject* object : updated)
+    for (ManagedObject* object : updated) {
+        object->m_stamp = notification->sequence;
         d->clearChanges(object);
+    }
     for (ManagedObject* object : deleted) {
         object->m_state = Private::State::gone;
         d->registered.remove(object->objectID().key());
@@ -116,6 +132,18 @@ bool ObjectContext::save(StoreError* error) {
     d->updated.clear();
     d->deleted.clear();
     d->hasChanges = false;
+
+    // A large import changes what the planner should choose.
+    constexpr qsizetype kLargeInsert = 1000;
+    if (inserted.size() >= kLargeInsert) {
+        QHash<int, qsizetype> insertedRows;
+        for (const ManagedObject* object : inserted)
+            ++insertedRows[object->m_entity->table()];
+        for (auto rows = insertedRows.cbegin(); rows != insertedRows.cend(); ++rows) {
+            if (rows.value() >= kLargeInsert)
+                statements.refreshStatistics(rows.key(), true);
+        }
+    }
 
     // The merges are queued first, so that whatever an observer queues for another
     // context's thread finds the save merged there.
@@ -130,14 +158,110 @@ void ObjectContext::mergeChanges(const SaveNotification& notification) {
     if (notification.context == this)
         return;
     d->merging = true;
-    for (const SaveNotification::Row& row : notification.deleted)
-        d->mergeRow(row, Private::Change::deleted);
+    QHash<quint64, ManagedObject*> deletedObjects;
+    for (const SaveNotification::Row& row : notification.deleted) {
+        if (ManagedObject* object = d->registeredObject(row.id))
+            deletedObjects.insert(row.id.key(), object);
+        d->mergeRow(row, Private::Change::deleted, notification.sequence);
+    }
+    if (!deletedObjects.isEmpty())
+        d->nullifyReferences(deletedObjects);
     d->updateHasChanges();
     for (const SaveNotification::Row& row : notification.updated)
-        d->mergeRow(row, Private::Change::updated);
+        d->mergeRow(row, Private::Change::updated, notification.sequence);
     for (const SaveNotification::Row& row : notification.inserted)
-        d->mergeRow(row, Private::Change::inserted);
+        d->mergeRow(row, Private::Change::inserted, notification.sequence);
     d->merging = false;
+}
+
+bool ObjectContext::Private::claimKeys(const QList<ManagedObject*>& objects,
+                                       std::vector<KeyChange>& changes) {
+    // The objects come by table, so each table's largest stored key is read once.
+    int table = -1;
+    qint64 largest = 0;
+    for (ManagedObject* object : objects) {
+        if (object->m_entity->table() != table) {
+            table = object->m_entity->table();
+            const std::optional<qint64> stored = statements.maxKey(table);
+            if (!stored)
+                return false;
+            largest = *stored;
+            store->reserveKeysAbove(table, largest);
+        }
+        if (object->m_pk > largest)
+            continue;
+        const std::optional<bool> taken = statements.hasRow(table, object->m_pk);
+        if (!taken)
+            return false;
+        if (*taken)
+            changes.push_back({object, object->m_pk, store->nextPrimaryKey(table)});
+    }
+    applyKeyChanges(changes, false);
+    return true;
+}
+
+void ObjectContext::Private::applyKeyChanges(const std::vector<KeyChange>& changes, bool undo) {
+    if (changes.empty())
+        return;
+    QHash<quint64, qint64> moved;
+    for (const KeyChange& change : changes) {
+        const int table = change.object->m_entity->table();
+        const qint64 from = undo ? change.to : change.from;
+        const qint64 to = undo ? change.from : change.to;
+        registered.remove(ObjectID{table, from}.key());
+        change.object->m_pk = to;
+        registered.insert(ObjectID{table, to}.key(), change.object);
+        moved.insert(ObjectID{table, from}.key(), to);
+    }
+    // Only unsaved objects can hold the key of an object not saved yet.
+    for (const QSet<ManagedObject*>* set : {&inserted, &updated}) {
+        for (ManagedObject* object : *set) {
+            const auto& properties = object->m_entity->properties();
+            for (size_t i = 0; i < properties.size(); ++i) {
+                QVariant& value = object->m_values[i];
+                if (!properties[i].isToOne() || !value.isValid())
+                    continue;
+                const auto found =
+                    moved.constFind(ObjectID{properties[i].target->table(), value.toLongLong()}.key());
+                if (found != moved.constEnd())
+                    value = QVariant(*found);
+            }
+        }
+    }
+}
+
+bool ObjectContext::Private::checkReferences(const QList<ManagedObject*>& objects,
+                                             QList<ValidationFailure>& failures) {
+    // Most objects of a large save name the same few targets.
+    QHash<quint64, bool> known;
+    for (ManagedObject* object : objects) {
+        const auto& properties = object->m_entity->properties();
+        for (size_t i = 0; i < properties.size(); ++i) {
+            const PropertyDescription& property = properties[i];
+            const QVariant& value = object->m_values[i];
+            if (!property.isToOne() || !value.isValid() ||
+                (object->m_state != State::inserted && !object->isKeyChanged(int(i))))
+                continue;
+            const ObjectID target{property.target->table(), value.toLongLong()};
+            auto found = known.find(target.key());
+            if (found == known.end()) {
+                const ManagedObject* local = registeredObject(target);
+                bool exists = local && local->m_state == State::inserted;
+                if (!local || local->m_state == State::committed) {
+                    const std::optional<bool> stored = statements.hasRow(target.table, target.pk);
+                    if (!stored)
+                        return false;
+                    exists = *stored;
+                }
+                found = known.insert(target.key(), exists);
+            }
+            if (!*found)
+                failures.append({object, property.name, QVariant(),
+                                 property.name + QStringLiteral(" refers to a ") + property.target->name() +
+                                     QStringLiteral(" that was deleted")});
+        }
+    }
+    return true;
 }
 
 ManagedObject* ObjectContext::Private::loadedOwner(const PropertyDescription& property,
@@ -152,7 +276,7 @@ ManagedObject* ObjectContext::Private::loadedOwner(const PropertyDescription& pr
 // loaded sets and the context; a registered updated object takes the values it has not
 // changed itself (merge by property); any other row joins the loaded sets its to-one keys
 // point at, read from the store or made from the row when it is not registered here.
-void ObjectContext::Private::mergeRow(const SaveNotification::Row& row, Change change) {
+void ObjectContext::Private::mergeRow(const SaveNotification::Row& row, Change change, quint64 sequence) {
     ManagedObject* object = registeredObject(row.id);
     const auto& properties = row.entity->properties();
 
@@ -178,14 +302,26 @@ void ObjectContext::Private::mergeRow(const SaveNotification::Row& row, Change c
             if (!owner)
                 continue;
             if (!object)
-                object = change == Change::inserted ? materialize(row) : q->existingObject(row.id);
+                object = change == Change::inserted ? materialize(row, sequence) : q->existingObject(row.id);
             if (object)
                 addMember(owner, description.inverse, object, false);
         }
         return;
     }
 
-    for (const auto& [property, value] : row.values) {
+    // Saves are merged in the order they were announced, not always the one in which they
+    // reached the file: this context may hold a later state of the row already (its own
+    // later save, or a read after this save). The store's values then replace the save's.
+    std::vector<std::pair<int, QVariant>> storedValues;
+    const std::vector<std::pair<int, QVariant>>* values = &row.values;
+    if (sequence <= object->m_stamp) {
+        if (!readStoredValues(row, storedValues))
+            return;
+        values = &storedValues;
+    } else {
+        object->m_stamp = sequence;
+    }
+    for (const auto& [property, value] : *values) {
         if (object->isKeyChanged(property))
             continue;
         const QVariant oldValue = object->m_values[size_t(property)];
@@ -210,9 +346,42 @@ void ObjectContext::Private::mergeRow(const SaveNotification::Row& row, Change c
     }
 }
 
-ManagedObject* ObjectContext::Private::materialize(const SaveNotification::Row& row) {
+bool ObjectContext::Private::readStoredValues(const SaveNotification::Row& row,
+                                              std::vector<std::pair<int, QVariant>>& values) {
+    auto stored = statements.selectByKey(row.id.table, row.id.pk);
+    if (!stored || !stored->next())
+        return false;
+    std::vector<QVariant> all(row.entity->properties().size());
+    statements.readValues(*stored, *row.entity, all);
+    for (const auto& [property, value] : row.values)
+        values.emplace_back(property, all[size_t(property)]);
+    return true;
+}
+
+void ObjectContext::Private::nullifyReferences(const QHash<quint64, ManagedObject*>& deletedObjects) {
+    for (const QSet<ManagedObject*>* set : {&inserted, &updated}) {
+        for (ManagedObject* object : *set) {
+            const auto& properties = object->m_entity->properties();
+            for (size_t i = 0; i < properties.size(); ++i) {
+                const QVariant value = object->m_values[i];
+                if (!properties[i].isToOne() || !value.isValid())
+                    continue;
+                ManagedObject* target = deletedObjects.value(
+                    ObjectID{properties[i].target->table(), value.toLongLong()}.key(), nullptr);
+                if (!target)
+                    continue;
+                object->m_values[i] = QVariant();
+                markChanged(object, int(i));
+                notify(object, int(i), objectValue(target), QVariant());
+            }
+        }
+    }
+}
+
+ManagedObject* ObjectContext::Private::materialize(const SaveNotification::Row& row, quint64 sequence) {
     ManagedObject* object = row.entity->makeObject();
     initObject(object, row.entity, row.id.pk, State::committed);
+    object->m_stamp = sequence;
     for (const auto& [property, value] : row.values)
         object->m_values[size_t(property)] = value;
     adopt(object);

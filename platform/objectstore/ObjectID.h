@@ -4,7 +4,8 @@
 #include <QtCore/QMetaType>
 
 // The permanent identity of a stored object: its table (one per root entity) and
-// primary key. Valid in every context of the same store.
+// primary key. Valid in every context of the same store. An object not yet saved may get
+// another key at its first save, when another process on the file took its key first.
 struct ObjectID {
     int table = -1;
     qint64 pk = 0;

@@ -115,6 +115,7 @@ struct ObjectStore::Private {
     QString uuid;
     std::shared_ptr<ObjectModel> model;
     std::unique_ptr<std::atomic<qint64>[]> nextKeys;
+    std::atomic<quint64> saveSequence{0};
     // The connection that opened the store, kept for the first context: each connection
     // reads the schema once more.
     std::unique_ptr<SqliteConnection> spareConnection;
@@ -140,19 +141,57 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
     SqliteConnection connection;
     if (!connection.open(path))
         return fail(StoreError::Code::openFailed, connection.lastError());
-    if (!connection.execute(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)")))
-        return fail(StoreError::Code::openFailed, connection.lastError());
+    if (connection.isReadOnly())
+        return fail(StoreError::Code::openFailed, QStringLiteral("the file cannot be written: ") + path);
 
+    // Whose file it is and which version wrote it are decided before anything is written.
+    std::optional<QString> stored;
+    QString uuid;
+    {
+        auto tables =
+            connection.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        if (!tables)
+            return fail(StoreError::Code::openFailed, connection.lastError());
+        bool empty = true;
+        bool hasMeta = false;
+        while (tables->next()) {
+            empty = false;
+            hasMeta = hasMeta || tables->text(0) == QLatin1String("meta");
+        }
+        if (tables->failed()) {
+            connection.noteError();
+            return fail(StoreError::Code::openFailed, connection.lastError());
+        }
+        if (hasMeta) {
+            stored = metaValue(connection, QStringLiteral("model_version"));
+            uuid = metaValue(connection, QStringLiteral("store_uuid")).value_or(QString());
+        }
+        if (!empty && (!stored || uuid.isEmpty()))
+            return fail(StoreError::Code::openFailed,
+                        QStringLiteral("the file is a database of another program: ") + path);
+    }
     StoreStatements statements(connection, *model);
     const int version = model->version();
-    const std::optional<QString> stored = metaValue(connection, QStringLiteral("model_version"));
-    QString uuid = metaValue(connection, QStringLiteral("store_uuid")).value_or(QString());
+    int storedVersion = version;
+    if (stored) {
+        bool numeric = false;
+        storedVersion = stored->toInt(&numeric);
+        if (!numeric)
+            return fail(StoreError::Code::openFailed, QStringLiteral("unreadable model version ") + *stored);
+        if (storedVersion > version)
+            return fail(StoreError::Code::newerModelVersion, QStringLiteral("store version ") + *stored +
+                                                                 QStringLiteral(", model version ") +
+                                                                 QString::number(version));
+    }
+    if (!connection.useWriteAheadLog())
+        return fail(StoreError::Code::openFailed, connection.lastError());
 
     if (!stored) {
         uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         const bool created =
-            statements.begin() && ensureSchema(connection, *model) &&
+            statements.begin() &&
+            connection.execute(QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT)")) &&
+            ensureSchema(connection, *model) &&
             setMetaValue(connection, QStringLiteral("store_uuid"), uuid) &&
             setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
             statements.commit();
@@ -161,34 +200,24 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
             statements.rollback();
             return fail(StoreError::Code::openFailed, message);
         }
-    } else {
-        bool numeric = false;
-        const int storedVersion = stored->toInt(&numeric);
-        if (!numeric)
-            return fail(StoreError::Code::openFailed, QStringLiteral("unreadable model version ") + *stored);
-        if (storedVersion > version)
-            return fail(StoreError::Code::newerModelVersion, QStringLiteral("store version ") + *stored +
-                                                                 QStringLiteral(", model version ") +
-                                                                 QString::number(version));
-        if (storedVersion < version) {
-            if (!connection.copyTo(path + QStringLiteral(".v") + *stored + QStringLiteral(".bak")))
-                return fail(StoreError::Code::migrationFailed, connection.lastError());
-            bool upgraded = statements.begin() && ensureSchema(connection, *model);
-            for (int from = storedVersion; upgraded && from < version; ++from) {
-                const auto step = model->upgradeSteps().find(from);
-                if (step == model->upgradeSteps().end())
-                    continue;
-                StoreMigration migration(connection, from, from + 1);
-                upgraded = step->second(migration);
-            }
-            upgraded = upgraded &&
-                       setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
-                       statements.commit();
-            if (!upgraded) {
-                const QString message = connection.lastError();
-                statements.rollback();
-                return fail(StoreError::Code::migrationFailed, message);
-            }
+    } else if (storedVersion < version) {
+        if (!connection.copyTo(path + QStringLiteral(".v") + *stored + QStringLiteral(".bak")))
+            return fail(StoreError::Code::migrationFailed, connection.lastError());
+        bool upgraded = statements.begin() && ensureSchema(connection, *model);
+        for (int from = storedVersion; upgraded && from < version; ++from) {
+            const auto step = model->upgradeSteps().find(from);
+            if (step == model->upgradeSteps().end())
+                continue;
+            StoreMigration migration(connection, from, from + 1);
+            upgraded = step->second(migration);
+        }
+        upgraded = upgraded &&
+                   setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
+                   statements.commit();
+        if (!upgraded) {
+            const QString message = connection.lastError();
+            statements.rollback();
+            return fail(StoreError::Code::migrationFailed, message);
         }
     }
 
@@ -203,6 +232,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
         if (!maxKey)
             return fail(StoreError::Code::openFailed, connection.lastError());
         store->d->nextKeys[t] = *maxKey + 1;
+        statements.refreshStatistics(int(t), false);
     }
     store->d->spareConnection = std::make_unique<SqliteConnection>();
     *store->d->spareConnection = std::move(connection);
@@ -234,6 +264,21 @@ qint64 ObjectStore::nextPrimaryKey(int table) {
     return d->nextKeys[size_t(table)]++;
 }
 
+void ObjectStore::reserveKeysAbove(int table, qint64 key) {
+    std::atomic<qint64>& next = d->nextKeys[size_t(table)];
+    qint64 current = next.load();
+    while (current <= key && !next.compare_exchange_weak(current, key + 1)) {
+    }
+}
+
+quint64 ObjectStore::nextSaveSequence() {
+    return ++d->saveSequence;
+}
+
+quint64 ObjectStore::saveSequence() const {
+    return d->saveSequence.load();
+}
+
 bool ObjectStore::openConnection(SqliteConnection& connection, QString* error) const {
     {
         std::lock_guard lock(d->contextsMutex);
@@ -243,7 +288,7 @@ bool ObjectStore::openConnection(SqliteConnection& connection, QString* error) c
             return true;
         }
     }
-    if (connection.open(d->path, false))
+    if (connection.open(d->path, false) && connection.useWriteAheadLog())
         return true;
     if (error)
         *error = connection.lastError();

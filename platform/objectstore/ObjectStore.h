@@ -33,6 +33,12 @@ public:
 
     // What contexts use.
     qint64 nextPrimaryKey(int table);
+    // Keys handed out from now on are above `key` (the largest one stored).
+    void reserveKeysAbove(int table, qint64 key);
+    // Numbers the saves in the order they reach the file: taken inside the write
+    // transaction. `saveSequence()` is the number of the latest save begun.
+    quint64 nextSaveSequence();
+    quint64 saveSequence() const;
     bool openConnection(SqliteConnection& connection, QString* error) const;
     void addContext(ObjectContext* context);
     void removeContext(ObjectContext* context);

@@ -13,6 +13,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
+#include <cmath>
+
 namespace {
 
 using Operator = Predicate::Operator;
@@ -28,14 +30,38 @@ QString column(int alias, const QString& name) {
     return aliasName(alias) + QLatin1Char('.') + StoreSql::quoted(name);
 }
 
-const PropertyDescription* findProperty(const EntityDescription& entity, const QString& name) {
-    if (const PropertyDescription* property = entity.property(name))
+// The property of the entity or of one below it, and the entity that declares it.
+const PropertyDescription* findProperty(const EntityDescription& entity, const QString& name,
+                                        const EntityDescription** owner = nullptr) {
+    if (const PropertyDescription* property = entity.property(name)) {
+        if (owner)
+            *owner = &entity;
         return property;
+    }
     for (const EntityDescription* sub : entity.subentities()) {
-        if (const PropertyDescription* property = findProperty(*sub, name))
+        if (const PropertyDescription* property = findProperty(*sub, name, owner))
             return property;
     }
     return nullptr;
+}
+
+// A number as SQL compares it with a column of the type the way the in-memory evaluation
+// does; nothing where they would part. Memory compares an integer with a float as two
+// doubles and SQL exactly, which differ beyond 2^53, and SQL has no NaN.
+std::optional<QVariant> numericForm(AttributeType type, const QVariant& value) {
+    constexpr double kExactLimit = 9007199254740992.0;
+    if (!ValueCoding::isNumeric(value))
+        return std::nullopt;
+    if (Numbers::isFloat(value)) {
+        const double number = value.toDouble();
+        if (std::isnan(number) || (type != AttributeType::real && std::abs(number) >= kExactLimit))
+            return std::nullopt;
+        return QVariant(number);
+    }
+    const qint64 number = value.toLongLong();
+    if (type == AttributeType::real && std::abs(double(number)) >= kExactLimit)
+        return std::nullopt;
+    return QVariant(number);
 }
 
 // The constant in the form its column stores, when it is a present value of the
@@ -56,11 +82,7 @@ std::optional<QVariant> storedForm(AttributeType type, bool foreignKey, int targ
     case AttributeType::integer:
     case AttributeType::real:
     case AttributeType::boolean:
-        if (!ValueCoding::isNumeric(value))
-            return std::nullopt;
-        if (Numbers::isFloat(value))
-            return QVariant(value.toDouble());
-        return QVariant(value.toLongLong());
+        return numericForm(type, value);
     case AttributeType::date:
         if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid())
             return std::nullopt;
@@ -319,9 +341,9 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         if (operand.kind() != Expression::Kind::keyPath || operand.path().contains(u'.'))
             return std::nullopt;
         const PropertyDescription* property = findProperty(entity, operand.path());
+        const auto value = numericForm(AttributeType::integer, constant);
         if (!property || !property->isAttribute() ||
-            (property->type != AttributeType::integer && property->type != AttributeType::boolean) ||
-            !ValueCoding::isNumeric(constant))
+            (property->type != AttributeType::integer && property->type != AttributeType::boolean) || !value)
             return std::nullopt;
         const QString expression =
             QStringLiteral("(") + column(alias, property->name) + QStringLiteral(" & ?)");
@@ -334,18 +356,19 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
             symbol = orderingSymbol(op);
         else
             return std::nullopt;
-        return SqlCondition{expression + QLatin1Char(' ') + symbol + QStringLiteral(" ?"),
-                            {left.mask(), constant.toLongLong()},
-                            true};
+        return SqlCondition{
+            expression + QLatin1Char(' ') + symbol + QStringLiteral(" ?"), {left.mask(), *value}, true};
     }
 
     case Expression::Kind::count:
     case Expression::Kind::subqueryCount: {
-        if (left.path().contains(u'.') || !ValueCoding::isNumeric(constant))
+        const auto value = numericForm(AttributeType::integer, constant);
+        if (left.path().contains(u'.') || !value)
             return std::nullopt;
         if (op != Operator::equal && op != Operator::notEqual && !isOrdering(op))
             return std::nullopt;
-        const PropertyDescription* property = findProperty(entity, left.path());
+        const EntityDescription* owner = nullptr;
+        const PropertyDescription* property = findProperty(entity, left.path(), &owner);
         if (!property || !property->isToMany())
             return std::nullopt;
         const EntityDescription* target = property->target;
@@ -353,10 +376,18 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         const TableDescription& table = m_model.tables()[size_t(target->table())];
         const QString inner = aliasName(alias + 1);
         SqlCondition condition;
-        condition.sql = QStringLiteral("(SELECT COUNT(*) FROM ") + StoreSql::quoted(table.name) +
-                        QStringLiteral(" AS ") + inner + QStringLiteral(" WHERE ") +
-                        column(alias + 1, inverse.name) + QStringLiteral(" = ") + aliasName(alias) +
-                        QStringLiteral(".pk");
+        // Objects of kinds without the relationship have no count (NULL), as in memory.
+        if (owner != &entity) {
+            condition.sql = QStringLiteral("CASE WHEN ") +
+                            StoreSql::kindFilter(aliasName(alias), owner->kindNames().size()) +
+                            QStringLiteral(" THEN ");
+            for (const QString& name : owner->kindNames())
+                condition.values.append(name);
+        }
+        condition.sql += QStringLiteral("(SELECT COUNT(*) FROM ") + StoreSql::quoted(table.name) +
+                         QStringLiteral(" AS ") + inner + QStringLiteral(" WHERE ") +
+                         column(alias + 1, inverse.name) + QStringLiteral(" = ") + aliasName(alias) +
+                         QStringLiteral(".pk");
         if (target != table.root) {
             condition.sql +=
                 QStringLiteral(" AND ") + StoreSql::kindFilter(inner, target->kindNames().size());
@@ -371,10 +402,13 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
             condition.values.append(sub->values);
         }
         QString symbol = op == Operator::equal      ? QStringLiteral("=")
-                         : op == Operator::notEqual ? QStringLiteral("<>")
+                         : op == Operator::notEqual ? QStringLiteral("IS NOT")
                                                     : orderingSymbol(op);
-        condition.sql += QStringLiteral(") ") + symbol + QStringLiteral(" ?");
-        condition.values.append(constant);
+        condition.sql += QLatin1Char(')');
+        if (owner != &entity)
+            condition.sql += QStringLiteral(" END");
+        condition.sql += QLatin1Char(' ') + symbol + QStringLiteral(" ?");
+        condition.values.append(*value);
         return condition;
     }
     }

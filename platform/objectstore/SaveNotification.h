@@ -29,6 +29,8 @@ struct SaveNotification {
     };
 
     ObjectContext* context = nullptr;
+    // The save's place among the store's saves (ObjectStore::nextSaveSequence).
+    quint64 sequence = 0;
     QList<ManagedObject*> insertedObjects;
     QList<ManagedObject*> updatedObjects;
     QList<ManagedObject*> deletedObjects;

@@ -93,12 +93,18 @@ bool SqliteConnection::open(const QString& path, bool create) {
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_create_function_v2(m_db, "velt_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
-    if (!execute(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-        !execute(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
-        close();
-        return false;
-    }
     return true;
+}
+
+bool SqliteConnection::useWriteAheadLog() {
+    // A save is a user's work: FULL syncs the log at every commit, so that a power loss
+    // keeps every save that was reported done.
+    return execute(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+           execute(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+bool SqliteConnection::isReadOnly() const {
+    return sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void SqliteConnection::close() {

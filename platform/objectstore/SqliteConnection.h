@@ -42,9 +42,13 @@ public:
     // Takes over the other's database and statements; none of them may be in use.
     SqliteConnection& operator=(SqliteConnection&& other) noexcept;
 
-    // Opens (creating when allowed) the file in WAL mode with a busy timeout and the
-    // text-folding function that predicates use.
+    // Opens (creating when allowed) the file with a busy timeout and the text-folding
+    // function that predicates use. Nothing is written to the file yet.
     bool open(const QString& path, bool create = true);
+    // Switches the file to write-ahead logging, each commit synced to disk.
+    bool useWriteAheadLog();
+    // Whether the file could only be opened for reading.
+    bool isReadOnly() const;
     void close();
     bool isOpen() const { return m_db != nullptr; }
 

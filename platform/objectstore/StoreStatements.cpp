@@ -23,9 +23,9 @@ QString selectRows(const TableDescription& table) {
     return sql + QStringLiteral(" FROM ") + StoreSql::quoted(table.name) + QStringLiteral(" AS t0");
 }
 
-QString whereClause(const RowQuery& query, QVariantList& values) {
+QString whereClause(const RowQuery& query, const TableDescription& table, QVariantList& values) {
     QStringList terms;
-    if (!query.kinds.isEmpty()) {
+    if (!query.kinds.isEmpty() && query.kinds.size() != table.root->kindNames().size()) {
         terms.append(StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size()));
         for (const QString& kind : query.kinds)
             values.append(kind);
@@ -114,7 +114,7 @@ SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& ta
 
 SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
     QVariantList values;
-    QString sql = m_selects[size_t(query.table)] + whereClause(query, values);
+    QString sql = m_selects[size_t(query.table)] + whereClause(query, table(query.table), values);
     if (query.limit > 0) {
         QStringList terms;
         for (const RowQuery::Order& order : query.order)
@@ -130,7 +130,7 @@ SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
 std::optional<qint64> StoreStatements::count(const RowQuery& query) {
     QVariantList values;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + StoreSql::quoted(table(query.table).name) +
-                        QStringLiteral(" AS t0") + whereClause(query, values);
+                        QStringLiteral(" AS t0") + whereClause(query, table(query.table), values);
     auto statement = prepare(sql, values);
     if (!statement || !statement->next())
         return std::nullopt;
@@ -143,6 +143,45 @@ std::optional<qint64> StoreStatements::maxKey(int table) {
     if (!statement || !statement->next())
         return std::nullopt;
     return statement->int64(0);
+}
+
+std::optional<bool> StoreStatements::hasRow(int table, qint64 pk) {
+    auto statement = prepare(QStringLiteral("SELECT 1 FROM ") + StoreSql::quoted(this->table(table).name) +
+                                 QStringLiteral(" WHERE pk = ?"),
+                             {pk});
+    if (!statement)
+        return std::nullopt;
+    const bool found = statement->next();
+    if (statement->failed()) {
+        m_connection.noteError();
+        return std::nullopt;
+    }
+    return found;
+}
+
+void StoreStatements::refreshStatistics(int table, bool afterImport) {
+    // Small tables are read whole whatever the plan.
+    constexpr qint64 kSmallTable = 1000;
+    const QString name = StoreSql::quoted(this->table(table).name);
+    qint64 analysed = 0;
+    {
+        // The first figure of a statistics row is the table's row count when it was made.
+        auto stat = prepare(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? LIMIT 1"),
+                            {this->table(table).name});
+        if (stat && stat->next())
+            analysed = stat->text(0).section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    if (analysed > 0 && !afterImport)
+        return;
+    qint64 rows = 0;
+    {
+        auto count = prepare(QStringLiteral("SELECT COUNT(*) FROM ") + name, {});
+        if (!count || !count->next())
+            return;
+        rows = count->int64(0);
+    }
+    if (rows >= kSmallTable && (analysed == 0 || rows > 2 * analysed || 2 * rows < analysed))
+        m_connection.execute(QStringLiteral("ANALYZE ") + name);
 }
 
 qint64 StoreStatements::rowKey(const SqliteStatement& row) {
@@ -168,16 +207,31 @@ void StoreStatements::readValues(const SqliteStatement& row, const EntityDescrip
     }
 }
 
-bool StoreStatements::begin() {
+namespace {
+constexpr qsizetype kLargeWrite = 10000;
+} // namespace
+
+bool StoreStatements::begin(qsizetype rows) {
+    // In KiB: 64 MiB for a large write, SQLite's default of 2 MiB otherwise.
+    m_largeCache = rows >= kLargeWrite && m_connection.execute(QStringLiteral("PRAGMA cache_size = -65536"));
     return m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool StoreStatements::commit() {
-    return m_connection.execute(QStringLiteral("COMMIT"));
+    const bool committed = m_connection.execute(QStringLiteral("COMMIT"));
+    if (committed)
+        endLargeWrite();
+    return committed;
 }
 
 void StoreStatements::rollback() {
     m_connection.execute(QStringLiteral("ROLLBACK"));
+    endLargeWrite();
+}
+
+void StoreStatements::endLargeWrite() {
+    if (std::exchange(m_largeCache, false))
+        m_connection.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
 bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,

@@ -23,7 +23,8 @@ struct RowQuery {
     };
 
     int table = -1;
-    // Only rows of these entities; every row of the table when empty.
+    // Only rows of these entities; every row of the table when empty or when they are
+    // every kind the table holds.
     QStringList kinds;
     // A WHERE fragment (a predicate's) with its bound values.
     QString condition;
@@ -49,6 +50,14 @@ public:
     SqliteConnection::Use select(const RowQuery& query);
     std::optional<qint64> count(const RowQuery& query);
     std::optional<qint64> maxKey(int table);
+    std::optional<bool> hasRow(int table, qint64 pk);
+
+    // Makes the planner's statistics of a table that is not small when it has none or,
+    // after a large import (`afterImport`), when it has doubled or halved since they were
+    // made. Without them SQLite prefers any equality (an entity, a to-one key) to a range
+    // of dates, and reads most of a large table for a month. Their proportions hold while
+    // a table grows slowly. A failure costs speed only.
+    void refreshStatistics(int table, bool afterImport);
 
     static qint64 rowKey(const SqliteStatement& row);
     // The row's entity; null for one the model does not know.
@@ -58,7 +67,9 @@ public:
                     std::vector<QVariant>& values) const;
 
     // Writing, inside one transaction.
-    bool begin();
+    // A transaction that writes `rows` rows; a large one gets a larger page cache for its
+    // time, so that its index pages are not written out and read back midway.
+    bool begin(qsizetype rows = 0);
     bool commit();
     void rollback();
     // Every stored property of the entity, by property index.
@@ -73,6 +84,7 @@ public:
 private:
     const TableDescription& table(int index) const;
     SqliteConnection::Use prepare(const QString& sql, const QVariantList& values);
+    void endLargeWrite();
     bool run(SqliteConnection::Use statement);
 
     SqliteConnection& m_connection;
@@ -80,6 +92,7 @@ private:
     // "SELECT <every column> FROM <table> AS t0" by table.
     std::vector<QString> m_selects;
     QHash<const EntityDescription*, QString> m_inserts;
+    bool m_largeCache = false;
     const EntityDescription* m_lastEntity = nullptr;
     QByteArray m_lastEntityName;
 };

@@ -8,6 +8,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QTimeZone>
 
+#include <cmath>
+
 namespace {
 
 // Making the zone costs more than the date itself.
@@ -171,6 +173,9 @@ std::optional<int> compare(const QVariant& a, const QVariant& b) {
         }
         const double x = a.toDouble();
         const double y = b.toDouble();
+        // NaN has no place among the numbers: it is neither equal, less nor greater.
+        if (std::isnan(x) || std::isnan(y))
+            return std::nullopt;
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {

@@ -52,12 +52,12 @@ Predicate startsFrom(const QDateTime& from) {
 // The records the store selects by `selection` that also meet `conditions`, in `order`,
 // at most `limit` (0: all) of them.
 //
-// Without statistics the store's query planner takes a condition through the task
-// relationship (a revision, the billable flag) or on the member for the cheaper index
-// over the start, and then reads every record of those tasks or of that member: all
-// 200,000 of a store for the local user, 100 to 300 ms for one month. So the store
-// selects by the record's own start (and by task identifiers, where reading the tasks'
-// records is what is wanted), and those conditions are decided on the rows it returns.
+// The store selects by the record's own start (and by task identifiers, where reading the
+// tasks' records is what is wanted), and the conditions through the task relationship or
+// on the member are decided on the rows it returns. Handed to the store as well, they
+// cost more than they save: most are decided in memory anyway, and the recent tasks then
+// read every record of their window through the task's conditions (100 ms, not 3 ms, on
+// 200,000 records).
 QList<ATaskRecord*> fetchRecords(ObjectContext& context, const QString& entity, const Predicate& selection,
                                  const QList<Predicate>& conditions, const QList<SortDescriptor>& order,
                                  int limit = 0) {

@@ -17,6 +17,9 @@
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+
 using ADataTest = ModelFixture;
 
 TEST_F(ADataTest, NewObjectsOfEveryKindCarryTheirDefaults) {
@@ -371,4 +374,16 @@ TEST_F(ADataTest, MoneyIsFormattedWithTheSharedCurrencyFormatterOrAsAPlainNumber
     formatter.configure(std::nullopt, 0, std::nullopt);
     EXPECT_EQ(formatCurrency(1234.567), QStringLiteral("1,234.57"));
     ModelEnvironment::setFormatter(nullptr);
+}
+
+TEST(NewUniqueIdentifierTest, IsARandomVersion4IdentifierInCapitals) {
+    const QRegularExpression form(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$"));
+    QSet<QString> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const QString identifier = newUniqueIdentifier();
+        EXPECT_TRUE(form.match(identifier).hasMatch()) << qPrintable(identifier);
+        seen.insert(identifier);
+    }
+    EXPECT_EQ(seen.size(), 1000);
 }

@@ -12,8 +12,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QObject>
 
-#include <sqlite3.h>
-
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -198,14 +196,9 @@ TEST_F(CoreDataCoordinatorTest, ASaveThatKeepsFailingIsTriedThreeTimesAndReporte
 }
 
 TEST_F(CoreDataCoordinatorTest, AnIncompleteSaveIsNotRetried) {
-    ManagedObject* group = insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
-    // Another writer takes the primary key first, so that the transaction fails.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(coordinator->storePath().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql =
-        "INSERT INTO adata (pk, entity) VALUES (" + QByteArray::number(group->objectID().pk) + ", 'Group')";
-    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    insert(*view, QStringLiteral("Group"), QStringLiteral("G"));
+    // Another writer makes the file refuse new rows, so that the transaction fails.
+    ASSERT_TRUE(TestModel::refuseNewRows(coordinator->storePath(), QStringLiteral("adata")));
 
     int saves = 0;
     view->addWillSaveObserver([&](ObjectContext*) { ++saves; });

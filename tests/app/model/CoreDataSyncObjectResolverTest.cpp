@@ -17,7 +17,7 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/ErrorLogCapture.h"
 
-#include <sqlite3.h>
+#include "objectstore/TestModel.h"
 
 #include <cmath>
 
@@ -257,18 +257,8 @@ TEST_F(CoreDataSyncObjectResolverTest, AFailedSaveIsReportedAndKeepsTheWidgetTim
     cache.setFields(data.cloudKitFields());
     cache.save();
 
-    // Another writer takes the primary keys that the resolver's new objects would get.
-    Project* probe = model->createProject(SourceType::local);
-    const qint64 next = probe->objectID().pk + 1;
-    view->deleteObject(probe);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
-    for (qint64 pk = next; pk < next + 5; ++pk) {
-        const QByteArray sql =
-            "INSERT INTO adata (pk, entity) VALUES (" + QByteArray::number(pk) + ", 'Project')";
-        ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    sqlite3_close(db);
+    // Another writer makes the file refuse new rows, so that the resolver's save fails.
+    ASSERT_TRUE(TestModel::refuseNewRows(model->coreDataCoordinator().storePath(), QStringLiteral("adata")));
 
     const Outcome outcome = resolve(*local, {dict({{"id", "P9"}, {"type", "Project"}, {"revision", 0}})});
     EXPECT_FALSE(outcome.saved);

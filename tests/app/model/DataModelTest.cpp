@@ -8,7 +8,7 @@
 #include "platform/objectstore/StoreError.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
-#include <sqlite3.h>
+#include "objectstore/TestModel.h"
 
 using DataModelTest = DataModelFixture;
 
@@ -114,14 +114,9 @@ TEST_F(DataModelTest, AFailedSaveReachesEverySubscriberAsDatabaseErrorWithTheCoo
             Event::databaseError);
     }
 
-    auto* project = createNewEntity<Project>(*view);
-    // Another writer takes the project's primary key, so that the save's transaction fails.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(model->coreDataCoordinator().storePath().toUtf8().constData(), &db), SQLITE_OK);
-    const QByteArray sql = "INSERT INTO adata (pk, entity) VALUES (" +
-                           QByteArray::number(project->objectID().pk) + ", 'Project')";
-    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    createNewEntity<Project>(*view);
+    // Another writer makes the file refuse new rows, so that the save's transaction fails.
+    ASSERT_TRUE(TestModel::refuseNewRows(model->coreDataCoordinator().storePath(), QStringLiteral("adata")));
 
     bool done = false;
     model->coreDataCoordinator().save([&] { done = true; });

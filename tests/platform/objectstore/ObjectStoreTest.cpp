@@ -1,11 +1,15 @@
 #include "objectstore/TestModel.h"
 
 #include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreMigration.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace TestModel;
 
@@ -13,6 +17,22 @@ namespace {
 
 QString nameOf(ManagedObject* object) {
     return object->value(QStringLiteral("name")).toString();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool run(const QString& path, const QStringList& statements) {
+    SqliteConnection connection;
+    if (!connection.open(path))
+        return false;
+    for (const QString& sql : statements) {
+        if (!connection.execute(sql))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -131,4 +151,75 @@ TEST(ObjectStoreTest, AnUpgradeStepReadsEveryColumnInItsStoredKind) {
         EXPECT_EQ(rows[0][i].typeId(), expected[i].typeId()) << i;
         EXPECT_EQ(rows[0][i], expected[i]) << i;
     }
+}
+
+TEST(ObjectStoreTest, AFileItMustNotOpenIsRefusedBeforeAnythingInItChanges) {
+    struct Case {
+        const char* name;
+        // Makes the file at the path.
+        std::function<bool(const QString&)> make;
+        StoreError::Code code;
+    };
+    const Case cases[] = {
+        {"a database of another program",
+         [](const QString& path) {
+             return run(path, {QStringLiteral("CREATE TABLE people (name TEXT)"),
+                               QStringLiteral("INSERT INTO people VALUES ('Ann')")});
+         },
+         StoreError::Code::openFailed},
+        {"a store of a newer model",
+         [](const QString& path) {
+             if (!ObjectStore::open(path, makeModel(2)))
+                 return false;
+             // Without the write-ahead log, so that switching to it would show in the file.
+             return run(path, {QStringLiteral("PRAGMA journal_mode=DELETE")});
+         },
+         StoreError::Code::newerModelVersion},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Other.data"));
+        ASSERT_TRUE(testCase.make(path));
+        const QByteArray before = contents(path);
+
+        StoreError error;
+        EXPECT_FALSE(ObjectStore::open(path, makeModel(1), &error));
+        EXPECT_EQ(error.code, testCase.code);
+        EXPECT_FALSE(error.message.isEmpty());
+        EXPECT_EQ(contents(path), before);
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    }
+}
+
+// Root may write any file, so the store is opened by a child process that is not root.
+TEST(ObjectStoreTest, AReadOnlyFileIsAnErrorAtOpen) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("ReadOnly.data"));
+    {
+        auto store = ObjectStore::open(path, makeModel());
+        ASSERT_TRUE(store);
+        ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+        insert(context, QStringLiteral("Group"), QStringLiteral("G"));
+        ASSERT_TRUE(context.save());
+    }
+    // The folder stays writable, so that only the file itself says no.
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                          QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), everyone));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        StoreError error;
+        const bool opened = ObjectStore::open(path, makeModel(), &error) != nullptr;
+        _exit(opened ? 1 : (error.code == StoreError::Code::openFailed && !error.message.isEmpty() ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another error, 3: could not leave root";
 }

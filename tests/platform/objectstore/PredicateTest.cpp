@@ -77,7 +77,8 @@ protected:
                 insert(c, i == 2 ? QStringLiteral("FixedTask") : QStringLiteral("TimedTask"),
                        QStringLiteral("t") + QString::number(i));
             task->setToOne(QStringLiteral("project"), first);
-            task->setValue(QStringLiteral("count"), i);
+            // t1 counts past 2^53, where a double no longer holds every integer.
+            task->setValue(QStringLiteral("count"), i == 1 ? (qint64(1) << 53) + 1 : qint64(i));
         }
         ASSERT_TRUE(c.save());
     }
@@ -194,6 +195,30 @@ public:
                                                         Predicate::kindOf("TimedTask")),
                  Op::equal, Expression::constant(1)),
              {"Élan"}},
+            {"to-many count of a relationship only some kinds have",
+             "Node",
+             Predicate::compare(Expression::count("projects"), Op::equal, Expression::constant(0)) ||
+                 Predicate::compare(Expression::count("projects"), Op::equal, Expression::constant(1)),
+             {"G"}},
+            {"to-many count of a relationship only some kinds have, not equal",
+             "Node",
+             Predicate::compare(Expression::count("projects"), Op::notEqual, Expression::constant(1)),
+             {"", "Café", "Zoë", "cafe", "elan", "t0", "t1", "t2", "Élan"}},
+            {"NaN equals no number",
+             "Project",
+             Predicate::compare("count", Op::notEqual, std::nan("")),
+             {"", "Café", "Zoë", "cafe", "elan", "Élan"},
+             false},
+            {"an integer past 2^53 against a float",
+             "Task",
+             Predicate::compare("count", Op::equal, double(qint64(1) << 53)),
+             {"t1"},
+             false},
+            {"bitwise AND against a fraction",
+             "Project",
+             Predicate::compare(Expression::bitAnd(Expression::keyPath("flags"), 4), Op::notEqual,
+                                Expression::constant(3.5)),
+             {"", "Café", "Zoë", "cafe", "elan", "Élan"}},
             {"entity kind", "Task", Predicate::kindOf("FixedTask"), {"t2"}},
             {"object equality",
              "Task",

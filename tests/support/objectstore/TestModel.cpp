@@ -1,5 +1,6 @@
 #include "objectstore/TestModel.h"
 
+#include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreMigration.h"
 
 namespace TestModel {
@@ -78,6 +79,14 @@ ManagedObject* insert(ObjectContext& context, const QString& entity, const QStri
     ManagedObject* object = context.insertObject(entity);
     object->setValue(QStringLiteral("name"), name);
     return object;
+}
+
+bool refuseNewRows(const QString& storePath, const QString& table) {
+    SqliteConnection connection;
+    return connection.open(storePath, false) &&
+           connection.execute(QStringLiteral("CREATE TRIGGER refuse_") + table +
+                              QStringLiteral(" BEFORE INSERT ON ") + table +
+                              QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 }
 
 } // namespace TestModel

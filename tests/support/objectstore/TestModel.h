@@ -59,4 +59,8 @@ struct Fixture {
 
 ManagedObject* insert(ObjectContext& context, const QString& entity, const QString& name);
 
+// Makes the store file refuse new rows of the table, as a failing writer would, so that
+// the next save's transaction fails.
+bool refuseNewRows(const QString& storePath, const QString& table);
+
 } // namespace TestModel

@@ -4,15 +4,6 @@
 
 #include "Plinth/Clock.h"
 
-namespace {
-
-void setIfMissing(ManagedObject* object, const QString& key, const QVariant& value) {
-    if (!object->value(key).isValid())
-        object->setValue(key, value);
-}
-
-} // namespace
-
 void AData::awakeFromInsert() {
     ObservedObject::awakeFromInsert();
     setValue(QStringLiteral("createdDate"), Clock::now());
@@ -28,18 +19,18 @@ void AData::awakeFromFetch() {
 }
 
 void AData::checkValuesAndRepair() {
-    setIfMissing(this, QStringLiteral("uniqueID"), newUniqueIdentifier());
-    setIfMissing(this, QStringLiteral("name"), QString());
-    setIfMissing(this, QStringLiteral("createdDate"), Clock::now());
-    setIfMissing(this, QStringLiteral("sortIndex"), 0);
-    setIfMissing(this, QStringLiteral("opened"), true);
-    setIfMissing(this, QStringLiteral("plannedBudget"), 0.0);
-    setIfMissing(this, QStringLiteral("plannedDuration"), 0.0);
-    setIfMissing(this, QStringLiteral("source"), 0);
-    setIfMissing(this, QStringLiteral("revision"), 0);
-    setIfMissing(this, QStringLiteral("recurringPeriod"), 0);
-    setIfMissing(this, QStringLiteral("hideCompleted"), true);
-    setIfMissing(this, QStringLiteral("modifierFlags"), 0);
+    setIfMissingWith(QStringLiteral("uniqueID"), [] { return QVariant(newUniqueIdentifier()); });
+    setIfMissing(QStringLiteral("name"), QString());
+    setIfMissingWith(QStringLiteral("createdDate"), [] { return QVariant(Clock::now()); });
+    setIfMissing(QStringLiteral("sortIndex"), 0);
+    setIfMissing(QStringLiteral("opened"), true);
+    setIfMissing(QStringLiteral("plannedBudget"), 0.0);
+    setIfMissing(QStringLiteral("plannedDuration"), 0.0);
+    setIfMissing(QStringLiteral("source"), 0);
+    setIfMissing(QStringLiteral("revision"), 0);
+    setIfMissing(QStringLiteral("recurringPeriod"), 0);
+    setIfMissing(QStringLiteral("hideCompleted"), true);
+    setIfMissing(QStringLiteral("modifierFlags"), 0);
 }
 
 void AData::setupObservers() {

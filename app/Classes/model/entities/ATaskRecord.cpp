@@ -8,15 +8,6 @@
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 
-namespace {
-
-void setIfMissing(ManagedObject* object, const QString& key, const QVariant& value) {
-    if (!object->value(key).isValid())
-        object->setValue(key, value);
-}
-
-} // namespace
-
 std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue) {
     if (rawValue >= 0 && rawValue <= 2)
         return TaskRecordBillingState(rawValue);
@@ -25,8 +16,9 @@ std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue) 
 
 void ATaskRecord::awakeFromInsert() {
     ObservedObject::awakeFromInsert();
-    setValue(QStringLiteral("timeStart"), Clock::now());
-    setValue(QStringLiteral("lastModified"), Clock::now());
+    const QDateTime now = Clock::now();
+    setValue(QStringLiteral("timeStart"), now);
+    setValue(QStringLiteral("lastModified"), now);
     checkValuesAndRepair();
     if (observers().isEmpty())
         setupObservers();
@@ -44,15 +36,15 @@ void ATaskRecord::prepareForDeletion() {
 }
 
 void ATaskRecord::checkValuesAndRepair() {
-    setIfMissing(this, QStringLiteral("uniqueID"), newUniqueIdentifier());
-    setIfMissing(this, QStringLiteral("billingState"), 0);
-    setIfMissing(this, QStringLiteral("timeStart"), Clock::now());
-    setIfMissing(this, QStringLiteral("lastModified"), Clock::now());
-    setIfMissing(this, QStringLiteral("note"), QString());
-    setIfMissing(this, QStringLiteral("source"), 0);
-    setIfMissing(this, QStringLiteral("revision"), 0);
-    setIfMissing(this, QStringLiteral("userID"), localUserID());
-    setIfMissing(this, QStringLiteral("locked"), false);
+    setIfMissingWith(QStringLiteral("uniqueID"), [] { return QVariant(newUniqueIdentifier()); });
+    setIfMissing(QStringLiteral("billingState"), 0);
+    setIfMissingWith(QStringLiteral("timeStart"), [] { return QVariant(Clock::now()); });
+    setIfMissingWith(QStringLiteral("lastModified"), [] { return QVariant(Clock::now()); });
+    setIfMissing(QStringLiteral("note"), QString());
+    setIfMissing(QStringLiteral("source"), 0);
+    setIfMissing(QStringLiteral("revision"), 0);
+    setIfMissing(QStringLiteral("userID"), localUserID());
+    setIfMissing(QStringLiteral("locked"), false);
 }
 
 void ATaskRecord::setupObservers() {

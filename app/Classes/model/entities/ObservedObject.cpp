@@ -3,9 +3,11 @@
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ObjectContext.h"
 
+#include <QtCore/QRandomGenerator64>
 #include <QtCore/QUuid>
 
 #include <algorithm>
+#include <array>
 
 ObservedObject::~ObservedObject() {
     for (int token : std::as_const(m_observers))
@@ -31,6 +33,14 @@ bool ObservedObject::hasValueChanged(const QVariant& oldValue, const QVariant& n
     if (oldValue.userType() == qMetaTypeId<ManagedObject*>())
         return oldValue.value<ManagedObject*>() != newValue.value<ManagedObject*>();
     return oldValue != newValue;
+}
+
+bool ObservedObject::hasSameSource(const ObservedObject* other) const {
+    const QVariant own = value(QStringLiteral("source"));
+    const QVariant theirs = other->value(QStringLiteral("source"));
+    if (!own.isValid() || !theirs.isValid())
+        return own.isValid() == theirs.isValid();
+    return own.toLongLong() == theirs.toLongLong();
 }
 
 QVariantMap ObservedObject::attributeValues(const QStringList& exceptKeys) const {
@@ -102,6 +112,16 @@ std::optional<QDateTime> ObservedObject::dateValue(const QString& key) const {
     return optionalValue<QDateTime>(key);
 }
 
+void ObservedObject::setIfMissing(const QString& key, const QVariant& value) {
+    if (!this->value(key).isValid())
+        setValue(key, value);
+}
+
+void ObservedObject::setIfMissingWith(const QString& key, const std::function<QVariant()>& make) {
+    if (!value(key).isValid())
+        setValue(key, make());
+}
+
 void ObservedObject::writeSilently(const std::function<void()>& write) {
     const bool wasIgnoring = m_ignoreObservers;
     m_ignoreObservers = true;
@@ -154,5 +174,13 @@ void ObservedObject::observeRevision() {
 }
 
 QString newUniqueIdentifier() {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // A random (version 4) identifier. The system generator costs a hardware random number
+    // per word, which dominated making many records; a generator per thread seeded from it
+    // is as unpredictable for identifiers.
+    thread_local QRandomGenerator64 random = QRandomGenerator64::securelySeeded();
+    std::array<quint64, 2> words{random.generate(), random.generate()};
+    QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
+    bytes[6] = char((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces).toUpper();
 }

@@ -30,6 +30,9 @@ public:
     // only when the values differ (a missing value differs from a present one).
     bool hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const;
 
+    // Both objects local or both of the team: their "source" values are both unset, or both
+    // set and equal.
+    bool hasSameSource(const ObservedObject* other) const;
     // Every attribute that has a value, except the given ones; no relationships, no caches.
     QVariantMap attributeValues(const QStringList& exceptKeys = {}) const;
     // Writes the values of keys the entity has, with the observers silenced, then repairs.
@@ -73,6 +76,9 @@ protected:
     void observeEveryChange(const QString& key, Handler handler);
     // Keeps a non-negative revision from going down; a negative one is written as given.
     void observeRevision();
+    // Writes the value only where the key holds none; `make` runs only then.
+    void setIfMissing(const QString& key, const QVariant& value);
+    void setIfMissingWith(const QString& key, const std::function<QVariant()>& make);
 
 private:
     QList<int> m_observers;

@@ -17,11 +17,6 @@ QVariant localeCurrencyCode() {
     return code.isEmpty() ? QVariant() : QVariant(code);
 }
 
-void setIfMissing(ManagedObject* object, const QString& key, const QVariant& value) {
-    if (!object->value(key).isValid())
-        object->setValue(key, value);
-}
-
 } // namespace
 
 Preferences* Preferences::fetch(ObjectContext& context) {
@@ -44,18 +39,18 @@ void Preferences::awakeFromFetch() {
 }
 
 void Preferences::checkValuesAndRepair() {
-    setIfMissing(this, QStringLiteral("uniqueID"), uniqueIdentifier());
-    setIfMissing(this, QStringLiteral("allowMultipleTimers"), false);
+    setIfMissing(QStringLiteral("uniqueID"), uniqueIdentifier());
+    setIfMissing(QStringLiteral("allowMultipleTimers"), false);
     const QVariant currency = localeCurrencyCode();
-    setIfMissing(this, QStringLiteral("currencyCode"), currency.isValid() ? currency : QString());
-    setIfMissing(this, QStringLiteral("timeFormat"), 0);
-    setIfMissing(this, QStringLiteral("workingDayLengthSeconds"), 28800.0);
-    setIfMissing(this, QStringLiteral("sortOption"), 0);
-    setIfMissing(this, QStringLiteral("source"), 0);
-    setIfMissing(this, QStringLiteral("workingTimes"), QString());
-    setIfMissing(this, QStringLiteral("minRecordSeconds"), 0.0);
-    setIfMissing(this, QStringLiteral("sortDirection"), 0);
-    setIfMissing(this, QStringLiteral("historicWorkingTimes"), QString());
+    setIfMissing(QStringLiteral("currencyCode"), currency.isValid() ? currency : QString());
+    setIfMissing(QStringLiteral("timeFormat"), 0);
+    setIfMissing(QStringLiteral("workingDayLengthSeconds"), 28800.0);
+    setIfMissing(QStringLiteral("sortOption"), 0);
+    setIfMissing(QStringLiteral("source"), 0);
+    setIfMissing(QStringLiteral("workingTimes"), QString());
+    setIfMissing(QStringLiteral("minRecordSeconds"), 0.0);
+    setIfMissing(QStringLiteral("sortDirection"), 0);
+    setIfMissing(QStringLiteral("historicWorkingTimes"), QString());
 }
 
 void Preferences::setupObservers() {
