@@ -11,9 +11,14 @@
 class RecordingApplication : public ApplicationControl {
 public:
     void showMainWindow() override { ++shown; }
-    void terminate() override { ++terminated; }
+    void terminate() override {
+        ++terminated;
+        if (onTerminate)
+            onTerminate();
+    }
     int shown = 0;
     int terminated = 0;
+    std::function<void()> onTerminate;
 };
 
 // The helper's end of the bus inside the test: a connection of its own that owns the
