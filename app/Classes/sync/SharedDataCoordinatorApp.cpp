@@ -53,7 +53,7 @@ double finishedSum(const QList<ATaskRecord*>& records) {
 
 SharedDataCoordinatorApp::SharedDataCoordinatorApp(CloudKitCoordinator& cloudKitCoordinator, DataModel& model,
                                                    TimeTracker* timeTracker, UserDefaults defaults)
-    : SharedDataCoordinator(cloudKitCoordinator, std::move(defaults)), m_model(model),
+    : SharedDataCoordinator(cloudKitCoordinator, std::move(defaults)), m_model(model), m_workingTimes(model),
       m_timerTracker(timeTracker) {}
 
 bool SharedDataCoordinatorApp::storeLoaded() const {
@@ -214,12 +214,10 @@ void SharedDataCoordinatorApp::generateData() {
         }
         for (QDateTime day = Date::midOfDay(from); day < to;
              day = Date::dateByAddingInterval(day, Date::DurationInterval::day, 1)) {
-            const double expected = preferences ? preferences->workingTimes(day).hours(day) * 3600.0 : 0.0;
-            double absent = 0;
-            for (NonWorkingRecord* absence : m_model.nonWorkingRecords(
-                     Date::startOfDay(day), Date::endOfDay(day), {ATaskRecord::localUserID()}))
-                absent += absence->total(day, day, {}).time;
-            map[Date::midOfDay(day)] = {map.value(Date::midOfDay(day)).worked, expected - absent};
+            // May be negative: absences beyond the day's working time.
+            const double expected =
+                m_workingTimes.expectedWorkingTime(day, {}) - m_workingTimes.nonWorkingTime(day, day, {});
+            map[Date::midOfDay(day)] = {map.value(Date::midOfDay(day)).worked, expected};
         }
         return map;
     };

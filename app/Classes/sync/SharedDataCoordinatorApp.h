@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/model/WorkingTimesModel.h"
 #include "app/SharedClasses/SharedDataCoordinator.h"
 
 #include <functional>
@@ -33,6 +34,7 @@ private:
     bool storeLoaded() const;
 
     DataModel& m_model;
+    WorkingTimesModel m_workingTimes;
     TimeTracker* m_timerTracker;
     bool m_hasOutgoingChanges = false;
     std::optional<SharedDataRecord> m_oldData;

@@ -2,6 +2,8 @@
 
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
@@ -127,4 +129,26 @@ TEST_F(SharedDataCoordinatorAppTest, OnlyAChangeOfWhatTheWidgetShowsIsPushed) {
     shared->reloadExtensions();
     EXPECT_EQ(reloads, 1);
     EXPECT_FALSE(shared->hasOutgoingChanges());
+}
+
+TEST_F(SharedDataCoordinatorAppTest, ADaysExpectedTimeIsItsWorkingTimeLessTheLocalUsersAbsences) {
+    // Eight hours Monday to Friday. Today the local user is away for four hours; tomorrow is a
+    // holiday for everyone, which counts once, not once per member.
+    Preferences::fetch(*view)->setValue(QStringLiteral("workingTimes"),
+                                        QStringLiteral("0,28800,28800,28800,28800,28800,0"));
+    const auto absence = [&](const QDateTime& start, const QDateTime& end, const QString& user) {
+        auto* record = static_cast<NonWorkingRecord*>(view->insertObject(NonWorkingRecord::entityName()));
+        record->setValue(QStringLiteral("timeStart"), start);
+        record->setValue(QStringLiteral("timeEnd"), end);
+        record->setValue(QStringLiteral("userID"), user);
+    };
+    absence(at(2024, 3, 20, 8), at(2024, 3, 20, 12), QStringLiteral("ID_LOCAL_USER"));
+    absence(at(2024, 3, 21), at(2024, 3, 21, 23, 59, 59), QStringLiteral("ALL_USERS"));
+    ASSERT_TRUE(view->save());
+
+    const auto& week = generated().widgetData->thisWeekWorkingTimes;
+    EXPECT_EQ(week.value(at(2024, 3, 19, 12)).expected, 28800.0);
+    EXPECT_EQ(week.value(at(2024, 3, 20, 12)).expected, 14400.0);
+    EXPECT_EQ(week.value(at(2024, 3, 21, 12)).expected, 0.0);
+    EXPECT_EQ(week.value(at(2024, 3, 23, 12)).expected, 0.0);
 }
