@@ -100,13 +100,16 @@ qint64 wallClock() {
     return nanoseconds(now);
 }
 
-// File times move in coarse steps, so a file changed shortly before it was read can change
-// again without a new stamp. What was read is trusted only for stamps older than this at
-// the time of reading.
-constexpr qint64 UnsettledNanoseconds = 2'000'000'000;
-
+// File times move in steps, so a file changed within one step before it was read can
+// change again without a new stamp: what was read is trusted only for stamps older than a
+// step at the time of reading. A time with a fraction of a second comes from a file system
+// that keeps fine times (steps of a clock tick, a few milliseconds); others step by one or
+// two seconds.
 bool isSettled(const std::optional<FileStamp>& stamp, qint64 readAt) {
-    return !stamp || stamp->changed < readAt - UnsettledNanoseconds;
+    if (!stamp)
+        return true;
+    const qint64 step = stamp->changed % 1'000'000'000 != 0 ? 100'000'000 : 2'000'000'000;
+    return stamp->changed < readAt - step;
 }
 
 // The local zone as the C library converts with it now. Events hold local times, so those
@@ -215,6 +218,16 @@ struct CalendarDatabase::Private {
         file.events = before && before->content == file.content ? before->events
                                                                 : CalendarFile::readEventFile(file.content);
         return file;
+    }
+
+    // Reads content waiting for commit now, so that the next query of its calendar finds it
+    // read: saves are queued while a sync run goes on, queries wait for the run.
+    void readAhead(const QString& folder, const QString& path, const QByteArray& content) const {
+        const QByteArray zone = localZoneKey();
+        ReadFile file{std::nullopt, wallClock(), content, CalendarFile::readEventFile(content)};
+        std::lock_guard lock(readMutex);
+        if (readFilesZone == zone)
+            readFiles[folder].insert(path, std::move(file));
     }
 
     // The file as the next commit leaves it: waiting content first, then the disk. Call
@@ -404,12 +417,17 @@ bool CalendarDatabase::saveEvent(const CalendarEvent& event, QString* error) {
         return false;
     }
     const QString path = QDir(folder).filePath(fileName);
-    std::lock_guard lock(d->mutex);
-    // An occurrence is written into the file as it stands, so that changes to several
-    // occurrences of one event all stay.
-    if ((saved.original.isEmpty() && saved.fileName.isEmpty()) || saved.occurrenceDate.isValid())
-        saved.original = d->currentContent(path);
-    d->pending.insert(path, CalendarFile::writeEvent(saved));
+    QByteArray content;
+    {
+        std::lock_guard lock(d->mutex);
+        // An occurrence is written into the file as it stands, so that changes to several
+        // occurrences of one event all stay.
+        if ((saved.original.isEmpty() && saved.fileName.isEmpty()) || saved.occurrenceDate.isValid())
+            saved.original = d->currentContent(path);
+        content = CalendarFile::writeEvent(saved);
+        d->pending.insert(path, content);
+    }
+    d->readAhead(folder, path, content);
     return true;
 }
 
