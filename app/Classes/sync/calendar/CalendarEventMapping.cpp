@@ -93,7 +93,7 @@ QString title(const ATaskRecord& record) {
 std::optional<QString> calendarEventRecordID(const CalendarEvent& event) {
     if (event.url.isEmpty())
         return std::nullopt;
-    const QString last = event.url.section(QLatin1Char('/'), -1);
+    const QString last = event.url.mid(event.url.lastIndexOf(QLatin1Char('/')) + 1);
     if (last.isEmpty())
         return std::nullopt;
     return last;

@@ -21,6 +21,7 @@
 #include <QtCore/QSet>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -107,6 +108,11 @@ struct CalendarSync::Private : std::enable_shared_from_this<CalendarSync::Privat
     LocalPreferences& preferences() const { return model.localPreferences(); }
     std::optional<QString> calendarID() const { return preferences().calendarSyncCalendarID(); }
 
+    // Announcements of other threads waiting for the main thread, in order. A run makes one
+    // per record and event; one task on the main queue carries all that have gathered.
+    std::mutex announcementsMutex;
+    QList<QPair<Event, QVariant>> announcements;
+
     // Delivered on the main thread, in the order announced.
     void announce(Event event, const QVariant& data = {}) {
         if (MainQueue::isMainThread()) {
@@ -114,10 +120,25 @@ struct CalendarSync::Private : std::enable_shared_from_this<CalendarSync::Privat
                 owner->performAction(event, data);
             return;
         }
-        MainQueue::async([weak = weak_from_this(), event, data] {
+        {
+            std::lock_guard lock(announcementsMutex);
+            announcements.append({event, data});
+            if (announcements.size() > 1)
+                return;
+        }
+        MainQueue::async([weak = weak_from_this()] {
             const std::shared_ptr<Private> self = weak.lock();
-            if (self && self->owner)
-                self->owner->performAction(event, data);
+            if (!self)
+                return;
+            QList<QPair<Event, QVariant>> due;
+            {
+                std::lock_guard lock(self->announcementsMutex);
+                due.swap(self->announcements);
+            }
+            for (const auto& [event, data] : std::as_const(due)) {
+                if (self->owner)
+                    self->owner->performAction(event, data);
+            }
         });
     }
 
