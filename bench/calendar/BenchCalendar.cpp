@@ -80,25 +80,31 @@ void BM_Mirror10000IntoAnEmptyCalendar(benchmark::State& state) {
     qsizetype written = 0;
     double withCommit = 0;
     for (auto _ : state) {
-        QTemporaryDir folder;
-        auto setup = std::make_unique<Setup>(folder);
+        state.PauseTiming();
+        auto folder = std::make_unique<QTemporaryDir>();
+        auto setup = std::make_unique<Setup>(*folder);
+        state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
         bool done = false;
         setup->sync->sync([&] { done = true; });
         spinUntil([&] { return done; });
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
         // Destroying the engine commits the events still waiting in memory.
         setup->sync.reset();
         withCommit = double(clock.nsecsElapsed()) / 1e9;
         written = setup->files();
         setup.reset();
+        folder.reset();
+        state.ResumeTiming();
     }
     state.counters["events"] = double(written);
     state.counters["s_with_commit"] = withCommit;
 }
-// Only the sync is timed, not the set-up nor removing the files afterwards. Each repetition
-// is one mirroring; the median of three is the figure to read.
+// Only the sync is timed, not the set-up nor removing the files afterwards; the CPU column
+// is the main thread's during the sync. Each repetition is one mirroring; the median of
+// three is the figure to read.
 BENCHMARK(BM_Mirror10000IntoAnEmptyCalendar)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
