@@ -4,6 +4,52 @@
 #include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/ObjectStore.h"
 
+namespace {
+
+struct TextEquality {
+    int property;
+    QString value;
+};
+
+// A text attribute equal to a text, plainly compared, that every match of the predicate has.
+std::optional<TextEquality> requiredText(const Predicate& predicate, const EntityDescription& entity) {
+    if (predicate.kind() == Predicate::Kind::allOf) {
+        for (const Predicate& part : predicate.subpredicates()) {
+            if (auto found = requiredText(part, entity))
+                return found;
+        }
+        return std::nullopt;
+    }
+    if (predicate.kind() != Predicate::Kind::comparison || predicate.op() != Predicate::Operator::equal ||
+        predicate.options() != 0 || predicate.left().kind() != Expression::Kind::keyPath ||
+        predicate.right().kind() != Expression::Kind::constant ||
+        predicate.right().value().typeId() != QMetaType::QString)
+        return std::nullopt;
+    const int property = entity.indexOf(predicate.left().path());
+    if (property < 0 || !entity.properties()[size_t(property)].isAttribute() ||
+        entity.properties()[size_t(property)].type != AttributeType::string)
+        return std::nullopt;
+    return TextEquality{property, predicate.right().value().toString()};
+}
+
+} // namespace
+
+QList<ManagedObject*> ObjectContext::Private::unsavedCandidates(const EntityDescription& entity,
+                                                                const std::optional<Predicate>& predicate) {
+    const int table = entity.table();
+    const std::optional<TextEquality> text = predicate ? requiredText(*predicate, entity) : std::nullopt;
+    QList<ManagedObject*> candidates;
+    for (PendingObjects* set : {&inserted, &updated}) {
+        if (text) {
+            candidates.append(set->withText(table, text->property, text->value));
+            continue;
+        }
+        for (const auto& [pk, object] : set->objects(table))
+            candidates.append(object);
+    }
+    return candidates;
+}
+
 ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
     const EntityDescription* entity = statements.rowEntity(row);
     if (!entity)
@@ -75,10 +121,9 @@ QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property)
             seen.insert(candidate);
         }
     }
-    for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
-        for (ManagedObject* other : *set) {
-            if (other->m_entity->table() == target->table() && other->m_entity->isKindOf(*target) &&
-                !seen.contains(other) && pointsHere(other)) {
+    for (const PendingObjects* set : {&d->inserted, &d->updated}) {
+        for (const auto& [pk, other] : set->objects(target->table())) {
+            if (other->m_entity->isKindOf(*target) && !seen.contains(other) && pointsHere(other)) {
                 members.append(other);
                 seen.insert(other);
             }
@@ -184,15 +229,12 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     }
     if (pending) {
         QSet<ManagedObject*> seen(results.cbegin(), results.cend());
-        for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
-            for (ManagedObject* object : Private::sortedByIdentity(*set)) {
-                if (object->m_entity->table() != entity->table() || seen.contains(object) ||
-                    !kinds.contains(object->m_entity->name()))
-                    continue;
-                if (!request.predicate || request.predicate->evaluate(object)) {
-                    results.append(object);
-                    seen.insert(object);
-                }
+        for (ManagedObject* object : d->unsavedCandidates(*entity, request.predicate)) {
+            if (seen.contains(object) || !kinds.contains(object->m_entity->name()))
+                continue;
+            if (!request.predicate || request.predicate->evaluate(object)) {
+                results.append(object);
+                seen.insert(object);
             }
         }
     }

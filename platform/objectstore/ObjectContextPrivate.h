@@ -7,6 +7,7 @@
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/PendingObjects.h"
 #include "platform/objectstore/PredicateTranslator.h"
 #include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/SqliteConnection.h"
@@ -40,9 +41,9 @@ struct ObjectContext::Private {
     PredicateTranslator translator;
 
     QHash<quint64, ManagedObject*> registered;
-    QSet<ManagedObject*> inserted;
-    QSet<ManagedObject*> updated;
-    QSet<ManagedObject*> deleted;
+    PendingObjects inserted;
+    PendingObjects updated;
+    PendingObjects deleted;
     QSet<ManagedObject*> deleting;
     // Every object the context made; they live as long as the context, so that pointers
     // held by callers and undo actions stay valid after a delete.
@@ -67,12 +68,24 @@ struct ObjectContext::Private {
     void registerUndo(std::function<void()> action);
     void addMember(ManagedObject* target, int property, ManagedObject* member, bool mark);
     void removeMember(ManagedObject* target, int property, ManagedObject* member, bool mark);
-    bool hasPendingChanges(int tableIndex) const;
+    bool hasPendingChanges(int tableIndex) const {
+        return inserted.hasTable(tableIndex) || updated.hasTable(tableIndex) || deleted.hasTable(tableIndex);
+    }
+    // Keeps the lookups of unsaved objects by value current.
+    void textChanged(ManagedObject* object, int property, const QVariant& oldValue) {
+        inserted.textChanged(object, property, oldValue);
+        updated.textChanged(object, property, oldValue);
+    }
     void undelete(ManagedObject* object);
 
     // Reading (ObjectContextFetch.cpp).
     // An object made from the current row, not yet registered; null for an unknown entity.
     ManagedObject* makeFromRow(const SqliteStatement& row);
+    // The unsaved inserted objects of the entity's table, then the updated ones, each by
+    // primary key, that the predicate may match: those with the text of an equality the
+    // predicate requires, else all of them.
+    QList<ManagedObject*> unsavedCandidates(const EntityDescription& entity,
+                                            const std::optional<Predicate>& predicate);
 
     // Saving (ObjectContextSave.cpp).
     struct KeyChange {
@@ -107,5 +120,4 @@ struct ObjectContext::Private {
     static QVariant objectValue(ManagedObject* object) {
         return object ? QVariant::fromValue(object) : QVariant();
     }
-    static QList<ManagedObject*> sortedByIdentity(const QSet<ManagedObject*>& objects);
 };

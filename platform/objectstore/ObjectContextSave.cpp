@@ -40,9 +40,9 @@ bool ObjectContext::save(StoreError* error) {
     for (const auto& [token, observer] : std::vector(d->willSave))
         observer(this);
 
-    const QList<ManagedObject*> inserted = Private::sortedByIdentity(d->inserted);
-    const QList<ManagedObject*> updated = Private::sortedByIdentity(d->updated);
-    const QList<ManagedObject*> deleted = Private::sortedByIdentity(d->deleted);
+    const QList<ManagedObject*> inserted = d->inserted.sorted();
+    const QList<ManagedObject*> updated = d->updated.sorted();
+    const QList<ManagedObject*> deleted = d->deleted.sorted();
 
     QList<ValidationFailure> failures;
     for (const QList<ManagedObject*>* list : {&inserted, &updated}) {
@@ -209,13 +209,16 @@ void ObjectContext::Private::applyKeyChanges(const std::vector<KeyChange>& chang
         const qint64 from = undo ? change.to : change.from;
         const qint64 to = undo ? change.from : change.to;
         registered.remove(ObjectID{table, from}.key());
+        // The unsaved objects are kept by key.
+        inserted.remove(change.object);
         change.object->m_pk = to;
+        inserted.insert(change.object);
         registered.insert(ObjectID{table, to}.key(), change.object);
         moved.insert(ObjectID{table, from}.key(), to);
     }
     // Only unsaved objects can hold the key of an object not saved yet.
-    for (const QSet<ManagedObject*>* set : {&inserted, &updated}) {
-        for (ManagedObject* object : *set) {
+    for (const PendingObjects* set : {&inserted, &updated}) {
+        for (ManagedObject* object : set->sorted()) {
             const auto& properties = object->m_entity->properties();
             for (size_t i = 0; i < properties.size(); ++i) {
                 QVariant& value = object->m_values[i];
@@ -330,6 +333,8 @@ void ObjectContext::Private::mergeRow(const SaveNotification::Row& row, Change c
         const PropertyDescription& description = properties[size_t(property)];
         object->m_values[size_t(property)] = value;
         if (!description.isToOne()) {
+            if (description.type == AttributeType::string)
+                textChanged(object, property, oldValue);
             notify(object, property, oldValue, value);
             continue;
         }
@@ -359,8 +364,8 @@ bool ObjectContext::Private::readStoredValues(const SaveNotification::Row& row,
 }
 
 void ObjectContext::Private::nullifyReferences(const QHash<quint64, ManagedObject*>& deletedObjects) {
-    for (const QSet<ManagedObject*>* set : {&inserted, &updated}) {
-        for (ManagedObject* object : *set) {
+    for (const PendingObjects* set : {&inserted, &updated}) {
+        for (ManagedObject* object : set->sorted()) {
             const auto& properties = object->m_entity->properties();
             for (size_t i = 0; i < properties.size(); ++i) {
                 const QVariant value = object->m_values[i];

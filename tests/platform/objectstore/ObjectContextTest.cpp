@@ -213,6 +213,56 @@ TEST_F(ObjectContextTest, FetchesSeeUnsavedInsertsChangesAndDeletes) {
     EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T9"}));
 }
 
+// A lookup by unique identifier after each change, as a sync batch makes them: the unsaved
+// objects are found by the value they hold now, however it came to change after the first
+// lookup, in identity order, and never once they are deleted or saved.
+TEST_F(ObjectContextTest, LookupsByTextFollowEveryChangeOfTheUnsavedObjects) {
+    buildOutline();
+    ObjectContext& c = *fixture.view;
+    c.setUndoManager(std::make_unique<UndoManager>());
+    auto byID = [&c](const QString& entity, const QString& id) {
+        FetchRequest request(entity);
+        request.predicate = Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, id) &&
+                            Predicate::compare(QStringLiteral("count"), Predicate::Operator::notEqual, 5);
+        return names(c.fetch(request));
+    };
+    ManagedObject* alpha = fetchAll(c, QStringLiteral("Project")).first();
+    alpha->setValue(QStringLiteral("uniqueID"), QStringLiteral("P"));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("P")), (QStringList{"Alpha"}));
+
+    ManagedObject* first = insert(c, QStringLiteral("TimedTask"), QStringLiteral("N1"));
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("A")), QStringList());
+    first->setValue(QStringLiteral("uniqueID"), QStringLiteral("A"));
+    ManagedObject* second = insert(c, QStringLiteral("FixedTask"), QStringLiteral("N2"));
+    second->setValue(QStringLiteral("uniqueID"), QStringLiteral("A"));
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("A")), (QStringList{"N1", "N2"}));
+    EXPECT_EQ(byID(QStringLiteral("FixedTask"), QStringLiteral("A")), (QStringList{"N2"}));
+    EXPECT_EQ(byID(QStringLiteral("Entry"), QStringLiteral("A")), QStringList());
+
+    first->setValue(QStringLiteral("uniqueID"), QStringLiteral("B"));
+    alpha->setValue(QStringLiteral("uniqueID"), QStringLiteral("A"));
+    second->setValue(QStringLiteral("count"), 5);
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), (QStringList{"Alpha"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("B")), (QStringList{"N1"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("P")), QStringList());
+
+    c.undoManager()->beginUndoGrouping();
+    c.deleteObject(first);
+    c.deleteObject(alpha);
+    c.undoManager()->endUndoGrouping();
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("B")), QStringList());
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), QStringList());
+    c.undoManager()->undo();
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("B")), (QStringList{"N1"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), (QStringList{"Alpha"}));
+
+    ASSERT_TRUE(c.save());
+    first->setValue(QStringLiteral("uniqueID"), QStringLiteral("C"));
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("B")), QStringList());
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("C")), (QStringList{"N1"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), (QStringList{"Alpha"}));
+}
+
 TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheLanguage) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
