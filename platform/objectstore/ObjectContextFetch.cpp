@@ -50,6 +50,51 @@ QList<ManagedObject*> ObjectContext::Private::unsavedCandidates(const EntityDesc
     return candidates;
 }
 
+void ObjectContext::Private::prefetch(QList<ManagedObject*> objects, const QString& keyPath) {
+    for (const QString& step : keyPath.split(QLatin1Char('.'))) {
+        QList<ManagedObject*> targets;
+        QHash<int, QList<qint64>> missing;
+        QSet<quint64> seen;
+        const EntityDescription* entity = nullptr;
+        const PropertyDescription* property = nullptr;
+        int index = -1;
+        for (const ManagedObject* object : std::as_const(objects)) {
+            if (object->m_entity != entity) {
+                entity = object->m_entity;
+                index = entity->indexOf(step);
+                property = index < 0 ? nullptr : &entity->properties()[size_t(index)];
+            }
+            if (!property || !property->isToOne())
+                continue;
+            const QVariant& value = object->m_values[size_t(index)];
+            if (!value.isValid())
+                continue;
+            const ObjectID id{property->target->table(), value.toLongLong()};
+            if (seen.contains(id.key()))
+                continue;
+            seen.insert(id.key());
+            if (ManagedObject* target = registeredObject(id))
+                targets.append(target);
+            else
+                missing[id.table].append(id.pk);
+        }
+        std::vector<ManagedObject*> fresh;
+        for (auto table = missing.cbegin(); table != missing.cend(); ++table) {
+            auto row = statements.selectByKeys(table.key(), table.value());
+            while (row && row->next()) {
+                if (ManagedObject* made = makeFromRow(*row)) {
+                    adopt(made);
+                    fresh.push_back(made);
+                    targets.append(made);
+                }
+            }
+        }
+        for (ManagedObject* made : fresh)
+            made->awakeFromFetch();
+        objects = targets;
+    }
+}
+
 ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
     const EntityDescription* entity = statements.rowEntity(row);
     if (!entity)
@@ -241,6 +286,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     SortDescriptor::sort(results, request.sortDescriptors);
     if (request.fetchLimit > 0 && results.size() > request.fetchLimit)
         results.resize(request.fetchLimit);
+    for (const QString& keyPath : request.relationshipKeyPathsForPrefetching)
+        d->prefetch(results, keyPath);
     return results;
 }
 

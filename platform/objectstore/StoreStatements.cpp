@@ -94,6 +94,22 @@ SqliteConnection::Use StoreStatements::selectByKey(int table, qint64 pk) {
     return statement;
 }
 
+SqliteConnection::Use StoreStatements::selectByKeys(int table, const QList<qint64>& pks) {
+    // One bound JSON array, however many keys.
+    QByteArray list = "[";
+    for (qint64 pk : pks) {
+        if (list.size() > 1)
+            list += ',';
+        list += QByteArray::number(pk);
+    }
+    list += ']';
+    auto statement = m_connection.prepare(m_selects[size_t(table)] +
+                                          QStringLiteral(" WHERE t0.pk IN (SELECT value FROM json_each(?))"));
+    if (statement)
+        statement->bindText(1, QString::fromLatin1(list));
+    return statement;
+}
+
 SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
                                                      qint64 ownerKey) {
     const TableDescription& description = table(target.table());

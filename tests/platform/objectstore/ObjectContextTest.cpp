@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/SaveNotification.h"
+#include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/UndoManager.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,42 @@ TEST_F(ObjectContextTest, LookupsByTextFollowEveryChangeOfTheUnsavedObjects) {
     EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("B")), QStringList());
     EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("C")), (QStringList{"N1"}));
     EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), (QStringList{"Alpha"}));
+}
+
+// The objects along prefetched key paths are read with the fetch: they are there after their
+// rows left the file, a registered one keeps its unsaved values, and a nil step ends a path.
+TEST_F(ObjectContextTest, PrefetchedKeyPathsAreReadWithTheFetch) {
+    buildOutline();
+    auto context = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    fetchAll(*context, QStringLiteral("FixedTask"))
+        .first()
+        ->setValue(QStringLiteral("name"), QStringLiteral("F1*"));
+    context->insertObject(QStringLiteral("TimedEntry"))
+        ->setValue(QStringLiteral("note"), QStringLiteral("d"));
+    FetchRequest request(QStringLiteral("Entry"));
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("note"))};
+    request.relationshipKeyPathsForPrefetching = {QStringLiteral("task.parent.project"),
+                                                  QStringLiteral("task.project.group")};
+    const QList<ManagedObject*> entries = context->fetch(request);
+
+    SqliteConnection connection;
+    ASSERT_TRUE(connection.open(fixture.storePath(), false));
+    ASSERT_TRUE(connection.execute(QStringLiteral("DELETE FROM adata")));
+    auto name = [](const ManagedObject* object) {
+        return object ? object->value(QStringLiteral("name")).toString() : QStringLiteral("-");
+    };
+    auto step = [](const ManagedObject* object, const char* key) {
+        return object ? object->toOne(QString::fromLatin1(key)) : nullptr;
+    };
+    QStringList paths;
+    for (const ManagedObject* entry : entries) {
+        const ManagedObject* task = step(entry, "task");
+        paths.append(QStringList{entry->value(QStringLiteral("note")).toString(), name(task),
+                                 name(step(task, "parent")), name(step(step(task, "parent"), "project")),
+                                 name(step(step(task, "project"), "group"))}
+                         .join(QLatin1Char(' ')));
+    }
+    EXPECT_EQ(paths, (QStringList{"a T1a T1 Alpha -", "b F1* - - G", "c F1* - - G", "d - - - -"}));
 }
 
 TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheLanguage) {
