@@ -67,11 +67,6 @@ void ObjectContext::Private::notify(ManagedObject* object, int property, const Q
         observer(object, key, oldValue, newValue);
 }
 
-void ObjectContext::Private::registerUndo(std::function<void()> action) {
-    if (undoManager && !merging && undoManager->isUndoRegistrationEnabled())
-        undoManager->registerUndo(std::move(action));
-}
-
 void ObjectContext::Private::addMember(ManagedObject* target, int property, ManagedObject* member,
                                        bool mark) {
     auto loaded = target->m_toMany.find(property);

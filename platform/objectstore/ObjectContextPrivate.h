@@ -12,6 +12,7 @@
 #include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreStatements.h"
+#include "platform/objectstore/UndoManager.h"
 
 #include <QtCore/QSet>
 
@@ -20,7 +21,6 @@
 #include <vector>
 
 class ObjectModel;
-class UndoManager;
 struct TableDescription;
 
 struct ObjectContext::Private {
@@ -65,7 +65,11 @@ struct ObjectContext::Private {
     void markChanged(ManagedObject* object, int property);
     void clearChanges(ManagedObject* object);
     void notify(ManagedObject* object, int property, const QVariant& oldValue, const QVariant& newValue);
-    void registerUndo(std::function<void()> action);
+    // The action is made only when it is registered: most writes register none.
+    template <typename Action> void registerUndo(Action&& action) {
+        if (undoManager && !merging && undoManager->isUndoRegistrationEnabled())
+            undoManager->registerUndo(std::forward<Action>(action));
+    }
     void addMember(ManagedObject* target, int property, ManagedObject* member, bool mark);
     void removeMember(ManagedObject* target, int property, ManagedObject* member, bool mark);
     bool hasPendingChanges(int tableIndex) const {

@@ -73,6 +73,7 @@ bool ObjectContext::save(StoreError* error) {
                 return false;
             SaveNotification::Row row = rowOf(object);
             const auto& properties = object->m_entity->properties();
+            row.values.reserve(properties.size());
             for (size_t i = 0; i < properties.size(); ++i) {
                 if (!properties[i].isToMany())
                     row.values.emplace_back(int(i), object->m_values[i]);

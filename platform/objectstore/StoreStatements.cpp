@@ -236,22 +236,48 @@ bool StoreStatements::begin(qsizetype rows) {
 bool StoreStatements::commit() {
     const bool committed = m_connection.execute(QStringLiteral("COMMIT"));
     if (committed)
-        endLargeWrite();
+        endWrite();
     return committed;
 }
 
 void StoreStatements::rollback() {
     m_connection.execute(QStringLiteral("ROLLBACK"));
-    endLargeWrite();
+    endWrite();
 }
 
-void StoreStatements::endLargeWrite() {
+void StoreStatements::endWrite() {
+    m_insert = {};
+    m_insertEntity = nullptr;
     if (std::exchange(m_largeCache, false))
         m_connection.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
 bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
                                 const std::vector<QVariant>& values) {
+    if (m_insertEntity == &entity && m_insert) {
+        m_insert->reset();
+    } else {
+        m_insert = m_connection.prepare(insertSql(entity));
+        m_insertEntity = m_insert ? &entity : nullptr;
+        if (!m_insert)
+            return false;
+    }
+    m_insert->bindInt64(1, pk);
+    m_insert->bindText(2, entity.name());
+    int index = 3;
+    const auto& properties = entity.properties();
+    for (size_t i = 0; i < properties.size(); ++i) {
+        if (!properties[i].isToMany())
+            ValueCoding::bind(*m_insert, index++, storedType(properties[i]), values[i]);
+    }
+    if (!m_insert->run()) {
+        m_connection.noteError();
+        return false;
+    }
+    return true;
+}
+
+const QString& StoreStatements::insertSql(const EntityDescription& entity) {
     QString& sql = m_inserts[&entity];
     if (sql.isEmpty()) {
         QStringList columns{QStringLiteral("pk"), QStringLiteral("entity")};
@@ -263,18 +289,7 @@ bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
               QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
               StoreSql::placeholders(columns.size()) + QLatin1Char(')');
     }
-    auto statement = m_connection.prepare(sql);
-    if (statement) {
-        statement->bindInt64(1, pk);
-        statement->bindText(2, entity.name());
-        int index = 3;
-        const auto& properties = entity.properties();
-        for (size_t i = 0; i < properties.size(); ++i) {
-            if (!properties[i].isToMany())
-                ValueCoding::bind(*statement, index++, storedType(properties[i]), values[i]);
-        }
-    }
-    return run(std::move(statement));
+    return sql;
 }
 
 bool StoreStatements::updateRow(const EntityDescription& entity, qint64 pk,

@@ -85,7 +85,9 @@ public:
 private:
     const TableDescription& table(int index) const;
     SqliteConnection::Use prepare(const QString& sql, const QVariantList& values);
-    void endLargeWrite();
+    const QString& insertSql(const EntityDescription& entity);
+    // Gives back what the transaction held.
+    void endWrite();
     bool run(SqliteConnection::Use statement);
 
     SqliteConnection& m_connection;
@@ -93,6 +95,10 @@ private:
     // "SELECT <every column> FROM <table> AS t0" by table.
     std::vector<QString> m_selects;
     QHash<const EntityDescription*, QString> m_inserts;
+    // The insert statement of the last entity inserted, kept for the rest of the
+    // transaction: a large save inserts many rows of one entity in a row.
+    SqliteConnection::Use m_insert;
+    const EntityDescription* m_insertEntity = nullptr;
     bool m_largeCache = false;
     const EntityDescription* m_lastEntity = nullptr;
     QByteArray m_lastEntityName;
