@@ -26,8 +26,8 @@ void ObjectContext::Private::initObject(ManagedObject* object, const EntityDescr
     object->m_pk = pk;
     object->m_state = state;
     object->m_stamp = 0;
-    const size_t count = entity->properties().size();
-    object->m_values.assign(count, QVariant());
+    // Values read from a row already stay; the others start NULL.
+    object->m_values.resize(entity->properties().size());
     object->m_changed.clear();
     object->m_changedCount = 0;
 }

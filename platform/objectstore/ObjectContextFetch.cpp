@@ -100,10 +100,10 @@ ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
     if (!entity)
         return nullptr;
     ManagedObject* object = entity->makeObject();
+    statements.readValues(row, *entity, object->m_values);
     initObject(object, entity, StoreStatements::rowKey(row), State::committed);
     // Read after the row's snapshot began, so no save numbered above it is in the row.
     object->m_stamp = store->saveSequence();
-    statements.readValues(row, *entity, object->m_values);
     return object;
 }
 

@@ -214,13 +214,33 @@ const EntityDescription* StoreStatements::rowEntity(const SqliteStatement& row) 
 }
 
 void StoreStatements::readValues(const SqliteStatement& row, const EntityDescription& entity,
-                                 std::vector<QVariant>& values) const {
+                                 std::vector<QVariant>& values) {
     const auto& properties = entity.properties();
-    for (size_t i = 0; i < properties.size(); ++i) {
-        const PropertyDescription& property = properties[i];
-        if (!property.isToMany())
-            values[i] = ValueCoding::read(row, kFirstValueColumn + property.column, storedType(property));
+    values.clear();
+    values.reserve(properties.size());
+    for (const PropertyDescription& property : properties) {
+        const int column = kFirstValueColumn + property.column;
+        if (property.isToMany())
+            values.emplace_back();
+        else if (property.type == AttributeType::string && !row.isNull(column))
+            values.emplace_back(repeatedText(row, column));
+        else
+            values.push_back(ValueCoding::read(row, column, storedType(property)));
     }
+}
+
+const QString& StoreStatements::repeatedText(const SqliteStatement& row, int column) {
+    if (size_t(column) >= m_lastTexts.size())
+        m_lastTexts.resize(size_t(column) + 1);
+    QString& last = m_lastTexts[size_t(column)];
+    const QByteArrayView bytes = row.utf8(column);
+    // Plain ASCII compares byte for character; any other text is decoded again.
+    bool same = last.size() == bytes.size() && !last.isNull();
+    for (qsizetype i = 0; same && i < bytes.size(); ++i)
+        same = uchar(bytes[i]) < 0x80 && last.at(i).unicode() == uchar(bytes[i]);
+    if (!same)
+        last = row.text(column);
+    return last;
 }
 
 namespace {

@@ -63,9 +63,10 @@ public:
     static qint64 rowKey(const SqliteStatement& row);
     // The row's entity; null for one the model does not know.
     const EntityDescription* rowEntity(const SqliteStatement& row);
-    // Every stored property of the entity by property index; to-many slots stay NULL.
+    // Every stored property of the entity by property index, in place of what `values`
+    // held; to-many slots are NULL.
     void readValues(const SqliteStatement& row, const EntityDescription& entity,
-                    std::vector<QVariant>& values) const;
+                    std::vector<QVariant>& values);
 
     // Writing, inside one transaction.
     // A transaction that writes `rows` rows; a large one gets a larger page cache for its
@@ -88,6 +89,7 @@ private:
     const QString& insertSql(const EntityDescription& entity);
     // Gives back what the transaction held.
     void endWrite();
+    const QString& repeatedText(const SqliteStatement& row, int column);
     bool run(SqliteConnection::Use statement);
 
     SqliteConnection& m_connection;
@@ -99,6 +101,9 @@ private:
     // transaction: a large save inserts many rows of one entity in a row.
     SqliteConnection::Use m_insert;
     const EntityDescription* m_insertEntity = nullptr;
+    // The last text read from each column, handed out again while rows repeat it (a member,
+    // a kind, a state), so that such rows share one string.
+    std::vector<QString> m_lastTexts;
     bool m_largeCache = false;
     const EntityDescription* m_lastEntity = nullptr;
     QByteArray m_lastEntityName;

@@ -300,6 +300,55 @@ TEST_F(ObjectContextTest, PrefetchedKeyPathsAreReadWithTheFetch) {
     EXPECT_EQ(paths, (QStringList{"a T1a T1 Alpha -", "b F1* - - G", "c F1* - - G", "d - - - -"}));
 }
 
+// Rows that repeat a text share it in memory: each still reads as its own row, NULL apart
+// from "", and a change to one object's text leaves the others as they were.
+TEST_F(ObjectContextTest, TextsRepeatedByConsecutiveRowsStayTheirOwn) {
+    const QVariant notes[] = {QStringLiteral("same"),
+                              QStringLiteral("same"),
+                              QStringLiteral(""),
+                              QStringLiteral(""),
+                              QVariant(),
+                              QStringLiteral(""),
+                              QStringLiteral("é"),
+                              QStringLiteral("é"),
+                              QStringLiteral("e"),
+                              QStringLiteral("samE"),
+                              QStringLiteral("same")};
+    const QDateTime first(QDate(2024, 3, 1), QTime(9, 0), QTimeZone::utc());
+    int minute = 0;
+    for (const QVariant& note : notes) {
+        ManagedObject* entry = fixture.view->insertObject(QStringLiteral("TimedEntry"));
+        entry->setValue(QStringLiteral("note"), note);
+        entry->setValue(QStringLiteral("start"), first.addSecs(60 * minute++));
+    }
+    ASSERT_TRUE(fixture.view->save());
+
+    auto read = [](const QList<ManagedObject*>& entries) {
+        QStringList texts;
+        for (const ManagedObject* entry : entries) {
+            const QVariant note = entry->value(QStringLiteral("note"));
+            texts.append(note.isValid() ? QLatin1Char('"') + note.toString() + QLatin1Char('"')
+                                        : QStringLiteral("nil"));
+        }
+        return texts;
+    };
+    const QStringList stored{"\"same\"", "\"same\"", "\"\"",  "\"\"",     "nil",     "\"\"",
+                             "\"é\"",    "\"é\"",    "\"e\"", "\"samE\"", "\"same\""};
+    auto context = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    FetchRequest request(QStringLiteral("Entry"));
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("start"))};
+    const QList<ManagedObject*> entries = context->fetch(request);
+    EXPECT_EQ(read(entries), stored);
+
+    entries[0]->setValue(QStringLiteral("note"), QStringLiteral("changed"));
+    entries[2]->setValue(QStringLiteral("note"), QVariant());
+    QStringList changed = stored;
+    changed[0] = QStringLiteral("\"changed\"");
+    changed[2] = QStringLiteral("nil");
+    EXPECT_EQ(read(entries), changed);
+    EXPECT_EQ(read(fixture.newContext(ObjectContext::ConcurrencyType::mainQueue)->fetch(request)), stored);
+}
+
 TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheLanguage) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
