@@ -88,11 +88,11 @@ struct ObjectContext::Private {
     // The unsaved inserted objects of the entity's table, then the updated ones, each by
     // primary key, that the predicate may match: those with the text of an equality the
     // predicate requires, else all of them.
+    QList<ManagedObject*> unsavedCandidates(const EntityDescription& entity,
+                                            const std::optional<Predicate>& predicate);
     // Registers the objects along the to-one key path from `objects`, reading those not
     // registered yet with one query per step.
     void prefetch(QList<ManagedObject*> objects, const QString& keyPath);
-    QList<ManagedObject*> unsavedCandidates(const EntityDescription& entity,
-                                            const std::optional<Predicate>& predicate);
 
     // Saving (ObjectContextSave.cpp).
     struct KeyChange {
