@@ -23,11 +23,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUuid>
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -318,6 +320,8 @@ void BM_Plain_Insert100000Records(benchmark::State& state) {
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
         const qint64 spacing = kFirst.secsTo(kLast) / kImportedRecords;
+        // Random identifiers, as the records get them, land all over their index.
+        QRandomGenerator64 random(7);
         state.ResumeTiming();
         sqlite3_exec(db, "PRAGMA cache_size = -65536; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         bool inserted = true;
@@ -325,7 +329,12 @@ void BM_Plain_Insert100000Records(benchmark::State& state) {
             for (int c = 0; c < int(values.size()); ++c)
                 sqlite3_bind_value(insert, c + 1, values[size_t(c)]);
             const QDateTime start = kFirst.addSecs(i * spacing);
-            const QByteArray uniqueID = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toUtf8();
+            std::array<quint64, 2> words{random.generate(), random.generate()};
+            const QByteArray uniqueID =
+                QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(words.data()), sizeof words))
+                    .toString(QUuid::WithoutBraces)
+                    .toUpper()
+                    .toUtf8();
             const QByteArray note = QStringLiteral("Imported item %1").arg(i).toUtf8();
             sqlite3_bind_int64(insert, column("pk"), 1000 + i);
             sqlite3_bind_text(insert, column("uniqueID"), uniqueID.constData(), int(uniqueID.size()),
