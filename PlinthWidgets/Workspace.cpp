@@ -1,15 +1,11 @@
 #include "PlinthWidgets/Workspace.h"
 
-#include <QtDBus/QDBusConnection>
-#include <QtDBus/QDBusConnectionInterface>
+#include "platform/interprocess/SessionApplications.h"
 
 namespace Workspace {
 
 bool isApplicationRunning(const QString& bundleIdentifier) {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bundleIdentifier.isEmpty() || !bus.isConnected() || !bus.interface())
-        return false;
-    return bus.interface()->isServiceRegistered(bundleIdentifier).value();
+    return SessionApplications(QDBusConnection::sessionBus()).isApplicationRunning(bundleIdentifier);
 }
 
 } // namespace Workspace

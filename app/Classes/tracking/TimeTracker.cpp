@@ -37,8 +37,6 @@ const QString kBadgeLabel = QStringLiteral("\u25CF");
 constexpr int kNoteAfterStart = 0;
 constexpr int kNoteAfterStop = 1;
 constexpr int kNoteAfterBoth = 2;
-// The dock badge is the dock's only sign of a timer when there is no menu-bar item.
-constexpr int kDockOnly = 1;
 constexpr int kClusterTrackingMode = 1;
 
 QVariant payload(ATaskRecord* record) {
@@ -246,7 +244,8 @@ void TimeTracker::updateTimer() {
         d->timer->start();
     }
 
-    if (d->model.localPreferences().showDockAndOrMenuBar() == kDockOnly) {
+    // The dock badge is the dock's only sign of a timer when there is no menu-bar item.
+    if (d->model.localPreferences().showDockAndOrMenuBar() == LocalPreferences::dockOnly) {
         const bool timing = !d->runningRecords().isEmpty();
         d->dockTile.setBadgeLabel(timing ? std::optional<QString>(kBadgeLabel) : std::nullopt);
     }

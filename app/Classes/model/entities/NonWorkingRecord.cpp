@@ -17,10 +17,6 @@
 
 namespace {
 
-QString memberKey(const TeamMember& member) {
-    return member.isMe() ? ATaskRecord::localUserID() : member.id();
-}
-
 QList<TeamMember> teamMembers() {
     TeamMembersModel* model = ModelEnvironment::membersModel();
     return model ? model->members() : QList<TeamMember>();
@@ -32,6 +28,10 @@ std::optional<NonWorkingRecord::Subtype> NonWorkingRecord::subtypeFromRawValue(q
     if (rawValue >= 0 && rawValue <= 5)
         return Subtype(rawValue);
     return std::nullopt;
+}
+
+QString NonWorkingRecord::memberKey(const TeamMember& member) {
+    return member.isMe() ? localUserID() : member.id();
 }
 
 QString NonWorkingRecord::title(Subtype subtype) {

@@ -25,6 +25,9 @@ public:
     // None for any other raw value.
     static std::optional<Subtype> subtypeFromRawValue(qint64 rawValue);
     static QString title(Subtype subtype);
+    // The user id under which a member's absences are kept: "ID_LOCAL_USER" for the
+    // signed-in user, else the member's id.
+    static QString memberKey(const TeamMember& member);
 
     struct Totals {
         double time = 0;
