@@ -1,8 +1,8 @@
 // Budgets of the object store on a store of 200,000 records under 2,000 tasks: opening it
 // and fetching one month, a fetch by unique identifier, a save of 1,000 changed records,
 // and the resident memory after the month fetch; a batch of 10,000 inserts that looks each up
-// first; and creating and saving 100,000 records in a new store, as imports do. Each is measured next to the same work done with plain
-// sqlite3 calls, the floor.
+// first; and creating and saving 100,000 records in a new store, as imports do. Each is measured next to the
+// same work done with plain sqlite3 calls, the floor.
 //
 // With --million, a store of 1,000,000 records is built as well, and counting the records of
 // one month and fetching one month of one concrete record kind are measured on it beside
@@ -248,14 +248,19 @@ void BM_FetchByUniqueID(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchByUniqueID)->Unit(benchmark::kMicrosecond);
 
-void BM_Plain_FetchByUniqueID(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+sqlite3_stmt* selectByUniqueID(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT pk, uniqueID, timeStart, timeEnd, note, userID, relatedTask FROM record "
                        "WHERE uniqueID = ? LIMIT 1",
                        -1, &statement, nullptr);
+    return statement;
+}
+
+void BM_Plain_FetchByUniqueID(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = selectByUniqueID(db);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pick(0, kRecords - 1);
     for (auto _ : state) {
@@ -357,11 +362,7 @@ BENCHMARK(BM_InsertAfterFetchByUniqueID10000)->Unit(benchmark::kMillisecond)->It
 void BM_Plain_InsertAfterFetchByUniqueID10000(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT pk, uniqueID, timeStart, timeEnd, note, userID, relatedTask FROM record "
-                       "WHERE uniqueID = ? LIMIT 1",
-                       -1, &select, nullptr);
+    sqlite3_stmt* select = selectByUniqueID(db);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO record (pk, entity, uniqueID, timeStart, relatedTask) "

@@ -20,27 +20,25 @@ const QVariant* textAt(const ManagedObject* object, int property, QVariant& hold
 
 } // namespace
 
-bool PendingObjects::insert(ManagedObject* object) {
+void PendingObjects::insert(ManagedObject* object) {
     const ObjectID id = object->objectID();
     if (size_t(id.table) >= m_tables.size())
         m_tables.resize(size_t(id.table) + 1);
     const auto [place, added] = m_tables[size_t(id.table)].emplace(id.pk, object);
     Q_ASSERT_X(place->second == object, "PendingObjects::insert", "two objects with one identity");
     if (!added)
-        return false;
+        return;
     ++m_size;
-    addToIndexes(object);
-    return true;
+    updateIndexes(object, true);
 }
 
-bool PendingObjects::remove(ManagedObject* object) {
+void PendingObjects::remove(ManagedObject* object) {
     if (!contains(object))
-        return false;
-    removeFromIndexes(object);
+        return;
+    updateIndexes(object, false);
     const ObjectID id = object->objectID();
     m_tables[size_t(id.table)].erase(id.pk);
     --m_size;
-    return true;
 }
 
 void PendingObjects::clear() {
@@ -111,24 +109,16 @@ void PendingObjects::textChanged(ManagedObject* object, int property, const QVar
     }
 }
 
-void PendingObjects::addToIndexes(ManagedObject* object) {
+void PendingObjects::updateIndexes(ManagedObject* object, bool add) {
     const int table = object->objectID().table;
     QVariant holder;
     for (auto index = m_indexes.begin(); index != m_indexes.end(); ++index) {
         if (int(index.key() >> 32) != table)
             continue;
-        if (const QVariant* text = textAt(object, int(quint32(index.key())), holder))
+        const QVariant* text = textAt(object, int(quint32(index.key())), holder);
+        if (text && add)
             index->insert(text->toString(), object);
-    }
-}
-
-void PendingObjects::removeFromIndexes(ManagedObject* object) {
-    const int table = object->objectID().table;
-    QVariant holder;
-    for (auto index = m_indexes.begin(); index != m_indexes.end(); ++index) {
-        if (int(index.key() >> 32) != table)
-            continue;
-        if (const QVariant* text = textAt(object, int(quint32(index.key())), holder))
+        else if (text)
             index->remove(text->toString(), object);
     }
 }

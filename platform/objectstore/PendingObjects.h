@@ -19,14 +19,12 @@ class PendingObjects {
 public:
     using Table = std::map<qint64, ManagedObject*>;
 
-    // False when the object was there already.
-    bool insert(ManagedObject* object);
-    // False when the object was not there.
-    bool remove(ManagedObject* object);
+    // Each does nothing when the object is there already, or is not there.
+    void insert(ManagedObject* object);
+    void remove(ManagedObject* object);
     void clear();
     bool contains(const ManagedObject* object) const;
     bool isEmpty() const { return m_size == 0; }
-    qsizetype size() const { return m_size; }
     bool hasTable(int table) const;
 
     // Every object in identity order.
@@ -44,8 +42,8 @@ private:
     static quint64 indexKey(int table, int property) {
         return (quint64(quint32(table)) << 32) | quint32(property);
     }
-    void addToIndexes(ManagedObject* object);
-    void removeFromIndexes(ManagedObject* object);
+    // Adds the object to the indexes of its table under its texts, or removes it.
+    void updateIndexes(ManagedObject* object, bool add);
 
     std::vector<Table> m_tables;
     qsizetype m_size = 0;

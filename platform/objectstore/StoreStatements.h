@@ -45,6 +45,7 @@ public:
 
     // Reading: statements whose rows are stored objects.
     SqliteConnection::Use selectByKey(int table, qint64 pk);
+    // The rows of the table with these primary keys, in no particular order.
     SqliteConnection::Use selectByKeys(int table, const QList<qint64>& pks);
     // The rows of `target` (and the entities below it) whose to-one `inverse` holds `ownerKey`.
     SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse, qint64 ownerKey);
