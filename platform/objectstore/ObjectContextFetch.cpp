@@ -4,6 +4,8 @@
 #include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/ObjectStore.h"
 
+#include <QtCore/QMap>
+
 namespace {
 
 struct TextEquality {
@@ -50,49 +52,64 @@ QList<ManagedObject*> ObjectContext::Private::unsavedCandidates(const EntityDesc
     return candidates;
 }
 
-void ObjectContext::Private::prefetch(QList<ManagedObject*> objects, const QString& keyPath) {
-    for (const QString& step : keyPath.split(QLatin1Char('.'))) {
-        QList<ManagedObject*> targets;
-        QHash<int, QList<qint64>> missing;
-        QSet<quint64> seen;
-        const EntityDescription* entity = nullptr;
-        const PropertyDescription* property = nullptr;
-        int index = -1;
-        for (const ManagedObject* object : std::as_const(objects)) {
-            if (object->m_entity != entity) {
-                entity = object->m_entity;
-                index = entity->indexOf(step);
-                property = index < 0 ? nullptr : &entity->properties()[size_t(index)];
-            }
-            if (!property || !property->isToOne())
-                continue;
-            const QVariant& value = object->m_values[size_t(index)];
-            if (!value.isValid())
-                continue;
-            const ObjectID id{property->target->table(), value.toLongLong()};
-            if (seen.contains(id.key()))
-                continue;
-            seen.insert(id.key());
-            if (ManagedObject* target = registeredObject(id))
-                targets.append(target);
-            else
-                missing[id.table].append(id.pk);
-        }
-        std::vector<ManagedObject*> fresh;
-        for (auto table = missing.cbegin(); table != missing.cend(); ++table) {
-            auto row = statements.selectByKeys(table.key(), table.value());
-            while (row && row->next()) {
-                if (ManagedObject* made = makeFromRow(*row)) {
-                    adopt(made);
-                    fresh.push_back(made);
-                    targets.append(made);
-                }
-            }
-        }
-        for (ManagedObject* made : fresh)
-            made->awakeFromFetch();
-        objects = targets;
+void ObjectContext::Private::prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths) {
+    // Paths that begin with the same step share its walk.
+    QMap<QString, QStringList> rests;
+    for (const QString& keyPath : keyPaths) {
+        QStringList& rest = rests[keyPath.section(QLatin1Char('.'), 0, 0)];
+        if (keyPath.contains(QLatin1Char('.')))
+            rest.append(keyPath.section(QLatin1Char('.'), 1));
     }
+    for (auto step = rests.cbegin(); step != rests.cend(); ++step) {
+        const QList<ManagedObject*> targets = prefetchStep(objects, step.key());
+        if (!step.value().isEmpty())
+            prefetch(targets, step.value());
+    }
+}
+
+QList<ManagedObject*> ObjectContext::Private::prefetchStep(const QList<ManagedObject*>& objects,
+                                                           const QString& key) {
+    // Targets already registered are only passed on, so that a context that holds them
+    // pays a lookup each.
+    QList<ManagedObject*> targets;
+    QHash<int, QList<qint64>> missing;
+    QSet<quint64> missingKeys;
+    const EntityDescription* entity = nullptr;
+    const PropertyDescription* property = nullptr;
+    int index = -1;
+    for (const ManagedObject* object : objects) {
+        if (object->m_entity != entity) {
+            entity = object->m_entity;
+            index = entity->indexOf(key);
+            property = index < 0 ? nullptr : &entity->properties()[size_t(index)];
+        }
+        if (!property || !property->isToOne())
+            continue;
+        const QVariant& value = object->m_values[size_t(index)];
+        if (!value.isValid())
+            continue;
+        const ObjectID id{property->target->table(), value.toLongLong()};
+        if (ManagedObject* target = registeredObject(id)) {
+            targets.append(target);
+        } else if (!missingKeys.contains(id.key())) {
+            missingKeys.insert(id.key());
+            missing[id.table].append(id.pk);
+        }
+    }
+    std::vector<ManagedObject*> fresh;
+    for (auto table = missing.cbegin(); table != missing.cend(); ++table) {
+        auto row = statements.selectByKeys(table.key(), table.value());
+        while (row && row->next()) {
+            if (ManagedObject* made = makeFromRow(*row)) {
+                adopt(made);
+                fresh.push_back(made);
+                targets.append(made);
+            }
+        }
+    }
+    for (ManagedObject* made : fresh)
+        made->awakeFromFetch();
+    return targets;
 }
 
 ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
@@ -286,8 +303,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     SortDescriptor::sort(results, request.sortDescriptors);
     if (request.fetchLimit > 0 && results.size() > request.fetchLimit)
         results.resize(request.fetchLimit);
-    for (const QString& keyPath : request.relationshipKeyPathsForPrefetching)
-        d->prefetch(results, keyPath);
+    if (!request.relationshipKeyPathsForPrefetching.isEmpty())
+        d->prefetch(results, request.relationshipKeyPathsForPrefetching);
     return results;
 }
 

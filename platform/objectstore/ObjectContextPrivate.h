@@ -90,9 +90,11 @@ struct ObjectContext::Private {
     // predicate requires, else all of them.
     QList<ManagedObject*> unsavedCandidates(const EntityDescription& entity,
                                             const std::optional<Predicate>& predicate);
-    // Registers the objects along the to-one key path from `objects`, reading those not
-    // registered yet with one query per step.
-    void prefetch(QList<ManagedObject*> objects, const QString& keyPath);
+    // Registers the objects along the to-one key paths from `objects`, reading those not
+    // registered yet with one query per step and table.
+    void prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths);
+    // The objects that the to-one `key` of `objects` names, registered.
+    QList<ManagedObject*> prefetchStep(const QList<ManagedObject*>& objects, const QString& key);
 
     // Saving (ObjectContextSave.cpp).
     struct KeyChange {
