@@ -51,23 +51,6 @@ QString firedKey(AData* item) {
     return uniqueID.isEmpty() ? item->uriRepresentation() : uniqueID;
 }
 
-// The item's own plan, else the sum of its children's, each its own or its children's.
-double plannedValue(AData* item, bool duration, const DataFilter& filter) {
-    const double own = duration ? item->plannedDuration() : item->plannedBudget();
-    if (own > 0)
-        return own;
-    const auto add = duration ? &ATask::addSubtaskPlannedDuration : &ATask::addSubtaskPlannedBudget;
-    QList<ATask*> children;
-    if (auto* project = dynamic_cast<Project*>(item))
-        children = project->sortedTasks(filter);
-    else if (auto* task = dynamic_cast<ATask*>(item))
-        children = task->sortedSubtasks(filter);
-    double sum = 0;
-    for (ATask* child : children)
-        sum = add(sum, child, filter);
-    return sum;
-}
-
 double plannedValueRemaining(AData* item, bool duration, const DataFilter& filter) {
     if (auto* project = dynamic_cast<Project*>(item))
         return duration ? project->plannedDurationProgress(filter) : project->plannedBudgetProgress(filter);
@@ -79,11 +62,12 @@ double plannedValueRemaining(AData* item, bool duration, const DataFilter& filte
 // to the item's current recurrence period: below half, below a quarter, used up. None when
 // half or more is left, and none without a plan.
 std::optional<QString> warningKey(AData* item, bool duration) {
-    const DataFilter filter = item->recurrenceFilter(planFilter());
-    const double planned = plannedValue(item, duration, filter);
+    // An item is only judged for a plan of its own, which the share is taken of.
+    const double planned = duration ? item->plannedDuration() : item->plannedBudget();
     if (!(planned > 0))
         return std::nullopt;
-    const double share = plannedValueRemaining(item, duration, filter) / planned;
+    const double share =
+        plannedValueRemaining(item, duration, item->recurrenceFilter(planFilter())) / planned;
     const char* left = nullptr;
     if (share < 0)
         left = "0";
