@@ -100,6 +100,7 @@ void ReminderController::internalUpdateReminders() {
         return;
     NotificationController::center().removePendingNotificationRequests(d->pendingIdentifiers);
     d->pendingIdentifiers.clear();
+    d->lookAround();
 
     updateDeadlineReminders();
     updateTimeAndBudgetWarnings();
@@ -108,6 +109,7 @@ void ReminderController::internalUpdateReminders() {
     updateUnbookedTimeReminder();
     updateTakeBreakReminder();
     updateLunchBreakReminder();
+    d->forget();
     LOG_TO_FILE(QStringLiteral("end updating all reminders"));
 }
 
@@ -150,9 +152,24 @@ void ReminderController::Private::schedule(const QDateTime& date, const QString&
                                                                            action, QVariantMap()));
 }
 
+void ReminderController::Private::lookAround() {
+    runningRecords = model.runningRecords(TaskType::all);
+    const QDateTime today = Clock::now();
+    const QDateTime lastDay = Date::dateByAddingInterval(today, Date::DurationInterval::day, kComingDays - 1);
+    absencesAhead = workingTimesModel.nonWorkingTime(today, lastDay, {}) > 0;
+}
+
+void ReminderController::Private::forget() {
+    runningRecords.clear();
+    absencesAhead = false;
+}
+
+double ReminderController::Private::nonWorkingTime(const QDateTime& day) {
+    return absencesAhead ? workingTimesModel.nonWorkingTime(day, day, {}) : 0;
+}
+
 bool ReminderController::Private::isWorkingDay(const QDateTime& day) {
-    return workingTimesModel.expectedWorkingTime(day, {}) - workingTimesModel.nonWorkingTime(day, day, {}) >
-           0;
+    return workingTimesModel.expectedWorkingTime(day, {}) - nonWorkingTime(day) > 0;
 }
 
 std::optional<QDateTime> ReminderController::Private::placeTimeOfDay(const QDateTime& time,

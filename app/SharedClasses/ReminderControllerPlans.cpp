@@ -17,7 +17,7 @@
 namespace {
 
 // Noon of so many days before the due day.
-constexpr int kDaysAhead[] = {10, 5, 3, 1};
+constexpr int kDaysBeforeDue[] = {10, 5, 3, 1};
 // A warning shows a moment after the rebuild that found it.
 constexpr qint64 kWarningDelay = 5;
 
@@ -107,9 +107,13 @@ void ReminderController::scheduleDeadlineReminders(AData* item) {
     if (!due || *due <= Clock::now() || item->completedDate())
         return;
     const QString title = displayName(item);
-    for (int days : kDaysAhead) {
-        const QDateTime date =
-            Date::midOfDay(Date::dateByAddingInterval(*due, Date::DurationInterval::day, -days));
+    // Noon of whole calendar days before the due day, whatever the clocks do in between.
+    const DateComponents dueDay = Date::dateComponentsFromDate(*due);
+    const QDate dueDate(dueDay.year, dueDay.month, dueDay.day);
+    const DateCalendar calendar = Date::calendar();
+    for (int days : kDaysBeforeDue) {
+        const QDate day = dueDate.addDays(-days);
+        const QDateTime date = calendar.date({day.year(), day.month(), day.day(), 12});
         const QString message =
             days == 1 ? localized(QStringLiteral("ReminderDeadlineIsDueTomorrow"))
                       : localized(QStringLiteral("ReminderDeadlineIsDueIn")).arg(QString::number(days));
@@ -123,7 +127,7 @@ void ReminderController::updateTimeAndBudgetWarnings() {
         return;
     QList<AData*> timeItems;
     QList<AData*> budgetItems;
-    for (ATaskRecord* record : d->model.runningRecords(TaskType::all)) {
+    for (ATaskRecord* record : std::as_const(d->runningRecords)) {
         ATask* task = record->relatedTask();
         if (!task)
             continue;

@@ -9,10 +9,14 @@
 
 #include <QtCore/QSet>
 
+class ATaskRecord;
 struct WorldFormatter;
 
 // The controller's state, shared by the rebuild and its two families of reminders.
 struct ReminderController::Private {
+    // The working-day reminders look at today and the six days after it.
+    static constexpr int kComingDays = 7;
+
     DataModel& model;
     TimeTracker& timeTracker;
     // Its own, over the same data.
@@ -20,6 +24,11 @@ struct ReminderController::Private {
     NotificationSettingsSource notificationSettings;
     DelayedAction delayedAction{0.5};
     QStringList pendingIdentifiers;
+    // What the rebuild under way found: the local user's running records, and whether an
+    // absence falls on today or the six days after it (most weeks have none, which spares a
+    // look at each of their days).
+    QList<ATaskRecord*> runningRecords;
+    bool absencesAhead = false;
     // The items whose warning was judged since a timer last stopped.
     QSet<QString> firedTimeWarnings;
     QSet<QString> firedBudgetWarnings;
@@ -32,7 +41,12 @@ struct ReminderController::Private {
     // the next rebuild to take back.
     void schedule(const QDateTime& date, const QString& title, const QString& message,
                   std::optional<NotificationController::Action> action = std::nullopt);
-    // The local user's day has expected time left once absences are taken off.
+    // Notes what the kinds of one rebuild share; `forget` lets go of it afterwards.
+    void lookAround();
+    void forget();
+    // The local user's absence on the day, of the coming week.
+    double nonWorkingTime(const QDateTime& day);
+    // The day of the coming week has expected time left once absences are taken off.
     bool isWorkingDay(const QDateTime& day);
 
     // The time of day of `time` on the calendar day of `day`; none when the calendar has no

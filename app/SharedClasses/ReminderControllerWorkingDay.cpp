@@ -22,9 +22,6 @@ namespace {
 using Action = NotificationController::Action;
 using Op = Predicate::Operator;
 
-// Start-tracking reminders cover today and the six days after it.
-constexpr int kStartTrackingDays = 7;
-
 // Whether the local user has a record of any kind that starts on the day.
 bool hasRecordOn(ObjectContext& context, const QDateTime& day) {
     const Predicate predicate =
@@ -43,7 +40,8 @@ void ReminderController::updateStartTrackingReminders() {
         return;
     const QDateTime now = Clock::now();
     const QDateTime first = Date::midOfDay(now);
-    const QDateTime end = Date::dateByAddingInterval(first, Date::DurationInterval::day, kStartTrackingDays);
+    const QDateTime end =
+        Date::dateByAddingInterval(first, Date::DurationInterval::day, Private::kComingDays);
     for (QDateTime day = first; day < end;
          day = Date::dateByAddingInterval(day, Date::DurationInterval::day, 1)) {
         if (!d->isWorkingDay(day) || hasRecordOn(*context, day))
@@ -62,7 +60,7 @@ void ReminderController::updateStopTrackingReminder() {
     const QDateTime now = Clock::now();
     // Absences are not taken off: whoever tracks on such a day works.
     const double rest = d->workingTimesModel.expectedWorkingTime(now, {}) - d->timeTracker.trackedTimeToday();
-    if (!(rest > 0) || d->model.runningRecords(TaskType::all).isEmpty())
+    if (!(rest > 0) || d->runningRecords.isEmpty())
         return;
     // When today's tracked time reaches the expected time if the timers keep running.
     d->schedule(now.addMSecs(qint64(rest * 1000.0)), localized(QStringLiteral("ReminderStopTrackingTitle")),
@@ -74,10 +72,9 @@ void ReminderController::updateUnbookedTimeReminder() {
     if (!time)
         return;
     const QDateTime now = Clock::now();
-    const double missing = d->workingTimesModel.expectedWorkingTime(now, {}) -
-                           d->workingTimesModel.nonWorkingTime(now, now, {}) -
+    const double missing = d->workingTimesModel.expectedWorkingTime(now, {}) - d->nonWorkingTime(now) -
                            d->timeTracker.trackedTimeToday();
-    if (!(missing > 0) || !d->model.runningRecords(TaskType::all).isEmpty())
+    if (!(missing > 0) || !d->runningRecords.isEmpty())
         return;
     const std::optional<QDateTime> date = Private::placeTimeOfDay(*time, now);
     if (!date)
@@ -92,14 +89,11 @@ void ReminderController::updateUnbookedTimeReminder() {
 
 void ReminderController::updateTakeBreakReminder() {
     const int breakAfter = d->model.localPreferences().reminderBreakAfter();
-    if (breakAfter < 1)
-        return;
-    const QList<ATaskRecord*> running = d->model.runningRecords(TaskType::all);
-    if (running.isEmpty())
+    if (breakAfter < 1 || d->runningRecords.isEmpty())
         return;
     const QDateTime now = Clock::now();
     // The timer started last.
-    const QDateTime start = running.last()->timeStart().value_or(now);
+    const QDateTime start = d->runningRecords.last()->timeStart().value_or(now);
     const QDateTime date = start.addSecs(breakAfter);
     if (date <= now)
         return;
