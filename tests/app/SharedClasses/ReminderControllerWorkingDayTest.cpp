@@ -85,6 +85,14 @@ TEST_F(ReminderControllerWorkingDayTest, StartTrackingComesOnTheWorkingDaysOfThe
          kWeekdays,
          [this] { return QList<ManagedObject*>{absence(at(2024, 3, 20), at(2024, 3, 20, 23, 59, 59))}; },
          {at(2024, 3, 18, 9), at(2024, 3, 19, 9), at(2024, 3, 21, 9), at(2024, 3, 22, 9)}},
+        {"so does a holiday for everyone on the sixth day after today",
+         at(2024, 3, 20, 8),
+         kWeekdays,
+         [this] {
+             return QList<ManagedObject*>{
+                 absence(at(2024, 3, 26), at(2024, 3, 26, 23, 59, 59), ATaskRecord::allUsersID())};
+         },
+         {at(2024, 3, 20, 9), at(2024, 3, 21, 9), at(2024, 3, 22, 9), at(2024, 3, 25, 9)}},
         {"a week over the spring change stays at 09:00",
          at(2024, 3, 28, 8),
          kEveryDay,

@@ -79,11 +79,12 @@ protected:
         return shown;
     }
 
-    NonWorkingRecord* absence(const QDateTime& start, const QDateTime& end) {
+    NonWorkingRecord* absence(const QDateTime& start, const QDateTime& end,
+                              const QString& userID = ATaskRecord::localUserID()) {
         auto* record = static_cast<NonWorkingRecord*>(view->insertObject(NonWorkingRecord::entityName()));
         record->setValue(QStringLiteral("timeStart"), start);
         record->setValue(QStringLiteral("timeEnd"), end);
-        record->setValue(QStringLiteral("userID"), ATaskRecord::localUserID());
+        record->setValue(QStringLiteral("userID"), userID);
         return record;
     }
 
