@@ -12,8 +12,6 @@
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 
-#include <cmath>
-
 namespace {
 
 // Noon of so many days before the due day.
@@ -153,20 +151,19 @@ void ReminderController::updateTimeAndBudgetWarnings() {
                 appendOnce(budgetItems, project);
         }
     }
-    for (AData* item : std::as_const(timeItems)) {
-        const QString key = firedKey(item);
-        if (d->firedTimeWarnings.contains(key))
-            continue;
-        d->firedTimeWarnings.insert(key);
-        scheduleTimeWarning(item);
-    }
-    for (AData* item : std::as_const(budgetItems)) {
-        const QString key = firedKey(item);
-        if (d->firedBudgetWarnings.contains(key))
-            continue;
-        d->firedBudgetWarnings.insert(key);
-        scheduleBudgetWarning(item);
-    }
+    // An item is judged once until a timer stops, whether a warning results or not.
+    auto judgeOnce = [this](const QList<AData*>& items, QSet<QString>& fired,
+                            void (ReminderController::*schedule)(AData*)) {
+        for (AData* item : items) {
+            const QString key = firedKey(item);
+            if (fired.contains(key))
+                continue;
+            fired.insert(key);
+            (this->*schedule)(item);
+        }
+    };
+    judgeOnce(timeItems, d->firedTimeWarnings, &ReminderController::scheduleTimeWarning);
+    judgeOnce(budgetItems, d->firedBudgetWarnings, &ReminderController::scheduleBudgetWarning);
 }
 
 void ReminderController::scheduleTimeWarning(AData* item) {

@@ -58,7 +58,7 @@ void ReminderController::updateStopTrackingReminder() {
     if (!d->model.localPreferences().reminderEndTracking())
         return;
     const QDateTime now = Clock::now();
-    // Absences are not taken off: whoever tracks on such a day works.
+    // The whole day's expected time: absences are not taken off here.
     const double rest = d->workingTimesModel.expectedWorkingTime(now, {}) - d->timeTracker.trackedTimeToday();
     if (!(rest > 0) || d->runningRecords.isEmpty())
         return;

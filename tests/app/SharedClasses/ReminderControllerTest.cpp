@@ -228,7 +228,7 @@ TEST_F(ReminderControllerTest, TheSampleRemindersShowOneOfEachKindAndSurviveAReb
          QStringLiteral("Today's expected working time is reached. Stop the timer?"),
          QStringLiteral("stopTimer")},
         {now.addSecs(11), QStringLiteral("Unbooked time"),
-         QStringLiteral("1.2 h of today's working time are not recorded yet."), QStringLiteral("openVelt")},
+         QStringLiteral("1.2 h of today's working time is not recorded yet."), QStringLiteral("openVelt")},
     };
     EXPECT_EQ(showUntilNothingIsPending(expected), expected);
 }

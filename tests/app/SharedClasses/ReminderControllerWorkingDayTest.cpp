@@ -38,7 +38,7 @@ protected:
     }
     static Shown unbooked(const QDateTime& at, const QString& duration) {
         return {at, QStringLiteral("Unbooked time"),
-                duration + QStringLiteral(" of today's working time are not recorded yet."), kOpenVelt};
+                duration + QStringLiteral(" of today's working time is not recorded yet."), kOpenVelt};
     }
     static Shown takeBreak(const QDateTime& at, const QString& since) {
         return {at, QStringLiteral("Time for a break"),
