@@ -5,6 +5,8 @@
 // its 10,000 records and undoing it. Besides, creating and saving 100,000 records through
 // the record classes in a new store, as an import does.
 
+#include "LargeStore.h"
+
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
@@ -28,68 +30,15 @@
 
 namespace {
 
-constexpr int kProjects = 20;
-constexpr int kTasksPerProject = 100;
-constexpr int kRecords = 200000;
-constexpr int kRunning = 3;
-const QDateTime kFirst(QDate(2017, 1, 1), QTime(8, 0));
-const QDateTime kLast(QDate(2024, 12, 31), QTime(18, 0));
 const QDateTime kMonthStart(QDate(2023, 6, 1), QTime(0, 0));
 const QDateTime kMonthEnd(QDate(2023, 6, 30), QTime(23, 59, 59));
 // "Now" is the end of the data, so that the last 30 days hold records.
-const QDateTime kNow = kLast.addSecs(3600);
+const QDateTime kNow = LargeStore::kLast.addSecs(3600);
 constexpr int kImportedRecords = 100000;
-
-// A data model on the store in `folder` ($XDG_DATA_HOME/Velt3/Velt3.data).
-std::unique_ptr<DataModel> openModel(const QTemporaryDir& folder) {
-    qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-    const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-    auto model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
-                                             std::make_shared<TeamSession>(defaults));
-    model->coreDataCoordinator().setupCoreDataStack({});
-    return model;
-}
-
-void saveOrReport(ObjectContext* context) {
-    if (!context->save())
-        std::fprintf(stderr, "saving the store failed\n");
-}
-
-// Records spread evenly over eight years, round robin over the tasks; the last few run.
-void buildLargeStore(const QTemporaryDir& folder) {
-    auto model = openModel(folder);
-    ObjectContext* view = model->coreDataCoordinator().viewContext();
-    QList<TimedTask*> tasks;
-    for (int p = 0; p < kProjects; ++p) {
-        auto* project = createNewEntity<Project>(*view);
-        project->setValue(QStringLiteral("name"),
-                          QStringLiteral("Project %1").arg(p, 2, 10, QLatin1Char('0')));
-        for (int t = 0; t < kTasksPerProject; ++t) {
-            auto* task = createNewEntity<TimedTask>(*view);
-            task->setValue(QStringLiteral("name"), QStringLiteral("Task %1").arg(t, 3, 10, QLatin1Char('0')));
-            task->setToOne(QStringLiteral("relatedProject"), project);
-            tasks.append(task);
-        }
-    }
-    const qint64 spacing = kFirst.secsTo(kLast) / kRecords;
-    for (int i = 0; i < kRecords; ++i) {
-        auto* record = createNewEntity<TimedTaskRecord>(*view);
-        const QDateTime start = kFirst.addSecs(i * spacing);
-        record->writeSilently([&] {
-            record->setValue(QStringLiteral("timeStart"), start);
-            if (i < kRecords - kRunning)
-                record->setValue(QStringLiteral("timeEnd"), start.addSecs(spacing / 2));
-            record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item %1").arg(i));
-        });
-        record->setToOne(QStringLiteral("relatedTask"), tasks[i % tasks.size()]);
-    }
-    model->applySortOrder();
-    saveOrReport(view);
-}
 
 // Five categories of four projects with 24 tasks each: 5 + 20 + 480 = 505 objects.
 void buildOutlineStore(const QTemporaryDir& folder) {
-    auto model = openModel(folder);
+    auto model = LargeStore::openModel(folder.path());
     ObjectContext* view = model->coreDataCoordinator().viewContext();
     for (int c = 0; c < 5; ++c) {
         auto* category = createNewEntity<ProjectCategory>(*view);
@@ -108,7 +57,7 @@ void buildOutlineStore(const QTemporaryDir& folder) {
         }
     }
     model->applySortOrder();
-    saveOrReport(view);
+    LargeStore::saveOrReport(view);
 }
 
 QTemporaryDir* g_large = nullptr;
@@ -128,7 +77,7 @@ size_t onFreshModel(benchmark::State& state, const std::function<void(DataModel&
     size_t found = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto model = openModel(*g_large);
+        auto model = LargeStore::openModel(g_large->path());
         prepare(*model);
         state.ResumeTiming();
         found = work(*model);
@@ -180,7 +129,7 @@ BENCHMARK(BM_StoreFetchMonth_FreshContext)->Unit(benchmark::kMillisecond)->Itera
 
 // Asking for the same month again (another filter on the records screen).
 void BM_RecordQueryMonth_Again(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     size_t found = 0;
     for (auto _ : state)
         found = size_t(model->records(monthQuery()).size());
@@ -189,7 +138,7 @@ void BM_RecordQueryMonth_Again(benchmark::State& state) {
 BENCHMARK(BM_RecordQueryMonth_Again)->Unit(benchmark::kMillisecond);
 
 void BM_RunningRecords(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     size_t found = 0;
     for (auto _ : state)
         found = size_t(model->runningRecords(TaskType::all).size());
@@ -198,7 +147,7 @@ void BM_RunningRecords(benchmark::State& state) {
 BENCHMARK(BM_RunningRecords)->Unit(benchmark::kMillisecond);
 
 void BM_RecentTasks(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     size_t found = 0;
     for (auto _ : state)
         found = size_t(model->recentTasks(TaskType::all, 20, 30).size());
@@ -207,7 +156,7 @@ void BM_RecentTasks(benchmark::State& state) {
 BENCHMARK(BM_RecentTasks)->Unit(benchmark::kMillisecond);
 
 void BM_SortOrderUnchanged500(benchmark::State& state) {
-    auto model = openModel(*g_outline);
+    auto model = LargeStore::openModel(g_outline->path());
     ObjectContext* view = model->coreDataCoordinator().viewContext();
     for (auto _ : state)
         model->applySortOrder();
@@ -216,7 +165,7 @@ void BM_SortOrderUnchanged500(benchmark::State& state) {
 BENCHMARK(BM_SortOrderUnchanged500)->Unit(benchmark::kMillisecond);
 
 void BM_DeleteProjectWith10000RecordsAndUndo(benchmark::State& state) {
-    auto model = openModel(*g_large);
+    auto model = LargeStore::openModel(g_large->path());
     ObjectContext* view = model->coreDataCoordinator().viewContext();
     FetchRequest first(Project::entityName());
     first.sortDescriptors = {SortDescriptor(QStringLiteral("sortIndex"))};
@@ -247,16 +196,16 @@ void BM_CreateAndSave100000Records(benchmark::State& state) {
         state.PauseTiming();
         {
             QTemporaryDir folder;
-            auto model = openModel(folder);
+            auto model = LargeStore::openModel(folder.path());
             ObjectContext* view = model->coreDataCoordinator().viewContext();
             auto* task = createNewEntity<TimedTask>(*view);
-            saveOrReport(view);
+            LargeStore::saveOrReport(view);
             Clock::setNowForTesting(QDateTime());
             state.ResumeTiming();
-            const qint64 spacing = kFirst.secsTo(kLast) / kImportedRecords;
+            const qint64 spacing = LargeStore::kFirst.secsTo(LargeStore::kLast) / kImportedRecords;
             for (int i = 0; i < kImportedRecords; ++i) {
                 auto* record = createNewEntity<TimedTaskRecord>(*view);
-                const QDateTime start = kFirst.addSecs(i * spacing);
+                const QDateTime start = LargeStore::kFirst.addSecs(i * spacing);
                 record->writeSilently([&] {
                     record->setValue(QStringLiteral("timeStart"), start);
                     record->setValue(QStringLiteral("timeEnd"), start.addSecs(1800));
@@ -264,7 +213,7 @@ void BM_CreateAndSave100000Records(benchmark::State& state) {
                 });
                 record->setToOne(QStringLiteral("relatedTask"), task);
             }
-            saveOrReport(view);
+            LargeStore::saveOrReport(view);
             state.PauseTiming();
             Clock::setNowForTesting(kNow);
         }
@@ -283,7 +232,7 @@ int main(int argc, char** argv) {
     g_large = &large;
     g_outline = &outline;
     Clock::setNowForTesting(kNow);
-    buildLargeStore(large);
+    LargeStore::build(large.path());
     buildOutlineStore(outline);
 
     benchmark::Initialize(&argc, argv);

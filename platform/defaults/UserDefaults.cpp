@@ -60,3 +60,14 @@ void UserDefaults::remove(const QString& key) {
     settings.remove(key);
     settings.sync();
 }
+
+void UserDefaults::set(const QVariantMap& values) {
+    QSettings settings(m_path, QSettings::IniFormat);
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        if (value->isValid())
+            settings.setValue(value.key(), *value);
+        else
+            settings.remove(value.key());
+    }
+    settings.sync();
+}

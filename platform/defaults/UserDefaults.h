@@ -38,6 +38,8 @@ public:
 
     void set(const QString& key, const QVariant& value);
     void remove(const QString& key);
+    // Several keys in one write of the file; an invalid value removes its key.
+    void set(const QVariantMap& values);
 
 private:
     QString m_path;

@@ -1,11 +1,9 @@
 #include "PlinthWidgets/GlobalHotKeyManager.h"
 
 #include "support/TestSupport.h"
+#include "support/XServer.h"
 
 #include <gtest/gtest.h>
-
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -19,54 +17,29 @@ constexpr xcb_keysym_t kControlL = 0xffe3;
 constexpr xcb_keysym_t kShiftL = 0xffe1;
 constexpr xcb_keysym_t kF5 = 0xffc2;
 
-// A private X server and a second client on it that types through XTEST.
-class XServer {
+// A private X server, and its client connection typing through XTEST.
+class TypingXServer : public XServer {
 public:
-    XServer() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        m_process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("320x240x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
-        // Xvfb writes its display number once it accepts clients.
-        if (!m_process.waitForStarted())
-            return;
-        TestSupport::waitUntil(
-            [&] {
-                m_process.waitForReadyRead(10);
-                return m_process.canReadLine() || m_process.state() == QProcess::NotRunning;
-            },
-            10000);
-        const QByteArray number = m_process.readLine().trimmed();
-        if (number.isEmpty())
-            return;
-        m_display = ":" + number;
-        m_typist = xcb_connect(m_display.constData(), nullptr);
-        m_symbols = xcb_key_symbols_alloc(m_typist);
+    TypingXServer() {
+        if (connection())
+            m_symbols = xcb_key_symbols_alloc(connection());
     }
-    ~XServer() {
+    ~TypingXServer() {
         if (m_symbols)
             xcb_key_symbols_free(m_symbols);
-        if (m_typist)
-            xcb_disconnect(m_typist);
-        m_process.terminate();
-        m_process.waitForFinished();
     }
 
-    QByteArray display() const { return m_display; }
-    bool isRunning() const { return m_typist && !xcb_connection_has_error(m_typist); }
-
     void key(xcb_keysym_t keysym, bool press) {
+        xcb_connection_t* typist = connection();
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
         ASSERT_NE(codes, nullptr);
-        xcb_test_fake_input(m_typist, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes[0], XCB_CURRENT_TIME,
+        xcb_test_fake_input(typist, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes[0], XCB_CURRENT_TIME,
                             XCB_NONE, 0, 0, 0);
-        xcb_flush(m_typist);
+        xcb_flush(typist);
         std::free(codes);
         // Let the server pass the event on before the next one.
-        xcb_discard_reply(m_typist, xcb_get_input_focus(m_typist).sequence);
-        std::free(xcb_get_input_focus_reply(m_typist, xcb_get_input_focus(m_typist), nullptr));
+        xcb_discard_reply(typist, xcb_get_input_focus(typist).sequence);
+        std::free(xcb_get_input_focus_reply(typist, xcb_get_input_focus(typist), nullptr));
     }
     void type(QList<xcb_keysym_t> modifiers, xcb_keysym_t keysym) {
         for (xcb_keysym_t modifier : modifiers)
@@ -78,16 +51,13 @@ public:
     }
 
 private:
-    QProcess m_process;
-    QByteArray m_display;
-    xcb_connection_t* m_typist = nullptr;
     xcb_key_symbols_t* m_symbols = nullptr;
 };
 
 } // namespace
 
 TEST(GlobalHotKeyManagerTest, FiresOnReleaseWithTheRegisteredNumber) {
-    XServer server;
+    TypingXServer server;
     ASSERT_TRUE(server.isRunning()) << "Xvfb is one of the packages the tests need";
     GlobalHotKeyManager manager(server.display());
     ASSERT_TRUE(manager.isAvailable());
@@ -121,7 +91,7 @@ TEST(GlobalHotKeyManagerTest, FiresOnReleaseWithTheRegisteredNumber) {
 }
 
 TEST(GlobalHotKeyManagerTest, ACombinationTakenByAnotherProgramIsNotRegistered) {
-    XServer server;
+    TypingXServer server;
     ASSERT_TRUE(server.isRunning());
     GlobalHotKeyManager first(server.display());
     GlobalHotKeyManager second(server.display());

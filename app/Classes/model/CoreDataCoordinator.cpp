@@ -32,6 +32,14 @@ QString optionalDescription(const QVariant& value) {
     return QStringLiteral("Optional(") + value.toString() + QLatin1Char(')');
 }
 
+// A block that always wants its changes saved.
+std::function<bool(ObjectContext*)> savingAlways(std::function<void(ObjectContext*)> block) {
+    return [block = std::move(block)](ObjectContext* context) {
+        block(context);
+        return true;
+    };
+}
+
 void repair(const ValidationFailure& failure) {
     LOG_TO_FILE(QStringLiteral("Error saving: ") + optionalDescription(failure.object->entity().name()) +
                 QLatin1Char(' ') + optionalDescription(failure.key) + QLatin1Char(' ') +
@@ -109,18 +117,23 @@ ObjectContext* CoreDataCoordinator::backgroundContext() {
 
 void CoreDataCoordinator::performBackgroundTask(std::function<void(ObjectContext* context)> block,
                                                 std::function<void()> completion) {
-    runBackgroundTask(std::move(block), true, [completion = std::move(completion)](bool) {
+    runBackgroundTask(savingAlways(std::move(block)), true, [completion = std::move(completion)](bool) {
         if (completion)
             completion();
     });
 }
 
-void CoreDataCoordinator::performSyncTask(std::function<void(ObjectContext* context)> block,
-                                          std::function<void(bool saved)> completion) {
-    runBackgroundTask(std::move(block), false, std::move(completion));
+void CoreDataCoordinator::performBackgroundTransaction(std::function<bool(ObjectContext* context)> block,
+                                                       std::function<void(bool saved)> completion) {
+    runBackgroundTask(std::move(block), true, std::move(completion));
 }
 
-void CoreDataCoordinator::runBackgroundTask(std::function<void(ObjectContext* context)> block, bool observed,
+void CoreDataCoordinator::performSyncTask(std::function<void(ObjectContext* context)> block,
+                                          std::function<void(bool saved)> completion) {
+    runBackgroundTask(savingAlways(std::move(block)), false, std::move(completion));
+}
+
+void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
                                             std::function<void(bool saved)> completion) {
     if (!d->store) {
         if (completion)
@@ -136,15 +149,20 @@ void CoreDataCoordinator::runBackgroundTask(std::function<void(ObjectContext* co
             if (!alive.lock())
                 return;
             t_taskContext = context.get();
-            block(context.get());
+            const bool keep = block(context.get());
             t_taskContext = nullptr;
-            // A retry count of 3: a failed save is reported at once, never retried.
-            saveContextWithResult(context.get(), 3, [context, tokens, completion](bool saved) {
+            auto finish = [context, tokens, completion](bool saved) {
                 for (int token : tokens)
                     context->removeSaveObserver(token);
                 if (completion)
                     completion(saved);
-            });
+            };
+            if (!keep) {
+                MainQueue::async([finish] { finish(false); });
+                return;
+            }
+            // A retry count of 3: a failed save is reported at once, never retried.
+            saveContextWithResult(context.get(), 3, finish);
         });
 }
 

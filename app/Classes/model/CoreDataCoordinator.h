@@ -43,6 +43,10 @@ public:
     // and then calls `completion` on the main thread.
     void performBackgroundTask(std::function<void(ObjectContext* context)> block,
                                std::function<void()> completion = {});
+    // The same, all or nothing: when `block` answers false its changes are dropped with the
+    // context unsaved. `completion` learns whether they were saved.
+    void performBackgroundTransaction(std::function<bool(ObjectContext* context)> block,
+                                      std::function<void(bool saved)> completion);
     // The same for changes that arrived from a sync peer: the save observers do not see
     // its save, so the changes are not sent back, and `completion` learns whether the save
     // succeeded (false also when the store is not loaded).
@@ -69,16 +73,17 @@ public:
     // The background context, then the view context; the waiting completions run after both.
     void save(std::function<void()> completion = {});
     void saveContext(ObjectContext* context, int retryCount, std::function<void()> completion);
+    // The same; `completion` learns whether the changes reached the store.
+    void saveContextWithResult(ObjectContext* context, int retryCount,
+                               std::function<void(bool saved)> completion);
     // Repairs the objects named by the error; answers whether another attempt makes sense.
     bool solveSaveErrorsForContext(ObjectContext* context, const StoreError& error);
 
 private:
-    void runBackgroundTask(std::function<void(ObjectContext* context)> block, bool observed,
+    void runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
                            std::function<void(bool saved)> completion);
     // Did-save handling, and the save observers when `observed`; answers the tokens.
     QList<int> observeContext(ObjectContext* context, bool observed);
-    void saveContextWithResult(ObjectContext* context, int retryCount,
-                               std::function<void(bool saved)> completion);
 
     struct Private;
     std::unique_ptr<Private> d;

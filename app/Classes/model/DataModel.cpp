@@ -36,6 +36,8 @@ struct DataModel::Private {
     std::unique_ptr<CoreDataCoordinator> coordinator;
     // The target of the coordinator's events; they stop with it.
     QObject receiver;
+    // Queued work holds this weakly and does nothing once the model is gone.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     CustomUndoManager* undoManager() const {
         ObjectContext* view = coordinator->viewContext();
@@ -77,6 +79,10 @@ TeamSession& DataModel::teamSession() const {
 
 ObjectContext* DataModel::backgroundContext() const {
     return d->coordinator->backgroundContext();
+}
+
+std::weak_ptr<bool> DataModel::lifetime() const {
+    return d->alive;
 }
 
 void DataModel::relayDatabaseError(const QVariant& error) {

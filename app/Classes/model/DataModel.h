@@ -3,16 +3,19 @@
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/ProjectSortOption.h"
+#include "app/Classes/projects/OutlineRow.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AData;
+class APIClient;
 class ATask;
 class ATaskRecord;
 class CoreDataCoordinator;
@@ -28,6 +31,7 @@ class ObjectContext;
 class Project;
 class ProjectCategory;
 class SortDescriptor;
+class TeamMember;
 class TeamSession;
 class TimedSubTask;
 class TimedTask;
@@ -75,6 +79,22 @@ public:
     void undo();
     void redo();
 
+    // Brings data written by older versions into today's shape, once per start after the
+    // store has loaded: on the background context, the steps of version 7 and the team
+    // member's refresh (through `client`, when a member is signed in) while the recorded
+    // version is lower, the structural steps always. `completion` runs on the main thread
+    // after the save; the current version is recorded only when the save succeeded.
+    void migrateDataIfNeeded(std::function<void()> completion = {}, APIClient* client = nullptr);
+    // The steps, in the context of the calling thread.
+    void migrateProjectRounding();
+    void migrateHourlyRateFlags();
+    void migrateRoundingFlags();
+    void migrateRecordsOfTasksWithSubtasks();
+    // Every record of a stand-alone fixed-rate task becomes an item of its project's group.
+    void convertFixedRateTasks();
+    // Signs the refreshed member in and takes over its working times; none does nothing.
+    void applyRefreshedTeamMember(const std::optional<TeamMember>& member);
+
     // Queries and changes below work in the coordinator's context of the calling thread;
     // queries answer an empty list when a fetch fails or the store is not loaded.
 
@@ -97,6 +117,15 @@ public:
     };
     // Live tasks and sub-tasks by sort index; fixed-rate ones drop out of a due window.
     QList<ATask*> searchTasks(const TaskSearch& search);
+
+    // Moves the object of row `fromIndex` to the drop at row `toIndex`: at most its sort index
+    // and one parent change, within one source and as the access rights allow. Siblings are
+    // renumbered only where the move would give two of them one sort index. Not saved.
+    static void moveData(const QList<OutlineRow>& dataList, qsizetype fromIndex, qsizetype toIndex);
+    // A timed sub-task becomes a task of the project, or a task without sub-tasks a sub-task
+    // of the timed task, with its values and time entries; the old one is deleted through
+    // deleteObjects(). Any other pair is left alone.
+    void convertTask(TimedTask* task, AData* target);
 
     // Renumbers the whole outline by the synced sort preference; writes only what differs.
     void applySortOrder();
@@ -178,6 +207,8 @@ private:
     // After deleting or duplicating outline objects: renumbers the outline, announces it
     // and saves after 5.0 s.
     void finishOutlineChange();
+    // Held weakly by queued work, which does nothing once the model is gone.
+    std::weak_ptr<bool> lifetime() const;
     void relayDatabaseError(const QVariant& error);
     void backgroundSaveMerged(const QVariant& objects);
 

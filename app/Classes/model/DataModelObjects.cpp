@@ -194,11 +194,9 @@ ATaskRecord* DataModel::moveRecord(ATaskRecord* record, ATask* target) {
     target->invalidateCache();
     record->setValue(QStringLiteral("lastModified"), Clock::now());
 
-    const QVariant ownSource = record->value(QStringLiteral("source"));
-    const QVariant targetSource = target->value(QStringLiteral("source"));
-    if (ownSource.isValid() == targetSource.isValid() &&
-        (!ownSource.isValid() || ownSource.toLongLong() == targetSource.toLongLong()))
+    if (record->hasSameSource(target))
         return record;
+    const QVariant targetSource = target->value(QStringLiteral("source"));
 
     // Between local and team data the record becomes a new object of the target's side.
     ATaskRecord* replacement =

@@ -9,6 +9,7 @@ namespace {
 std::atomic<TeamSession*> g_teamSession{nullptr};
 std::atomic<TeamMembersModel*> g_membersModel{nullptr};
 std::atomic<const WorldFormatter*> g_formatter{nullptr};
+std::atomic<GrandTotalSyncManager*> g_grandTotalSyncManager{nullptr};
 
 } // namespace
 
@@ -36,6 +37,14 @@ const WorldFormatter* formatter() {
 
 void setFormatter(const WorldFormatter* formatter) {
     g_formatter = formatter;
+}
+
+GrandTotalSyncManager* grandTotalSyncManager() {
+    return g_grandTotalSyncManager;
+}
+
+void setGrandTotalSyncManager(GrandTotalSyncManager* manager) {
+    g_grandTotalSyncManager = manager;
 }
 
 std::optional<Predicate> assignedPredicate(const DataFilter& filter) {

@@ -5,14 +5,15 @@
 
 #include <optional>
 
+class GrandTotalSyncManager;
 class TeamMembersModel;
 class TeamSession;
 struct WorldFormatter;
 
 // What the stored objects read of the application environment: the signed-in team session,
-// the team's members and the shared formatters. The data model sets the session; the
-// environment sets all three once it has built them. Read on the threads of the object
-// contexts, written at start-up.
+// the team's members, the shared formatters and the invoicing exchange. The data model sets
+// the session; the environment sets the others once it has built them. Read on the threads
+// of the object contexts, written at start-up.
 namespace ModelEnvironment {
 
 TeamSession* teamSession();
@@ -22,6 +23,9 @@ void setMembersModel(TeamMembersModel* model);
 // Null until the environment has set its formatters.
 const WorldFormatter* formatter();
 void setFormatter(const WorldFormatter* formatter);
+// The exchange with the invoicing application; null until the environment has made it.
+GrandTotalSyncManager* grandTotalSyncManager();
+void setGrandTotalSyncManager(GrandTotalSyncManager* manager);
 
 // With `assigned` and a signed-in member: local objects, team objects assigned to the
 // member and objects never synced; none otherwise.

@@ -1,11 +1,17 @@
 #include "app/Classes/shell/LocalPreferences.h"
 
+#include "app/Classes/shell/AppDelegate.h"
+#include "app/Classes/shell/AutostartEntry.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
+
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
 #include "platform/numbers/Numbers.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -165,9 +171,10 @@ const LocalPreferences::Setting& LocalPreferences::setting(Key key) {
         {adminViewMode, "adminViewMode", Kind::Integer, Reset::write, 0},
         {projectsIncludeCompleted, "projectsIncludeCompleted", Kind::Bool, Reset::write, 1},
         {projectsGraphicalProgress, "projectsGraphicalProgress", Kind::Bool, Reset::write, 1},
-        {trackingOptInAsked, "trackingOptInAsked", Kind::Bool, Reset::write, 1},
-        {sendCrashReports, "sendCrashReports", Kind::Bool, Reset::write, 1},
-        {trackingEnabled, "trackingEnabled", Kind::Bool, Reset::write, 1},
+        // Nothing is sent before the user has answered the consent question.
+        {trackingOptInAsked, "trackingOptInAsked", Kind::Bool, Reset::write, 0},
+        {sendCrashReports, "sendCrashReports", Kind::Bool, Reset::write, 0},
+        {trackingEnabled, "trackingEnabled", Kind::Bool, Reset::write, 0},
         {currentAppearance, "currentAppearance", Kind::Integer, Reset::write, 2},
         {calendarSyncCalendarID, "calendarSyncCalendarID", Kind::Text, Reset::remove},
         {cloudSyncState, "cloudSyncState", Kind::Integer, Reset::write, 0},
@@ -271,22 +278,26 @@ const QList<int>& LocalPreferences::roundingMinuteSteps() {
 
 void LocalPreferences::resetToDefaults() {
     m_projectState = ProjectState::active;
+    // One write of the settings file: each write of it waits for the disk twice.
+    QVariantMap values;
     for (int i = 0; i < static_cast<int>(Key::count); ++i) {
         const Key key = static_cast<Key>(i);
         switch (setting(key).reset) {
         case Reset::keep:
             break;
         case Reset::write:
-            write(key, setting(key).resetValue());
+            values.insert(storedKey(key), setting(key).storedForm(setting(key).resetValue()));
             break;
         case Reset::remove:
-            m_defaults.remove(storedKey(key));
+            values.insert(storedKey(key), QVariant());
             break;
         case Reset::startOfWorkDay:
-            write(key, Date::startOfStandardWorkingDay(Clock::now()));
+            values.insert(storedKey(key),
+                          setting(key).storedForm(Date::startOfStandardWorkingDay(Clock::now())));
             break;
         }
     }
+    m_defaults.set(values);
     Date::setCalendar(DateCalendar::autoupdatingCurrent());
 }
 
@@ -375,6 +386,21 @@ void LocalPreferences::setSystemAutoStart(bool value) {
 
 int LocalPreferences::showDockAndOrMenuBar() const {
     return integerIn(Key::showDockAndOrMenuBar, 0, 2, 0);
+}
+
+void LocalPreferences::setShowDockAndOrMenuBar(int value) {
+    AppDelegate* delegate = AppDelegate::current();
+    if (!delegate || !delegate->window())
+        return;
+    write(Key::showDockAndOrMenuBar, value);
+    delegate->applyDockAndMenuBarPresence(value);
+}
+
+void LocalPreferences::updateAutostartState() const {
+    // At login the desktop starts the program itself: it is its own login item.
+    AutostartEntry entry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath());
+    if (!entry.setEnabled(systemAutoStart()))
+        LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
 }
 
 int LocalPreferences::currentAppearance() const {

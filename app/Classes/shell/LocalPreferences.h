@@ -26,8 +26,9 @@ public:
     // The rounding intervals offered wherever a rounding is chosen, in minutes.
     static const QList<int>& roundingMinuteSteps();
 
-    // Writes the first-launch values ("isInitialized" first); keys without one stay as they
-    // are. The shared calendar goes back to the user's, without the first-weekday override.
+    // Writes the first-launch values in one write ("isInitialized" with them); keys without
+    // one stay as they are. The shared calendar goes back to the user's, without the
+    // first-weekday override.
     void resetToDefaults();
     // Sets the shared calendar of the date functions: the user's, starting the week on
     // "firstWeekDayOverride" when that names a weekday.
@@ -51,6 +52,11 @@ public:
     int showDockAndOrMenuBar() const; // 0 Dock and menu bar, 1 Dock only, 2 menu bar only
     // The one value of showDockAndOrMenuBar without the menu-bar helper.
     static constexpr int dockOnly = 1;
+    // Stores the choice and applies it to the main window; without the application's main
+    // window nothing is stored.
+    void setShowDockAndOrMenuBar(int value);
+    // Writes or removes the autostart entry by "systemAutoStart"; a refusal is logged.
+    void updateAutostartState() const;
     int currentAppearance() const; // 0 dark, 1 light, 2 automatic
     void setCurrentAppearance(int value);
     bool trackingOptInAsked() const;

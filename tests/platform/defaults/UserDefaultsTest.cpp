@@ -91,3 +91,17 @@ TEST_F(UserDefaultsTest, removeTakesTheKeyOutOfTheFile) {
     EXPECT_TRUE(defaults.contains(QStringLiteral("other")));
     EXPECT_FALSE(QString::fromUtf8(TestSupport::readFile(path())).contains(QLatin1String("teamName")));
 }
+
+TEST_F(UserDefaultsTest, severalKeysAreWrittenAndRemovedTogether) {
+    UserDefaults defaults(path());
+    defaults.set(QStringLiteral("teamName"), QStringLiteral("Studio"));
+    defaults.set(QStringLiteral("kept"), 7);
+    defaults.set(QVariantMap{{QStringLiteral("teamName"), QVariant()},
+                             {QStringLiteral("isInitialized"), true},
+                             {QStringLiteral("recordsColumns"), 63}});
+
+    EXPECT_FALSE(defaults.contains(QStringLiteral("teamName")));
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("isInitialized")), true);
+    EXPECT_EQ(defaults.integer(QStringLiteral("recordsColumns")), 63);
+    EXPECT_EQ(defaults.integer(QStringLiteral("kept")), 7);
+}

@@ -35,6 +35,14 @@ bool ObservedObject::hasValueChanged(const QVariant& oldValue, const QVariant& n
     return oldValue != newValue;
 }
 
+bool ObservedObject::hasSameSource(const ObservedObject* other) const {
+    const QVariant own = value(QStringLiteral("source"));
+    const QVariant theirs = other->value(QStringLiteral("source"));
+    if (!own.isValid() || !theirs.isValid())
+        return own.isValid() == theirs.isValid();
+    return own.toLongLong() == theirs.toLongLong();
+}
+
 QVariantMap ObservedObject::attributeValues(const QStringList& exceptKeys) const {
     QVariantMap values;
     for (const PropertyDescription& property : entity().properties()) {

@@ -30,6 +30,9 @@ public:
     // only when the values differ (a missing value differs from a present one).
     bool hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const;
 
+    // Both objects local or both of the team: their "source" values are both unset, or both
+    // set and equal.
+    bool hasSameSource(const ObservedObject* other) const;
     // Every attribute that has a value, except the given ones; no relationships, no caches.
     QVariantMap attributeValues(const QStringList& exceptKeys = {}) const;
     // Writes the values of keys the entity has, with the observers silenced, then repairs.

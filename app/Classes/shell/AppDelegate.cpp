@@ -1,0 +1,129 @@
+#include "app/Classes/shell/AppDelegate.h"
+
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/shell/ActionButton.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/shell/PlaceholderScreenViewController.h"
+#include "app/Classes/shell/SidebarViewController.h"
+#include "app/Classes/shell/World.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
+
+#include "platform/session/SystemClockMonitor.h"
+#include "Plinth/DelayedAction.h"
+#include "Plinth/Localization.h"
+#include "Plinth/Logger.h"
+#include "PlinthWidgets/AppMover.h"
+#include "PlinthWidgets/WarningAlert.h"
+#include "PlinthWidgets/Workspace.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+
+namespace {
+
+AppDelegate* g_current = nullptr;
+
+} // namespace
+
+AppDelegate::AppDelegate(World* world)
+    : m_world(world), m_window(std::make_unique<MainWindow>()),
+      m_interAppCommBridge(std::make_unique<InterAppCommBridge>()) {
+    g_current = this;
+    m_window->setDelegate(this);
+    m_terminationHandler = [this](bool terminate) {
+        if (!terminate)
+            return;
+        // The menu-bar helper ends with the program.
+        m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::helperKill);
+        m_window->closeForGood();
+        QCoreApplication::quit();
+    };
+    // The sync controller's full sync runs here once it exists; until then nothing waits.
+    m_lastSync = [](std::function<void()> done) { done(); };
+    m_screenMaker = [](MainScreen screen) { return makePlaceholderScreen(screen); };
+    setupMainMenu();
+}
+
+AppDelegate::~AppDelegate() {
+    m_window->setDelegate(nullptr);
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+AppDelegate* AppDelegate::current() {
+    return g_current;
+}
+
+World& AppDelegate::world() const {
+    return m_world ? *m_world : World::shared();
+}
+
+void AppDelegate::applicationWillFinishLaunching() {
+    AppMover::moveIfNecessary();
+    if (AppMover::isMoving())
+        return;
+    m_window->setTitle(localized(QStringLiteral("AppTitle")));
+    setupToolbar();
+}
+
+void AppDelegate::initializeModels() {
+    if (AppMover::isMoving())
+        return;
+    // Started by the login item: the login item may quit, and the window stays behind the others.
+    if (Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID)) {
+        m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::loginKill);
+        m_window->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_window->show();
+        m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    } else {
+        m_window->makeKeyAndOrderFront();
+        activateIgnoringOtherApps();
+    }
+    observeSyncEvents();
+    showScreen(MainScreen::loading);
+    LOG_TO_FILE(QStringLiteral("🟢 Start App"));
+    QPointer<AppDelegate> self(this);
+    world().loadStores([self] {
+        if (self)
+            self->startUpCompleted();
+    });
+    // The software-update controller starts here once it exists.
+    NotificationController::setActionHandler(
+        [self](NotificationController::Action action, const QVariantMap& userInfo) {
+            if (self)
+                self->userNotificationAction(action, userInfo);
+        });
+    // Every date and duration shown is computed again when the clock or the time zone changes.
+    m_systemClockMonitor = std::make_unique<SystemClockMonitor>();
+    for (auto signal : {&SystemClockMonitor::clockChanged, &SystemClockMonitor::timeZoneChanged})
+        connect(m_systemClockMonitor.get(), signal, this,
+                [this] { world().model().performAction(DataModel::Event::preferencesChanged); });
+}
+
+void AppDelegate::startUpCompleted() {
+    LocalPreferences& preferences = world().localPreferences();
+    preferences.setShowDockAndOrMenuBar(preferences.showDockAndOrMenuBar());
+    // The scripting hook is set up here once scripting exists.
+    if (m_currentScreen == MainScreen::loading) {
+        showScreen(MainScreen::projects);
+        // The import from the previous major version is offered here once the importer exists.
+        handleURL();
+    }
+    // The news check runs here once the news exist.
+    preferences.updateAutostartState();
+    LOG_TO_FILE(QStringLiteral("🟢 App Started"));
+    m_startUpCompleted = true;
+}
+
+void AppDelegate::activateIgnoringOtherApps() {
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void AppDelegate::setTerminationHandlerForTesting(std::function<void(bool)> handler) {
+    m_terminationHandler = std::move(handler);
+}
+
+void AppDelegate::setLastSyncForTesting(std::function<void(std::function<void()>)> sync) {
+    m_lastSync = std::move(sync);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "app/Classes/shell/MainMenuItem.h"
+#include "app/Classes/shell/MainScreen.h"
+#include "app/Classes/shell/MainWindow.h"
+#include "app/Classes/shell/ScreenViewController.h"
+#include "app/SharedClasses/NotificationController.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <typeindex>
+
+class ActionButton;
+class DelayedAction;
+class Form;
+class InterAppCommBridge;
+class PlaceholderWindow;
+class ProgressAlert;
+class QAction;
+class QMenu;
+class SegmentedControl;
+class SyncSpinner;
+class SystemClockMonitor;
+class WarningAlert;
+class World;
+
+// Drives the program from start to end: the launch and the start-up after the store has
+// loaded, the main window with its screens, toolbar and menu, the command URLs and the
+// answers to notifications, the alerts of sync and team failures, and quitting. Main
+// thread only.
+class AppDelegate : public QObject, public ScreenViewControllerSubtitleDelegate, public MainWindowDelegate {
+public:
+    // `world` is the environment to use; without one the program's shared one, made on first use.
+    explicit AppDelegate(World* world = nullptr);
+    ~AppDelegate() override;
+
+    // The application's delegate while one exists.
+    static AppDelegate* current();
+
+    MainWindow* window() const { return m_window.get(); }
+    World& world() const;
+
+    // Launch, in this order. The second loads the store; the start-up completion follows
+    // once it has loaded.
+    void applicationWillFinishLaunching();
+    void initializeModels();
+    bool hasCompletedStartUp() const { return m_startUpCompleted; }
+
+    // Navigation: the screens of the main window, the windows beside it and the popovers
+    // under the toolbar.
+    MainScreen currentScreen() const { return m_currentScreen; }
+    void showScreen(MainScreen screen);
+    // The action of the toolbar's controls and of menu items that open a screen: a tag that
+    // is a screen's raw value shows it.
+    void toolbarButtonClicked(int tag);
+    SegmentedControl* mainSegmentedControl() const { return m_mainSegmentedControl; }
+    SegmentedControl* actionSegmentedControl() const { return m_actionSegmentedControl; }
+    SegmentedControl* preferencesSegmentedControl() const { return m_preferencesSegmentedControl; }
+    QWidget* detachedWindow(MainScreen screen) const;
+    MainMenuItemDelegate* mainMenuItemDelegate() const;
+
+    // Command URLs. A text that is no URL is ignored; a URL received while the store loads
+    // waits for the start-up.
+    void handleURLEvent(const QString& text);
+    void handleURL();
+    // The plug-in's authorisation is stored: the export window is built anew.
+    void closeExportWindow();
+    // The button the user pressed in one of the program's notifications.
+    void userNotificationAction(NotificationController::Action action, const QVariantMap& userInfo);
+    // Registered for pushes: the token goes to the team server while signed in.
+    void didRegisterForRemoteNotifications(const QByteArray& deviceToken);
+    // The token as lower-case hexadecimal text, two digits a byte.
+    static QString deviceTokenText(const QByteArray& deviceToken);
+
+    // The windows.
+    void windowDidBecomeMain() override;
+    void windowShouldClose() override;
+    // The preferences window closes: the first time, the user is asked about usage figures
+    // and crash reports.
+    void preferencesWindowWillClose();
+    void subtitleChanged(const QString& subtitle) override;
+    // The program was started again while it runs: its window comes to the front.
+    void applicationShouldHandleReopen();
+    // The Dock and menu-bar choice: 2 keeps the window out of the task bar, 0 and 1 put it back.
+    void applyDockAndMenuBarPresence(int value);
+    void openPrivacyClicked();
+
+    // Quitting: asks first while a timer runs, saves, waits for a last sync (at most 10 s)
+    // and then ends the program; the answer comes later in every case.
+    void applicationShouldTerminate();
+    // The desktop session is ending, or the program was told to end from outside: it saves
+    // and ends without asking.
+    void sessionWillEnd();
+    WarningAlert* terminateAppAlert() const { return m_terminateAppAlert.get(); }
+    DelayedAction* terminateAppDelayWorker() const { return m_terminateAppDelayWorker.get(); }
+
+    // The main menu.
+    QAction* menuItem(MainMenuItem item) const;
+    bool validateMenuItem(QAction* item);
+    void menuNeedsUpdate(QMenu* menu);
+    void menuBarItemClicked(QAction* item);
+    void showHelp();
+
+    // Sync and team status in the toolbar.
+    SyncSpinner* syncSpinner() const { return m_syncSpinner; }
+    ActionButton* syncErrorButton() const { return m_syncErrorButton; }
+    bool hasSyncErrors() const { return m_hasSyncErrors; }
+    ProgressAlert* progressAlert() const { return m_progressAlert; }
+
+    // For tests: how the answer to a quit reaches the application (by default a yes ends the
+    // event loop), the last sync before quitting, and the fallback's delay.
+    void setTerminationHandlerForTesting(std::function<void(bool terminate)> handler);
+    void setLastSyncForTesting(std::function<void(std::function<void()> done)> sync);
+    void setTerminateFallbackDelayForTesting(double seconds) { m_terminateFallbackDelay = seconds; }
+
+    // Makes the controller of the projects, records, statistics or team screen on first use;
+    // the program's own maker gives empty screens until the screens' content exists.
+    using ScreenMaker = std::function<std::shared_ptr<ScreenViewController>(MainScreen screen)>;
+    void setScreenMaker(ScreenMaker maker) { m_screenMaker = std::move(maker); }
+
+private:
+    void startUpCompleted();
+    void setupToolbar();
+    void setupMainMenu();
+    void fillOptionsBar(ScreenViewController& screen);
+    static std::shared_ptr<ScreenViewController> makePlaceholderScreen(MainScreen screen);
+    std::shared_ptr<ScreenViewController> makeScreen(MainScreen screen);
+    void showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,
+                          const QString& title, int segment);
+    // Opens the form under the team segment, unless it is the kind of form that the
+    // navigation has just closed: asking again for it only closes it.
+    void showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm);
+    // The kind of form the screen's popover shows; none without one.
+    static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
+    void showDetachedWindow(MainScreen screen, const QString& title, const QString& caption);
+    ScreenViewController* currentScreenController() const;
+    void activateIgnoringOtherApps();
+
+    void observeSyncEvents();
+    void recordSyncError(std::function<void()> click);
+    void showErrorButtonIfNeeded();
+    void showTeamError(const QString& messageKey, const QString& iconName);
+    void showRestoreProgress(const QVariant& data);
+    void closeRestoreProgress();
+
+    void finishTermination(bool quit);
+    void replyToApplicationShouldTerminate(bool terminate);
+    void showConsentPrompt();
+
+    World* m_world;
+    std::unique_ptr<MainWindow> m_window;
+    // The identifiers of the other programs, the group suite and the notifications to them.
+    std::unique_ptr<InterAppCommBridge> m_interAppCommBridge;
+    QPointer<QObject> m_mainMenuItemDelegateObject;
+    MainMenuItemDelegate* m_mainMenuItemDelegate = nullptr;
+    std::shared_ptr<ScreenViewController> m_projectScreen;
+    std::shared_ptr<ScreenViewController> m_recordsScreen;
+    std::shared_ptr<ScreenViewController> m_statisticsScreen;
+    std::shared_ptr<ScreenViewController> m_teamScreen;
+    QPointer<PlaceholderWindow> m_importWindow;
+    QPointer<PlaceholderWindow> m_exportWindow;
+    QPointer<PlaceholderWindow> m_preferencesWindow;
+    std::unique_ptr<DelayedAction> m_terminateAppDelayWorker;
+    std::unique_ptr<WarningAlert> m_terminateAppAlert;
+    SegmentedControl* m_mainSegmentedControl = nullptr;
+    SegmentedControl* m_actionSegmentedControl = nullptr;
+    SegmentedControl* m_preferencesSegmentedControl = nullptr;
+    MainScreen m_currentScreen = MainScreen::loading;
+    ProgressAlert* m_progressAlert = nullptr;
+    SyncSpinner* m_syncSpinner = nullptr;
+    ActionButton* m_syncErrorButton = nullptr;
+    bool m_hasSyncErrors = false;
+    std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
+    bool m_startUpCompleted = false;
+    bool m_terminationPending = false;
+    bool m_terminationAnswered = false;
+    double m_terminateFallbackDelay = 10.0;
+    std::function<void(bool)> m_terminationHandler;
+    std::function<void(std::function<void()>)> m_lastSync;
+    ScreenMaker m_screenMaker;
+    QHash<int, QAction*> m_menuItems;
+};

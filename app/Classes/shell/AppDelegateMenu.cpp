@@ -1,0 +1,270 @@
+#include "app/Classes/shell/AppDelegate.h"
+
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/shell/ScreenRowActions.h"
+#include "app/Classes/shell/SidebarViewController.h"
+#include "app/Classes/shell/World.h"
+#include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "Plinth/Localization.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace {
+
+struct MenuEntry {
+    MainMenuItem item; // none makes a separator
+    const char* title;
+    QKeySequence shortcut;
+};
+
+struct MenuDefinition {
+    const char* title;
+    QList<MenuEntry> entries;
+};
+
+constexpr MainMenuItem separator = MainMenuItem::none;
+
+QList<MenuDefinition> menuDefinitions() {
+    using Item = MainMenuItem;
+    return {
+        {"MainMenuFile",
+         {
+             {Item::newCategory, "MainMenuNewCategory", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
+             {Item::newProject, "MainMenuNewProject", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)},
+             {Item::newTask, "MainMenuNewTask", QKeySequence(Qt::CTRL | Qt::Key_N)},
+             {Item::newSubtask, "MainMenuNewSubtask", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+             {Item::newRecord, "MainMenuNewRecord", QKeySequence(Qt::CTRL | Qt::Key_R)},
+             {separator, "", {}},
+             {Item::importData, "MainMenuImport", QKeySequence(Qt::CTRL | Qt::Key_I)},
+             {Item::exportData, "MainMenuExport", QKeySequence(Qt::CTRL | Qt::Key_E)},
+             {separator, "", {}},
+             {Item::teamLogin, "MainMenuTeamLogin", {}},
+             {Item::teamLogout, "MainMenuTeamLogout", {}},
+             {separator, "", {}},
+             {Item::preferences, "MainMenuPreferences", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+         }},
+        {"MainMenuEdit",
+         {
+             {Item::undo, "MainMenuUndo", QKeySequence::Undo},
+             {Item::redo, "MainMenuRedo", QKeySequence::Redo},
+             {separator, "", {}},
+             {Item::cut, "MainMenuCut", QKeySequence::Cut},
+             {Item::copy, "MainMenuCopy", QKeySequence::Copy},
+             {Item::paste, "MainMenuPaste", QKeySequence::Paste},
+             {Item::deleteItem, "MainMenuDelete", QKeySequence::Delete},
+             {separator, "", {}},
+             {Item::edit, "MainMenuEditItem", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+             {Item::notes, "MainMenuNotes", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+             {Item::duplicate, "MainMenuDuplicate", QKeySequence(Qt::CTRL | Qt::Key_D)},
+             {Item::archive, "ProjectArchive", {}},
+             {Item::complete, "ProjectComplete", QKeySequence(Qt::CTRL | Qt::Key_K)},
+             {Item::addRecord, "RecordsAddTimeRecord", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+             {separator, "", {}},
+             {Item::find, "MainMenuFind", QKeySequence::Find},
+         }},
+        {"MainMenuView",
+         {
+             {Item::projects, "MainNavProjects", QKeySequence(Qt::CTRL | Qt::Key_1)},
+             {Item::records, "MainNavRecords", QKeySequence(Qt::CTRL | Qt::Key_2)},
+             {Item::statistics, "MainNavStatistics", QKeySequence(Qt::CTRL | Qt::Key_3)},
+             {Item::team, "MainNavTeam", QKeySequence(Qt::CTRL | Qt::Key_4)},
+             {Item::teamMember, "MainMenuTeamMember", {}},
+             {separator, "", {}},
+             {Item::showRevenue, "MainMenuShowRevenue", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
+             {Item::showTimes, "MainMenuShowTimes", {}},
+             {Item::showDashboard, "ProjectShowDashboard", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+         }},
+    };
+}
+
+// The MainScreen that a menu command opens.
+std::optional<MainScreen> screenOf(MainMenuItem item) {
+    switch (item) {
+    case MainMenuItem::preferences:
+        return MainScreen::preferences;
+    case MainMenuItem::importData:
+        return MainScreen::importData;
+    case MainMenuItem::exportData:
+        return MainScreen::exportData;
+    case MainMenuItem::teamLogin:
+        return MainScreen::login;
+    case MainMenuItem::projects:
+        return MainScreen::projects;
+    case MainMenuItem::records:
+        return MainScreen::records;
+    case MainMenuItem::statistics:
+        return MainScreen::statistics;
+    case MainMenuItem::team:
+    case MainMenuItem::teamMember:
+        return MainScreen::team;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The projects screen's action of a menu command; the records screen's is 0 (new record).
+std::optional<int> projectsAction(MainMenuItem item) {
+    switch (item) {
+    case MainMenuItem::newCategory:
+        return 0;
+    case MainMenuItem::newProject:
+        return 1;
+    case MainMenuItem::newTask:
+        return 2;
+    case MainMenuItem::newSubtask:
+        return 4;
+    case MainMenuItem::showDashboard:
+        return 13;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void AppDelegate::setupMainMenu() {
+    QMenuBar* bar = m_window->menuBar();
+    for (const MenuDefinition& definition : menuDefinitions()) {
+        QMenu* menu = bar->addMenu(localized(QLatin1String(definition.title)));
+        for (const MenuEntry& entry : definition.entries) {
+            if (entry.item == separator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(localized(QLatin1String(entry.title)));
+            action->setData(static_cast<int>(entry.item));
+            action->setShortcut(entry.shortcut);
+            action->setCheckable(entry.item == MainMenuItem::showRevenue);
+            m_menuItems.insert(static_cast<int>(entry.item), action);
+            // Validated when chosen: a shortcut reaches an item whose menu never opened.
+            connect(action, &QAction::triggered, this, [this, action] {
+                if (!validateMenuItem(action))
+                    return;
+                const MainMenuItem item = mainMenuItemFromTag(menuItemTag(action));
+                if (!isScreenCommand(item)) {
+                    menuBarItemClicked(action);
+                } else if (MainMenuItemDelegate* delegate = mainMenuItemDelegate()) {
+                    delegate->performMainMenuItem(item);
+                }
+            });
+        }
+        // Items are enabled and shown as the state is while the menu is open; closed, every
+        // item stays reachable by its shortcut, which is validated when it fires.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            menuNeedsUpdate(menu);
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    action->setEnabled(validateMenuItem(action));
+        });
+        connect(menu, &QMenu::aboutToHide, this, [menu] {
+            for (QAction* action : menu->actions())
+                action->setEnabled(true);
+        });
+        if (QLatin1String(definition.title) == QLatin1String("MainMenuFile")) {
+            menu->addSeparator();
+            QAction* quit = menu->addAction(localized(QStringLiteral("MainMenuQuit")));
+            quit->setShortcut(QKeySequence::Quit);
+            connect(quit, &QAction::triggered, this, [this] { applicationShouldTerminate(); });
+        }
+    }
+    QMenu* help = bar->addMenu(localized(QStringLiteral("MainMenuHelp")));
+    QAction* helpItem = help->addAction(localized(QStringLiteral("MainMenuHelpItem")));
+    helpItem->setShortcut(QKeySequence::HelpContents);
+    connect(helpItem, &QAction::triggered, this, [this] { showHelp(); });
+}
+
+QAction* AppDelegate::menuItem(MainMenuItem item) const {
+    return m_menuItems.value(static_cast<int>(item));
+}
+
+bool AppDelegate::validateMenuItem(QAction* item) {
+    const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
+    if (command == MainMenuItem::team || command == MainMenuItem::teamMember)
+        return world().teamSession().member().has_value();
+    if (command == MainMenuItem::none)
+        return true;
+    MainMenuItemDelegate* delegate = mainMenuItemDelegate();
+    return delegate ? delegate->validateMainMenuItem(item) : true;
+}
+
+void AppDelegate::menuNeedsUpdate(QMenu* menu) {
+    const std::optional<TeamMember>& member = world().teamSession().member();
+    const bool signedIn = member.has_value();
+    const bool admin = signedIn && member->role() == TeamMember::Role::admin;
+    for (QAction* item : menu->actions()) {
+        switch (mainMenuItemFromTag(menuItemTag(item))) {
+        case MainMenuItem::none:
+            break;
+        case MainMenuItem::teamLogin:
+            item->setVisible(!signedIn);
+            break;
+        case MainMenuItem::teamLogout:
+            item->setVisible(signedIn);
+            break;
+        case MainMenuItem::showRevenue:
+            item->setChecked(world().localPreferences().showRevenue());
+            break;
+        case MainMenuItem::team:
+            item->setVisible(!(signedIn && !admin));
+            break;
+        case MainMenuItem::teamMember:
+            item->setVisible(signedIn && !admin);
+            break;
+        default:
+            if (MainMenuItemDelegate* delegate = mainMenuItemDelegate())
+                delegate->updateMainMenuItem(item);
+            break;
+        }
+    }
+}
+
+void AppDelegate::menuBarItemClicked(QAction* item) {
+    if (!m_window->isVisible()) {
+        m_window->makeKeyAndOrderFront();
+        activateIgnoringOtherApps();
+    }
+    const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
+    if (const std::optional<MainScreen> screen = screenOf(command)) {
+        showScreen(*screen);
+        return;
+    }
+    if (const std::optional<int> action = projectsAction(command)) {
+        if (m_projectScreen && m_window->contentViewController() == m_projectScreen) {
+            auto* sidebar = static_cast<SidebarViewController*>(m_projectScreen.get());
+            if (auto* screen = dynamic_cast<ScreenRowActions*>(sidebar->mainViewController().get()))
+                screen->performAction(*action, screen->selectedRow());
+        }
+        return;
+    }
+    switch (command) {
+    case MainMenuItem::newRecord:
+        if (m_recordsScreen && m_window->contentViewController() == m_recordsScreen) {
+            auto* sidebar = static_cast<SidebarViewController*>(m_recordsScreen.get());
+            if (auto* screen = dynamic_cast<ScreenRowActions*>(sidebar->mainViewController().get()))
+                screen->performAction(0, screen->selectedRow());
+        }
+        break;
+    case MainMenuItem::teamLogout:
+        world().apiClient().logout(false);
+        break;
+    case MainMenuItem::showRevenue: {
+        LocalPreferences& preferences = world().localPreferences();
+        preferences.setShowRevenue(!preferences.showRevenue());
+        world().model().performAction(DataModel::Event::preferencesChanged);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void AppDelegate::showHelp() {
+    QDesktopServices::openUrl(QUrl(localized(QStringLiteral("SupportURL"))));
+}

@@ -1,0 +1,316 @@
+#include "app/Classes/shell/AppDelegate.h"
+
+#include "app/Classes/shell/ActionButton.h"
+#include "app/Classes/shell/LoadingViewController.h"
+#include "app/Classes/shell/OptionsBar.h"
+#include "app/Classes/shell/PlaceholderScreenViewController.h"
+#include "app/Classes/shell/PlaceholderWindow.h"
+#include "app/Classes/shell/SegmentedControl.h"
+#include "app/Classes/shell/SidebarViewController.h"
+#include "app/Classes/shell/World.h"
+#include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "Plinth/Localization.h"
+#include "PlinthWidgets/Images.h"
+#include "PlinthWidgets/SyncSpinner.h"
+#include "Vellum/Form.h"
+#include "Vellum/FormContainerViewController.h"
+#include "Vellum/FormPopover.h"
+#include "VellumWidgets/FormViewFactory.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QToolBar>
+
+#include <typeinfo>
+
+namespace {
+
+struct SegmentItem {
+    const char* image;
+    const char* toolTip;
+    MainScreen screen;
+};
+
+SegmentedControl* makeSegmentedControl(std::initializer_list<SegmentItem> items) {
+    auto* control = new SegmentedControl;
+    control->setSegmentCount(int(items.size()));
+    int segment = 0;
+    for (const SegmentItem& item : items) {
+        control->setImage(segment, Images::named(QLatin1String(item.image)));
+        control->setSegmentToolTip(segment, localized(QLatin1String(item.toolTip)));
+        control->setTag(segment, static_cast<int>(item.screen));
+        ++segment;
+    }
+    return control;
+}
+
+// The form of a popover whose own form is not part of the program yet: its title, a line
+// that says so, and a button that closes it.
+std::shared_ptr<Form> placeholderForm(const QString& title) {
+    auto form = std::make_shared<Form>(std::nullopt, FormViewFactory::shared(), 320, 0.5);
+    form->showState(title, localized(QStringLiteral("FeatureComesLater")));
+    return form;
+}
+
+QWidget* space(int width) {
+    auto* spacer = new QWidget;
+    if (width > 0)
+        spacer->setFixedWidth(width);
+    else
+        spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return spacer;
+}
+
+} // namespace
+
+void AppDelegate::setupToolbar() {
+    QToolBar* toolbar = m_window->toolbar();
+    m_mainSegmentedControl = makeSegmentedControl({
+        {"MenuProjectsTemplate", "MainNavProjects", MainScreen::projects},
+        {"MenuRecordListTemplate", "MainNavRecords", MainScreen::records},
+        {"MenuStatisticsTemplate", "MainNavStatistics", MainScreen::statistics},
+        {"MenuTeamIconTemplate", "MainNavTeam", MainScreen::team},
+    });
+    m_mainSegmentedControl->setSelectedSegment(0);
+    m_actionSegmentedControl = makeSegmentedControl({
+        {"MenuImportTemplate", "MainNavImport", MainScreen::importData},
+        {"MenuExportTemplate", "MainNavExport", MainScreen::exportData},
+    });
+    m_preferencesSegmentedControl = makeSegmentedControl({
+        {"MenuSettingsTemplate", "MainNavPreferences", MainScreen::preferences},
+    });
+    for (SegmentedControl* control :
+         {m_mainSegmentedControl, m_actionSegmentedControl, m_preferencesSegmentedControl})
+        connect(control, &SegmentedControl::clicked, this,
+                [this, control] { toolbarButtonClicked(control->selectedTag()); });
+
+    // The sync view shows the spinner while a sync runs and the error button after one that failed.
+    auto* syncView = new QWidget;
+    auto* syncLayout = new QHBoxLayout(syncView);
+    syncLayout->setContentsMargins(0, 0, 0, 0);
+    m_syncSpinner = new SyncSpinner(SyncSpinner::SpinnerType::normal, syncView);
+    m_syncSpinner->hide();
+    syncLayout->addWidget(m_syncSpinner);
+    m_syncErrorButton = new ActionButton(syncView);
+    m_syncErrorButton->hide();
+    syncLayout->addWidget(m_syncErrorButton);
+
+    toolbar->addWidget(m_mainSegmentedControl);
+    toolbar->addWidget(space(16));
+    toolbar->addWidget(m_actionSegmentedControl);
+    toolbar->addWidget(space(0));
+    toolbar->addWidget(syncView);
+    toolbar->addWidget(m_preferencesSegmentedControl);
+}
+
+void AppDelegate::toolbarButtonClicked(int tag) {
+    if (const std::optional<MainScreen> screen = mainScreenFromRaw(tag))
+        showScreen(*screen);
+}
+
+std::shared_ptr<ScreenViewController> AppDelegate::makePlaceholderScreen(MainScreen screen) {
+    switch (screen) {
+    case MainScreen::projects:
+        return std::make_shared<PlaceholderScreenViewController>(
+            localized(QStringLiteral("MainNavProjects")));
+    case MainScreen::records:
+        return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavRecords")));
+    case MainScreen::statistics:
+        return std::make_shared<PlaceholderScreenViewController>(
+            localized(QStringLiteral("MainNavStatistics")));
+    default:
+        return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavTeam")));
+    }
+}
+
+std::shared_ptr<ScreenViewController> AppDelegate::makeScreen(MainScreen screen) {
+    std::shared_ptr<ScreenViewController> controller = m_screenMaker(screen);
+    // Statistics fills the window alone; the other screens sit in a container that can show
+    // their forms beside them.
+    if (screen == MainScreen::statistics)
+        return controller;
+    return std::make_shared<SidebarViewController>(std::move(controller));
+}
+
+QWidget* AppDelegate::detachedWindow(MainScreen screen) const {
+    switch (screen) {
+    case MainScreen::importData:
+        return m_importWindow;
+    case MainScreen::exportData:
+        return m_exportWindow;
+    case MainScreen::preferences:
+        return m_preferencesWindow;
+    default:
+        return nullptr;
+    }
+}
+
+ScreenViewController* AppDelegate::currentScreenController() const {
+    return dynamic_cast<ScreenViewController*>(m_window->contentViewController().get());
+}
+
+MainMenuItemDelegate* AppDelegate::mainMenuItemDelegate() const {
+    return m_mainMenuItemDelegateObject ? m_mainMenuItemDelegate : nullptr;
+}
+
+void AppDelegate::showScreen(MainScreen screen) {
+    std::optional<std::type_index> closedForm;
+    if (ScreenViewController* current = currentScreenController()) {
+        closedForm = shownPopoverForm(*current);
+        current->closeActivePopover();
+    }
+    switch (screen) {
+    case MainScreen::projects:
+        if (!m_projectScreen)
+            m_projectScreen = makeScreen(screen);
+        showInMainWindow(screen, m_projectScreen, localized(QStringLiteral("MainNavProjects")), 0);
+        break;
+    case MainScreen::records:
+        if (!m_recordsScreen)
+            m_recordsScreen = makeScreen(screen);
+        showInMainWindow(screen, m_recordsScreen, localized(QStringLiteral("MainNavRecords")), 1);
+        break;
+    case MainScreen::statistics:
+        if (!m_statisticsScreen)
+            m_statisticsScreen = makeScreen(screen);
+        showInMainWindow(screen, m_statisticsScreen, localized(QStringLiteral("MainNavStatistics")), 2);
+        break;
+    case MainScreen::team: {
+        const std::optional<TeamMember>& member = world().teamSession().member();
+        if (!member) {
+            // The sign-in form comes here once the team forms exist.
+            showPopover(placeholderForm(localized(QStringLiteral("TeamLoginTitle"))), closedForm);
+        } else if (member->role() != TeamMember::Role::admin) {
+            // The member's own settings form comes here once the team forms exist.
+            showPopover(placeholderForm(member->name()), closedForm);
+        } else {
+            if (!m_teamScreen)
+                m_teamScreen = makeScreen(screen);
+            showInMainWindow(screen, m_teamScreen, localized(QStringLiteral("MainNavTeam")), 3);
+        }
+        break;
+    }
+    case MainScreen::loading:
+        m_window->setContentViewController(std::make_shared<LoadingViewController>());
+        break;
+    case MainScreen::importData:
+        showDetachedWindow(screen, localized(QStringLiteral("ImportTitle")),
+                           localized(QStringLiteral("MainNavImport")));
+        m_actionSegmentedControl->setSelectedSegment(-1);
+        break;
+    case MainScreen::exportData:
+        showDetachedWindow(screen, localized(QStringLiteral("ExportTitle")),
+                           localized(QStringLiteral("MainNavExport")));
+        m_actionSegmentedControl->setSelectedSegment(-1);
+        break;
+    case MainScreen::preferences:
+        showDetachedWindow(screen, localized(QStringLiteral("AppTitle")),
+                           localized(QStringLiteral("MainNavPreferences")));
+        m_preferencesSegmentedControl->setSelectedSegment(-1);
+        break;
+    case MainScreen::teamCreate:
+        // The team creation form comes here once the team forms exist.
+        showPopover(placeholderForm(localized(QStringLiteral("TeamCreateTitle"))), closedForm);
+        break;
+    case MainScreen::login:
+        showPopover(placeholderForm(localized(QStringLiteral("TeamLoginTitle"))), closedForm);
+        break;
+    case MainScreen::logout:
+        world().apiClient().logout(false);
+        break;
+    }
+}
+
+void AppDelegate::showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,
+                                   const QString& title, int segment) {
+    ScreenViewController* previous = currentScreenController();
+    m_window->setTitle(title);
+    m_mainSegmentedControl->setSelectedSegment(segment);
+    m_currentScreen = screen;
+
+    auto* sidebar = dynamic_cast<SidebarViewController*>(controller.get());
+    if (auto* delegate = dynamic_cast<MainMenuItemDelegate*>(controller.get())) {
+        m_mainMenuItemDelegate = delegate;
+        m_mainMenuItemDelegateObject = controller.get();
+    } else if (sidebar && dynamic_cast<MainMenuItemDelegate*>(sidebar->mainViewController().get())) {
+        m_mainMenuItemDelegate = dynamic_cast<MainMenuItemDelegate*>(sidebar->mainViewController().get());
+        m_mainMenuItemDelegateObject = sidebar->mainViewController().get();
+    }
+
+    if (previous)
+        previous->setSubtitleDelegate(nullptr);
+    controller->setSubtitleDelegate(this);
+
+    if (m_window->contentViewController() == controller) {
+        // The same screen again: it only hears that it appears.
+        controller->viewWillAppear();
+        controller->viewDidAppear();
+        if (sidebar) {
+            sidebar->mainViewController()->viewWillAppear();
+            sidebar->mainViewController()->viewDidAppear();
+        }
+        return;
+    }
+    m_window->setContentViewController(controller);
+    fillOptionsBar(*controller);
+}
+
+void AppDelegate::fillOptionsBar(ScreenViewController& screen) {
+    OptionsBar* bar = m_window->optionsBar();
+    bar->removeAllControls();
+    for (const ScreenViewController::OptionsBarButton& button : screen.optionsBarButtons())
+        if (button.view)
+            bar->addControl(button.view, button.addSpacing);
+}
+
+void AppDelegate::showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm) {
+    // The popover points at the team segment.
+    m_mainSegmentedControl->setSelectedSegment(3);
+    // Asking again for the form that was just open only closes it. With the loading screen
+    // in front there is no screen to open it from.
+    const std::type_index kind = typeid(*form);
+    const bool toggledOff = closedForm == kind;
+    ScreenViewController* current = currentScreenController();
+    if (current && !toggledOff) {
+        PopoverAnchor anchor;
+        anchor.view = m_mainSegmentedControl;
+        anchor.bounds = QRectF(m_mainSegmentedControl->rect());
+        anchor.segmentCount = m_mainSegmentedControl->segmentCount();
+        anchor.selectedSegment = m_mainSegmentedControl->selectedSegment();
+        current->showPopover(std::make_shared<FormContainerViewController>(std::move(form)), anchor, false,
+                             PopoverEdge::maxY);
+    }
+    m_mainSegmentedControl->setSelectedSegment(-1);
+}
+
+std::optional<std::type_index> AppDelegate::shownPopoverForm(ScreenViewController& screen) {
+    FormPopover* popover = screen.activePopover();
+    auto* container = popover
+                          ? dynamic_cast<FormContainerViewController*>(popover->contentViewController().get())
+                          : nullptr;
+    if (!container || !container->currentForm())
+        return std::nullopt;
+    const Form& form = *container->currentForm();
+    return std::type_index(typeid(form));
+}
+
+void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title, const QString& caption) {
+    QPointer<PlaceholderWindow>& window = screen == MainScreen::importData   ? m_importWindow
+                                          : screen == MainScreen::exportData ? m_exportWindow
+                                                                             : m_preferencesWindow;
+    if (window) {
+        window->makeKeyAndOrderFront();
+        return;
+    }
+    // The import, export and preferences screens come in these windows once they exist.
+    window = new PlaceholderWindow(title, caption);
+    window->makeKeyAndOrderFront();
+    if (screen == MainScreen::preferences) {
+        QPointer<AppDelegate> self(this);
+        window->willClose = [self] {
+            if (self)
+                self->preferencesWindowWillClose();
+        };
+    }
+}

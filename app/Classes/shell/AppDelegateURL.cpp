@@ -1,0 +1,114 @@
+#include "app/Classes/shell/AppDelegate.h"
+
+#include "app/Classes/shell/PlaceholderWindow.h"
+#include "app/Classes/shell/URLCommand.h"
+#include "app/Classes/shell/World.h"
+#include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/tracking/TimeTracker.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "Plinth/Clock.h"
+
+#include <QtCore/QUrlQuery>
+
+namespace {
+
+// Finishes a sign-in begun in the web browser with the callback's code. Only the state of
+// a sign-in that this program began and has not finished is accepted, so a link from
+// elsewhere cannot sign the program in. The URL is used up either way.
+bool processPendingLoginURL(World& world) {
+    const std::optional<QUrl> url = world.lastURL();
+    world.setLastURL(std::nullopt);
+    if (!url || urlCommand(*url) != URLCommand::login)
+        return false;
+    const QUrlQuery query(*url);
+    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    if (code.isEmpty())
+        return false;
+    return world.apiClient().login(code, query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
+}
+
+} // namespace
+
+void AppDelegate::handleURLEvent(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty())
+        return;
+    world().setLastURL(url);
+    handleURL();
+}
+
+void AppDelegate::handleURL() {
+    // The start-up completion handles a URL that came while the store loaded.
+    if (m_currentScreen == MainScreen::loading)
+        return;
+    const std::optional<QUrl> url = world().lastURL();
+    if (!url)
+        return;
+    switch (urlCommand(*url)) {
+    case URLCommand::login:
+        if (!processPendingLoginURL(world()))
+            showScreen(MainScreen::login);
+        break;
+    case URLCommand::projects:
+        showScreen(MainScreen::projects);
+        break;
+    case URLCommand::timeEntry:
+        showScreen(MainScreen::records);
+        break;
+    case URLCommand::team:
+        showScreen(MainScreen::team);
+        break;
+    case URLCommand::preferences:
+        showScreen(MainScreen::preferences);
+        break;
+    // The previous major version's backup, the invoicing application's offers and the
+    // plug-in's authorisation are handed to their importers and plug-ins once those exist.
+    case URLCommand::groupBackupDone:
+    case URLCommand::grandTotalOffer:
+    case URLCommand::pluginAuthorization:
+    case URLCommand::none:
+        break;
+    }
+}
+
+void AppDelegate::closeExportWindow() {
+    if (m_exportWindow)
+        m_exportWindow->close();
+    m_exportWindow = nullptr;
+    QPointer<AppDelegate> self(this);
+    MainQueue::async([self] {
+        if (self)
+            self->showScreen(MainScreen::exportData);
+    });
+}
+
+void AppDelegate::userNotificationAction(NotificationController::Action action, const QVariantMap& userInfo) {
+    switch (action) {
+    case NotificationController::Action::openVelt:
+        m_window->makeKeyAndOrderFront();
+        activateIgnoringOtherApps();
+        break;
+    case NotificationController::Action::stopTimer:
+        world().timeTracker().stopAll(Clock::now());
+        break;
+    case NotificationController::Action::showEntry: {
+        const QVariant identifier = userInfo.value(QStringLiteral("uniqueID"));
+        const QString text = identifier.typeId() == QMetaType::QString ? identifier.toString() : QString();
+        world().setLastURL(QUrl(QStringLiteral("velt://time_entry/") + text));
+        handleURL();
+        break;
+    }
+    }
+}
+
+QString AppDelegate::deviceTokenText(const QByteArray& deviceToken) {
+    return QString::fromLatin1(deviceToken.toHex());
+}
+
+void AppDelegate::didRegisterForRemoteNotifications(const QByteArray& deviceToken) {
+    // The token names this device to the team server: it goes there and into no log.
+    if (world().teamSession().member())
+        world().apiClient().registerDeviceToken(deviceTokenText(deviceToken));
+}

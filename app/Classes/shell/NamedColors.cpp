@@ -1,0 +1,48 @@
+#include "app/Classes/shell/NamedColors.h"
+
+#include "app/Classes/shell/Theme.h"
+
+#include "PlinthWidgets/AppearanceMode.h"
+
+#include <QtCore/QHash>
+
+namespace {
+
+struct Pair {
+    QRgb light;
+    QRgb dark;
+};
+
+const QHash<QString, Pair>& table() {
+    static const QHash<QString, Pair> colors{
+        {QStringLiteral("backgroundColor_macOS"), {0xF4F4F6, 0x1F1F22}},
+        {QStringLiteral("titleColor"), {0x1C1C1E, 0xF2F2F4}},
+        {QStringLiteral("buttonColor"), {0xB8B8BE, 0x5A5A60}},
+        {QStringLiteral("cellTitleColor"), {0x1C1C1E, 0xEDEDEF}},
+        {QStringLiteral("formWarningColor"), {0xD93A3A, 0xFF6A63}},
+        {QStringLiteral("cellWarningColor"), {0xD93A3A, 0xFF6A63}},
+    };
+    return colors;
+}
+
+// The system's pink.
+constexpr QRgb kMissing = 0xFF2D55;
+
+} // namespace
+
+namespace NamedColors {
+
+QColor named(const QString& name) {
+    const auto found = table().constFind(name);
+    if (found == table().constEnd())
+        return QColor::fromRgb(kMissing);
+    return QColor::fromRgb(Theme::shared().appearanceMode().isDark() ? found->dark : found->light);
+}
+
+QColor named(const QString& name, double alpha) {
+    QColor color = named(name);
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+} // namespace NamedColors

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Vellum/FormPopoverViewController.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+class QWidget;
+class SidebarViewController;
+
+// Told when the screen's subtitle changes; the application shows it with the window's title.
+class ScreenViewControllerSubtitleDelegate {
+public:
+    virtual ~ScreenViewControllerSubtitleDelegate() = default;
+    virtual void subtitleChanged(const QString& subtitle) = 0;
+};
+
+// The base of the main window's screens: the controls a screen puts into the options bar
+// under the toolbar, its subtitle, and the container that shows it. A screen can open its
+// own form popovers.
+class ScreenViewController : public FormPopoverViewController {
+public:
+    struct OptionsBarButton {
+        QPointer<QWidget> view;
+        // A thin separator follows the control.
+        bool addSpacing = false;
+    };
+
+    ScreenViewController();
+    // Leaves the theme's observers, which screens may join.
+    ~ScreenViewController() override;
+
+    SidebarViewController* sidebarViewController() const;
+    void setSidebarViewController(SidebarViewController* container);
+
+    // The screen owns the controls it lists.
+    virtual QList<OptionsBarButton> optionsBarButtons() const { return m_optionsBarButtons; }
+    void setOptionsBarButtons(const QList<OptionsBarButton>& buttons);
+    // Held weakly: the delegate is a QObject.
+    virtual ScreenViewControllerSubtitleDelegate* subtitleDelegate() const;
+    virtual void setSubtitleDelegate(ScreenViewControllerSubtitleDelegate* delegate);
+    QString subtitle() const { return m_subtitle; }
+    // Tells the delegate on every assignment, also of the same text.
+    void setSubtitle(const QString& subtitle);
+
+protected:
+    ControllerView* makeView() override;
+
+private:
+    QPointer<SidebarViewController> m_sidebarViewController;
+    QList<OptionsBarButton> m_optionsBarButtons;
+    QPointer<QObject> m_subtitleDelegateObject;
+    ScreenViewControllerSubtitleDelegate* m_subtitleDelegate = nullptr;
+    QString m_subtitle;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <QtDBus/QDBusConnection>
+
+#include <functional>
+
+// Keeps the program to one process per desktop session. The first start owns the
+// program's name on the session bus and answers there; a later start hands its command
+// URLs to it (or asks it to come to the front) and ends.
+class SingleInstance : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "example.velt.Velt3.Application")
+public:
+    static QString objectPath() { return QStringLiteral("/example/velt/Velt3"); }
+    static QString interfaceName() { return QStringLiteral("example.velt.Velt3.Application"); }
+
+    SingleInstance(QDBusConnection bus, QString serviceName);
+    ~SingleInstance() override;
+
+    // Takes the name and answers on it; false when another process holds it (or there is no bus).
+    bool registerInstance();
+    // Gives the running process each argument that is no option as a URL, or without any asks
+    // it to show its window. False when it does not answer.
+    bool handOver(const QStringList& arguments);
+
+    // What the running process does for a later start, and for a request to quit.
+    std::function<void(const QString& url)> openHandler;
+    std::function<void()> activateHandler;
+    std::function<void()> quitHandler;
+
+    // The arguments of a start that are command URLs, in order.
+    static QStringList urls(const QStringList& arguments);
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Open(const QString& url);
+    Q_SCRIPTABLE void Activate();
+    Q_SCRIPTABLE void Quit();
+
+private:
+    QDBusConnection m_bus;
+    QString m_serviceName;
+    bool m_registered = false;
+};

@@ -1,0 +1,301 @@
+#include "app/Classes/shell/World.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/shell/AlertsController.h"
+#include "app/Classes/shell/AnalyticsClient.h"
+#include "app/Classes/shell/AnalyticsTracker.h"
+#include "app/Classes/shell/AppDelegate.h"
+#include "app/Classes/shell/CrashesTracker.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/shell/Theme.h"
+#include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/OAuth2Handler.h"
+#include "app/Classes/team/TeamMembersModel.h"
+#include "app/Classes/team/TeamServerSettings.h"
+#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/tracking/AlertPresenter.h"
+#include "app/Classes/tracking/TimeTracker.h"
+#include "app/SharedClasses/ApplicationControl.h"
+#include "app/SharedClasses/MenubarManager.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/objectstore/ObjectContext.h"
+#include "platform/session/LauncherEntryDockTile.h"
+#include "platform/session/SessionActivityMonitor.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Logger.h"
+#include "PlinthWidgets/AlertUI.h"
+
+#include <QtCore/QPointer>
+#include <QtDBus/QDBusConnection>
+
+namespace {
+
+// The time tracker's warnings, as alerts of the application.
+class ApplicationAlertPresenter : public AlertPresenter {
+public:
+    void showAlert(const QString& title, const QString& iconName, const QString& message,
+                   const QString& buttonTitle) override {
+        AlertUI::showAlert(title, iconName, message, buttonTitle);
+    }
+};
+
+// The running application, as the menu-bar manager asks it to come to the front or to quit.
+class DelegateApplicationControl : public ApplicationControl {
+public:
+    void showMainWindow() override {
+        if (AppDelegate* delegate = AppDelegate::current())
+            delegate->applicationShouldHandleReopen();
+    }
+    void terminate() override {
+        if (AppDelegate* delegate = AppDelegate::current())
+            delegate->applicationShouldTerminate();
+    }
+};
+
+} // namespace
+
+World::Builder::Builder(UserDefaults defaults) : m_defaults(std::move(defaults)) {}
+
+World::Builder::~Builder() = default;
+
+std::shared_ptr<TeamSession> World::Builder::makeTeamSession() {
+    return std::make_shared<TeamSession>(m_defaults);
+}
+
+std::shared_ptr<LocalPreferences> World::Builder::makeLocalPreferences() {
+    return std::make_shared<LocalPreferences>(m_defaults);
+}
+
+std::unique_ptr<DataModel> World::Builder::makeDataModel(std::shared_ptr<LocalPreferences> localPreferences,
+                                                         std::shared_ptr<TeamSession> teamSession) {
+    return std::make_unique<DataModel>(std::move(localPreferences), std::move(teamSession));
+}
+
+std::unique_ptr<AnalyticsTracker> World::Builder::makeAnalyticsTracker(DataModel& model) {
+    return std::make_unique<AnalyticsTracker>(model, m_defaults, AnalyticsTracker::makeClient());
+}
+
+std::unique_ptr<CrashesTracker> World::Builder::makeCrashesTracker(DataModel& model) {
+    return std::make_unique<CrashesTracker>(model, CrashesTracker::makeReporter());
+}
+
+std::unique_ptr<TimeTracker> World::Builder::makeTimeTracker(DataModel& model, TeamSession& teamSession) {
+    const QDBusConnection sessionBus = QDBusConnection::sessionBus();
+    m_activity = std::make_unique<SessionActivityMonitor>(sessionBus, QDBusConnection::systemBus(),
+                                                          qgetenv("DISPLAY"));
+    m_dockTile = std::make_unique<LauncherEntryDockTile>(sessionBus, QStringLiteral("Velt3.desktop"));
+    m_alerts = std::make_unique<ApplicationAlertPresenter>();
+    return std::make_unique<TimeTracker>(model, teamSession, *m_activity, *m_dockTile, *m_alerts);
+}
+
+std::unique_ptr<APIClient> World::Builder::makeAPIClient(DataModel& model, TeamSession& teamSession) {
+    const QString endpoint = TeamServerSettings::endpointURL(model.localPreferences());
+    return std::make_unique<APIClient>(endpoint, &model, &teamSession,
+                                       std::make_unique<OAuth2Handler>(TeamServerSettings::clientID(),
+                                                                       TeamServerSettings::clientSecret(),
+                                                                       endpoint));
+}
+
+std::unique_ptr<TeamMembersModel> World::Builder::makeMembersModel(APIClient& apiClient,
+                                                                   TeamSession& teamSession) {
+    return std::make_unique<TeamMembersModel>(&apiClient, &teamSession);
+}
+
+std::unique_ptr<MenubarManager> World::Builder::makeMenubarManager(DataModel& model,
+                                                                   TimeTracker& timeTracker) {
+    m_application = std::make_unique<DelegateApplicationControl>();
+    return std::make_unique<MenubarManager>(model, timeTracker, *m_activity, *m_application);
+}
+
+std::unique_ptr<AlertsController> World::Builder::makeAlertsController(DataModel& model, APIClient& apiClient,
+                                                                       TimeTracker& timeTracker,
+                                                                       TeamSession& teamSession) {
+    return std::make_unique<AlertsController>(model, apiClient, timeTracker, teamSession);
+}
+
+World& World::shared() {
+    // Made once and never destroyed: it lives until the process ends.
+    static World* const world = new World(std::make_unique<Builder>());
+    return *world;
+}
+
+World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
+    m_teamSession = m_builder->makeTeamSession();
+    m_teamSession->load();
+
+    m_localPreferences = m_builder->makeLocalPreferences();
+    m_localPreferences->applyCalendarSettings();
+    if (!m_localPreferences->isInitialized())
+        m_localPreferences->resetToDefaults();
+
+    m_model = m_builder->makeDataModel(m_localPreferences, m_teamSession);
+    // The cloud-database coordinator comes here once the cloud sync exists.
+    m_analyticsTracker = m_builder->makeAnalyticsTracker(*m_model);
+    m_crashesTracker = m_builder->makeCrashesTracker(*m_model);
+    m_timeTracker = m_builder->makeTimeTracker(*m_model, *m_teamSession);
+    m_apiClient = m_builder->makeAPIClient(*m_model, *m_teamSession);
+    // Then, once they exist: the shared-data coordinator with the working-times model, the
+    // sync controller and the news controller.
+    m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
+    // The backup daemon and the Shortcuts controller come here once they exist.
+    m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
+    // Then, once they exist: the invoicing exchange, the detached-dialog manager and the
+    // reminder controller.
+    m_alertsController =
+        m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker, *m_teamSession);
+    // The records filter model comes last, once the records screen exists.
+
+    ModelEnvironment::setMembersModel(m_membersModel.get());
+    ModelEnvironment::setFormatter(&m_formatter);
+}
+
+World::~World() {
+    if (ModelEnvironment::membersModel() == m_membersModel.get())
+        ModelEnvironment::setMembersModel(nullptr);
+    if (ModelEnvironment::formatter() == &m_formatter)
+        ModelEnvironment::setFormatter(nullptr);
+}
+
+void World::loadStores(std::function<void()> continuation) {
+    if (m_isInitialized) {
+        if (continuation)
+            continuation();
+        return;
+    }
+    // A request while the store loads waits for that load rather than being dropped.
+    if (continuation)
+        m_continuations.append(std::move(continuation));
+    if (m_isInitializing)
+        return;
+    m_isInitializing = true;
+    CoreDataCoordinator& coordinator = m_model->coreDataCoordinator();
+    if (coordinator.viewContext()) {
+        storesDidLoad();
+        return;
+    }
+    // On failure the coordinator reports the error, which ends the program; nothing waits.
+    QPointer<World> self(this);
+    coordinator.setupCoreDataStack([self] {
+        if (self)
+            self->storesDidLoad();
+    });
+}
+
+void World::prepare(std::function<void()> completion) {
+    QPointer<World> self(this);
+    if (!MainQueue::isMainThread()) {
+        MainQueue::async([self, completion = std::move(completion)] {
+            if (self)
+                self->prepare(completion);
+        });
+        return;
+    }
+    loadStores([self, completion = std::move(completion)] {
+        if (!self)
+            return;
+        self->m_membersModel->refresh(false, [completion](const QList<TeamMember>&) {
+            if (completion)
+                completion();
+        });
+    });
+}
+
+void World::storesDidLoad() {
+    FileErrorLogger::configureWithLogURL(CoreDataCoordinator::applicationSupportURL() +
+                                         QStringLiteral("/logs"));
+    FileErrorLogger::setEnabled(m_localPreferences->enableDebugLogging());
+    updateFormatters();
+    // The sync controller is set up here once it exists.
+    m_analyticsTracker->setTrackingEnabled(m_localPreferences->trackingEnabled());
+    m_analyticsTracker->track({QStringLiteral("start")});
+    m_analyticsTracker->track({QStringLiteral("install")}, QStringLiteral("install"));
+    // The backup daemon checks here once it exists.
+    m_membersModel->refresh(false);
+    // The invoicing exchange is set up, and the Shortcuts controller starts observing, here
+    // once they exist.
+    Theme::shared().apply(m_localPreferences->currentAppearance());
+
+    // The synced preferences the formatters may just have made are stored at once, so that
+    // every other context finds them rather than making a second one.
+    ObjectContext* view = m_model->coreDataCoordinator().viewContext();
+    if (view->hasChanges())
+        view->save();
+    QPointer<World> self(this);
+    m_model->migrateDataIfNeeded(
+        [self] {
+            if (self)
+                self->finishStartUp();
+        },
+        m_apiClient.get());
+}
+
+void World::finishStartUp() {
+    m_isInitialized = true;
+    m_isInitializing = false;
+    // The first sync chain starts here, and the reminders follow it, once both exist.
+    m_model->performAction(DataModel::Event::preferencesChanged);
+    m_model->addObserver(
+        this,
+        [this](EventProtocol*, const QVariant&) {
+            updateFormatters();
+            resetNonWorkingRecordCaches();
+        },
+        DataModel::Event::preferencesChanged);
+    m_teamSession->addObserver(this, &World::teamMemberChanged, TeamSession::Event::memberChanged);
+    m_membersModel->addObserver(this, &World::resetNonWorkingRecordCaches, TeamMembersModel::Event::updated);
+    for (const std::function<void()>& continuation : std::exchange(m_continuations, {}))
+        continuation();
+}
+
+void World::updateFormatters() {
+    ObjectContext* context = m_model->coreDataCoordinator().context();
+    if (!context)
+        return;
+    Preferences* preferences = Preferences::fetch(*context);
+    std::optional<QString> currencyCode;
+    std::optional<qint64> timeFormat;
+    std::optional<double> workingDayLength;
+    if (preferences) {
+        const QVariant currency = preferences->value(QStringLiteral("currencyCode"));
+        if (currency.isValid() && !currency.isNull())
+            currencyCode = currency.toString();
+        const QVariant format = preferences->value(QStringLiteral("timeFormat"));
+        if (format.isValid() && !format.isNull())
+            timeFormat = format.toLongLong();
+        const QVariant length = preferences->value(QStringLiteral("workingDayLengthSeconds"));
+        if (length.isValid() && !length.isNull())
+            workingDayLength = length.toDouble();
+    }
+    m_formatter.configure(currencyCode, timeFormat, workingDayLength);
+    m_localPreferences->applyCalendarSettings();
+}
+
+void World::teamMemberChanged() {
+    const std::optional<TeamMember>& member = m_teamSession->member();
+    if (!member)
+        return;
+    if (ObjectContext* context = m_model->coreDataCoordinator().context()) {
+        if (Preferences* preferences = Preferences::fetch(*context)) {
+            preferences->setValue(QStringLiteral("workingTimes"), member->workingTimes());
+            preferences->setValue(QStringLiteral("historicWorkingTimes"), member->historicWorkingTimes());
+        }
+    }
+    m_membersModel->setMembers({});
+    m_membersModel->setLastRefreshDate(QDateTime());
+    resetNonWorkingRecordCaches();
+}
+
+void World::resetNonWorkingRecordCaches() {
+    ObjectContext* context = m_model->coreDataCoordinator().context();
+    if (!context)
+        return;
+    const QList<ManagedObject*> records =
+        fetch(*context, NonWorkingRecord::entityName(), std::nullopt, std::nullopt, std::nullopt);
+    for (NonWorkingRecord* record : ObjectContextConvenience::typed<NonWorkingRecord>(records))
+        record->invalidateCache();
+}

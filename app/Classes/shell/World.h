@@ -1,0 +1,135 @@
+#pragma once
+
+#include "app/Classes/shell/WorldFormatter.h"
+#include "platform/defaults/UserDefaults.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AlertPresenter;
+class ApplicationControl;
+class AlertsController;
+class AnalyticsTracker;
+class APIClient;
+class CrashesTracker;
+class CrashReporter;
+class DataModel;
+class DockTile;
+class MenubarManager;
+class LocalPreferences;
+class TeamMembersModel;
+class TeamSession;
+class TimeTracker;
+class UserActivityMonitor;
+
+// The program's environment: makes every long-lived model and controller once, in one
+// fixed order, and holds them until the process ends; loads the store on demand and then
+// runs the start-up that needs it. Used on the main thread.
+class World : public QObject {
+public:
+    // Makes each object from the ones made before it. The program's own builder makes the
+    // real objects for this desktop session; tests record the order or put in their own.
+    class Builder {
+    public:
+        // The per-device settings live in `defaults`.
+        explicit Builder(UserDefaults defaults = UserDefaults::standard());
+        virtual ~Builder();
+
+        virtual std::shared_ptr<TeamSession> makeTeamSession();
+        virtual std::shared_ptr<LocalPreferences> makeLocalPreferences();
+        virtual std::unique_ptr<DataModel> makeDataModel(std::shared_ptr<LocalPreferences> localPreferences,
+                                                         std::shared_ptr<TeamSession> teamSession);
+        virtual std::unique_ptr<AnalyticsTracker> makeAnalyticsTracker(DataModel& model);
+        virtual std::unique_ptr<CrashesTracker> makeCrashesTracker(DataModel& model);
+        virtual std::unique_ptr<TimeTracker> makeTimeTracker(DataModel& model, TeamSession& teamSession);
+        virtual std::unique_ptr<APIClient> makeAPIClient(DataModel& model, TeamSession& teamSession);
+        virtual std::unique_ptr<TeamMembersModel> makeMembersModel(APIClient& apiClient,
+                                                                   TeamSession& teamSession);
+        // The menu-bar manager shows and quits the application through its delegate.
+        virtual std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model,
+                                                                   TimeTracker& timeTracker);
+        virtual std::unique_ptr<AlertsController> makeAlertsController(DataModel& model, APIClient& apiClient,
+                                                                       TimeTracker& timeTracker,
+                                                                       TeamSession& teamSession);
+
+    protected:
+        const UserDefaults& defaults() const { return m_defaults; }
+
+    private:
+        UserDefaults m_defaults;
+        // What the time tracker and the menu-bar manager watch and tell, kept as long as the
+        // builder (and the world).
+        std::unique_ptr<UserActivityMonitor> m_activity;
+        std::unique_ptr<DockTile> m_dockTile;
+        std::unique_ptr<AlertPresenter> m_alerts;
+        std::unique_ptr<ApplicationControl> m_application;
+    };
+
+    // The one environment of the program, made with the program's own builder on first use.
+    static World& shared();
+
+    explicit World(std::unique_ptr<Builder> builder);
+    ~World() override;
+
+    bool isInitialized() const { return m_isInitialized; }
+    bool isInitializing() const { return m_isInitializing; }
+    // The command URL received last; the handler that finishes the command clears it.
+    std::optional<QUrl> lastURL() const { return m_lastURL; }
+    void setLastURL(const std::optional<QUrl>& url) { m_lastURL = url; }
+
+    const WorldFormatter& formatter() const { return m_formatter; }
+    TeamSession& teamSession() const { return *m_teamSession; }
+    LocalPreferences& localPreferences() const { return *m_localPreferences; }
+    DataModel& model() const { return *m_model; }
+    AnalyticsTracker& analyticsTracker() const { return *m_analyticsTracker; }
+    CrashesTracker& crashesTracker() const { return *m_crashesTracker; }
+    TimeTracker& timeTracker() const { return *m_timeTracker; }
+    APIClient& apiClient() const { return *m_apiClient; }
+    TeamMembersModel& membersModel() const { return *m_membersModel; }
+    MenubarManager& menubarManager() const { return *m_menubarManager; }
+    AlertsController& alertsController() const { return *m_alertsController; }
+
+    // Loads the store and runs the start-up, then `continuation`; when that has happened
+    // already, runs `continuation` at once. A request while the store loads waits for the
+    // same load: every request gets its continuation, in the order they came.
+    void loadStores(std::function<void()> continuation);
+    // The same for a request from outside (an intent): with the store loaded, the team
+    // members are brought up to date (without forcing) before `completion` runs. From any
+    // thread; the work happens on the main thread.
+    void prepare(std::function<void()> completion);
+
+    // The shared formatters from the synced preferences (made when missing), then the calendar.
+    void updateFormatters();
+    // A signed-in member's working times become the synced ones; the member list is
+    // fetched afresh next time.
+    void teamMemberChanged();
+    // Every absence recomputes its per-member totals on next use.
+    void resetNonWorkingRecordCaches();
+
+private:
+    void storesDidLoad();
+    void finishStartUp();
+
+    std::unique_ptr<Builder> m_builder;
+    bool m_isInitialized = false;
+    bool m_isInitializing = false;
+    std::optional<QUrl> m_lastURL;
+    QList<std::function<void()>> m_continuations;
+
+    // In the order of creation.
+    WorldFormatter m_formatter;
+    std::shared_ptr<TeamSession> m_teamSession;
+    std::shared_ptr<LocalPreferences> m_localPreferences;
+    std::unique_ptr<DataModel> m_model;
+    std::unique_ptr<AnalyticsTracker> m_analyticsTracker;
+    std::unique_ptr<CrashesTracker> m_crashesTracker;
+    std::unique_ptr<TimeTracker> m_timeTracker;
+    std::unique_ptr<APIClient> m_apiClient;
+    std::unique_ptr<TeamMembersModel> m_membersModel;
+    std::unique_ptr<MenubarManager> m_menubarManager;
+    std::unique_ptr<AlertsController> m_alertsController;
+};

@@ -1,0 +1,47 @@
+// The Velt3 program: one process per desktop session, driven by its application delegate.
+
+#include "app/Classes/shell/AppDelegate.h"
+#include "app/Classes/shell/SingleInstance.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
+#include "platform/session/TerminationSignals.h"
+
+#include <QtGui/QIcon>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velt3"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Velt3"));
+    QApplication::setDesktopFileName(QStringLiteral("Velt3"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Velt3/images/Velt3.png")));
+    // Only the quit command ends the program, never the closing of some window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    SingleInstance instance(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID);
+    if (!instance.registerInstance() && QDBusConnection::sessionBus().isConnected()) {
+        if (instance.handOver(arguments))
+            return 0;
+        std::fputs("Velt3 is running already but does not answer.\n", stderr);
+        return 1;
+    }
+
+    AppDelegate delegate;
+    instance.openHandler = [&delegate](const QString& url) {
+        delegate.applicationShouldHandleReopen();
+        delegate.handleURLEvent(url);
+    };
+    instance.activateHandler = [&delegate] { delegate.applicationShouldHandleReopen(); };
+    instance.quitHandler = [&delegate] { delegate.applicationShouldTerminate(); };
+    TerminationSignals signals;
+    QObject::connect(&signals, &TerminationSignals::received, &delegate,
+                     [&delegate] { delegate.sessionWillEnd(); });
+
+    delegate.applicationWillFinishLaunching();
+    for (const QString& url : SingleInstance::urls(arguments))
+        delegate.handleURLEvent(url);
+    delegate.initializeModels();
+    return QApplication::exec();
+}

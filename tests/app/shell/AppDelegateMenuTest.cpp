@@ -1,0 +1,135 @@
+#include "AppDelegateFixture.h"
+
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/team/TeamSession.h"
+
+namespace {
+
+class AppDelegateMenuTest : public AppDelegateFixture {
+protected:
+    void SetUp() override {
+        AppDelegateFixture::SetUp();
+        launch();
+    }
+
+    // Opens every menu as the menu bar would: first the look, then the enabling.
+    void openMenus() {
+        for (QAction* top : delegate->window()->menuBar()->actions())
+            if (QMenu* menu = top->menu())
+                Q_EMIT menu->aboutToShow();
+    }
+    QAction* item(MainMenuItem command) const { return delegate->menuItem(command); }
+};
+
+} // namespace
+
+TEST_F(AppDelegateMenuTest, theTeamItemsFollowTheSignedInMember) {
+    struct Case {
+        const char* sentence;
+        std::optional<TeamMember::Role> role;
+        bool loginShown, logoutShown, teamShown, teamEnabled, memberShown, memberEnabled;
+    };
+    const Case cases[] = {
+        {"signed out", std::nullopt, true, false, true, false, false, false},
+        {"an administrator", TeamMember::Role::admin, false, true, true, true, false, true},
+        {"a member without admin rights", TeamMember::Role::user, false, true, false, true, true, true},
+    };
+    for (const Case& c : cases) {
+        world->teamSession().setMember(c.role ? std::optional(member(*c.role)) : std::nullopt);
+        openMenus();
+        EXPECT_EQ(item(MainMenuItem::teamLogin)->isVisible(), c.loginShown) << c.sentence;
+        EXPECT_EQ(item(MainMenuItem::teamLogout)->isVisible(), c.logoutShown) << c.sentence;
+        EXPECT_EQ(item(MainMenuItem::team)->isVisible(), c.teamShown) << c.sentence;
+        EXPECT_EQ(delegate->validateMenuItem(item(MainMenuItem::team)), c.teamEnabled) << c.sentence;
+        EXPECT_EQ(item(MainMenuItem::teamMember)->isVisible(), c.memberShown) << c.sentence;
+        EXPECT_EQ(delegate->validateMenuItem(item(MainMenuItem::teamMember)), c.memberEnabled) << c.sentence;
+    }
+    // The member's item opens the member's own settings.
+    world->teamSession().setMember(member(TeamMember::Role::user));
+    item(MainMenuItem::teamMember)->trigger();
+    EXPECT_EQ(popoverTitle(), QStringLiteral("Grace"));
+}
+
+TEST_F(AppDelegateMenuTest, theScreenInFrontAnswersForEveryOtherItem) {
+    FakeScreen* projects = screens[MainScreen::projects];
+    projects->disabled = {static_cast<int>(MainMenuItem::newSubtask), static_cast<int>(MainMenuItem::paste)};
+    openMenus();
+    EXPECT_FALSE(item(MainMenuItem::newSubtask)->isEnabled());
+    EXPECT_FALSE(item(MainMenuItem::paste)->isEnabled());
+    EXPECT_TRUE(item(MainMenuItem::newTask)->isEnabled());
+    // The screen updates the items the application leaves to it, never the team or revenue items.
+    for (MainMenuItem own : {MainMenuItem::undo, MainMenuItem::newCategory, MainMenuItem::statistics})
+        EXPECT_TRUE(projects->updated.contains(static_cast<int>(own)));
+    for (MainMenuItem other : {MainMenuItem::teamLogin, MainMenuItem::showRevenue, MainMenuItem::team})
+        EXPECT_FALSE(projects->updated.contains(static_cast<int>(other)));
+
+    // Closed, the items are reachable by their shortcuts again; a disabled one does nothing.
+    for (QAction* top : delegate->window()->menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            Q_EMIT menu->aboutToHide();
+    EXPECT_TRUE(item(MainMenuItem::newSubtask)->isEnabled());
+    item(MainMenuItem::newSubtask)->trigger();
+    item(MainMenuItem::paste)->trigger();
+    EXPECT_TRUE(projects->actions.isEmpty());
+    EXPECT_TRUE(projects->performed.isEmpty());
+
+    // Without a screen that answers (the loading screen), everything but the team is enabled.
+    AppDelegate loading(world.get());
+    EXPECT_TRUE(loading.validateMenuItem(loading.menuItem(MainMenuItem::newSubtask)));
+    EXPECT_TRUE(loading.validateMenuItem(loading.menuItem(MainMenuItem::paste)));
+    EXPECT_FALSE(loading.validateMenuItem(loading.menuItem(MainMenuItem::team)));
+}
+
+TEST_F(AppDelegateMenuTest, theCommandsReachTheScreenTheyBelongTo) {
+    struct Case {
+        MainMenuItem command;
+        MainScreen screen;
+        std::pair<int, int> action;
+    };
+    const Case cases[] = {
+        {MainMenuItem::newCategory, MainScreen::projects, {0, 5}},
+        {MainMenuItem::newProject, MainScreen::projects, {1, 5}},
+        {MainMenuItem::newTask, MainScreen::projects, {2, 5}},
+        {MainMenuItem::newSubtask, MainScreen::projects, {4, 5}},
+        {MainMenuItem::showDashboard, MainScreen::projects, {13, 5}},
+        {MainMenuItem::newRecord, MainScreen::records, {0, 5}},
+    };
+    for (const Case& c : cases) {
+        delegate->showScreen(MainScreen::statistics);
+        item(c.command)->trigger();
+        delegate->showScreen(c.screen);
+        FakeScreen* screen = screens[c.screen];
+        EXPECT_TRUE(screen->actions.isEmpty()) << "another screen in front: nothing";
+        item(c.command)->trigger();
+        EXPECT_EQ(screen->actions, (QList<std::pair<int, int>>{c.action})) << static_cast<int>(c.command);
+        screen->actions.clear();
+    }
+    // The screen's own commands go to the screen in front.
+    item(MainMenuItem::copy)->trigger();
+    item(MainMenuItem::showTimes)->trigger();
+    EXPECT_EQ(screens[MainScreen::records]->performed,
+              (QList<int>{static_cast<int>(MainMenuItem::copy), static_cast<int>(MainMenuItem::showTimes)}));
+}
+
+TEST_F(AppDelegateMenuTest, theRevenueItemSwitchesEveryScreenBetweenHoursAndRevenue) {
+    QObject receiver;
+    int announced = 0;
+    world->model().addObserver(
+        &receiver, [&](EventProtocol*, const QVariant&) { ++announced; },
+        DataModel::Event::preferencesChanged);
+    const bool before = world->localPreferences().showRevenue();
+    item(MainMenuItem::showRevenue)->trigger();
+    EXPECT_EQ(world->localPreferences().showRevenue(), !before);
+    openMenus();
+    EXPECT_EQ(item(MainMenuItem::showRevenue)->isChecked(), !before);
+    item(MainMenuItem::showRevenue)->trigger();
+    EXPECT_EQ(world->localPreferences().showRevenue(), before);
+    EXPECT_EQ(announced, 2);
+}
+
+TEST_F(AppDelegateMenuTest, aCommandBringsAHiddenWindowBack) {
+    delegate->window()->hide();
+    item(MainMenuItem::statistics)->trigger();
+    EXPECT_TRUE(delegate->window()->isVisible());
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::statistics);
+}

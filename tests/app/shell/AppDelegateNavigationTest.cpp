@@ -1,0 +1,168 @@
+#include "AppDelegateFixture.h"
+
+#include "app/Classes/shell/LoadingViewController.h"
+#include "app/Classes/shell/OptionsBar.h"
+#include "app/Classes/shell/PlaceholderScreenViewController.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "Plinth/Localization.h"
+#include "PlinthWidgets/RoundedButton.h"
+
+#include <QtWidgets/QLabel>
+
+namespace {
+
+class AppDelegateNavigationTest : public AppDelegateFixture {
+protected:
+    void SetUp() override {
+        AppDelegateFixture::SetUp();
+        launch();
+    }
+};
+
+} // namespace
+
+TEST_F(AppDelegateNavigationTest, eachScreenComesOnceAndTakesTheWindowTheMenuAndTheSubtitle) {
+    struct Case {
+        MainScreen screen;
+        const char* title;
+        int segment;
+        bool inContainer;
+    };
+    const Case cases[] = {
+        {MainScreen::records, "MainNavRecords", 1, true},
+        {MainScreen::statistics, "MainNavStatistics", 2, false},
+        {MainScreen::projects, "MainNavProjects", 0, true},
+    };
+    for (const Case& c : cases) {
+        FakeScreen* previous = shownScreen();
+        delegate->showScreen(c.screen);
+        FakeScreen* screen = screens[c.screen];
+        ASSERT_EQ(shownScreen(), screen) << c.title;
+        EXPECT_EQ(delegate->currentScreen(), c.screen);
+        EXPECT_EQ(delegate->window()->title(), localized(QLatin1String(c.title)));
+        EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), c.segment);
+        EXPECT_EQ(dynamic_cast<SidebarViewController*>(delegate->window()->contentViewController().get()) !=
+                      nullptr,
+                  c.inContainer)
+            << c.title;
+        // The screen itself answers for the menu, also inside its container.
+        EXPECT_EQ(delegate->mainMenuItemDelegate(), static_cast<MainMenuItemDelegate*>(screen)) << c.title;
+        screen->setSubtitle(QStringLiteral("March 2024"));
+        EXPECT_EQ(delegate->window()->subtitle(), QStringLiteral("March 2024"));
+        previous->setSubtitle(QStringLiteral("stale"));
+        EXPECT_EQ(delegate->window()->subtitle(), QStringLiteral("March 2024"))
+            << "the screen before is not heard";
+    }
+    EXPECT_EQ(screens.size(), 3u) << "each screen is made once and kept";
+}
+
+TEST_F(AppDelegateNavigationTest, theOptionsBarHoldsTheShownScreensControls) {
+    auto* first = new RoundedButton;
+    first->setText(QStringLiteral("Hours"));
+    auto* label = new QLabel(QStringLiteral("label"));
+    auto* second = new RoundedButton;
+    second->setText(QStringLiteral("Filter"));
+    screens[MainScreen::projects]->setOptionsBarButtons({{first, true}, {label, false}, {second, false}});
+    delegate->showScreen(MainScreen::records);
+    delegate->showScreen(MainScreen::projects);
+    OptionsBar* bar = delegate->window()->optionsBar();
+    const QList<QWidget*> controls = bar->controls();
+    ASSERT_EQ(controls.size(), 4);
+    EXPECT_EQ(controls[0], first);
+    EXPECT_EQ(controls[1]->width(), 1) << "a separator after the control that asks for one";
+    EXPECT_EQ(controls[1]->height(), qRound(first->sizeHint().height() * 0.8));
+    EXPECT_EQ(controls[2], label);
+    EXPECT_EQ(controls[3], second);
+    for (RoundedButton* button : {first, second}) {
+        EXPECT_EQ(button->type(), RoundedButtonType::small);
+        EXPECT_EQ(button->bezel(), BezelType::mouseOverFill);
+        EXPECT_EQ(button->cornerRadius(), 3.0);
+    }
+
+    // The same screen again only hears that it appears; the bar stays as it is.
+    FakeScreen* projects = screens[MainScreen::projects];
+    const int appearances = projects->willAppear;
+    delegate->showScreen(MainScreen::projects);
+    EXPECT_EQ(projects->willAppear, appearances + 1);
+    EXPECT_EQ(projects->didAppear, appearances + 1);
+    EXPECT_EQ(bar->controls(), controls);
+
+    delegate->showScreen(MainScreen::statistics);
+    EXPECT_TRUE(bar->controls().isEmpty()) << "no control of the screen before stays";
+    EXPECT_FALSE(first->isVisible());
+}
+
+TEST_F(AppDelegateNavigationTest, theTeamSegmentOpensWhatTheMembersRoleAllows) {
+    delegate->mainSegmentedControl()->click(3);
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginTitle"))) << "signed out: the sign-in";
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
+    EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), -1);
+    delegate->mainSegmentedControl()->click(3);
+    EXPECT_EQ(popoverTitle(), std::nullopt) << "the same form again closes it";
+
+    world->teamSession().setMember(member(TeamMember::Role::user));
+    delegate->showScreen(MainScreen::team);
+    EXPECT_EQ(popoverTitle(), QStringLiteral("Grace")) << "a member without admin rights: the own settings";
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
+
+    world->teamSession().setMember(member(TeamMember::Role::admin));
+    delegate->showScreen(MainScreen::team);
+    EXPECT_EQ(popoverTitle(), std::nullopt);
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::team);
+    EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), 3);
+}
+
+TEST_F(AppDelegateNavigationTest, theWindowsBesideTheMainWindowAreMadeOnceWhileOpen) {
+    struct Case {
+        MainScreen screen;
+        SegmentedControl* control;
+        int segment;
+    };
+    const Case cases[] = {{MainScreen::importData, delegate->actionSegmentedControl(), 0},
+                          {MainScreen::exportData, delegate->actionSegmentedControl(), 1},
+                          {MainScreen::preferences, delegate->preferencesSegmentedControl(), 0}};
+    for (const Case& c : cases) {
+        c.control->click(c.segment);
+        QPointer<QWidget> window = delegate->detachedWindow(c.screen);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(c.control->selectedSegment(), -1) << "the control keeps no selection";
+        delegate->showScreen(c.screen);
+        EXPECT_EQ(delegate->detachedWindow(c.screen), window.data()) << "the open one comes to the front";
+        window->close();
+        TestSupport::waitUntil([&] { return !window; });
+        EXPECT_EQ(delegate->detachedWindow(c.screen), nullptr) << "closed, it is forgotten";
+        EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
+    }
+}
+
+TEST_F(AppDelegateNavigationTest, theLoadingScreenAndUnknownTagsLeaveTheCurrentScreen) {
+    delegate->toolbarButtonClicked(9);
+    delegate->toolbarButtonClicked(42);
+    EXPECT_EQ(shownScreen(), screens[MainScreen::projects]);
+    delegate->showScreen(MainScreen::loading);
+    EXPECT_TRUE(dynamic_cast<LoadingViewController*>(delegate->window()->contentViewController().get()));
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
+    delegate->showScreen(MainScreen::teamCreate);
+    EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), -1);
+    EXPECT_EQ(popoverTitle(), std::nullopt) << "no screen to open it from";
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
+}
+
+TEST_F(AppDelegateNavigationTest, theProgramsOwnScreensAreEmptyOnesOfTheirName) {
+    AppDelegate program(world.get());
+    program.applicationWillFinishLaunching();
+    program.initializeModels();
+    ASSERT_TRUE(program.hasCompletedStartUp());
+    auto* sidebar = dynamic_cast<SidebarViewController*>(program.window()->contentViewController().get());
+    ASSERT_NE(sidebar, nullptr);
+    auto* projects = dynamic_cast<PlaceholderScreenViewController*>(sidebar->mainViewController().get());
+    ASSERT_NE(projects, nullptr);
+    EXPECT_EQ(projects->title(), localized(QStringLiteral("MainNavProjects")));
+    // Their content's commands are off while they are in front.
+    EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::newTask)));
+    EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::copy)));
+    EXPECT_TRUE(program.validateMenuItem(program.menuItem(MainMenuItem::records)));
+    EXPECT_TRUE(program.validateMenuItem(program.menuItem(MainMenuItem::showRevenue)));
+}

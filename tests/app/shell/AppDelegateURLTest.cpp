@@ -1,0 +1,136 @@
+#include "AppDelegateFixture.h"
+
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/team/OAuth2Handler.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "Plinth/Localization.h"
+
+#include "../team/TestKeyring.h"
+#include "../team/TestTeamServer.h"
+
+#include <QtCore/QUrlQuery>
+
+namespace {
+
+// The program after its start-up, signed out, with a team server of the test's own.
+class AppDelegateURLTest : public AppDelegateFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(keyring.failure().toStdString(), "");
+        defaults().set(LocalPreferences::key(QStringLiteral("teamServerURL")), server.baseURL());
+        AppDelegateFixture::SetUp();
+        launch();
+    }
+
+    TestKeyring keyring;
+    TestTeamServer server;
+};
+
+} // namespace
+
+TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
+    struct Case {
+        const char* url;
+        MainScreen screen;
+        std::optional<QString> popover;
+        bool keepsURL;
+    };
+    const Case cases[] = {
+        {"velt://time_entry/E-7", MainScreen::records, std::nullopt, true},
+        {"velt://projects/P-1", MainScreen::projects, std::nullopt, true},
+        {"velt://team", MainScreen::projects, localized(QStringLiteral("TeamLoginTitle")), true},
+        {"velt://login", MainScreen::projects, localized(QStringLiteral("TeamLoginTitle")), false},
+        // Words in a query or a path choose nothing: no sign-in starts.
+        {"velt://projects?next=login&code=x", MainScreen::projects, std::nullopt, true},
+        {"velt://show_timers", MainScreen::projects, std::nullopt, true},
+        {"velt://", MainScreen::projects, std::nullopt, true},
+        // Their importers and plug-ins come later; until then these change nothing.
+        {"velt://group_backup_done", MainScreen::projects, std::nullopt, true},
+        {"velt://grandtotal/offer", MainScreen::projects, std::nullopt, true},
+        {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        delegate->showScreen(MainScreen::statistics);
+        delegate->showScreen(MainScreen::projects);
+        delegate->handleURLEvent(QString::fromUtf8(c.url));
+        EXPECT_EQ(delegate->currentScreen(), c.screen) << c.url;
+        EXPECT_EQ(popoverTitle(), c.popover) << c.url;
+        EXPECT_EQ(world->lastURL().has_value(), c.keepsURL) << c.url;
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    delegate->handleURLEvent(QStringLiteral("velt://preferences/plugins"));
+    EXPECT_NE(delegate->detachedWindow(MainScreen::preferences), nullptr);
+    // A text that is no URL leaves the last one as it was.
+    for (const char* text : {"", "not a url", "velt://proj ects/%zz"}) {
+        delegate->handleURLEvent(QString::fromUtf8(text));
+        EXPECT_EQ(world->lastURL(), QUrl(QStringLiteral("velt://preferences/plugins"))) << text;
+    }
+}
+
+TEST_F(AppDelegateURLTest, onlyTheCallbackOfASignInBegunHereSignsIn) {
+    server.addAccount(memberJSON(QStringLiteral("m-9"), QStringLiteral("Ada"), 1, 99), QStringLiteral("pw"),
+                      QStringLiteral("Team A"));
+    const QUrlQuery begun(world->apiClient().beginAuthorizationCodeLogin());
+    const QString state = begun.queryItemValue(QStringLiteral("state"));
+    const QString code =
+        server.authorize(QStringLiteral("m-9"), begun.queryItemValue(QStringLiteral("code_challenge")));
+
+    // A link from elsewhere, with the code but another state, is used up and refused.
+    delegate->handleURLEvent(QStringLiteral("velt://login?code=%1&state=forged").arg(code));
+    EXPECT_FALSE(world->lastURL().has_value());
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginTitle")));
+    TestSupport::spinFor(100);
+    EXPECT_TRUE(server.requests().isEmpty()) << "nothing was sent";
+    EXPECT_FALSE(world->teamSession().member().has_value());
+
+    delegate->handleURLEvent(QStringLiteral("velt://login?code=%1&state=%2").arg(code, state));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return world->teamSession().member().has_value(); }, 10000));
+    EXPECT_EQ(world->teamSession().member()->id(), QStringLiteral("m-9"));
+    // The administrator's sign-in shows the team.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return delegate->currentScreen() == MainScreen::team; }));
+}
+
+TEST_F(AppDelegateURLTest, theNotificationButtonsOpenStopAndShow) {
+    Project* project = world->model().createProject(SourceType::local);
+    auto* task = static_cast<TimedTask*>(world->model().createTask(project, TaskType::timed));
+    ATaskRecord* record = world->timeTracker().start(task);
+    ASSERT_NE(record, nullptr);
+    Clock::advanceForTesting(3600);
+
+    delegate->window()->hide();
+    delegate->userNotificationAction(NotificationController::Action::openVelt, {});
+    EXPECT_TRUE(delegate->window()->isVisible());
+
+    delegate->userNotificationAction(NotificationController::Action::stopTimer, {});
+    EXPECT_TRUE(world->model().runningRecords(TaskType::all).isEmpty());
+    EXPECT_EQ(record->value(QStringLiteral("timeEnd")).toDateTime(), Clock::now());
+    delegate->userNotificationAction(NotificationController::Action::stopTimer, {});
+
+    delegate->userNotificationAction(NotificationController::Action::showEntry, {{"uniqueID", "E-42"}});
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::records);
+    EXPECT_EQ(world->lastURL(), QUrl(QStringLiteral("velt://time_entry/E-42")));
+    delegate->userNotificationAction(NotificationController::Action::showEntry, {{"uniqueID", 42}});
+    EXPECT_EQ(world->lastURL(), QUrl(QStringLiteral("velt://time_entry/")));
+}
+
+TEST_F(AppDelegateURLTest, thePushTokenGoesToTheTeamServerOnlyWhileSignedIn) {
+    EXPECT_EQ(AppDelegate::deviceTokenText(QByteArray::fromHex("00ff0a10")), QStringLiteral("00ff0a10"));
+    const QByteArray token = QByteArray::fromHex("0102abcdef");
+    delegate->didRegisterForRemoteNotifications(token);
+    TestSupport::spinFor(100);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    server.script("PUT /v1/device_token", {{200, "{}"}});
+    const auto tokens = server.grantTokens(QStringLiteral("m-1"));
+    world->apiClient().oauth2Handler().updateCredentials(tokens.first, tokens.second);
+    world->teamSession().setMember(member(TeamMember::Role::user));
+    delegate->didRegisterForRemoteNotifications(token);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !server.requests("PUT /v1/device_token").isEmpty(); }));
+    EXPECT_EQ(server.requests("PUT /v1/device_token").first().json().value("device_token").toString(),
+              QStringLiteral("0102abcdef"));
+}

@@ -1,0 +1,53 @@
+#include "app/Classes/shell/SingleInstance.h"
+
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kName = "example.velt.Velt3-test";
+
+// A second process's view of the bus: a connection of its own.
+QDBusConnection secondConnection() {
+    return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second start"));
+}
+
+} // namespace
+
+TEST(SingleInstanceTest, aSecondStartHandsItsURLsToTheFirstAndEnds) {
+    auto first = std::make_unique<SingleInstance>(QDBusConnection::sessionBus(), QString::fromLatin1(kName));
+    ASSERT_TRUE(first->registerInstance()) << "the private session bus of the test";
+    QStringList heard;
+    first->openHandler = [&](const QString& url) { heard << url; };
+    first->activateHandler = [&] { heard << QStringLiteral("activate"); };
+    first->quitHandler = [&] { heard << QStringLiteral("quit"); };
+
+    SingleInstance second(secondConnection(), QString::fromLatin1(kName));
+    EXPECT_FALSE(second.registerInstance());
+    EXPECT_TRUE(second.handOver(
+        {QStringLiteral("--verbose"), QStringLiteral("velt://projects/p-1"), QStringLiteral("velt://team")}));
+    EXPECT_TRUE(second.handOver({}));
+    EXPECT_EQ(heard, (QStringList{"velt://projects/p-1", "velt://team", "activate"}));
+
+    // Its bus name also lets the session ask it to quit.
+    QDBusConnection bus = secondConnection();
+    const QDBusMessage reply =
+        bus.call(QDBusMessage::createMethodCall(QString::fromLatin1(kName), SingleInstance::objectPath(),
+                                                SingleInstance::interfaceName(), QStringLiteral("Quit")),
+                 QDBus::BlockWithGui);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(heard.last(), QStringLiteral("quit"));
+
+    // Once the first has ended, the next start is the first again.
+    first.reset();
+    EXPECT_TRUE(second.registerInstance());
+    SingleInstance third(QDBusConnection::sessionBus(), QString::fromLatin1(kName));
+    EXPECT_FALSE(third.registerInstance());
+}
+
+TEST(SingleInstanceTest, aStartWithoutAnyoneAnsweringCannotHandOver) {
+    SingleInstance lone(secondConnection(), QStringLiteral("example.velt.Velt3-nobody"));
+    EXPECT_FALSE(lone.handOver({QStringLiteral("velt://team")}));
+}
