@@ -51,7 +51,6 @@ protected:
 };
 
 TEST_F(ReminderControllerPlansTest, DeadlinesComeAtNoonTenFiveThreeAndOneCalendarDaysBeforeTheDueDay) {
-    const QDateTime autumnNoon = QDateTime(QDate(2024, 10, 27), QTime(12, 0));
     const struct {
         const char* sentence;
         QDateTime now;
@@ -71,7 +70,7 @@ TEST_F(ReminderControllerPlansTest, DeadlinesComeAtNoonTenFiveThreeAndOneCalenda
          {{at(2024, 10, 18, 12), dueIn(10)},
           {at(2024, 10, 23, 12), dueIn(5)},
           {at(2024, 10, 25, 12), dueIn(3)},
-          {autumnNoon, kDueTomorrow}}},
+          {at(2024, 10, 27, 12), kDueTomorrow}}},
         {"ten days before 10 March 2024 is 29 February",
          at(2024, 2, 20, 8),
          at(2024, 3, 10, 9),
