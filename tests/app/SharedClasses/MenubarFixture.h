@@ -8,7 +8,7 @@
 #include "dbus/SettleBus.h"
 #include "platform/interprocess/SessionApplications.h"
 
-class RecordingApplication : public ApplicationControl {
+class RecordingApplicationControl : public ApplicationControl {
 public:
     void showMainWindow() override { ++shown; }
     void terminate() override {
@@ -83,6 +83,6 @@ protected:
 
     QTemporaryDir configHome;
     QByteArray previousConfigHome;
-    RecordingApplication application;
+    RecordingApplicationControl application;
     std::unique_ptr<MenubarManager> manager;
 };
