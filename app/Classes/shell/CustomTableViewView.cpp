@@ -289,6 +289,8 @@ void CustomTableViewView::applyTheme() {
     QPalette palette = d->table->palette();
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Window, background);
+    // The delegate shows the selection on the rows' views; the table shows none.
+    palette.setColor(QPalette::Highlight, background);
     d->table->setPalette(palette);
 }
 

@@ -27,6 +27,18 @@ constexpr int kHorizontalMargin = 60;
 constexpr double kFaded = 0.4;
 constexpr double kSpinnerTurnSeconds = 2.0;
 
+// The icon in the colour, at the image view's size and faded like the text.
+QPixmap fadedIcon(const QImage& image, const QColor& color) {
+    const QPixmap tinted = QPixmap::fromImage(Images::tinted(image, color))
+                               .scaled(kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap faded(tinted.size());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(kFaded);
+    painter.drawPixmap(0, 0, tinted);
+    return faded;
+}
+
 } // namespace
 
 EmptyListEntryCell::EmptyListEntryCell()
@@ -41,6 +53,8 @@ EmptyListEntryCell::EmptyListEntryCell()
     m_imageView->setFixedSize(kImageSize);
     m_imageView->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(Drawing::standardFontOf(15));
+    // Inside a list the label would take the list's text role, not the colour set below.
+    m_titleLabel->setForegroundRole(QPalette::WindowText);
 
     m_stackLayout->setContentsMargins(0, 0, 0, 0);
     m_stackLayout->setSpacing(kSpacing);
@@ -68,10 +82,7 @@ void EmptyListEntryCell::configure(const EmptyCellData& data) {
     faded.setAlphaF(float(kFaded));
     const QImage image =
         Images::named(teamHelp ? QStringLiteral("QuestionmarkButton") : QStringLiteral("NumberPlusButton"));
-    m_imageView->setPixmap(image.isNull()
-                               ? QPixmap()
-                               : QPixmap::fromImage(Images::tinted(image, faded))
-                                     .scaled(kImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_imageView->setPixmap(image.isNull() ? QPixmap() : fadedIcon(image, color));
 
     QPalette palette = m_titleLabel->palette();
     palette.setColor(QPalette::WindowText, faded);

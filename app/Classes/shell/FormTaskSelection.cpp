@@ -247,8 +247,9 @@ void FormTaskSelection::setupViews() {
     m_outlineView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_outlineView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outlineView->header()->setMinimumSectionSize(100);
-    m_outlineView->setStyleSheet(QStringLiteral("QTreeView { background: transparent; border: 1px solid "
-                                                "palette(mid); border-radius: 3px; }"));
+    m_outlineView->setFrameShape(QFrame::StyledPanel);
+    // The form's own background shows behind the rows; the boxes keep theirs.
+    m_outlineView->viewport()->setBackgroundRole(QPalette::Window);
 
     m_showArchiveCheckBox = new QCheckBox(localized(QStringLiteral("RecordsFilterArchived")));
     m_showCompletedTasksCheckBox = new QCheckBox(localized(QStringLiteral("RecordsFilterCompleted")));

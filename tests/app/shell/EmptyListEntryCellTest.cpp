@@ -7,9 +7,11 @@
 #include "support/TestSupport.h"
 
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableView>
 
 #include <gtest/gtest.h>
 
@@ -17,13 +19,19 @@ using Type = EmptyCellData::CellType;
 
 namespace {
 
-// The icon the cell shows for `name`, at the image view's size.
+// The icon the cell shows for `name`, at the image view's size and 40 % opaque.
 QImage icon(const QString& name) {
-    QColor faded = NamedColors::named(QStringLiteral("cellTitleColor"));
-    faded.setAlphaF(0.4f);
-    return QPixmap::fromImage(Images::tinted(Images::named(name), faded))
-        .scaled(QSize(21, 20), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-        .toImage();
+    const QPixmap tinted =
+        QPixmap::fromImage(
+            Images::tinted(Images::named(name), NamedColors::named(QStringLiteral("cellTitleColor"))))
+            .scaled(QSize(21, 20), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap faded(tinted.size());
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(0.4);
+    painter.drawPixmap(0, 0, tinted);
+    painter.end();
+    return faded.toImage();
 }
 
 void clickAt(QWidget& cell, const QPoint& position) {
@@ -67,6 +75,15 @@ TEST(EmptyListEntryCell, showsTheIconAndFrameOnlyForPlaceholdersWithAnAction) {
         EXPECT_NEAR(cell.titleLabel()->palette().color(QPalette::WindowText).alphaF(), 0.4, 0.01)
             << c.sentence;
     }
+}
+
+TEST(EmptyListEntryCell, itsTextStaysFadedInsideAList) {
+    QTableView list;
+    auto* cell = new EmptyListEntryCell;
+    cell->setParent(list.viewport());
+    cell->configure(EmptyCellData(Type::noTasks));
+    const QLabel* title = cell->titleLabel();
+    EXPECT_NEAR(title->palette().color(title->foregroundRole()).alphaF(), 0.4, 0.01);
 }
 
 TEST(EmptyListEntryCell, aTextOfSeveralLinesReadsAsOneWhereItFitsAndWrapsWhereNot) {
