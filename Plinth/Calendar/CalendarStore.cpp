@@ -6,6 +6,7 @@
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Calendar/ChangeSubscriptions.h"
 #include "Plinth/Calendar/MainQueueWait.h"
+#include "Plinth/Clock.h"
 #include "Plinth/DelayedAction.h"
 #include "Plinth/Logger.h"
 
@@ -167,7 +168,9 @@ void CalendarStore::saveEvent(const CalendarEvent& event) {
     if (!database)
         return;
     std::weak_ptr<Private> weak = d;
-    d->barrier([database, event, weak] {
+    CalendarEvent saved = event;
+    saved.lastModifiedDate = Clock::now();
+    d->barrier([database, event = std::move(saved), weak] {
         QString error;
         if (!database->saveEvent(event, &error))
             Logger::log(QStringLiteral("Error saving Event: ") + error, __FILE__, "saveEvent(event:)",

@@ -57,6 +57,8 @@ public:
     std::optional<CalendarInfo> calendar(const QString& identifier) const;
     // A new, unsaved event of the calendar with its identifier already chosen.
     std::optional<CalendarEvent> createEvent(const QString& calendarIdentifier) const;
+    // Stamps the event's last modification with now; `event` keeps the date it held. An
+    // occurrence of a recurring event is saved (or deleted) alone.
     void saveEvent(const CalendarEvent& event);
     void deleteCalendarEvent(const CalendarEvent& event);
     void deleteCalendar(const QString& identifier);

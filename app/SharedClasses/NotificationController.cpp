@@ -6,8 +6,10 @@
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QUuid>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -28,6 +30,18 @@ struct State {
 State& state() {
     static State instance;
     return instance;
+}
+
+// A random (version 4) identifier from the program's fast generator, which the system seeds:
+// the system's own generator costs microseconds a call, and one rebuild of the reminders
+// schedules thousands of notifications.
+QString newIdentifier() {
+    std::array<quint32, 4> words;
+    QRandomGenerator::global()->fillRange(words.data(), qsizetype(words.size()));
+    QByteArray bytes(reinterpret_cast<const char*>(words.data()), 16);
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80);
+    return QString::fromLatin1(QUuid::fromRfc4122(bytes).toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 } // namespace
@@ -87,7 +101,7 @@ QString NotificationController::scheduleNotification(const QDateTime& date,
                                                      std::optional<Action> action,
                                                      const std::optional<QVariantMap>& userInfo) {
     NotificationRequest request;
-    request.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    request.identifier = newIdentifier();
     if (date <= Clock::now())
         return request.identifier;
     request.deliveryDate = date;

@@ -1,18 +1,83 @@
 #include "app/SharedClasses/SharedDataRecord.h"
 
+#include <QtCore/QJsonArray>
+
 namespace {
 
 const QString kPendingTimers = QStringLiteral("pendingTimers");
+const QString kTimers = QStringLiteral("timers");
+const QString kWorkingTimes = QStringLiteral("workingTimes");
+const QString kProjects = QStringLiteral("projects");
+const QString kWidgetData = QStringLiteral("sharedWidgetData");
+const QString kLastTrackedTasks = QStringLiteral("lastTrackedTasks");
+
+// The recent tasks as a JSON array of texts.
+struct TaskIdentifiers {
+    QStringList identifiers;
+
+    static std::optional<TaskIdentifiers> fromJson(const QJsonValue& json, const JSONDecoder&,
+                                                   QString* error) {
+        TaskIdentifiers result;
+        const QJsonArray list = json.toArray();
+        for (const QJsonValue& item : list) {
+            if (!item.isString())
+                break;
+            result.identifiers.append(item.toString());
+        }
+        if (!json.isArray() || result.identifiers.size() != list.size()) {
+            if (error)
+                *error = QStringLiteral("typeMismatch: expected an array of strings");
+            return std::nullopt;
+        }
+        return result;
+    }
+    QJsonValue toJson(const JSONEncoder&) const { return QJsonArray::fromStringList(identifiers); }
+};
+
+template <typename T> QByteArray encodedPart(const std::optional<T>& part) {
+    return JSONHelper::encode(part).value_or(QByteArray());
+}
+
+template <typename T> bool bothAbsentOrEqual(const std::optional<T>& a, const std::optional<T>& b) {
+    return a.has_value() == b.has_value() && (!a || *a == *b);
+}
 
 } // namespace
 
+bool operator==(const SharedDataRecord& a, const SharedDataRecord& b) {
+    return bothAbsentOrEqual(a.activeTimers, b.activeTimers) &&
+           bothAbsentOrEqual(a.workingTimes, b.workingTimes) && bothAbsentOrEqual(a.widgetData, b.widgetData);
+}
+
 void SharedDataRecord::setField(const QString& key, const QVariant& data) {
-    if (key != kPendingTimers)
-        return;
     const QByteArray bytes = data.typeId() == QMetaType::QByteArray ? data.toByteArray() : QByteArray();
-    pendingSyncTimers = JSONHelper::decode<CloudKitSharedTimers>(bytes);
+    if (key == kPendingTimers)
+        pendingSyncTimers = JSONHelper::decode<CloudKitSharedTimers>(bytes);
+    else if (key == kTimers)
+        activeTimers = JSONHelper::decode<CloudKitSharedTimers>(bytes);
+    else if (key == kWorkingTimes)
+        workingTimes = JSONHelper::decode<CloudKitSharedWorkingTimes>(bytes);
+    else if (key == kProjects)
+        projects = JSONHelper::decode<CloudKitSharedProjects>(bytes);
+    else if (key == kWidgetData)
+        widgetData = JSONHelper::decode<CloudKitSharedWidgetData>(bytes);
+    else if (key == kLastTrackedTasks)
+        lastTrackedTasks = JSONHelper::decode<TaskIdentifiers>(bytes).value_or(TaskIdentifiers{}).identifiers;
 }
 
 QMap<QString, QByteArray> SharedDataRecord::cloudKitFields() const {
-    return {{kPendingTimers, JSONHelper::encode(pendingSyncTimers).value_or(QByteArray())}};
+    return {
+        {kPendingTimers, encodedPart(pendingSyncTimers)},
+        {kTimers, encodedPart(activeTimers)},
+        {kWorkingTimes, encodedPart(workingTimes)},
+        {kProjects, encodedPart(projects)},
+        {kWidgetData, encodedPart(widgetData)},
+        {kLastTrackedTasks, encodedPart(std::optional<TaskIdentifiers>(TaskIdentifiers{lastTrackedTasks}))}};
+}
+
+SharedDataRecord SharedDataRecord::fromFields(const QVariantMap& fields) {
+    SharedDataRecord record;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        record.setField(it.key(), it.value());
+    return record;
 }

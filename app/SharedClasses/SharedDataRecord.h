@@ -1,20 +1,35 @@
 #pragma once
 
+#include "app/SharedClasses/CloudKitSharedProjects.h"
 #include "app/SharedClasses/CloudKitSharedTimers.h"
+#include "app/SharedClasses/CloudKitSharedWidgetData.h"
+#include "app/SharedClasses/CloudKitSharedWorkingTimes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
 
 #include <optional>
 
 // The record that the main application publishes in the cloud database for the widget.
-// Each part travels as the UTF-8 JSON of one cloud field. So far it holds the part that
-// travels back: timer starts, stops and notes waiting to be applied to the store.
+// Each part travels as the UTF-8 JSON of one cloud field: "pendingTimers", "timers",
+// "workingTimes", "projects", "sharedWidgetData" and "lastTrackedTasks".
 struct SharedDataRecord {
-    // Under the cloud field "pendingTimers".
+    // Timer starts, stops and notes waiting to be applied to the store.
     std::optional<CloudKitSharedTimers> pendingSyncTimers;
+    // The local user's running timers.
+    std::optional<CloudKitSharedTimers> activeTimers;
+    std::optional<CloudKitSharedWorkingTimes> workingTimes;
+    std::optional<CloudKitSharedProjects> projects;
+    std::optional<CloudKitSharedWidgetData> widgetData;
+    // Recently tracked tasks' identifiers, most recent first.
+    QStringList lastTrackedTasks;
+
+    // Equal running timers, working times and widget window: what the widget shows. The
+    // pending timers, projects and recent tasks do not count.
+    friend bool operator==(const SharedDataRecord& a, const SharedDataRecord& b);
 
     // Replaces the part of the cloud field `key` with the decoded bytes of `data`; bytes that
     // do not decode (logged), zero bytes or a value that is not bytes make it absent. A
@@ -22,4 +37,6 @@ struct SharedDataRecord {
     void setField(const QString& key, const QVariant& data);
     // Every part's field: its JSON, or zero bytes when absent or not encodable.
     QMap<QString, QByteArray> cloudKitFields() const;
+    // Starts from the empty record and applies every field of a cloud record's values.
+    static SharedDataRecord fromFields(const QVariantMap& fields);
 };

@@ -3,47 +3,16 @@
 // over a store of 100 projects with 20 timed tasks each and 20,000 time entries of the
 // last 40 days, one timer running; and the group suite's side of an answer.
 
-#include "app/Classes/model/CoreDataCoordinator.h"
-#include "app/Classes/model/DataModel.h"
-#include "app/Classes/model/entities/Project.h"
-#include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
-#include "app/Classes/tracking/AlertPresenter.h"
-#include "app/Classes/tracking/TimeTracker.h"
+#include "../support/TrackerStore.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/GroupStorage.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "app/SharedClasses/MenubarManager.h"
 
-#include "platform/session/DockTile.h"
-#include "platform/session/UserActivityMonitor.h"
-#include "Plinth/Clock.h"
-
 #include <benchmark/benchmark.h>
-
-#include <QtCore/QCoreApplication>
-#include <QtCore/QTemporaryDir>
 
 namespace {
 
-constexpr int kProjects = 100;
-constexpr int kTasksPerProject = 20;
-constexpr int kRecords = 20000;
-
-class NoActivity : public UserActivityMonitor {
-public:
-    std::optional<double> secondsSinceLastInput() override { return 0; }
-};
-class NoDockTile : public DockTile {
-public:
-    void setBadgeLabel(const std::optional<QString>&) override {}
-};
-class NoAlerts : public AlertPresenter {
-public:
-    void showAlert(const QString&, const QString&, const QString&, const QString&) override {}
-};
 class NoApplication : public ApplicationControl {
 public:
     void showMainWindow() override {}
@@ -52,49 +21,10 @@ public:
 
 // The store, the tracker and the manager, built once for all benchmarks.
 struct Setup {
-    Setup() {
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-        Clock::setNowForTesting(QDateTime(QDate(2024, 3, 20), QTime(12, 0)));
-        const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-        model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
-                                            std::make_shared<TeamSession>(defaults));
-        model->coreDataCoordinator().setupCoreDataStack({});
-        tracker = std::make_unique<TimeTracker>(*model, model->teamSession(), activity, dock, alerts);
-        manager = std::make_unique<MenubarManager>(*model, *tracker, activity, application);
-
-        QList<TimedTask*> tasks;
-        for (int p = 0; p < kProjects; ++p) {
-            Project* project = model->createProject(SourceType::local);
-            project->setValue(QStringLiteral("name"), QStringLiteral("Project %1").arg(p));
-            for (int t = 0; t < kTasksPerProject; ++t) {
-                auto* task = static_cast<TimedTask*>(model->createTask(project, TaskType::timed));
-                task->setValue(QStringLiteral("name"), QStringLiteral("Task %1-%2").arg(p).arg(t));
-                tasks.append(task);
-            }
-        }
-        const QDateTime first = Clock::now().addDays(-40);
-        for (int r = 0; r < kRecords; ++r) {
-            TimedTaskRecord* record = model->createTimedTaskRecord(tasks.at((r * 7) % tasks.size()));
-            const QDateTime start = first.addSecs(qint64(r) * 170);
-            record->setValue(QStringLiteral("timeStart"), start);
-            if (r + 1 < kRecords)
-                record->setValue(QStringLiteral("timeEnd"), start.addSecs(150));
-        }
-        bool saved = false;
-        model->coreDataCoordinator().save(0, [&] { saved = true; });
-        while (!saved)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-
-    QTemporaryDir folder;
-    NoActivity activity;
-    NoDockTile dock;
-    NoAlerts alerts;
+    TrackerStore store{1};
     NoApplication application;
-    std::unique_ptr<DataModel> model;
-    std::unique_ptr<TimeTracker> tracker;
-    std::unique_ptr<MenubarManager> manager;
+    std::unique_ptr<MenubarManager> manager =
+        std::make_unique<MenubarManager>(*store.model, *store.tracker, store.activity, application);
 };
 
 Setup& setup() {

@@ -3,7 +3,8 @@
 // fetch of the same month), the running records, the recent tasks, the sort-order pass
 // over an outline of 500 objects that is already in order, and deleting a project with
 // its 10,000 records and undoing it. Besides, creating and saving 100,000 records through
-// the record classes in a new store, as an import does.
+// the record classes in a new store, as an import does, beside the same rows written with
+// plain sqlite3 calls.
 
 #include "LargeStore.h"
 
@@ -24,8 +25,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
 
+#include <sqlite3.h>
+
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -222,6 +228,85 @@ void BM_CreateAndSave100000Records(benchmark::State& state) {
     state.counters["records"] = double(kImportedRecords);
 }
 BENCHMARK(BM_CreateAndSave100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the case above: the same rows written with plain sqlite3 calls into the same
+// table, in one transaction with the store's settings for a large write. Every column takes
+// the value of a record that the record classes made, and the varying ones vary as above.
+void BM_Plain_Insert100000Records(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        QString path;
+        {
+            auto model = LargeStore::openModel(folder.path());
+            ObjectContext* view = model->coreDataCoordinator().viewContext();
+            createNewEntity<TimedTaskRecord>(*view)->setToOne(QStringLiteral("relatedTask"),
+                                                              createNewEntity<TimedTask>(*view));
+            LargeStore::saveOrReport(view);
+            path = model->coreDataCoordinator().storePath();
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_stmt* model = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM record", -1, &model, nullptr);
+        sqlite3_step(model);
+        QStringList columns;
+        std::vector<sqlite3_value*> values;
+        for (int c = 0; c < sqlite3_column_count(model); ++c) {
+            columns.append(QLatin1Char('"') + QString::fromUtf8(sqlite3_column_name(model, c)) +
+                           QLatin1Char('"'));
+            values.push_back(sqlite3_value_dup(sqlite3_column_value(model, c)));
+        }
+        sqlite3_finalize(model);
+        const auto column = [&columns](const char* name) {
+            return int(columns.indexOf(QLatin1Char('"') + QLatin1String(name) + QLatin1Char('"'))) + 1;
+        };
+        const QByteArray sql =
+            QStringLiteral("INSERT INTO record (%1) VALUES (?%2)")
+                .arg(columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size() - 1))
+                .toUtf8();
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+        const qint64 spacing = LargeStore::kFirst.secsTo(LargeStore::kLast) / kImportedRecords;
+        // Random identifiers, as the records get them, land all over their index.
+        QRandomGenerator64 random(7);
+        state.ResumeTiming();
+        sqlite3_exec(db, "PRAGMA cache_size = -65536; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bool inserted = true;
+        for (int i = 0; i < kImportedRecords; ++i) {
+            for (int c = 0; c < int(values.size()); ++c)
+                sqlite3_bind_value(insert, c + 1, values[size_t(c)]);
+            const QDateTime start = LargeStore::kFirst.addSecs(i * spacing);
+            std::array<quint64, 2> words{random.generate(), random.generate()};
+            const QByteArray uniqueID =
+                QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(words.data()), sizeof words))
+                    .toString(QUuid::WithoutBraces)
+                    .toUpper()
+                    .toUtf8();
+            const QByteArray note = QStringLiteral("Imported item %1").arg(i).toUtf8();
+            sqlite3_bind_int64(insert, column("pk"), 1000 + i);
+            sqlite3_bind_text(insert, column("uniqueID"), uniqueID.constData(), int(uniqueID.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, column("timeStart"), start.toMSecsSinceEpoch());
+            sqlite3_bind_int64(insert, column("timeEnd"), start.addSecs(1800).toMSecsSinceEpoch());
+            sqlite3_bind_text(insert, column("note"), note.constData(), int(note.size()), SQLITE_TRANSIENT);
+            inserted = sqlite3_step(insert) == SQLITE_DONE && inserted;
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        if (!inserted)
+            state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_finalize(insert);
+        for (sqlite3_value* value : values)
+            sqlite3_value_free(value);
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(kImportedRecords);
+}
+BENCHMARK(BM_Plain_Insert100000Records)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

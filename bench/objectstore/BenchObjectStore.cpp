@@ -1,8 +1,8 @@
 // Budgets of the object store on a store of 200,000 records under 2,000 tasks: opening it
 // and fetching one month, a fetch by unique identifier, a save of 1,000 changed records,
-// and the resident memory after the month fetch; and creating and saving 100,000 records
-// in a new store, as imports do. Each is measured next to the same work done with plain
-// sqlite3 calls, the floor.
+// and the resident memory after the month fetch; a batch of 10,000 inserts that looks each up
+// first; and creating and saving 100,000 records in a new store, as imports do. Each is measured next to the
+// same work done with plain sqlite3 calls, the floor.
 //
 // With --million, a store of 1,000,000 records is built as well, and counting the records of
 // one month and fetching one month of one concrete record kind are measured on it beside
@@ -248,14 +248,19 @@ void BM_FetchByUniqueID(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchByUniqueID)->Unit(benchmark::kMicrosecond);
 
-void BM_Plain_FetchByUniqueID(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+sqlite3_stmt* selectByUniqueID(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT pk, uniqueID, timeStart, timeEnd, note, userID, relatedTask FROM record "
                        "WHERE uniqueID = ? LIMIT 1",
                        -1, &statement, nullptr);
+    return statement;
+}
+
+void BM_Plain_FetchByUniqueID(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = selectByUniqueID(db);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> pick(0, kRecords - 1);
     for (auto _ : state) {
@@ -319,6 +324,76 @@ void BM_Plain_Save1000ChangedRecords(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_Plain_Save1000ChangedRecords)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A batch that looks each object up before it makes it, as a sync pull does: 10,000 records
+// inserted into the context, each after a fetch by its unique identifier, nothing saved.
+constexpr int kLookedUpInserts = 10000;
+
+QString newRecordID(int i) {
+    return QStringLiteral("NEW-%1").arg(i, 8, 10, QLatin1Char('0'));
+}
+
+void BM_InsertAfterFetchByUniqueID10000(benchmark::State& state) {
+    auto store = ObjectStore::open(g_path, makeModel());
+    size_t found = 0;
+    for (auto _ : state) {
+        ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue);
+        ManagedObject* task = context.fetch(FetchRequest(QStringLiteral("TimedTask"))).value(0);
+        found = 0;
+        for (int i = 0; i < kLookedUpInserts; ++i) {
+            FetchRequest request(QStringLiteral("ATaskRecord"));
+            request.predicate = Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal,
+                                                   newRecordID(i / 2));
+            request.fetchLimit = 1;
+            if (!context.fetch(request).isEmpty()) {
+                ++found;
+                continue;
+            }
+            ManagedObject* record = context.insertObject(QStringLiteral("TimedTaskRecord"));
+            record->setValue(QStringLiteral("uniqueID"), newRecordID(i / 2));
+            record->setValue(QStringLiteral("timeStart"), kMonthStart.addSecs(i));
+            record->setToOne(QStringLiteral("relatedTask"), task);
+        }
+    }
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_InsertAfterFetchByUniqueID10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Plain_InsertAfterFetchByUniqueID10000(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* select = selectByUniqueID(db);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO record (pk, entity, uniqueID, timeStart, relatedTask) "
+                       "VALUES ((SELECT MAX(pk) + 1 FROM record), 'TimedTaskRecord', ?, ?, 2)",
+                       -1, &insert, nullptr);
+    size_t found = 0;
+    for (auto _ : state) {
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        found = 0;
+        for (int i = 0; i < kLookedUpInserts; ++i) {
+            const QByteArray id = newRecordID(i / 2).toUtf8();
+            sqlite3_bind_text(select, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
+            const bool exists = sqlite3_step(select) == SQLITE_ROW;
+            sqlite3_reset(select);
+            if (exists) {
+                ++found;
+                continue;
+            }
+            sqlite3_bind_text(insert, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 2, kMonthStart.addSecs(i).toMSecsSinceEpoch());
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(select);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_Plain_InsertAfterFetchByUniqueID10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A new store with one project and one task, for the bulk inserts.
 QString makeBulkStore(int round) {

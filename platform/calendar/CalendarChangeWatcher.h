@@ -5,8 +5,9 @@
 
 class QFileSystemWatcher;
 
-// Reports changes of a calendar root made by anyone: files added, replaced or removed in a
-// calendar folder, calendars and accounts added or removed. Lives on the main thread.
+// Reports changes of a calendar root made by anyone: files added, replaced, rewritten in
+// place or removed in a calendar folder, calendars and accounts added or removed. Lives on
+// the main thread.
 class CalendarChangeWatcher : public QObject {
     Q_OBJECT
 public:

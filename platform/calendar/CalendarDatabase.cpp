@@ -4,15 +4,23 @@
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
 
 #include <mutex>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,14 +65,15 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char('\\'));
 }
 
-bool overlaps(const QDateTime& eventStart, const QDateTime& eventEnd, const QDateTime& start,
-              const QDateTime& end) {
-    if (!eventStart.isValid())
-        return false;
-    const QDateTime last = eventEnd.isValid() && eventEnd > eventStart ? eventEnd : eventStart;
-    if (last == eventStart)
-        return (!start.isValid() || eventStart >= start) && (!end.isValid() || eventStart < end);
-    return (!end.isValid() || eventStart < end) && (!start.isValid() || last > start);
+// The root's own account, for a root that holds calendar folders directly.
+const QString RootAccount = QStringLiteral(".");
+
+// A folder that holds events or calendar metadata is a calendar; any other is an account.
+bool isCalendarFolder(const QString& folder) {
+    const QDir dir(folder);
+    if (dir.exists(QStringLiteral("displayname")) || dir.exists(QStringLiteral("color")))
+        return true;
+    return QDirIterator(folder, {QStringLiteral("*.ics")}, QDir::Files).hasNext();
 }
 
 } // namespace
@@ -108,6 +117,15 @@ struct CalendarDatabase::Private {
             result.append({it.key(), it.value().isEmpty() ? readAll(it.key()) : it.value()});
         return result;
     }
+
+    // The file as the next commit leaves it: waiting content first, then the disk. Call
+    // with the lock held.
+    QByteArray currentContent(const QString& path) const {
+        const auto waiting = pending.constFind(path);
+        if (waiting != pending.constEnd())
+            return waiting.value().value_or(QByteArray());
+        return readAll(path);
+    }
 };
 
 CalendarDatabase::CalendarDatabase(const QString& rootFolder) : d(std::make_unique<Private>()) {
@@ -140,8 +158,15 @@ QString CalendarDatabase::rootFolder() const {
 
 QList<CalendarAccount> CalendarDatabase::sources() const {
     QList<CalendarAccount> accounts;
-    for (const QFileInfo& folder : QDir(d->root).entryInfoList(FolderFilter, QDir::Name))
-        accounts.append({folder.fileName(), folder.fileName()});
+    bool holdsCalendars = false;
+    for (const QFileInfo& folder : QDir(d->root).entryInfoList(FolderFilter, QDir::Name)) {
+        if (isCalendarFolder(folder.filePath()))
+            holdsCalendars = true;
+        else
+            accounts.append({folder.fileName(), folder.fileName()});
+    }
+    if (holdsCalendars)
+        accounts.prepend({RootAccount, QFileInfo(d->root).fileName()});
     return accounts;
 }
 
@@ -154,20 +179,28 @@ QList<CalendarInfo> CalendarDatabase::calendars() const {
 
 QList<CalendarInfo> CalendarDatabase::calendars(const CalendarAccount& source) const {
     QList<CalendarInfo> result;
-    if (!isPlainFileName(source.identifier))
+    const bool isRoot = source.identifier == RootAccount;
+    if (!isRoot && !isPlainFileName(source.identifier))
         return result;
-    const QDir folder(QDir(d->root).filePath(source.identifier));
-    for (const QFileInfo& calendar : folder.entryInfoList(FolderFilter, QDir::Name))
-        result.append(d->readCalendar(calendar, source.identifier));
+    const QDir folder(isRoot ? d->root : QDir(d->root).filePath(source.identifier));
+    for (const QFileInfo& calendar : folder.entryInfoList(FolderFilter, QDir::Name)) {
+        if (!isRoot || isCalendarFolder(calendar.filePath()))
+            result.append(d->readCalendar(calendar, source.identifier));
+    }
     return result;
 }
 
 QString CalendarDatabase::calendarFolder(const QString& calendarIdentifier) const {
     const QStringList parts = calendarIdentifier.split(QLatin1Char('/'));
-    if (parts.size() != 2 || !isPlainFileName(parts[0]) || !isPlainFileName(parts[1]))
+    if (parts.size() != 2 || !isPlainFileName(parts[1]))
         return {};
-    const QString folder = QDir(d->root).filePath(calendarIdentifier);
-    return QFileInfo(folder).isDir() ? folder : QString();
+    const bool isRoot = parts[0] == RootAccount;
+    if (!isRoot && !isPlainFileName(parts[0]))
+        return {};
+    const QString folder = QDir::cleanPath(QDir(d->root).filePath(calendarIdentifier));
+    if (!QFileInfo(folder).isDir() || (isRoot && !isCalendarFolder(folder)))
+        return {};
+    return folder;
 }
 
 QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, const QDateTime& start,
@@ -177,12 +210,12 @@ QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, cons
     if (folder.isEmpty())
         return result;
     for (const auto& [path, content] : d->items(folder)) {
-        auto event = CalendarFile::readEvent(content);
-        if (!event || !overlaps(event->startDate, event->endDate, start, end))
-            continue;
-        event->calendarIdentifier = calendar.calendarIdentifier;
-        event->fileName = QFileInfo(path).fileName();
-        result.append(*event);
+        const QString fileName = QFileInfo(path).fileName();
+        for (CalendarEvent& event : CalendarFile::readEvents(content, start, end)) {
+            event.calendarIdentifier = calendar.calendarIdentifier;
+            event.fileName = fileName;
+            result.append(std::move(event));
+        }
     }
     return result;
 }
@@ -229,9 +262,11 @@ bool CalendarDatabase::saveEvent(const CalendarEvent& event, QString* error) {
         return false;
     }
     const QString path = QDir(folder).filePath(fileName);
-    if (saved.original.isEmpty() && saved.fileName.isEmpty())
-        saved.original = readAll(path);
     std::lock_guard lock(d->mutex);
+    // An occurrence is written into the file as it stands, so that changes to several
+    // occurrences of one event all stay.
+    if ((saved.original.isEmpty() && saved.fileName.isEmpty()) || saved.occurrenceDate.isValid())
+        saved.original = d->currentContent(path);
     d->pending.insert(path, CalendarFile::writeEvent(saved));
     return true;
 }
@@ -249,7 +284,10 @@ bool CalendarDatabase::removeEvent(const CalendarEvent& event, QString* error) {
                          .arg(event.identifier, event.calendarIdentifier);
         return false;
     }
-    d->pending.insert(path, std::nullopt);
+    std::optional<QByteArray> rest;
+    if (event.occurrenceDate.isValid())
+        rest = CalendarFile::removeOccurrence(d->currentContent(path), event.occurrenceDate);
+    d->pending.insert(path, rest);
     return true;
 }
 
@@ -260,13 +298,38 @@ bool CalendarDatabase::commit(QString* error) {
         changes.swap(d->pending);
     }
     QStringList failures;
+    // Every new file is written beside its place first and the disk flushed once, then all
+    // are renamed into place: as safe as syncing each file, without a disk flush per event.
+    QList<QPair<QString, QString>> written;
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
-        QString reason;
-        if (it.value()) {
-            if (!writeAtomically(it.key(), *it.value(), &reason))
-                failures << QStringLiteral("%1: %2").arg(it.key(), reason);
-        } else if (QFileInfo::exists(it.key()) && !QFile::remove(it.key())) {
-            failures << QStringLiteral("%1: could not be removed").arg(it.key());
+        if (!it.value()) {
+            if (QFileInfo::exists(it.key()) && !QFile::remove(it.key()))
+                failures << QStringLiteral("%1: could not be removed").arg(it.key());
+            continue;
+        }
+        const QFileInfo target(it.key());
+        // Hidden and without the ".ics" ending, so that no reader takes it for an event.
+        QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                            QStringLiteral(".XXXXXX"));
+        file.setAutoRemove(false);
+        if (file.open() && file.write(*it.value()) == it.value()->size() && file.flush()) {
+            written.append({file.fileName(), it.key()});
+        } else {
+            failures << QStringLiteral("%1: %2").arg(it.key(), file.errorString());
+            file.remove();
+        }
+    }
+    if (!written.isEmpty()) {
+        const int root = ::open(QFile::encodeName(d->root).constData(), O_RDONLY | O_DIRECTORY);
+        if (root >= 0) {
+            ::syncfs(root);
+            ::close(root);
+        }
+    }
+    for (const auto& [temporary, path] : written) {
+        if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+            failures << QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+            QFile::remove(temporary);
         }
     }
     if (error)
@@ -282,8 +345,9 @@ bool CalendarDatabase::hasChanges() const {
 std::optional<CalendarInfo> CalendarDatabase::saveCalendar(const CalendarAccount& source,
                                                            const QString& title, quint32 color,
                                                            QString* error) {
-    const QString account = QDir(d->root).filePath(source.identifier);
-    if (!isPlainFileName(source.identifier) || !QFileInfo(account).isDir()) {
+    const bool isRoot = source.identifier == RootAccount;
+    const QString account = isRoot ? d->root : QDir(d->root).filePath(source.identifier);
+    if ((!isRoot && !isPlainFileName(source.identifier)) || !QFileInfo(account).isDir()) {
         if (error)
             *error = QStringLiteral("The account \"%1\" does not exist.").arg(source.identifier);
         return std::nullopt;

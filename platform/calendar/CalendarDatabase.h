@@ -10,9 +10,10 @@
 
 // The user's calendars as the folder layout that Linux calendar tools share: the root holds
 // one folder per account, each account one folder per calendar, each calendar one iCalendar
-// file per event or to-do. Event saves and removals wait in memory, visible to this
-// database's reads, until `commit` writes them; calendars are written at once.
-// Safe to use from several threads.
+// file per event or to-do. Calendar folders right in the root (known by their events or
+// their "displayname" or "color" file) belong to the root's own account ".". Event saves and removals wait in
+// memory, visible to this database's reads, until `commit` writes them; calendars are written at once. Safe
+// to use from several threads.
 class CalendarDatabase {
 public:
     enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
@@ -36,14 +37,15 @@ public:
     QList<CalendarInfo> calendars() const;
     QList<CalendarInfo> calendars(const CalendarAccount& source) const;
 
-    // Events whose time overlaps [start, end), in file-name order; recurring events count by
-    // their first occurrence.
+    // Events whose time overlaps [start, end), in file-name order; a recurring event gives
+    // each of its occurrences that does.
     QList<CalendarEvent> events(const CalendarInfo& calendar, const QDateTime& start,
                                 const QDateTime& end) const;
     // Incomplete to-dos due in [start, end) of the given calendars (all when empty).
     QList<CalendarReminder> incompleteReminders(const QDateTime& start, const QDateTime& end,
                                                 const QList<CalendarInfo>& calendars) const;
 
+    // For an occurrence of a recurring event, only that occurrence is changed or removed.
     bool saveEvent(const CalendarEvent& event, QString* error);
     bool removeEvent(const CalendarEvent& event, QString* error);
     // Writes every waiting change; answers false with the reasons when any of them failed.

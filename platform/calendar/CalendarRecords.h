@@ -4,7 +4,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
-// A calendar account: a folder directly below the calendar root.
+// A calendar account: a folder directly below the calendar root, or the root itself when it
+// holds calendars directly (identifier ".").
 struct CalendarAccount {
     QString identifier;
     QString title;
@@ -19,10 +20,13 @@ struct CalendarInfo {
     QString sourceIdentifier;
 };
 
-// One event file (VEVENT). `identifier` is the event's UID; `fileName` its file inside the
-// calendar folder. `original` is the file as read, so that a rewrite keeps everything this
-// program does not edit (alarms, attendees, other programs' properties).
+// One event, or one occurrence of a recurring event (VEVENT). `identifier` is the event's
+// UID, shared by all occurrences; `fileName` its file inside the calendar folder.
+// `original` is the file as read, so that a rewrite keeps everything this program does not
+// edit (alarms, attendees, time zones, repeat rules, other programs' properties).
 struct CalendarEvent {
+    enum class Availability { busy, free };
+
     QString identifier;
     QString calendarIdentifier;
     QString fileName;
@@ -33,6 +37,15 @@ struct CalendarEvent {
     QDateTime startDate;
     QDateTime endDate;
     bool isAllDay = false;
+    // The zone the times are written in: its TZID ("Europe/Berlin"), "UTC", or empty for
+    // all-day and floating times. A new zone only matters when the times are rewritten.
+    QByteArray timeZone;
+    Availability availability = Availability::busy;
+    // Invalid when the file does not say.
+    QDateTime lastModifiedDate;
+    // For an occurrence of a recurring event: where the repeat rule put it. Saving or
+    // removing such an event concerns that occurrence alone.
+    QDateTime occurrenceDate;
     QByteArray original;
 };
 

@@ -33,6 +33,8 @@ struct NotificationCenter::Private {
     QTimer timer;
     QHash<QString, NotificationCategory> categories;
     QList<NotificationRequest> pending;
+    // The identifiers of `pending`: a program schedules thousands of requests at a time.
+    QSet<QString> pendingIDs;
     // Shown notifications by the service's number, and the number of each identifier.
     QHash<uint, NotificationRequest> shown;
     QHash<QString, uint> shownIDs;
@@ -102,15 +104,28 @@ void NotificationCenter::notificationSettings(std::function<void(const Notificat
 }
 
 void NotificationCenter::add(const NotificationRequest& request) {
-    d->pending.removeIf(
-        [&](const NotificationRequest& other) { return other.identifier == request.identifier; });
+    if (d->pendingIDs.contains(request.identifier)) {
+        d->pending.removeIf(
+            [&](const NotificationRequest& other) { return other.identifier == request.identifier; });
+    }
     d->pending.append(request);
-    processDueWork();
+    d->pendingIDs.insert(request.identifier);
+    const qint64 wait = request.deliveryDate.toMSecsSinceEpoch() - d->now().toMSecsSinceEpoch();
+    if (wait <= 0) {
+        processDueWork();
+        return;
+    }
+    // Only an earlier date moves the timer; the others wait for it.
+    const qint64 armed = std::min(wait, kLongestWaitMs);
+    if (!d->timer.isActive() || armed < d->timer.remainingTime())
+        d->timer.start(int(armed));
 }
 
 void NotificationCenter::removePendingNotificationRequests(const QStringList& identifiers) {
+    const QSet<QString> removed(identifiers.begin(), identifiers.end());
     d->pending.removeIf(
-        [&](const NotificationRequest& request) { return identifiers.contains(request.identifier); });
+        [&](const NotificationRequest& request) { return removed.contains(request.identifier); });
+    d->pendingIDs.subtract(removed);
     armTimer();
 }
 
@@ -141,6 +156,7 @@ void NotificationCenter::processDueWork() {
         if (request.deliveryDate > now)
             return false;
         due.append(request);
+        d->pendingIDs.remove(request.identifier);
         return true;
     });
     std::stable_sort(due.begin(), due.end(), [](const NotificationRequest& a, const NotificationRequest& b) {
@@ -207,10 +223,12 @@ void NotificationCenter::close(uint id) {
 }
 
 void NotificationCenter::armTimer() {
-    std::optional<QDateTime> earliest;
+    // Compared as instants: comparing local times converts both sides every time.
+    std::optional<qint64> earliest;
     auto consider = [&](const QDateTime& date) {
-        if (!earliest || date < *earliest)
-            earliest = date;
+        const qint64 at = date.toMSecsSinceEpoch();
+        if (!earliest || at < *earliest)
+            earliest = at;
     };
     for (const NotificationRequest& request : d->pending)
         consider(request.deliveryDate);
@@ -220,7 +238,7 @@ void NotificationCenter::armTimer() {
         d->timer.stop();
         return;
     }
-    const qint64 wait = std::clamp<qint64>(d->now().msecsTo(*earliest), 0, kLongestWaitMs);
+    const qint64 wait = std::clamp<qint64>(*earliest - d->now().toMSecsSinceEpoch(), 0, kLongestWaitMs);
     d->timer.start(int(wait));
 }
 

@@ -89,6 +89,7 @@ bool ManagedObject::isKeyChanged(int property) const {
 
 QStringList ManagedObject::changedKeys() const {
     QStringList keys;
+    keys.reserve(m_changedCount);
     for (size_t i = 0; i < m_changed.size(); ++i) {
         if (m_changed[i])
             keys.append(m_entity->properties()[i].name);

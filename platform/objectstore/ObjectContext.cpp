@@ -26,8 +26,8 @@ void ObjectContext::Private::initObject(ManagedObject* object, const EntityDescr
     object->m_pk = pk;
     object->m_state = state;
     object->m_stamp = 0;
-    const size_t count = entity->properties().size();
-    object->m_values.assign(count, QVariant());
+    // Values read from a row already stay; the others start NULL.
+    object->m_values.resize(entity->properties().size());
     object->m_changed.clear();
     object->m_changedCount = 0;
 }
@@ -67,11 +67,6 @@ void ObjectContext::Private::notify(ManagedObject* object, int property, const Q
         observer(object, key, oldValue, newValue);
 }
 
-void ObjectContext::Private::registerUndo(std::function<void()> action) {
-    if (undoManager && !merging && undoManager->isUndoRegistrationEnabled())
-        undoManager->registerUndo(std::move(action));
-}
-
 void ObjectContext::Private::addMember(ManagedObject* target, int property, ManagedObject* member,
                                        bool mark) {
     auto loaded = target->m_toMany.find(property);
@@ -92,16 +87,6 @@ void ObjectContext::Private::removeMember(ManagedObject* target, int property, M
     notify(target, property, QVariant::fromValue(ObjectList{member}), QVariant::fromValue(ObjectList()));
 }
 
-bool ObjectContext::Private::hasPendingChanges(int tableIndex) const {
-    for (const QSet<ManagedObject*>* set : {&inserted, &updated, &deleted}) {
-        for (const ManagedObject* object : *set) {
-            if (object->m_entity->table() == tableIndex)
-                return true;
-        }
-    }
-    return false;
-}
-
 void ObjectContext::Private::undelete(ManagedObject* object) {
     if (object->m_state == State::deleted) {
         deleted.remove(object);
@@ -118,16 +103,6 @@ void ObjectContext::Private::undelete(ManagedObject* object) {
     }
     registerUndo([this, object] { q->deleteObject(object); });
     updateHasChanges();
-}
-
-QList<ManagedObject*> ObjectContext::Private::sortedByIdentity(const QSet<ManagedObject*>& objects) {
-    QList<ManagedObject*> list(objects.begin(), objects.end());
-    std::sort(list.begin(), list.end(), [](const ManagedObject* a, const ManagedObject* b) {
-        const ObjectID x = a->objectID();
-        const ObjectID y = b->objectID();
-        return x.table != y.table ? x.table < y.table : x.pk < y.pk;
-    });
-    return list;
 }
 
 ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType type, const QString& name)
@@ -277,6 +252,8 @@ void ObjectContext::setAttribute(ManagedObject* object, int property, const QVar
     if (!Private::sameValue(oldValue, newValue)) {
         object->m_values[size_t(property)] = newValue;
         d->markChanged(object, property);
+        if (description.type == AttributeType::string)
+            d->textChanged(object, property, oldValue);
         if (!description.isCache)
             d->registerUndo([object, property, oldValue] { object->setValueAt(property, oldValue); });
     }
@@ -316,17 +293,17 @@ bool ObjectContext::hasChanges() const {
 
 QList<ManagedObject*> ObjectContext::insertedObjects() const {
     Q_ASSERT(isOnContextThread());
-    return Private::sortedByIdentity(d->inserted);
+    return d->inserted.sorted();
 }
 
 QList<ManagedObject*> ObjectContext::updatedObjects() const {
     Q_ASSERT(isOnContextThread());
-    return Private::sortedByIdentity(d->updated);
+    return d->updated.sorted();
 }
 
 QList<ManagedObject*> ObjectContext::deletedObjects() const {
     Q_ASSERT(isOnContextThread());
-    return Private::sortedByIdentity(d->deleted);
+    return d->deleted.sorted();
 }
 
 UndoManager* ObjectContext::undoManager() const {

@@ -4,15 +4,123 @@
 #include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/ObjectStore.h"
 
+#include <QtCore/QMap>
+
+namespace {
+
+struct TextEquality {
+    int property;
+    QString value;
+};
+
+// A text attribute equal to a text, plainly compared, that every match of the predicate has.
+std::optional<TextEquality> requiredText(const Predicate& predicate, const EntityDescription& entity) {
+    if (predicate.kind() == Predicate::Kind::allOf) {
+        for (const Predicate& part : predicate.subpredicates()) {
+            if (auto found = requiredText(part, entity))
+                return found;
+        }
+        return std::nullopt;
+    }
+    if (predicate.kind() != Predicate::Kind::comparison || predicate.op() != Predicate::Operator::equal ||
+        predicate.options() != 0 || predicate.left().kind() != Expression::Kind::keyPath ||
+        predicate.right().kind() != Expression::Kind::constant ||
+        predicate.right().value().typeId() != QMetaType::QString)
+        return std::nullopt;
+    const int property = entity.indexOf(predicate.left().path());
+    if (property < 0 || !entity.properties()[size_t(property)].isAttribute() ||
+        entity.properties()[size_t(property)].type != AttributeType::string)
+        return std::nullopt;
+    return TextEquality{property, predicate.right().value().toString()};
+}
+
+} // namespace
+
+QList<ManagedObject*> ObjectContext::Private::unsavedCandidates(const EntityDescription& entity,
+                                                                const std::optional<Predicate>& predicate) {
+    const int table = entity.table();
+    const std::optional<TextEquality> text = predicate ? requiredText(*predicate, entity) : std::nullopt;
+    QList<ManagedObject*> candidates;
+    for (PendingObjects* set : {&inserted, &updated}) {
+        if (text) {
+            candidates.append(set->withText(table, text->property, text->value));
+            continue;
+        }
+        for (const auto& [pk, object] : set->objects(table))
+            candidates.append(object);
+    }
+    return candidates;
+}
+
+void ObjectContext::Private::prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths) {
+    // Paths that begin with the same step share its walk.
+    QMap<QString, QStringList> rests;
+    for (const QString& keyPath : keyPaths) {
+        QStringList& rest = rests[keyPath.section(QLatin1Char('.'), 0, 0)];
+        if (keyPath.contains(QLatin1Char('.')))
+            rest.append(keyPath.section(QLatin1Char('.'), 1));
+    }
+    for (auto step = rests.cbegin(); step != rests.cend(); ++step) {
+        const QList<ManagedObject*> targets = prefetchStep(objects, step.key());
+        if (!step.value().isEmpty())
+            prefetch(targets, step.value());
+    }
+}
+
+QList<ManagedObject*> ObjectContext::Private::prefetchStep(const QList<ManagedObject*>& objects,
+                                                           const QString& key) {
+    // Targets already registered are only passed on, so that a context that holds them
+    // pays a lookup each.
+    QList<ManagedObject*> targets;
+    QHash<int, QList<qint64>> missing;
+    QSet<quint64> missingKeys;
+    const EntityDescription* entity = nullptr;
+    const PropertyDescription* property = nullptr;
+    int index = -1;
+    for (const ManagedObject* object : objects) {
+        if (object->m_entity != entity) {
+            entity = object->m_entity;
+            index = entity->indexOf(key);
+            property = index < 0 ? nullptr : &entity->properties()[size_t(index)];
+        }
+        if (!property || !property->isToOne())
+            continue;
+        const QVariant& value = object->m_values[size_t(index)];
+        if (!value.isValid())
+            continue;
+        const ObjectID id{property->target->table(), value.toLongLong()};
+        if (ManagedObject* target = registeredObject(id)) {
+            targets.append(target);
+        } else if (!missingKeys.contains(id.key())) {
+            missingKeys.insert(id.key());
+            missing[id.table].append(id.pk);
+        }
+    }
+    std::vector<ManagedObject*> fresh;
+    for (auto table = missing.cbegin(); table != missing.cend(); ++table) {
+        auto row = statements.selectByKeys(table.key(), table.value());
+        while (row && row->next()) {
+            if (ManagedObject* made = makeFromRow(*row)) {
+                adopt(made);
+                fresh.push_back(made);
+                targets.append(made);
+            }
+        }
+    }
+    for (ManagedObject* made : fresh)
+        made->awakeFromFetch();
+    return targets;
+}
+
 ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
     const EntityDescription* entity = statements.rowEntity(row);
     if (!entity)
         return nullptr;
     ManagedObject* object = entity->makeObject();
+    statements.readValues(row, *entity, object->m_values);
     initObject(object, entity, StoreStatements::rowKey(row), State::committed);
     // Read after the row's snapshot began, so no save numbered above it is in the row.
     object->m_stamp = store->saveSequence();
-    statements.readValues(row, *entity, object->m_values);
     return object;
 }
 
@@ -75,10 +183,9 @@ QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property)
             seen.insert(candidate);
         }
     }
-    for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
-        for (ManagedObject* other : *set) {
-            if (other->m_entity->table() == target->table() && other->m_entity->isKindOf(*target) &&
-                !seen.contains(other) && pointsHere(other)) {
+    for (const PendingObjects* set : {&d->inserted, &d->updated}) {
+        for (const auto& [pk, other] : set->objects(target->table())) {
+            if (other->m_entity->isKindOf(*target) && !seen.contains(other) && pointsHere(other)) {
                 members.append(other);
                 seen.insert(other);
             }
@@ -184,21 +291,20 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     }
     if (pending) {
         QSet<ManagedObject*> seen(results.cbegin(), results.cend());
-        for (const QSet<ManagedObject*>* set : {&d->inserted, &d->updated}) {
-            for (ManagedObject* object : Private::sortedByIdentity(*set)) {
-                if (object->m_entity->table() != entity->table() || seen.contains(object) ||
-                    !kinds.contains(object->m_entity->name()))
-                    continue;
-                if (!request.predicate || request.predicate->evaluate(object)) {
-                    results.append(object);
-                    seen.insert(object);
-                }
+        for (ManagedObject* object : d->unsavedCandidates(*entity, request.predicate)) {
+            if (seen.contains(object) || !kinds.contains(object->m_entity->name()))
+                continue;
+            if (!request.predicate || request.predicate->evaluate(object)) {
+                results.append(object);
+                seen.insert(object);
             }
         }
     }
     SortDescriptor::sort(results, request.sortDescriptors);
     if (request.fetchLimit > 0 && results.size() > request.fetchLimit)
         results.resize(request.fetchLimit);
+    if (!request.relationshipKeyPathsForPrefetching.isEmpty())
+        d->prefetch(results, request.relationshipKeyPathsForPrefetching);
     return results;
 }
 

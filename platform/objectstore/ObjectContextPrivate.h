@@ -7,10 +7,12 @@
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/PendingObjects.h"
 #include "platform/objectstore/PredicateTranslator.h"
 #include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/StoreStatements.h"
+#include "platform/objectstore/UndoManager.h"
 
 #include <QtCore/QSet>
 
@@ -19,7 +21,6 @@
 #include <vector>
 
 class ObjectModel;
-class UndoManager;
 struct TableDescription;
 
 struct ObjectContext::Private {
@@ -40,9 +41,9 @@ struct ObjectContext::Private {
     PredicateTranslator translator;
 
     QHash<quint64, ManagedObject*> registered;
-    QSet<ManagedObject*> inserted;
-    QSet<ManagedObject*> updated;
-    QSet<ManagedObject*> deleted;
+    PendingObjects inserted;
+    PendingObjects updated;
+    PendingObjects deleted;
     QSet<ManagedObject*> deleting;
     // Every object the context made; they live as long as the context, so that pointers
     // held by callers and undo actions stay valid after a delete.
@@ -64,15 +65,36 @@ struct ObjectContext::Private {
     void markChanged(ManagedObject* object, int property);
     void clearChanges(ManagedObject* object);
     void notify(ManagedObject* object, int property, const QVariant& oldValue, const QVariant& newValue);
-    void registerUndo(std::function<void()> action);
+    // The action is made only when it is registered: most writes register none.
+    template <typename Action> void registerUndo(Action&& action) {
+        if (undoManager && !merging && undoManager->isUndoRegistrationEnabled())
+            undoManager->registerUndo(std::forward<Action>(action));
+    }
     void addMember(ManagedObject* target, int property, ManagedObject* member, bool mark);
     void removeMember(ManagedObject* target, int property, ManagedObject* member, bool mark);
-    bool hasPendingChanges(int tableIndex) const;
+    bool hasPendingChanges(int tableIndex) const {
+        return inserted.hasTable(tableIndex) || updated.hasTable(tableIndex) || deleted.hasTable(tableIndex);
+    }
+    // Keeps the lookups of unsaved objects by value current.
+    void textChanged(ManagedObject* object, int property, const QVariant& oldValue) {
+        inserted.textChanged(object, property, oldValue);
+        updated.textChanged(object, property, oldValue);
+    }
     void undelete(ManagedObject* object);
 
     // Reading (ObjectContextFetch.cpp).
     // An object made from the current row, not yet registered; null for an unknown entity.
     ManagedObject* makeFromRow(const SqliteStatement& row);
+    // The unsaved inserted objects of the entity's table, then the updated ones, each by
+    // primary key, that the predicate may match: those with the text of an equality the
+    // predicate requires, else all of them.
+    QList<ManagedObject*> unsavedCandidates(const EntityDescription& entity,
+                                            const std::optional<Predicate>& predicate);
+    // Registers the objects along the to-one key paths from `objects`, reading those not
+    // registered yet with one query per step and table.
+    void prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths);
+    // The objects that the to-one `key` of `objects` names, registered.
+    QList<ManagedObject*> prefetchStep(const QList<ManagedObject*>& objects, const QString& key);
 
     // Saving (ObjectContextSave.cpp).
     struct KeyChange {
@@ -107,5 +129,4 @@ struct ObjectContext::Private {
     static QVariant objectValue(ManagedObject* object) {
         return object ? QVariant::fromValue(object) : QVariant();
     }
-    static QList<ManagedObject*> sortedByIdentity(const QSet<ManagedObject*>& objects);
 };

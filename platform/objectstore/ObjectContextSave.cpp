@@ -40,9 +40,9 @@ bool ObjectContext::save(StoreError* error) {
     for (const auto& [token, observer] : std::vector(d->willSave))
         observer(this);
 
-    const QList<ManagedObject*> inserted = Private::sortedByIdentity(d->inserted);
-    const QList<ManagedObject*> updated = Private::sortedByIdentity(d->updated);
-    const QList<ManagedObject*> deleted = Private::sortedByIdentity(d->deleted);
+    const QList<ManagedObject*> inserted = d->inserted.sorted();
+    const QList<ManagedObject*> updated = d->updated.sorted();
+    const QList<ManagedObject*> deleted = d->deleted.sorted();
 
     QList<ValidationFailure> failures;
     for (const QList<ManagedObject*>* list : {&inserted, &updated}) {
@@ -73,6 +73,7 @@ bool ObjectContext::save(StoreError* error) {
                 return false;
             SaveNotification::Row row = rowOf(object);
             const auto& properties = object->m_entity->properties();
+            row.values.reserve(properties.size());
             for (size_t i = 0; i < properties.size(); ++i) {
                 if (!properties[i].isToMany())
                     row.values.emplace_back(int(i), object->m_values[i]);
@@ -209,13 +210,16 @@ void ObjectContext::Private::applyKeyChanges(const std::vector<KeyChange>& chang
         const qint64 from = undo ? change.to : change.from;
         const qint64 to = undo ? change.from : change.to;
         registered.remove(ObjectID{table, from}.key());
+        // The unsaved objects are kept by key.
+        inserted.remove(change.object);
         change.object->m_pk = to;
+        inserted.insert(change.object);
         registered.insert(ObjectID{table, to}.key(), change.object);
         moved.insert(ObjectID{table, from}.key(), to);
     }
     // Only unsaved objects can hold the key of an object not saved yet.
-    for (const QSet<ManagedObject*>* set : {&inserted, &updated}) {
-        for (ManagedObject* object : *set) {
+    for (const PendingObjects* set : {&inserted, &updated}) {
+        for (ManagedObject* object : set->sorted()) {
             const auto& properties = object->m_entity->properties();
             for (size_t i = 0; i < properties.size(); ++i) {
                 QVariant& value = object->m_values[i];
@@ -330,6 +334,8 @@ void ObjectContext::Private::mergeRow(const SaveNotification::Row& row, Change c
         const PropertyDescription& description = properties[size_t(property)];
         object->m_values[size_t(property)] = value;
         if (!description.isToOne()) {
+            if (description.type == AttributeType::string)
+                textChanged(object, property, oldValue);
             notify(object, property, oldValue, value);
             continue;
         }
@@ -351,7 +357,7 @@ bool ObjectContext::Private::readStoredValues(const SaveNotification::Row& row,
     auto stored = statements.selectByKey(row.id.table, row.id.pk);
     if (!stored || !stored->next())
         return false;
-    std::vector<QVariant> all(row.entity->properties().size());
+    std::vector<QVariant> all;
     statements.readValues(*stored, *row.entity, all);
     for (const auto& [property, value] : row.values)
         values.emplace_back(property, all[size_t(property)]);
@@ -359,8 +365,8 @@ bool ObjectContext::Private::readStoredValues(const SaveNotification::Row& row,
 }
 
 void ObjectContext::Private::nullifyReferences(const QHash<quint64, ManagedObject*>& deletedObjects) {
-    for (const QSet<ManagedObject*>* set : {&inserted, &updated}) {
-        for (ManagedObject* object : *set) {
+    for (const PendingObjects* set : {&inserted, &updated}) {
+        for (ManagedObject* object : set->sorted()) {
             const auto& properties = object->m_entity->properties();
             for (size_t i = 0; i < properties.size(); ++i) {
                 const QVariant value = object->m_values[i];

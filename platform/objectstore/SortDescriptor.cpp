@@ -30,10 +30,12 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
     if (descriptors.isEmpty() || objects.size() < 2)
         return;
 
-    // Keys are read once per object; collation keys once per text.
+    // Keys are read once per object; collation keys once per text, and instants once per
+    // date when the key holds dates only.
     struct Column {
         std::vector<QVariant> values;
         std::vector<QCollatorSortKey> collationKeys;
+        std::vector<qint64> instants;
     };
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -47,6 +49,13 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
         if (descriptors[d].comparator() == Comparator::localizedCaseInsensitive) {
             for (const QVariant& value : column.values)
                 column.collationKeys.push_back(collator.sortKey(value.toString()));
+        } else if (descriptors[d].comparator() == Comparator::plain &&
+                   std::all_of(column.values.cbegin(), column.values.cend(), [](const QVariant& value) {
+                       return !value.isValid() || value.typeId() == QMetaType::QDateTime;
+                   })) {
+            column.instants.reserve(column.values.size());
+            for (const QVariant& value : column.values)
+                column.instants.push_back(value.isValid() ? value.toDateTime().toMSecsSinceEpoch() : 0);
         }
     }
 
@@ -64,6 +73,10 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
             } else if (descriptor.m_comparator == Comparator::localizedCaseInsensitive &&
                        x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString) {
                 result = column.collationKeys[size_t(a)].compare(column.collationKeys[size_t(b)]);
+            } else if (!column.instants.empty()) {
+                const qint64 u = column.instants[size_t(a)];
+                const qint64 v = column.instants[size_t(b)];
+                result = u < v ? -1 : (u > v ? 1 : 0);
             } else if (descriptor.m_comparator == Comparator::custom) {
                 result = descriptor.m_comparison(x, y);
             } else {

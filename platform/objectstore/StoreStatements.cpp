@@ -94,6 +94,22 @@ SqliteConnection::Use StoreStatements::selectByKey(int table, qint64 pk) {
     return statement;
 }
 
+SqliteConnection::Use StoreStatements::selectByKeys(int table, const QList<qint64>& pks) {
+    // One bound JSON array, however many keys.
+    QByteArray list = "[";
+    for (qint64 pk : pks) {
+        if (list.size() > 1)
+            list += ',';
+        list += QByteArray::number(pk);
+    }
+    list += ']';
+    auto statement = m_connection.prepare(m_selects[size_t(table)] +
+                                          QStringLiteral(" WHERE t0.pk IN (SELECT value FROM json_each(?))"));
+    if (statement)
+        statement->bindText(1, QString::fromLatin1(list));
+    return statement;
+}
+
 SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
                                                      qint64 ownerKey) {
     const TableDescription& description = table(target.table());
@@ -198,13 +214,33 @@ const EntityDescription* StoreStatements::rowEntity(const SqliteStatement& row) 
 }
 
 void StoreStatements::readValues(const SqliteStatement& row, const EntityDescription& entity,
-                                 std::vector<QVariant>& values) const {
+                                 std::vector<QVariant>& values) {
     const auto& properties = entity.properties();
-    for (size_t i = 0; i < properties.size(); ++i) {
-        const PropertyDescription& property = properties[i];
-        if (!property.isToMany())
-            values[i] = ValueCoding::read(row, kFirstValueColumn + property.column, storedType(property));
+    values.clear();
+    values.reserve(properties.size());
+    for (const PropertyDescription& property : properties) {
+        const int column = kFirstValueColumn + property.column;
+        if (property.isToMany())
+            values.emplace_back();
+        else if (property.type == AttributeType::string && !row.isNull(column))
+            values.emplace_back(repeatedText(row, column));
+        else
+            values.push_back(ValueCoding::read(row, column, storedType(property)));
     }
+}
+
+const QString& StoreStatements::repeatedText(const SqliteStatement& row, int column) {
+    if (size_t(column) >= m_lastTexts.size())
+        m_lastTexts.resize(size_t(column) + 1);
+    QString& last = m_lastTexts[size_t(column)];
+    const QByteArrayView bytes = row.utf8(column);
+    // Plain ASCII compares byte for character; any other text is decoded again.
+    bool same = last.size() == bytes.size() && !last.isNull();
+    for (qsizetype i = 0; same && i < bytes.size(); ++i)
+        same = uchar(bytes[i]) < 0x80 && last.at(i).unicode() == uchar(bytes[i]);
+    if (!same)
+        last = row.text(column);
+    return last;
 }
 
 namespace {
@@ -220,22 +256,48 @@ bool StoreStatements::begin(qsizetype rows) {
 bool StoreStatements::commit() {
     const bool committed = m_connection.execute(QStringLiteral("COMMIT"));
     if (committed)
-        endLargeWrite();
+        endWrite();
     return committed;
 }
 
 void StoreStatements::rollback() {
     m_connection.execute(QStringLiteral("ROLLBACK"));
-    endLargeWrite();
+    endWrite();
 }
 
-void StoreStatements::endLargeWrite() {
+void StoreStatements::endWrite() {
+    m_insert = {};
+    m_insertEntity = nullptr;
     if (std::exchange(m_largeCache, false))
         m_connection.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
 bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
                                 const std::vector<QVariant>& values) {
+    if (m_insertEntity == &entity && m_insert) {
+        m_insert->reset();
+    } else {
+        m_insert = m_connection.prepare(insertSql(entity));
+        m_insertEntity = m_insert ? &entity : nullptr;
+        if (!m_insert)
+            return false;
+    }
+    m_insert->bindInt64(1, pk);
+    m_insert->bindText(2, entity.name());
+    int index = 3;
+    const auto& properties = entity.properties();
+    for (size_t i = 0; i < properties.size(); ++i) {
+        if (!properties[i].isToMany())
+            ValueCoding::bind(*m_insert, index++, storedType(properties[i]), values[i]);
+    }
+    if (!m_insert->run()) {
+        m_connection.noteError();
+        return false;
+    }
+    return true;
+}
+
+const QString& StoreStatements::insertSql(const EntityDescription& entity) {
     QString& sql = m_inserts[&entity];
     if (sql.isEmpty()) {
         QStringList columns{QStringLiteral("pk"), QStringLiteral("entity")};
@@ -247,18 +309,7 @@ bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
               QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
               StoreSql::placeholders(columns.size()) + QLatin1Char(')');
     }
-    auto statement = m_connection.prepare(sql);
-    if (statement) {
-        statement->bindInt64(1, pk);
-        statement->bindText(2, entity.name());
-        int index = 3;
-        const auto& properties = entity.properties();
-        for (size_t i = 0; i < properties.size(); ++i) {
-            if (!properties[i].isToMany())
-                ValueCoding::bind(*statement, index++, storedType(properties[i]), values[i]);
-        }
-    }
-    return run(std::move(statement));
+    return sql;
 }
 
 bool StoreStatements::updateRow(const EntityDescription& entity, qint64 pk,

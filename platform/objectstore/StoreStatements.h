@@ -45,6 +45,8 @@ public:
 
     // Reading: statements whose rows are stored objects.
     SqliteConnection::Use selectByKey(int table, qint64 pk);
+    // The rows of the table with these primary keys, in no particular order.
+    SqliteConnection::Use selectByKeys(int table, const QList<qint64>& pks);
     // The rows of `target` (and the entities below it) whose to-one `inverse` holds `ownerKey`.
     SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse, qint64 ownerKey);
     SqliteConnection::Use select(const RowQuery& query);
@@ -62,9 +64,10 @@ public:
     static qint64 rowKey(const SqliteStatement& row);
     // The row's entity; null for one the model does not know.
     const EntityDescription* rowEntity(const SqliteStatement& row);
-    // Every stored property of the entity by property index; to-many slots stay NULL.
+    // Every stored property of the entity by property index, in place of what `values`
+    // held; to-many slots are NULL.
     void readValues(const SqliteStatement& row, const EntityDescription& entity,
-                    std::vector<QVariant>& values) const;
+                    std::vector<QVariant>& values);
 
     // Writing, inside one transaction.
     // A transaction that writes `rows` rows; a large one gets a larger page cache for its
@@ -84,7 +87,10 @@ public:
 private:
     const TableDescription& table(int index) const;
     SqliteConnection::Use prepare(const QString& sql, const QVariantList& values);
-    void endLargeWrite();
+    const QString& insertSql(const EntityDescription& entity);
+    // Gives back what the transaction held.
+    void endWrite();
+    const QString& repeatedText(const SqliteStatement& row, int column);
     bool run(SqliteConnection::Use statement);
 
     SqliteConnection& m_connection;
@@ -92,6 +98,13 @@ private:
     // "SELECT <every column> FROM <table> AS t0" by table.
     std::vector<QString> m_selects;
     QHash<const EntityDescription*, QString> m_inserts;
+    // The insert statement of the last entity inserted, kept for the rest of the
+    // transaction: a large save inserts many rows of one entity in a row.
+    SqliteConnection::Use m_insert;
+    const EntityDescription* m_insertEntity = nullptr;
+    // The last text read from each column, handed out again while rows repeat it (a member,
+    // a kind, a state), so that such rows share one string.
+    std::vector<QString> m_lastTexts;
     bool m_largeCache = false;
     const EntityDescription* m_lastEntity = nullptr;
     QByteArray m_lastEntityName;

@@ -286,6 +286,11 @@ void CoreDataSaveMonitor::clear() {
     d->processedChangesStore.clear();
 }
 
+bool CoreDataSaveMonitor::hasPendingChanges() const {
+    std::lock_guard lock(d->mutex);
+    return !d->objectChangeStore.isEmpty();
+}
+
 std::optional<qint64> CoreDataSaveMonitor::pendingCounter(const QString& changeKey) const {
     std::lock_guard lock(d->mutex);
     return d->objectChangeStore.value(changeKey);

@@ -71,6 +71,8 @@ public:
     // Forgets everything pending, on disk too (the team member logged out).
     void clear();
 
+    // Some change or deletion waits to be sent.
+    bool hasPendingChanges() const;
     // The counter of a change key; none when nothing is pending.
     std::optional<qint64> pendingCounter(const QString& changeKey) const;
     // Pending changes and deletions, whether or not they can be collected.

@@ -63,6 +63,10 @@ QList<ATaskRecord*> fetchRecords(ObjectContext& context, const QString& entity, 
                                  int limit = 0) {
     FetchRequest request(entity);
     request.predicate = selection;
+    // The conditions read every record's task, and whether it is live its project or its
+    // parent task's project.
+    request.relationshipKeyPathsForPrefetching = {QStringLiteral("relatedTask.relatedProject"),
+                                                  QStringLiteral("relatedTask.relatedTask.relatedProject")};
     QList<ManagedObject*> found = ModelEnvironment::filtered(fetch(context, request), conditions);
     SortDescriptor::sort(found, order);
     if (limit > 0 && found.size() > limit)

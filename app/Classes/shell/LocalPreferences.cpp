@@ -97,6 +97,8 @@ enum class LocalPreferences::Key : int {
     shortcutTaskCompletedChangedID,
     shortcutProjectArchivedChangedID,
     teamServerURL,
+    cloudSyncServerURL,
+    cloudSyncUserName,
     count,
 };
 
@@ -247,6 +249,8 @@ const LocalPreferences::Setting& LocalPreferences::setting(Key key) {
         {shortcutTaskCompletedChangedID, "shortcutTaskCompletedChangedID", Kind::Text, Reset::keep},
         {shortcutProjectArchivedChangedID, "shortcutProjectArchivedChangedID", Kind::Text, Reset::keep},
         {teamServerURL, "teamServerURL", Kind::Text, Reset::keep},
+        {cloudSyncServerURL, "cloudSyncServerURL", Kind::Text, Reset::keep},
+        {cloudSyncUserName, "cloudSyncUserName", Kind::Text, Reset::keep},
     }};
     static_assert(
         [] {
@@ -520,6 +524,19 @@ QString LocalPreferences::teamServerURL() const {
 }
 void LocalPreferences::setTeamServerURL(const QString& value) {
     write(Key::teamServerURL, value);
+}
+
+QString LocalPreferences::cloudSyncServerURL() const {
+    return stringFor(Key::cloudSyncServerURL).value_or(QString());
+}
+void LocalPreferences::setCloudSyncServerURL(const QString& value) {
+    write(Key::cloudSyncServerURL, value);
+}
+QString LocalPreferences::cloudSyncUserName() const {
+    return stringFor(Key::cloudSyncUserName).value_or(QString());
+}
+void LocalPreferences::setCloudSyncUserName(const QString& value) {
+    write(Key::cloudSyncUserName, value);
 }
 
 AdminViewMode LocalPreferences::adminViewMode() const {

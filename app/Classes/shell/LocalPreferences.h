@@ -94,6 +94,12 @@ public:
     // The team server's base URL; empty (no team server) until one is set.
     QString teamServerURL() const;
     void setTeamServerURL(const QString& value);
+    // The cloud sync server's base URL and the user's name there; empty until set. The
+    // password lives in the keychain.
+    QString cloudSyncServerURL() const;
+    void setCloudSyncServerURL(const QString& value);
+    QString cloudSyncUserName() const;
+    void setCloudSyncUserName(const QString& value);
     AdminViewMode adminViewMode() const;
     void setAdminViewMode(AdminViewMode value);
 

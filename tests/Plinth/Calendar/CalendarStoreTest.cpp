@@ -1,7 +1,9 @@
 #include "Plinth/Calendar/CalendarStore.h"
 
 #include "platform/calendar/CalendarFile.h"
+#include "Plinth/Clock.h"
 #include "Plinth/ErrorLogCapture.h"
+#include "support/CalendarFixtures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +284,123 @@ TEST_F(CalendarStoreTest, deletedCalendarDisappears) {
     ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(path(QStringLiteral("home/work"))); }));
     EXPECT_FALSE(store.calendar(QStringLiteral("home/work")));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("home"))).isDir());
+}
+
+TEST_F(CalendarStoreTest, occurrencesOfARecurringEventAreChangedAndDeletedOneByOne) {
+    writeFile(path(QStringLiteral("home/work/weekly.ics")), CalendarFixtures::WeeklyEvent);
+    const QDateTime from(QDate(2024, 3, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to = from.addMonths(2);
+    const auto starts = [&](const QList<CalendarEvent>& events) {
+        QStringList list;
+        for (const CalendarEvent& event : events)
+            list << event.startDate.toString(QStringLiteral("MM-dd HH:mm ")) + event.title;
+        return list;
+    };
+    CalendarStore store(root());
+    store.requestAccess();
+    const QList<CalendarEvent> read = store.eventsFor(QStringLiteral("home/work"), from, to);
+    ASSERT_EQ(starts(read),
+              QStringList({"03-12 09:00 Planning", "03-19 09:00 Planning", "03-26 09:00 Planning",
+                           "04-10 14:00 Planning (moved)", "04-16 09:00 Planning"}));
+    CalendarEvent first = read[0];
+    first.title = QStringLiteral("Kick-off");
+    store.saveEvent(first);
+    store.deleteCalendarEvent(read[2]);
+    store.deleteCalendarEvent(read[3]);
+    // The commit replaces the file whole.
+    ASSERT_TRUE(waitUntil([&] {
+        return TestSupport::readFile(path(QStringLiteral("home/work/weekly.ics"))) !=
+               CalendarFixtures::WeeklyEvent;
+    }));
+
+    const QStringList expected{"03-12 09:00 Kick-off", "03-19 09:00 Planning", "04-16 09:00 Planning"};
+    CalendarStore second(root());
+    second.requestAccess();
+    EXPECT_EQ(starts(second.eventsFor(QStringLiteral("home/work"), from, to)), expected);
+
+    // The series itself is untouched: its zone, rule and exceptions, as libical sees them.
+    const QByteArray file = TestSupport::readFile(path(QStringLiteral("home/work/weekly.ics")));
+    EXPECT_TRUE(file.contains("DTSTART;TZID=Europe/Berlin:20240312T090000")) << file.toStdString();
+    icalcomponent* parsed = icalparser_parse_string(file.constData());
+    ASSERT_NE(parsed, nullptr);
+    int series = 0;
+    int changed = 0;
+    int excluded = 0;
+    for (icalcomponent* c = icalcomponent_get_first_component(parsed, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(parsed, ICAL_VEVENT_COMPONENT)) {
+        if (icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)) {
+            ++changed;
+            EXPECT_STREQ(icalcomponent_get_summary(c), "Kick-off");
+            continue;
+        }
+        ++series;
+        EXPECT_STREQ(icalcomponent_get_summary(c), "Planning");
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY))
+            ++excluded;
+    }
+    icalcomponent_free(parsed);
+    EXPECT_EQ(series, 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(excluded, 3);
+}
+
+TEST_F(CalendarStoreTest, aRootHoldingCalendarFoldersIsOneAccountWithThoseCalendars) {
+    // As khal and vdirsyncer are often set up: root/personal/*.ics, beside an account folder.
+    writeFile(path(QStringLiteral("personal/trip.ics")), eventText("trip", "Trip", "20240310T100000Z"));
+    writeFile(path(QStringLiteral("named/displayname")), "Named\n");
+    CalendarStore store(root());
+    store.requestAccess();
+    QStringList listed;
+    for (const auto& entry : store.availableCalendarsAndSources())
+        listed << (entry.kind == CalendarStore::CalendarSource::Kind::Source
+                       ? QStringLiteral("account ") + entry.source.identifier + QLatin1Char(' ') +
+                             entry.source.title
+                       : QStringLiteral("calendar ") + entry.calendar.calendarIdentifier + QLatin1Char(' ') +
+                             entry.calendar.title);
+    EXPECT_EQ(listed, QStringList({"account . " + QFileInfo(root()).fileName(), "calendar ./named Named",
+                                   "calendar ./personal personal", "account empty empty", "account home home",
+                                   "calendar home/work Work"}));
+    const auto events = store.eventsFor(QStringLiteral("./personal"), RangeStart, RangeEnd);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].title, QStringLiteral("Trip"));
+
+    // A calendar made in that account lands in the root, and a name can't reach outside it.
+    const auto made = store.createCalendar({QStringLiteral("."), {}}, QStringLiteral("Velt"), 0x9DD257);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(QFileInfo(path(made->calendarIdentifier)).absolutePath(), QFileInfo(root()).absoluteFilePath());
+    EXPECT_TRUE(store.calendar(made->calendarIdentifier));
+    EXPECT_FALSE(store.calendar(QStringLiteral("./home")));
+    EXPECT_FALSE(store.calendar(QStringLiteral("./..")));
+}
+
+TEST_F(CalendarStoreTest, anEventFileRewrittenInPlaceIsNoticed) {
+    writeFile(path(QStringLiteral("home/work/e.ics")), eventText("e", "Before", "20240310T100000Z"));
+    CalendarStore store(root());
+    store.requestAccess();
+    int changes = 0;
+    store.observeChanges(0.2, [&] { ++changes; });
+    // Same file, same folder entry: only a watch on the file itself sees this.
+    QFile file(path(QStringLiteral("home/work/e.ics")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(eventText("e", "After", "20240310T100000Z"));
+    file.close();
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+}
+
+TEST_F(CalendarStoreTest, savingStampsTheEventWithTheProgramsNow) {
+    const QDateTime now(QDate(2024, 3, 20), QTime(12, 0), QTimeZone::utc());
+    Clock::setNowForTesting(now);
+    CalendarStore store(root());
+    store.requestAccess();
+    auto event = store.createEvent(QStringLiteral("home/work"));
+    event->startDate = event->endDate = now;
+    store.saveEvent(*event);
+    const auto events = store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd);
+    Clock::setNowForTesting(QDateTime());
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].lastModifiedDate, now);
+    EXPECT_FALSE(event->lastModifiedDate.isValid());
 }
 
 } // namespace

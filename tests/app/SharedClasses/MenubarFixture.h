@@ -8,12 +8,17 @@
 #include "dbus/SettleBus.h"
 #include "platform/interprocess/SessionApplications.h"
 
-class RecordingApplication : public ApplicationControl {
+class RecordingApplicationControl : public ApplicationControl {
 public:
     void showMainWindow() override { ++shown; }
-    void terminate() override { ++terminated; }
+    void terminate() override {
+        ++terminated;
+        if (onTerminate)
+            onTerminate();
+    }
     int shown = 0;
     int terminated = 0;
+    std::function<void()> onTerminate;
 };
 
 // The helper's end of the bus inside the test: a connection of its own that owns the
@@ -78,6 +83,6 @@ protected:
 
     QTemporaryDir configHome;
     QByteArray previousConfigHome;
-    RecordingApplication application;
+    RecordingApplicationControl application;
     std::unique_ptr<MenubarManager> manager;
 };

@@ -217,13 +217,20 @@ TEST_F(MenubarManagerTest, aQuitRequestIsAnsweredFirstAndTerminatesOnce) {
     HelperEnd helper;
     manager->refreshHelperState();
     helper.settle();
+    // What the helper had heard when the program ended: at least the answer to the first quit
+    // request, whatever the machine's load.
+    int updatesHeardAtTermination = -1;
+    application.onTerminate = [&] {
+        helper.settle();
+        updatesHeardAtTermination = helper.updates;
+    };
     request(Action{Action::Kind::quitVelt});
     request(Action{Action::Kind::quitVelt});
     helper.settle();
     EXPECT_EQ(helper.updates, 3);
     EXPECT_EQ(suite().action(), Action());
-    EXPECT_EQ(application.terminated, 0);
     ASSERT_TRUE(waitUntil([&] { return application.terminated > 0; }));
+    EXPECT_GE(updatesHeardAtTermination, 2);
     EXPECT_EQ(application.terminated, 1);
 }
 

@@ -249,7 +249,8 @@ TEST_F(CoreDataSyncObjectResolverTest, ThePreferencesAreTheOneObjectWhateverThei
 
 TEST_F(CoreDataSyncObjectResolverTest, AFailedSaveIsReportedAndKeepsTheWidgetTimers) {
     SharedDataRecordCache cache;
-    cache.record = QJsonObject{{QStringLiteral("_id"), QStringLiteral("SharedDataUniqueID")}};
+    cache.record =
+        CloudRecord{QStringLiteral("SharedDataUniqueID"), QStringLiteral("SharedDataRecord"), {}, {}};
     SharedDataRecord data;
     data.pendingSyncTimers = CloudKitSharedTimers{
         {{QStringLiteral("W1"), design->uniqueID(), QDateTime(QDate(2024, 3, 20), QTime(9, 0)), std::nullopt,
@@ -286,7 +287,8 @@ TEST_F(CoreDataSyncObjectResolverTest, WidgetTimersAreMergedByTheResolverOfTheir
     const Timer noTask{
         QStringLiteral("W3"), QStringLiteral("missing"), nine, std::nullopt, QString(), 0, true};
     SharedDataRecordCache cache;
-    cache.record = QJsonObject{{QStringLiteral("_id"), QStringLiteral("SharedDataUniqueID")}};
+    cache.record =
+        CloudRecord{QStringLiteral("SharedDataUniqueID"), QStringLiteral("SharedDataRecord"), {}, {}};
     SharedDataRecord data;
     data.pendingSyncTimers = CloudKitSharedTimers{{stopped, onTeamTask, noTask}};
     cache.setFields(data.cloudKitFields());

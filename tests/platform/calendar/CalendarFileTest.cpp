@@ -1,5 +1,6 @@
 #include "platform/calendar/CalendarFile.h"
 
+#include "support/CalendarFixtures.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,16 @@ const QByteArray ForeignEvent = "BEGIN:VCALENDAR\r\n"
                                 "END:VALARM\r\n"
                                 "END:VEVENT\r\n"
                                 "END:VCALENDAR\r\n";
+
+// Each occurrence as "start in Berlin, title".
+QStringList occurrences(const QList<CalendarEvent>& events) {
+    QStringList list;
+    for (const CalendarEvent& event : events)
+        list << event.startDate.toTimeZone(QTimeZone("Europe/Berlin"))
+                        .toString(QStringLiteral("MM-dd HH:mm ")) +
+                    event.title;
+    return list;
+}
 
 TEST(CalendarFile, readsZonedTimesAndDurations) {
     TestSupport::TimeZoneGuard zone("America/New_York");
@@ -54,9 +65,48 @@ TEST(CalendarFile, rewritingKeepsWhatThisProgramDoesNotEdit) {
     EXPECT_STREQ(icalcomponent_get_uid(vevent), "foreign-1@example.test");
     EXPECT_NE(icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT), nullptr);
     EXPECT_EQ(icalcomponent_get_first_property(vevent, ICAL_DURATION_PROPERTY), nullptr);
-    EXPECT_EQ(icaltime_as_timet(icalcomponent_get_dtend(vevent)), time_t(event->endDate.toSecsSinceEpoch()));
+    // New times are written in the event's own zone, which the file now defines itself.
+    const icaltimetype end = icalcomponent_get_dtend(vevent);
+    EXPECT_EQ(icaltime_as_timet_with_zone(end, end.zone), time_t(event->endDate.toSecsSinceEpoch()));
+    EXPECT_TRUE(written.contains("DTEND;TZID=Europe/Berlin:20240316T"));
+    EXPECT_TRUE(written.contains("\r\nTZID:Europe/Berlin\r\n")) << written.toStdString();
+    EXPECT_FALSE(written.contains("freeassociation")) << written.toStdString();
     EXPECT_TRUE(written.contains("X-OTHER-TOOL:keep me"));
     icalcomponent_free(root);
+}
+
+TEST(CalendarFile, occurrencesFollowTheirZoneAcrossDaylightSavingAndHonourExceptions) {
+    TestSupport::TimeZoneGuard zone("America/New_York");
+    const QStringList expected{"03-12 09:00 Planning", "03-19 09:00 Planning", "03-26 09:00 Planning",
+                               "04-10 14:00 Planning (moved)", "04-16 09:00 Planning"};
+    const QList<CalendarEvent> all = CalendarFile::readEvents(CalendarFixtures::WeeklyEvent, {}, {});
+    EXPECT_EQ(occurrences(all), expected);
+    for (const CalendarEvent& event : all) {
+        EXPECT_EQ(event.identifier, QStringLiteral("weekly-1@example.test"));
+        EXPECT_EQ(event.timeZone, QByteArray("Europe/Berlin"));
+        EXPECT_EQ(event.startDate.secsTo(event.endDate), 3600);
+    }
+    // The moved occurrence counts where it went, and it is known by where it came from.
+    const QDateTime from(QDate(2024, 4, 10), QTime(0, 0), QTimeZone("Europe/Berlin"));
+    const QList<CalendarEvent> april =
+        CalendarFile::readEvents(CalendarFixtures::WeeklyEvent, from, from.addDays(2));
+    ASSERT_EQ(april.size(), 1);
+    EXPECT_EQ(april[0].occurrenceDate, QDateTime(QDate(2024, 4, 9), QTime(7, 0), QTimeZone::utc()));
+}
+
+TEST(CalendarFile, retitlingARecurringEventKeepsEveryOccurrenceWhereItWas) {
+    // Rewriting its times in UTC would move the summer occurrences by an hour, bring back the
+    // excluded one and show the moved one twice.
+    auto series = CalendarFile::readEvent(CalendarFixtures::WeeklyEvent);
+    ASSERT_TRUE(series);
+    series->title = QStringLiteral("Sprint planning");
+    const QByteArray written = CalendarFile::writeEvent(*series);
+    EXPECT_EQ(occurrences(CalendarFile::readEvents(written, {}, {})),
+              QStringList({"03-12 09:00 Sprint planning", "03-19 09:00 Sprint planning",
+                           "03-26 09:00 Sprint planning", "04-10 14:00 Planning (moved)",
+                           "04-16 09:00 Sprint planning"}));
+    EXPECT_TRUE(written.contains("DTSTART;TZID=Europe/Berlin:20240312T090000")) << written.toStdString();
+    EXPECT_TRUE(written.contains("EXDATE;TZID=Europe/Berlin:20240402T090000")) << written.toStdString();
 }
 
 TEST(CalendarFile, allDayEventsUseDatesWithAnExclusiveEnd) {

@@ -109,6 +109,25 @@ TEST_F(NotificationCenterTest, ARequestWaitsForItsDateAndAWithdrawnOneIsNeverSho
     EXPECT_TRUE(center.pendingRequestIdentifiers().isEmpty());
 }
 
+TEST_F(NotificationCenterTest, ARequestWithTheIdentifierOfAPendingOneReplacesIt) {
+    center.add(request(QStringLiteral("r"), now.addSecs(600)));
+    center.add(request(QStringLiteral("other"), now.addSecs(600)));
+    NotificationRequest sooner = request(QStringLiteral("r"), now.addSecs(60));
+    sooner.content.title = QStringLiteral("sooner");
+    center.add(sooner);
+    EXPECT_EQ(center.pendingRequestIdentifiers(),
+              (QStringList{QStringLiteral("other"), QStringLiteral("r")}));
+
+    now = now.addSecs(60);
+    center.processDueWork();
+    ASSERT_TRUE(waitUntil([&] { return server.shown.size() == 1; }));
+    EXPECT_EQ(server.shown.first().summary, QStringLiteral("sooner"));
+    // Shown, it is no longer pending: the identifier schedules anew.
+    center.add(request(QStringLiteral("r"), now.addSecs(60)));
+    center.removePendingNotificationRequests({QStringLiteral("other")});
+    EXPECT_EQ(center.pendingRequestIdentifiers(), QStringList{QStringLiteral("r")});
+}
+
 TEST_F(NotificationCenterTest, RemovingShownNotificationsClosesThemAlsoOnTheirWayToTheService) {
     center.add(request(QStringLiteral("shown"), now));
     ASSERT_TRUE(waitUntil([&] { return server.shown.size() == 1; }));

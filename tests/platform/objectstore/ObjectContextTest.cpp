@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/SaveNotification.h"
+#include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/UndoManager.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,141 @@ TEST_F(ObjectContextTest, FetchesSeeUnsavedInsertsChangesAndDeletes) {
         .first()
         ->setValue(QStringLiteral("name"), QStringLiteral("Z"));
     EXPECT_EQ(names(fetchAll(c, QStringLiteral("Task"), startsWithT)), (QStringList{"T9"}));
+}
+
+// A lookup by unique identifier after each change, as a sync batch makes them: the unsaved
+// objects are found by the value they hold now, however it came to change after the first
+// lookup, in identity order, and never once they are deleted or saved.
+TEST_F(ObjectContextTest, LookupsByTextFollowEveryChangeOfTheUnsavedObjects) {
+    buildOutline();
+    ObjectContext& c = *fixture.view;
+    c.setUndoManager(std::make_unique<UndoManager>());
+    auto byID = [&c](const QString& entity, const QString& id) {
+        FetchRequest request(entity);
+        request.predicate = Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, id) &&
+                            Predicate::compare(QStringLiteral("count"), Predicate::Operator::notEqual, 5);
+        return names(c.fetch(request));
+    };
+    ManagedObject* alpha = fetchAll(c, QStringLiteral("Project")).first();
+    alpha->setValue(QStringLiteral("uniqueID"), QStringLiteral("P"));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("P")), (QStringList{"Alpha"}));
+
+    ManagedObject* first = insert(c, QStringLiteral("TimedTask"), QStringLiteral("N1"));
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("A")), QStringList());
+    first->setValue(QStringLiteral("uniqueID"), QStringLiteral("A"));
+    ManagedObject* second = insert(c, QStringLiteral("FixedTask"), QStringLiteral("N2"));
+    second->setValue(QStringLiteral("uniqueID"), QStringLiteral("A"));
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("A")), (QStringList{"N1", "N2"}));
+    EXPECT_EQ(byID(QStringLiteral("FixedTask"), QStringLiteral("A")), (QStringList{"N2"}));
+    EXPECT_EQ(byID(QStringLiteral("Entry"), QStringLiteral("A")), QStringList());
+
+    first->setValue(QStringLiteral("uniqueID"), QStringLiteral("B"));
+    alpha->setValue(QStringLiteral("uniqueID"), QStringLiteral("A"));
+    second->setValue(QStringLiteral("count"), 5);
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), (QStringList{"Alpha"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("B")), (QStringList{"N1"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("P")), QStringList());
+
+    c.undoManager()->beginUndoGrouping();
+    c.deleteObject(first);
+    c.deleteObject(alpha);
+    c.undoManager()->endUndoGrouping();
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("B")), QStringList());
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), QStringList());
+    c.undoManager()->undo();
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("B")), (QStringList{"N1"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), (QStringList{"Alpha"}));
+
+    ASSERT_TRUE(c.save());
+    first->setValue(QStringLiteral("uniqueID"), QStringLiteral("C"));
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("B")), QStringList());
+    EXPECT_EQ(byID(QStringLiteral("Task"), QStringLiteral("C")), (QStringList{"N1"}));
+    EXPECT_EQ(byID(QStringLiteral("Node"), QStringLiteral("A")), (QStringList{"Alpha"}));
+}
+
+// The objects along prefetched key paths are read with the fetch: they are there after their
+// rows left the file, a registered one keeps its unsaved values, and a nil step ends a path.
+TEST_F(ObjectContextTest, PrefetchedKeyPathsAreReadWithTheFetch) {
+    buildOutline();
+    auto context = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    fetchAll(*context, QStringLiteral("FixedTask"))
+        .first()
+        ->setValue(QStringLiteral("name"), QStringLiteral("F1*"));
+    context->insertObject(QStringLiteral("TimedEntry"))
+        ->setValue(QStringLiteral("note"), QStringLiteral("d"));
+    FetchRequest request(QStringLiteral("Entry"));
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("note"))};
+    request.relationshipKeyPathsForPrefetching = {QStringLiteral("task.parent.project"),
+                                                  QStringLiteral("task.project.group")};
+    const QList<ManagedObject*> entries = context->fetch(request);
+
+    SqliteConnection connection;
+    ASSERT_TRUE(connection.open(fixture.storePath(), false));
+    ASSERT_TRUE(connection.execute(QStringLiteral("DELETE FROM adata")));
+    auto name = [](const ManagedObject* object) {
+        return object ? object->value(QStringLiteral("name")).toString() : QStringLiteral("-");
+    };
+    auto step = [](const ManagedObject* object, const char* key) {
+        return object ? object->toOne(QString::fromLatin1(key)) : nullptr;
+    };
+    QStringList paths;
+    for (const ManagedObject* entry : entries) {
+        const ManagedObject* task = step(entry, "task");
+        paths.append(QStringList{entry->value(QStringLiteral("note")).toString(), name(task),
+                                 name(step(task, "parent")), name(step(step(task, "parent"), "project")),
+                                 name(step(step(task, "project"), "group"))}
+                         .join(QLatin1Char(' ')));
+    }
+    EXPECT_EQ(paths, (QStringList{"a T1a T1 Alpha -", "b F1* - - G", "c F1* - - G", "d - - - -"}));
+}
+
+// Rows that repeat a text share it in memory: each still reads as its own row, NULL apart
+// from "", and a change to one object's text leaves the others as they were.
+TEST_F(ObjectContextTest, TextsRepeatedByConsecutiveRowsStayTheirOwn) {
+    const QVariant notes[] = {QStringLiteral("same"),
+                              QStringLiteral("same"),
+                              QStringLiteral(""),
+                              QStringLiteral(""),
+                              QVariant(),
+                              QStringLiteral(""),
+                              QStringLiteral("é"),
+                              QStringLiteral("é"),
+                              QStringLiteral("e"),
+                              QStringLiteral("samE"),
+                              QStringLiteral("same")};
+    const QDateTime first(QDate(2024, 3, 1), QTime(9, 0), QTimeZone::utc());
+    int minute = 0;
+    for (const QVariant& note : notes) {
+        ManagedObject* entry = fixture.view->insertObject(QStringLiteral("TimedEntry"));
+        entry->setValue(QStringLiteral("note"), note);
+        entry->setValue(QStringLiteral("start"), first.addSecs(60 * minute++));
+    }
+    ASSERT_TRUE(fixture.view->save());
+
+    auto read = [](const QList<ManagedObject*>& entries) {
+        QStringList texts;
+        for (const ManagedObject* entry : entries) {
+            const QVariant note = entry->value(QStringLiteral("note"));
+            texts.append(note.isValid() ? QLatin1Char('"') + note.toString() + QLatin1Char('"')
+                                        : QStringLiteral("nil"));
+        }
+        return texts;
+    };
+    const QStringList stored{"\"same\"", "\"same\"", "\"\"",  "\"\"",     "nil",     "\"\"",
+                             "\"é\"",    "\"é\"",    "\"e\"", "\"samE\"", "\"same\""};
+    auto context = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    FetchRequest request(QStringLiteral("Entry"));
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("start"))};
+    const QList<ManagedObject*> entries = context->fetch(request);
+    EXPECT_EQ(read(entries), stored);
+
+    entries[0]->setValue(QStringLiteral("note"), QStringLiteral("changed"));
+    entries[2]->setValue(QStringLiteral("note"), QVariant());
+    QStringList changed = stored;
+    changed[0] = QStringLiteral("\"changed\"");
+    changed[2] = QStringLiteral("nil");
+    EXPECT_EQ(read(entries), changed);
+    EXPECT_EQ(read(fixture.newContext(ObjectContext::ConcurrencyType::mainQueue)->fetch(request)), stored);
 }
 
 TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheLanguage) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/SharedClasses/CloudKitBaseOperation.h"
+
+#include <memory>
+
+class CloudKitCache;
+class CoreDataSaveMonitor;
+class CoreDataSyncObjectResolver;
+class DataModel;
+
+// Brings what the user's other machines wrote into the store: fetches the zone's changes
+// since the stored token in batches, hands each batch to the resolver and only once the
+// store holds it keeps the batch's system fields and the new token, so a failed batch is
+// fetched and applied again. A pull without a token also forgets the system fields of
+// records the zone no longer holds (it was wiped), so that the seed uploads them again.
+class CloudKitPullChangesOperation : public CloudKitBaseOperation {
+public:
+    CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
+                                 CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache,
+                                 CoreDataSyncObjectResolver& objectResolver);
+    ~CloudKitPullChangesOperation() override;
+
+    void performOperation() override;
+
+    // 200 records a batch while the last rate limit is less than 900 s away, else 400.
+    static int resultsLimit(const CloudKitCoordinator& coordinator);
+
+    struct Private;
+
+private:
+    std::shared_ptr<Private> d;
+};

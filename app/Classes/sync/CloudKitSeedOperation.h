@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/SharedClasses/CloudKitBaseOperation.h"
+
+class CloudKitCache;
+class CoreDataSaveMonitor;
+class DataModel;
+class ManagedObject;
+
+// Prepares the first upload: marks every local object whose record the cache does not
+// know (the synced preferences, the records, then categories, projects and tasks) as
+// changed, so that the push that follows sends it.
+class CloudKitSeedOperation : public CloudKitBaseOperation {
+public:
+    CloudKitSeedOperation(CloudKitCoordinator& coordinator, DataModel& model,
+                          CoreDataSaveMonitor& saveMonitor, CloudKitCache& localCache);
+
+    int seedCount() const { return m_seedCount; }
+    void performOperation() override;
+    // On the object's context thread.
+    void seedObject(ManagedObject* object);
+
+private:
+    DataModel& m_model;
+    CoreDataSaveMonitor& m_saveMonitor;
+    CloudKitCache& m_localCache;
+    int m_seedCount = 0;
+};

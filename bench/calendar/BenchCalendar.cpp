@@ -1,0 +1,113 @@
+// Mirroring 10,000 time entries of the last 83 days into an empty calendar: the runs of
+// one calendar sync (20 batches of 500 with their follow-ups), then the same with the
+// store's commit of the 10,000 event files to disk.
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/sync/calendar/CalendarChangeTracker.h"
+#include "app/Classes/sync/calendar/CalendarSync.h"
+#include "app/Classes/team/TeamSession.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Calendar/CalendarStore.h"
+#include "Plinth/Clock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+constexpr int kRecords = 10'000;
+
+void spinUntil(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A store holding the records, and a calendar sync switched on with an empty calendar.
+struct Setup {
+    explicit Setup(const QTemporaryDir& folder) {
+        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
+        const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+        model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
+                                            std::make_shared<TeamSession>(defaults));
+        model->coreDataCoordinator().setupCoreDataStack({});
+        QDir().mkpath(folder.filePath(QStringLiteral("calendars/home/work")));
+        sync = std::make_unique<CalendarSync>(*model);
+        sync->calendarStore().requestAccess();
+        model->localPreferences().setEnableCalendarSync(true);
+        model->localPreferences().setCalendarSyncCalendarID(QStringLiteral("home/work"));
+
+        ObjectContext* view = model->coreDataCoordinator().viewContext();
+        auto* project = model->createProject(SourceType::local);
+        project->setValue(QStringLiteral("name"), QStringLiteral("Acme"));
+        auto* task = static_cast<TimedTask*>(model->createTask(project, TaskType::timed));
+        task->setValue(QStringLiteral("name"), QStringLiteral("Design"));
+        const QDateTime first = Clock::now().addDays(-83);
+        for (int r = 0; r < kRecords; ++r) {
+            auto* record = model->createTimedTaskRecord(task);
+            record->setValue(QStringLiteral("timeStart"), first.addSecs(qint64(r) * 720));
+            record->setValue(QStringLiteral("timeEnd"), first.addSecs(qint64(r) * 720 + 300));
+            record->setValue(QStringLiteral("note"), QStringLiteral("Worked on item %1").arg(r));
+        }
+        view->save();
+        sync->changeTracker().markAllRecordsChanged();
+    }
+    ~Setup() {
+        sync.reset();
+        model.reset();
+    }
+    qsizetype files() const {
+        return QDir(QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/calendars/home/work"))
+            .entryList({QStringLiteral("*.ics")}, QDir::Files)
+            .size();
+    }
+
+    std::unique_ptr<DataModel> model;
+    std::unique_ptr<CalendarSync> sync;
+};
+
+void BM_Mirror10000IntoAnEmptyCalendar(benchmark::State& state) {
+    qsizetype written = 0;
+    double withCommit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        auto setup = std::make_unique<Setup>(folder);
+        QElapsedTimer clock;
+        state.ResumeTiming();
+        clock.start();
+        bool done = false;
+        setup->sync->sync([&] { done = true; });
+        spinUntil([&] { return done; });
+        state.PauseTiming();
+        // Destroying the engine commits the events still waiting in memory.
+        setup->sync.reset();
+        withCommit += double(clock.elapsed()) / 1000.0;
+        written = setup->files();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.counters["events"] = double(written);
+    state.counters["s_with_commit"] = withCommit / double(state.iterations());
+}
+BENCHMARK(BM_Mirror10000IntoAnEmptyCalendar)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

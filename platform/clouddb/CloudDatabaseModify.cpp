@@ -1,0 +1,319 @@
+#include "platform/clouddb/CloudDatabasePrivate.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
+
+namespace {
+
+const QString kDesignPrefix = QStringLiteral("_design/");
+constexpr int kWatchRetryMs = 10000;
+constexpr int kLongPollMs = 55000;
+// Tries of a read-merge-write save that meets a newer revision.
+constexpr int kChangedKeysRetries = 3;
+
+CloudError rowError(const QJsonObject& row) {
+    const QString name = row.value(QStringLiteral("error")).toString();
+    const QString reason = row.value(QStringLiteral("reason")).toString();
+    if (name == QLatin1String("conflict"))
+        return CloudError::make(CloudErrorCode::serverRecordChanged, reason);
+    if (name == QLatin1String("forbidden"))
+        return CloudError::make(CloudErrorCode::permissionFailure, reason);
+    if (name == QLatin1String("unauthorized"))
+        return CloudError::make(CloudErrorCode::notAuthenticated, reason);
+    if (name == QLatin1String("quota_exceeded"))
+        return CloudError::make(CloudErrorCode::quotaExceeded, reason);
+    if (name == QLatin1String("not_found"))
+        return CloudError::make(CloudErrorCode::unknownItem, reason);
+    return CloudError::make(CloudErrorCode::internalError, reason.isEmpty() ? name : reason);
+}
+
+// One modify request and what it learnt so far; lives on the network thread.
+struct Modify {
+    std::shared_ptr<CloudDatabase::Private> d;
+    CloudServerConfiguration server;
+    QList<CloudRecord> toSave;
+    QStringList toDelete;
+    std::function<void(const CloudRecord&, std::optional<CloudError>)> perRecord;
+    std::function<void(CloudDatabase::ModifyResult)> completion;
+
+    QHash<QString, QString> deletionRevisions;
+    QList<std::optional<CloudError>> saveErrors;
+    QHash<QString, CloudError> itemErrors;
+    CloudDatabase::ModifyResult result;
+
+    void finish() {
+        for (qsizetype i = 0; i < toSave.size(); ++i) {
+            if (saveErrors.value(i))
+                itemErrors.insert(toSave.at(i).recordName, *saveErrors.at(i));
+            if (perRecord)
+                perRecord(toSave.at(i), saveErrors.value(i));
+        }
+        if (!itemErrors.isEmpty())
+            result.error = CloudError::partialFailure(itemErrors);
+        completion(result);
+    }
+
+    void fail(const CloudError& error) {
+        result = {};
+        result.error = error;
+        completion(result);
+    }
+};
+
+void fetchConflicts(const std::shared_ptr<Modify>& modify, qsizetype index) {
+    while (index < modify->toSave.size() &&
+           !(modify->saveErrors.value(index) &&
+             modify->saveErrors.value(index)->code == CloudErrorCode::serverRecordChanged))
+        ++index;
+    if (index >= modify->toSave.size()) {
+        modify->finish();
+        return;
+    }
+    const QString name = modify->toSave.at(index).recordName;
+    modify->d->send("GET", CloudDatabase::Private::documentPath(modify->server, name), {}, std::nullopt,
+                    [modify, index](const CloudResponse& response) {
+                        std::optional<CloudError>& error = modify->saveErrors[index];
+                        if (response.ok()) {
+                            if (const auto server = CloudRecord::fromDocument(response.json.toObject()))
+                                error->serverRecord = std::make_shared<const CloudRecord>(*server);
+                        } else if (response.status == 404) {
+                            error = CloudError::make(CloudErrorCode::unknownItem, response.reason());
+                        }
+                        fetchConflicts(modify, index + 1);
+                    });
+}
+
+void sendBulk(const std::shared_ptr<Modify>& modify) {
+    QJsonArray docs;
+    for (const CloudRecord& record : modify->toSave)
+        docs.append(record.document());
+    QStringList deleting;
+    for (const QString& name : modify->toDelete) {
+        if (!modify->deletionRevisions.contains(name))
+            continue;
+        deleting.append(name);
+        docs.append(QJsonObject{{QStringLiteral("_id"), name},
+                                {QStringLiteral("_rev"), modify->deletionRevisions.value(name)},
+                                {QStringLiteral("_deleted"), true}});
+    }
+    if (docs.isEmpty()) {
+        modify->finish();
+        return;
+    }
+    modify->d->send(
+        "POST", CloudDatabase::Private::databasePath(modify->server, QStringLiteral("_bulk_docs")), {},
+        QJsonObject{{QStringLiteral("docs"), docs}}, [modify, deleting](const CloudResponse& response) {
+            if (!response.ok()) {
+                modify->fail(cloudErrorFor(response, CloudErrorCode::zoneNotFound));
+                return;
+            }
+            const QJsonArray rows = response.json.toArray();
+            for (qsizetype i = 0; i < modify->toSave.size() + deleting.size(); ++i) {
+                const QJsonObject row = rows.at(i).toObject();
+                const bool ok =
+                    row.value(QStringLiteral("ok")).toBool() ||
+                    (row.contains(QStringLiteral("rev")) && !row.contains(QStringLiteral("error")));
+                if (i < modify->toSave.size()) {
+                    CloudRecord& record = modify->toSave[i];
+                    if (ok) {
+                        record.changeTag = row.value(QStringLiteral("rev")).toString();
+                        modify->result.savedRecords.append(record);
+                    } else {
+                        modify->saveErrors[i] = rowError(row);
+                    }
+                } else {
+                    const QString& name = deleting.at(i - modify->toSave.size());
+                    if (ok)
+                        modify->result.deletedRecordNames.append(name);
+                    else
+                        modify->itemErrors.insert(name, rowError(row));
+                }
+            }
+            fetchConflicts(modify, 0);
+        });
+}
+
+void saveChangedKeys(const std::shared_ptr<Modify>& modify, qsizetype index, int tries) {
+    if (index >= modify->toSave.size()) {
+        modify->finish();
+        return;
+    }
+    const QString path =
+        CloudDatabase::Private::documentPath(modify->server, modify->toSave.at(index).recordName);
+    modify->d->send(
+        "GET", path, {}, std::nullopt, [modify, index, tries, path](const CloudResponse& current) {
+            if (!current.ok() && current.status != 404) {
+                modify->saveErrors[index] = cloudErrorFor(current, CloudErrorCode::zoneNotFound);
+                saveChangedKeys(modify, index + 1, 0);
+                return;
+            }
+            const CloudRecord& mine = modify->toSave.at(index);
+            CloudRecord merged =
+                current.ok() ? CloudRecord::fromDocument(current.json.toObject()).value_or(CloudRecord{})
+                             : CloudRecord{};
+            merged.recordName = mine.recordName;
+            merged.recordType = mine.recordType;
+            for (auto it = mine.fields.begin(); it != mine.fields.end(); ++it)
+                merged.fields.insert(it.key(), it.value());
+            QJsonObject document = merged.document();
+            // Fields this program does not read stay as the server has them.
+            if (current.ok()) {
+                QJsonObject serverFields = current.json.toObject().value(QStringLiteral("fields")).toObject();
+                const QJsonObject mergedFields = document.value(QStringLiteral("fields")).toObject();
+                for (auto it = mergedFields.begin(); it != mergedFields.end(); ++it)
+                    serverFields.insert(it.key(), it.value());
+                document.insert(QStringLiteral("fields"), serverFields);
+            }
+            modify->d->send(
+                "PUT", path, {}, document, [modify, index, tries, merged](const CloudResponse& response) {
+                    if (response.status == 409 && tries < kChangedKeysRetries) {
+                        saveChangedKeys(modify, index, tries + 1);
+                        return;
+                    }
+                    if (response.ok()) {
+                        CloudRecord saved = merged;
+                        saved.changeTag = response.json.toObject().value(QStringLiteral("rev")).toString();
+                        modify->toSave[index] = saved;
+                        modify->result.savedRecords.append(saved);
+                    } else {
+                        modify->saveErrors[index] = cloudErrorFor(response, CloudErrorCode::zoneNotFound);
+                    }
+                    saveChangedKeys(modify, index + 1, 0);
+                });
+        });
+}
+
+} // namespace
+
+void CloudDatabase::modifyRecords(
+    const QList<CloudRecord>& recordsToSave, const QStringList& recordNamesToDelete, SavePolicy policy,
+    std::function<void(const CloudRecord& record, std::optional<CloudError> error)> perRecord,
+    std::function<void(ModifyResult result)> completion) {
+    auto modify = std::make_shared<Modify>();
+    modify->d = d;
+    modify->toSave = recordsToSave;
+    modify->toDelete = recordNamesToDelete;
+    modify->perRecord = std::move(perRecord);
+    modify->completion = std::move(completion);
+    modify->saveErrors.resize(recordsToSave.size());
+    d->post([modify, policy] {
+        modify->server = modify->d->snapshot();
+        if (policy == SavePolicy::changedKeys) {
+            saveChangedKeys(modify, 0, 0);
+            return;
+        }
+        if (modify->toDelete.isEmpty()) {
+            sendBulk(modify);
+            return;
+        }
+        // A deletion names the revision it deletes.
+        modify->d->send(
+            "POST", Private::databasePath(modify->server, QStringLiteral("_all_docs")), {},
+            QJsonObject{{QStringLiteral("keys"), QJsonArray::fromStringList(modify->toDelete)}},
+            [modify](const CloudResponse& response) {
+                if (!response.ok()) {
+                    modify->fail(cloudErrorFor(response, CloudErrorCode::zoneNotFound));
+                    return;
+                }
+                for (const QJsonValue& value :
+                     response.json.toObject().value(QStringLiteral("rows")).toArray()) {
+                    const QJsonObject row = value.toObject();
+                    const QString name = row.value(QStringLiteral("key")).toString();
+                    const QJsonObject revision = row.value(QStringLiteral("value")).toObject();
+                    if (row.contains(QStringLiteral("error")) ||
+                        revision.value(QStringLiteral("deleted")).toBool())
+                        modify->itemErrors.insert(name, CloudError::make(CloudErrorCode::unknownItem,
+                                                                         QStringLiteral("Record not found")));
+                    else
+                        modify->deletionRevisions.insert(name,
+                                                         revision.value(QStringLiteral("rev")).toString());
+                }
+                sendBulk(modify);
+            });
+    });
+}
+
+void CloudDatabase::startWatching(
+    std::function<void(const QString& recordName, const QString& changeTag)> onChange) {
+    d->watching = true;
+    d->post([d = d, onChange = std::move(onChange)] {
+        if (d->watch.reply) {
+            d->watch.reply->disconnect();
+            d->watch.reply->abort();
+            d->watch.reply = nullptr;
+        }
+        d->watch.onChange = onChange;
+        d->watch.since = QJsonValue();
+        d->watchNext(++d->watch.generation);
+    });
+}
+
+void CloudDatabase::stopWatching() {
+    d->watching = false;
+    d->post([d = d] {
+        ++d->watch.generation;
+        if (d->watch.reply) {
+            d->watch.reply->disconnect();
+            d->watch.reply->abort();
+            d->watch.reply = nullptr;
+        }
+    });
+}
+
+bool CloudDatabase::isWatching() const {
+    return d->watching;
+}
+
+void CloudDatabase::Private::watchNext(int generation) {
+    if (!watching || generation != watch.generation)
+        return;
+    const CloudServerConfiguration server = snapshot();
+    if (!server.isConfigured()) {
+        QTimer::singleShot(kWatchRetryMs, context, [this, generation] { watchNext(generation); });
+        return;
+    }
+    const QString since = watch.since.isUndefined() || watch.since.isNull()
+                              ? QStringLiteral("now")
+                              : QString::fromLatin1(QUrl::toPercentEncoding(
+                                    watch.since.isString() ? watch.since.toString()
+                                                           : QString::number(watch.since.toInteger())));
+    const QString query = QStringLiteral("feed=longpoll&since=%1&timeout=%2").arg(since).arg(kLongPollMs);
+    std::weak_ptr<Private> weak = weak_from_this();
+    send(
+        "GET", databasePath(server, QStringLiteral("_changes")), query, std::nullopt,
+        [weak, generation](const CloudResponse& response) {
+            const std::shared_ptr<Private> self = weak.lock();
+            if (!self || generation != self->watch.generation)
+                return;
+            self->watch.reply = nullptr;
+            if (!response.ok()) {
+                QTimer::singleShot(kWatchRetryMs, self->context, [weak, generation] {
+                    if (const std::shared_ptr<Private> again = weak.lock())
+                        again->watchNext(generation);
+                });
+                return;
+            }
+            const QJsonObject answer = response.json.toObject();
+            for (const QJsonValue& value : answer.value(QStringLiteral("results")).toArray()) {
+                const QJsonObject row = value.toObject();
+                const QString id = row.value(QStringLiteral("id")).toString();
+                if (id.startsWith(kDesignPrefix))
+                    continue;
+                const QString rev = row.value(QStringLiteral("changes"))
+                                        .toArray()
+                                        .first()
+                                        .toObject()
+                                        .value(QStringLiteral("rev"))
+                                        .toString();
+                if (self->watch.onChange)
+                    self->watch.onChange(id, rev);
+            }
+            self->watch.since = answer.value(QStringLiteral("last_seq"));
+            self->post([weak, generation] {
+                if (const std::shared_ptr<Private> again = weak.lock())
+                    again->watchNext(generation);
+            });
+        },
+        kLongPollMs + 10000, &watch.reply);
+}

@@ -1,0 +1,416 @@
+#include "SyncInstance.h"
+
+#include "app/Classes/model/CoreDataSaveMonitor.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/sync/CloudKitCache.h"
+#include "platform/dispatch/OperationQueue.h"
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Localization.h"
+#include "Plinth/PersistableList.h"
+
+#include "clouddb/FaultProxy.h"
+#include "clouddb/TestCloudServer.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+using Event = CloudKitSync::Event;
+
+// A server of the test's own and the user defaults in a temporary folder.
+class CloudKitSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString(); }
+
+    // A category, a project, a timed task and a finished record on that machine, saved.
+    static TimedTaskRecord* addProjectWithRecord(SyncInstance& instance, const QString& projectName) {
+        DataModel& model = *instance.model;
+        ProjectCategory* category = model.createCategory(QStringLiteral("Clients"), SourceType::local);
+        Project* project = model.createProject(SourceType::local);
+        project->setValue(QStringLiteral("name"), projectName);
+        project->setToOne(QStringLiteral("relatedCategory"), category);
+        auto* task = static_cast<TimedTask*>(model.createTask(project, TaskType::timed));
+        task->setValue(QStringLiteral("name"), QStringLiteral("Design"));
+        TimedTaskRecord* record = model.createTimedTaskRecord(task);
+        record->setValue(QStringLiteral("timeStart"), QDateTime(QDate(2024, 3, 20), QTime(8, 0)));
+        record->setValue(QStringLiteral("timeEnd"), QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
+        EXPECT_TRUE(instance.view->save());
+        return record;
+    }
+
+    template <class T> static T* find(SyncInstance& instance, const QString& uniqueID) {
+        return fetch<T>(*instance.view, uniqueID);
+    }
+
+    // The synced objects' documents on the server.
+    int recordsOnServer() {
+        QByteArray answer;
+        if (server.request("GET", QStringLiteral("velt-sync/_all_docs"), {}, &answer) != 200)
+            return -1;
+        int count = 0;
+        for (const QJsonValue& row :
+             QJsonDocument::fromJson(answer).object().value(QStringLiteral("rows")).toArray())
+            count += row.toObject().value(QStringLiteral("id")).toString().contains(QStringLiteral("///"));
+        return count;
+    }
+
+    TestCloudServer server;
+    ConfigHome configHome;
+};
+
+TEST_F(CloudKitSyncTest, CreatedChangedAndDeletedObjectsReachTheOtherStore) {
+    SyncInstance first(server.configuration());
+    SyncInstance second(server.configuration());
+    TimedTaskRecord* record = addProjectWithRecord(first, QStringLiteral("Web"));
+    const QString recordID = record->uniqueID();
+    const QString projectID = record->relatedTask()->relatedProject()->uniqueID();
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->lastError()) << first.engine->lastError()->text().toStdString();
+    EXPECT_EQ(recordsOnServer(), 5) << "preferences, category, project, task and record";
+
+    ASSERT_TRUE(second.sync());
+    TimedTaskRecord* arrived = find<TimedTaskRecord>(second, recordID);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(arrived->timeEnd(), QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
+    ASSERT_TRUE(arrived->relatedTask());
+    EXPECT_EQ(arrived->relatedTask()->relatedProject()->uniqueID(), projectID);
+    EXPECT_EQ(arrived->relatedTask()->relatedProject()->relatedCategory()->name(), QStringLiteral("Clients"));
+
+    find<Project>(second, projectID)->setValue(QStringLiteral("name"), QStringLiteral("Web shop"));
+    ASSERT_TRUE(second.view->save());
+    ASSERT_TRUE(second.sync());
+    ASSERT_TRUE(first.sync());
+    EXPECT_EQ(find<Project>(first, projectID)->name(), QStringLiteral("Web shop"));
+
+    first.model->deleteRecords({find<TimedTaskRecord>(first, recordID)}, true);
+    ASSERT_TRUE(first.view->save());
+    ASSERT_TRUE(first.sync());
+    ASSERT_TRUE(second.sync());
+    EXPECT_FALSE(find<TimedTaskRecord>(second, recordID));
+    EXPECT_TRUE(find<Project>(second, projectID));
+    EXPECT_FALSE(second.engine->saveMonitor().hasPendingChanges());
+    EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+}
+
+TEST_F(CloudKitSyncTest, AChangeMadeOnBothMachinesIsDecidedForTheServerAndBothEndAlike) {
+    SyncInstance first(server.configuration());
+    SyncInstance second(server.configuration());
+    const QString projectID =
+        addProjectWithRecord(first, QStringLiteral("Web"))->relatedTask()->relatedProject()->uniqueID();
+    ASSERT_TRUE(first.sync());
+    ASSERT_TRUE(second.sync());
+
+    find<Project>(first, projectID)->setValue(QStringLiteral("name"), QStringLiteral("Named on the first"));
+    ASSERT_TRUE(first.view->save());
+    find<Project>(second, projectID)->setValue(QStringLiteral("name"), QStringLiteral("Named on the second"));
+    // A change of the second machine that nobody else touched.
+    Project* own = second.model->createProject(SourceType::local);
+    own->setValue(QStringLiteral("name"), QStringLiteral("Only on the second"));
+    ASSERT_TRUE(second.view->save());
+
+    ASSERT_TRUE(first.sync());
+    ASSERT_TRUE(second.sync());
+    ASSERT_TRUE(second.engine->lastError());
+    EXPECT_EQ(second.engine->lastError()->code, CloudErrorCode::partialFailure);
+    EXPECT_EQ(find<Project>(second, projectID)->name(), QStringLiteral("Named on the first"));
+    // The refused change is sent again, now on top of the server's version.
+    ASSERT_TRUE(second.sync());
+    EXPECT_FALSE(second.engine->lastError());
+    ASSERT_TRUE(first.sync());
+    EXPECT_EQ(find<Project>(first, projectID)->name(), find<Project>(second, projectID)->name());
+    ASSERT_TRUE(find<Project>(first, own->uniqueID()));
+    EXPECT_EQ(find<Project>(first, own->uniqueID())->name(), QStringLiteral("Only on the second"));
+}
+
+TEST_F(CloudKitSyncTest, AWipedServerDatabaseIsSeededAgainAndTheOtherMachineKeepsItsData) {
+    SyncInstance first(server.configuration());
+    SyncInstance second(server.configuration());
+    const QString recordID = addProjectWithRecord(first, QStringLiteral("Web"))->uniqueID();
+    ASSERT_TRUE(first.sync());
+    ASSERT_TRUE(second.sync());
+    ASSERT_EQ(recordsOnServer(), 5);
+
+    ASSERT_EQ(server.request("DELETE", QStringLiteral("velt-sync")), 200);
+    ASSERT_TRUE(first.sync());
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return !first.engine->isSyncing() && recordsOnServer() == 5; }, 60000))
+        << recordsOnServer();
+    EXPECT_FALSE(first.engine->lastError());
+
+    ASSERT_TRUE(second.sync());
+    TestSupport::waitUntil([&] { return !second.engine->isSyncing(); }, 60000);
+    EXPECT_TRUE(find<TimedTaskRecord>(second, recordID));
+    EXPECT_EQ(recordsOnServer(), 5);
+}
+
+TEST_F(CloudKitSyncTest, TheChangeTokenSurvivesARestartSoTheNextRunFetchesOnlyWhatIsNew) {
+    FaultProxy proxy(server.port());
+    CloudServerConfiguration proxied = server.configuration();
+    proxied.serverURL = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+    QTemporaryDir folder;
+    {
+        SyncInstance first(proxied, 1, folder.path());
+        addProjectWithRecord(first, QStringLiteral("Web"));
+        ASSERT_TRUE(first.sync());
+        ASSERT_TRUE(first.engine->localCache().serverChangeToken());
+    }
+    proxy.clear();
+    const qsizetype before = proxy.seenPaths().size();
+    SyncInstance restarted(proxied, 1, folder.path());
+    ASSERT_TRUE(restarted.engine->localCache().serverChangeToken());
+    ASSERT_TRUE(restarted.sync());
+    EXPECT_FALSE(restarted.engine->lastError());
+    const QList<QByteArray> paths = proxy.seenPaths().mid(before);
+    const qsizetype fromStart = std::count_if(paths.begin(), paths.end(), [](const QByteArray& path) {
+        return path.contains("_changes") && path.contains("since=0&");
+    });
+    EXPECT_EQ(fromStart, 0) << "no fetch from the zone's start after a restart";
+    EXPECT_TRUE(std::any_of(paths.begin(), paths.end(),
+                            [](const QByteArray& path) { return path.contains("_changes"); }));
+}
+
+TEST_F(CloudKitSyncTest, AFirstRunReportsItsProgressInOrderFromZeroToOne) {
+    SyncInstance first(server.configuration());
+    addProjectWithRecord(first, QStringLiteral("Web"));
+    first.events.clear();
+    ASSERT_TRUE(first.sync());
+    QList<double> progress;
+    for (const auto& [event, data] : first.events) {
+        if (event == Event::syncUpdated)
+            progress.append(data.toDouble());
+    }
+    ASSERT_GE(progress.size(), 8);
+    EXPECT_EQ(progress.mid(0, 5), (QList<double>{0.0, 0.05, 0.1, 0.15, 0.2}));
+    EXPECT_EQ(progress.last(), 1.0);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    // Pull, push and final pull each move in their own band.
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](double p) { return p > 0.4 && p < 0.6; }));
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](double p) { return p >= 0.6 && p < 1.0; }));
+    EXPECT_EQ(first.eventKinds().first(), Event::syncStarted);
+    EXPECT_EQ(first.eventKinds().last(), Event::syncFinished);
+}
+
+TEST_F(CloudKitSyncTest, EachCloudErrorBecomesItsStatusAndWhatFollows) {
+    using Kind = FaultProxy::Fault::Kind;
+    const struct {
+        const char* sentence;
+        FaultProxy::Fault fault;
+        // What the status and the error event say; the switch-off after a full storage
+        // forgets the status, so only the event tells.
+        QString status;
+        bool statusKept;
+        bool syncError;
+        int cloudSyncState;
+        bool rateLimited;
+    } cases[] = {
+        {"rate limited for 30 s",
+         {Kind::answer, 429, {}, "30", 0, "_changes"},
+         QStringLiteral("The server asked for a pause. Next try in 40s."),
+         true,
+         false,
+         1,
+         true},
+        {"unavailable for 5 s",
+         {Kind::answer, 503, {}, "5", 0, "_changes"},
+         QStringLiteral("The server asked for a pause. Next try in 15s."),
+         true,
+         false,
+         1,
+         true},
+        {"unavailable without a pause",
+         {Kind::answer, 503, {}, {}, 0, "_changes"},
+         {},
+         true,
+         false,
+         1,
+         false},
+        {"a dropped connection",
+         {Kind::drop, 0, {}, {}, 0, "_changes"},
+         localized(QStringLiteral("CloudDataModelNetworkIssues")),
+         true,
+         true,
+         1,
+         false},
+        {"storage full during the push",
+         {Kind::answer, 507, {}, {}, 0, "_bulk_docs"},
+         QStringLiteral("Your cloud storage is full. Cloud sync was switched off."),
+         false,
+         true,
+         2,
+         false},
+        {"signed out",
+         {Kind::answer, 401, R"({"error":"unauthorized"})", {}, 0, "_session"},
+         QStringLiteral(
+             "Not signed in to the sync server. Check the server address, user name and password."),
+         true,
+         true,
+         1,
+         false},
+        {"a server error",
+         {Kind::answer, 500, R"({"error":"x","reason":"disk on fire"})", {}, 0, "_changes"},
+         QStringLiteral("The sync server reported an error: disk on fire"),
+         true,
+         true,
+         1,
+         false},
+    };
+    for (const auto& c : cases) {
+        FaultProxy proxy(server.port());
+        CloudServerConfiguration proxied = server.configuration();
+        proxied.serverURL = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+        SyncInstance instance(proxied);
+        addProjectWithRecord(instance, QStringLiteral("Web"));
+        proxy.setPermanent(c.fault);
+        ASSERT_TRUE(instance.sync()) << c.sentence;
+        TestSupport::waitUntil([&] { return instance.preferences->cloudSyncState() == c.cloudSyncState; },
+                               5000);
+        EXPECT_EQ(instance.engine->lastSyncStatus().value_or(QString()), c.statusKept ? c.status : QString())
+            << c.sentence;
+        EXPECT_EQ(instance.eventKinds().contains(Event::syncError), c.syncError) << c.sentence;
+        EXPECT_EQ(instance.preferences->cloudSyncState(), c.cloudSyncState) << c.sentence;
+        EXPECT_EQ(instance.coordinator->isRateLimited(), c.rateLimited) << c.sentence;
+        EXPECT_FALSE(instance.engine->isSyncing()) << c.sentence;
+        if (c.rateLimited) {
+            const qint64 wait = Clock::now().secsTo(instance.coordinator->requestsRateLimitedUntil());
+            EXPECT_NEAR(double(wait), c.fault.retryAfter.toDouble(), 2.0) << c.sentence;
+            // While it lasts, a sync ends at once without asking the server.
+            const qsizetype seen = proxy.seenPaths().size();
+            ASSERT_TRUE(instance.sync());
+            EXPECT_EQ(proxy.seenPaths().size(), seen) << c.sentence;
+        }
+        if (c.syncError) {
+            const auto found = std::find_if(instance.events.begin(), instance.events.end(),
+                                            [](const auto& pair) { return pair.first == Event::syncError; });
+            EXPECT_EQ(found->second.toString(), c.status) << c.sentence;
+        }
+    }
+}
+
+TEST_F(CloudKitSyncTest, NoServerSetMeansSyncIsOffAndSaysSoAndNothingLeaves) {
+    SyncInstance undecided(CloudServerConfiguration{}, 0);
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return undecided.eventKinds().contains(Event::syncActivated); }, 10000));
+    EXPECT_EQ(undecided.preferences->cloudSyncState(), 2);
+    EXPECT_FALSE(undecided.engine->enabled());
+    bool called = false;
+    TestSupport::waitUntil([&] { return undecided.coordinator->operationQueue().operationCount() == 0; });
+    TestSupport::spinFor(50);
+    undecided.events.clear();
+    undecided.engine->sync([&] { called = true; });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return called; }));
+    EXPECT_TRUE(undecided.events.isEmpty());
+
+    // Switched on by the user without a server: the status says what is missing.
+    SyncInstance switchedOn(CloudServerConfiguration{});
+    ASSERT_TRUE(switchedOn.sync());
+    EXPECT_EQ(switchedOn.engine->lastSyncStatus(),
+              QStringLiteral("Cloud sync is off: no sync server is set."));
+}
+
+TEST_F(CloudKitSyncTest, AFirstLaunchWithAnAccountSwitchesSyncOnAndStaysOn) {
+    SyncInstance instance(server.configuration(), 0);
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return instance.eventKinds().contains(Event::syncActivated); }, 10000));
+    EXPECT_EQ(instance.preferences->cloudSyncState(), 1);
+    EXPECT_TRUE(instance.engine->enabled());
+    // Monitoring is on after the first-launch clearing: a save is counted.
+    addProjectWithRecord(instance, QStringLiteral("Web"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return instance.engine->saveMonitor().hasPendingChanges(); }));
+}
+
+TEST_F(CloudKitSyncTest, AZoneWrittenByAnUnknownModelStopsBeforeAnyDataMoves) {
+    SyncInstance first(server.configuration());
+    ASSERT_TRUE(first.sync());
+    QByteArray current;
+    server.request("GET", QStringLiteral("velt-sync/ModelVersionUniqueID"), {}, &current);
+    QJsonObject record = QJsonDocument::fromJson(current).object();
+    record.insert(QStringLiteral("fields"),
+                  QJsonObject{{QStringLiteral("version_hash"), QStringLiteral("f00d")}});
+    ASSERT_EQ(server.request("PUT", QStringLiteral("velt-sync/ModelVersionUniqueID"),
+                             QJsonDocument(record).toJson()),
+              201);
+
+    addProjectWithRecord(first, QStringLiteral("Web"));
+    const int before = recordsOnServer();
+    first.events.clear();
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->versionIsCompatible());
+    EXPECT_EQ(
+        first.engine->lastSyncStatus(),
+        QStringLiteral("Another computer synced with a newer version of Velt3. Update this one to sync."));
+    EXPECT_TRUE(first.eventKinds().contains(Event::syncUnknownModel));
+    EXPECT_EQ(recordsOnServer(), before);
+    EXPECT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+}
+
+TEST_F(CloudKitSyncTest, FiveThousandRecordsSeedAndPullBack) {
+    SyncInstance first(server.configuration());
+    TimedTaskRecord* record = addProjectWithRecord(first, QStringLiteral("Web"));
+    TimedTask* task = static_cast<TimedTask*>(record->relatedTask());
+    for (int i = 1; i < 5000; ++i) {
+        TimedTaskRecord* more = first.model->createTimedTaskRecord(task);
+        more->setValue(QStringLiteral("timeStart"),
+                       QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600));
+        more->setValue(QStringLiteral("timeEnd"),
+                       QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(i * 3600));
+    }
+    ASSERT_TRUE(first.view->save());
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(first.sync());
+    const qint64 seeded = timer.restart();
+    SyncInstance second(server.configuration());
+    ASSERT_TRUE(second.sync());
+    const qint64 pulled = timer.elapsed();
+    EXPECT_FALSE(first.engine->lastError());
+    EXPECT_FALSE(second.engine->lastError());
+    EXPECT_EQ(count<TimedTaskRecord>(*second.view), 5000);
+    std::cout << "5,000 records: seeded in " << seeded << " ms, pulled back in " << pulled << " ms\n";
+}
+
+TEST_F(CloudKitSyncTest, EntriesWithNothingToSendAheadOfAChangeNeverCostTheChange) {
+    QTemporaryDir folder;
+    QString projectID;
+    {
+        SyncInstance first(server.configuration(), 1, folder.path());
+        ASSERT_TRUE(first.sync());
+        Project* project = first.model->createProject(SourceType::local);
+        project->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+        ASSERT_TRUE(first.view->save());
+        projectID = project->uniqueID();
+        ASSERT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+    }
+    {
+        // Entries that are neither a change nor a deletion, sorted ahead of the project's in
+        // its part of the change store, more than a pass takes.
+        PersistableList<qint64> changes(folder.path() + QStringLiteral("/Velt3/Velt3.transitcache"));
+        for (int i = 0; i < 250; ++i)
+            changes.set(QStringLiteral("Junk##%1").arg(i, 3, 10, QLatin1Char('0')) + projectID.right(2), -5);
+        changes.saveToDisk();
+    }
+    SyncInstance restarted(server.configuration(), 1, folder.path());
+    ASSERT_TRUE(restarted.sync());
+    EXPECT_EQ(
+        server.request("GET", QStringLiteral("velt-sync/") + projectID + QStringLiteral("%2F%2F%2FProject")),
+        200);
+    EXPECT_FALSE(restarted.engine->saveMonitor().hasPendingChanges());
+}
+
+TEST_F(CloudKitSyncTest, DeletingWhatTheServerDoesNotHoldIsDoneAndNotSentAgain) {
+    SyncInstance first(server.configuration());
+    ASSERT_TRUE(first.sync());
+    // Made and deleted between two syncs: the server never held it.
+    Project* project = first.model->createProject(SourceType::local);
+    project->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+    ASSERT_TRUE(first.view->save());
+    first.model->deleteObjects({project}, true);
+    ASSERT_TRUE(first.view->save());
+    ASSERT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+}

@@ -1,0 +1,114 @@
+#include "TestCloudServer.h"
+
+#include "TestSupport.h"
+
+#include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QTcpServer>
+
+namespace {
+
+// The server that scripts/setup installs beside the tests.
+QString serverProgram() {
+    return QStringLiteral(VELT_SOURCE_DIR "/tests/clouddb-server/node_modules/.bin/pouchdb-server");
+}
+
+int send(int port, const QByteArray& verb, const QString& path, const QByteArray& body, bool authenticated,
+         QByteArray* answer) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    if (authenticated)
+        request.setRawHeader(
+            "Authorization",
+            "Basic " +
+                QByteArray(TestCloudServer::user).append(':').append(TestCloudServer::password).toBase64());
+    QNetworkReply* reply = network.sendCustomRequest(request, verb, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (answer)
+        *answer = reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->deleteLater();
+    return status;
+}
+
+} // namespace
+
+int TestCloudServer::freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+TestCloudServer::TestCloudServer() {
+    if (!QFileInfo::exists(serverProgram())) {
+        m_failure = QStringLiteral("pouchdb-server is not installed: run scripts/setup");
+        return;
+    }
+    // Another test may take the free port before the server binds it: the server then
+    // stops, or the one answering is not ours (it has its administrator already). Try again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_failure = start();
+        if (m_failure.isEmpty())
+            return;
+        stop();
+    }
+}
+
+QString TestCloudServer::start() {
+    m_port = freePort();
+    m_process.setWorkingDirectory(m_folder.path());
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("server.log")));
+    m_process.start(serverProgram(),
+                    {QStringLiteral("--in-memory"), QStringLiteral("--no-stdout-logs"),
+                     QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                     QString::number(m_port), QStringLiteral("--config"),
+                     m_folder.filePath(QStringLiteral("config.json"))});
+    if (!m_process.waitForStarted())
+        return QStringLiteral("pouchdb-server did not start: ") + m_process.errorString();
+    const bool answers = TestSupport::waitUntil(
+        [this] {
+            return m_process.state() == QProcess::Running &&
+                   send(m_port, "GET", {}, {}, false, nullptr) == 200;
+        },
+        30000);
+    if (!answers)
+        return QStringLiteral("pouchdb-server did not answer: ") +
+               QString::fromUtf8(TestSupport::readFile(m_folder.filePath(QStringLiteral("server.log"))));
+    // The first administrator ends the open "everyone is an administrator" mode.
+    const int status = send(m_port, "PUT", QStringLiteral("_config/admins/%1").arg(QLatin1String(user)),
+                            QByteArray("\"") + password + "\"", false, nullptr);
+    if (status != 200 || m_process.state() != QProcess::Running)
+        return QStringLiteral("the test user was not made: HTTP %1").arg(status);
+    return {};
+}
+
+void TestCloudServer::stop() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+TestCloudServer::~TestCloudServer() {
+    stop();
+}
+
+CloudServerConfiguration TestCloudServer::configuration() const {
+    return {QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port)), QLatin1String(user),
+            QLatin1String(password), QStringLiteral("velt-sync")};
+}
+
+int TestCloudServer::request(const QByteArray& verb, const QString& path, const QByteArray& body,
+                             QByteArray* answer) const {
+    return send(m_port, verb, path, body, true, answer);
+}
