@@ -15,7 +15,17 @@ std::optional<FormRenderPass::Plan> FormRenderPass::begin(Form& form, RenderMode
     plan.scrollToTop = !candidates.isEmpty();
     candidates += form.elements();
 
-    const FormElement* defaultButton = form.defaultButton().get();
+    if (form.title())
+        plan.titleText = form.title();
+    else if (showBackNavigation)
+        plan.titleText = FormResource::localized(QStringLiteral("FormBackTitle"));
+    if (plan.titleText)
+        plan.subtitle = form.subtitle();
+
+    // The sticky header holds the default button beside the title; without a title there is
+    // no header, and the button stays among the elements.
+    const FormElement* headerButton =
+        mode == RenderMode::stickyHeaders && plan.titleText ? form.defaultButton().get() : nullptr;
     bool lastWasSeparator = false;
     for (const auto& element : candidates) {
         if (!form.enabled()) {
@@ -23,7 +33,7 @@ std::optional<FormRenderPass::Plan> FormRenderPass::begin(Form& form, RenderMode
             if (const auto detail = element->detailElement())
                 detail->setEnabled(false);
         }
-        if (mode == RenderMode::stickyHeaders && element.get() == defaultButton)
+        if (headerButton && element.get() == headerButton)
             continue;
         const bool isSeparator = element->layoutKind() == FormLayoutKind::separator;
         // Separators in a row collapse into one, also across hidden elements.
@@ -36,12 +46,6 @@ std::optional<FormRenderPass::Plan> FormRenderPass::begin(Form& form, RenderMode
     }
 
     plan.isEmpty = form.elements().isEmpty();
-    if (form.title())
-        plan.titleText = form.title();
-    else if (showBackNavigation)
-        plan.titleText = FormResource::localized(QStringLiteral("FormBackTitle"));
-    if (plan.titleText)
-        plan.subtitle = form.subtitle();
     return plan;
 }
 

@@ -8,15 +8,50 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int cornerRadius = 8;
 constexpr int dragDistance = 10;
+
+bool isVertical(PopoverEdge edge) {
+    return edge == PopoverEdge::minY || edge == PopoverEdge::maxY;
+}
+
+PopoverEdge opposite(PopoverEdge edge) {
+    switch (edge) {
+    case PopoverEdge::minX:
+        return PopoverEdge::maxX;
+    case PopoverEdge::maxX:
+        return PopoverEdge::minX;
+    case PopoverEdge::minY:
+        return PopoverEdge::maxY;
+    case PopoverEdge::maxY:
+        break;
+    }
+    return PopoverEdge::minY;
+}
+
+// The space between the anchor and the screen's edge on one side.
+double room(const QRectF& target, const QRectF& screen, PopoverEdge edge) {
+    switch (edge) {
+    case PopoverEdge::minX:
+        return target.left() - screen.left();
+    case PopoverEdge::maxX:
+        return screen.right() - target.right();
+    case PopoverEdge::minY:
+        return target.top() - screen.top();
+    case PopoverEdge::maxY:
+        break;
+    }
+    return screen.bottom() - target.bottom();
+}
 
 } // namespace
 
@@ -59,6 +94,7 @@ void FormPopoverPanel::show(FormPopover& popover, ViewController& content, const
     m_content = dynamic_cast<QWidget*>(content.view());
     m_anchor = qobject_cast<QWidget*>(anchor.view);
     m_anchorRect = rect;
+    m_preferredEdge = edge;
     m_edge = edge;
     m_contentSize = popover.contentSize().toSize();
     if (m_content) {
@@ -71,15 +107,23 @@ void FormPopoverPanel::show(FormPopover& popover, ViewController& content, const
 }
 
 void FormPopoverPanel::place() {
+    const bool anchored = !m_isDetached && m_anchor;
+    QRectF target;
+    QRectF screen;
+    if (anchored) {
+        target =
+            QRectF(QPointF(m_anchor->mapToGlobal(m_anchorRect.topLeft().toPoint())), m_anchorRect.size());
+        const QScreen* onScreen = QGuiApplication::screenAt(target.center().toPoint());
+        screen = QRectF((onScreen ? onScreen : m_anchor->screen())->availableGeometry());
+        chooseEdge(target, screen);
+    }
     const QMargins margins = contentMargins();
     const QSize size = m_contentSize.grownBy(margins);
     if (m_content)
         m_content->setGeometry(QRect(QPoint(margins.left(), margins.top()), m_contentSize));
     resize(size);
-    if (m_isDetached || !m_anchor)
+    if (!anchored)
         return;
-    const QRectF target(QPointF(m_anchor->mapToGlobal(m_anchorRect.topLeft().toPoint())),
-                        m_anchorRect.size());
     const QPointF centre = target.center();
     QPointF topLeft;
     switch (m_edge) {
@@ -96,22 +140,41 @@ void FormPopoverPanel::place() {
         topLeft = QPointF(target.left() - size.width(), centre.y() - size.height() / 2.0);
         break;
     }
-    move(topLeft.toPoint());
+    // On the screen; a panel larger than the screen keeps its top-left corner on it.
+    topLeft.setX(std::max(screen.left(), std::min(topLeft.x(), screen.right() - size.width())));
+    topLeft.setY(std::max(screen.top(), std::min(topLeft.y(), screen.bottom() - size.height())));
+    const QPoint position = topLeft.toPoint();
+    move(position);
+    // The arrow still points at the anchor, short of the rounded corners.
+    const bool vertical = isVertical(m_edge);
+    const double along = vertical ? centre.x() - position.x() : centre.y() - position.y();
+    const double length = vertical ? size.width() : size.height();
+    constexpr double inset = cornerRadius + arrowSize;
+    m_arrowPosition = std::clamp(along, inset, std::max(inset, length - inset));
+}
+
+void FormPopoverPanel::chooseEdge(const QRectF& target, const QRectF& screen) {
+    m_edge = m_preferredEdge;
+    const QSize size = m_contentSize.grownBy(contentMargins());
+    const double needed = isVertical(m_edge) ? size.height() : size.width();
+    const PopoverEdge other = opposite(m_edge);
+    if (room(target, screen, m_edge) < needed && room(target, screen, other) > room(target, screen, m_edge))
+        m_edge = other;
 }
 
 QPointF FormPopoverPanel::arrowTip() const {
     const QRectF r = geometry();
     switch (m_edge) {
     case PopoverEdge::maxY:
-        return QPointF(r.center().x(), r.top());
+        return QPointF(r.left() + m_arrowPosition, r.top());
     case PopoverEdge::minY:
-        return QPointF(r.center().x(), r.bottom());
+        return QPointF(r.left() + m_arrowPosition, r.bottom());
     case PopoverEdge::maxX:
-        return QPointF(r.left(), r.center().y());
+        return QPointF(r.left(), r.top() + m_arrowPosition);
     case PopoverEdge::minX:
         break;
     }
-    return QPointF(r.right(), r.center().y());
+    return QPointF(r.right(), r.top() + m_arrowPosition);
 }
 
 void FormPopoverPanel::setContentSize(const QSizeF& size, bool) {
@@ -185,23 +248,22 @@ void FormPopoverPanel::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(body, cornerRadius, cornerRadius);
     QPolygonF arrow;
-    const QPointF centre = body.center();
+    const double a = m_arrowPosition;
     switch (m_edge) {
     case PopoverEdge::maxY:
-        arrow << QPointF(centre.x() - arrowSize, body.top()) << QPointF(centre.x(), 0.5)
-              << QPointF(centre.x() + arrowSize, body.top());
+        arrow << QPointF(a - arrowSize, body.top()) << QPointF(a, 0.5) << QPointF(a + arrowSize, body.top());
         break;
     case PopoverEdge::minY:
-        arrow << QPointF(centre.x() - arrowSize, body.bottom()) << QPointF(centre.x(), height() - 0.5)
-              << QPointF(centre.x() + arrowSize, body.bottom());
+        arrow << QPointF(a - arrowSize, body.bottom()) << QPointF(a, height() - 0.5)
+              << QPointF(a + arrowSize, body.bottom());
         break;
     case PopoverEdge::maxX:
-        arrow << QPointF(body.left(), centre.y() - arrowSize) << QPointF(0.5, centre.y())
-              << QPointF(body.left(), centre.y() + arrowSize);
+        arrow << QPointF(body.left(), a - arrowSize) << QPointF(0.5, a)
+              << QPointF(body.left(), a + arrowSize);
         break;
     case PopoverEdge::minX:
-        arrow << QPointF(body.right(), centre.y() - arrowSize) << QPointF(width() - 0.5, centre.y())
-              << QPointF(body.right(), centre.y() + arrowSize);
+        arrow << QPointF(body.right(), a - arrowSize) << QPointF(width() - 0.5, a)
+              << QPointF(body.right(), a + arrowSize);
         break;
     }
     QPainterPath arrowPath;

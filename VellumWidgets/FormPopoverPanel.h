@@ -5,8 +5,10 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-// The window of a popover: a panel with an arrow that points at its anchor. A click outside
-// asks the popover whether to close; dragging the panel turns it into a window of its own.
+// The window of a popover: a panel with an arrow that points at its anchor. It stays on the
+// anchor's screen: without room on the preferred side it opens on the opposite one when that
+// has more, and it slides along the anchor's edge, its arrow still at the anchor. A click
+// outside asks the popover whether to close; dragging the panel turns it into a window of its own.
 class FormPopoverPanel : public QWidget, public FormPopoverWindow {
     Q_OBJECT
 
@@ -20,6 +22,8 @@ public:
     void close(bool animated) override;
 
     bool isDetached() const { return m_isDetached; }
+    // The side of the anchor the panel opened on.
+    PopoverEdge edge() const { return m_edge; }
     // Where the arrow's tip is, in global coordinates.
     QPointF arrowTip() const;
 
@@ -37,12 +41,17 @@ protected:
 private:
     void place();
     QMargins contentMargins() const;
+    // The preferred side of the anchor, or the opposite one when only that has room.
+    void chooseEdge(const QRectF& target, const QRectF& screen);
 
     QPointer<FormPopover> m_popover;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_anchor;
     QRectF m_anchorRect;
+    PopoverEdge m_preferredEdge = PopoverEdge::maxY;
     PopoverEdge m_edge = PopoverEdge::maxY;
+    // The arrow's place along the panel's edge, from the panel's left or top.
+    double m_arrowPosition = 0;
     QSize m_contentSize;
     bool m_isClosing = false;
     bool m_isDetached = false;

@@ -131,16 +131,32 @@ TEST(FormRenderPass, theTitleLineReadsTheTitleOrBackForAnUntitledFormWithBackNav
     }
 }
 
-TEST(FormRenderPass, stickyHeadersLeaveTheDefaultButtonToTheHeader) {
-    for (const Mode mode : {Mode::normal, Mode::stickyHeaders}) {
+TEST(FormRenderPass, stickyHeadersLeaveTheDefaultButtonToTheHeaderOnlyWhenThereIsOne) {
+    struct Case {
+        const char* sentence;
+        Mode mode;
+        std::optional<QString> title;
+        bool backNavigation;
+        bool buttonAmongElements;
+    };
+    const Case cases[] = {
+        {"normal mode keeps the button among the elements", Mode::normal, QStringLiteral("Task"), false,
+         true},
+        {"a sticky header beside the title takes it", Mode::stickyHeaders, QStringLiteral("Task"), false,
+         false},
+        {"the back title makes a header too", Mode::stickyHeaders, std::nullopt, true, false},
+        {"without a title there is no header to hold it", Mode::stickyHeaders, std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
         PlainForm form;
+        form.setTitle(c.title);
         build(form, "t");
         auto save = form.viewFactory()->button();
         save->setLabel(QStringLiteral("save"));
         form.add(save);
         form.setDefaultButton(save);
-        const auto plan = FormRenderPass::begin(form, mode, false);
-        EXPECT_EQ(labels(plan->renderedElements).contains("save"), mode == Mode::normal);
+        const auto plan = FormRenderPass::begin(form, c.mode, c.backNavigation);
+        EXPECT_EQ(labels(plan->renderedElements).contains("save"), c.buttonAmongElements) << c.sentence;
     }
 }
 

@@ -129,3 +129,51 @@ TEST(FormPopoverPanel, aDraggedOffPanelBecomesAWindowThatAClickElsewhereCloses) 
     EXPECT_FALSE(screen.controller.activePopover());
     EXPECT_FALSE(panel->isVisible());
 }
+
+TEST(FormPopoverPanel, staysOnTheScreenOfAMaximisedWindow) {
+    struct Case {
+        const char* sentence;
+        QPoint anchorOffsetFromScreenEnd; // from the bottom-right corner when negative
+        PopoverEdge preferred;
+        PopoverEdge shown;
+    };
+    // The offscreen screen is 800 × 600; the popover is 300 wide and about 100 high.
+    const Case cases[] = {
+        {"below a button at the right edge it slides left", {-60, 40}, PopoverEdge::maxY, PopoverEdge::maxY},
+        {"below a button at the bottom it opens above", {300, -30}, PopoverEdge::maxY, PopoverEdge::minY},
+        {"right of a button at the right edge it opens on the left",
+         {-50, 200},
+         PopoverEdge::maxX,
+         PopoverEdge::minX},
+        {"left of a button at the left edge it opens on the right",
+         {0, 200},
+         PopoverEdge::minX,
+         PopoverEdge::maxX},
+        {"with room it keeps its side", {300, 200}, PopoverEdge::maxY, PopoverEdge::maxY},
+    };
+    for (const Case& c : cases) {
+        Screen screen;
+        const QRect available = screen.window.screen()->availableGeometry();
+        screen.window.setGeometry(available);
+        const QPoint at(
+            c.anchorOffsetFromScreenEnd.x() < 0 ? available.width() + c.anchorOffsetFromScreenEnd.x()
+                                                : c.anchorOffsetFromScreenEnd.x(),
+            c.anchorOffsetFromScreenEnd.y() < 0 ? available.height() + c.anchorOffsetFromScreenEnd.y()
+                                                : c.anchorOffsetFromScreenEnd.y());
+        screen.button->setGeometry(QRect(at, QSize(40, 24)));
+        screen.controller.showPopover(
+            std::make_shared<FormContainerViewController>(std::make_shared<FilterForm>()),
+            {screen.button, QRectF(screen.button->rect())}, false, c.preferred);
+        FormPopoverPanel* panel = screen.panel();
+        ASSERT_TRUE(panel) << c.sentence;
+        EXPECT_EQ(panel->edge(), c.shown) << c.sentence;
+        EXPECT_TRUE(available.contains(panel->geometry())) << c.sentence;
+        const QRectF anchor(QPointF(screen.button->mapToGlobal(QPoint(0, 0))), QSizeF(screen.button->size()));
+        const QPointF tip = panel->arrowTip();
+        if (c.shown == PopoverEdge::maxY || c.shown == PopoverEdge::minY)
+            EXPECT_EQ(tip.x(), anchor.center().x()) << c.sentence;
+        else
+            EXPECT_EQ(tip.y(), anchor.center().y()) << c.sentence;
+        screen.controller.closeActivePopover();
+    }
+}

@@ -172,12 +172,14 @@ TEST(FormViewRenderer, stickyHeadersShowTheButtonsBesideTheTitleAndScrollTheRest
     EXPECT_EQ(renderer.scrollView()->geometry().top(),
               viewOf(*renderer.titleElements().last())->geometry().bottom() + 1);
 
-    // Without a title there is no header, and the default button is shown nowhere.
+    // Without a title there is no header; the default button stays among the elements.
     form->setTitle(std::nullopt);
     shown.controller.render();
     EXPECT_TRUE(renderer.titleElements().isEmpty());
     EXPECT_EQ(renderer.scrollView()->geometry().top(), 8);
-    EXPECT_FALSE(save->button()->isVisibleTo(shown.view));
+    EXPECT_TRUE(renderer.renderedElements().contains(form->save));
+    EXPECT_EQ(save->button()->parentWidget(), save->container());
+    EXPECT_TRUE(save->button()->isVisibleTo(shown.view));
 
     // Without a default button the button goes back to its own element, among the others.
     form->setDefaultButton(nullptr);

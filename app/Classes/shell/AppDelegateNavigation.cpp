@@ -3,6 +3,7 @@
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
+#include "app/Classes/shell/PlaceholderForm.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/PlaceholderWindow.h"
 #include "app/Classes/shell/SegmentedControl.h"
@@ -17,7 +18,6 @@
 #include "Vellum/Form.h"
 #include "Vellum/FormContainerViewController.h"
 #include "Vellum/FormPopover.h"
-#include "VellumWidgets/FormViewFactory.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolBar>
@@ -43,14 +43,6 @@ SegmentedControl* makeSegmentedControl(std::initializer_list<SegmentItem> items)
         ++segment;
     }
     return control;
-}
-
-// The form of a popover whose own form is not part of the program yet: its title, a line
-// that says so, and a button that closes it.
-std::shared_ptr<Form> placeholderForm(const QString& title) {
-    auto form = std::make_shared<Form>(std::nullopt, FormViewFactory::shared(), 320, 0.5);
-    form->showState(title, localized(QStringLiteral("FeatureComesLater")));
-    return form;
 }
 
 QWidget* space(int width) {
@@ -180,10 +172,11 @@ void AppDelegate::showScreen(MainScreen screen) {
         const std::optional<TeamMember>& member = world().teamSession().member();
         if (!member) {
             // The sign-in form comes here once the team forms exist.
-            showPopover(placeholderForm(localized(QStringLiteral("TeamLoginTitle"))), closedForm);
+            showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamLoginTitle"))),
+                        closedForm);
         } else if (member->role() != TeamMember::Role::admin) {
             // The member's own settings form comes here once the team forms exist.
-            showPopover(placeholderForm(member->name()), closedForm);
+            showPopover(std::make_shared<PlaceholderForm>(member->name()), closedForm);
         } else {
             if (!m_teamScreen)
                 m_teamScreen = makeScreen(screen);
@@ -211,10 +204,12 @@ void AppDelegate::showScreen(MainScreen screen) {
         break;
     case MainScreen::teamCreate:
         // The team creation form comes here once the team forms exist.
-        showPopover(placeholderForm(localized(QStringLiteral("TeamCreateTitle"))), closedForm);
+        showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamCreateTitle"))),
+                    closedForm);
         break;
     case MainScreen::login:
-        showPopover(placeholderForm(localized(QStringLiteral("TeamLoginTitle"))), closedForm);
+        showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamLoginTitle"))),
+                    closedForm);
         break;
     case MainScreen::logout:
         world().apiClient().logout(false);

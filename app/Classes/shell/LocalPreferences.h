@@ -20,6 +20,9 @@ class LocalPreferences {
 public:
     explicit LocalPreferences(UserDefaults defaults = UserDefaults::standard());
 
+    // The file the settings live in; the program keeps other per-device state there too.
+    const UserDefaults& defaults() const { return m_defaults; }
+
     // The stored key of a setting: "example.velt.Velt3.LocalPreferences." and the name,
     // except for the two settings that other code reads under their bare name.
     static QString key(const QString& name);

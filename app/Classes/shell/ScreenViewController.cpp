@@ -1,10 +1,25 @@
 #include "app/Classes/shell/ScreenViewController.h"
 
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/Theme.h"
 
+#include "Plinth/Localization.h"
+#include "PlinthWidgets/RoundedButton.h"
 #include "VellumWidgets/FormViewFactory.h"
+
+namespace {
+
+constexpr int kTimeTag = 0;
+constexpr int kRevenueTag = 1;
+
+int shownTag(const DataModel& model) {
+    return model.localPreferences().showRevenue() ? kRevenueTag : kTimeTag;
+}
+
+} // namespace
 
 ScreenViewController::ScreenViewController() : FormPopoverViewController(FormViewFactory::shared()) {}
 
@@ -43,4 +58,30 @@ void ScreenViewController::setSubtitle(const QString& subtitle) {
 
 ControllerView* ScreenViewController::makeView() {
     return new ScreenView(*this);
+}
+
+RoundedButton* ScreenViewController::makeTimeRevenueButton(DataModel& model) {
+    model.addObserver(
+        this,
+        [this, &model](EventProtocol*, const QVariant&) {
+            if (m_timeRevenueButton)
+                m_timeRevenueButton->selectMenuItem(shownTag(model));
+        },
+        DataModel::Event::preferencesChanged);
+    m_timeRevenueButton = new RoundedButton;
+    m_timeRevenueButton->addMenuItem(localized(QStringLiteral("ProjectOptionsTime")), kTimeTag);
+    m_timeRevenueButton->addMenuItem(localized(QStringLiteral("ProjectOptionsRevenue")), kRevenueTag);
+    m_timeRevenueButton->selectMenuItem(shownTag(model));
+    m_timeRevenueButton->setFullWidthMenuAction(true);
+    m_timeRevenueButton->clickedHandler = [&model](RoundedButton*, ClickType type, int tag) {
+        if (type != ClickType::middle)
+            return;
+        model.localPreferences().setShowRevenue(tag == kRevenueTag);
+        model.performAction(DataModel::Event::preferencesChanged);
+    };
+    return m_timeRevenueButton;
+}
+
+RoundedButton* ScreenViewController::timeRevenueButton() const {
+    return m_timeRevenueButton;
 }

@@ -6,7 +6,9 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+class DataModel;
 class QWidget;
+class RoundedButton;
 class SidebarViewController;
 
 // Told when the screen's subtitle changes; the application shows it with the window's title.
@@ -44,6 +46,13 @@ public:
     // Tells the delegate on every assignment, also of the same text.
     void setSubtitle(const QString& subtitle);
 
+    // The options-bar button that switches the figures of every screen between working
+    // hours and revenue. A choice is stored per device and announced as the data model's
+    // `preferencesChanged`, which every screen's button follows. The screen owns the button
+    // once it lists it among its options-bar buttons.
+    RoundedButton* makeTimeRevenueButton(DataModel& model);
+    RoundedButton* timeRevenueButton() const;
+
 protected:
     ControllerView* makeView() override;
 
@@ -53,4 +62,5 @@ private:
     QPointer<QObject> m_subtitleDelegateObject;
     ScreenViewControllerSubtitleDelegate* m_subtitleDelegate = nullptr;
     QString m_subtitle;
+    QPointer<RoundedButton> m_timeRevenueButton;
 };

@@ -10,6 +10,7 @@
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/CrashesTracker.h"
+#include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/Theme.h"
 #include "app/Classes/team/APIClient.h"
@@ -29,6 +30,7 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Logger.h"
 #include "PlinthWidgets/AlertUI.h"
+#include "PlinthWidgets/GlobalHotKeyManager.h"
 
 #include <QtCore/QPointer>
 #include <QtDBus/QDBusConnection>
@@ -112,6 +114,14 @@ std::unique_ptr<MenubarManager> World::Builder::makeMenubarManager(DataModel& mo
     return std::make_unique<MenubarManager>(model, timeTracker, *m_activity, *m_application);
 }
 
+std::unique_ptr<DetachedDialogManager>
+World::Builder::makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker,
+                                          MenubarManager& menubarManager) {
+    return std::make_unique<DetachedDialogManager>(
+        model, timeTracker, menubarManager, std::make_unique<GlobalHotKeyManager>(),
+        RunningApplications::desktop(), DetachedDialogManager::programDialogs(model, timeTracker));
+}
+
 std::unique_ptr<AlertsController> World::Builder::makeAlertsController(DataModel& model, APIClient& apiClient,
                                                                        TimeTracker& timeTracker,
                                                                        TeamSession& teamSession) {
@@ -144,8 +154,10 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
     // The backup daemon and the Shortcuts controller come here once they exist.
     m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
-    // Then, once they exist: the invoicing exchange, the detached-dialog manager and the
-    // reminder controller.
+    // The invoicing exchange comes here once it exists.
+    m_detachedDialogManager =
+        m_builder->makeDetachedDialogManager(*m_model, *m_timeTracker, *m_menubarManager);
+    // The reminder controller comes here once it exists.
     m_alertsController =
         m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker, *m_teamSession);
     // The records filter model comes last, once the records screen exists.

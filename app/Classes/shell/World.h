@@ -18,6 +18,7 @@ class APIClient;
 class CrashesTracker;
 class CrashReporter;
 class DataModel;
+class DetachedDialogManager;
 class DockTile;
 class MenubarManager;
 class LocalPreferences;
@@ -52,6 +53,9 @@ public:
         // The menu-bar manager shows and quits the application through its delegate.
         virtual std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model,
                                                                    TimeTracker& timeTracker);
+        // On the program's own display, with the program's dialogs.
+        virtual std::unique_ptr<DetachedDialogManager>
+        makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker, MenubarManager& menubarManager);
         virtual std::unique_ptr<AlertsController> makeAlertsController(DataModel& model, APIClient& apiClient,
                                                                        TimeTracker& timeTracker,
                                                                        TeamSession& teamSession);
@@ -91,6 +95,7 @@ public:
     APIClient& apiClient() const { return *m_apiClient; }
     TeamMembersModel& membersModel() const { return *m_membersModel; }
     MenubarManager& menubarManager() const { return *m_menubarManager; }
+    DetachedDialogManager& detachedDialogManager() const { return *m_detachedDialogManager; }
     AlertsController& alertsController() const { return *m_alertsController; }
 
     // Loads the store and runs the start-up, then `continuation`; when that has happened
@@ -131,5 +136,6 @@ private:
     std::unique_ptr<APIClient> m_apiClient;
     std::unique_ptr<TeamMembersModel> m_membersModel;
     std::unique_ptr<MenubarManager> m_menubarManager;
+    std::unique_ptr<DetachedDialogManager> m_detachedDialogManager;
     std::unique_ptr<AlertsController> m_alertsController;
 };

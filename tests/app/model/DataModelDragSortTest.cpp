@@ -86,7 +86,7 @@ TEST_F(DataModelDragSortTest, ADropMovesTheObjectNextToItsTargetOrUnderIt) {
     using Rows = std::function<QList<OutlineRow>(Outline&)>;
     using Pick = std::function<AData*(Outline&)>;
     const ExpandCellData expand;
-    const EmptyCellData empty;
+    const EmptyCellData empty(EmptyCellData::CellType::noProjects);
     const struct {
         const char* sentence;
         Rows rows;

@@ -6,6 +6,7 @@
 #include "app/Classes/shell/AnalyticsClient.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/CrashesTracker.h"
+#include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/APIClient.h"
@@ -20,7 +21,9 @@
 #include "platform/session/UserActivityMonitor.h"
 #include "Plinth/Clock.h"
 #include "Plinth/Logger.h"
+#include "PlinthWidgets/GlobalHotKeyManager.h"
 
+#include "FakeRunningApplications.h"
 #include "TestSupport.h"
 
 #include <QtCore/QTemporaryDir>
@@ -106,6 +109,17 @@ public:
         m_made << "menubarManager";
         return std::make_unique<MenubarManager>(model, timeTracker, activity, application);
     }
+    // Without hot keys; the programs in front are the test's.
+    std::unique_ptr<DetachedDialogManager>
+    makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker,
+                              MenubarManager& menubarManager) override {
+        m_made << "detachedDialogManager";
+        auto applications = std::make_unique<FakeRunningApplications>();
+        runningApplications = applications.get();
+        return std::make_unique<DetachedDialogManager>(
+            model, timeTracker, menubarManager, std::make_unique<GlobalHotKeyManager>(QByteArray()),
+            std::move(applications), DetachedDialogManager::programDialogs(model, timeTracker));
+    }
     std::unique_ptr<AlertsController> makeAlertsController(DataModel& model, APIClient& apiClient,
                                                            TimeTracker& timeTracker,
                                                            TeamSession& teamSession) override {
@@ -118,6 +132,7 @@ public:
     QuietDockTile dockTile;
     RecordingAlertPresenter alerts;
     RecordingApplication application;
+    FakeRunningApplications* runningApplications = nullptr;
 
 private:
     QStringList& m_made;

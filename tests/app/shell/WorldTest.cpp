@@ -35,7 +35,7 @@ TEST_F(WorldTest, makesItsObjectsInOrderAfterSettingUpAFreshDevice) {
     World& world = makeWorld();
     EXPECT_EQ(made, (QStringList{"teamSession", "localPreferences", "model", "analyticsTracker",
                                  "crashesTracker", "timeTracker", "apiClient", "membersModel",
-                                 "menubarManager", "alertsController"}));
+                                 "menubarManager", "detachedDialogManager", "alertsController"}));
     EXPECT_TRUE(builder->preferencesInitializedBeforeModel)
         << "the defaults are written before the data model";
     EXPECT_EQ(world.localPreferences().recordsColumns(), 63);

@@ -1,0 +1,129 @@
+#include "app/Classes/shell/DetachedWindow.h"
+
+#include "app/Classes/shell/ScreenView.h"
+
+#include "platform/defaults/UserDefaults.h"
+#include "PlinthWidgets/FlippedEffectView.h"
+#include "Vellum/FormContainerViewController.h"
+
+#include <QtGui/QCloseEvent>
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
+#include <typeinfo>
+
+DetachedWindow::DetachedWindow(std::shared_ptr<ViewController> content, bool resizable)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_content(std::move(content)), m_resizable(resizable) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+DetachedWindow* DetachedWindow::make(std::shared_ptr<ViewController> contentViewController,
+                                     const QString& title, bool fullSize, bool visualEffect, bool resizable) {
+    auto* window = new DetachedWindow(std::move(contentViewController), resizable);
+    if (visualEffect)
+        window->m_backdrop = new FlippedEffectView(window);
+    window->m_contentView = ScreenView::widget(*window->m_content);
+    window->m_contentView->setParent(window);
+    window->m_contentView->show();
+    if (auto* container = dynamic_cast<FormContainerViewController*>(window->m_content.get()))
+        container->addObserver(window, &DetachedWindow::followContentSize,
+                               FormContainerViewController::Event::sizeChanged);
+    // A full-size window shows its content under a title bar without a title.
+    window->setWindowTitle(fullSize ? QString() : title);
+    window->followContentSize();
+    if (resizable)
+        window->setMinimumSize(window->size());
+    return window;
+}
+
+DetachedWindow::~DetachedWindow() {
+    // The content view stays its controller's.
+    if (m_contentView && m_contentView->parent() == this) {
+        m_contentView->hide();
+        m_contentView->setParent(nullptr);
+    }
+}
+
+void DetachedWindow::followContentSize() {
+    const QSize size = m_content->view()->preferredSize().toSize();
+    if (m_resizable)
+        resize(size.expandedTo(minimumSize()));
+    else
+        setFixedSize(size);
+}
+
+void DetachedWindow::setFloating(bool floating) {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, floating);
+    if (visible)
+        QWidget::show();
+}
+
+void DetachedWindow::show(bool restoreFrame, const UserDefaults& frames) {
+    if (isVisible())
+        m_content->viewDidAppear();
+    if (restoreFrame) {
+        // Every window of one kind of content shares the place.
+        const ViewController& content = *m_content;
+        m_frameKey = QStringLiteral("DetachedWindowFrame ") + QLatin1String(typeid(content).name());
+        m_frames = std::make_unique<UserDefaults>(frames);
+        const QVariant stored = m_frames->object(m_frameKey);
+        // A place no screen shows any more (a screen was removed) counts as none.
+        if (stored.typeId() == QMetaType::QPoint && QGuiApplication::screenAt(stored.toPoint()))
+            move(stored.toPoint());
+        else {
+            m_frames->remove(m_frameKey);
+            centre();
+        }
+    } else {
+        centre();
+    }
+    makeKeyAndOrderFront();
+}
+
+void DetachedWindow::makeKeyAndOrderFront() {
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+void DetachedWindow::centre() {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = geometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void DetachedWindow::closeWindow() {
+    m_closing = true;
+    close();
+}
+
+void DetachedWindow::closeEvent(QCloseEvent* event) {
+    if (!m_closing && closeButtonClicked) {
+        event->ignore();
+        closeButtonClicked();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void DetachedWindow::hideEvent(QHideEvent* event) {
+    if (m_frames)
+        m_frames->set(m_frameKey, pos());
+    QWidget::hideEvent(event);
+}
+
+void DetachedWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_backdrop)
+        m_backdrop->setGeometry(rect());
+    m_contentView->setGeometry(rect());
+}
