@@ -9,6 +9,7 @@
 #include <QtCore/QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class EntityDescription;
@@ -88,7 +89,8 @@ private:
     struct ObserverEntry {
         int token;
         int property;
-        Observer observer;
+        // Shared, so that a write takes its snapshot of the key's observers without copying them.
+        std::shared_ptr<const Observer> observer;
     };
 
     const EntityDescription* m_entity = nullptr;

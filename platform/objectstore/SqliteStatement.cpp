@@ -41,8 +41,12 @@ bool SqliteStatement::run() {
 }
 
 void SqliteStatement::reset() {
-    sqlite3_reset(m_statement);
+    rewind();
     sqlite3_clear_bindings(m_statement);
+}
+
+void SqliteStatement::rewind() {
+    sqlite3_reset(m_statement);
     m_failed = false;
 }
 
