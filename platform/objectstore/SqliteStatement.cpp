@@ -41,12 +41,8 @@ bool SqliteStatement::run() {
 }
 
 void SqliteStatement::reset() {
-    rewind();
-    sqlite3_clear_bindings(m_statement);
-}
-
-void SqliteStatement::rewind() {
     sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
     m_failed = false;
 }
 

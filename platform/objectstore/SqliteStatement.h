@@ -25,9 +25,6 @@ public:
     bool run();
     bool failed() const { return m_failed; }
     void reset();
-    // Like reset(), but keeps the bound values, for a statement whose every parameter is bound
-    // again before the next run: a text bound again then reuses the room of the last one.
-    void rewind();
 
     int columnCount() const;
     bool isNull(int column) const;

@@ -275,7 +275,7 @@ void StoreStatements::endWrite() {
 bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
                                 const std::vector<QVariant>& values) {
     if (m_insertEntity == &entity && m_insert) {
-        m_insert->rewind();
+        m_insert->reset();
     } else {
         m_insert = m_connection.prepare(insertSql(entity));
         m_insertEntity = m_insert ? &entity : nullptr;
