@@ -12,6 +12,7 @@
 
 #include <QtCore/QUuid>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -24,6 +25,9 @@ struct CalendarStore::Private {
     mutable std::mutex mutex;
     std::shared_ptr<CalendarDatabase> eventStore;
     DelayedAction delayedAction{CommitDelay};
+    // A request to restart the commit's wait is on its way to the main thread: it covers
+    // every change made before it runs, so further changes need not send another.
+    std::atomic<bool> armQueued{false};
     ChangeSubscriptions cancellables;
 
     std::shared_ptr<CalendarDatabase> database() const {
@@ -44,10 +48,13 @@ struct CalendarStore::Private {
 
     // Arms the commit on the main thread, where the delayed action lives.
     static void armCommit(const std::weak_ptr<Private>& weak) {
+        if (const auto self = weak.lock(); !self || self->armQueued.exchange(true))
+            return;
         MainQueue::async([weak] {
             const auto self = weak.lock();
             if (!self)
                 return;
+            self->armQueued = false;
             self->delayedAction.cancel();
             self->delayedAction.run([weak] {
                 if (const auto store = weak.lock())

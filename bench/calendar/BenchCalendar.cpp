@@ -81,26 +81,35 @@ void BM_Mirror10000IntoAnEmptyCalendar(benchmark::State& state) {
     double withCommit = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QTemporaryDir folder;
-        auto setup = std::make_unique<Setup>(folder);
-        QElapsedTimer clock;
+        auto folder = std::make_unique<QTemporaryDir>();
+        auto setup = std::make_unique<Setup>(*folder);
         state.ResumeTiming();
+        QElapsedTimer clock;
         clock.start();
         bool done = false;
         setup->sync->sync([&] { done = true; });
         spinUntil([&] { return done; });
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         // Destroying the engine commits the events still waiting in memory.
         setup->sync.reset();
-        withCommit += double(clock.elapsed()) / 1000.0;
+        withCommit = double(clock.nsecsElapsed()) / 1e9;
         written = setup->files();
         setup.reset();
+        folder.reset();
         state.ResumeTiming();
     }
     state.counters["events"] = double(written);
-    state.counters["s_with_commit"] = withCommit / double(state.iterations());
+    state.counters["s_with_commit"] = withCommit;
 }
-BENCHMARK(BM_Mirror10000IntoAnEmptyCalendar)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Only the sync is timed, not the set-up nor removing the files afterwards; the CPU column
+// is the main thread's during the sync. Each repetition is one mirroring; the median of
+// three is the figure to read.
+BENCHMARK(BM_Mirror10000IntoAnEmptyCalendar)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 

@@ -106,13 +106,3 @@ void BM_AnimatedChangeOf500RowsDifferingIn10(benchmark::State& state) {
 BENCHMARK(BM_AnimatedChangeOf500RowsDifferingIn10)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

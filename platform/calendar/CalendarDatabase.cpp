@@ -14,12 +14,15 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUuid>
 
+#include <algorithm>
 #include <mutex>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +68,58 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char('\\'));
 }
 
+// What tells whether a file or folder changed since it was read: rewritten in place, replaced,
+// touched or removed. The change time is set by the system alone, so a program that puts
+// the modification time back is still seen.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+qint64 nanoseconds(const timespec& time) {
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+// None when nothing is there.
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
+                     nanoseconds(status.st_ctim)};
+}
+
+// The clock of file times.
+qint64 wallClock() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+// File times move in steps, so a file changed within one step before it was read can
+// change again without a new stamp: what was read is trusted only for stamps older than a
+// step at the time of reading. A time with a fraction of a second comes from a file system
+// that keeps fine times (steps of a clock tick, a few milliseconds); others step by one or
+// two seconds.
+bool isSettled(const std::optional<FileStamp>& stamp, qint64 readAt) {
+    if (!stamp)
+        return true;
+    const qint64 step = stamp->changed % 1'000'000'000 != 0 ? 100'000'000 : 2'000'000'000;
+    return stamp->changed < readAt - step;
+}
+
+// The local zone as the C library converts with it now. Events hold local times, so those
+// read under another zone are read again.
+QByteArray localZoneKey() {
+    tzset();
+    return qgetenv("TZ") + '\n' + tzname[0] + '\n' + tzname[1] + '\n' + QByteArray::number(qint64(timezone)) +
+           '\n' + QByteArray::number(daylight);
+}
+
 // The root's own account, for a root that holds calendar folders directly.
 const QString RootAccount = QStringLiteral(".");
 
@@ -79,10 +134,32 @@ bool isCalendarFolder(const QString& folder) {
 } // namespace
 
 struct CalendarDatabase::Private {
+    // An event file as last read: its stamp then (none for content waiting for commit),
+    // when it was read, and what it holds.
+    struct ReadFile {
+        std::optional<FileStamp> stamp;
+        qint64 readAt = 0;
+        QByteArray content;
+        CalendarFile::EventFile events;
+    };
+    // The calendars as last listed, with the stamps of every folder and file the listing
+    // depends on.
+    struct Listing {
+        QList<CalendarInfo> calendars;
+        QList<QPair<QString, std::optional<FileStamp>>> stamps;
+        qint64 readAt = 0;
+    };
+
     QString root;
     mutable std::mutex mutex;
     // File path -> new content, or nothing for a removal; waiting for commit.
     QHash<QString, std::optional<QByteArray>> pending;
+    // Calendar folder -> its event files by path, so that a query reads and parses only
+    // files that changed since the last one.
+    mutable std::mutex readMutex;
+    mutable QHash<QString, QHash<QString, ReadFile>> readFiles;
+    mutable QByteArray readFilesZone;
+    mutable std::optional<Listing> listing;
 
     CalendarInfo readCalendar(const QFileInfo& folder, const QString& source) const {
         CalendarInfo info;
@@ -97,25 +174,60 @@ struct CalendarDatabase::Private {
         return info;
     }
 
-    // The calendar's item files with the waiting changes laid over them: path -> content.
-    QList<QPair<QString, QByteArray>> items(const QString& folder) const {
-        QMap<QString, QByteArray> files;
+    // The calendar's item files with the waiting changes laid over them, in path order:
+    // path -> the waiting content, or nothing to read the disk.
+    QMap<QString, std::optional<QByteArray>> itemPaths(const QString& folder) const {
+        QMap<QString, std::optional<QByteArray>> files;
         for (const QFileInfo& file :
              QDir(folder).entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name))
-            files.insert(file.filePath(), QByteArray());
+            files.insert(file.filePath(), std::nullopt);
+        const QString prefix = folder + QLatin1Char('/');
         std::lock_guard lock(mutex);
         for (auto it = pending.constBegin(); it != pending.constEnd(); ++it) {
-            if (QFileInfo(it.key()).absolutePath() != QFileInfo(folder).absoluteFilePath())
+            if (!it.key().startsWith(prefix) || it.key().indexOf(QLatin1Char('/'), prefix.size()) >= 0)
                 continue;
             if (it.value())
-                files.insert(it.key(), *it.value());
+                files.insert(it.key(), it.value());
             else
                 files.remove(it.key());
         }
+        return files;
+    }
+
+    QList<QPair<QString, QByteArray>> items(const QString& folder) const {
         QList<QPair<QString, QByteArray>> result;
+        const auto files = itemPaths(folder);
         for (auto it = files.constBegin(); it != files.constEnd(); ++it)
-            result.append({it.key(), it.value().isEmpty() ? readAll(it.key()) : it.value()});
+            result.append({it.key(), it.value() ? *it.value() : readAll(it.key())});
         return result;
+    }
+
+    // The file's events: those read before while its stamp holds or its content is the
+    // same, else read afresh.
+    static ReadFile read(const QString& path, const std::optional<QByteArray>& waiting,
+                         const ReadFile* before) {
+        const qint64 readAt = wallClock();
+        std::optional<FileStamp> stamp;
+        if (!waiting) {
+            stamp = stampOf(path);
+            if (before && before->stamp && before->stamp == stamp && isSettled(before->stamp, before->readAt))
+                return *before;
+        }
+        ReadFile file{stamp, readAt, waiting ? *waiting : readAll(path), {}};
+        // Content seen before, as after this database's own commit, is not parsed again.
+        file.events = before && before->content == file.content ? before->events
+                                                                : CalendarFile::readEventFile(file.content);
+        return file;
+    }
+
+    // Reads content waiting for commit now, so that the next query of its calendar finds it
+    // read: saves are queued while a sync run goes on, queries wait for the run.
+    void readAhead(const QString& folder, const QString& path, const QByteArray& content) const {
+        const QByteArray zone = localZoneKey();
+        ReadFile file{std::nullopt, wallClock(), content, CalendarFile::readEventFile(content)};
+        std::lock_guard lock(readMutex);
+        if (readFilesZone == zone)
+            readFiles[folder].insert(path, std::move(file));
     }
 
     // The file as the next commit leaves it: waiting content first, then the disk. Call
@@ -171,10 +283,34 @@ QList<CalendarAccount> CalendarDatabase::sources() const {
 }
 
 QList<CalendarInfo> CalendarDatabase::calendars() const {
-    QList<CalendarInfo> all;
+    std::optional<Private::Listing> known;
+    {
+        std::lock_guard lock(d->readMutex);
+        known = d->listing;
+    }
+    if (known && std::all_of(known->stamps.cbegin(), known->stamps.cend(), [&](const auto& entry) {
+            return stampOf(entry.first) == entry.second && isSettled(entry.second, known->readAt);
+        }))
+        return known->calendars;
+    Private::Listing listing;
+    listing.readAt = wallClock();
     for (const CalendarAccount& source : sources())
-        all += calendars(source);
-    return all;
+        listing.calendars += calendars(source);
+    // The root lists the accounts and the calendars right in it; each folder in it lists
+    // its calendars or, with its files, makes itself one; each calendar has its name and
+    // colour files.
+    const auto note = [&](const QString& path) { listing.stamps.append({path, stampOf(path)}); };
+    note(d->root);
+    for (const QFileInfo& folder : QDir(d->root).entryInfoList(FolderFilter))
+        note(folder.filePath());
+    for (const CalendarInfo& calendar : std::as_const(listing.calendars)) {
+        const QDir folder(QDir(d->root).filePath(calendar.calendarIdentifier));
+        note(folder.filePath(QStringLiteral("displayname")));
+        note(folder.filePath(QStringLiteral("color")));
+    }
+    std::lock_guard lock(d->readMutex);
+    d->listing = listing;
+    return listing.calendars;
 }
 
 QList<CalendarInfo> CalendarDatabase::calendars(const CalendarAccount& source) const {
@@ -209,14 +345,33 @@ QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, cons
     const QString folder = calendarFolder(calendar.calendarIdentifier);
     if (folder.isEmpty())
         return result;
-    for (const auto& [path, content] : d->items(folder)) {
-        const QString fileName = QFileInfo(path).fileName();
-        for (CalendarEvent& event : CalendarFile::readEvents(content, start, end)) {
+    const QByteArray zone = localZoneKey();
+    QHash<QString, Private::ReadFile> before;
+    {
+        std::lock_guard lock(d->readMutex);
+        if (d->readFilesZone != zone) {
+            d->readFiles.clear();
+            d->readFilesZone = zone;
+        }
+        before = d->readFiles.take(folder);
+    }
+    // Files no longer listed are forgotten.
+    QHash<QString, Private::ReadFile> read;
+    const auto paths = d->itemPaths(folder);
+    for (auto it = paths.constBegin(); it != paths.constEnd(); ++it) {
+        const auto known = before.constFind(it.key());
+        const Private::ReadFile& file = read[it.key()] =
+            Private::read(it.key(), it.value(), known != before.constEnd() ? &known.value() : nullptr);
+        const QString fileName = QFileInfo(it.key()).fileName();
+        for (CalendarEvent& event : CalendarFile::eventsIn(file.events, start, end)) {
             event.calendarIdentifier = calendar.calendarIdentifier;
             event.fileName = fileName;
             result.append(std::move(event));
         }
     }
+    std::lock_guard lock(d->readMutex);
+    if (d->readFilesZone == zone)
+        d->readFiles.insert(folder, std::move(read));
     return result;
 }
 
@@ -262,12 +417,17 @@ bool CalendarDatabase::saveEvent(const CalendarEvent& event, QString* error) {
         return false;
     }
     const QString path = QDir(folder).filePath(fileName);
-    std::lock_guard lock(d->mutex);
-    // An occurrence is written into the file as it stands, so that changes to several
-    // occurrences of one event all stay.
-    if ((saved.original.isEmpty() && saved.fileName.isEmpty()) || saved.occurrenceDate.isValid())
-        saved.original = d->currentContent(path);
-    d->pending.insert(path, CalendarFile::writeEvent(saved));
+    QByteArray content;
+    {
+        std::lock_guard lock(d->mutex);
+        // An occurrence is written into the file as it stands, so that changes to several
+        // occurrences of one event all stay.
+        if ((saved.original.isEmpty() && saved.fileName.isEmpty()) || saved.occurrenceDate.isValid())
+            saved.original = d->currentContent(path);
+        content = CalendarFile::writeEvent(saved);
+        d->pending.insert(path, content);
+    }
+    d->readAhead(folder, path, content);
     return true;
 }
 

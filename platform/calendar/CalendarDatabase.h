@@ -56,8 +56,9 @@ public:
                                              quint32 color, QString* error);
     bool removeCalendar(const CalendarInfo& calendar, QString* error);
 
-    // Files are read afresh by every call, so there is nothing to bring up to date; the
-    // accounts' syncing belongs to the user's sync tool.
+    // Every call looks at the files again (reading only those that changed since the last
+    // one), so there is nothing to bring up to date; the accounts' syncing belongs to the
+    // user's sync tool.
     void refreshSourcesIfNecessary();
 
     // The folder of a calendar identifier, empty when no such calendar exists.

@@ -224,14 +224,25 @@ CalendarEvent eventFrom(icalcomponent* event) {
     return result;
 }
 
-bool overlaps(const QDateTime& eventStart, const QDateTime& eventEnd, const QDateTime& start,
-              const QDateTime& end) {
-    if (!eventStart.isValid())
+std::optional<qint64> msecs(const QDateTime& time) {
+    return time.isValid() ? std::optional(time.toMSecsSinceEpoch()) : std::nullopt;
+}
+
+// A range whose bounds were converted once for many events.
+struct Range {
+    Range(const QDateTime& start, const QDateTime& end) : start(msecs(start)), end(msecs(end)) {}
+    std::optional<qint64> start;
+    std::optional<qint64> end;
+};
+
+bool overlaps(std::optional<qint64> eventStart, std::optional<qint64> eventEnd, const Range& range) {
+    if (!eventStart)
         return false;
-    const QDateTime last = eventEnd.isValid() && eventEnd > eventStart ? eventEnd : eventStart;
-    if (last == eventStart)
-        return (!start.isValid() || eventStart >= start) && (!end.isValid() || eventStart < end);
-    return (!end.isValid() || eventStart < end) && (!start.isValid() || last > start);
+    const qint64 first = *eventStart;
+    const qint64 last = eventEnd && *eventEnd > first ? *eventEnd : first;
+    if (last == first)
+        return (!range.start || first >= *range.start) && (!range.end || first < *range.end);
+    return (!range.end || first < *range.end) && (!range.start || last > *range.start);
 }
 
 // The occurrence a changed copy replaces, as an instant.
@@ -397,28 +408,43 @@ icalcomponent* detachOccurrence(icalcomponent* root, icalcomponent* event, const
 namespace CalendarFile {
 
 std::optional<CalendarEvent> readEvent(const QByteArray& data) {
+    return readEventFile(data).event;
+}
+
+EventFile readEventFile(const QByteArray& data) {
+    EventFile file;
     Component root = parse(data);
     icalcomponent* event = master(root.get(), ICAL_VEVENT_COMPONENT);
     if (!event)
-        return std::nullopt;
-    CalendarEvent result = eventFrom(event);
-    result.original = data;
-    return result;
+        return file;
+    file.event = eventFrom(event);
+    file.event->original = data;
+    file.repeats = repeats(event);
+    file.start = msecs(file.event->startDate);
+    file.end = msecs(file.event->endDate);
+    return file;
 }
 
 QList<CalendarEvent> readEvents(const QByteArray& data, const QDateTime& start, const QDateTime& end) {
+    return eventsIn(readEventFile(data), start, end);
+}
+
+QList<CalendarEvent> eventsIn(const EventFile& file, const QDateTime& start, const QDateTime& end) {
     QList<CalendarEvent> result;
+    if (!file.event)
+        return result;
+    const Range range(start, end);
+    if (!file.repeats) {
+        if (overlaps(file.start, file.end, range))
+            result.append(*file.event);
+        return result;
+    }
+    const CalendarEvent& series = *file.event;
+    const QByteArray& data = series.original;
     Component root = parse(data);
     icalcomponent* event = master(root.get(), ICAL_VEVENT_COMPONENT);
     if (!event)
         return result;
-    CalendarEvent series = eventFrom(event);
-    series.original = data;
-    if (!repeats(event)) {
-        if (overlaps(series.startDate, series.endDate, start, end))
-            result.append(series);
-        return result;
-    }
     QMap<QDateTime, icalcomponent*> overrides = overridesOf(root.get(), series.identifier);
     const qint64 length = series.startDate.secsTo(series.endDate);
     const qint64 days = series.startDate.daysTo(series.endDate);
@@ -433,7 +459,7 @@ QList<CalendarEvent> readEvents(const QByteArray& data, const QDateTime& start, 
         }
         item.occurrenceDate = occurrence;
         item.original = data;
-        if (overlaps(item.startDate, item.endDate, start, end))
+        if (overlaps(msecs(item.startDate), msecs(item.endDate), range))
             result.append(item);
     };
     const QList<QDateTime> starts = occurrenceStarts(event, end);

@@ -76,6 +76,15 @@ struct CustomSplitViewController::Private {
     QPointer<SplitPane> rightPane;
     QVariantAnimation animation;
     std::function<void()> animationCompletion;
+
+    // Slides the right pane from where it stands to `reveal`; the completion runs at the end.
+    void slideRightPane(double reveal, std::function<void()> completion) {
+        animation.stop();
+        animationCompletion = std::move(completion);
+        animation.setStartValue(rightPane->reveal());
+        animation.setEndValue(reveal);
+        animation.start();
+    }
 };
 
 CustomSplitViewController::CustomSplitViewController() : d(std::make_unique<Private>()) {
@@ -149,11 +158,7 @@ void CustomSplitViewController::expandLastItem(bool animated, std::function<void
             completion();
         return;
     }
-    d->animation.stop();
-    d->animationCompletion = std::move(completion);
-    d->animation.setStartValue(d->rightPane->reveal());
-    d->animation.setEndValue(1.0);
-    d->animation.start();
+    d->slideRightPane(1.0, std::move(completion));
 }
 
 void CustomSplitViewController::collapseLastItem(std::function<void()> completion) {
@@ -162,9 +167,5 @@ void CustomSplitViewController::collapseLastItem(std::function<void()> completio
             completion();
         return;
     }
-    d->animation.stop();
-    d->animationCompletion = std::move(completion);
-    d->animation.setStartValue(d->rightPane->reveal());
-    d->animation.setEndValue(0.0);
-    d->animation.start();
+    d->slideRightPane(0.0, std::move(completion));
 }

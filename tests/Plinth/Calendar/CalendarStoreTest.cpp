@@ -13,6 +13,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 using TestSupport::spinFor;
@@ -42,6 +45,24 @@ protected:
         QFile::remove(path(relative));
         QFile::rename(temporary, path(relative));
     }
+
+    // Another program rewriting a file in place and putting its modification time back, as
+    // a write within one tick of the file system's clock leaves it.
+    void rewriteInPlace(const QString& relative, const QByteArray& bytes) const {
+        const QByteArray name = QFile::encodeName(path(relative));
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+    }
+
+    // The store trusts what it read only from files that had not changed for two seconds
+    // by then; older files are skipped while they show no change.
+    static void letTheFilesSettle() { spinFor(2100); }
 
     static QByteArray eventText(const char* uid, const char* summary, const char* start) {
         return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\nUID:") +
@@ -386,6 +407,65 @@ TEST_F(CalendarStoreTest, anEventFileRewrittenInPlaceIsNoticed) {
     file.write(eventText("e", "After", "20240310T100000Z"));
     file.close();
     ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+}
+
+TEST_F(CalendarStoreTest, anEventFileChangedAfterItWasReadIsReadAgain) {
+    writeFile(path(QStringLiteral("home/work/e.ics")), eventText("e", "Before", "20240310T100000Z"));
+    writeFile(path(QStringLiteral("home/work/gone.ics")), eventText("gone", "Gone", "20240311T100000Z"));
+    letTheFilesSettle();
+    CalendarStore store(root());
+    store.requestAccess();
+    const auto titles = [&] {
+        QStringList list;
+        for (const CalendarEvent& event : store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd))
+            list << event.title;
+        return list;
+    };
+    ASSERT_EQ(titles(), QStringList({"Before", "Gone"}));
+
+    // Same file, same size, same modification time.
+    rewriteInPlace(QStringLiteral("home/work/e.ics"), eventText("e", "Behind", "20240310T100000Z"));
+    QFile::remove(path(QStringLiteral("home/work/gone.ics")));
+    EXPECT_EQ(titles(), QStringList({"Behind"}));
+    // Replaced the way sync tools do, and back again with the first name.
+    writeAsOtherProgram(QStringLiteral("home/work/gone.ics"), eventText("gone", "Again", "20240311T100000Z"));
+    EXPECT_EQ(titles(), QStringList({"Behind", "Again"}));
+}
+
+TEST_F(CalendarStoreTest, aCalendarRenamedOrAddedAfterTheCalendarsWereReadIsSeen) {
+    letTheFilesSettle();
+    CalendarStore store(root());
+    store.requestAccess();
+    ASSERT_TRUE(store.calendar(QStringLiteral("home/work")));
+    EXPECT_EQ(store.calendar(QStringLiteral("home/work"))->title, QStringLiteral("Work"));
+    EXPECT_FALSE(store.calendar(QStringLiteral("home/later")));
+
+    rewriteInPlace(QStringLiteral("home/work/displayname"), "Desk\n");
+    ASSERT_TRUE(store.calendar(QStringLiteral("home/work")));
+    EXPECT_EQ(store.calendar(QStringLiteral("home/work"))->title, QStringLiteral("Desk"));
+    QDir().mkpath(path(QStringLiteral("home/later")));
+    EXPECT_TRUE(store.calendar(QStringLiteral("home/later")));
+    // A folder in the root that gets an event becomes a calendar of the root's own account.
+    EXPECT_FALSE(store.calendar(QStringLiteral("./empty")));
+    writeFile(path(QStringLiteral("empty/trip.ics")), eventText("trip", "Trip", "20240310T100000Z"));
+    EXPECT_TRUE(store.calendar(QStringLiteral("./empty")));
+}
+
+TEST_F(CalendarStoreTest, eventsReadInOneTimeZoneAreReadAgainInAnother) {
+    writeFile(path(QStringLiteral("home/work/e.ics")), eventText("e", "Call", "20240305T100000Z"));
+    CalendarStore store(root());
+    store.requestAccess();
+    const QDateTime start(QDate(2024, 3, 5), QTime(10, 0), QTimeZone::utc());
+    auto events = store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].startDate, start);
+    EXPECT_EQ(events[0].startDate.time(), QTime(11, 0));
+
+    TestSupport::TimeZoneGuard newYork("America/New_York");
+    events = store.eventsFor(QStringLiteral("home/work"), RangeStart, RangeEnd);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].startDate, start);
+    EXPECT_EQ(events[0].startDate.time(), QTime(5, 0));
 }
 
 TEST_F(CalendarStoreTest, savingStampsTheEventWithTheProgramsNow) {

@@ -2,6 +2,9 @@
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/DataFilter.h"
+#include "app/Classes/model/entities/Project.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/team/TeamSession.h"
 
@@ -55,6 +58,14 @@ protected:
         for (T* object : objects)
             list.append(object->value(QLatin1String(key)).toString());
         return list;
+    }
+
+    // A task of `type` named `name` at `sortIndex` in the project.
+    ATask* task(Project* in, TaskType type, const char* name, int sortIndex) {
+        ATask* made = model->createTask(in, type);
+        made->setValue(QStringLiteral("name"), QLatin1String(name));
+        made->setValue(QStringLiteral("sortIndex"), sortIndex);
+        return made;
     }
 
     static QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {

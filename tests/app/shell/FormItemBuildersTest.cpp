@@ -80,12 +80,6 @@ protected:
         made->setToOne(QStringLiteral("relatedCategory"), in);
         return made;
     }
-    ATask* task(Project* in, TaskType type, const char* name, int sortIndex) {
-        ATask* made = model->createTask(in, type);
-        made->setValue(QStringLiteral("name"), QLatin1String(name));
-        made->setValue(QStringLiteral("sortIndex"), sortIndex);
-        return made;
-    }
     std::shared_ptr<FormElementDropDown> list() const {
         return HeadlessFormViewFactory::shared()->dropDown();
     }

@@ -53,12 +53,6 @@ protected:
         made->setToOne(QStringLiteral("relatedCategory"), in);
         return made;
     }
-    ATask* task(Project* in, TaskType type, const char* name, int sortIndex) {
-        ATask* made = model->createTask(in, type);
-        made->setValue(QStringLiteral("name"), QLatin1String(name));
-        made->setValue(QStringLiteral("sortIndex"), sortIndex);
-        return made;
-    }
 
     // The row of the object called `name`, wherever it stands in the outline.
     QModelIndex row(const QString& name, const QModelIndex& parent = {}) const {

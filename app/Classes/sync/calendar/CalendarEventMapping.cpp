@@ -61,12 +61,15 @@ void copyRecordToEvent(const ATaskRecord& record, CalendarEvent& event) {
 
 namespace CalendarEventMapping {
 
-bool isReconcilable(const ATaskRecord& record) {
-    if (record.isDeleted() || !record.timeEnd() || !record.timeStart() || !record.dateValue(LastModifiedKey))
+Window::Window(const QDateTime& now)
+    : from(now.toMSecsSinceEpoch() - SecondsBack * 1000), to(now.toMSecsSinceEpoch() + SecondsAhead * 1000) {}
+
+bool isReconcilable(const ATaskRecord& record, const Window& window) {
+    if (record.isDeleted() || !record.dateValue(LastModifiedKey))
         return false;
-    const QDateTime now = Clock::now();
-    return *record.timeStart() < now.addSecs(SecondsAhead) &&
-           record.effectiveTimeEnd() > now.addSecs(-SecondsBack);
+    const std::optional<QDateTime> start = record.timeStart();
+    const std::optional<QDateTime> end = record.timeEnd();
+    return start && end && start->toMSecsSinceEpoch() < window.to && end->toMSecsSinceEpoch() > window.from;
 }
 
 bool isAllDayEvent(const ATaskRecord& record) {
@@ -90,21 +93,22 @@ QString title(const ATaskRecord& record) {
 std::optional<QString> calendarEventRecordID(const CalendarEvent& event) {
     if (event.url.isEmpty())
         return std::nullopt;
-    const QString last = event.url.section(QLatin1Char('/'), -1);
+    const QString last = event.url.mid(event.url.lastIndexOf(QLatin1Char('/')) + 1);
     if (last.isEmpty())
         return std::nullopt;
     return last;
 }
 
-void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store) {
-    if (!isReconcilable(record))
+void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store,
+              const Window& window) {
+    if (!isReconcilable(record, window))
         return;
     const QDateTime recordModified = *record.dateValue(LastModifiedKey);
     const QDateTime eventModified = event.lastModifiedDate.isValid()
                                         ? event.lastModifiedDate
                                         : recordModified.addSecs(-UnknownEventAgeSeconds);
     const bool differ = apart(event.startDate, *record.timeStart()) ||
-                        apart(event.endDate, record.effectiveTimeEnd()) ||
+                        apart(event.endDate, *record.timeEnd()) ||
                         event.notes.trimmed() != record.stringValue(QStringLiteral("note")).trimmed();
     if (!differ && !forceUpdateCalendar)
         return;
@@ -125,10 +129,10 @@ void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalenda
 }
 
 std::optional<CalendarEvent> createEvent(ATaskRecord& record, const QString& calendarIdentifier,
-                                         CalendarStore& store) {
+                                         CalendarStore& store, const Window& window) {
     // Stamping a record that is never written to the calendar would make it look changed
     // in the future.
-    if (!isReconcilable(record))
+    if (!isReconcilable(record, window))
         return std::nullopt;
     std::optional<CalendarEvent> event = store.createEvent(calendarIdentifier);
     if (!event)
@@ -141,7 +145,7 @@ std::optional<CalendarEvent> createEvent(ATaskRecord& record, const QString& cal
     if (QUrl(link, QUrl::StrictMode).isValid())
         event->url = link;
     record.setValue(LastModifiedKey, now.addSecs(NewEventLeadSeconds));
-    syncItem(*event, record, true, store);
+    syncItem(*event, record, true, store, window);
     return event;
 }
 

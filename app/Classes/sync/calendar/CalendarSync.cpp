@@ -21,6 +21,7 @@
 #include <QtCore/QSet>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -107,6 +108,11 @@ struct CalendarSync::Private : std::enable_shared_from_this<CalendarSync::Privat
     LocalPreferences& preferences() const { return model.localPreferences(); }
     std::optional<QString> calendarID() const { return preferences().calendarSyncCalendarID(); }
 
+    // Announcements of other threads waiting for the main thread, in order. A run makes one
+    // per record and event; one task on the main queue carries all that have gathered.
+    std::mutex announcementsMutex;
+    QList<QPair<Event, QVariant>> announcements;
+
     // Delivered on the main thread, in the order announced.
     void announce(Event event, const QVariant& data = {}) {
         if (MainQueue::isMainThread()) {
@@ -114,10 +120,25 @@ struct CalendarSync::Private : std::enable_shared_from_this<CalendarSync::Privat
                 owner->performAction(event, data);
             return;
         }
-        MainQueue::async([weak = weak_from_this(), event, data] {
+        {
+            std::lock_guard lock(announcementsMutex);
+            announcements.append({event, data});
+            if (announcements.size() > 1)
+                return;
+        }
+        MainQueue::async([weak = weak_from_this()] {
             const std::shared_ptr<Private> self = weak.lock();
-            if (self && self->owner)
-                self->owner->performAction(event, data);
+            if (!self)
+                return;
+            QList<QPair<Event, QVariant>> due;
+            {
+                std::lock_guard lock(self->announcementsMutex);
+                due.swap(self->announcements);
+            }
+            for (const auto& [event, data] : std::as_const(due)) {
+                if (self->owner)
+                    self->owner->performAction(event, data);
+            }
         });
     }
 
@@ -132,8 +153,12 @@ struct CalendarSync::Private : std::enable_shared_from_this<CalendarSync::Privat
     void finishRun(std::function<void()> completion);
     QList<CalendarEvent> processChangesFromDatabase(const QList<CalendarEvent>& allCalendarItems,
                                                     const QStringList& newOrModifiedRecordIDs,
-                                                    const QStringList& deletedRecordsIDs);
-    void validateCalendarEvents(const QList<CalendarEvent>& calendarItems);
+                                                    const QStringList& deletedRecordsIDs,
+                                                    const CalendarEventMapping::Window& window);
+    QHash<QString, ATaskRecord*> linkedRecords(const QList<CalendarEvent>& events) const;
+    void validateCalendarEvents(const QList<CalendarEvent>& calendarItems,
+                                const QHash<QString, ATaskRecord*>& records,
+                                const CalendarEventMapping::Window& window);
     void scheduleSync();
     void disable();
     void deleteExistingEventsInOldSourceIfNeeded();
@@ -198,7 +223,11 @@ void CalendarSync::Private::runBatch(const QList<CalendarEvent>& events, std::fu
             deleted << uniqueID;
     }
     LOG_TO_FILE(QStringLiteral("modified: %1, deleted: %2").arg(changed.size()).arg(deleted.size()));
-    validateCalendarEvents(processChangesFromDatabase(events, changed, deleted));
+    const CalendarEventMapping::Window window(Clock::now());
+    // Fetched while no record of the run has changed yet: a fetch holds every changed object
+    // of the context against the whole list of identifiers.
+    const QHash<QString, ATaskRecord*> records = linkedRecords(events);
+    validateCalendarEvents(processChangesFromDatabase(events, changed, deleted, window), records, window);
     for (const auto& entry : batch)
         changes.remove(entry.first);
     model.coreDataCoordinator().save([weak = weak_from_this(), completion] {
@@ -230,10 +259,9 @@ void CalendarSync::Private::finishRun(std::function<void()> completion) {
         completion();
 }
 
-QList<CalendarEvent>
-CalendarSync::Private::processChangesFromDatabase(const QList<CalendarEvent>& allCalendarItems,
-                                                  const QStringList& newOrModifiedRecordIDs,
-                                                  const QStringList& deletedRecordsIDs) {
+QList<CalendarEvent> CalendarSync::Private::processChangesFromDatabase(
+    const QList<CalendarEvent>& allCalendarItems, const QStringList& newOrModifiedRecordIDs,
+    const QStringList& deletedRecordsIDs, const CalendarEventMapping::Window& window) {
     const std::optional<QString> identifier = calendarID();
     if (!identifier) {
         syncAborted = true;
@@ -247,10 +275,10 @@ CalendarSync::Private::processChangesFromDatabase(const QList<CalendarEvent>& al
         if (record->uniqueID().isEmpty() || dynamic_cast<FixedRateTaskRecord*>(record) || !record->timeEnd())
             continue;
         if (std::optional<CalendarEvent> event = events.take(record->uniqueID())) {
-            CalendarEventMapping::syncItem(*event, *record, true, calendarStore);
+            CalendarEventMapping::syncItem(*event, *record, true, calendarStore, window);
         } else {
             LOG_TO_FILE(QStringLiteral("record w/o calendar event found, creating new event"));
-            if (!CalendarEventMapping::createEvent(*record, *identifier, calendarStore))
+            if (!CalendarEventMapping::createEvent(*record, *identifier, calendarStore, window))
                 continue;
         }
         progress();
@@ -264,19 +292,26 @@ CalendarSync::Private::processChangesFromDatabase(const QList<CalendarEvent>& al
     return events.remaining();
 }
 
-void CalendarSync::Private::validateCalendarEvents(const QList<CalendarEvent>& calendarItems) {
-    LOG_TO_FILE(QStringLiteral("calendarItems: ") + QString::number(calendarItems.size()));
+// The records that the links of the events name, by unique identifier; one fetch for all
+// of them rather than one per event.
+QHash<QString, ATaskRecord*> CalendarSync::Private::linkedRecords(const QList<CalendarEvent>& events) const {
     QStringList linked;
-    for (const CalendarEvent& event : calendarItems) {
+    for (const CalendarEvent& event : events) {
         if (hasLink(event))
             linked << CalendarEventMapping::calendarEventRecordID(event).value_or(QString());
     }
-    // One fetch for all of them rather than one per event.
     QHash<QString, ATaskRecord*> records;
     for (ATaskRecord* record : fetch<ATaskRecord>(*model.coreDataCoordinator().context(), linked)) {
         if (!records.contains(record->uniqueID()))
             records.insert(record->uniqueID(), record);
     }
+    return records;
+}
+
+void CalendarSync::Private::validateCalendarEvents(const QList<CalendarEvent>& calendarItems,
+                                                   const QHash<QString, ATaskRecord*>& records,
+                                                   const CalendarEventMapping::Window& window) {
+    LOG_TO_FILE(QStringLiteral("calendarItems: ") + QString::number(calendarItems.size()));
     QSet<QString> seen;
     for (CalendarEvent event : calendarItems) {
         // Events this program did not make are never touched.
@@ -287,7 +322,7 @@ void CalendarSync::Private::validateCalendarEvents(const QList<CalendarEvent>& c
         if (!record)
             calendarStore.deleteCalendarEvent(event);
         else
-            CalendarEventMapping::syncItem(event, *record, false, calendarStore);
+            CalendarEventMapping::syncItem(event, *record, false, calendarStore, window);
         // The first event of a link stays.
         if (seen.contains(event.url)) {
             if (record)
