@@ -74,11 +74,14 @@ public:
     void userNotificationAction(NotificationController::Action action, const QVariantMap& userInfo);
     // Registered for pushes: the token goes to the team server while signed in.
     void didRegisterForRemoteNotifications(const QByteArray& deviceToken);
+    // A push arrived: its sync runs, then the reminders are rebuilt.
+    void didReceiveRemoteNotification(const QVariantMap& userInfo);
     // The token as lower-case hexadecimal text, two digits a byte.
     static QString deviceTokenText(const QByteArray& deviceToken);
 
     // The windows.
     void windowDidBecomeMain() override;
+    void windowDidResignMain() override;
     void windowShouldClose() override;
     // The preferences window closes: the first time, the user is asked about usage figures
     // and crash reports.
@@ -142,6 +145,8 @@ private:
     void activateIgnoringOtherApps();
 
     void observeSyncEvents();
+    void startSyncSpinner();
+    void stopSyncSpinner();
     void recordSyncError(std::function<void()> click);
     void showErrorButtonIfNeeded();
     void showTeamError(const QString& messageKey, const QString& iconName);
@@ -175,6 +180,8 @@ private:
     SyncSpinner* m_syncSpinner = nullptr;
     ActionButton* m_syncErrorButton = nullptr;
     bool m_hasSyncErrors = false;
+    // The last sync started because the main window became main.
+    QDateTime m_lastSyncDate;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
     bool m_startUpCompleted = false;
     bool m_terminationPending = false;

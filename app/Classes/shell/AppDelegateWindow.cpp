@@ -6,7 +6,9 @@
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/tracking/TimeTracker.h"
+#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
@@ -18,8 +20,18 @@
 #include <QtGui/QDesktopServices>
 
 void AppDelegate::windowDidBecomeMain() {
-    // A full sync and the news check run here, at most once a minute, once they exist.
+    // Coming back to the window brings the data up to date, at most once a minute. The news
+    // check joins it once the news exist.
+    const QDateTime now = Clock::now();
+    if (m_lastSyncDate.secsTo(now) > 60) {
+        m_lastSyncDate = now;
+        world().syncController().syncAll();
+    }
     world().analyticsTracker().track({QStringLiteral("active")}, std::nullopt, 3600, false);
+}
+
+void AppDelegate::windowDidResignMain() {
+    world().reminderController().requestRebuild();
 }
 
 void AppDelegate::windowShouldClose() {
@@ -156,9 +168,10 @@ void AppDelegate::finishTermination(bool quit) {
         // A last sync that takes too long does not keep the program from ending.
         m_terminateAppDelayWorker = std::make_unique<DelayedAction>(m_terminateFallbackDelay);
         m_terminateAppDelayWorker->run([self] {
-            // The sync controller's work is cancelled here once it exists.
-            if (self)
-                self->replyToApplicationShouldTerminate(true);
+            if (!self)
+                return;
+            self->world().syncController().cancelAll();
+            self->replyToApplicationShouldTerminate(true);
         });
     }
     m_lastSync([self, quit] {
