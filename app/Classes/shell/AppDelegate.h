@@ -45,6 +45,10 @@ public:
     MainWindow* window() const { return m_window.get(); }
     World& world() const;
 
+    // The argument with which the desktop's autostart entry starts the program at login.
+    static QString loginLaunchArgument();
+    // Started at login: the window stays behind the others. Before the launch.
+    void setLaunchedAtLogin(bool launched) { m_launchedAtLogin = launched; }
     // Launch, in this order. The second loads the store; the start-up completion follows
     // once it has loaded.
     void applicationWillFinishLaunching();
@@ -185,6 +189,7 @@ private:
     QDateTime m_lastSyncDate;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
     bool m_startUpCompleted = false;
+    bool m_launchedAtLogin = false;
     bool m_terminationPending = false;
     bool m_terminationAnswered = false;
     int m_terminationRound = 0;
