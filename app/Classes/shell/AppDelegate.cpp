@@ -61,6 +61,10 @@ World& AppDelegate::world() const {
     return m_world ? *m_world : World::shared();
 }
 
+QString AppDelegate::loginLaunchArgument() {
+    return QStringLiteral("--login-item");
+}
+
 void AppDelegate::applicationWillFinishLaunching() {
     AppMover::moveIfNecessary();
     if (AppMover::isMoving())
@@ -72,9 +76,12 @@ void AppDelegate::applicationWillFinishLaunching() {
 void AppDelegate::initializeModels() {
     if (AppMover::isMoving())
         return;
-    // Started by the login item: the login item may quit, and the window stays behind the others.
-    if (Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID)) {
+    // Started by the login item: the login item may quit. Started at login, by it or by the
+    // desktop's autostart entry: the window stays behind the others.
+    const bool loginItemRunning = Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID);
+    if (loginItemRunning)
         m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::loginKill);
+    if (loginItemRunning || m_launchedAtLogin) {
         m_window->setAttribute(Qt::WA_ShowWithoutActivating);
         m_window->show();
         m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);

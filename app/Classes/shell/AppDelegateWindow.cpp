@@ -113,6 +113,7 @@ void AppDelegate::applicationShouldTerminate() {
     }
     m_terminationPending = true;
     m_terminationAnswered = false;
+    ++m_terminationRound;
     LOG_TO_FILE(QStringLiteral("🔴 Terminate App"));
     DataModel& model = world().model();
     QPointer<AppDelegate> self(this);
@@ -149,40 +150,42 @@ void AppDelegate::applicationShouldTerminate() {
 
 void AppDelegate::sessionWillEnd() {
     // There is no time to ask: what is open is saved and running timers keep running, as
-    // with "quit and keep running".
+    // with "quit and keep running". It overrides a quit under way, a cancelled one too.
     LOG_TO_FILE(QStringLiteral("🔴 Terminate App"));
     if (m_terminateAppAlert)
         m_terminateAppAlert->close();
     m_terminationPending = true;
     m_terminationAnswered = false;
+    ++m_terminationRound;
     QPointer<AppDelegate> self(this);
     world().model().coreDataCoordinator().save([self] {
         if (self)
-            self->replyToApplicationShouldTerminate(true);
+            self->finishTermination(true);
     });
 }
 
 void AppDelegate::finishTermination(bool quit) {
     QPointer<AppDelegate> self(this);
+    const int round = m_terminationRound;
     if (quit) {
         // A last sync that takes too long does not keep the program from ending.
         m_terminateAppDelayWorker = std::make_unique<DelayedAction>(m_terminateFallbackDelay);
-        m_terminateAppDelayWorker->run([self] {
+        m_terminateAppDelayWorker->run([self, round] {
             if (!self)
                 return;
             self->world().syncController().cancelAll();
-            self->replyToApplicationShouldTerminate(true);
+            self->replyToApplicationShouldTerminate(round, true);
         });
     }
-    m_lastSync([self, quit] {
+    m_lastSync([self, round, quit] {
         if (self)
-            self->replyToApplicationShouldTerminate(quit);
+            self->replyToApplicationShouldTerminate(round, quit);
     });
 }
 
-void AppDelegate::replyToApplicationShouldTerminate(bool terminate) {
-    // The fallback and the sync may both answer: the first answer decides.
-    if (m_terminationAnswered)
+void AppDelegate::replyToApplicationShouldTerminate(int round, bool terminate) {
+    // The fallback and the sync may both answer: the first answer of the latest quit decides.
+    if (round != m_terminationRound || m_terminationAnswered)
         return;
     m_terminationAnswered = true;
     m_terminationPending = false;
