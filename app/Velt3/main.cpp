@@ -20,15 +20,18 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QStringList arguments = QApplication::arguments().mid(1);
+    const bool launchedAtLogin = arguments.contains(AppDelegate::loginLaunchArgument());
     SingleInstance instance(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID);
     if (!instance.registerInstance() && QDBusConnection::sessionBus().isConnected()) {
-        if (instance.handOver(arguments))
+        // Started at login while the user has started it already: it stays as it is.
+        if (launchedAtLogin || instance.handOver(arguments))
             return 0;
         std::fputs("Velt3 is running already but does not answer.\n", stderr);
         return 1;
     }
 
     AppDelegate delegate;
+    delegate.setLaunchedAtLogin(launchedAtLogin);
     instance.openHandler = [&delegate](const QString& url) {
         delegate.applicationShouldHandleReopen();
         delegate.handleURLEvent(url);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkRequest>
 
@@ -37,6 +38,8 @@ QString CloudResponse::reason() const {
 CloudError cloudErrorFor(const CloudResponse& response, CloudErrorCode notFound) {
     if (response.status == 0) {
         switch (response.networkError) {
+        case QNetworkReply::AuthenticationRequiredError:
+            return CloudError::make(CloudErrorCode::notAuthenticated, response.networkErrorText);
         case QNetworkReply::ConnectionRefusedError:
         case QNetworkReply::HostNotFoundError:
         case QNetworkReply::NetworkSessionFailedError:
@@ -140,6 +143,19 @@ void CloudDatabase::Private::send(const QByteArray& verb, const QString& path, c
                                   QNetworkReply** replyOut) {
     Q_ASSERT(QThread::currentThread() == &thread);
     const CloudServerConfiguration server = snapshot();
+    // Without a server nothing leaves: every request answers as the account check does, so
+    // a run that overlaps it never reports a network failure instead of the missing server.
+    if (!server.isConfigured()) {
+        if (replyOut)
+            *replyOut = nullptr;
+        QTimer::singleShot(0, context, [done = std::move(done)] {
+            CloudResponse response;
+            response.networkError = QNetworkReply::AuthenticationRequiredError;
+            response.networkErrorText = QStringLiteral("No sync server is set");
+            done(response);
+        });
+        return;
+    }
     if (!network)
         network = new QNetworkAccessManager(context);
     QString base = server.serverURL.toString(QUrl::FullyEncoded | QUrl::RemoveQuery | QUrl::RemoveFragment);

@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AlertsController.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/tracking/TimeTracker.h"
 
@@ -13,14 +14,16 @@
 #include <QtCore/QPointer>
 
 AlertsController::AlertsController(DataModel& model, APIClient& apiClient, TimeTracker& timeTracker,
-                                   TeamSession& teamSession)
-    : m_model(model), m_apiClient(apiClient), m_timeTracker(timeTracker), m_teamSession(teamSession),
-      m_exit([](int status) { QCoreApplication::exit(status); }) {
+                                   CalendarSync& calendarSync, TeamSession& teamSession)
+    : m_model(model), m_apiClient(apiClient), m_timeTracker(timeTracker), m_calendarSync(calendarSync),
+      m_teamSession(teamSession), m_exit([](int status) { QCoreApplication::exit(status); }) {
     m_model.addObserver(this, &AlertsController::databaseError, DataModel::Event::databaseError);
     m_apiClient.addObserver(this, &AlertsController::clientTooOld,
                             APIClient::ClientStateChange::minClientVersion);
     m_timeTracker.addObserver(this, &AlertsController::startedNotLoggedIn,
                               TimeTracker::Event::startedNotLoggedIn);
+    m_calendarSync.addObserver(this, &AlertsController::calendarAccessError,
+                               CalendarSync::Event::calendarAccessError);
 }
 
 AlertsController::~AlertsController() = default;
@@ -65,4 +68,9 @@ void AlertsController::startedNotLoggedIn() {
     showAlert(localized(QStringLiteral("TeamTitle")), QStringLiteral("WarningIcon"),
               localized(QStringLiteral("TeamLoggedOutStartTimer")),
               localized(QStringLiteral("okButtonTitle")));
+}
+
+void AlertsController::calendarAccessError() {
+    showAlert(localized(QStringLiteral("SyncStatusHeadline")), QStringLiteral("WarningIcon"),
+              localized(QStringLiteral("CalendarAccessError")), localized(QStringLiteral("okButtonTitle")));
 }

@@ -7,20 +7,21 @@
 #include <optional>
 
 class APIClient;
+class CalendarSync;
 class DataModel;
 class TeamSession;
 class TimeTracker;
 
 // Shows the program-wide alerts of the models' failures, never the same alert twice at a
 // time: a database error (after which the program ends), a client too old for the team
-// server, a team timer started while signed out.
+// server, a team timer started while signed out, no access to the calendars.
 class AlertsController : public QObject {
 public:
     // After the database error the program ends with this status.
     static constexpr int databaseErrorExitStatus = 1;
 
     AlertsController(DataModel& model, APIClient& apiClient, TimeTracker& timeTracker,
-                     TeamSession& teamSession);
+                     CalendarSync& calendarSync, TeamSession& teamSession);
     ~AlertsController() override;
 
     // Texts are localised already. An alert with the same title, message and first button as
@@ -39,10 +40,12 @@ private:
     void databaseError(const QVariant& error);
     void clientTooOld();
     void startedNotLoggedIn();
+    void calendarAccessError();
 
     DataModel& m_model;
     APIClient& m_apiClient;
     TimeTracker& m_timeTracker;
+    CalendarSync& m_calendarSync;
     TeamSession& m_teamSession;
     std::optional<QString> m_currentAlertHash;
     std::function<void(int status)> m_exit;

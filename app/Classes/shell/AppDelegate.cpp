@@ -6,9 +6,11 @@
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 
 #include "platform/session/SystemClockMonitor.h"
+#include "Plinth/Clock.h"
 #include "Plinth/DelayedAction.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
@@ -27,7 +29,7 @@ AppDelegate* g_current = nullptr;
 
 AppDelegate::AppDelegate(World* world)
     : m_world(world), m_window(std::make_unique<MainWindow>()),
-      m_interAppCommBridge(std::make_unique<InterAppCommBridge>()) {
+      m_interAppCommBridge(std::make_unique<InterAppCommBridge>()), m_lastSyncDate(Clock::now()) {
     g_current = this;
     m_window->setDelegate(this);
     m_terminationHandler = [this](bool terminate) {
@@ -38,8 +40,9 @@ AppDelegate::AppDelegate(World* world)
         m_window->closeForGood();
         QCoreApplication::quit();
     };
-    // The sync controller's full sync runs here once it exists; until then nothing waits.
-    m_lastSync = [](std::function<void()> done) { done(); };
+    m_lastSync = [this](std::function<void()> done) {
+        this->world().syncController().syncAll(std::move(done));
+    };
     m_screenMaker = [](MainScreen screen) { return makePlaceholderScreen(screen); };
     setupMainMenu();
 }
@@ -58,6 +61,10 @@ World& AppDelegate::world() const {
     return m_world ? *m_world : World::shared();
 }
 
+QString AppDelegate::loginLaunchArgument() {
+    return QStringLiteral("--login-item");
+}
+
 void AppDelegate::applicationWillFinishLaunching() {
     AppMover::moveIfNecessary();
     if (AppMover::isMoving())
@@ -69,9 +76,12 @@ void AppDelegate::applicationWillFinishLaunching() {
 void AppDelegate::initializeModels() {
     if (AppMover::isMoving())
         return;
-    // Started by the login item: the login item may quit, and the window stays behind the others.
-    if (Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID)) {
+    // Started by the login item: the login item may quit. Started at login, by it or by the
+    // desktop's autostart entry: the window stays behind the others.
+    const bool loginItemRunning = Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID);
+    if (loginItemRunning)
         m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::loginKill);
+    if (loginItemRunning || m_launchedAtLogin) {
         m_window->setAttribute(Qt::WA_ShowWithoutActivating);
         m_window->show();
         m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);
@@ -80,6 +90,12 @@ void AppDelegate::initializeModels() {
         activateIgnoringOtherApps();
     }
     observeSyncEvents();
+    // The cloud database's changes from other machines reach the program as pushes.
+    world().syncController().setRemoteNotificationHandler(
+        [self = QPointer<AppDelegate>(this)](const QVariantMap& userInfo) {
+            if (self)
+                self->didReceiveRemoteNotification(userInfo);
+        });
     showScreen(MainScreen::loading);
     LOG_TO_FILE(QStringLiteral("🟢 Start App"));
     QPointer<AppDelegate> self(this);

@@ -45,6 +45,10 @@ public:
     MainWindow* window() const { return m_window.get(); }
     World& world() const;
 
+    // The argument with which the desktop's autostart entry starts the program at login.
+    static QString loginLaunchArgument();
+    // Started at login: the window stays behind the others. Before the launch.
+    void setLaunchedAtLogin(bool launched) { m_launchedAtLogin = launched; }
     // Launch, in this order. The second loads the store; the start-up completion follows
     // once it has loaded.
     void applicationWillFinishLaunching();
@@ -74,11 +78,14 @@ public:
     void userNotificationAction(NotificationController::Action action, const QVariantMap& userInfo);
     // Registered for pushes: the token goes to the team server while signed in.
     void didRegisterForRemoteNotifications(const QByteArray& deviceToken);
+    // A push arrived: its sync runs, then the reminders are rebuilt.
+    void didReceiveRemoteNotification(const QVariantMap& userInfo);
     // The token as lower-case hexadecimal text, two digits a byte.
     static QString deviceTokenText(const QByteArray& deviceToken);
 
     // The windows.
     void windowDidBecomeMain() override;
+    void windowDidResignMain() override;
     void windowShouldClose() override;
     // The preferences window closes: the first time, the user is asked about usage figures
     // and crash reports.
@@ -93,8 +100,8 @@ public:
     // Quitting: asks first while a timer runs, saves, waits for a last sync (at most 10 s)
     // and then ends the program; the answer comes later in every case.
     void applicationShouldTerminate();
-    // The desktop session is ending, or the program was told to end from outside: it saves
-    // and ends without asking.
+    // The desktop session is ending, or the program was told to end from outside: it saves,
+    // waits for a last sync as a quit does and ends without asking.
     void sessionWillEnd();
     WarningAlert* terminateAppAlert() const { return m_terminateAppAlert.get(); }
     DelayedAction* terminateAppDelayWorker() const { return m_terminateAppDelayWorker.get(); }
@@ -142,6 +149,8 @@ private:
     void activateIgnoringOtherApps();
 
     void observeSyncEvents();
+    void startSyncSpinner();
+    void stopSyncSpinner();
     void recordSyncError(std::function<void()> click);
     void showErrorButtonIfNeeded();
     void showTeamError(const QString& messageKey, const QString& iconName);
@@ -149,7 +158,8 @@ private:
     void closeRestoreProgress();
 
     void finishTermination(bool quit);
-    void replyToApplicationShouldTerminate(bool terminate);
+    // `round` is the quit the answer belongs to; an answer to an earlier one is dropped.
+    void replyToApplicationShouldTerminate(int round, bool terminate);
     void showConsentPrompt();
 
     World* m_world;
@@ -175,10 +185,14 @@ private:
     SyncSpinner* m_syncSpinner = nullptr;
     ActionButton* m_syncErrorButton = nullptr;
     bool m_hasSyncErrors = false;
+    // The last sync started because the main window became main.
+    QDateTime m_lastSyncDate;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
     bool m_startUpCompleted = false;
+    bool m_launchedAtLogin = false;
     bool m_terminationPending = false;
     bool m_terminationAnswered = false;
+    int m_terminationRound = 0;
     double m_terminateFallbackDelay = 10.0;
     std::function<void(bool)> m_terminationHandler;
     std::function<void(std::function<void()>)> m_lastSync;

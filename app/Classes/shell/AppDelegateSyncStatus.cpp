@@ -4,8 +4,12 @@
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/calendar/CalendarSync.h"
+#include "app/Classes/sync/CloudKitSync.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSession.h"
+#include "app/Classes/team/TeamSync.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/AlertUI.h"
@@ -26,7 +30,10 @@ void AppDelegate::observeSyncEvents() {
             showScreen(admin ? MainScreen::team : MainScreen::projects);
         },
         Change::login);
-    // The spinner follows the sync controller's start, progress and end once it exists.
+    SyncController& sync = world().syncController();
+    for (auto event : {SyncController::Event::syncStarted, SyncController::Event::syncUpdated})
+        sync.addObserver(this, &AppDelegate::startSyncSpinner, event);
+    sync.addObserver(this, &AppDelegate::stopSyncSpinner, SyncController::Event::syncFinished);
     // Each team failure leaves the error button, whose click tells it.
     struct TeamError {
         Change change;
@@ -58,7 +65,30 @@ void AppDelegate::observeSyncEvents() {
             });
         },
         Change::auth);
-    // The team and cloud sync errors are recorded here once those syncs exist.
+    const auto recordSyncStatus = [this](EventProtocol*, const QVariant& data) {
+        if (data.typeId() != QMetaType::QString)
+            return;
+        recordSyncError([message = data.toString()] {
+            AlertUI::showAlert(localized(QStringLiteral("SyncStatusHeadline")), QStringLiteral("WarningIcon"),
+                               message, localized(QStringLiteral("okButtonTitle")));
+        });
+    };
+    world().teamSync().addObserver(this, recordSyncStatus, TeamSync::Event::syncError);
+    CloudKitSync& cloud = sync.cloudKitSync();
+    cloud.addObserver(this, recordSyncStatus, CloudKitSync::Event::syncError);
+    cloud.addObserver(
+        this,
+        [this](EventProtocol*, const QVariant&) {
+            // There is no updater on this platform: the second button only closes the alert.
+            recordSyncError([] {
+                AlertUI::showAlert(localized(QStringLiteral("SyncUnknownVersionTitle")),
+                                   QStringLiteral("WarningIcon"),
+                                   localized(QStringLiteral("SyncUnknownVersionInfo")),
+                                   localized(QStringLiteral("DownloadUpdate")),
+                                   localized(QStringLiteral("closeButtonTitle")));
+            });
+        },
+        CloudKitSync::Event::syncUnknownModel);
     DataModel& model = world().model();
     model.addObserver(
         this, [this](EventProtocol*, const QVariant& data) { showRestoreProgress(data); },
@@ -74,9 +104,27 @@ void AppDelegate::recordSyncError(std::function<void()> click) {
     m_syncErrorButton->clickedHandler = [click = std::move(click)](ActionButton*) { click(); };
 }
 
+void AppDelegate::startSyncSpinner() {
+    if (!m_syncSpinner || !m_syncSpinner->isHidden())
+        return;
+    m_syncSpinner->startAnimation(1.5);
+    m_syncErrorButton->hide();
+    m_syncSpinner->show();
+    m_hasSyncErrors = false;
+}
+
+void AppDelegate::stopSyncSpinner() {
+    if (!m_syncSpinner || m_syncSpinner->isHidden())
+        return;
+    m_syncSpinner->hide();
+    m_syncSpinner->stopAnimation();
+    showErrorButtonIfNeeded();
+}
+
 void AppDelegate::showErrorButtonIfNeeded() {
-    // While a sync runs, its errors wait for its end: the sync engines are asked here once they exist.
-    if (!m_hasSyncErrors || !m_syncErrorButton)
+    // While a sync runs, its errors wait for its end.
+    if (!m_hasSyncErrors || !m_syncErrorButton || world().teamSync().isSyncing() ||
+        world().calendarSync().isSyncing() || world().syncController().cloudKitSync().isSyncing())
         return;
     const QImage image = Images::named(QStringLiteral("SyncWarning"));
     const QImage tinted = Images::tinted(image, NamedColors::named(QStringLiteral("cellWarningColor")));

@@ -3,9 +3,11 @@
 #include "app/Classes/shell/PlaceholderWindow.h"
 #include "app/Classes/shell/URLCommand.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSession.h"
 #include "app/Classes/tracking/TimeTracker.h"
+#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
@@ -111,4 +113,12 @@ void AppDelegate::didRegisterForRemoteNotifications(const QByteArray& deviceToke
     // The token names this device to the team server: it goes there and into no log.
     if (world().teamSession().member())
         world().apiClient().registerDeviceToken(deviceTokenText(deviceToken));
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& userInfo) {
+    QPointer<ReminderController> reminders(&world().reminderController());
+    world().syncController().syncFromUserInfo(userInfo, [reminders] {
+        if (reminders)
+            reminders->requestRebuild();
+    });
 }

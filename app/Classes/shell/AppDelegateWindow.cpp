@@ -6,7 +6,9 @@
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/tracking/TimeTracker.h"
+#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
@@ -18,8 +20,18 @@
 #include <QtGui/QDesktopServices>
 
 void AppDelegate::windowDidBecomeMain() {
-    // A full sync and the news check run here, at most once a minute, once they exist.
+    // Coming back to the window brings the data up to date, at most once a minute. The news
+    // check joins it once the news exist.
+    const QDateTime now = Clock::now();
+    if (m_lastSyncDate.secsTo(now) > 60) {
+        m_lastSyncDate = now;
+        world().syncController().syncAll();
+    }
     world().analyticsTracker().track({QStringLiteral("active")}, std::nullopt, 3600, false);
+}
+
+void AppDelegate::windowDidResignMain() {
+    world().reminderController().requestRebuild();
 }
 
 void AppDelegate::windowShouldClose() {
@@ -101,6 +113,7 @@ void AppDelegate::applicationShouldTerminate() {
     }
     m_terminationPending = true;
     m_terminationAnswered = false;
+    ++m_terminationRound;
     LOG_TO_FILE(QStringLiteral("🔴 Terminate App"));
     DataModel& model = world().model();
     QPointer<AppDelegate> self(this);
@@ -137,39 +150,42 @@ void AppDelegate::applicationShouldTerminate() {
 
 void AppDelegate::sessionWillEnd() {
     // There is no time to ask: what is open is saved and running timers keep running, as
-    // with "quit and keep running".
+    // with "quit and keep running". It overrides a quit under way, a cancelled one too.
     LOG_TO_FILE(QStringLiteral("🔴 Terminate App"));
     if (m_terminateAppAlert)
         m_terminateAppAlert->close();
     m_terminationPending = true;
     m_terminationAnswered = false;
+    ++m_terminationRound;
     QPointer<AppDelegate> self(this);
     world().model().coreDataCoordinator().save([self] {
         if (self)
-            self->replyToApplicationShouldTerminate(true);
+            self->finishTermination(true);
     });
 }
 
 void AppDelegate::finishTermination(bool quit) {
     QPointer<AppDelegate> self(this);
+    const int round = m_terminationRound;
     if (quit) {
         // A last sync that takes too long does not keep the program from ending.
         m_terminateAppDelayWorker = std::make_unique<DelayedAction>(m_terminateFallbackDelay);
-        m_terminateAppDelayWorker->run([self] {
-            // The sync controller's work is cancelled here once it exists.
-            if (self)
-                self->replyToApplicationShouldTerminate(true);
+        m_terminateAppDelayWorker->run([self, round] {
+            if (!self)
+                return;
+            self->world().syncController().cancelAll();
+            self->replyToApplicationShouldTerminate(round, true);
         });
     }
-    m_lastSync([self, quit] {
+    m_lastSync([self, round, quit] {
         if (self)
-            self->replyToApplicationShouldTerminate(quit);
+            self->replyToApplicationShouldTerminate(round, quit);
     });
 }
 
-void AppDelegate::replyToApplicationShouldTerminate(bool terminate) {
-    // The fallback and the sync may both answer: the first answer decides.
-    if (m_terminationAnswered)
+void AppDelegate::replyToApplicationShouldTerminate(int round, bool terminate) {
+    // The fallback and the sync may both answer: the first answer of the latest quit decides.
+    if (round != m_terminationRound || m_terminationAnswered)
         return;
     m_terminationAnswered = true;
     m_terminationPending = false;

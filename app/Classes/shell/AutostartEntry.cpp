@@ -7,11 +7,11 @@
 
 namespace {
 
-// A path as one argument of an entry's Exec key: quoted, with the characters the quoting
+// One argument of an entry's Exec key: quoted, with the characters the quoting
 // reserves escaped, and "%" doubled so that it is no field code.
-QString execArgument(const QString& path) {
+QString execArgument(const QString& argument) {
     QString quoted;
-    for (const QChar c : path) {
+    for (const QChar c : argument) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             quoted += QLatin1Char('\\');
         quoted += c;
@@ -24,8 +24,8 @@ QString execArgument(const QString& path) {
 
 } // namespace
 
-AutostartEntry::AutostartEntry(QString identifier, QString program)
-    : m_identifier(std::move(identifier)), m_program(std::move(program)) {}
+AutostartEntry::AutostartEntry(QString identifier, QString program, QStringList arguments)
+    : m_identifier(std::move(identifier)), m_program(std::move(program)), m_arguments(std::move(arguments)) {}
 
 QString AutostartEntry::folder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -41,6 +41,9 @@ bool AutostartEntry::isEnabled() const {
 }
 
 QString AutostartEntry::contents() const {
+    QStringList exec{execArgument(m_program)};
+    for (const QString& argument : m_arguments)
+        exec.append(execArgument(argument));
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Name=Velt3\n"
@@ -49,7 +52,7 @@ QString AutostartEntry::contents() const {
                           "Terminal=false\n"
                           "NoDisplay=true\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(execArgument(m_program));
+        .arg(exec.join(QLatin1Char(' ')));
 }
 
 bool AutostartEntry::setEnabled(bool enabled) {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 // The desktop's record that starts a program when the user logs in: an XDG autostart
 // entry, "<identifier>.desktop" in the autostart folder of the user's configuration.
 class AutostartEntry {
 public:
-    // `program` is the absolute path of the executable the entry starts.
-    AutostartEntry(QString identifier, QString program);
+    // `program` is the absolute path of the executable the entry starts, with `arguments`.
+    AutostartEntry(QString identifier, QString program, QStringList arguments = {});
 
     // "$XDG_CONFIG_HOME/autostart" (by default "~/.config/autostart").
     static QString folder();
@@ -21,4 +22,5 @@ public:
 private:
     QString m_identifier;
     QString m_program;
+    QStringList m_arguments;
 };

@@ -100,10 +100,11 @@ void EmptyListEntryCell::configure(const EmptyCellData& data) {
 
     if (data.type() == EmptyCellData::CellType::loading) {
         m_syncSpinnerContainer->show();
-        QPointer<SyncSpinner> spinner(m_syncSpinner);
-        MainQueue::async([spinner] {
-            if (spinner)
-                spinner->startAnimation(kSpinnerTurnSeconds);
+        QPointer<EmptyListEntryCell> self(this);
+        MainQueue::async([self] {
+            // A cell reused meanwhile for another placeholder keeps its hidden spinner still.
+            if (self && !self->m_syncSpinnerContainer->isHidden())
+                self->m_syncSpinner->startAnimation(kSpinnerTurnSeconds);
         });
     }
     layoutContent();

@@ -323,7 +323,10 @@ void FormTaskSelection::setFilter(const DataFilter& filter) {
 }
 
 void FormTaskSelection::reload() {
-    m_filterInput->setValue(m_filter.searchTerm);
+    // While the user types, the field already holds the term: writing it again would move
+    // the cursor to the end and drop the field's undo steps.
+    if (m_filterInput->value() != m_filter.searchTerm)
+        m_filterInput->setValue(m_filter.searchTerm);
     rebuildOutline();
     if (!std::exchange(m_reloaded, true)) {
         if (!m_outlineView->model())

@@ -402,7 +402,8 @@ void LocalPreferences::setShowDockAndOrMenuBar(int value) {
 
 void LocalPreferences::updateAutostartState() const {
     // At login the desktop starts the program itself: it is its own login item.
-    AutostartEntry entry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath());
+    AutostartEntry entry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath(),
+                         {AppDelegate::loginLaunchArgument()});
     if (!entry.setEnabled(systemAutoStart()))
         LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
 }

@@ -1,5 +1,6 @@
 #include "app/Classes/shell/World.h"
 
+#include "app/Classes/export/GrandTotalSyncManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
@@ -13,15 +14,25 @@
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/Theme.h"
+#include "app/Classes/sync/calendar/CalendarSync.h"
+#include "app/Classes/sync/CalendarSyncSlot.h"
+#include "app/Classes/sync/CloudSyncSettings.h"
+#include "app/Classes/sync/SharedDataCoordinatorApp.h"
+#include "app/Classes/sync/SyncController.h"
+#include "app/Classes/sync/TeamSyncSlot.h"
 #include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/LockedKeychainStore.h"
 #include "app/Classes/team/OAuth2Handler.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/team/TeamServerSettings.h"
 #include "app/Classes/team/TeamSession.h"
+#include "app/Classes/team/TeamSync.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
+#include "app/SharedClasses/CloudKitCoordinator.h"
 #include "app/SharedClasses/MenubarManager.h"
+#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
@@ -78,6 +89,17 @@ std::unique_ptr<DataModel> World::Builder::makeDataModel(std::shared_ptr<LocalPr
     return std::make_unique<DataModel>(std::move(localPreferences), std::move(teamSession));
 }
 
+std::unique_ptr<CloudKitCoordinator>
+World::Builder::makeCloudKitCoordinator(LocalPreferences& localPreferences) {
+    auto coordinator = std::make_unique<CloudKitCoordinator>();
+    // The password is read from the keychain only when it is needed.
+    if (localPreferences.cloudSyncState() == 1) {
+        LockedKeychainStore keychain(QStringLiteral("example.velt.Velt3."));
+        CloudSyncSettings(localPreferences, keychain).apply(*coordinator);
+    }
+    return coordinator;
+}
+
 std::unique_ptr<AnalyticsTracker> World::Builder::makeAnalyticsTracker(DataModel& model) {
     return std::make_unique<AnalyticsTracker>(model, m_defaults, AnalyticsTracker::makeClient());
 }
@@ -103,6 +125,32 @@ std::unique_ptr<APIClient> World::Builder::makeAPIClient(DataModel& model, TeamS
                                                                        endpoint));
 }
 
+std::unique_ptr<SharedDataCoordinatorApp>
+World::Builder::makeSharedDataCoordinator(CloudKitCoordinator& coordinator, DataModel& model,
+                                          TimeTracker& timeTracker) {
+    return std::make_unique<SharedDataCoordinatorApp>(coordinator, model, &timeTracker, m_defaults);
+}
+
+std::unique_ptr<TeamSync> World::Builder::makeTeamSync(DataModel& model, APIClient& apiClient,
+                                                       TeamSession& teamSession) {
+    return std::make_unique<TeamSync>(model, apiClient, teamSession);
+}
+
+std::unique_ptr<CalendarSync> World::Builder::makeCalendarSync(DataModel& model) {
+    return std::make_unique<CalendarSync>(model);
+}
+
+std::unique_ptr<SyncController> World::Builder::makeSyncController(CloudKitCoordinator& coordinator,
+                                                                   SharedDataCoordinatorApp& sharedData,
+                                                                   DataModel& model, TeamSync& teamSync,
+                                                                   TeamSession& teamSession,
+                                                                   CalendarSync& calendarSync) {
+    auto controller = std::make_unique<SyncController>(coordinator, sharedData, model, m_activity.get());
+    controller->setTeamSync(makeTeamSyncSlot(teamSync, teamSession));
+    controller->setCalendarSync(makeCalendarSyncSlot(calendarSync, model.localPreferences()));
+    return controller;
+}
+
 std::unique_ptr<TeamMembersModel> World::Builder::makeMembersModel(APIClient& apiClient,
                                                                    TeamSession& teamSession) {
     return std::make_unique<TeamMembersModel>(&apiClient, &teamSession);
@@ -114,6 +162,10 @@ std::unique_ptr<MenubarManager> World::Builder::makeMenubarManager(DataModel& mo
     return std::make_unique<MenubarManager>(model, timeTracker, *m_activity, *m_application);
 }
 
+std::unique_ptr<GrandTotalSyncManager> World::Builder::makeGrandTotalSyncManager() {
+    return std::make_unique<GrandTotalSyncManager>();
+}
+
 std::unique_ptr<DetachedDialogManager>
 World::Builder::makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker,
                                           MenubarManager& menubarManager) {
@@ -122,10 +174,16 @@ World::Builder::makeDetachedDialogManager(DataModel& model, TimeTracker& timeTra
         RunningApplications::desktop(), DetachedDialogManager::programDialogs(model, timeTracker));
 }
 
+std::unique_ptr<ReminderController> World::Builder::makeReminderController(DataModel& model,
+                                                                           TimeTracker& timeTracker) {
+    return std::make_unique<ReminderController>(model, timeTracker);
+}
+
 std::unique_ptr<AlertsController> World::Builder::makeAlertsController(DataModel& model, APIClient& apiClient,
                                                                        TimeTracker& timeTracker,
+                                                                       CalendarSync& calendarSync,
                                                                        TeamSession& teamSession) {
-    return std::make_unique<AlertsController>(model, apiClient, timeTracker, teamSession);
+    return std::make_unique<AlertsController>(model, apiClient, timeTracker, calendarSync, teamSession);
 }
 
 World& World::shared() {
@@ -144,26 +202,33 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
         m_localPreferences->resetToDefaults();
 
     m_model = m_builder->makeDataModel(m_localPreferences, m_teamSession);
-    // The cloud-database coordinator comes here once the cloud sync exists.
+    m_cloudKitCoordinator = m_builder->makeCloudKitCoordinator(*m_localPreferences);
     m_analyticsTracker = m_builder->makeAnalyticsTracker(*m_model);
     m_crashesTracker = m_builder->makeCrashesTracker(*m_model);
     m_timeTracker = m_builder->makeTimeTracker(*m_model, *m_teamSession);
     m_apiClient = m_builder->makeAPIClient(*m_model, *m_teamSession);
-    // Then, once they exist: the shared-data coordinator with the working-times model, the
-    // sync controller and the news controller.
+    m_sharedDataCoordinator =
+        m_builder->makeSharedDataCoordinator(*m_cloudKitCoordinator, *m_model, *m_timeTracker);
+    // The sync controller's engines, in the order it takes them: team, calendar, cloud.
+    m_teamSync = m_builder->makeTeamSync(*m_model, *m_apiClient, *m_teamSession);
+    m_calendarSync = m_builder->makeCalendarSync(*m_model);
+    m_syncController = m_builder->makeSyncController(*m_cloudKitCoordinator, *m_sharedDataCoordinator,
+                                                     *m_model, *m_teamSync, *m_teamSession, *m_calendarSync);
+    // The news controller comes here once it exists.
     m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
     // The backup daemon and the Shortcuts controller come here once they exist.
     m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
-    // The invoicing exchange comes here once it exists.
+    m_grandTotalSyncManager = m_builder->makeGrandTotalSyncManager();
     m_detachedDialogManager =
         m_builder->makeDetachedDialogManager(*m_model, *m_timeTracker, *m_menubarManager);
-    // The reminder controller comes here once it exists.
-    m_alertsController =
-        m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker, *m_teamSession);
+    m_reminderController = m_builder->makeReminderController(*m_model, *m_timeTracker);
+    m_alertsController = m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker,
+                                                         *m_calendarSync, *m_teamSession);
     // The records filter model comes last, once the records screen exists.
 
     ModelEnvironment::setMembersModel(m_membersModel.get());
     ModelEnvironment::setFormatter(&m_formatter);
+    ModelEnvironment::setGrandTotalSyncManager(m_grandTotalSyncManager.get());
 }
 
 World::~World() {
@@ -171,6 +236,8 @@ World::~World() {
         ModelEnvironment::setMembersModel(nullptr);
     if (ModelEnvironment::formatter() == &m_formatter)
         ModelEnvironment::setFormatter(nullptr);
+    if (ModelEnvironment::grandTotalSyncManager() == m_grandTotalSyncManager.get())
+        ModelEnvironment::setGrandTotalSyncManager(nullptr);
 }
 
 void World::loadStores(std::function<void()> continuation) {
@@ -222,7 +289,7 @@ void World::storesDidLoad() {
                                          QStringLiteral("/logs"));
     FileErrorLogger::setEnabled(m_localPreferences->enableDebugLogging());
     updateFormatters();
-    // The sync controller is set up here once it exists.
+    m_syncController->setup();
     m_analyticsTracker->setTrackingEnabled(m_localPreferences->trackingEnabled());
     m_analyticsTracker->track({QStringLiteral("start")});
     m_analyticsTracker->track({QStringLiteral("install")}, QStringLiteral("install"));
@@ -249,7 +316,11 @@ void World::storesDidLoad() {
 void World::finishStartUp() {
     m_isInitialized = true;
     m_isInitializing = false;
-    // The first sync chain starts here, and the reminders follow it, once both exist.
+    QPointer<ReminderController> reminders(m_reminderController.get());
+    m_syncController->syncAll([reminders] {
+        if (reminders)
+            reminders->requestRebuild();
+    });
     m_model->performAction(DataModel::Event::preferencesChanged);
     m_model->addObserver(
         this,

@@ -15,15 +15,22 @@ class ApplicationControl;
 class AlertsController;
 class AnalyticsTracker;
 class APIClient;
+class CalendarSync;
+class CloudKitCoordinator;
 class CrashesTracker;
 class CrashReporter;
 class DataModel;
 class DetachedDialogManager;
 class DockTile;
+class GrandTotalSyncManager;
 class MenubarManager;
 class LocalPreferences;
+class ReminderController;
+class SharedDataCoordinatorApp;
+class SyncController;
 class TeamMembersModel;
 class TeamSession;
+class TeamSync;
 class TimeTracker;
 class UserActivityMonitor;
 
@@ -44,20 +51,41 @@ public:
         virtual std::shared_ptr<LocalPreferences> makeLocalPreferences();
         virtual std::unique_ptr<DataModel> makeDataModel(std::shared_ptr<LocalPreferences> localPreferences,
                                                          std::shared_ptr<TeamSession> teamSession);
+        // Pointed at the cloud server of this machine's settings while cloud sync is on.
+        virtual std::unique_ptr<CloudKitCoordinator>
+        makeCloudKitCoordinator(LocalPreferences& localPreferences);
         virtual std::unique_ptr<AnalyticsTracker> makeAnalyticsTracker(DataModel& model);
         virtual std::unique_ptr<CrashesTracker> makeCrashesTracker(DataModel& model);
         virtual std::unique_ptr<TimeTracker> makeTimeTracker(DataModel& model, TeamSession& teamSession);
         virtual std::unique_ptr<APIClient> makeAPIClient(DataModel& model, TeamSession& teamSession);
+        virtual std::unique_ptr<SharedDataCoordinatorApp>
+        makeSharedDataCoordinator(CloudKitCoordinator& coordinator, DataModel& model,
+                                  TimeTracker& timeTracker);
+        virtual std::unique_ptr<TeamSync> makeTeamSync(DataModel& model, APIClient& apiClient,
+                                                       TeamSession& teamSession);
+        virtual std::unique_ptr<CalendarSync> makeCalendarSync(DataModel& model);
+        // The chain over the cloud engine it makes and the team and calendar engines given;
+        // it syncs after every wake-up.
+        virtual std::unique_ptr<SyncController> makeSyncController(CloudKitCoordinator& coordinator,
+                                                                   SharedDataCoordinatorApp& sharedData,
+                                                                   DataModel& model, TeamSync& teamSync,
+                                                                   TeamSession& teamSession,
+                                                                   CalendarSync& calendarSync);
         virtual std::unique_ptr<TeamMembersModel> makeMembersModel(APIClient& apiClient,
                                                                    TeamSession& teamSession);
         // The menu-bar manager shows and quits the application through its delegate.
         virtual std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model,
                                                                    TimeTracker& timeTracker);
         // On the program's own display, with the program's dialogs.
+        virtual std::unique_ptr<GrandTotalSyncManager> makeGrandTotalSyncManager();
         virtual std::unique_ptr<DetachedDialogManager>
         makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker, MenubarManager& menubarManager);
+        // Through the desktop's notification service.
+        virtual std::unique_ptr<ReminderController> makeReminderController(DataModel& model,
+                                                                           TimeTracker& timeTracker);
         virtual std::unique_ptr<AlertsController> makeAlertsController(DataModel& model, APIClient& apiClient,
                                                                        TimeTracker& timeTracker,
+                                                                       CalendarSync& calendarSync,
                                                                        TeamSession& teamSession);
 
     protected:
@@ -89,13 +117,20 @@ public:
     TeamSession& teamSession() const { return *m_teamSession; }
     LocalPreferences& localPreferences() const { return *m_localPreferences; }
     DataModel& model() const { return *m_model; }
+    CloudKitCoordinator& cloudKitCoordinator() const { return *m_cloudKitCoordinator; }
     AnalyticsTracker& analyticsTracker() const { return *m_analyticsTracker; }
     CrashesTracker& crashesTracker() const { return *m_crashesTracker; }
     TimeTracker& timeTracker() const { return *m_timeTracker; }
     APIClient& apiClient() const { return *m_apiClient; }
+    SharedDataCoordinatorApp& sharedDataCoordinator() const { return *m_sharedDataCoordinator; }
+    TeamSync& teamSync() const { return *m_teamSync; }
+    CalendarSync& calendarSync() const { return *m_calendarSync; }
+    SyncController& syncController() const { return *m_syncController; }
     TeamMembersModel& membersModel() const { return *m_membersModel; }
     MenubarManager& menubarManager() const { return *m_menubarManager; }
+    GrandTotalSyncManager& grandTotalSyncManager() const { return *m_grandTotalSyncManager; }
     DetachedDialogManager& detachedDialogManager() const { return *m_detachedDialogManager; }
+    ReminderController& reminderController() const { return *m_reminderController; }
     AlertsController& alertsController() const { return *m_alertsController; }
 
     // Loads the store and runs the start-up, then `continuation`; when that has happened
@@ -130,12 +165,19 @@ private:
     std::shared_ptr<TeamSession> m_teamSession;
     std::shared_ptr<LocalPreferences> m_localPreferences;
     std::unique_ptr<DataModel> m_model;
+    std::unique_ptr<CloudKitCoordinator> m_cloudKitCoordinator;
     std::unique_ptr<AnalyticsTracker> m_analyticsTracker;
     std::unique_ptr<CrashesTracker> m_crashesTracker;
     std::unique_ptr<TimeTracker> m_timeTracker;
     std::unique_ptr<APIClient> m_apiClient;
+    std::unique_ptr<SharedDataCoordinatorApp> m_sharedDataCoordinator;
+    std::unique_ptr<TeamSync> m_teamSync;
+    std::unique_ptr<CalendarSync> m_calendarSync;
+    std::unique_ptr<SyncController> m_syncController;
     std::unique_ptr<TeamMembersModel> m_membersModel;
     std::unique_ptr<MenubarManager> m_menubarManager;
+    std::unique_ptr<GrandTotalSyncManager> m_grandTotalSyncManager;
     std::unique_ptr<DetachedDialogManager> m_detachedDialogManager;
+    std::unique_ptr<ReminderController> m_reminderController;
     std::unique_ptr<AlertsController> m_alertsController;
 };

@@ -3,6 +3,7 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/CloudKitSyncOperation.h"
@@ -31,7 +32,10 @@ struct SyncController::Private {
     Private(SyncController& controller, CloudKitCoordinator& coordinator, SharedDataCoordinatorApp& shared,
             DataModel& model, UserActivityMonitor* activity)
         : controller(controller), coordinator(coordinator), sharedDataCoordinator(shared), dataModel(model),
-          activityMonitor(activity), cloudKitSync(coordinator, model) {
+          activityMonitor(activity), cloudKitSync(coordinator, model),
+          teamSharing(model, [this](std::function<void()> completion) {
+              this->controller.syncAll(std::move(completion));
+          }) {
         operationQueue.setMaxConcurrentOperationCount(1);
         delayedSyncWorker.setSingleShot(true);
         delayedSyncWorker.setInterval(1000);
@@ -47,6 +51,8 @@ struct SyncController::Private {
     SyncEngineSlot teamSync;
     SyncEngineSlot calendarSync;
     CloudKitSync cloudKitSync;
+    TeamSharing teamSharing;
+    std::function<void(const QVariantMap&)> remoteNotificationHandler;
     QTimer delayedSyncWorker;
     QTimer delayedSyncFinishedWorker;
     QVariant delayedSyncFinishedData;
@@ -135,6 +141,14 @@ CloudKitSync& SyncController::cloudKitSync() const {
     return d->cloudKitSync;
 }
 
+TeamSharing& SyncController::teamSharing() const {
+    return d->teamSharing;
+}
+
+void SyncController::setRemoteNotificationHandler(std::function<void(const QVariantMap&)> handler) {
+    d->remoteNotificationHandler = std::move(handler);
+}
+
 void SyncController::setTeamSync(SyncEngineSlot slot) {
     d->teamSync = std::move(slot);
 }
@@ -175,8 +189,13 @@ void SyncController::setup() {
     d->cloudKitSync.setup();
     d->coordinator.setRemoteChangeHandler([self](const QString& recordName, const QString& changeTag) {
         MainQueue::async([self, recordName, changeTag] {
-            if (self && self->d->cloudKitSync.isNewRemoteChange(recordName, changeTag))
-                self->syncFromUserInfo({{QStringLiteral("ck"), 1}});
+            if (!self || !self->d->cloudKitSync.isNewRemoteChange(recordName, changeTag))
+                return;
+            const QVariantMap userInfo{{QStringLiteral("ck"), 1}};
+            if (self->d->remoteNotificationHandler)
+                self->d->remoteNotificationHandler(userInfo);
+            else
+                self->syncFromUserInfo(userInfo);
         });
     });
 }

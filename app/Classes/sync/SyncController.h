@@ -13,6 +13,7 @@ class CloudKitCoordinator;
 class CloudKitSync;
 class DataModel;
 class SharedDataCoordinatorApp;
+class TeamSharing;
 class UserActivityMonitor;
 
 // Decides when the program synchronises and runs every kind of sync as one chain on its own
@@ -34,6 +35,9 @@ public:
     ~SyncController() override;
 
     CloudKitSync& cloudKitSync() const;
+    // Moves categories and projects between the local and the team data; each move ends with
+    // a sync chain.
+    TeamSharing& teamSharing() const;
     // Before setup().
     void setTeamSync(SyncEngineSlot slot);
     void setCalendarSync(SyncEngineSlot slot);
@@ -43,6 +47,9 @@ public:
     void setup();
     bool isAnySyncEnabled() const;
     void syncAll(std::function<void()> completion = {});
+    // Who hears of a change that another machine wrote to the cloud database, with the push's
+    // user info; by default the controller syncs from it.
+    void setRemoteNotificationHandler(std::function<void(const QVariantMap& userInfo)> handler);
     // A remote notification: "sync_token" for the team server, "ck" for the cloud database.
     void syncFromUserInfo(const QVariantMap& userInfo, std::function<void()> completion = {});
     void contextDidSave();

@@ -96,3 +96,18 @@ TEST_F(AppDelegateLaunchTest, startedByTheLoginItemItTellsItToQuitAndStaysBehind
     loginItemBus.unregisterService(InterAppCommBridge::loginItemBundleID);
     QDBusConnection::disconnectFromBus(QStringLiteral("login item"));
 }
+
+// Whether the window then stays behind is the window manager's to decide; the offscreen
+// platform activates every window it shows.
+TEST_F(AppDelegateLaunchTest, theDesktopStartsItAtLoginSayingSo) {
+    world->localPreferences().setSystemAutoStart(true);
+    delegate->setLaunchedAtLogin(true);
+    launch();
+    EXPECT_TRUE(delegate->window()->isVisible());
+    const QString program = QCoreApplication::applicationFilePath();
+    const AutostartEntry entry(InterAppCommBridge::loginItemBundleID, program);
+    EXPECT_TRUE(
+        QString::fromUtf8(TestSupport::readFile(entry.path()))
+            .contains(
+                QStringLiteral("\nExec=\"%1\" \"%2\"\n").arg(program, AppDelegate::loginLaunchArgument())));
+}

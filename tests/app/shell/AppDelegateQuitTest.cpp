@@ -112,14 +112,33 @@ TEST_F(AppDelegateQuitTest, aLastSyncThatHangsIsCutShortByTheFallback) {
     EXPECT_TRUE(other.terminateAppDelayWorker()->isPending());
 }
 
-TEST_F(AppDelegateQuitTest, theEndOfTheSessionSavesWithoutAsking) {
+TEST_F(AppDelegateQuitTest, theEndOfTheSessionSavesAndSendsWithoutAsking) {
+    QList<std::function<void()>> syncs;
+    delegate->setLastSyncForTesting([&](std::function<void()> done) { syncs << std::move(done); });
     const QString running = startTimer();
     Clock::advanceForTesting(600);
     delegate->applicationShouldTerminate();
     ASSERT_EQ(visibleAlerts().size(), 1);
     delegate->sessionWillEnd();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !replies.isEmpty(); }));
-    EXPECT_EQ(replies, QList<bool>{true});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !syncs.isEmpty(); })) << "a last sync was started";
+    EXPECT_TRUE(replies.isEmpty()) << "the program waits for it";
     EXPECT_TRUE(visibleAlerts().isEmpty()) << "the question went away unanswered";
     EXPECT_TRUE(storedEnd(running).isNull()) << "saved, still running";
+    syncs.first()();
+    EXPECT_EQ(replies, QList<bool>{true});
+}
+
+TEST_F(AppDelegateQuitTest, theEndOfTheSessionOverridesACancelledQuit) {
+    QList<std::function<void()>> syncs;
+    delegate->setLastSyncForTesting([&](std::function<void()> done) { syncs << std::move(done); });
+    startTimer();
+    WarningAlert::answerNextWith(WarningAlert::cancelButtonTag);
+    delegate->applicationShouldTerminate();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return syncs.size() == 1; }));
+    delegate->sessionWillEnd();
+    // The cancelled quit's sync ends first: its "stay" belongs to a quit that is over.
+    syncs.first()();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return syncs.size() == 2; }));
+    syncs.last()();
+    EXPECT_EQ(replies, QList<bool>{true});
 }

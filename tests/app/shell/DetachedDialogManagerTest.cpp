@@ -199,7 +199,7 @@ TEST_F(DetachedDialogManagerTest, closingADialogByItsTitleBarSavesAndGivesTheFoc
     tracker->performAction(TimeTracker::Event::showNotePopup, QVariant::fromValue<ManagedObject*>(running));
     EXPECT_EQ(dialogManager->runningApp(), FakeRunningApplications::editor());
 
-    running->setValue(QStringLiteral("note"), QStringLiteral("Wrote the spec"));
+    running->setValue(QStringLiteral("note"), QStringLiteral("Wrote the plan"));
     window->close(); // the title bar's button
     EXPECT_TRUE(dialogManager->detachedWindows().isEmpty());
     EXPECT_EQ(runningApplications->activated, QList{FakeRunningApplications::editor()});

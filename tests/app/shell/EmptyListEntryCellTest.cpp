@@ -117,6 +117,12 @@ TEST(EmptyListEntryCell, theLoadingPlaceholderTurnsItsSpinnerUntilTheCellIsReuse
     cell.configure(EmptyCellData(Type::noProjects));
     EXPECT_FALSE(cell.syncSpinnerContainer()->isVisibleTo(&cell));
     EXPECT_FALSE(cell.syncSpinner()->isAnimating());
+
+    // Reused before the spinner's turn came: it does not start behind the new placeholder.
+    cell.configure(EmptyCellData(Type::loading));
+    cell.configure(EmptyCellData(Type::noProjects));
+    TestSupport::spinFor(50);
+    EXPECT_FALSE(cell.syncSpinner()->isAnimating());
 }
 
 TEST(EmptyListEntryCell, aClickBesideTheTextWithinTwiceItsWidthRunsTheAction) {

@@ -15,6 +15,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
@@ -178,6 +179,22 @@ TEST_F(FormTaskSelectionTest, typingASearchFiltersTheOutlineAndTellsTheOwnerWith
     EXPECT_TRUE(row(QStringLiteral("Internal")).isValid());
     EXPECT_FALSE(row(QStringLiteral("Clients")).isValid());
     EXPECT_FALSE(element->hasChanges());
+}
+
+TEST_F(FormTaskSelectionTest, aCorrectionInsideTheSearchKeepsTheCursorWhereTheUserTypes) {
+    auto* search = qobject_cast<QLineEdit*>(element->responderViews().first());
+    ASSERT_TRUE(search);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("Admn"));
+    QApplication::sendEvent(search, &typed);
+    ASSERT_TRUE(waitUntil([&] { return changes == 1; }));
+
+    search->setCursorPosition(3);
+    QKeyEvent inserted(QEvent::KeyPress, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+    QApplication::sendEvent(search, &inserted);
+    ASSERT_TRUE(waitUntil([&] { return changes == 2; }));
+    EXPECT_EQ(element->filter().searchTerm, QStringLiteral("Admin"));
+    EXPECT_EQ(search->cursorPosition(), 4) << "the next letter goes after the correction";
+    EXPECT_TRUE(search->isUndoAvailable());
 }
 
 TEST_F(FormTaskSelectionTest, withNothingToListOneTallPlaceholderRowDoesNothing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/export/GrandTotalSyncManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/shell/AlertsController.h"
@@ -9,14 +10,20 @@
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/calendar/CalendarSync.h"
+#include "app/Classes/sync/SharedDataCoordinatorApp.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/team/TeamSession.h"
+#include "app/Classes/team/TeamSync.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
+#include "app/SharedClasses/CloudKitCoordinator.h"
 #include "app/SharedClasses/MenubarManager.h"
 #include "app/SharedClasses/NotificationController.h"
+#include "app/SharedClasses/ReminderController.h"
 #include "platform/session/DockTile.h"
 #include "platform/session/UserActivityMonitor.h"
 #include "Plinth/Clock.h"
@@ -83,6 +90,11 @@ public:
         preferencesInitializedBeforeModel = localPreferences->isInitialized();
         return Builder::makeDataModel(std::move(localPreferences), std::move(teamSession));
     }
+    std::unique_ptr<CloudKitCoordinator>
+    makeCloudKitCoordinator(LocalPreferences& localPreferences) override {
+        m_made << "cloudKitCoordinator";
+        return Builder::makeCloudKitCoordinator(localPreferences);
+    }
     std::unique_ptr<AnalyticsTracker> makeAnalyticsTracker(DataModel& model) override {
         m_made << "analyticsTracker";
         return std::make_unique<AnalyticsTracker>(model, defaults(),
@@ -100,6 +112,29 @@ public:
         m_made << "apiClient";
         return Builder::makeAPIClient(model, teamSession);
     }
+    std::unique_ptr<SharedDataCoordinatorApp> makeSharedDataCoordinator(CloudKitCoordinator& coordinator,
+                                                                        DataModel& model,
+                                                                        TimeTracker& timeTracker) override {
+        m_made << "sharedDataCoordinator";
+        return Builder::makeSharedDataCoordinator(coordinator, model, timeTracker);
+    }
+    std::unique_ptr<TeamSync> makeTeamSync(DataModel& model, APIClient& apiClient,
+                                           TeamSession& teamSession) override {
+        m_made << "teamSync";
+        return Builder::makeTeamSync(model, apiClient, teamSession);
+    }
+    std::unique_ptr<CalendarSync> makeCalendarSync(DataModel& model) override {
+        m_made << "calendarSync";
+        return Builder::makeCalendarSync(model);
+    }
+    std::unique_ptr<SyncController> makeSyncController(CloudKitCoordinator& coordinator,
+                                                       SharedDataCoordinatorApp& sharedData, DataModel& model,
+                                                       TeamSync& teamSync, TeamSession& teamSession,
+                                                       CalendarSync& calendarSync) override {
+        m_made << "syncController";
+        return Builder::makeSyncController(coordinator, sharedData, model, teamSync, teamSession,
+                                           calendarSync);
+    }
     std::unique_ptr<TeamMembersModel> makeMembersModel(APIClient& apiClient,
                                                        TeamSession& teamSession) override {
         m_made << "membersModel";
@@ -108,6 +143,10 @@ public:
     std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model, TimeTracker& timeTracker) override {
         m_made << "menubarManager";
         return std::make_unique<MenubarManager>(model, timeTracker, activity, application);
+    }
+    std::unique_ptr<GrandTotalSyncManager> makeGrandTotalSyncManager() override {
+        m_made << "grandTotalSyncManager";
+        return Builder::makeGrandTotalSyncManager();
     }
     // Without hot keys; the programs in front are the test's.
     std::unique_ptr<DetachedDialogManager>
@@ -120,11 +159,17 @@ public:
             model, timeTracker, menubarManager, std::make_unique<GlobalHotKeyManager>(QByteArray()),
             std::move(applications), DetachedDialogManager::programDialogs(model, timeTracker));
     }
+    std::unique_ptr<ReminderController> makeReminderController(DataModel& model,
+                                                               TimeTracker& timeTracker) override {
+        m_made << "reminderController";
+        return Builder::makeReminderController(model, timeTracker);
+    }
     std::unique_ptr<AlertsController> makeAlertsController(DataModel& model, APIClient& apiClient,
                                                            TimeTracker& timeTracker,
+                                                           CalendarSync& calendarSync,
                                                            TeamSession& teamSession) override {
         m_made << "alertsController";
-        return Builder::makeAlertsController(model, apiClient, timeTracker, teamSession);
+        return Builder::makeAlertsController(model, apiClient, timeTracker, calendarSync, teamSession);
     }
 
     bool preferencesInitializedBeforeModel = false;

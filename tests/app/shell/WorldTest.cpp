@@ -33,9 +33,11 @@ using WorldTest = WorldFixture;
 
 TEST_F(WorldTest, makesItsObjectsInOrderAfterSettingUpAFreshDevice) {
     World& world = makeWorld();
-    EXPECT_EQ(made, (QStringList{"teamSession", "localPreferences", "model", "analyticsTracker",
-                                 "crashesTracker", "timeTracker", "apiClient", "membersModel",
-                                 "menubarManager", "detachedDialogManager", "alertsController"}));
+    EXPECT_EQ(made, (QStringList{"teamSession", "localPreferences", "model", "cloudKitCoordinator",
+                                 "analyticsTracker", "crashesTracker", "timeTracker", "apiClient",
+                                 "sharedDataCoordinator", "teamSync", "calendarSync", "syncController",
+                                 "membersModel", "menubarManager", "grandTotalSyncManager",
+                                 "detachedDialogManager", "reminderController", "alertsController"}));
     EXPECT_TRUE(builder->preferencesInitializedBeforeModel)
         << "the defaults are written before the data model";
     EXPECT_EQ(world.localPreferences().recordsColumns(), 63);
@@ -43,6 +45,7 @@ TEST_F(WorldTest, makesItsObjectsInOrderAfterSettingUpAFreshDevice) {
         << "making the world opens no store";
     EXPECT_EQ(ModelEnvironment::membersModel(), &world.membersModel());
     EXPECT_EQ(ModelEnvironment::formatter(), &world.formatter());
+    EXPECT_EQ(ModelEnvironment::grandTotalSyncManager(), &world.grandTotalSyncManager());
 }
 
 TEST_F(WorldTest, aLaterLaunchRewritesNoSetting) {

@@ -289,6 +289,13 @@ TEST_F(CloudDatabaseTest, TheAccountIsAvailableOnlyToAUserTheServerKnows) {
         EXPECT_EQ(status, c.status) << c.sentence;
         EXPECT_EQ(codeOf(error), c.code) << c.sentence;
     }
+
+    // With no server set, every other request says so too rather than failing on the way.
+    database.setConfiguration({});
+    EXPECT_EQ(codeOf(call([this](auto done) { database.createZone(done); })),
+              CloudErrorCode::notAuthenticated);
+    EXPECT_EQ(codeOf(fetch({QStringLiteral("Project-1")}).second), CloudErrorCode::notAuthenticated);
+    EXPECT_EQ(codeOf(changes(std::nullopt, 10).second), CloudErrorCode::notAuthenticated);
 }
 
 TEST_F(CloudDatabaseTest, FaultsOfTheServerOrTheWayThereBecomeTheirErrors) {
