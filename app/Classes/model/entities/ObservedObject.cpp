@@ -180,8 +180,9 @@ void ObservedObject::observeRevision() {
 QString newUniqueIdentifier() {
     // A random (version 4) identifier. The system generator costs a hardware random number
     // per word, which dominated making many records; a generator per thread seeded from it
-    // is as unpredictable for identifiers. The text is written in capitals at once, in the
-    // bytes' order, as a record import makes one per record.
+    // is as unpredictable for identifiers. The bytes are written in order as capital hex
+    // digits, the text QUuid gives in upper case, without its detours: an import makes one
+    // per record.
     thread_local QRandomGenerator64 random = QRandomGenerator64::securelySeeded();
     std::array<quint64, 2> words{random.generate(), random.generate()};
     std::array<uchar, 16> bytes;
