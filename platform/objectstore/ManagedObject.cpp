@@ -102,7 +102,7 @@ int ManagedObject::addObserver(const QString& key, Observer observer) {
     const int index = m_entity->indexOf(key);
     Q_ASSERT_X(index >= 0, "ManagedObject::addObserver", qPrintable(key));
     const int token = nextToken++;
-    m_observers.push_back({token, index, std::make_shared<const Observer>(std::move(observer))});
+    m_observers.push_back({token, index, std::move(observer)});
     return token;
 }
 

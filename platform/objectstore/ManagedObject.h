@@ -9,7 +9,6 @@
 #include <QtCore/QVariant>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 class EntityDescription;
@@ -89,8 +88,7 @@ private:
     struct ObserverEntry {
         int token;
         int property;
-        // Shared, so that a write takes its snapshot of the key's observers without copying them.
-        std::shared_ptr<const Observer> observer;
+        Observer observer;
     };
 
     const EntityDescription* m_entity = nullptr;

@@ -57,15 +57,16 @@ void ObjectContext::Private::clearChanges(ManagedObject* object) {
 
 void ObjectContext::Private::notify(ManagedObject* object, int property, const QVariant& oldValue,
                                     const QVariant& newValue) {
-    // A snapshot of the key's observers: an observer may add or remove observers.
-    QVarLengthArray<std::shared_ptr<const ManagedObject::Observer>, 4> observers;
+    // Copies of the key's observers: an observer may add or remove observers. A key has few,
+    // and most are small enough to copy without allocating.
+    QVarLengthArray<ManagedObject::Observer, 4> observers;
     for (const auto& entry : object->m_observers) {
         if (entry.property == property)
             observers.append(entry.observer);
     }
     const QString& key = object->m_entity->properties()[size_t(property)].name;
     for (const auto& observer : observers)
-        (*observer)(object, key, oldValue, newValue);
+        observer(object, key, oldValue, newValue);
 }
 
 void ObjectContext::Private::addMember(ManagedObject* target, int property, ManagedObject* member,

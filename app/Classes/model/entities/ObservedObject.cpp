@@ -150,22 +150,33 @@ QJsonObject ObservedObject::toDict() const {
 void ObservedObject::updateFromDict(const QJsonObject&) {}
 
 void ObservedObject::observe(const QString& key, Handler handler) {
-    m_observers.append(addObserver(key, [this, handler = std::move(handler)](ManagedObject*, const QString&,
-                                                                             const QVariant& oldValue,
-                                                                             const QVariant& newValue) {
-        if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
-            return;
-        handler(oldValue, newValue);
-    }));
+    m_observers.append(addObserver(
+        key, [this, index = addHandler(std::move(handler))](
+                 ManagedObject*, const QString&, const QVariant& oldValue, const QVariant& newValue) {
+            if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
+                return;
+            runHandler(index, oldValue, newValue);
+        }));
 }
 
 void ObservedObject::observeEveryChange(const QString& key, Handler handler) {
-    m_observers.append(
-        addObserver(key, [handler = std::move(handler)](ManagedObject*, const QString&,
-                                                        const QVariant& oldValue, const QVariant& newValue) {
+    m_observers.append(addObserver(
+        key, [this, index = addHandler(std::move(handler))](
+                 ManagedObject*, const QString&, const QVariant& oldValue, const QVariant& newValue) {
             if (oldValue.isValid() != newValue.isValid() || oldValue != newValue)
-                handler(oldValue, newValue);
+                runHandler(index, oldValue, newValue);
         }));
+}
+
+int ObservedObject::addHandler(Handler handler) {
+    m_handlers.push_back(std::move(handler));
+    return int(m_handlers.size()) - 1;
+}
+
+void ObservedObject::runHandler(int index, const QVariant& oldValue, const QVariant& newValue) const {
+    // A copy: a handler that registers another one may move the list.
+    const Handler handler = m_handlers[size_t(index)];
+    handler(oldValue, newValue);
 }
 
 void ObservedObject::observeRevision() {
