@@ -24,12 +24,9 @@ void PendingObjects::insert(ManagedObject* object) {
     const ObjectID id = object->objectID();
     if (size_t(id.table) >= m_tables.size())
         m_tables.resize(size_t(id.table) + 1);
-    Table& table = m_tables[size_t(id.table)];
-    const size_t before = table.size();
-    // New objects come with ever larger keys: the end is where they go.
-    const auto place = table.emplace_hint(table.end(), id.pk, object);
+    const auto [place, added] = m_tables[size_t(id.table)].emplace(id.pk, object);
     Q_ASSERT_X(place->second == object, "PendingObjects::insert", "two objects with one identity");
-    if (table.size() == before)
+    if (!added)
         return;
     ++m_size;
     updateIndexes(object, true);
