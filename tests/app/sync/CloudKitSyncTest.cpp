@@ -343,6 +343,9 @@ TEST_F(CloudKitSyncTest, AZoneWrittenByAnUnknownModelStopsBeforeAnyDataMoves) {
         first.engine->lastSyncStatus(),
         QStringLiteral("Another computer synced with a newer version of Velt3. Update this one to sync."));
     EXPECT_TRUE(first.eventKinds().contains(Event::syncUnknownModel));
+    EXPECT_LT(first.eventKinds().indexOf(Event::syncUnknownModel),
+              first.eventKinds().lastIndexOf(Event::syncFinished))
+        << "the shell hears of the unknown model before the sync ends";
     EXPECT_EQ(recordsOnServer(), before);
     EXPECT_TRUE(first.engine->saveMonitor().hasPendingChanges());
 }
