@@ -45,6 +45,20 @@ protected:
         return record;
     }
 
+    // A project with `count` finished records of an hour each, saved.
+    static void addRecords(SyncInstance& instance, int count) {
+        auto* task =
+            static_cast<TimedTask*>(addProjectWithRecord(instance, QStringLiteral("Web"))->relatedTask());
+        for (int i = 1; i < count; ++i) {
+            TimedTaskRecord* more = instance.model->createTimedTaskRecord(task);
+            more->setValue(QStringLiteral("timeStart"),
+                           QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600));
+            more->setValue(QStringLiteral("timeEnd"),
+                           QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(i * 3600));
+        }
+        EXPECT_TRUE(instance.view->save());
+    }
+
     template <class T> static T* find(SyncInstance& instance, const QString& uniqueID) {
         return fetch<T>(*instance.view, uniqueID);
     }
@@ -355,15 +369,7 @@ TEST_F(CloudKitSyncTest, AZoneWrittenByAnUnknownModelStopsBeforeAnyDataMoves) {
 
 TEST_F(CloudKitSyncTest, AFetchFromTheStartCutShortForgetsNoRecordItHasNotReached) {
     SyncInstance first(server.configuration());
-    auto* task = static_cast<TimedTask*>(addProjectWithRecord(first, QStringLiteral("Web"))->relatedTask());
-    for (int i = 1; i < 250; ++i) {
-        TimedTaskRecord* more = first.model->createTimedTaskRecord(task);
-        more->setValue(QStringLiteral("timeStart"),
-                       QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600));
-        more->setValue(QStringLiteral("timeEnd"),
-                       QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(i * 3600));
-    }
-    ASSERT_TRUE(first.view->save());
+    addRecords(first, 250);
     ASSERT_TRUE(first.sync());
     CloudKitCache& cache = first.engine->localCache();
     const QStringList cached = cache.persistableList().allKeys();
@@ -395,16 +401,7 @@ TEST_F(CloudKitSyncTest, AFetchFromTheStartCutShortForgetsNoRecordItHasNotReache
 
 TEST_F(CloudKitSyncTest, FiveThousandRecordsSeedAndPullBack) {
     SyncInstance first(server.configuration());
-    TimedTaskRecord* record = addProjectWithRecord(first, QStringLiteral("Web"));
-    TimedTask* task = static_cast<TimedTask*>(record->relatedTask());
-    for (int i = 1; i < 5000; ++i) {
-        TimedTaskRecord* more = first.model->createTimedTaskRecord(task);
-        more->setValue(QStringLiteral("timeStart"),
-                       QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600));
-        more->setValue(QStringLiteral("timeEnd"),
-                       QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(i * 3600));
-    }
-    ASSERT_TRUE(first.view->save());
+    addRecords(first, 5000);
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(first.sync());
