@@ -56,12 +56,30 @@ double plannedValueRemaining(AData* item, bool duration, const DataFilter& filte
     return duration ? task->plannedDurationProgress(filter) : task->plannedBudgetProgress(filter);
 }
 
+// The item's plan: its own, else the sum over its tasks or sub-tasks (each its own, else
+// its sub-tasks'), listed with the filter narrowed to the item's current recurrence period.
+double plannedValue(AData* item, bool duration) {
+    const double own = duration ? item->plannedDuration() : item->plannedBudget();
+    if (own > 0)
+        return own;
+    const DataFilter filter = item->recurrenceFilter(planFilter());
+    const auto add = duration ? &ATask::addSubtaskPlannedDuration : &ATask::addSubtaskPlannedBudget;
+    double sum = 0;
+    if (auto* project = dynamic_cast<Project*>(item)) {
+        for (ATask* task : project->sortedTasks(filter))
+            sum = add(sum, task, filter);
+    } else if (auto* task = dynamic_cast<ATask*>(item)) {
+        for (ATask* subtask : task->sortedSubtasks(filter))
+            sum = add(sum, subtask, filter);
+    }
+    return sum;
+}
+
 // The message key for the share of the item's plan that is left, with the filter narrowed
 // to the item's current recurrence period: below half, below a quarter, used up. None when
 // half or more is left, and none without a plan.
 std::optional<QString> warningKey(AData* item, bool duration) {
-    // An item is only judged for a plan of its own, which the share is taken of.
-    const double planned = duration ? item->plannedDuration() : item->plannedBudget();
+    const double planned = plannedValue(item, duration);
     if (!(planned > 0))
         return std::nullopt;
     const double share =
@@ -132,22 +150,22 @@ void ReminderController::updateTimeAndBudgetWarnings() {
         ATask* parent = task->relatedTask();
         // What the time counts against: the task's own plan, else its parent task's, else
         // its project's.
-        if (task->plannedDuration() > 0) {
+        if (plannedValue(task, true) > 0) {
             appendOnce(timeItems, task);
-        } else if (task->plannedBudget() > 0) {
+        } else if (plannedValue(task, false) > 0) {
             appendOnce(budgetItems, task);
-        } else if (parent && parent->plannedDuration() > 0) {
+        } else if (parent && plannedValue(parent, true) > 0) {
             appendOnce(timeItems, parent);
-        } else if (parent && parent->plannedBudget() > 0) {
+        } else if (parent && plannedValue(parent, false) > 0) {
             appendOnce(budgetItems, parent);
         } else {
             Project* project =
                 parent && parent->relatedProject() ? parent->relatedProject() : task->relatedProject();
             if (!project)
                 continue;
-            if (project->plannedDuration() > 0)
+            if (plannedValue(project, true) > 0)
                 appendOnce(timeItems, project);
-            if (project->plannedBudget() > 0)
+            if (plannedValue(project, false) > 0)
                 appendOnce(budgetItems, project);
         }
     }

@@ -67,7 +67,8 @@ void didSaveIntegratedChanges(const Self& self, CloudKitPullChangesOperation::Pr
         fetchChanges(self, d);
         return;
     }
-    if (d.fullFetch) {
+    // Only a fetch that reached the zone's end knows which records the zone no longer holds.
+    if (d.fullFetch && !changes.moreComing) {
         for (const QString& key : d.localCache.persistableList().allKeys()) {
             if (key != CloudKitCache::serverChangeTokenKey && !d.seenIdentifiers.contains(key))
                 d.localCache.removeSystemFields(key);

@@ -432,8 +432,9 @@ void CloudKitSync::sync(std::function<void()> completion) {
         } else {
             d->write(d->lastSyncStatus,
                      std::optional<QString>(localized(QStringLiteral("CloudDataModelUnknownModelVersion"))));
+            // Posted now, on the main queue, it arrives before the syncFinished of completeSync.
             d->completeSync();
-            d->onMain([d] { d->engine.performAction(Event::syncUnknownModel); });
+            d->engine.performAction(Event::syncUnknownModel);
         }
     });
 }

@@ -53,8 +53,9 @@ void TeamSyncBaseOperation::sendRound(APIClient& apiClient, CoreDataSaveMonitor&
                     .arg(round.sent.updates.size())
                     .arg(round.sent.deletions.size())
                     .arg(round.pendingAtStart));
+    // A pull-only round leaves every pending change for a later sync, not for a later round.
     apiClient.sync(revision, round.sent.updates, round.sent.deletions, syncToken,
-                   sentCount < round.pendingAtStart, std::move(progress),
+                   !pullOnly && sentCount < round.pendingAtStart, std::move(progress),
                    [round, completion = std::move(completion)](const APIClient::SyncReply& reply) {
                        completion(reply, round);
                    });

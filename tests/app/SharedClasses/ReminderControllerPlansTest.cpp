@@ -216,6 +216,16 @@ TEST_F(ReminderControllerPlansTest, ARunningTimerCountsAgainstItsTaskElseItsPare
              entry(child, Clock::now(), std::nullopt);
          },
          {{QStringLiteral("Parent"), kTimeQuarter}}},
+        {"a project without plans of its own is judged against the plans of its tasks, its budget "
+         "coming from the planned hours at its rate",
+         [this] {
+             Project* summed = projectWithPlan("Summed", std::nullopt, std::nullopt);
+             TimedTask* planned = timed(summed, "Planned");
+             planned->setValue(QStringLiteral("plannedDuration"), 10 * kHour);
+             entry(planned, at(2024, 3, 20, 0), 8 * kHour);
+             trackedTask(summed, "Unplanned", 1);
+         },
+         {{QStringLiteral("Summed"), kTimeQuarter}, {QStringLiteral("Summed"), kBudgetQuarter}}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.sentence);

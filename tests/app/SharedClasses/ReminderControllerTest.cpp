@@ -107,7 +107,8 @@ TEST_F(ReminderControllerTest, BeforeTheStoreHasLoadedARebuildOnlyLogsThatItStar
     EXPECT_EQ(center().pendingRequestIdentifiers(), QStringList());
 }
 
-// Design has 10 h planned and 6 h tracked this morning. Timer starts and stops rebuild by
+// Design has 10 h planned and 6 h tracked this morning; Mail and Calls have no plan, so their
+// project Web is judged against Design's plan too. Timer starts and stops rebuild by
 // themselves (1.0 s after the last event of a burst, then the rebuild's own 0.5 s), and a
 // time warning is given once until a timer stops.
 TEST_F(ReminderControllerTest, TimerBurstsGiveOneRebuildAndAStopLetsWarningsComeAgain) {
@@ -121,10 +122,9 @@ TEST_F(ReminderControllerTest, TimerBurstsGiveOneRebuildAndAStopLetsWarningsCome
     tracker->start(calls);
     tracker->start(design);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rebuilds(log) == 1; }));
-    const QList<Shown> half{{Clock::now().addSecs(5),
-                             QStringLiteral("Design"),
-                             QStringLiteral("Less than half of the planned time is left"),
-                             {}}};
+    const QString halfLeft = QStringLiteral("Less than half of the planned time is left");
+    const QList<Shown> half{{Clock::now().addSecs(5), QStringLiteral("Web"), halfLeft, {}},
+                            {Clock::now().addSecs(5), QStringLiteral("Design"), halfLeft, {}}};
     EXPECT_EQ(showUntilNothingIsPending(half), half);
 
     // Three requests in a burst: one rebuild, and the warning given already is not repeated.
@@ -141,10 +141,9 @@ TEST_F(ReminderControllerTest, TimerBurstsGiveOneRebuildAndAStopLetsWarningsCome
     ASSERT_TRUE(TestSupport::waitUntil([&] { return rebuilds(log) == 3; }));
     TestSupport::spinFor(100);
     EXPECT_EQ(rebuilds(log), 3) << "the three starts gave a single rebuild";
-    const QList<Shown> quarter{{Clock::now().addSecs(5),
-                                QStringLiteral("Design"),
-                                QStringLiteral("Less than a quarter of the planned time is left"),
-                                {}}};
+    const QString quarterLeft = QStringLiteral("Less than a quarter of the planned time is left");
+    const QList<Shown> quarter{{Clock::now().addSecs(5), QStringLiteral("Web"), quarterLeft, {}},
+                               {Clock::now().addSecs(5), QStringLiteral("Design"), quarterLeft, {}}};
     EXPECT_EQ(showUntilNothingIsPending(quarter), quarter);
 }
 

@@ -6,6 +6,7 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/sync/CloudKitCache.h"
+#include "app/Classes/sync/CloudKitPullChangesOperation.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -18,6 +19,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+
+#include <atomic>
 
 using Event = CloudKitSync::Event;
 
@@ -40,6 +43,20 @@ protected:
         record->setValue(QStringLiteral("timeEnd"), QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
         EXPECT_TRUE(instance.view->save());
         return record;
+    }
+
+    // A project with `count` finished records of an hour each, saved.
+    static void addRecords(SyncInstance& instance, int count) {
+        auto* task =
+            static_cast<TimedTask*>(addProjectWithRecord(instance, QStringLiteral("Web"))->relatedTask());
+        for (int i = 1; i < count; ++i) {
+            TimedTaskRecord* more = instance.model->createTimedTaskRecord(task);
+            more->setValue(QStringLiteral("timeStart"),
+                           QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600));
+            more->setValue(QStringLiteral("timeEnd"),
+                           QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(i * 3600));
+        }
+        EXPECT_TRUE(instance.view->save());
     }
 
     template <class T> static T* find(SyncInstance& instance, const QString& uniqueID) {
@@ -343,22 +360,48 @@ TEST_F(CloudKitSyncTest, AZoneWrittenByAnUnknownModelStopsBeforeAnyDataMoves) {
         first.engine->lastSyncStatus(),
         QStringLiteral("Another computer synced with a newer version of Velt3. Update this one to sync."));
     EXPECT_TRUE(first.eventKinds().contains(Event::syncUnknownModel));
+    EXPECT_LT(first.eventKinds().indexOf(Event::syncUnknownModel),
+              first.eventKinds().lastIndexOf(Event::syncFinished))
+        << "the shell hears of the unknown model before the sync ends";
     EXPECT_EQ(recordsOnServer(), before);
     EXPECT_TRUE(first.engine->saveMonitor().hasPendingChanges());
 }
 
+TEST_F(CloudKitSyncTest, AFetchFromTheStartCutShortForgetsNoRecordItHasNotReached) {
+    SyncInstance first(server.configuration());
+    addRecords(first, 250);
+    ASSERT_TRUE(first.sync());
+    CloudKitCache& cache = first.engine->localCache();
+    const QStringList cached = cache.persistableList().allKeys();
+
+    // The token is gone, so the pull starts from the zone's start, in batches of 200 after a
+    // recent pause, and is cancelled during its first batch (the model-version record there
+    // is the one record it counts).
+    cache.setServerChangeToken(std::nullopt);
+    first.coordinator->setRequestsRateLimitedUntil(Clock::now().addSecs(-10));
+    auto pull = std::make_shared<CloudKitPullChangesOperation>(*first.coordinator, *first.model,
+                                                               first.engine->saveMonitor(), cache,
+                                                               first.engine->syncObjectResolver());
+    CloudKitPullChangesOperation* cancelled = pull.get();
+    pull->setProgressHandler([cancelled](double progress) {
+        if (progress > 0.0 && progress < 1.0)
+            cancelled->cancel();
+    });
+    std::atomic_bool finished = false;
+    pull->setFinishHandler([&finished] { finished = true; });
+    first.coordinator->operationQueue().addOperation(pull);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return finished.load(); }, 60000));
+    EXPECT_FALSE(pull->error());
+    ASSERT_TRUE(cache.serverChangeToken()) << "the first batch was applied";
+    qsizetype forgotten = 0;
+    for (const QString& key : cached)
+        forgotten += !cache.persistableList().value(key);
+    EXPECT_EQ(forgotten, 0) << "records beyond the first batch keep their system fields";
+}
+
 TEST_F(CloudKitSyncTest, FiveThousandRecordsSeedAndPullBack) {
     SyncInstance first(server.configuration());
-    TimedTaskRecord* record = addProjectWithRecord(first, QStringLiteral("Web"));
-    TimedTask* task = static_cast<TimedTask*>(record->relatedTask());
-    for (int i = 1; i < 5000; ++i) {
-        TimedTaskRecord* more = first.model->createTimedTaskRecord(task);
-        more->setValue(QStringLiteral("timeStart"),
-                       QDateTime(QDate(2024, 3, 1), QTime(8, 0)).addSecs(i * 3600));
-        more->setValue(QStringLiteral("timeEnd"),
-                       QDateTime(QDate(2024, 3, 1), QTime(9, 0)).addSecs(i * 3600));
-    }
-    ASSERT_TRUE(first.view->save());
+    addRecords(first, 5000);
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(first.sync());

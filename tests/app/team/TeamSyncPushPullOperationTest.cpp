@@ -173,6 +173,17 @@ TEST_F(TeamSyncPushPullOperationTest, roundsFollowWhileTheServerHasMoreUnderANew
     }
 }
 
+TEST_F(TeamSyncPushPullOperationTest, aPullOnlySyncSendsNoneOfThePendingChangesAndSaysNoMoreAreComing) {
+    TimedTask* task = addTask(QStringLiteral("Design"), 1);
+
+    sync(true);
+    const auto sent = syncRequests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(changeCount(sent[0].json()), 0);
+    EXPECT_EQ(sent[0].json().value("more_coming"), QJsonValue(false));
+    EXPECT_EQ(counter(task), 1) << "the change waits for a sync that sends";
+}
+
 TEST_F(TeamSyncPushPullOperationTest, progressAdvancesByOneShareForEachRoundTheServerAnnounced) {
     const QList<std::pair<bool, int>> followUps{{true, 3}, {true, 2}, {true, 1}, {false, 0}};
     QList<TestTeamServer::Reply> replies;
