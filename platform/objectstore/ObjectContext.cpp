@@ -7,6 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
+#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 
@@ -56,11 +57,12 @@ void ObjectContext::Private::clearChanges(ManagedObject* object) {
 
 void ObjectContext::Private::notify(ManagedObject* object, int property, const QVariant& oldValue,
                                     const QVariant& newValue) {
-    // Copies of the key's observers: an observer may add or remove observers.
-    std::vector<ManagedObject::Observer> observers;
+    // Copies of the key's observers: an observer may add or remove observers. A key has few,
+    // and most are small enough to copy without allocating.
+    QVarLengthArray<ManagedObject::Observer, 4> observers;
     for (const auto& entry : object->m_observers) {
         if (entry.property == property)
-            observers.push_back(entry.observer);
+            observers.append(entry.observer);
     }
     const QString& key = object->m_entity->properties()[size_t(property)].name;
     for (const auto& observer : observers)

@@ -116,6 +116,46 @@ TEST_F(ObjectContextTest, InversesAreKeptInMemoryAndReadBackFromTheStore) {
     EXPECT_EQ(names(alpha->toMany(QStringLiteral("tasks"))), (QStringList{"T1"}));
 }
 
+// Observers that remove themselves or others, or add new ones, while a write calls them:
+// that write calls the observers the key had when it began, each to its end.
+TEST_F(ObjectContextTest, AWriteCallsTheObserversTheKeyHadWhenItBegan) {
+    ObjectContext& c = *fixture.view;
+    ManagedObject* project = insert(c, QStringLiteral("Project"), QStringLiteral("Alpha"));
+    QStringList calls;
+    int second = 0;
+    int added = 0;
+    const QString capture = QStringLiteral("captured state outlives the removal");
+    const int first =
+        project->addObserver(QStringLiteral("name"), [&, capture](ManagedObject* object, const QString&,
+                                                                  const QVariant&, const QVariant& value) {
+            object->removeObserver(first);
+            object->removeObserver(second);
+            if (added == 0) {
+                added =
+                    object->addObserver(QStringLiteral("name"), [&](ManagedObject*, const QString&,
+                                                                    const QVariant&, const QVariant& later) {
+                        calls.append(QStringLiteral("added:") + later.toString());
+                    });
+            }
+            // Runs on after its own removal with what it captured.
+            calls.append(QStringLiteral("first:") + value.toString() + QStringLiteral(":") +
+                         QString::number(capture.size()));
+        });
+    second = project->addObserver(
+        QStringLiteral("name"), [&](ManagedObject*, const QString&, const QVariant&, const QVariant& value) {
+            calls.append(QStringLiteral("second:") + value.toString());
+        });
+    project->addObserver(QStringLiteral("count"),
+                         [&](ManagedObject*, const QString&, const QVariant&, const QVariant&) {
+                             calls.append(QStringLiteral("count"));
+                         });
+
+    project->setValue(QStringLiteral("name"), QStringLiteral("Beta"));
+    project->setValue(QStringLiteral("name"), QStringLiteral("Gamma"));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("first:Beta:") + QString::number(capture.size()),
+                                  QStringLiteral("second:Beta"), QStringLiteral("added:Gamma")}));
+}
+
 TEST_F(ObjectContextTest, DeleteRulesCascadeThroughSeveralLevelsAndNullifyTheRest) {
     buildOutline();
     ObjectContext& c = *fixture.view;

@@ -4,10 +4,10 @@
 #include "platform/objectstore/ObjectContext.h"
 
 #include <QtCore/QRandomGenerator64>
-#include <QtCore/QUuid>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 ObservedObject::~ObservedObject() {
     for (int token : std::as_const(m_observers))
@@ -113,13 +113,17 @@ std::optional<QDateTime> ObservedObject::dateValue(const QString& key) const {
 }
 
 void ObservedObject::setIfMissing(const QString& key, const QVariant& value) {
-    if (!this->value(key).isValid())
-        setValue(key, value);
+    const int index = entity().indexOf(key);
+    Q_ASSERT_X(index >= 0, "ObservedObject::setIfMissing", qPrintable(key));
+    if (index >= 0 && !valueAt(index).isValid())
+        setValueAt(index, value);
 }
 
 void ObservedObject::setIfMissingWith(const QString& key, const std::function<QVariant()>& make) {
-    if (!value(key).isValid())
-        setValue(key, make());
+    const int index = entity().indexOf(key);
+    Q_ASSERT_X(index >= 0, "ObservedObject::setIfMissingWith", qPrintable(key));
+    if (index >= 0 && !valueAt(index).isValid())
+        setValueAt(index, make());
 }
 
 void ObservedObject::writeSilently(const std::function<void()>& write) {
@@ -146,22 +150,33 @@ QJsonObject ObservedObject::toDict() const {
 void ObservedObject::updateFromDict(const QJsonObject&) {}
 
 void ObservedObject::observe(const QString& key, Handler handler) {
-    m_observers.append(addObserver(key, [this, handler = std::move(handler)](ManagedObject*, const QString&,
-                                                                             const QVariant& oldValue,
-                                                                             const QVariant& newValue) {
-        if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
-            return;
-        handler(oldValue, newValue);
-    }));
+    m_observers.append(addObserver(
+        key, [this, index = addHandler(std::move(handler))](
+                 ManagedObject*, const QString&, const QVariant& oldValue, const QVariant& newValue) {
+            if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
+                return;
+            runHandler(index, oldValue, newValue);
+        }));
 }
 
 void ObservedObject::observeEveryChange(const QString& key, Handler handler) {
-    m_observers.append(
-        addObserver(key, [handler = std::move(handler)](ManagedObject*, const QString&,
-                                                        const QVariant& oldValue, const QVariant& newValue) {
+    m_observers.append(addObserver(
+        key, [this, index = addHandler(std::move(handler))](
+                 ManagedObject*, const QString&, const QVariant& oldValue, const QVariant& newValue) {
             if (oldValue.isValid() != newValue.isValid() || oldValue != newValue)
-                handler(oldValue, newValue);
+                runHandler(index, oldValue, newValue);
         }));
+}
+
+int ObservedObject::addHandler(Handler handler) {
+    m_handlers.push_back(std::move(handler));
+    return int(m_handlers.size()) - 1;
+}
+
+void ObservedObject::runHandler(int index, const QVariant& oldValue, const QVariant& newValue) const {
+    // A copy: a handler that registers another one may move the list.
+    const Handler handler = m_handlers[size_t(index)];
+    handler(oldValue, newValue);
 }
 
 void ObservedObject::observeRevision() {
@@ -176,11 +191,23 @@ void ObservedObject::observeRevision() {
 QString newUniqueIdentifier() {
     // A random (version 4) identifier. The system generator costs a hardware random number
     // per word, which dominated making many records; a generator per thread seeded from it
-    // is as unpredictable for identifiers.
+    // is as unpredictable for identifiers. The bytes are written in order as capital hex
+    // digits, the text QUuid gives in upper case, without its detours: an import makes one
+    // per record.
     thread_local QRandomGenerator64 random = QRandomGenerator64::securelySeeded();
     std::array<quint64, 2> words{random.generate(), random.generate()};
-    QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
-    bytes[6] = char((bytes[6] & 0x0f) | 0x40);
-    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
-    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces).toUpper();
+    std::array<uchar, 16> bytes;
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    bytes[6] = uchar((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = uchar((bytes[8] & 0x3f) | 0x80);
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    QString text(36, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = QLatin1Char('-');
+        *out++ = QLatin1Char(kDigits[bytes[i] >> 4]);
+        *out++ = QLatin1Char(kDigits[bytes[i] & 0x0f]);
+    }
+    return text;
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Base of the program's stored objects. It keeps the key observers that the object
 // registered on itself, a switch that silences them while the object's own code or a
@@ -81,7 +82,13 @@ protected:
     void setIfMissingWith(const QString& key, const std::function<QVariant()>& make);
 
 private:
+    // Keeps the handler; the observer registered for it holds only the object and its index,
+    // which a write copies without allocating.
+    int addHandler(Handler handler);
+    void runHandler(int index, const QVariant& oldValue, const QVariant& newValue) const;
+
     QList<int> m_observers;
+    std::vector<Handler> m_handlers;
     bool m_ignoreObservers = false;
 };
 
