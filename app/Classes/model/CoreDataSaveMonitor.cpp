@@ -197,8 +197,8 @@ void CoreDataSaveMonitor::setMonitoringEnabled(bool enabled) {
 }
 
 void CoreDataSaveMonitor::markObjectChanged(ManagedObject* object) {
-    if (object && d->markChange(*object, false, false))
-        d->announceIfCollected();
+    if (object)
+        d->markChange(*object, false, false);
 }
 
 void CoreDataSaveMonitor::saveToDisk() {

@@ -54,7 +54,8 @@ public:
     void setMonitoringEnabled(bool enabled);
 
     // Counts a change as a save would, whatever the object's revision: for objects that were
-    // never saved through a monitored context. On the object's context thread.
+    // never saved through a monitored context. On the object's context thread. Announced
+    // with the next monitored save, as the object may not be stored yet.
     void markObjectChanged(ManagedObject* object);
     // Writes the counters to the transit cache; counting alone keeps them in memory.
     void saveToDisk();

@@ -194,6 +194,20 @@ TEST_F(CoreDataSaveMonitorTest, EachMonitorCountsOnlyLiveObjectsOfItsSourceWithR
     EXPECT_EQ(counter(placeholder), 1);
 }
 
+TEST_F(CoreDataSaveMonitorTest, AMarkedChangeIsAnnouncedWithTheNextSave) {
+    // The resolver marks a merged record before its own save: announcing it at once would
+    // let a sync engine collect before the record is stored, and drop it as vanished.
+    local->markObjectChanged(web);
+    EXPECT_EQ(counter(web), 1);
+    TestSupport::spinFor(20);
+    EXPECT_EQ(announcements, 0);
+
+    web->setValue(QStringLiteral("localCacheData"), QByteArray("{}"));
+    ASSERT_TRUE(view->save());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return announcements == 1; }));
+    EXPECT_EQ(counter(web), 1);
+}
+
 TEST_F(CoreDataSaveMonitorTest, BackgroundTasksAreCountedButSyncTasksAreNot) {
     const QString webID = web->uniqueID();
     int done = 0;
