@@ -40,6 +40,13 @@ struct TeamSync::Private {
     QObject receiver;
     // Tells work queued on the main thread that the engine is gone.
     std::shared_ptr<int> life = std::make_shared<int>(0);
+
+    // An operation of this engine, whose waiting steps end with the engine.
+    template <typename T, typename... Args> std::shared_ptr<T> makeOperation(Args&&... args) {
+        auto operation = std::make_shared<T>(std::forward<Args>(args)...);
+        operation->setOwner(life);
+        return operation;
+    }
 };
 
 TeamSync::TeamSync(DataModel& model, APIClient& apiClient, TeamSession& teamSession)
@@ -64,7 +71,7 @@ void TeamSync::sync(bool pullOnly, std::function<void()> completion) {
     }
     d->isSyncing = true;
     performAction(Event::syncStarted);
-    auto operation = std::make_shared<TeamSyncPushPullOperation>(
+    auto operation = d->makeOperation<TeamSyncPushPullOperation>(
         pullOnly, d->model, d->teamSession, d->apiClient, d->saveMonitor, d->syncObjectResolver);
     std::weak_ptr<int> life = d->life;
     operation->setProgressHandler([this, life](double progress) {
@@ -100,13 +107,13 @@ void TeamSync::resetAndResync() {
         return;
     d->teamSession.setClientRevision(std::nullopt);
     d->saveMonitor.setMonitoringEnabled(true);
-    d->operationQueue.addOperation(std::make_shared<TeamSyncPrepareSyncOperation>(
+    d->operationQueue.addOperation(d->makeOperation<TeamSyncPrepareSyncOperation>(
         d->model, d->teamSession, d->apiClient, d->saveMonitor));
     std::weak_ptr<int> life = d->life;
     sync(true, [this, life] {
         if (!life.lock())
             return;
-        auto seed = std::make_shared<TeamSyncSeedOperation>(d->processedUniqueIDs, d->model, d->saveMonitor);
+        auto seed = d->makeOperation<TeamSyncSeedOperation>(d->processedUniqueIDs, d->model, d->saveMonitor);
         seed->setFinishHandler([this, life] {
             MainQueue::asyncAfter(seedPauseMs, [this, life] {
                 if (life.lock())
@@ -120,7 +127,7 @@ void TeamSync::resetAndResync() {
 void TeamSync::handleLogout() {
     d->saveMonitor.setMonitoringEnabled(false);
     d->operationQueue.addOperation(
-        std::make_shared<TeamSyncCleanupOperation>(d->model, d->teamSession, d->saveMonitor));
+        d->makeOperation<TeamSyncCleanupOperation>(d->model, d->teamSession, d->saveMonitor));
 }
 
 void TeamSync::cancelSync() {

@@ -20,6 +20,16 @@ constexpr int maxChangesPerRound = 500;
 
 TeamSyncBaseOperation::TeamSyncBaseOperation(DataModel& model) : m_model(model) {}
 
+std::function<void()> TeamSyncBaseOperation::whileOwned(std::function<void()> step) const {
+    if (!m_hasOwner)
+        return step;
+    // The operation itself may outlive its engine, so the check holds the life, not `this`.
+    return [owner = m_owner, step = std::move(step)] {
+        if (!owner.expired())
+            step();
+    };
+}
+
 void TeamSyncBaseOperation::deleteAllTeamData() {
     ObjectContext* context = m_model.coreDataCoordinator().context();
     if (!context)

@@ -5,6 +5,7 @@
 #include "Plinth/AsyncOperation.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class DataModel;
@@ -20,6 +21,13 @@ public:
 
     // Receives the progress of the whole operation, from 0 to 1. Set it before queueing.
     void setProgressHandler(ProgressHandler handler) { m_progressHandler = std::move(handler); }
+    // The life of the engine that queues the operation, which holds the save monitor and
+    // outlives none of it: once it is gone, waiting steps end without running. Set it before
+    // queueing.
+    void setOwner(std::weak_ptr<int> life) {
+        m_owner = std::move(life);
+        m_hasOwner = true;
+    }
 
     // Deletes every record, category, project, task and sub-task of the team source in the
     // context of the calling thread, quietly; the caller saves.
@@ -35,6 +43,11 @@ protected:
 
     DataModel& model() const { return m_model; }
     const ProgressHandler& progressHandler() const { return m_progressHandler; }
+    // The engine that queued the operation is gone (never when none was set).
+    bool isOwnerGone() const { return m_hasOwner && m_owner.expired(); }
+    // `step`, made to run only while the engine that queued the operation lives: for what
+    // waits on another queue, a save or a delay.
+    std::function<void()> whileOwned(std::function<void()> step) const;
 
     // Switches monitoring off and forgets every pending change and those of the current round.
     static void resetMonitor(CoreDataSaveMonitor& monitor);
@@ -54,4 +67,6 @@ protected:
 private:
     DataModel& m_model;
     ProgressHandler m_progressHandler;
+    std::weak_ptr<int> m_owner;
+    bool m_hasOwner = false;
 };

@@ -17,7 +17,7 @@ std::shared_ptr<TeamSyncCleanupOperation> TeamSyncCleanupOperation::self() {
 
 void TeamSyncCleanupOperation::performOperation() {
     // The session belongs to the main thread.
-    MainQueue::async([self = self()] { self->cleanUp(); });
+    MainQueue::async(whileOwned([self = self()] { self->cleanUp(); }));
 }
 
 void TeamSyncCleanupOperation::cleanUp() {
@@ -27,13 +27,13 @@ void TeamSyncCleanupOperation::cleanUp() {
         return;
     }
     resetMonitor(m_saveMonitor);
-    context->perform([self = self()] {
+    context->perform(whileOwned([self = self()] {
         self->deleteAllTeamData();
-        MainQueue::async([self] {
-            self->model().coreDataCoordinator().save([self] {
+        MainQueue::async(self->whileOwned([self] {
+            self->model().coreDataCoordinator().save(self->whileOwned([self] {
                 resetMonitor(self->m_saveMonitor);
                 self->finishOperation();
-            });
-        });
-    });
+            }));
+        }));
+    }));
 }

@@ -28,7 +28,7 @@ std::shared_ptr<TeamSyncPrepareSyncOperation> TeamSyncPrepareSyncOperation::self
 
 void TeamSyncPrepareSyncOperation::performOperation() {
     // The session belongs to the main thread.
-    MainQueue::async([self = self()] { self->prepareSyncAndCheckUserState(); });
+    MainQueue::async(whileOwned([self = self()] { self->prepareSyncAndCheckUserState(); }));
 }
 
 void TeamSyncPrepareSyncOperation::prepareSyncAndCheckUserState() {
@@ -57,6 +57,8 @@ void TeamSyncPrepareSyncOperation::sendPendingChanges(const QString& syncToken) 
     }
     sendRound(m_apiClient, m_saveMonitor, std::nullopt, syncToken, false, {},
               [self = self(), syncToken](const APIClient::SyncReply& reply, const Round& round) {
+                  if (self->isOwnerGone())
+                      return;
                   if (!reply.success) {
                       LOG_TO_FILE(QStringLiteral("Team changes not yet sent could not be sent: keeping the "
                                                  "team data instead of deleting it"));
@@ -79,18 +81,18 @@ void TeamSyncPrepareSyncOperation::wipe() {
         return;
     }
     m_saveMonitor.setMonitoringEnabled(false);
-    context->perform([self = self()] {
+    context->perform(whileOwned([self = self()] {
         self->deleteAllTeamData();
-        MainQueue::async([self] {
+        MainQueue::async(self->whileOwned([self] {
             LOG_TO_FILE(QStringLiteral("User changed, deleting team projects & tasks"));
-            self->model().coreDataCoordinator().save([self] {
+            self->model().coreDataCoordinator().save(self->whileOwned([self] {
                 resetMonitor(self->m_saveMonitor);
-                MainQueue::asyncAfter(monitorPauseMs, [self] {
+                MainQueue::asyncAfter(monitorPauseMs, self->whileOwned([self] {
                     resetMonitor(self->m_saveMonitor);
                     self->m_saveMonitor.setMonitoringEnabled(true);
                     self->finishOperation();
-                });
-            });
-        });
-    });
+                }));
+            }));
+        }));
+    }));
 }

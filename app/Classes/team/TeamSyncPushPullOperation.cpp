@@ -73,7 +73,7 @@ std::shared_ptr<TeamSyncPushPullOperation> TeamSyncPushPullOperation::self() {
 
 void TeamSyncPushPullOperation::performOperation() {
     // The session, the view context and the client's replies live on the main thread.
-    MainQueue::async([self = self()] { self->sync(); });
+    MainQueue::async(whileOwned([self = self()] { self->sync(); }));
 }
 
 void TeamSyncPushPullOperation::sync() {
@@ -93,6 +93,8 @@ void TeamSyncPushPullOperation::sync() {
 }
 
 void TeamSyncPushPullOperation::didReceive(const APIClient::SyncReply& reply, const Round& round) {
+    if (isOwnerGone())
+        return;
     LOG_TO_FILE(QStringLiteral("synced: user updated? ") + boolText(reply.user.has_value()));
     if (!reply.success) {
         // Nothing is confirmed: the same changes go out with the next sync.
@@ -149,6 +151,8 @@ void TeamSyncPushPullOperation::processSyncData(const APIClient::SyncReply& repl
         reply.updates, reply.deletions,
         [self = self()](double fraction) { self->reportProgress(0.4 + 0.6 * fraction); },
         [self = self(), reply, round, revisionChanged](bool saved) {
+            if (self->isOwnerGone())
+                return;
             if (!saved) {
                 // Neither the revision nor the sent changes move past what the store lacks.
                 self->d->lastSyncStatus = localized(QStringLiteral("CloudDataModelNetworkIssues"));
@@ -156,8 +160,8 @@ void TeamSyncPushPullOperation::processSyncData(const APIClient::SyncReply& repl
                 self->finishOperation();
                 return;
             }
-            self->model().coreDataCoordinator().save(
-                [self, reply, round, revisionChanged] { self->didApply(reply, round, revisionChanged); });
+            self->model().coreDataCoordinator().save(self->whileOwned(
+                [self, reply, round, revisionChanged] { self->didApply(reply, round, revisionChanged); }));
         });
 }
 
@@ -216,13 +220,13 @@ void TeamSyncPushPullOperation::reloadDataAfterUserRoleChange() {
     d->teamSession.save();
     deleteAllTeamData();
     LOG_TO_FILE(QStringLiteral("deleted all team data, re-fetching"));
-    model().coreDataCoordinator().save([self = self()] {
-        MainQueue::asyncAfter(reloadPauseMs, [self] {
+    model().coreDataCoordinator().save(whileOwned([self = self()] {
+        MainQueue::asyncAfter(reloadPauseMs, self->whileOwned([self] {
             resetMonitor(self->d->saveMonitor);
             self->d->saveMonitor.setMonitoringEnabled(true);
             self->sync();
-        });
-    });
+        }));
+    }));
 }
 
 void TeamSyncPushPullOperation::reportProgress(double roundProgress) {

@@ -20,9 +20,9 @@ void TeamSyncSeedOperation::performOperation() {
         finishOperation();
         return;
     }
-    context->perform([self = std::static_pointer_cast<TeamSyncSeedOperation>(shared_from_this())] {
+    context->perform(whileOwned([self = std::static_pointer_cast<TeamSyncSeedOperation>(shared_from_this())] {
         self->syncRemainingItems();
-    });
+    }));
 }
 
 void TeamSyncSeedOperation::syncRemainingItems() {
