@@ -11,8 +11,12 @@ void FormNumericTextCore::textDidChange(const QString& text) {
 }
 
 void FormNumericTextCore::editingDidEnd() {
-    if (m_isValid && rewritesWhenEditingEnds())
-        showValue(m_value);
+    if (!m_isValid || !rewritesWhenEditingEnds())
+        return;
+    showValue(m_value);
+    // The rewritten text may be rounded: the value is what the field now shows.
+    if (const std::optional<double> shown = read(m_text))
+        m_value = *shown;
 }
 
 void FormNumericTextCore::showValue(double value) {

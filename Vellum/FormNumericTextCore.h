@@ -15,7 +15,8 @@ public:
 
     // The user changed the text.
     void textDidChange(const QString& text);
-    // The user left the field: readable text is shown again in the element's own form.
+    // The user left the field: readable text is shown again in the element's own form, and the
+    // value becomes what it shows.
     void editingDidEnd();
 
 protected:

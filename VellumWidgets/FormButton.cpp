@@ -28,7 +28,10 @@ void FormButton::setupViews() {
 
 void FormButton::placeButton() {
     auto* layout = static_cast<QHBoxLayout*>(m_container->layout());
-    layout->setAlignment(m_button, alignment() & Qt::AlignRight ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: while it shows progress the button lays out right to left, which must not
+    // move it to the other side of its row.
+    layout->setAlignment(m_button,
+                         (alignment() & Qt::AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
 }
 
 void FormButton::setHidden(bool hidden) {

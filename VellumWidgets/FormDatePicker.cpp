@@ -1,5 +1,6 @@
 #include "VellumWidgets/FormDatePicker.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHBoxLayout>
@@ -16,7 +17,9 @@ void FormDatePicker::setupViews() {
     m_dateEdit->setCalendarPopup(true);
     m_dateEdit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_timeEdit = new QTimeEdit;
-    m_timeEdit->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    // Hour and minute only: some locales' short form shows seconds, which a value never keeps.
+    m_timeEdit->setDisplayFormat(
+        QLocale().timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[^Hhmap]*s+"))));
     layout->addWidget(m_clearDateButton);
     layout->addWidget(m_dateEdit);
     layout->addWidget(m_timeEdit);

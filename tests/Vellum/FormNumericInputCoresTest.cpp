@@ -90,16 +90,20 @@ TEST(FormMoneyInputCore, readsThroughTheFallbacksInOrderButNeverFromLettersMixed
     input->textDidChange(QStringLiteral("€12"));
     input->editingDidEnd();
     EXPECT_EQ(input->text(), "€12.00") << "leaving the field shows the amount in the formatter's form";
+    input->textDidChange(QStringLiteral("€1.239"));
+    input->editingDidEnd();
+    EXPECT_EQ(input->text(), "€1.24");
+    EXPECT_EQ(input->value(), 1.24) << "the amount is what the field shows once the user leaves it";
     input->textDidChange(QStringLiteral("12abc34"));
     input->editingDidEnd();
     EXPECT_EQ(input->text(), "12abc34") << "unreadable text stays for the user to mend";
-    EXPECT_EQ(input->value(), 12);
-    EXPECT_EQ(watch.count, 2) << "one call per edit, none for leaving the field";
+    EXPECT_EQ(input->value(), 1.24);
+    EXPECT_EQ(watch.count, 3) << "one call per edit, none for leaving the field";
 
     input->setCurrencyCode(QString());
     input->setValue(1234.5);
     EXPECT_EQ(input->text(), "1,234.5") << "no code: plain decimal numbers";
-    EXPECT_EQ(watch.count, 2);
+    EXPECT_EQ(watch.count, 3);
 }
 
 TEST(FormDistanceInputCore, readsBareNumbersInTheLocalesUnitAndRefusesTextThatIsNoDistance) {
@@ -110,17 +114,21 @@ TEST(FormDistanceInputCore, readsBareNumbersInTheLocalesUnitAndRefusesTextThatIs
         double metres;
         bool valid;
         const char* normalised;
+        // Once the user leaves the field, the distance is what it shows.
+        double metresShown;
     } cases[] = {
         {"metric: a bare number in kilometres", QLocale(QLocale::German, QLocale::Germany), "5", 5000, true,
-         "5 km"},
-        {"metric: metres", QLocale(QLocale::German, QLocale::Germany), "300 m", 300, true, "0,3 km"},
-        {"metric: miles", QLocale(QLocale::German, QLocale::Germany), "2 mi", 3218.688, true, "3,22 km"},
+         "5 km", 5000},
+        {"metric: metres", QLocale(QLocale::German, QLocale::Germany), "300 m", 300, true, "0,3 km", 300},
+        {"metric: miles", QLocale(QLocale::German, QLocale::Germany), "2 mi", 3218.688, true, "3,22 km",
+         3220},
         {"imperial: a bare number in miles", QLocale(QLocale::English, QLocale::UnitedStates), "3", 4828.032,
-         true, "3 mi"},
+         true, "3 mi", 4828.032},
         {"imperial: kilometres", QLocale(QLocale::English, QLocale::UnitedStates), "5 km", 5000, true,
-         "3.11 mi"},
-        {"no distance", QLocale(QLocale::German, QLocale::Germany), "12abc34", 1000, false, "12abc34"},
-        {"a negative distance", QLocale(QLocale::German, QLocale::Germany), "-5 km", 1000, false, "-5 km"},
+         "3.11 mi", 3.11 * 1609.344},
+        {"no distance", QLocale(QLocale::German, QLocale::Germany), "12abc34", 1000, false, "12abc34", 1000},
+        {"a negative distance", QLocale(QLocale::German, QLocale::Germany), "-5 km", 1000, false, "-5 km",
+         1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -131,6 +139,7 @@ TEST(FormDistanceInputCore, readsBareNumbersInTheLocalesUnitAndRefusesTextThatIs
         EXPECT_EQ(typed.valid, c.valid);
         input->editingDidEnd();
         EXPECT_EQ(input->text(), QString::fromUtf8(c.normalised));
+        EXPECT_NEAR(input->value(), c.metresShown, 1e-6);
     }
 }
 

@@ -43,3 +43,20 @@ TEST(FormButton, isAFifthWiderThanAPlainButtonAndShowsMarkdownTitlesAsTheirWords
     button->setParseMarkdown(false);
     EXPECT_EQ(button->button()->text(), "**Send** the [report](https://example.org)");
 }
+
+TEST(FormButton, keepsItsPlaceInTheRowWhileItShowsProgress) {
+    for (const Qt::Alignment alignment : {Qt::AlignRight, Qt::AlignLeft}) {
+        const auto button = FormBase::make<FormButton>();
+        button->setTitle(QStringLiteral("Export"));
+        button->setAlignment(alignment);
+        const auto window = WidgetInput::windowWith(button->view());
+        button->view()->resize(400, button->view()->sizeHint().height());
+        button->setShowProgress(true);
+        QApplication::processEvents();
+        const QRect place = button->button()->geometry();
+        if (alignment == Qt::AlignRight)
+            EXPECT_EQ(place.right(), button->view()->rect().right());
+        else
+            EXPECT_EQ(place.left(), 0);
+    }
+}

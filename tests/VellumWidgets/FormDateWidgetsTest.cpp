@@ -50,6 +50,18 @@ TEST_F(DateWidgetsTest, theCheckBoxAndTheArrowKeysInThePickersChangeTheDate) {
     EXPECT_EQ(reports, 2) << "writes from code tell nobody";
 }
 
+TEST(DatePickerWidget, theTimePickerShowsHourAndMinuteInEveryLocale) {
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        TestSupport::LocaleGuard guard{locale};
+        const auto picker = FormBase::make<FormDatePicker>();
+        const auto sections = picker->timePicker()->displayedSections();
+        EXPECT_TRUE(sections & QDateTimeEdit::HourSection) << locale.name().toStdString();
+        EXPECT_TRUE(sections & QDateTimeEdit::MinuteSection) << locale.name().toStdString();
+        EXPECT_FALSE(sections & QDateTimeEdit::SecondSection) << locale.name().toStdString();
+    }
+}
+
 TEST_F(DateWidgetsTest, aRangeMovesItsEndWhenTheUserMovesTheStartPastIt) {
     const auto range = FormBase::make<FormFromToDatePicker>();
     range->setFromValue(QDateTime(QDate(2024, 3, 1), QTime()));
