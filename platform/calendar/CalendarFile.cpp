@@ -108,9 +108,9 @@ TimeForm formOf(icalproperty* property, const icaltimetype& time) {
 
 // The local instant of a clock time as iCalendar reads it: a time that the change to summer
 // time skips counts with the offset before the change (02:30 is 03:30 summer time), one that
-// the change back repeats is the first of the two. `converted` is the system's reading, which
-// gives no instant for the first and the second of the two for the other; `offsetAt` gives
-// the zone's offset at seconds since 1970.
+// the change back repeats is the first of the two. `converted` is the system's reading: none
+// for a skipped time, the second of the two for a repeated one. `offsetAt` gives the zone's
+// offset at seconds since 1970.
 template <typename OffsetAt>
 QDateTime clockInstant(const QDate& date, const QTime& clock, const QDateTime& converted, OffsetAt offsetAt) {
     const qint64 wall = QDateTime(date, clock, QTimeZone::utc()).toSecsSinceEpoch();
