@@ -106,23 +106,45 @@ TimeForm formOf(icalproperty* property, const icaltimetype& time) {
     return zonedForm(tzid, zone);
 }
 
+// The local instant of a clock time as iCalendar reads it: a time that the change to summer
+// time skips counts with the offset before the change (02:30 is 03:30 summer time), one that
+// the change back repeats is the first of the two. `converted` is the system's reading: none
+// for a skipped time, the second of the two for a repeated one. `offsetAt` gives the zone's
+// offset at seconds since 1970.
+template <typename OffsetAt>
+QDateTime clockInstant(const QDate& date, const QTime& clock, const QDateTime& converted, OffsetAt offsetAt) {
+    const qint64 wall = QDateTime(date, clock, QTimeZone::utc()).toSecsSinceEpoch();
+    // A day before is before any change that concerns this clock time.
+    const int before = offsetAt(wall - 86'400);
+    if (converted.isValid() && (before <= converted.offsetFromUtc() || offsetAt(wall - before) != before))
+        return converted.toLocalTime();
+    return QDateTime::fromSecsSinceEpoch(wall - before);
+}
+
+QDateTime localInstant(const QDate& date, const QTime& clock) {
+    return clockInstant(date, clock, QDateTime(date, clock),
+                        [](qint64 secs) { return QDateTime::fromSecsSinceEpoch(secs).offsetFromUtc(); });
+}
+
 // The instant of a time written in `form`; all-day dates are local midnight.
 QDateTime instant(const icaltimetype& time, const TimeForm& form) {
     if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time))
         return {};
     const QDate date(time.year, time.month, time.day);
     if (time.is_date)
-        return QDateTime(date, QTime(0, 0));
+        return localInstant(date, QTime(0, 0));
     if (icaltime_is_utc(time))
         return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet(time)), QTimeZone::utc()).toLocalTime();
     const QTime clock(time.hour, time.minute, time.second);
     if (form.kind == TimeForm::Kind::zoned && form.qtZone.isValid())
-        return QDateTime(date, clock, form.qtZone).toLocalTime();
+        return clockInstant(date, clock, QDateTime(date, clock, form.qtZone), [&](qint64 secs) {
+            return form.qtZone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()));
+        });
     if (form.kind == TimeForm::Kind::zoned)
         return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(time, form.zone)))
             .toLocalTime();
     // A floating time means the same clock time wherever the reader is.
-    return QDateTime(date, clock);
+    return localInstant(date, clock);
 }
 
 icaltimetype dayOf(const QDate& date) {
@@ -162,10 +184,30 @@ void removeAll(icalcomponent* component, icalproperty_kind kind) {
     }
 }
 
-// Replaces every `kind` property by one holding `value` written in `form`.
-void setTime(icalcomponent* component, icalproperty_kind kind, const QDateTime& value, const TimeForm& form,
-             icalproperty* (*make)(icaltimetype)) {
+// Whether the zone's clock shows the time of `value` at another instant too, in the hour
+// that the change back from summer time repeats.
+bool isRepeatedClockTime(const QDateTime& value, const QTimeZone& zone) {
+    const auto offsetAt = [&](qint64 secs) {
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()));
+    };
+    const qint64 secs = value.toSecsSinceEpoch();
+    const int offset = offsetAt(secs);
+    for (const qint64 around : {secs - 86'400, secs + 86'400}) {
+        const int other = offsetAt(around);
+        if (other != offset && offsetAt(secs + offset - other) == other)
+            return true;
+    }
+    return false;
+}
+
+// Replaces every `kind` property by one holding `value` written in `form`. A time of the
+// repeated hour is written in UTC: readers disagree on which of the two a clock time means.
+void setTime(icalcomponent* component, icalproperty_kind kind, const QDateTime& value,
+             const TimeForm& requested, icalproperty* (*make)(icaltimetype)) {
     removeAll(component, kind);
+    const bool repeated = requested.kind == TimeForm::Kind::zoned && requested.qtZone.isValid() &&
+                          isRepeatedClockTime(value, requested.qtZone);
+    const TimeForm form = repeated ? TimeForm{} : requested;
     icaltimetype time = timeIn(value, form);
     time.zone = nullptr;
     if (form.kind == TimeForm::Kind::utc)
@@ -271,9 +313,22 @@ QList<QDateTime> occurrenceStarts(icalcomponent* event, const QDateTime& end) {
     const icaltimetype dtstart = icalcomponent_get_dtstart(event);
     const TimeForm form = formOf(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY), dtstart);
     QSet<QDateTime> starts{instant(dtstart, form)};
+    // libical moves an occurrence that falls in the hour the change to summer time skips, and
+    // every later one with it: the rules run on clock times alone (the end of the rule as a
+    // clock time too), and the instants are worked out afterwards.
+    const bool zoned = dtstart.zone && !icaltime_is_utc(dtstart) && !dtstart.is_date;
+    icaltimetype clockStart = dtstart;
+    if (zoned)
+        clockStart.zone = nullptr;
     for (icalproperty* rule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); rule;
          rule = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        icalrecur_iterator* iterator = icalrecur_iterator_new(icalproperty_get_rrule(rule), dtstart);
+        icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+        if (zoned && !icaltime_is_null_time(recurrence.until) && icaltime_is_utc(recurrence.until)) {
+            recurrence.until =
+                icaltime_convert_to_zone(recurrence.until, const_cast<icaltimezone*>(dtstart.zone));
+            recurrence.until.zone = nullptr;
+        }
+        icalrecur_iterator* iterator = icalrecur_iterator_new(recurrence, clockStart);
         if (!iterator)
             continue;
         for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);

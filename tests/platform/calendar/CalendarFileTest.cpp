@@ -109,6 +109,64 @@ TEST(CalendarFile, retitlingARecurringEventKeepsEveryOccurrenceWhereItWas) {
     EXPECT_TRUE(written.contains("EXDATE;TZID=Europe/Berlin:20240402T090000")) << written.toStdString();
 }
 
+// A daily 02:30 in Berlin over both changes of 2025: on 30 March that time does not exist
+// and is read with the offset before the change, on 26 October it comes twice and is the
+// first of the two.
+TEST(CalendarFile, clockTimesThatDaylightSavingSkipsOrRepeatsAreReadAsICalendarSays) {
+    TestSupport::TimeZoneGuard zone("America/New_York");
+    const auto daily = [](const char* firstDay, const char* end) {
+        return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Tool//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:night@example.test\r\nDTSTAMP:20250101T000000Z\r\n"
+                          "DTSTART;TZID=Europe/Berlin:") +
+               firstDay + "T023000\r\nDURATION:PT10M\r\nRRULE:FREQ=DAILY;" + end +
+               "\r\nSUMMARY:Backup\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    const struct {
+        const char* firstDay;
+        const char* end;
+        QStringList starts;
+    } cases[] = {
+        {"20250329", "COUNT=3", {"2025-03-29T01:30:00Z", "2025-03-30T01:30:00Z", "2025-03-31T00:30:00Z"}},
+        {"20250329",
+         "UNTIL=20250331T003000Z",
+         {"2025-03-29T01:30:00Z", "2025-03-30T01:30:00Z", "2025-03-31T00:30:00Z"}},
+        {"20251025", "COUNT=3", {"2025-10-25T00:30:00Z", "2025-10-26T00:30:00Z", "2025-10-27T01:30:00Z"}},
+    };
+    for (const auto& c : cases) {
+        QStringList starts;
+        for (const CalendarEvent& event : CalendarFile::readEvents(daily(c.firstDay, c.end), {}, {}))
+            starts << event.startDate.toUTC().toString(Qt::ISODate);
+        EXPECT_EQ(starts, c.starts) << c.firstDay << " " << c.end;
+    }
+}
+
+// Both instants that read 02:30 in Berlin on 26 October 2025 come back as they were.
+TEST(CalendarFile, timesInTheRepeatedHourAreWrittenSoThatTheyReadBackUnchanged) {
+    TestSupport::TimeZoneGuard zone("Europe/Berlin");
+    for (const int hour : {0, 1}) {
+        CalendarEvent event;
+        event.identifier = QStringLiteral("night-%1").arg(hour);
+        event.timeZone = "Europe/Berlin";
+        event.startDate = QDateTime(QDate(2025, 10, 26), QTime(hour, 30), QTimeZone::utc());
+        event.endDate = event.startDate.addSecs(600);
+        const QByteArray written = CalendarFile::writeEvent(event);
+        const auto back = CalendarFile::readEvent(written);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->startDate.toUTC().toString(Qt::ISODate),
+                  event.startDate.toUTC().toString(Qt::ISODate))
+            << written.toStdString();
+        EXPECT_EQ(back->endDate.toUTC().toString(Qt::ISODate), event.endDate.toUTC().toString(Qt::ISODate));
+
+        icalcomponent* root = icalparser_parse_string(written.constData());
+        ASSERT_NE(root, nullptr);
+        const icaltimetype start =
+            icalcomponent_get_dtstart(icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT));
+        EXPECT_EQ(icaltime_as_timet_with_zone(start, start.zone), time_t(event.startDate.toSecsSinceEpoch()))
+            << written.toStdString();
+        icalcomponent_free(root);
+    }
+}
+
 TEST(CalendarFile, allDayEventsUseDatesWithAnExclusiveEnd) {
     TestSupport::TimeZoneGuard zone("Europe/Berlin");
     CalendarEvent event;

@@ -13,6 +13,7 @@
 #include <libical/ical.h>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimeZone>
 
 namespace {
 
@@ -226,6 +227,27 @@ TEST_F(CalendarSyncTest, editsInTheCalendarComeBackAndTheTitleIsTheProgramsOwn) 
     // Taking the times was a change of the record, written back once, title included.
     EXPECT_EQ(count(SyncEvent::syncStarted), 4);
     EXPECT_EQ(eventOf(record)->title, QStringLiteral("Design (Acme)"));
+}
+
+TEST_F(CalendarSyncTest, entriesInTheHourThatTheChangeBackRepeatsStayWhereTheyAre) {
+    Clock::setNowForTesting(at(2024, 10, 28, 12));
+    const auto utc = [](int hour, int minute) {
+        return QDateTime(QDate(2024, 10, 27), QTime(hour, minute), QTimeZone::utc());
+    };
+    // 02:30 summer time and 02:30 winter time, both on the clock as 02:30.
+    for (const QDateTime& start : {utc(0, 30), utc(1, 30)}) {
+        SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
+        auto* record = timeEntry(start, start.addSecs(2700));
+        runSync();
+        const QDateTime written = eventOf(record)->lastModifiedDate;
+        Clock::advanceForTesting(60);
+        runSync();
+        const auto event = eventOf(record);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->startDate, start);
+        EXPECT_EQ(*record->timeStart(), start);
+        EXPECT_EQ(event->lastModifiedDate, written);
+    }
 }
 
 TEST_F(CalendarSyncTest, allDayAbsencesMoveAsWholeDays) {
