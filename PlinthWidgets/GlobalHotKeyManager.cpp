@@ -2,6 +2,7 @@
 
 #include "Plinth/Logger.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
@@ -74,6 +75,9 @@ struct GlobalHotKeyManager::Private {
     xcb_key_symbols_t* symbols = nullptr;
     QSocketNotifier* notifier = nullptr;
     QList<Registration> registered;
+    // The numbers of the combinations whose key is down, by key: the release fires them
+    // whatever modifiers are still held by then.
+    QHash<xcb_keycode_t, QList<quint32>> held;
 
     ~Private() {
         if (symbols)
@@ -162,6 +166,7 @@ void GlobalHotKeyManager::unregisterAllHotkeys() {
     }
     xcb_flush(d->connection);
     d->registered.clear();
+    d->held.clear();
 }
 
 void GlobalHotKeyManager::readEvents() {
@@ -169,7 +174,20 @@ void GlobalHotKeyManager::readEvents() {
     while (xcb_generic_event_t* event = xcb_poll_for_event(d->connection))
         events.append(event);
     for (qsizetype i = 0; i < events.size(); ++i) {
-        if ((events.at(i)->response_type & ~0x80) != XCB_KEY_RELEASE)
+        const uint8_t type = events.at(i)->response_type & ~0x80;
+        if (type == XCB_KEY_PRESS) {
+            const auto* press = reinterpret_cast<xcb_key_press_event_t*>(events.at(i));
+            QList<quint32> ids;
+            for (const Registration& registration : std::as_const(d->registered)) {
+                if (registration.keycode == press->detail &&
+                    registration.modifiers == (press->state & kRelevantModifiers))
+                    ids.append(registration.id);
+            }
+            if (!ids.isEmpty())
+                d->held.insert(press->detail, ids);
+            continue;
+        }
+        if (type != XCB_KEY_RELEASE)
             continue;
         const auto* release = reinterpret_cast<xcb_key_release_event_t*>(events.at(i));
         // A held key repeats as a release followed at once by a press: that is no release.
@@ -178,16 +196,12 @@ void GlobalHotKeyManager::readEvents() {
             if (press->detail == release->detail && press->time == release->time)
                 continue;
         }
-        for (const Registration& registration : std::as_const(d->registered)) {
-            if (registration.keycode == release->detail &&
-                registration.modifiers == (release->state & kRelevantModifiers)) {
-                const quint32 id = registration.id;
-                // One turn of the main loop later, and only while the manager lives.
-                QTimer::singleShot(0, this, [this, id] {
-                    if (hotkeyPressedHandler)
-                        hotkeyPressedHandler(id);
-                });
-            }
+        for (const quint32 id : d->held.take(release->detail)) {
+            // One turn of the main loop later, and only while the manager lives.
+            QTimer::singleShot(0, this, [this, id] {
+                if (hotkeyPressedHandler)
+                    hotkeyPressedHandler(id);
+            });
         }
     }
     for (xcb_generic_event_t* event : events)

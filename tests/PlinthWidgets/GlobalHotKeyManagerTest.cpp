@@ -90,6 +90,26 @@ TEST(GlobalHotKeyManagerTest, FiresOnReleaseWithTheRegisteredNumber) {
     EXPECT_EQ(fired.size(), 2);
 }
 
+TEST(GlobalHotKeyManagerTest, FiresWhenTheModifiersAreLetGoBeforeTheKey) {
+    TypingXServer server;
+    ASSERT_TRUE(server.isRunning());
+    GlobalHotKeyManager manager(server.display());
+    QList<quint32> fired;
+    manager.hotkeyPressedHandler = [&](quint32 id) { fired << id; };
+    ASSERT_TRUE(manager.registerHotkey('K', GlobalHotKeyManager::controlKey, 7));
+
+    server.key(kControlL, true);
+    server.key('k', true);
+    server.key(kControlL, false);
+    server.key('k', false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fired == QList<quint32>{7}; }));
+
+    // A plain k afterwards is no hot key.
+    server.type({}, 'k');
+    TestSupport::spinFor(100);
+    EXPECT_EQ(fired, QList<quint32>{7});
+}
+
 TEST(GlobalHotKeyManagerTest, ACombinationTakenByAnotherProgramIsNotRegistered) {
     TypingXServer server;
     ASSERT_TRUE(server.isRunning());
