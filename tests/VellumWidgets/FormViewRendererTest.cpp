@@ -220,10 +220,12 @@ TEST(FormViewRenderer, theTabLoopFollowsTheElementsAndTheFirstOneGetsTheFocus) {
     EXPECT_EQ(dynamic_cast<QLineEdit*>(email)->placeholderText(), "name@example.org");
 }
 
+namespace {
 // The shell's detached dialog window: a plain widget class without a meta-object of its own.
 class DetachedWindow : public QWidget {};
+} // namespace
 
-TEST(FormViewRenderer, aFormInADetachedDialogOrAPopoverLeavesTheFocusWhereItIs) {
+TEST(FormViewRenderer, aFormInADetachedDialogLeavesTheFocusWhereItIs) {
     FormRenderViewController controller(std::make_shared<TaskForm>(), false);
     auto* view = dynamic_cast<FormRenderViewWidget*>(controller.view());
     QWidget window;
