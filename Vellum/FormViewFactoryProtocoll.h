@@ -59,9 +59,10 @@ public:
     virtual std::shared_ptr<FormHotKeyInputCore> hotKeyInput() const = 0;
     virtual std::shared_ptr<FormDualElement> dualInput(std::shared_ptr<FormElement> left,
                                                        std::shared_ptr<FormElement> right) const = 0;
+    // An on/off button without images.
+    virtual std::shared_ptr<FormElementDetailActionButton> detailActionButton() const = 0;
     // An on/off button showing `imageName` while off and a closed lock while on.
-    virtual std::shared_ptr<FormElementDetailActionButton>
-    detailActionButton(const QString& imageName) const = 0;
+    std::shared_ptr<FormElementDetailActionButton> detailActionButton(const QString& imageName) const;
     // An open lock that closes while on.
     std::shared_ptr<FormElementDetailActionButton> lockButton() const;
     // A stop sign that turns into a closed lock while on.

@@ -110,12 +110,8 @@ HeadlessFormViewFactory::dualInput(std::shared_ptr<FormElement> left,
     return FormBase::make<FormDualInputCore>(std::move(left), std::move(right));
 }
 
-std::shared_ptr<FormElementDetailActionButton>
-HeadlessFormViewFactory::detailActionButton(const QString& imageName) const {
-    auto button = std::make_shared<FormDetailActionButtonCore>();
-    button->setOffImageName(imageName);
-    button->setOnImageName(FormDetailActionButtonCore::lockedImageName);
-    return button;
+std::shared_ptr<FormElementDetailActionButton> HeadlessFormViewFactory::detailActionButton() const {
+    return std::make_shared<FormDetailActionButtonCore>();
 }
 
 std::shared_ptr<FormElementDetailInfoButton> HeadlessFormViewFactory::detailInfoButton() const {

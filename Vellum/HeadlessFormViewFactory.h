@@ -28,8 +28,8 @@ public:
     std::shared_ptr<FormHotKeyInputCore> hotKeyInput() const override;
     std::shared_ptr<FormDualElement> dualInput(std::shared_ptr<FormElement> left,
                                                std::shared_ptr<FormElement> right) const override;
-    std::shared_ptr<FormElementDetailActionButton>
-    detailActionButton(const QString& imageName) const override;
+    using FormViewFactoryProtocoll::detailActionButton;
+    std::shared_ptr<FormElementDetailActionButton> detailActionButton() const override;
     std::shared_ptr<FormElementDetailInfoButton> detailInfoButton() const override;
 
     FormRenderView* makeRenderView(FormRenderViewController& controller) const override;

@@ -15,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <cmath>
+#include <typeinfo>
 
 FormRenderViewWidget::FormRenderViewWidget(FormRenderViewController& controller)
     : FormRenderView(controller) {
@@ -73,7 +74,9 @@ void FormRenderViewWidget::layoutNow() {
 }
 
 bool FormRenderViewWidget::isInPopoverOrDetachedWindow() const {
-    const QString windowClass = QString::fromLatin1(window()->metaObject()->className());
+    // The type's own name: a window class without a meta-object of its own reads as QWidget there.
+    const QWidget* shownIn = window();
+    const QString windowClass = QString::fromLatin1(typeid(*shownIn).name());
     return windowClass.contains(QStringLiteral("Popover")) ||
            windowClass.contains(QStringLiteral("DetachedWindow"));
 }

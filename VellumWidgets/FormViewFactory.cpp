@@ -1,6 +1,5 @@
 #include "VellumWidgets/FormViewFactory.h"
 
-#include "Vellum/FormDetailActionButtonCore.h"
 #include "VellumWidgets/FormButton.h"
 #include "VellumWidgets/FormButtonSelection.h"
 #include "VellumWidgets/FormCheckBox.h"
@@ -108,12 +107,8 @@ std::shared_ptr<FormDualElement> FormViewFactory::dualInput(std::shared_ptr<Form
     return FormBase::make<FormDualInput>(std::move(left), std::move(right));
 }
 
-std::shared_ptr<FormElementDetailActionButton>
-FormViewFactory::detailActionButton(const QString& imageName) const {
-    auto button = std::make_shared<FormDetailActionButton>();
-    button->setOffImageName(imageName);
-    button->setOnImageName(FormDetailActionButtonCore::lockedImageName);
-    return button;
+std::shared_ptr<FormElementDetailActionButton> FormViewFactory::detailActionButton() const {
+    return std::make_shared<FormDetailActionButton>();
 }
 
 std::shared_ptr<FormElementDetailInfoButton> FormViewFactory::detailInfoButton() const {

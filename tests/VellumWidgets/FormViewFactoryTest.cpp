@@ -52,6 +52,10 @@ TEST(FormViewFactory, bothFactoriesMakeEveryKindTheWidgetOneWithViews) {
         EXPECT_EQ(lock->onImageName(), FormDetailActionButtonCore::lockedImageName);
         EXPECT_EQ(factory->stopLockButton()->offImageName(), FormDetailActionButtonCore::stopImageName);
         EXPECT_EQ(factory->detailActionButton(QStringLiteral("starred"))->offImageName(), "starred");
+        const auto plain = factory->detailActionButton();
+        EXPECT_FALSE(plain->offImageName());
+        EXPECT_FALSE(plain->onImageName());
+        EXPECT_NE(factory->detailActionButton(), plain);
         EXPECT_EQ(dynamic_cast<FormDetailElementViews*>(factory->detailInfoButton().get()) != nullptr,
                   widgets);
     }

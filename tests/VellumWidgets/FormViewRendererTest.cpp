@@ -220,6 +220,23 @@ TEST(FormViewRenderer, theTabLoopFollowsTheElementsAndTheFirstOneGetsTheFocus) {
     EXPECT_EQ(dynamic_cast<QLineEdit*>(email)->placeholderText(), "name@example.org");
 }
 
+namespace {
+// The shell's detached dialog window: a plain widget class without a meta-object of its own.
+class DetachedWindow : public QWidget {};
+} // namespace
+
+TEST(FormViewRenderer, aFormInADetachedDialogLeavesTheFocusWhereItIs) {
+    FormRenderViewController controller(std::make_shared<TaskForm>(), false);
+    auto* view = dynamic_cast<FormRenderViewWidget*>(controller.view());
+    QWidget window;
+    view->setParent(&window);
+    EXPECT_FALSE(view->isInPopoverOrDetachedWindow());
+    DetachedWindow detached;
+    view->setParent(&detached);
+    EXPECT_TRUE(view->isInPopoverOrDetachedWindow());
+    view->setParent(nullptr);
+}
+
 TEST(FormViewRenderer, keepsTheScrollPositionAcrossRendersUnlessNoticesAreShown) {
     auto form = std::make_shared<TaskForm>();
     for (int i = 0; i < 30; ++i) {
