@@ -236,6 +236,8 @@ void AppDelegate::showInMainWindow(MainScreen screen, const std::shared_ptr<Scre
     if (previous)
         previous->setSubtitleDelegate(nullptr);
     controller->setSubtitleDelegate(this);
+    // Otherwise the subtitle of the screen before would stay until the new one sets its own.
+    m_window->setSubtitle((sidebar ? *sidebar->mainViewController() : *controller).subtitle());
 
     if (m_window->contentViewController() == controller) {
         // The same screen again: it only hears that it appears.

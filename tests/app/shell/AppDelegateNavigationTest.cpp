@@ -57,6 +57,17 @@ TEST_F(AppDelegateNavigationTest, eachScreenComesOnceAndTakesTheWindowTheMenuAnd
     EXPECT_EQ(screens.size(), 3u) << "each screen is made once and kept";
 }
 
+TEST_F(AppDelegateNavigationTest, theWindowShowsTheSubtitleOfTheScreenInFrontNotTheOneBefore) {
+    delegate->showScreen(MainScreen::records);
+    screens[MainScreen::records]->setSubtitle(QStringLiteral("March 2024"));
+    delegate->showScreen(MainScreen::statistics);
+    EXPECT_EQ(delegate->window()->subtitle(), QString()) << "the statistics have none yet";
+    screens[MainScreen::statistics]->setSubtitle(QStringLiteral("2024"));
+    delegate->showScreen(MainScreen::records);
+    EXPECT_EQ(delegate->window()->subtitle(), QStringLiteral("March 2024"))
+        << "the records' own, kept while away";
+}
+
 TEST_F(AppDelegateNavigationTest, theOptionsBarHoldsTheShownScreensControls) {
     auto* first = new RoundedButton;
     first->setText(QStringLiteral("Hours"));
