@@ -2,6 +2,8 @@
 // one calendar sync (20 batches of 500 with their follow-ups), then the same with the
 // store's commit of the 10,000 event files to disk.
 
+#include "LargeStore.h"
+
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
@@ -10,7 +12,6 @@
 #include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/sync/calendar/CalendarChangeTracker.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Calendar/CalendarStore.h"
@@ -35,12 +36,7 @@ void spinUntil(const std::function<bool()>& done) {
 // A store holding the records, and a calendar sync switched on with an empty calendar.
 struct Setup {
     explicit Setup(const QTemporaryDir& folder) {
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-        const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-        model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
-                                            std::make_shared<TeamSession>(defaults));
-        model->coreDataCoordinator().setupCoreDataStack({});
+        model = LargeStore::openModel(folder.path());
         QDir().mkpath(folder.filePath(QStringLiteral("calendars/home/work")));
         sync = std::make_unique<CalendarSync>(*model);
         sync->calendarStore().requestAccess();

@@ -25,6 +25,7 @@ namespace LargeStore {
 
 std::unique_ptr<DataModel> openModel(const QString& dataHome) {
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    qputenv("XDG_CONFIG_HOME", dataHome.toUtf8());
     const UserDefaults defaults(dataHome + QStringLiteral("/defaults.ini"));
     auto model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
                                              std::make_shared<TeamSession>(defaults));

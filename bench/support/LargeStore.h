@@ -17,7 +17,8 @@ const QDateTime kFirst(QDate(2017, 1, 1), QTime(8, 0));
 const QDateTime kLast(QDate(2024, 12, 31), QTime(18, 0));
 
 // A data model on the store of the data folder `dataHome` ($XDG_DATA_HOME/Velt3/Velt3.data),
-// with its per-device settings in "defaults.ini" there; the store is loaded.
+// with its per-device settings in "defaults.ini" there and the shared settings below it
+// ($XDG_CONFIG_HOME); the store is loaded.
 std::unique_ptr<DataModel> openModel(const QString& dataHome);
 void saveOrReport(ObjectContext* context);
 // Writes the store into the data folder.

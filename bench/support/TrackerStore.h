@@ -5,12 +5,13 @@
 // running, saved into a temporary data folder; now is pinned to Wednesday 20 March 2024,
 // 12:00. A tracker runs over it with silent desktop services.
 
+#include "LargeStore.h"
+
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/team/TeamSession.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
@@ -45,13 +46,8 @@ struct TrackerStore {
     // `shape` gives each project and task more values: the project with its index and no
     // task, then each of its tasks with the task's index.
     explicit TrackerStore(int running, const std::function<void(Project*, TimedTask*, int)>& shape = {}) {
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
         Clock::setNowForTesting(QDateTime(QDate(2024, 3, 20), QTime(12, 0)));
-        const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-        model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
-                                            std::make_shared<TeamSession>(defaults));
-        model->coreDataCoordinator().setupCoreDataStack({});
+        model = LargeStore::openModel(folder.path());
         tracker = std::make_unique<TimeTracker>(*model, model->teamSession(), activity, dock, alerts);
 
         QList<TimedTask*> tasks;

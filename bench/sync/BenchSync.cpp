@@ -3,12 +3,12 @@
 // every parent starts as a placeholder. Once into an empty store, once again onto the
 // store that already holds them all.
 
+#include "LargeStore.h"
+
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -81,12 +81,7 @@ QList<QJsonObject> pull() {
 // A data model on the store in `folder`, with the cloud engine's monitor and resolver.
 struct Engine {
     explicit Engine(const QTemporaryDir& folder) {
-        qputenv("XDG_DATA_HOME", folder.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
-        const UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
-        model = std::make_unique<DataModel>(std::make_shared<LocalPreferences>(defaults),
-                                            std::make_shared<TeamSession>(defaults));
-        model->coreDataCoordinator().setupCoreDataStack({});
+        model = LargeStore::openModel(folder.path());
         monitor = std::make_unique<CoreDataSaveMonitor>(SourceType::local, *model);
         monitor->setMonitoringEnabled(true);
         resolver = std::make_unique<CoreDataSyncObjectResolver>(*model, *monitor);
