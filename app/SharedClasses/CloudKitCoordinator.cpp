@@ -66,6 +66,10 @@ bool CloudKitCoordinator::isRateLimited() const {
     return requestsRateLimitedUntil() > Clock::now();
 }
 
+bool CloudKitCoordinator::wasRateLimitedRecently() const {
+    return requestsRateLimitedUntil() > Clock::now().addSecs(-900);
+}
+
 void CloudKitCoordinator::setRemoteChangeHandler(
     std::function<void(const QString& recordName, const QString& changeTag)> handler) {
     std::lock_guard lock(d->mutex);

@@ -30,6 +30,9 @@ public:
     QDateTime requestsRateLimitedUntil() const;
     void setRequestsRateLimitedUntil(const QDateTime& until);
     bool isRateLimited() const;
+    // A pause asked for by the server ended less than 900 s ago, or still runs: transfers
+    // stay smaller for a while.
+    bool wasRateLimitedRecently() const;
 
     // Cancels the queue's operations and waits until they finished. Operations that finish
     // through the main thread need it turning: called there, it keeps its events flowing.

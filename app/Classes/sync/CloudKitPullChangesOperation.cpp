@@ -10,7 +10,6 @@
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/clouddb/CloudDatabase.h"
-#include "Plinth/Clock.h"
 #include "Plinth/Logger.h"
 
 #include <QtCore/QSet>
@@ -34,7 +33,7 @@ CloudKitPullChangesOperation::CloudKitPullChangesOperation(CloudKitCoordinator& 
 CloudKitPullChangesOperation::~CloudKitPullChangesOperation() = default;
 
 int CloudKitPullChangesOperation::resultsLimit(const CloudKitCoordinator& coordinator) {
-    return coordinator.requestsRateLimitedUntil() > Clock::now().addSecs(-900) ? 200 : 400;
+    return coordinator.wasRateLimitedRecently() ? 200 : 400;
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/clouddb/CloudDatabase.h"
 #include "platform/dispatch/WorkerPool.h"
-#include "Plinth/Clock.h"
 #include "Plinth/Logger.h"
 
 #include <QtCore/QThreadPool>
@@ -34,7 +33,7 @@ CloudKitPushChangesOperation::CloudKitPushChangesOperation(CloudKitCoordinator& 
 CloudKitPushChangesOperation::~CloudKitPushChangesOperation() = default;
 
 int CloudKitPushChangesOperation::passLimit(const CloudKitCoordinator& coordinator) {
-    return coordinator.requestsRateLimitedUntil() > Clock::now().addSecs(-900) ? 100 : 200;
+    return coordinator.wasRateLimitedRecently() ? 100 : 200;
 }
 
 namespace {
