@@ -108,11 +108,3 @@ BENCHMARK(BM_Mirror10000IntoAnEmptyCalendar)
     ->Repetitions(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

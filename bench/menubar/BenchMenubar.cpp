@@ -86,11 +86,3 @@ void BM_SuiteReadsAnAnswer(benchmark::State& state) {
 BENCHMARK(BM_SuiteReadsAnAnswer)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -85,11 +85,3 @@ void BM_RebuildJudgingWarnings(benchmark::State& state) {
 BENCHMARK(BM_RebuildJudgingWarnings)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

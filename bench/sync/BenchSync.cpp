@@ -146,11 +146,3 @@ void BM_Apply10000OntoTheSameObjects(benchmark::State& state) {
 BENCHMARK(BM_Apply10000OntoTheSameObjects)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
