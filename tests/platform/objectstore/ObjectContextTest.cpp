@@ -423,8 +423,10 @@ TEST_F(ObjectContextTest, BackgroundSaveMergesIntoTheViewContextWhereUnsavedValu
                          });
 
     auto background = fixture.newContext(ObjectContext::ConcurrencyType::privateQueue);
+    // The save queues the merge here before it returns: waiting for the merge alone could
+    // read `saved` before the background thread has set it.
     bool saved = false;
-    background->perform([&] {
+    background->performAndWait([&] {
         FetchRequest request(QStringLiteral("Project"));
         ManagedObject* other = background->fetch(request).first();
         other->setValue(QStringLiteral("name"), QStringLiteral("Renamed"));
@@ -434,9 +436,9 @@ TEST_F(ObjectContextTest, BackgroundSaveMergesIntoTheViewContextWhereUnsavedValu
         task->setToOne(QStringLiteral("project"), other);
         saved = background->save();
     });
-    ASSERT_TRUE(TestSupport::waitUntil(
-        [&] { return project->value(QStringLiteral("name")).toString() == QLatin1String("Renamed"); }));
-    EXPECT_TRUE(saved);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !observed.isEmpty(); }));
+    EXPECT_EQ(project->value(QStringLiteral("name")).toString(), QStringLiteral("Renamed"));
     EXPECT_EQ(observed, (QStringList{"Renamed"}));
     EXPECT_EQ(project->value(QStringLiteral("count")), QVariant(qint64(7)));
     EXPECT_EQ(names(project->toMany(QStringLiteral("tasks"))), (QStringList{"T1", "F1", "T2"}));
