@@ -115,9 +115,12 @@ struct ObjectContext::Private {
     void mergeRow(const SaveNotification::Row& row, Change change, quint64 sequence);
     // The stored values of the row's keys; false when the row is gone.
     bool readStoredValues(const SaveNotification::Row& row, std::vector<std::pair<int, QVariant>>& values);
-    // Unsaved to-one keys that name objects deleted elsewhere are cleared (the delete
-    // rule nullify), so that no save stores them.
-    void nullifyReferences(const QHash<quint64, ManagedObject*>& deletedObjects);
+    // Applies the delete rules of objects deleted elsewhere (by identity key) to this
+    // context's unsaved objects, which the deleting context could not see: an unsaved
+    // object whose to-one key names one of them is deleted when the inverse relationship
+    // cascades, else the key is cleared. No save then stores a key of a row that is gone,
+    // nor an object that its owner's deletion takes along.
+    void applyDeleteRules(const QHash<quint64, ManagedObject*>& deletedObjects);
     // The registered object a to-one value points at, when its inverse set is loaded here.
     ManagedObject* loadedOwner(const PropertyDescription& property, const QVariant& value) const;
     // Brings an object of another context's insert into this one from the saved values.

@@ -166,7 +166,7 @@ void ObjectContext::mergeChanges(const SaveNotification& notification) {
         d->mergeRow(row, Private::Change::deleted, notification.sequence);
     }
     if (!deletedObjects.isEmpty())
-        d->nullifyReferences(deletedObjects);
+        d->applyDeleteRules(deletedObjects);
     d->updateHasChanges();
     for (const SaveNotification::Row& row : notification.updated)
         d->mergeRow(row, Private::Change::updated, notification.sequence);
@@ -364,24 +364,38 @@ bool ObjectContext::Private::readStoredValues(const SaveNotification::Row& row,
     return true;
 }
 
-void ObjectContext::Private::nullifyReferences(const QHash<quint64, ManagedObject*>& deletedObjects) {
+void ObjectContext::Private::applyDeleteRules(const QHash<quint64, ManagedObject*>& deletedObjects) {
+    QList<ManagedObject*> cascaded;
     for (const PendingObjects* set : {&inserted, &updated}) {
         for (ManagedObject* object : set->sorted()) {
             const auto& properties = object->m_entity->properties();
             for (size_t i = 0; i < properties.size(); ++i) {
+                const PropertyDescription& property = properties[i];
                 const QVariant value = object->m_values[i];
-                if (!properties[i].isToOne() || !value.isValid())
+                if (!property.isToOne() || !value.isValid())
                     continue;
                 ManagedObject* target = deletedObjects.value(
-                    ObjectID{properties[i].target->table(), value.toLongLong()}.key(), nullptr);
+                    ObjectID{property.target->table(), value.toLongLong()}.key(), nullptr);
                 if (!target)
                     continue;
+                // The key names a row that is gone: it is cleared before any delete of the
+                // object looks for its target in the store.
                 object->m_values[i] = QVariant();
-                markChanged(object, int(i));
+                const bool cascades =
+                    property.inverse >= 0 &&
+                    property.target->properties()[size_t(property.inverse)].deleteRule == DeleteRule::cascade;
+                if (cascades) {
+                    if (!cascaded.contains(object))
+                        cascaded.append(object);
+                } else {
+                    markChanged(object, int(i));
+                }
                 notify(object, int(i), objectValue(target), QVariant());
             }
         }
     }
+    for (ManagedObject* object : std::as_const(cascaded))
+        q->deleteObject(object);
 }
 
 ManagedObject* ObjectContext::Private::materialize(const SaveNotification::Row& row, quint64 sequence) {

@@ -13,6 +13,11 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTimeZone>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+
 using namespace TestModel;
 
 namespace {
@@ -465,6 +470,149 @@ TEST_F(ObjectContextTest, MergedDeletionLeavesTheLoadedSets) {
     EXPECT_EQ(names(fetchAll(view, QStringLiteral("Task"))), (QStringList{"T1", "T1a"}));
     EXPECT_EQ(view.count(FetchRequest(QStringLiteral("Entry"))), 1);
 }
+
+// Unsaved objects of the view context that name an object another context deleted: that
+// context could not apply the delete rules to them, so the merge does, whether it runs by
+// itself or is called with the save's notification. Nothing then saves a link to a row that
+// is gone, nor an object that its owner's deletion takes along.
+class UnsavedObjectsOfAMergedDeletionTest : public ObjectContextTest,
+                                            public ::testing::WithParamInterface<std::tuple<int, bool>> {
+public:
+    struct Case {
+        const char* sentence;
+        // Makes the unsaved change in the view context; answers the unsaved object.
+        std::function<ManagedObject*(ObjectContext& view)> change;
+        const char* deletedEntity;
+        const char* deletedName;
+        // The key of the unsaved object that names the deleted one.
+        const char* link;
+        // The unsaved object goes with the deleted one; else it stays without the link.
+        bool goes;
+        QStringList storedNodes;
+        QStringList storedEntries;
+    };
+
+    static ManagedObject* named(ObjectContext& context, const char* entity, const char* name) {
+        const auto found = fetchAll(
+            context, QLatin1String(entity),
+            Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal, QLatin1String(name)));
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static ManagedObject* newEntry(ObjectContext& context, ManagedObject* task, const char* note) {
+        ManagedObject* entry = context.insertObject(QStringLiteral("TimedEntry"));
+        entry->setValue(QStringLiteral("note"), QLatin1String(note));
+        entry->setToOne(QStringLiteral("task"), task);
+        return entry;
+    }
+
+    static const std::vector<Case>& cases() {
+        static const std::vector<Case> all{
+            {"a timer just started on a task deleted elsewhere goes with the task",
+             [](ObjectContext& view) { return newEntry(view, named(view, "FixedTask", "F1"), "new"); },
+             "FixedTask",
+             "F1",
+             "task",
+             true,
+             {"Alpha", "G", "T1", "T1a"},
+             {"a"}},
+            {"an unsaved sub-task goes with its deleted parent, and its own unsaved entry with it",
+             [](ObjectContext& view) {
+                 ManagedObject* sub = insert(view, QStringLiteral("TimedTask"), QStringLiteral("T1b"));
+                 sub->setToOne(QStringLiteral("parent"), named(view, "TimedTask", "T1"));
+                 newEntry(view, sub, "new");
+                 return sub;
+             },
+             "TimedTask",
+             "T1",
+             "parent",
+             true,
+             {"Alpha", "F1", "G"},
+             {"b", "c"}},
+            {"a stored entry moved here to a task deleted elsewhere goes at the next save",
+             [](ObjectContext& view) {
+                 ManagedObject* entry =
+                     fetchAll(view, QStringLiteral("Entry"),
+                              Predicate::compare(QStringLiteral("note"), Predicate::Operator::equal,
+                                                 QStringLiteral("a")))
+                         .first();
+                 entry->setToOne(QStringLiteral("task"), named(view, "FixedTask", "F1"));
+                 return entry;
+             },
+             "FixedTask",
+             "F1",
+             "task",
+             true,
+             {"Alpha", "G", "T1", "T1a"},
+             {}},
+            {"an unsaved project of a group deleted elsewhere stays without the group",
+             [](ObjectContext& view) {
+                 ManagedObject* project = insert(view, QStringLiteral("Project"), QStringLiteral("Beta"));
+                 project->setToOne(QStringLiteral("group"), named(view, "Group", "G"));
+                 return project;
+             },
+             "Group",
+             "G",
+             "group",
+             false,
+             {"Alpha", "Beta", "F1", "T1", "T1a"},
+             {"a", "b", "c"}},
+        };
+        return all;
+    }
+};
+
+TEST_P(UnsavedObjectsOfAMergedDeletionTest, FollowTheDeleteRuleOfTheRelationship) {
+    const auto [index, mergesByItself] = GetParam();
+    const Case& c = cases()[size_t(index)];
+    SCOPED_TRACE(c.sentence);
+    buildOutline();
+    ObjectContext& view = *fixture.view;
+    view.setAutomaticallyMergesChanges(mergesByItself);
+    ManagedObject* unsaved = c.change(view);
+    ManagedObject* deletedHere = named(view, c.deletedEntity, c.deletedName);
+    ASSERT_TRUE(unsaved && deletedHere);
+
+    auto background = fixture.newContext(ObjectContext::ConcurrencyType::privateQueue);
+    std::optional<SaveNotification> notification;
+    background->addDidSaveObserver([&](const SaveNotification& saved) { notification = saved; });
+    background->performAndWait([&] {
+        background->deleteObject(named(*background, c.deletedEntity, c.deletedName));
+        ASSERT_TRUE(background->save());
+    });
+    if (mergesByItself) {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return deletedHere->isDeleted(); }));
+    } else {
+        ASSERT_TRUE(notification);
+        view.mergeChanges(*notification);
+        ASSERT_TRUE(deletedHere->isDeleted());
+    }
+    EXPECT_EQ(unsaved->isDeleted(), c.goes);
+    if (!c.goes) {
+        EXPECT_EQ(unsaved->toOne(QLatin1String(c.link)), nullptr);
+    }
+    StoreError error;
+    ASSERT_TRUE(view.save(&error)) << qPrintable(error.description());
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Node"))), c.storedNodes);
+    FetchRequest entries(QStringLiteral("Entry"));
+    entries.sortDescriptors = {SortDescriptor(QStringLiteral("note"))};
+    QStringList notes;
+    for (ManagedObject* entry : reader->fetch(entries)) {
+        notes.append(entry->value(QStringLiteral("note")).toString());
+        EXPECT_NE(entry->toOne(QStringLiteral("task")), nullptr) << "entry " << notes.last().toStdString();
+    }
+    EXPECT_EQ(notes, c.storedEntries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsavedObjectsOfAMergedDeletionTest,
+    ::testing::Combine(::testing::Range(0, int(UnsavedObjectsOfAMergedDeletionTest::cases().size())),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
+        return "Case" + std::to_string(std::get<0>(info.param)) +
+               (std::get<1>(info.param) ? "MergedByItself" : "MergedByCall");
+    });
 
 TEST_F(ObjectContextTest, AMergedDeletionTakesTheLocalChangesOfItsObjectAlong) {
     ObjectContext& view = *fixture.view;
