@@ -34,23 +34,39 @@ bool isNegativeAmount(const QString& text) {
     return false;
 }
 
-// Digits with at most one point as the decimal separator, nothing else.
+// Digits with at most one point as the decimal separator, nothing else; digits of other
+// scripts count as theirs.
 std::optional<double> plainNumber(const QString& text) {
+    QString latin;
+    latin.reserve(text.size());
+    for (const QChar c : text)
+        latin.append(c.isDigit() ? QChar(u'0' + c.digitValue()) : c);
     static const QRegularExpression posix(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    if (!posix.match(text).hasMatch() || !text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+    if (!posix.match(latin).hasMatch() || !latin.contains(QRegularExpression(QStringLiteral("[0-9]"))))
         return std::nullopt;
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = latin.toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// The digits, of any script, and the separators of numbers: the locale's own, "," and ".".
+QString numericPart(const QString& text, const QLocale& locale) {
+    const QString separators = locale.decimalPoint() + locale.groupSeparator() + QStringLiteral(",.");
+    QString part;
+    for (const QChar c : text) {
+        if (c.isDigit() || separators.contains(c))
+            part.append(c);
+    }
+    return part;
 }
 
 } // namespace
 
 namespace MoneyText {
 
-double currencyStringToValue(const DecimalFormatter& formatter, const QString& text) {
+std::optional<double> readCurrencyString(const DecimalFormatter& formatter, const QString& text) {
     if (const std::optional<double> value = formatter.number(text))
-        return *value;
+        return value;
 
     // Blanks and tabs, the no-break spaces of currency formats among them; not line breaks.
     QString withoutBlanks;
@@ -60,13 +76,11 @@ double currencyStringToValue(const DecimalFormatter& formatter, const QString& t
             withoutBlanks.append(c);
     }
     if (const std::optional<double> value = formatter.number(withoutBlanks))
-        return *value;
+        return value;
 
     // The remaining steps see digits and separators only; the sign is taken from the text.
     const double sign = isNegativeAmount(text) ? -1.0 : 1.0;
-    static const QRegularExpression notNumeric(QStringLiteral("[^0-9,.]"));
-    QString digits = text;
-    digits.remove(notNumeric);
+    const QString digits = numericPart(text, formatter.locale());
     {
         std::lock_guard lock(sharedMutex());
         DecimalFormatter& shared = sharedDecimalFormatter();
@@ -76,7 +90,11 @@ double currencyStringToValue(const DecimalFormatter& formatter, const QString& t
     }
     if (const std::optional<double> value = plainNumber(digits))
         return sign * *value;
-    return 0.0;
+    return std::nullopt;
+}
+
+double currencyStringToValue(const DecimalFormatter& formatter, const QString& text) {
+    return readCurrencyString(formatter, text).value_or(0.0);
 }
 
 QString currencyValueToString(const DecimalFormatter& formatter, double value) {

@@ -26,8 +26,8 @@ void FormDurationInputCore::setEnabled(bool enabled) {
 
 void FormDurationInputCore::setWorkingDayLength(double seconds) {
     m_workingDayLength = seconds;
-    for (QString& text : m_texts)
-        text.clear();
+    for (const Field field : {Field::workingDays, Field::hours, Field::minutes})
+        setField(field, QString(), 0);
     m_seconds = 0;
     rebuildFields();
 }
@@ -36,14 +36,28 @@ QString FormDurationInputCore::text(Field field) const {
     return m_texts[int(field)];
 }
 
-double FormDurationInputCore::read(Field field) const {
-    // Text that is no number counts 0; a fraction counts as it stands.
-    return m_formatter.number(m_texts[int(field)].trimmed()).value_or(0.0);
+bool FormDurationInputCore::isValid(Field field) const {
+    return m_isValid[int(field)];
+}
+
+void FormDurationInputCore::setField(Field field, const QString& text, double number) {
+    m_texts[int(field)] = text;
+    m_numbers[int(field)] = number;
+    m_isValid[int(field)] = true;
+}
+
+std::optional<double> FormDurationInputCore::read(const QString& text) const {
+    // Empty text counts 0 and a fraction as it stands; "NaN", "∞" and "1e999" read, but as no
+    // finite number, so they count as nothing.
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    const std::optional<double> number = m_formatter.number(text.trimmed());
+    return number && std::isfinite(*number) ? number : std::nullopt;
 }
 
 double FormDurationInputCore::value() const {
-    const double days = hasWorkingDayField() ? read(Field::workingDays) * m_workingDayLength : 0;
-    return days + read(Field::hours) * 3600 + read(Field::minutes) * 60 + m_seconds;
+    const double days = hasWorkingDayField() ? m_numbers[int(Field::workingDays)] * m_workingDayLength : 0;
+    return days + m_numbers[int(Field::hours)] * 3600 + m_numbers[int(Field::minutes)] * 60 + m_seconds;
 }
 
 void FormDurationInputCore::setValue(double seconds) {
@@ -58,20 +72,34 @@ void FormDurationInputCore::setValue(double seconds) {
     const double minutes = std::floor((magnitude - hours * 3600) / 60);
     m_seconds = sign * (magnitude - hours * 3600 - minutes * 60);
     // A zero part shows no minus sign.
-    auto show = [this, sign](double part) {
+    auto show = [this, sign](Field field, double part) {
         const double number = part == 0 ? 0.0 : sign * part;
-        return m_formatter.string(number).value_or(QString::number(number));
+        setField(field, m_formatter.string(number).value_or(QString::number(number)), number);
     };
-    m_texts[int(Field::workingDays)] = hasWorkingDayField() ? show(days) : QString();
-    m_texts[int(Field::hours)] = show(hours);
-    m_texts[int(Field::minutes)] = show(minutes);
+    if (hasWorkingDayField())
+        show(Field::workingDays, days);
+    else
+        setField(Field::workingDays, QString(), 0);
+    show(Field::hours, hours);
+    show(Field::minutes, minutes);
     refreshFields();
 }
 
 void FormDurationInputCore::fieldTextDidChange(Field field, const QString& text) {
     if (!areFieldsEnabled())
         return;
-    m_texts[int(field)] = text;
+    const int index = int(field);
+    m_texts[index] = text;
+    // From the user's first edit on, the duration is what the fields show.
+    m_seconds = 0;
+    const double before = m_numbers[index];
+    const std::optional<double> number = read(text);
+    m_numbers[index] = number.value_or(before);
+    // Numbers too large for a duration in seconds count as nothing either.
+    m_isValid[index] = number && std::isfinite(value());
+    if (!m_isValid[index])
+        m_numbers[index] = before;
+    refreshFields();
     reportUserChange();
 }
 

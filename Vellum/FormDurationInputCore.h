@@ -4,8 +4,12 @@
 #include "Vellum/FormBase.h"
 #include "Vellum/FormElementDurationInput.h"
 
+#include <optional>
+
 // The duration's fields as texts. A value written shows as working days, hours and minutes;
-// the seconds below a minute are kept beside the fields, so that it reads back whole.
+// the seconds below a minute are kept beside the fields, so that it reads back whole, until
+// the user edits a field: from then on the value is what the fields show. A field whose text
+// reads as no finite number is marked invalid and counts its last readable number.
 class FormDurationInputCore : public FormBase, public FormElementDurationInput {
 public:
     enum class Field { workingDays, hours, minutes };
@@ -28,6 +32,8 @@ public:
 
     bool hasWorkingDayField() const { return m_workingDayLength > 0; }
     QString text(Field field) const;
+    // Whether the field's text is what it counts.
+    bool isValid(Field field) const;
     bool areFieldsEnabled() const { return enabled() && !m_isLocked; }
 
     // The user typed into a field.
@@ -36,7 +42,7 @@ public:
     void clickLock();
 
 protected:
-    // The fields show their texts again.
+    // The fields show their texts and whether they are valid again.
     virtual void refreshFields() {}
     // The working-day field came or went: the fields are made anew.
     virtual void rebuildFields() {}
@@ -44,12 +50,16 @@ protected:
     virtual void updateInputStates() {}
 
 private:
-    double read(Field field) const;
+    std::optional<double> read(const QString& text) const;
+    void setField(Field field, const QString& text, double number);
 
     bool m_hideLock = true;
     bool m_isLocked = false;
     double m_workingDayLength = 0;
     QString m_texts[3];
+    // What each field counts: its text's number, or the last readable one.
+    double m_numbers[3] = {};
+    bool m_isValid[3] = {true, true, true};
     double m_seconds = 0;
     DecimalFormatter m_formatter;
     LockButtonClicked m_lockButtonClicked;

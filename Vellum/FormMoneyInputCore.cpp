@@ -19,23 +19,19 @@ void FormMoneyInputCore::setCurrencyCode(const QString& code) {
 
 std::optional<double> FormMoneyInputCore::read(const QString& text) const {
     // The formatter's own text may hold letters (a symbol such as "zł"); past that, the money
-    // reading keeps only digits, commas and points, so "12abc34" would read as 1234: text with
+    // reading keeps only digits and separators, so "12abc34" would read as 1234: text with
     // other letters than the currency's code is no amount.
     QString compact = text;
     compact.remove(QRegularExpression(QStringLiteral("\\s")));
     if (m_moneyFormatter.number(text) || m_moneyFormatter.number(compact))
-        return MoneyText::currencyStringToValue(m_moneyFormatter, text);
+        return MoneyText::readCurrencyString(m_moneyFormatter, text);
     QString rest = text;
     rest.remove(m_currencyCode, Qt::CaseInsensitive);
-    bool hasDigit = false;
     for (const QChar c : std::as_const(rest)) {
         if (c.isLetter())
             return std::nullopt;
-        hasDigit = hasDigit || c.isDigit();
     }
-    if (!hasDigit)
-        return std::nullopt;
-    return MoneyText::currencyStringToValue(m_moneyFormatter, text);
+    return MoneyText::readCurrencyString(m_moneyFormatter, text);
 }
 
 QString FormMoneyInputCore::write(double value) const {

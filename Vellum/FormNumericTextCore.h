@@ -5,8 +5,9 @@
 #include <optional>
 
 // A text field that holds a number. The value is the last text that could be read: text
-// that cannot be read is kept on screen, marked invalid, and leaves the value as it was.
-// Every edit marks the element changed and tells the form, readable or not.
+// that cannot be read, or that reads as no finite number ("NaN", "∞", "1e999"), is kept on
+// screen, marked invalid, and leaves the value as it was. Every edit marks the element
+// changed and tells the form, readable or not.
 class FormNumericTextCore : public FormBase {
 public:
     QString text() const { return m_text; }
@@ -21,7 +22,8 @@ public:
 
 protected:
     double numericValue() const { return m_value; }
-    // Shows the value in the element's form; nobody is told.
+    // Shows the value in the element's form; nobody is told. A value that is not finite is
+    // taken as 0.
     void showValue(double value);
     // The value of a text; none when it cannot be read. Empty text reads 0.
     virtual std::optional<double> read(const QString& text) const = 0;
@@ -31,6 +33,8 @@ protected:
     virtual void refreshText() {}
 
 private:
+    std::optional<double> readFinite(const QString& text) const;
+
     QString m_text;
     double m_value = 0;
     bool m_isValid = true;

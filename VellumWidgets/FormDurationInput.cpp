@@ -76,9 +76,14 @@ QList<QWidget*> FormDurationInput::responderViews() const {
 }
 
 void FormDurationInput::refreshFields() {
-    for (const Field field : {Field::workingDays, Field::hours, Field::minutes})
-        if (QLineEdit* input = m_inputs[int(field)]; input && input->text() != text(field))
+    for (const Field field : {Field::workingDays, Field::hours, Field::minutes}) {
+        QLineEdit* input = m_inputs[int(field)];
+        if (!input)
+            continue;
+        if (input->text() != text(field))
             input->setText(text(field));
+        showValidity(input, isValid(field));
+    }
 }
 
 void FormDurationInput::updateInputStates() {

@@ -1,7 +1,10 @@
 #include "VellumWidgets/FormElementViews.h"
 
+#include "Vellum/FormResource.h"
+
 #include <QtGui/QFontMetricsF>
 #include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QLineEdit>
 
 FormElementViews::~FormElementViews() {
     for (const QPointer<QWidget>& widget : m_owned)
@@ -29,4 +32,9 @@ void FormElementViews::setOpacity(QWidget* widget, double opacity) {
         effect->setOpacity(opacity);
     }
     widget->setGraphicsEffect(effect);
+}
+
+void FormElementViews::showValidity(QLineEdit* field, bool isValid) {
+    field->setStyleSheet(isValid ? QString() : QStringLiteral("QLineEdit { color: #d0342c; }"));
+    field->setToolTip(isValid ? QString() : FormResource::localized(QStringLiteral("FormInvalidNumber")));
 }

@@ -4,6 +4,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+class QLineEdit;
+
 // The widgets of an element: the root view the renderer places, and the views that take the
 // keyboard focus, in Tab order. The element owns them and deletes them when it goes.
 class FormElementViews {
@@ -21,6 +23,8 @@ public:
     static QSize sizeHintOf(const QWidget* widget);
     // Draws the widget and its children at `opacity` (1 draws it plainly).
     static void setOpacity(QWidget* widget, double opacity);
+    // Shows a field's text red, with a tool tip that says why, while it cannot be read.
+    static void showValidity(QLineEdit* field, bool isValid);
 
 protected:
     // Deleted with the element, unless something else deleted it first.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Vellum/FormResource.h"
 #include "VellumWidgets/FormElementViews.h"
 
 #include <QtWidgets/QLineEdit>
@@ -32,10 +31,7 @@ protected:
         // Rewriting the same text would move the cursor while the user types.
         if (m_textInput->text() != this->text())
             m_textInput->setText(this->text());
-        m_textInput->setStyleSheet(this->isValid() ? QString()
-                                                   : QStringLiteral("QLineEdit { color: #d0342c; }"));
-        m_textInput->setToolTip(
-            this->isValid() ? QString() : FormResource::localized(QStringLiteral("FormInvalidNumber")));
+        FormElementViews::showValidity(m_textInput, this->isValid());
     }
 
 private:

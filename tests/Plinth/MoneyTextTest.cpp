@@ -8,12 +8,15 @@ namespace {
 
 const QLocale American(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale Egyptian(QLocale::Arabic, QLocale::Egypt);
 
 struct ReadCase {
     const char* name;
     QLocale locale;
     QString text;
     double expected;
+    // Whether some step reads it, rather than the 0 of text that none reads.
+    bool reads = true;
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -25,6 +28,10 @@ class MoneyReading : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(MoneyReading, firstStepThatReadsWins) {
     const DecimalFormatter money(DecimalFormatter::Style::Currency, GetParam().locale);
     EXPECT_DOUBLE_EQ(MoneyText::currencyStringToValue(money, GetParam().text), GetParam().expected);
+    const std::optional<double> read = MoneyText::readCurrencyString(money, GetParam().text);
+    EXPECT_EQ(read.has_value(), GetParam().reads);
+    if (read)
+        EXPECT_DOUBLE_EQ(*read, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,10 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"GermanWithADollarSign", German, QStringLiteral("$1.234,50"), 1234.5},
         // A plain number with a point where the locale reads none.
         ReadCase{"PointInAGermanLocale", German, QStringLiteral("12.5 Euro"), 12.5},
+        // The locale's own digits and separators.
+        ReadCase{"ArabicIndicDigits", Egyptian, QStringLiteral("١٬٢٣٤٫٥ جنيه"), 1234.5},
+        ReadCase{"ArabicIndicDigitsWithAPoint", Egyptian, QStringLiteral("١٢.٥ جنيه"), 12.5},
         // Nothing reads.
-        ReadCase{"TwoPoints", American, QStringLiteral("1.2.3"), 0},
-        ReadCase{"LettersOnly", American, QStringLiteral("twelve dollars"), 0},
-        ReadCase{"Empty", German, QString(), 0},
+        ReadCase{"TwoPoints", American, QStringLiteral("1.2.3"), 0, false},
+        ReadCase{"LettersOnly", American, QStringLiteral("twelve dollars"), 0, false},
+        ReadCase{"Empty", German, QString(), 0, false},
+        ReadCase{"AGermanAmountInAmerica", American, QStringLiteral("1.234,56"), 0, false},
+        ReadCase{"AnAmericanAmountInGermany", German, QStringLiteral("1,234.56"), 0, false},
         // A negative amount stays negative through the fallbacks.
         ReadCase{"NegativeWithLetters", American, QStringLiteral("USD -12.50"), -12.5},
         ReadCase{"NegativeGermanWithLetters", German, QStringLiteral("-1.234,50 EUR"), -1234.5},

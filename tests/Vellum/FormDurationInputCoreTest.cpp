@@ -58,7 +58,7 @@ TEST(FormDurationInputCore, readsTypedNumbersPerFieldWithAndWithoutWorkingDays) 
     } cases[] = {
         {"days, hours and minutes", 27000, {"2", "1", "5"}, 2 * 27000 + 3600 + 300},
         {"a fraction counts as it stands", 0, {"1,5", "0"}, 5400},
-        {"empty and unreadable fields count 0", 0, {"", "x"}, 0},
+        {"empty fields count 0, and so do unreadable ones that never held a number", 0, {"", "x"}, 0},
         {"minutes past an hour", 0, {"0", "90"}, 5400},
         {"a negative day", 28800, {"-1", "0", "0"}, -28800},
     };
@@ -72,6 +72,37 @@ TEST(FormDurationInputCore, readsTypedNumbersPerFieldWithAndWithoutWorkingDays) 
         for (qsizetype i = 0; i < fields.size(); ++i)
             input->fieldTextDidChange(fields[i], c.typed[i]);
         EXPECT_EQ(input->value(), c.seconds);
+    }
+}
+
+TEST(FormDurationInputCore, theSecondsItDoesNotShowStayOnlyUntilTheUserEditsAField) {
+    const auto input = FormBase::make<FormDurationInputCore>();
+    input->setValue(3661);
+    EXPECT_EQ(fieldsOf(*input), (QStringList{"1", "1"}));
+    EXPECT_EQ(input->value(), 3661);
+    input->fieldTextDidChange(Field::hours, QStringLiteral("0"));
+    EXPECT_EQ(input->value(), 60);
+    input->fieldTextDidChange(Field::minutes, QStringLiteral("0"));
+    EXPECT_EQ(input->value(), 0) << "0 h 0 min is no duration";
+    input->setValue(-61);
+    EXPECT_EQ(input->value(), -61) << "written again, it keeps them again";
+}
+
+TEST(FormDurationInputCore, aFieldThatReadsAsNoFiniteNumberIsInvalidAndCountsItsLastNumber) {
+    const TestSupport::LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const char* text : {"NaN", "∞", "-∞", "1e999", "x", "1e305"}) {
+        SCOPED_TRACE(text);
+        const auto input = FormBase::make<FormDurationInputCore>();
+        input->setValue(5400);
+        input->fieldTextDidChange(Field::hours, QString::fromUtf8(text));
+        EXPECT_FALSE(input->isValid(Field::hours));
+        EXPECT_TRUE(input->isValid(Field::minutes));
+        EXPECT_EQ(input->text(Field::hours), QString::fromUtf8(text))
+            << "the text stays for the user to mend";
+        EXPECT_EQ(input->value(), 5400);
+        input->fieldTextDidChange(Field::hours, QStringLiteral("2"));
+        EXPECT_TRUE(input->isValid(Field::hours));
+        EXPECT_EQ(input->value(), 9000);
     }
 }
 

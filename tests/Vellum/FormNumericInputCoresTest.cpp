@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 using namespace FormTesting;
 using TestSupport::LocaleGuard;
 
@@ -22,6 +26,19 @@ template <class Input> Typed typeInto(Input& input, double before, const QString
     input.setValue(before);
     input.textDidChange(text);
     return {input.value(), input.isValid()};
+}
+
+// One of the inputs that hold a number in a text field, with its value.
+struct NumericInput {
+    const char* name;
+    std::shared_ptr<FormNumericTextCore> core;
+    std::function<double()> value;
+    std::function<void(double)> setValue;
+};
+
+template <class Input> NumericInput numericInput(const char* name, const std::shared_ptr<Input>& input) {
+    return {name, input, [input] { return input->value(); },
+            [input](double value) { input->setValue(value); }};
 }
 
 } // namespace
@@ -104,6 +121,79 @@ TEST(FormMoneyInputCore, readsThroughTheFallbacksInOrderButNeverFromLettersMixed
     input->setValue(1234.5);
     EXPECT_EQ(input->text(), "1,234.5") << "no code: plain decimal numbers";
     EXPECT_EQ(watch.count, 3);
+}
+
+TEST(FormMoneyInputCore, unreadableAmountsKeepTheLastOneAndTheLocalesOwnDigitsRead) {
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale egyptian(QLocale::Arabic, QLocale::Egypt);
+    const struct {
+        const char* sentence;
+        QLocale locale;
+        const char* text;
+        double value;
+        bool valid;
+    } cases[] = {
+        {"en_US: a decimal comma", american, "1,5", 7, false},
+        {"en_US: German grouping", american, "1.234,56", 7, false},
+        {"de_DE: American grouping", german, "1,234.56", 7, false},
+        {"de_DE: its own grouping", german, "1.234,56", 1234.56, true},
+        {"de_DE: a decimal comma", german, "1,5", 1.5, true},
+        {"ar_EG: Arabic-Indic digits with the Arabic decimal separator", egyptian, "١٢٣٫٤٥", 123.45, true},
+        {"ar_EG: Arabic-Indic digits with a point", egyptian, "١٢.٥", 12.5, true},
+        {"ar_EG: Western digits", egyptian, "12", 12, true},
+        {"ar_EG: Arabic-Indic digits, negative", egyptian, "-٣", -3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const LocaleGuard locale(c.locale);
+        const auto input = FormBase::make<FormMoneyInputCore>();
+        const Typed typed = typeInto(*input, 7, QString::fromUtf8(c.text));
+        EXPECT_NEAR(typed.value, c.value, 1e-9);
+        EXPECT_EQ(typed.valid, c.valid);
+        input->editingDidEnd();
+        if (!c.valid)
+            EXPECT_EQ(input->text(), QString::fromUtf8(c.text)) << "nothing is written back";
+        EXPECT_NEAR(input->value(), c.value, 1e-9);
+    }
+
+    const LocaleGuard locale(egyptian);
+    const auto input = FormBase::make<FormMoneyInputCore>();
+    input->setValue(1234.5);
+    const QString own = input->text();
+    const Typed typed = typeInto(*input, 7, own);
+    EXPECT_EQ(typed.value, 1234.5) << "the formatter's own text, " << own.toStdString();
+    EXPECT_TRUE(typed.valid);
+}
+
+TEST(FormNumericTextCore, noValueIsInfiniteOrNotANumber) {
+    const LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto number = FormBase::make<FormNumberInputCore>();
+    number->setFormatter(DecimalFormatter());
+    const QList<NumericInput> inputs = {
+        numericInput("number", number),
+        numericInput("money", FormBase::make<FormMoneyInputCore>()),
+        numericInput("distance", FormBase::make<FormDistanceInputCore>()),
+    };
+    for (const NumericInput& input : inputs) {
+        SCOPED_TRACE(input.name);
+        for (const char* text : {"NaN", "∞", "-∞", "1e999", "$∞", "∞ km", "1e999 mi"}) {
+            SCOPED_TRACE(text);
+            input.setValue(5);
+            input.core->textDidChange(QString::fromUtf8(text));
+            EXPECT_EQ(input.value(), 5) << "typed, it is invalid and the last value stays";
+            EXPECT_FALSE(input.core->isValid());
+            input.core->editingDidEnd();
+            EXPECT_EQ(input.core->text(), QString::fromUtf8(text));
+        }
+        for (const double written : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+            input.setValue(written);
+            const QString shown = input.core->text();
+            EXPECT_EQ(input.value(), 0) << "written, it counts 0";
+            input.setValue(0);
+            EXPECT_EQ(shown, input.core->text()) << "and shows as 0";
+        }
+    }
 }
 
 TEST(FormDistanceInputCore, readsBareNumbersInTheLocalesUnitAndRefusesTextThatIsNoDistance) {

@@ -2,10 +2,12 @@
 
 #include "support/TestSupport.h"
 #include "VellumWidgets/FormDistanceInput.h"
+#include "VellumWidgets/FormDurationInput.h"
 #include "VellumWidgets/FormMoneyInput.h"
 #include "VellumWidgets/FormNumberInput.h"
 
 #include <gtest/gtest.h>
+#include <QtWidgets/QLineEdit>
 
 TEST(FormMoneyInput, typedTextReachesTheValueAndUnreadableTextShowsRedWhileTheValueStays) {
     const TestSupport::LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -47,4 +49,18 @@ TEST(FormNumberInput, typesIntoTheFormsFormatAndDistanceShowsTheLocalesUnit) {
     EXPECT_EQ(distance->textInput()->text(), "12 km");
     distance->setEnabled(false);
     EXPECT_FALSE(distance->textInput()->isEnabled());
+}
+
+TEST(FormDurationInput, aFieldThatCannotBeReadShowsRedAndCountsItsLastNumber) {
+    const auto duration = FormBase::make<FormDurationInput>();
+    duration->setValue(2 * 3600 + 15 * 60);
+    const auto window = WidgetInput::windowWith(duration->view());
+    QLineEdit* hours = duration->input(FormDurationInputCore::Field::hours);
+    hours->end(false);
+    WidgetInput::type(hours, QStringLiteral("x"));
+    EXPECT_EQ(duration->value(), 8100);
+    EXPECT_FALSE(hours->toolTip().isEmpty()) << "the field shows red, with a tool tip";
+    EXPECT_TRUE(duration->input(FormDurationInputCore::Field::minutes)->toolTip().isEmpty());
+    WidgetInput::key(hours, Qt::Key_Backspace);
+    EXPECT_TRUE(hours->toolTip().isEmpty());
 }
