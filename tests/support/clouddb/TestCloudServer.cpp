@@ -10,7 +10,7 @@
 
 namespace {
 
-// The server that scripts/setup installs beside the tests.
+// The server that scripts/setup --tests installs beside the tests.
 QString serverProgram() {
     return QStringLiteral(VELT_SOURCE_DIR "/tests/clouddb-server/node_modules/.bin/pouchdb-server");
 }
@@ -47,7 +47,7 @@ int TestCloudServer::freePort() {
 
 TestCloudServer::TestCloudServer() {
     if (!QFileInfo::exists(serverProgram())) {
-        m_failure = QStringLiteral("pouchdb-server is not installed: run scripts/setup");
+        m_failure = QStringLiteral("pouchdb-server is not installed: run scripts/setup --tests");
         return;
     }
     // Another test may take the free port before the server binds it: the server then
