@@ -5,7 +5,7 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/InterAppCommBridge.h"

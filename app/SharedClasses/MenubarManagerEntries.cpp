@@ -9,7 +9,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/WorkingTimesModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/TeamMember.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/MenubarManagerPrivate.h"

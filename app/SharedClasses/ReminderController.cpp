@@ -3,8 +3,8 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/DateFormatter.h"
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/DateFormatter.h"
+#include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ReminderControllerPrivate.h"
 

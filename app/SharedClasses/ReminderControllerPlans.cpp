@@ -5,7 +5,7 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/SharedClasses/ReminderControllerPrivate.h"
 
 #include "Plinth/Clock.h"

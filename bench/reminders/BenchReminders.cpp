@@ -4,7 +4,7 @@
 // on.
 
 #include "../support/TrackerStore.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/SharedClasses/NotificationController.h"
 #include "app/SharedClasses/ReminderController.h"
 

@@ -8,7 +8,7 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/VeltObjectModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/TeamSession.h"
 
 #include "platform/objectstore/ObjectContext.h"

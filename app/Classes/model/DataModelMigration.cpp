@@ -9,7 +9,7 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSession.h"
 

@@ -1,8 +1,8 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
-#include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"

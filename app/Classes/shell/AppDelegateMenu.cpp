@@ -1,7 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ScreenRowActions.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"

@@ -6,7 +6,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/TeamMember.h"
 
 #include "Plinth/Localization.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Classes/model/CoreDataSaveMonitor.h"
-#include "app/Classes/shell/HistoricWorkingTime.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
 #include "app/Classes/team/TeamAPILoginResponse.h"
 #include "app/Classes/team/TeamAPITeamCreateResponse.h"
 #include "app/Classes/team/TeamAPITeamUpdateResponse.h"

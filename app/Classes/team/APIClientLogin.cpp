@@ -1,7 +1,7 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/APIClientPrivate.h"
 #include "app/Classes/team/TeamMembersModel.h"

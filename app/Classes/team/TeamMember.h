@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/shell/WorkingTime.h"
+#include "app/Classes/settings/WorkingTime.h"
 #include "Plinth/Data/JSONHelper.h"
 
 #include <QtCore/QByteArray>

@@ -3,8 +3,8 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/team/TeamSession.h"
 
 #include "platform/dispatch/MainQueue.h"

@@ -5,7 +5,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/shell/DateFormatter.h"
+#include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/tracking/TimeTracker.h"
 
 #include "Plinth/Clock.h"

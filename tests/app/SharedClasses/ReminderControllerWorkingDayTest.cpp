@@ -1,7 +1,7 @@
 #include "ReminderFixture.h"
 
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/WorldFormatter.h"
 
 #include "Plinth/Date.h"
 

@@ -1,6 +1,6 @@
 #include "AppDelegateFixture.h"
 
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/TeamSession.h"
 
 namespace {

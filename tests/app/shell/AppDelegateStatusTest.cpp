@@ -1,8 +1,8 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Localization.h"

@@ -6,7 +6,7 @@
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/SharedDataCoordinatorApp.h"
 #include "app/Classes/team/TeamSession.h"

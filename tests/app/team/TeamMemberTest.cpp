@@ -1,6 +1,6 @@
 #include "app/Classes/team/TeamMember.h"
 
-#include "app/Classes/shell/HistoricWorkingTime.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
 #include "Plinth/Date.h"
 #include "Plinth/Logger.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/team/TeamMember.h"
 #include "app/Classes/team/TeamMembersModel.h"
 

@@ -1,4 +1,4 @@
-#include "app/Classes/shell/PreferencesRoundingMethod.h"
+#include "app/Classes/settings/PreferencesRoundingMethod.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Classes/shell/HistoricWorkingTime.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
 #include "app/Classes/shell/BackendCoding.h"
 
 #include "Plinth/Logger.h"

@@ -1,4 +1,4 @@
-#include "app/Classes/shell/WorkingTime.h"
+#include "app/Classes/settings/WorkingTime.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Classes/model/entities/DataFilter.h"
-#include "app/Classes/shell/AdminViewMode.h"
-#include "app/Classes/shell/PreferencesRoundingMethod.h"
+#include "app/Classes/settings/AdminViewMode.h"
+#include "app/Classes/settings/PreferencesRoundingMethod.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QtCore/QDateTime>

@@ -1,7 +1,7 @@
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/WorldFormatter.h"
 
-#include "app/Classes/shell/DateFormatter.h"
-#include "app/Classes/shell/HistoricWorkingTime.h"
+#include "app/Classes/settings/DateFormatter.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
 #include "app/Classes/team/TeamMember.h"
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/DistanceFormatter.h"

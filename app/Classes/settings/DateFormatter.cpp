@@ -1,4 +1,4 @@
-#include "app/Classes/shell/DateFormatter.h"
+#include "app/Classes/settings/DateFormatter.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>

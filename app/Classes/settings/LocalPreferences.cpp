@@ -1,4 +1,4 @@
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/AutostartEntry.h"

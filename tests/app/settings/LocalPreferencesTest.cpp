@@ -1,4 +1,4 @@
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
