@@ -5,7 +5,7 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 #include "platform/objectstore/EntityDescription.h"
 

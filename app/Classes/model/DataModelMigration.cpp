@@ -9,9 +9,9 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/model/ModelEnvironment.h"
 
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 #include <atomic>
 

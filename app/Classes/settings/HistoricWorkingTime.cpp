@@ -1,6 +1,6 @@
 #include "app/Classes/settings/HistoricWorkingTime.h"
 
-#include "app/Classes/shell/BackendCoding.h"
+#include "app/Classes/model/team/BackendCoding.h"
 
 #include <QtCore/QJsonArray>
 

@@ -1,8 +1,8 @@
 #include "app/Classes/settings/WorldFormatter.h"
 
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/HistoricWorkingTime.h"
-#include "app/Classes/team/TeamMember.h"
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/DistanceFormatter.h"
 #include "Plinth/DurationFormatter.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/Classes/model/CoreDataSaveMonitor.h"
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/settings/HistoricWorkingTime.h"
 #include "app/Classes/team/TeamAPILoginResponse.h"
 #include "app/Classes/team/TeamAPITeamCreateResponse.h"
 #include "app/Classes/team/TeamAPITeamUpdateResponse.h"
-#include "app/Classes/team/TeamMember.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QHash>

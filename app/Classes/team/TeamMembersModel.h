@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMember.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QDateTime>

@@ -1,5 +1,5 @@
 #include "app/Classes/settings/HistoricWorkingTime.h"
-#include "app/Classes/shell/BackendCoding.h"
+#include "app/Classes/model/team/BackendCoding.h"
 
 #include "Plinth/Logger.h"
 #include "support/TestSupport.h"

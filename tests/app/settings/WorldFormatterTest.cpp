@@ -1,9 +1,9 @@
 #include "app/Classes/settings/WorldFormatter.h"
 
+#include "app/Classes/model/team/BackendCoding.h"
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/HistoricWorkingTime.h"
-#include "app/Classes/shell/BackendCoding.h"
-#include "app/Classes/team/TeamMember.h"
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/DurationFormatter.h"
 #include "Plinth/Logger.h"

@@ -2,8 +2,8 @@
 
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/team/TeamMember.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
 #include "Plinth/Date.h"

@@ -1,4 +1,4 @@
-#include "app/Classes/shell/BackendCoding.h"
+#include "app/Classes/model/team/BackendCoding.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>

@@ -1,7 +1,7 @@
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMember.h"
 
+#include "app/Classes/model/team/BackendCoding.h"
 #include "app/Classes/settings/HistoricWorkingTime.h"
-#include "app/Classes/shell/BackendCoding.h"
 
 #include "platform/numbers/Numbers.h"
 

@@ -1,4 +1,4 @@
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMember.h"
 
 #include "app/Classes/settings/HistoricWorkingTime.h"
 #include "Plinth/Date.h"

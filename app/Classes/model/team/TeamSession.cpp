@@ -1,4 +1,4 @@
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 namespace {
 
