@@ -1,9 +1,9 @@
 #include "app/Classes/model/AccessRights.h"
 
-#include "app/Classes/export/GrandTotalSyncManager.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Classes/projects/EmptyCellData.h"
-#include "app/Classes/projects/ExpandCellData.h"
+#include "app/Classes/model/rows/EmptyCellData.h"
+#include "app/Classes/model/rows/ExpandCellData.h"
 
 #include <variant>
 

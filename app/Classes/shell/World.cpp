@@ -1,10 +1,10 @@
 #include "app/Classes/shell/World.h"
 
-#include "app/Classes/export/GrandTotalSyncManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"

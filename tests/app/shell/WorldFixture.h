@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Classes/export/GrandTotalSyncManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"

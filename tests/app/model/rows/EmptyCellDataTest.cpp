@@ -1,6 +1,6 @@
-#include "../model/OutlineFixture.h"
+#include "../OutlineFixture.h"
 
-#include "app/Classes/projects/EmptyCellData.h"
+#include "app/Classes/model/rows/EmptyCellData.h"
 
 #include "Plinth/Localization.h"
 

@@ -1,4 +1,4 @@
-#include "app/Classes/projects/EmptyCellData.h"
+#include "app/Classes/model/rows/EmptyCellData.h"
 
 #include "app/Classes/model/entities/AData.h"
 
