@@ -3,7 +3,7 @@
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/ProjectSortOption.h"
-#include "app/Classes/projects/OutlineRow.h"
+#include "app/Classes/model/rows/OutlineRow.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QList>
