@@ -10,7 +10,7 @@
 #include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/PlaceholderForm.h"
-#include "app/Classes/tracking/TimeoutForm.h"
+#include "app/Classes/timeout/TimeoutForm.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "app/SharedClasses/MenubarManager.h"

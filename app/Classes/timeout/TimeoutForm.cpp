@@ -1,4 +1,4 @@
-#include "app/Classes/tracking/TimeoutForm.h"
+#include "app/Classes/timeout/TimeoutForm.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"

@@ -1,7 +1,7 @@
-#include "TrackerFixture.h"
+#include "../tracking/TrackerFixture.h"
 
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/tracking/TimeoutForm.h"
+#include "app/Classes/timeout/TimeoutForm.h"
 #include "Vellum/FormTestSupport.h"
 
 #include "Plinth/Localization.h"
