@@ -3,12 +3,12 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/DataFilter.h"
+#include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/tracking/TimeTracker.h"
-#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"

@@ -1,5 +1,6 @@
 #include "app/Classes/shell/DetachedDialogManager.h"
 
+#include "app/Classes/menubar/MenubarManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -13,7 +14,6 @@
 #include "app/Classes/timeout/TimeoutForm.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
-#include "app/SharedClasses/MenubarManager.h"
 #include "app/SharedClasses/NotificationController.h"
 
 #include "platform/dispatch/MainQueue.h"

@@ -1,5 +1,6 @@
 #include "app/Classes/shell/World.h"
 
+#include "app/Classes/menubar/MenubarManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
@@ -7,6 +8,7 @@
 #include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/AnalyticsClient.h"
@@ -31,8 +33,6 @@
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
-#include "app/SharedClasses/MenubarManager.h"
-#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"

@@ -1,4 +1,4 @@
-#include "../SharedClasses/MenubarFixture.h"
+#include "../menubar/MenubarFixture.h"
 
 #include "FakeRunningApplications.h"
 

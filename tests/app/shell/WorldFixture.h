@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/Classes/menubar/MenubarManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/AnalyticsClient.h"
@@ -21,9 +23,7 @@
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
-#include "app/SharedClasses/MenubarManager.h"
 #include "app/SharedClasses/NotificationController.h"
-#include "app/SharedClasses/ReminderController.h"
 #include "platform/session/DockTile.h"
 #include "platform/session/UserActivityMonitor.h"
 #include "Plinth/Clock.h"

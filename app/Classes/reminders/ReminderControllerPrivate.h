@@ -2,8 +2,8 @@
 
 #include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/model/WorkingTimesModel.h"
+#include "app/Classes/reminders/ReminderController.h"
 #include "app/SharedClasses/NotificationController.h"
-#include "app/SharedClasses/ReminderController.h"
 
 #include "Plinth/DelayedAction.h"
 

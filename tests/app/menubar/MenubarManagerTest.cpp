@@ -1,4 +1,4 @@
-#include "app/SharedClasses/MenubarManager.h"
+#include "app/Classes/menubar/MenubarManager.h"
 
 #include "MenubarFixture.h"
 

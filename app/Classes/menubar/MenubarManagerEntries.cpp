@@ -1,7 +1,8 @@
 // The figures and the menu that the manager writes for the helper.
 
-#include "app/SharedClasses/MenubarManager.h"
+#include "app/Classes/menubar/MenubarManager.h"
 
+#include "app/Classes/menubar/MenubarManagerPrivate.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
@@ -12,7 +13,6 @@
 #include "app/Classes/model/WorkingTimesModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/tracking/TimeTracker.h"
-#include "app/SharedClasses/MenubarManagerPrivate.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Localization.h"

@@ -3,7 +3,7 @@
 #include "../tracking/TrackerFixture.h"
 
 #include "app/Classes/model/entities/NonWorkingRecord.h"
-#include "app/SharedClasses/ReminderController.h"
+#include "app/Classes/reminders/ReminderController.h"
 #include "dbus/FakeNotificationServer.h"
 #include "platform/notify/NotificationCenter.h"
 

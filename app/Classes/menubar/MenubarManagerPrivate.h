@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/menubar/MenubarManager.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
-#include "app/SharedClasses/MenubarManager.h"
 
 #include <QtCore/QTimer>
 

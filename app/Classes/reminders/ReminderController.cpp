@@ -1,12 +1,12 @@
-#include "app/SharedClasses/ReminderController.h"
+#include "app/Classes/reminders/ReminderController.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/reminders/ReminderControllerPrivate.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/tracking/TimeTracker.h"
-#include "app/SharedClasses/ReminderControllerPrivate.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/notify/NotificationCenter.h"

@@ -2,9 +2,9 @@
 
 #include "../tracking/TrackerFixture.h"
 
+#include "app/Classes/menubar/MenubarManager.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
-#include "app/SharedClasses/MenubarManager.h"
 #include "dbus/SettleBus.h"
 #include "platform/interprocess/SessionApplications.h"
 

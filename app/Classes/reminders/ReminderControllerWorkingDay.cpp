@@ -4,11 +4,11 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/reminders/ReminderControllerPrivate.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/tracking/TimeTracker.h"
-#include "app/SharedClasses/ReminderControllerPrivate.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"

@@ -1,5 +1,6 @@
-#include "app/SharedClasses/MenubarManager.h"
+#include "app/Classes/menubar/MenubarManager.h"
 
+#include "app/Classes/menubar/MenubarManagerPrivate.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -9,7 +10,6 @@
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
-#include "app/SharedClasses/MenubarManagerPrivate.h"
 
 #include "platform/session/UserActivityMonitor.h"
 #include "Plinth/Clock.h"

@@ -5,8 +5,8 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
+#include "app/Classes/reminders/ReminderControllerPrivate.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/SharedClasses/ReminderControllerPrivate.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
