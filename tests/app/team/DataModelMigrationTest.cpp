@@ -1,4 +1,4 @@
-#include "../team/TeamClientFixture.h"
+#include "TeamClientFixture.h"
 
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
