@@ -1,17 +1,11 @@
 #include "app/Classes/settings/LocalPreferences.h"
 
-#include "app/Classes/shell/AppDelegate.h"
-#include "app/Classes/shell/AutostartEntry.h"
-#include "app/SharedClasses/InterAppCommBridge.h"
-
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
 #include "platform/numbers/Numbers.h"
-
-#include <QtCore/QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -392,20 +386,26 @@ int LocalPreferences::showDockAndOrMenuBar() const {
     return integerIn(Key::showDockAndOrMenuBar, 0, 2, 0);
 }
 
-void LocalPreferences::setShowDockAndOrMenuBar(int value) {
-    AppDelegate* delegate = AppDelegate::current();
-    if (!delegate || !delegate->window())
-        return;
-    write(Key::showDockAndOrMenuBar, value);
-    delegate->applyDockAndMenuBarPresence(value);
+namespace {
+
+// Set by the application while it has a main window; main thread only.
+std::function<void(int)>& dockAndMenuBarPresenter() {
+    static std::function<void(int)> presenter;
+    return presenter;
 }
 
-void LocalPreferences::updateAutostartState() const {
-    // At login the desktop starts the program itself: it is its own login item.
-    AutostartEntry entry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath(),
-                         {AppDelegate::loginLaunchArgument()});
-    if (!entry.setEnabled(systemAutoStart()))
-        LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
+} // namespace
+
+void LocalPreferences::setShowDockAndOrMenuBar(int value) {
+    const std::function<void(int)>& presenter = dockAndMenuBarPresenter();
+    if (!presenter)
+        return;
+    write(Key::showDockAndOrMenuBar, value);
+    presenter(value);
+}
+
+void LocalPreferences::setDockAndMenuBarPresenter(std::function<void(int value)> presenter) {
+    dockAndMenuBarPresenter() = std::move(presenter);
 }
 
 int LocalPreferences::currentAppearance() const {

@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -58,8 +59,9 @@ public:
     // Stores the choice and applies it to the main window; without the application's main
     // window nothing is stored.
     void setShowDockAndOrMenuBar(int value);
-    // Writes or removes the autostart entry by "systemAutoStart"; a refusal is logged.
-    void updateAutostartState() const;
+    // How the application applies the choice to its main window while it has one; an empty
+    // function when it has none.
+    static void setDockAndMenuBarPresenter(std::function<void(int value)> presenter);
     int currentAppearance() const; // 0 dark, 1 light, 2 automatic
     void setCurrentAppearance(int value);
     bool trackingOptInAsked() const;
