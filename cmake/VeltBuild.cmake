@@ -47,27 +47,37 @@ function(velt_reuse_pch target owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# velt_add_module(NAME [DIR dir] [LIBS ...])
-# One static library from every source file below DIR (the current folder when not given),
-# linking LIBS publicly. Its headers are included by their path from the repository root
-# ("Plinth/Date.h"), and only targets that link the module see them: the module's include
-# folder in the build tree holds a link to DIR under that same path.
+# velt_add_module(NAME [DIR dir | DIRS dir...] [LIBS ...])
+# One static library from every source file below DIR, or below each of DIRS (the current
+# folder when none is given), linking LIBS publicly. Its headers are included by their path
+# from the repository root ("Plinth/Date.h"), and only targets that link the module see them:
+# the module's include folder in the build tree holds a link to each folder under that same
+# path.
 function(velt_add_module name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
-    if(NOT ARG_DIR)
-        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    cmake_parse_arguments(ARG "" "DIR" "DIRS;LIBS" ${ARGN})
+    set(_dirs ${ARG_DIR} ${ARG_DIRS})
+    if(NOT _dirs)
+        set(_dirs ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
-    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
-        ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+    set(_sources)
+    foreach(_dir ${_dirs})
+        file(GLOB_RECURSE _dir_sources CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/*.h)
+        list(APPEND _sources ${_dir_sources})
+    endforeach()
     add_library(${name} STATIC ${_sources})
 
-    # A relative link, so that the build folder works wherever the clone lies.
-    file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${ARG_DIR})
+    # Made afresh, so that no link left by an earlier layout shows a folder the module no
+    # longer holds (the removal leaves the linked folders alone).
     set(_include ${PROJECT_BINARY_DIR}/include/${name})
-    get_filename_component(_parent ${_include}/${_path} DIRECTORY)
-    file(MAKE_DIRECTORY ${_parent})
-    file(RELATIVE_PATH _target ${_parent} ${ARG_DIR})
-    file(CREATE_LINK ${_target} ${_include}/${_path} SYMBOLIC)
+    file(REMOVE_RECURSE ${_include})
+    foreach(_dir ${_dirs})
+        # A relative link, so that the build folder works wherever the clone lies.
+        file(RELATIVE_PATH _path ${PROJECT_SOURCE_DIR} ${_dir})
+        get_filename_component(_parent ${_include}/${_path} DIRECTORY)
+        file(MAKE_DIRECTORY ${_parent})
+        file(RELATIVE_PATH _target ${_parent} ${_dir})
+        file(CREATE_LINK ${_target} ${_include}/${_path} SYMBOLIC)
+    endforeach()
     target_include_directories(${name} PUBLIC ${_include})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     velt_reuse_pch(${name} VeltModulePch HEADERS ${VELT_PCH_HEADERS} LIBS Qt6::Core)

@@ -4,10 +4,10 @@
 // last 40 days, one timer running; and the group suite's side of an answer.
 
 #include "../support/TrackerStore.h"
+#include "app/Classes/menubar/MenubarManager.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/GroupStorage.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
-#include "app/SharedClasses/MenubarManager.h"
 
 #include <benchmark/benchmark.h>
 

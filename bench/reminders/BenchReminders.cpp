@@ -4,9 +4,9 @@
 // on.
 
 #include "../support/TrackerStore.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/reminders/ReminderController.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/SharedClasses/NotificationController.h"
-#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/notify/NotificationCenter.h"
 

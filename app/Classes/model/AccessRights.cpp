@@ -1,11 +1,11 @@
 #include "app/Classes/model/AccessRights.h"
 
-#include "app/Classes/export/GrandTotalSyncManager.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 #include "platform/objectstore/EntityDescription.h"
 

@@ -7,9 +7,9 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/model/VeltObjectModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"

@@ -3,7 +3,7 @@
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/ProjectSortOption.h"
-#include "app/Classes/projects/OutlineRow.h"
+#include "app/Classes/model/rows/OutlineRow.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QList>
@@ -15,7 +15,6 @@
 #include <optional>
 
 class AData;
-class APIClient;
 class ATask;
 class ATaskRecord;
 class CoreDataCoordinator;
@@ -32,6 +31,7 @@ class Project;
 class ProjectCategory;
 class SortDescriptor;
 class TeamMember;
+class TeamMemberFetcher;
 class TeamSession;
 class TimedSubTask;
 class TimedTask;
@@ -84,7 +84,7 @@ public:
     // member's refresh (through `client`, when a member is signed in) while the recorded
     // version is lower, the structural steps always. `completion` runs on the main thread
     // after the save; the current version is recorded only when the save succeeded.
-    void migrateDataIfNeeded(std::function<void()> completion = {}, APIClient* client = nullptr);
+    void migrateDataIfNeeded(std::function<void()> completion = {}, TeamMemberFetcher* client = nullptr);
     // The steps, in the context of the calling thread.
     void migrateProjectRounding();
     void migrateHourlyRateFlags();

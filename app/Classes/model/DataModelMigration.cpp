@@ -9,9 +9,9 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamMemberFetcher.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -66,7 +66,7 @@ FixedRateTask* groupOf(Project* project) {
 
 } // namespace
 
-void DataModel::migrateDataIfNeeded(std::function<void()> completion, APIClient* client) {
+void DataModel::migrateDataIfNeeded(std::function<void()> completion, TeamMemberFetcher* client) {
     ObjectContext* context = backgroundContext();
     if (!context) {
         if (completion)

@@ -1,7 +1,7 @@
 #include "app/Classes/model/FormatCurrency.h"
 
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/WorldFormatter.h"
 
 #include "Plinth/DecimalFormatter.h"
 

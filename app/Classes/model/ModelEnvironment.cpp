@@ -1,13 +1,13 @@
 #include "app/Classes/model/ModelEnvironment.h"
 
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 #include <atomic>
 
 namespace {
 
 std::atomic<TeamSession*> g_teamSession{nullptr};
-std::atomic<TeamMembersModel*> g_membersModel{nullptr};
+std::atomic<TeamMemberList*> g_membersModel{nullptr};
 std::atomic<const WorldFormatter*> g_formatter{nullptr};
 std::atomic<GrandTotalSyncManager*> g_grandTotalSyncManager{nullptr};
 
@@ -23,11 +23,11 @@ void setTeamSession(TeamSession* session) {
     g_teamSession = session;
 }
 
-TeamMembersModel* membersModel() {
+TeamMemberList* membersModel() {
     return g_membersModel;
 }
 
-void setMembersModel(TeamMembersModel* model) {
+void setMembersModel(TeamMemberList* model) {
     g_membersModel = model;
 }
 

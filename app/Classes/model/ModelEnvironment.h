@@ -6,7 +6,7 @@
 #include <optional>
 
 class GrandTotalSyncManager;
-class TeamMembersModel;
+class TeamMemberList;
 class TeamSession;
 struct WorldFormatter;
 
@@ -18,8 +18,8 @@ namespace ModelEnvironment {
 
 TeamSession* teamSession();
 void setTeamSession(TeamSession* session);
-TeamMembersModel* membersModel();
-void setMembersModel(TeamMembersModel* model);
+TeamMemberList* membersModel();
+void setMembersModel(TeamMemberList* model);
 // Null until the environment has set its formatters.
 const WorldFormatter* formatter();
 void setFormatter(const WorldFormatter* formatter);

@@ -1,7 +1,7 @@
 #include "app/Classes/model/SyncDictionary.h"
 
 #include "app/Classes/model/entities/ObservedObject.h"
-#include "app/Classes/shell/BackendCoding.h"
+#include "app/Classes/model/team/BackendCoding.h"
 
 #include "platform/numbers/Numbers.h"
 #include "platform/objectstore/EntityDescription.h"

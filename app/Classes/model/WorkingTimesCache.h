@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/model/WorkingTimesModel.h"
-#include "app/Classes/team/TeamMember.h"
 
 #include <QtCore/QHash>
 

@@ -4,7 +4,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMember.h"
 
 #include "Plinth/Date.h"
 

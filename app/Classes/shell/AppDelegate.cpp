@@ -1,8 +1,9 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/shell/AutostartEntry.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
@@ -31,6 +32,7 @@ AppDelegate::AppDelegate(World* world)
     : m_world(world), m_window(std::make_unique<MainWindow>()),
       m_interAppCommBridge(std::make_unique<InterAppCommBridge>()), m_lastSyncDate(Clock::now()) {
     g_current = this;
+    LocalPreferences::setDockAndMenuBarPresenter([this](int value) { applyDockAndMenuBarPresence(value); });
     m_window->setDelegate(this);
     m_terminationHandler = [this](bool terminate) {
         if (!terminate)
@@ -49,8 +51,10 @@ AppDelegate::AppDelegate(World* world)
 
 AppDelegate::~AppDelegate() {
     m_window->setDelegate(nullptr);
-    if (g_current == this)
+    if (g_current == this) {
         g_current = nullptr;
+        LocalPreferences::setDockAndMenuBarPresenter({});
+    }
 }
 
 AppDelegate* AppDelegate::current() {
@@ -126,9 +130,17 @@ void AppDelegate::startUpCompleted() {
         handleURL();
     }
     // The news check runs here once the news exist.
-    preferences.updateAutostartState();
+    updateAutostartState();
     LOG_TO_FILE(QStringLiteral("🟢 App Started"));
     m_startUpCompleted = true;
+}
+
+void AppDelegate::updateAutostartState() {
+    // At login the desktop starts the program itself: it is its own login item.
+    AutostartEntry entry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath(),
+                         {loginLaunchArgument()});
+    if (!entry.setEnabled(world().localPreferences().systemAutoStart()))
+        LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
 }
 
 void AppDelegate::activateIgnoringOtherApps() {

@@ -132,6 +132,8 @@ public:
 
 private:
     void startUpCompleted();
+    // Writes or removes the autostart entry by "systemAutoStart"; a refusal is logged.
+    void updateAutostartState();
     void setupToolbar();
     void setupMainMenu();
     void fillOptionsBar(ScreenViewController& screen);

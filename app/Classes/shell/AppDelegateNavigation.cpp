@@ -1,5 +1,6 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Images.h"

@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/shell/World.h"
@@ -8,7 +9,6 @@
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamSession.h"
 #include "app/Classes/team/TeamSync.h"
 
 #include "Plinth/Localization.h"

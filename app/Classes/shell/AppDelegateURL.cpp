@@ -1,13 +1,13 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/shell/PlaceholderWindow.h"
 #include "app/Classes/shell/URLCommand.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamSession.h"
 #include "app/Classes/tracking/TimeTracker.h"
-#include "app/SharedClasses/ReminderController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"

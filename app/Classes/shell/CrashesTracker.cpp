@@ -2,8 +2,8 @@
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/CrashReporter.h"
-#include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/ServiceSettings.h"
 
 #include "Plinth/Clock.h"

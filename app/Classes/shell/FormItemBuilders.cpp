@@ -6,8 +6,8 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMember.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementDropDown.h"

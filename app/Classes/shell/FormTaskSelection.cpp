@@ -5,7 +5,7 @@
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/projects/EmptyCellData.h"
+#include "app/Classes/model/rows/EmptyCellData.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Drawing.h"

@@ -1,7 +1,7 @@
 #include "app/Classes/shell/ScreenViewController.h"
 
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/Theme.h"

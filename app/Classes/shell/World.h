@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/WorldFormatter.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <QtCore/QObject>

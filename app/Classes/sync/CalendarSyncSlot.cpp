@@ -1,6 +1,6 @@
 #include "app/Classes/sync/CalendarSyncSlot.h"
 
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/sync/calendar/CalendarSyncOperation.h"
 

@@ -5,7 +5,7 @@
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/VeltObjectModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/sync/CloudKitAccountStatusOperation.h"
 #include "app/Classes/sync/CloudKitCache.h"
 #include "app/Classes/sync/CloudKitClearCacheOperation.h"

@@ -11,7 +11,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMember.h"
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"

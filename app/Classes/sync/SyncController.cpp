@@ -4,7 +4,7 @@
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/TeamSharing.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/CloudKitSyncOperation.h"
 #include "app/Classes/sync/SharedDataCoordinatorApp.h"

@@ -1,7 +1,7 @@
 #include "app/Classes/sync/TeamSyncSlot.h"
 
 #include "app/Classes/model/CoreDataSaveMonitor.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/team/TeamSync.h"
 #include "app/Classes/team/TeamSyncOperation.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/Classes/model/CoreDataSaveMonitor.h"
-#include "app/Classes/shell/HistoricWorkingTime.h"
+#include "app/Classes/model/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMemberFetcher.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
 #include "app/Classes/team/TeamAPILoginResponse.h"
 #include "app/Classes/team/TeamAPITeamCreateResponse.h"
 #include "app/Classes/team/TeamAPITeamUpdateResponse.h"
-#include "app/Classes/team/TeamMember.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QHash>
@@ -27,7 +28,7 @@ class TeamSession;
 // handler; every request ends in exactly one call of its completion, on the main thread,
 // with the HTTP status (-1001 without a reply) and the reply's JSON object, if any. Failed
 // replies are then announced to the whole program as state changes.
-class APIClient : public EventProtocol {
+class APIClient : public EventProtocol, public TeamMemberFetcher {
 public:
     // Raw values are the HTTP statuses that usually cause them.
     enum class ClientStateChange : quint64 {
@@ -110,7 +111,7 @@ public:
     void renameTeam(const QString& name, FlagCompletion completion);
     // `id` is a member's identifier or "me".
     void fetchTeamMember(const QString& id,
-                         std::function<void(const std::optional<TeamMember>& member)> completion);
+                         std::function<void(const std::optional<TeamMember>& member)> completion) override;
     // Members that do not decode are left out; a reply without a list gives none.
     void fetchTeamMembers(std::function<void(const QList<TeamMember>& members)> completion);
     // Member identifier to the unique identifiers of the items the member shall have; only

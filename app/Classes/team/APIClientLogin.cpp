@@ -1,11 +1,11 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/model/team/TeamMemberList.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/APIClientPrivate.h"
-#include "app/Classes/team/TeamMembersModel.h"
-#include "app/Classes/team/TeamSession.h"
 #include "Plinth/DeviceIdentifier.h"
 #include "Plinth/Logger.h"
 
@@ -134,7 +134,7 @@ void APIClient::logout(bool silent) {
     cancelAllRequests();
     d->oauth2Handler->updateCredentials(std::nullopt, std::nullopt);
     d->teamSession->clear();
-    if (TeamMembersModel* members = ModelEnvironment::membersModel()) {
+    if (TeamMemberList* members = ModelEnvironment::membersModel()) {
         members->setMembers({});
         members->setLastRefreshDate(QDateTime());
     }

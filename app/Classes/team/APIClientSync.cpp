@@ -1,6 +1,6 @@
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/APIClientPrivate.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include <cmath>
 

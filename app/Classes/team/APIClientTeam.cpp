@@ -1,8 +1,8 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/APIClientPrivate.h"
-#include "app/Classes/team/TeamSession.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/DeviceIdentifier.h"
 

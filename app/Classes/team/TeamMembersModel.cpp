@@ -1,7 +1,7 @@
 #include "app/Classes/team/TeamMembersModel.h"
 
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamSession.h"
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
 

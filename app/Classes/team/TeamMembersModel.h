@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMemberList.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QDateTime>
@@ -15,7 +15,7 @@ class TeamSession;
 // The team's members for an administrator, fetched at most once a day unless forced.
 // Callers that ask while a fetch runs wait for it; every delivery calls the waiting callers
 // in the order they asked and then announces `updated`, always on the main thread.
-class TeamMembersModel : public EventProtocol {
+class TeamMembersModel : public EventProtocol, public TeamMemberList {
 public:
     enum class Event : quint64 {
         updated = 0,
@@ -30,13 +30,6 @@ public:
     // whose non-empty list is at most `maxCacheTime()` seconds old, unless `force` is set.
     void refresh(bool force, Completion completion = {});
 
-    // Active members first, then those not yet activated, then disabled ones; by name
-    // (case-sensitive) within each.
-    QList<TeamMember> members() const { return m_members; }
-    void setMembers(const QList<TeamMember>& members) { m_members = members; }
-    // When the last fetch started; an invalid time means never, so the next refresh fetches.
-    QDateTime lastRefreshDate() const { return m_lastRefreshDate; }
-    void setLastRefreshDate(const QDateTime& date) { m_lastRefreshDate = date; }
     double maxCacheTime() const { return m_maxCacheTime; }
     bool isRefreshing() const { return m_isRefreshing; }
 
@@ -45,10 +38,8 @@ private:
     void deliverMembers();
 
     double m_maxCacheTime = 86400;
-    QDateTime m_lastRefreshDate;
     APIClient* m_apiClient;
     TeamSession* m_teamSession;
-    QList<TeamMember> m_members;
     QList<Completion> m_completionHandlers;
     bool m_isRefreshing = false;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

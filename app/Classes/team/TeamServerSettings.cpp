@@ -1,6 +1,6 @@
 #include "app/Classes/team/TeamServerSettings.h"
 
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 QString TeamServerSettings::clientID() {
     return QStringLiteral(VELT_TEAM_CLIENT_ID);

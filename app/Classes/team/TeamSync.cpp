@@ -2,8 +2,8 @@
 
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamSession.h"
 #include "app/Classes/team/TeamSyncCleanupOperation.h"
 #include "app/Classes/team/TeamSyncPrepareSyncOperation.h"
 #include "app/Classes/team/TeamSyncPushPullOperation.h"

@@ -3,9 +3,9 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CoreDataSyncObjectResolver.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/shell/WorldFormatter.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/settings/WorldFormatter.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"

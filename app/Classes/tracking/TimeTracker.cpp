@@ -8,8 +8,8 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/SharedClasses/NotificationController.h"
 

@@ -1,6 +1,6 @@
 #include "app/SharedClasses/InterAppCommBridge.h"
 
-#include "MenubarFixture.h"
+#include "../menubar/MenubarFixture.h"
 
 #include "platform/defaults/SharedDefaults.h"
 #include "Plinth/ErrorLogCapture.h"

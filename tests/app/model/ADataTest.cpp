@@ -13,7 +13,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/FormatCurrency.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/WorldFormatter.h"
+#include "app/Classes/settings/WorldFormatter.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 

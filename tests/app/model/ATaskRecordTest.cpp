@@ -5,7 +5,7 @@
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
-#include "app/Classes/records/RecordGroup.h"
+#include "app/Classes/model/rows/RecordGroup.h"
 
 // Records on a saved task: Design of Clients / Web at 100 an hour, whole minutes, nearest.
 class ATaskRecordTest : public OutlineFixture {

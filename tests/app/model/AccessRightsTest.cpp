@@ -1,6 +1,5 @@
 #include "DataModelFixture.h"
 
-#include "app/Classes/export/GrandTotalSyncManager.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
@@ -9,6 +8,7 @@
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"

@@ -5,8 +5,8 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/entities/Project.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"

@@ -3,9 +3,9 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/WorldFormatter.h"
-#include "app/Classes/team/TeamMember.h"
-#include "app/Classes/team/TeamMembersModel.h"
+#include "app/Classes/model/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMemberList.h"
+#include "app/Classes/settings/WorldFormatter.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -50,7 +50,7 @@ protected:
     static QDateTime day(int d, int hour = 12) { return at(2024, 3, d, hour); }
 
     WorldFormatter formatter;
-    TeamMembersModel team{nullptr, {}};
+    TeamMemberList team;
 };
 
 TEST_F(NonWorkingRecordTest, AVacationWeekCountsItsWorkingDays) {

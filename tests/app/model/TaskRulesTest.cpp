@@ -7,7 +7,7 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 

@@ -4,9 +4,9 @@
 
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/model/WorkingTimesCache.h"
-#include "app/Classes/shell/HistoricWorkingTime.h"
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
 
 #include <QtCore/QTimeZone>
 

@@ -1,8 +1,8 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AutostartEntry.h"
 #include "app/Classes/shell/LoadingViewController.h"
-#include "app/Classes/shell/LocalPreferences.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 

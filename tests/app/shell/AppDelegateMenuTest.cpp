@@ -1,7 +1,7 @@
 #include "AppDelegateFixture.h"
 
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/RoundedButton.h"

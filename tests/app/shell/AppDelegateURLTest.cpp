@@ -3,9 +3,9 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/OAuth2Handler.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Localization.h"
 

@@ -1,9 +1,9 @@
 #include "app/Classes/shell/CrashesTracker.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/CrashReporter.h"
-#include "app/Classes/shell/LocalPreferences.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "Plinth/Logger.h"
 #include "PlinthWidgets/WarningAlert.h"

@@ -1,12 +1,12 @@
-#include "../SharedClasses/MenubarFixture.h"
+#include "../menubar/MenubarFixture.h"
 
 #include "FakeRunningApplications.h"
 
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/LocalPreferences.h"
 
 #include "dbus/FakeNotificationServer.h"
 #include "platform/notify/NotificationCenter.h"

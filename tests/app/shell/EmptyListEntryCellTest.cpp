@@ -1,5 +1,5 @@
 #include "app/Classes/shell/EmptyListEntryCell.h"
-#include "app/Classes/projects/EmptyCellData.h"
+#include "app/Classes/model/rows/EmptyCellData.h"
 #include "app/Classes/shell/NamedColors.h"
 
 #include "PlinthWidgets/Images.h"

@@ -5,8 +5,8 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/shell/FormItemBuilders.h"
-#include "app/Classes/team/TeamMember.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementDropDown.h"

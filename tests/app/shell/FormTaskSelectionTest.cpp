@@ -6,7 +6,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/projects/EmptyCellData.h"
+#include "app/Classes/model/rows/EmptyCellData.h"
 #include "app/Classes/shell/FormTaskSelection.h"
 
 #include "Plinth/Localization.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/sync/CloudSyncSettings.h"
 
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 
 #include "../team/TestKeyring.h"

@@ -2,9 +2,9 @@
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/sync/CloudKitSync.h"
-#include "app/Classes/team/TeamSession.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "platform/clouddb/CloudDatabase.h"
 #include "platform/objectstore/ObjectContext.h"

@@ -1,4 +1,4 @@
-#include "app/Classes/shell/HistoricWorkingTime.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
 #include "app/Classes/team/APIClient.h"
 
 #include "TeamClientFixture.h"

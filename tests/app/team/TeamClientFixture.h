@@ -2,10 +2,10 @@
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/LocalPreferences.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/OAuth2Handler.h"
-#include "app/Classes/team/TeamSession.h"
 
 #include "TestKeyring.h"
 #include "TestSupport.h"

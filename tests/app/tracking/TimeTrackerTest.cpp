@@ -3,7 +3,7 @@
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMember.h"
 
 #include "dbus/FakeNotificationServer.h"
 #include "platform/notify/NotificationCenter.h"

@@ -6,7 +6,7 @@
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/SyncDictionary.h"
-#include "app/Classes/team/TeamSession.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Classes/model/entities/SourceType.h"
-#include "app/Classes/shell/AdminViewMode.h"
+#include "app/Classes/settings/AdminViewMode.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -2,9 +2,9 @@
 
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/shell/WorldFormatter.h"
-#include "app/Classes/team/TeamMember.h"
-#include "app/Classes/team/TeamMembersModel.h"
+#include "app/Classes/model/team/TeamMember.h"
+#include "app/Classes/model/team/TeamMemberList.h"
+#include "app/Classes/settings/WorldFormatter.h"
 
 #include "Plinth/Date.h"
 #include "Plinth/DecimalFormatter.h"
@@ -18,7 +18,7 @@
 namespace {
 
 QList<TeamMember> teamMembers() {
-    TeamMembersModel* model = ModelEnvironment::membersModel();
+    TeamMemberList* model = ModelEnvironment::membersModel();
     return model ? model->members() : QList<TeamMember>();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Classes/model/entities/ObservedObject.h"
-#include "app/Classes/shell/HistoricWorkingTime.h"
-#include "app/Classes/shell/WorkingTime.h"
+#include "app/Classes/settings/HistoricWorkingTime.h"
+#include "app/Classes/settings/WorkingTime.h"
 
 // The settings every device of one user shares, in exactly one object with the fixed
 // identifier `uniqueIdentifier()`, got through fetchSingleton.

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/Classes/menubar/MenubarManager.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
+
+#include <QtCore/QTimer>
+
+// The manager's state, shared by its exchange with the helper and its figures.
+struct MenubarManager::Private {
+    DataModel& model;
+    TimeTracker& timeTracker;
+    UserActivityMonitor& activity;
+    ApplicationControl& application;
+    // The pending termination of a quit request.
+    QTimer delayTimer;
+    std::unique_ptr<InterAppCommBridge> interAppCommBridge;
+    std::unique_ptr<QObject> notificationObserver;
+    QMetaObject::Connection wakeConnection;
+
+    Private(DataModel& model, TimeTracker& timeTracker, UserActivityMonitor& activity,
+            ApplicationControl& application)
+        : model(model), timeTracker(timeTracker), activity(activity), application(application) {}
+};
