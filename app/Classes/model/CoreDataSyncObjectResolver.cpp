@@ -125,6 +125,26 @@ bool makesCycle(const ManagedObject* object, const ManagedObject* parent) {
     return false;
 }
 
+// A sub-task kind: its rule turns a task of the same identifier into it.
+bool isSubtask(const ManagedObject* task) {
+    const KindRule* rule = kindRule(task->entity().name());
+    return rule && rule->convertedFrom;
+}
+
+// The task at the top of `task`'s parents: the one that sub-tasks of `task` go below, so
+// that the outline stays two levels deep. None when the parents end in a sub-task without a
+// task, whose sub-tasks no list shows.
+ManagedObject* topTask(ManagedObject* task) {
+    QSet<const ManagedObject*> seen{task};
+    while (ManagedObject* parent = task->toOne(QStringLiteral("relatedTask"))) {
+        if (seen.contains(parent))
+            return nullptr;
+        seen.insert(parent);
+        task = parent;
+    }
+    return isSubtask(task) ? nullptr : task;
+}
+
 // The steps of one batch, inside its sync task's context.
 class Batch {
 public:
@@ -220,13 +240,15 @@ private:
         object->setIgnoreObservers(true);
         object->updateFromDict(dict);
         if (rule.link)
-            link(object, dict, rule);
+            link(object, previous, dict, rule);
         object->setIgnoreObservers(false);
         if (previous && previous != object)
             replace(previous, object);
     }
 
-    void link(ObservedObject* object, const QJsonObject& dict, const KindRule& rule) {
+    // `previous` is the task that `object` replaces, if any.
+    void link(ObservedObject* object, ManagedObject* previous, const QJsonObject& dict,
+              const KindRule& rule) {
         const QJsonValue related = dict.value(QStringLiteral("related_id"));
         const QString key = QLatin1String(rule.link);
         if (related.isUndefined() || related.isNull()) {
@@ -241,24 +263,46 @@ private:
             return;
         }
         ManagedObject* parent = findOrCreate(parentID, QLatin1String(rule.parentEntity));
-        if (key == QLatin1String("relatedTask") && makesCycle(object, parent)) {
-            logSkipped(QStringLiteral("the \"related_id\" %1 of %2 %3, which would make it its own parent")
-                           .arg(*parentID, QLatin1String(rule.type), uniqueIDOf(object)));
-            return;
+        if (rule.convertedFrom && parent) {
+            if (makesCycle(object, parent) || (previous && makesCycle(previous, parent))) {
+                logSkipped(
+                    QStringLiteral("the \"related_id\" %1 of %2 %3, which would make it its own parent")
+                        .arg(*parentID, QLatin1String(rule.type), uniqueIDOf(object)));
+                return;
+            }
+            // The records of a third outline level would count in the top task's total while
+            // no list shows them: a sub-task named as a parent stands for its own task, as a
+            // sub-task dropped on a sibling moves beside it. With no task to stand for, the
+            // link is kept, so that nothing leaves the lists.
+            ManagedObject* task = topTask(parent);
+            if (!task) {
+                logSkipped(QStringLiteral(
+                               "the \"related_id\" %1 of %2 %3, a sub-task without a task; its link is kept")
+                               .arg(*parentID, QLatin1String(rule.type), uniqueIDOf(object)));
+                return;
+            }
+            if (task != parent)
+                LOG_TO_FILE(
+                    QStringLiteral("the sub-task %1 named as the parent of %2 %3 stands for its task %4")
+                        .arg(*parentID, QLatin1String(rule.type), uniqueIDOf(object), uniqueIDOf(task)));
+            parent = task;
         }
         object->setToOne(key, parent);
     }
 
-    // A task that became a sub-task elsewhere: its records and sub-tasks move to the new
-    // object before the old one goes, so that the delete rules take nothing along.
+    // A task that became a sub-task elsewhere: its records move to the new object and its
+    // sub-tasks to the new object's task, before the old one goes, so that the delete rules
+    // take nothing along and the outline stays two levels deep.
     void replace(ManagedObject* previous, ManagedObject* replacement) {
-        for (const char* relationship : {"records", "subtasks"}) {
-            for (ManagedObject* member : previous->toMany(QLatin1String(relationship))) {
+        auto moveAll = [previous](const QString& relationship, ManagedObject* owner) {
+            for (ManagedObject* member : previous->toMany(relationship)) {
                 auto* observed = static_cast<ObservedObject*>(member);
-                observed->writeSilently(
-                    [&] { observed->setToOne(QStringLiteral("relatedTask"), replacement); });
+                observed->writeSilently([&] { observed->setToOne(QStringLiteral("relatedTask"), owner); });
             }
-        }
+        };
+        ManagedObject* task = topTask(replacement);
+        moveAll(QStringLiteral("records"), replacement);
+        moveAll(QStringLiteral("subtasks"), task ? task : replacement);
         m_index.remove(previous);
         m_context.deleteObject(previous);
     }

@@ -155,7 +155,7 @@ TEST_F(CoreDataSyncObjectResolverTest, IncomingValuesWinAlsoWithALowerRevision) 
     EXPECT_EQ(stored<Project>(web->uniqueID()).size(), 1);
 }
 
-TEST_F(CoreDataSyncObjectResolverTest, ATaskThatBecameASubTaskElsewhereIsReplacedWithItsRecordsAndSubTasks) {
+TEST_F(CoreDataSyncObjectResolverTest, ATaskThatBecameASubTaskElsewhereIsReplacedAndItsSubTasksGoBesideIt) {
     TimedSubTask* sketch = model->createTimedSubTask(design, QStringLiteral("Sketch"));
     ATaskRecord* onSketch = model->createTimedTaskRecord(sketch);
     ASSERT_TRUE(view->save());
@@ -174,7 +174,7 @@ TEST_F(CoreDataSyncObjectResolverTest, ATaskThatBecameASubTaskElsewhereIsReplace
     ASSERT_TRUE(converted);
     EXPECT_EQ(converted->relatedTask(), parent);
     EXPECT_EQ(entry->relatedTask(), converted);
-    EXPECT_EQ(sketch->relatedTask(), converted);
+    EXPECT_EQ(sketch->relatedTask(), parent) << "beside its old task, two levels deep";
     EXPECT_EQ(onSketch->relatedTask(), sketch);
     EXPECT_TRUE(design->isDeleted());
 
@@ -188,6 +188,78 @@ TEST_F(CoreDataSyncObjectResolverTest, ATaskThatBecameASubTaskElsewhereIsReplace
     EXPECT_EQ(converted->name(), QStringLiteral("Design 2"));
     EXPECT_EQ(converted->relatedProject(), web);
     EXPECT_EQ(converted->relatedTask(), parent);
+}
+
+// A sub-task below a sub-task would count in its task's total while no list shows it and it
+// has no project: a sub-task named as a parent stands for its own task, as a sub-task dropped
+// on a sibling moves beside it. That keeps every record where the lists find it.
+TEST_F(CoreDataSyncObjectResolverTest, ASubTaskNamedAsAParentStandsForItsOwnTask) {
+    ErrorLogCapture log;
+    TimedSubTask* sketch = model->createTimedSubTask(design, QStringLiteral("Sketch"));
+    ASSERT_TRUE(view->save());
+    auto subtask = [](const char* id, const QString& parentID) {
+        return dict({{"id", id}, {"type", "TimedSubTask"}, {"related_id", parentID}, {"revision", 0}});
+    };
+    resolve(*local, {
+                        subtask("S2", sketch->uniqueID()),
+                        dict({{"id", "R2"},
+                              {"type", "TimedTaskRecord"},
+                              {"related_id", "S2"},
+                              {"revision", 0},
+                              {"time_start", "2024-03-20 08:00:00"}}),
+                        // Named first as a task, "B" turns out to be a sub-task: its sub-tasks
+                        // go to its task too.
+                        subtask("A", QStringLiteral("B")),
+                        subtask("B", design->uniqueID()),
+                    });
+    for (const char* id : {"S2", "A", "B"}) {
+        auto* made = fetch<TimedSubTask>(*view, QLatin1String(id));
+        ASSERT_TRUE(made) << id;
+        EXPECT_EQ(made->relatedTask(), design) << id;
+        EXPECT_EQ(made->project(), web) << id;
+    }
+    EXPECT_EQ(fetch<TimedTaskRecord>(*view, QStringLiteral("R2"))->relatedTask(),
+              fetch<TimedSubTask>(*view, QStringLiteral("S2")))
+        << "a record stays on the sub-task it names";
+    EXPECT_EQ(stored<TimedTask>(QStringLiteral("B")).size(), 1) << "the placeholder went";
+    EXPECT_EQ(sketch->relatedTask(), design);
+    EXPECT_EQ(log.entries().filter(QStringLiteral("stands for its task")).size(), 1);
+
+    DataModel::RecordQuery query;
+    query.from = at(2024, 3, 20);
+    query.to = at(2024, 3, 20, 23, 59, 59);
+    query.parents = {web};
+    EXPECT_TRUE(names(model->records(query), "uniqueID").contains(QStringLiteral("R2")));
+}
+
+// With no task to stand for, a sub-task named as a parent is refused and the link kept.
+TEST_F(CoreDataSyncObjectResolverTest, ASubTaskWithoutATaskIsRefusedAsAParent) {
+    ErrorLogCapture log;
+    TimedSubTask* sketch = model->createTimedSubTask(design, QStringLiteral("Sketch"));
+    ASSERT_TRUE(view->save());
+    resolve(*local,
+            {dict({{"id", "O"}, {"type", "TimedSubTask"}, {"revision", 0}}), dict({{"id", sketch->uniqueID()},
+                                                                                   {"type", "TimedSubTask"},
+                                                                                   {"related_id", "O"},
+                                                                                   {"revision", 1},
+                                                                                   {"name", "Sketch 2"}})});
+    EXPECT_EQ(sketch->relatedTask(), design);
+    EXPECT_EQ(sketch->name(), QStringLiteral("Sketch 2"));
+    EXPECT_EQ(log.entries().filter(QStringLiteral("a sub-task without a task")).size(), 1);
+}
+
+// A timer started on a task that a sync deletes before the timer was saved: the record goes
+// with its task, as the stored ones do, instead of being saved without a task, where no list
+// or total finds it and the next push sends it.
+TEST_F(CoreDataSyncObjectResolverTest, ATimerNotYetSavedGoesWithTheTaskThatASyncDeletes) {
+    TimedTaskRecord* running = model->createTimedTaskRecord(design);
+    ASSERT_TRUE(running->isInserted());
+    resolve(*local, {}, {dict({{"id", design->uniqueID()}, {"type", "TimedTask"}})});
+    EXPECT_TRUE(design->isDeleted());
+    EXPECT_TRUE(entry->isDeleted());
+    EXPECT_TRUE(running->isDeleted());
+    ASSERT_TRUE(view->save());
+    EXPECT_EQ(count<ATaskRecord>(*view), 0);
 }
 
 TEST_F(CoreDataSyncObjectResolverTest, AMissingRelatedIDUnlinksAllButATimeEntry) {
@@ -391,4 +463,13 @@ TEST_F(CoreDataSyncObjectResolverTest, AParentLinkThatWouldCloseACycleIsRefused)
     EXPECT_EQ(detail->relatedTask(), sketch);
     EXPECT_EQ(sketch->name(), QStringLiteral("Sketch 2")) << "the rest of the dictionary still applies";
     EXPECT_EQ(log.entries().filter(QStringLiteral("its own parent")).size(), 2);
+
+    // A task that became a sub-task of its own sub-task: the object that replaces it would
+    // close the cycle, and the task it stands for is the one that goes.
+    resolve(*local, {subtask(design, sketch)});
+    EXPECT_TRUE(design->isDeleted());
+    EXPECT_FALSE(sketch->isDeleted());
+    EXPECT_FALSE(detail->isDeleted());
+    EXPECT_FALSE(entry->isDeleted());
+    EXPECT_EQ(log.entries().filter(QStringLiteral("its own parent")).size(), 3);
 }
