@@ -56,6 +56,14 @@ QString kindFilter(const QString& alias, qsizetype count) {
     return alias + QStringLiteral(".entity IN (") + placeholders(count) + QLatin1Char(')');
 }
 
+QString indexName(const QString& table, const QStringList& columns) {
+    return table + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+}
+
+QString byKeyIndex(const QString& table, const QString& column) {
+    return QStringLiteral("INDEXED BY ") + quoted(indexName(table, {column}));
+}
+
 } // namespace StoreSql
 
 StoreStatements::StoreStatements(SqliteConnection& connection, const ObjectModel& model)
@@ -113,8 +121,10 @@ SqliteConnection::Use StoreStatements::selectByKeys(int table, const QList<qint6
 SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
                                                      qint64 ownerKey) {
     const TableDescription& description = table(target.table());
-    QString sql = m_selects[size_t(target.table())] + QStringLiteral(" WHERE t0.") +
-                  StoreSql::quoted(target.properties()[size_t(inverse)].name) + QStringLiteral(" = ?");
+    const QString& column = target.properties()[size_t(inverse)].name;
+    QString sql = m_selects[size_t(target.table())] + QLatin1Char(' ') +
+                  StoreSql::byKeyIndex(description.name, column) + QStringLiteral(" WHERE t0.") +
+                  StoreSql::quoted(column) + QStringLiteral(" = ?");
     const bool allKinds = &target == description.root;
     if (!allKinds)
         sql +=

@@ -118,5 +118,11 @@ QString quoted(const QString& name);
 QString placeholders(qsizetype count);
 // "<alias>.entity IN (?, ...)", for as many entity names.
 QString kindFilter(const QString& alias, qsizetype count);
+// The name of the table's index on the columns.
+QString indexName(const QString& table, const QStringList& columns);
+// "INDEXED BY <the index on the to-one key column>": the members of one object are found
+// through it. The planner's statistics count the rows whose key is empty (every task
+// without a parent), so that it would read the whole table for each owner instead.
+QString byKeyIndex(const QString& table, const QString& column);
 
 } // namespace StoreSql
