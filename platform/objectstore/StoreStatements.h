@@ -85,6 +85,15 @@ public:
     QString lastError() const { return m_connection.lastError(); }
 
 private:
+    QString whereClause(const RowQuery& query, QVariantList& values);
+    // The planner's statistics give every kind of a table the average kind's share of its
+    // rows, so that it reads a whole table of records by date for a few absences among
+    // them. Kinds that hold few of a large table's rows get their share (2^-exponent) as
+    // a hint; nothing for the others.
+    std::optional<int> rareKindsExponent(int table, const QStringList& kinds);
+    // The table's row count when its statistics were made; 0 without statistics.
+    qint64 analysedRows(int table);
+
     const TableDescription& table(int index) const;
     SqliteConnection::Use prepare(const QString& sql, const QVariantList& values);
     const QString& insertSql(const EntityDescription& entity);

@@ -55,6 +55,9 @@ protected:
             entry->setValue(QStringLiteral("start"), first.addSecs(qint64(i) * 3600));
             entry->setToOne(QStringLiteral("task"), task);
         }
+        // Two breaks among the entries.
+        for (int i = 0; i < 2; ++i)
+            c.insertObject(QStringLiteral("BreakEntry"))->setValue(QStringLiteral("start"), first.addDays(i));
         ASSERT_TRUE(c.save());
         ASSERT_TRUE(connection.open(fixture.storePath(), false));
     }
@@ -64,6 +67,17 @@ protected:
     QString condition(const Predicate& predicate, const QString& entity) const {
         const auto translated = PredicateTranslator(model()).translate(predicate, *model().entity(entity));
         return translated && translated->exact ? translated->sql : QString();
+    }
+
+    // The store's statement for the objects of the kind that match.
+    QString select(const QString& entity, const Predicate& predicate) {
+        StoreStatements statements(connection, model());
+        RowQuery query;
+        query.table = model().entity(entity)->table();
+        query.kinds = {entity};
+        query.condition = condition(predicate, entity);
+        auto statement = statements.select(query);
+        return textOf(statement);
     }
 
     Fixture fixture;
@@ -87,4 +101,18 @@ TEST_F(StorePlanTest, MembersAreFoundThroughTheKeyIndexWhereMostKeysAreEmpty) {
                                       QStringLiteral("TimedTask"));
     EXPECT_THAT(step(connection, counted, QStringLiteral("t1")),
                 AllOf(StartsWith("SEARCH t1 "), HasSubstr("INDEX adata_parent (parent=?)")));
+}
+
+TEST_F(StorePlanTest, ARareKindIsReadThroughTheEntityIndexAndACommonOneByItsDates) {
+    const Predicate before =
+        Predicate::compare(QStringLiteral("start"), Op::lessOrEqual, QDateTime::currentDateTimeUtc());
+    EXPECT_THAT(step(connection, select(QStringLiteral("BreakEntry"), before), QStringLiteral("t0")),
+                AllOf(StartsWith("SEARCH t0 "), HasSubstr("INDEX record_entity (entity=?)")));
+    // The other kinds' share is left to the planner.
+    const Predicate day = Predicate::compare(QStringLiteral("start"), Op::greaterOrEqual,
+                                             QDateTime(QDate(2024, 1, 10), QTime(0, 0), QTimeZone::utc())) &&
+                          Predicate::compare(QStringLiteral("start"), Op::less,
+                                             QDateTime(QDate(2024, 1, 11), QTime(0, 0), QTimeZone::utc()));
+    EXPECT_THAT(step(connection, select(QStringLiteral("TimedEntry"), day), QStringLiteral("t0")),
+                AllOf(StartsWith("SEARCH t0 "), HasSubstr("INDEX record_start (start>? AND start<?)")));
 }
