@@ -98,7 +98,7 @@ bool ensureSchema(SqliteConnection& connection, const ObjectModel& model) {
             QStringList columns;
             for (const QString& name : index)
                 columns.append(quoted(name));
-            const QString name = table.name + QLatin1Char('_') + index.join(QLatin1Char('_'));
+            const QString name = StoreSql::indexName(table.name, index);
             if (!connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + quoted(name) +
                                     QStringLiteral(" ON ") + quoted(table.name) + QLatin1Char('(') +
                                     columns.join(QStringLiteral(", ")) + QLatin1Char(')')))

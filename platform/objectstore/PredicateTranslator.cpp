@@ -385,7 +385,8 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
                 condition.values.append(name);
         }
         condition.sql += QStringLiteral("(SELECT COUNT(*) FROM ") + StoreSql::quoted(table.name) +
-                         QStringLiteral(" AS ") + inner + QStringLiteral(" WHERE ") +
+                         QStringLiteral(" AS ") + inner + QLatin1Char(' ') +
+                         StoreSql::byKeyIndex(table.name, inverse.name) + QStringLiteral(" WHERE ") +
                          column(alias + 1, inverse.name) + QStringLiteral(" = ") + aliasName(alias) +
                          QStringLiteral(".pk");
         if (target != table.root) {

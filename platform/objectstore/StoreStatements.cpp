@@ -3,6 +3,9 @@
 #include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/ValueCoding.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Every row starts with the primary key and the entity name, then the table's columns.
@@ -23,20 +26,6 @@ QString selectRows(const TableDescription& table) {
     return sql + QStringLiteral(" FROM ") + StoreSql::quoted(table.name) + QStringLiteral(" AS t0");
 }
 
-QString whereClause(const RowQuery& query, const TableDescription& table, QVariantList& values) {
-    QStringList terms;
-    if (!query.kinds.isEmpty() && query.kinds.size() != table.root->kindNames().size()) {
-        terms.append(StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size()));
-        for (const QString& kind : query.kinds)
-            values.append(kind);
-    }
-    if (!query.condition.isEmpty()) {
-        terms.append(QLatin1Char('(') + query.condition + QLatin1Char(')'));
-        values.append(query.values);
-    }
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-}
-
 } // namespace
 
 namespace StoreSql {
@@ -54,6 +43,14 @@ QString placeholders(qsizetype count) {
 
 QString kindFilter(const QString& alias, qsizetype count) {
     return alias + QStringLiteral(".entity IN (") + placeholders(count) + QLatin1Char(')');
+}
+
+QString indexName(const QString& table, const QStringList& columns) {
+    return table + QLatin1Char('_') + columns.join(QLatin1Char('_'));
+}
+
+QString byKeyIndex(const QString& table, const QString& column) {
+    return QStringLiteral("INDEXED BY ") + quoted(indexName(table, {column}));
 }
 
 } // namespace StoreSql
@@ -113,8 +110,10 @@ SqliteConnection::Use StoreStatements::selectByKeys(int table, const QList<qint6
 SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
                                                      qint64 ownerKey) {
     const TableDescription& description = table(target.table());
-    QString sql = m_selects[size_t(target.table())] + QStringLiteral(" WHERE t0.") +
-                  StoreSql::quoted(target.properties()[size_t(inverse)].name) + QStringLiteral(" = ?");
+    const QString& column = target.properties()[size_t(inverse)].name;
+    QString sql = m_selects[size_t(target.table())] + QLatin1Char(' ') +
+                  StoreSql::byKeyIndex(description.name, column) + QStringLiteral(" WHERE t0.") +
+                  StoreSql::quoted(column) + QStringLiteral(" = ?");
     const bool allKinds = &target == description.root;
     if (!allKinds)
         sql +=
@@ -128,9 +127,74 @@ SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& ta
     return statement;
 }
 
+QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values) {
+    QStringList terms;
+    if (!query.kinds.isEmpty() && query.kinds.size() != table(query.table).root->kindNames().size()) {
+        QString filter = StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size());
+        if (!query.condition.isEmpty()) {
+            if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds))
+                filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
+                         QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
+        }
+        terms.append(filter);
+        for (const QString& kind : query.kinds)
+            values.append(kind);
+    }
+    if (!query.condition.isEmpty()) {
+        terms.append(QLatin1Char('(') + query.condition + QLatin1Char(')'));
+        values.append(query.values);
+    }
+    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+}
+
+std::optional<int> StoreStatements::rareKindsExponent(int table, const QStringList& kinds) {
+    // Kinds this rare are read through the entity index at next to no cost, so the count
+    // that tells them apart stops there.
+    constexpr qint64 kRareRows = 256;
+    constexpr int kRareExponent = 6;
+    const qint64 analysed = analysedRows(table);
+    const qint64 limit = std::min(kRareRows, analysed >> kRareExponent);
+    if (limit < 1)
+        return std::nullopt;
+    QVariantList values(kinds.cbegin(), kinds.cend());
+    values.append(limit);
+    const QString& name = this->table(table).name;
+    auto statement =
+        prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + StoreSql::quoted(name) +
+                    QStringLiteral(" AS t0 INDEXED BY ") +
+                    StoreSql::quoted(StoreSql::indexName(name, {QStringLiteral("entity")})) +
+                    QStringLiteral(" WHERE ") + StoreSql::kindFilter(QStringLiteral("t0"), kinds.size()) +
+                    QStringLiteral(" LIMIT ?)"),
+                values);
+    if (!statement || !statement->next())
+        return std::nullopt;
+    const qint64 rows = statement->int64(0);
+    if (rows >= limit)
+        return std::nullopt;
+    // A power of two, so that few statement texts are made.
+    int exponent = kRareExponent;
+    while (exponent < 30 && (std::max<qint64>(rows, 1) << (exponent + 1)) <= analysed)
+        ++exponent;
+    return exponent;
+}
+
+qint64 StoreStatements::analysedRows(int table) {
+    // Asked first, so that a store without statistics fails no statement.
+    auto statistics = prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"), {});
+    if (!statistics || !statistics->next())
+        return 0;
+    // The first figure of a statistics row is the table's row count when it was made.
+    auto stat = prepare(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? LIMIT 1"),
+                        {this->table(table).name});
+    if (!stat || !stat->next())
+        return 0;
+    return stat->text(0).section(QLatin1Char(' '), 0, 0).toLongLong();
+}
+
 SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
     QVariantList values;
-    QString sql = m_selects[size_t(query.table)] + whereClause(query, table(query.table), values);
+    QString sql = m_selects[size_t(query.table)] + whereClause(query, values);
     if (query.limit > 0) {
         QStringList terms;
         for (const RowQuery::Order& order : query.order)
@@ -146,7 +210,7 @@ SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
 std::optional<qint64> StoreStatements::count(const RowQuery& query) {
     QVariantList values;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + StoreSql::quoted(table(query.table).name) +
-                        QStringLiteral(" AS t0") + whereClause(query, table(query.table), values);
+                        QStringLiteral(" AS t0") + whereClause(query, values);
     auto statement = prepare(sql, values);
     if (!statement || !statement->next())
         return std::nullopt;
@@ -179,14 +243,7 @@ void StoreStatements::refreshStatistics(int table, bool afterImport) {
     // Small tables are read whole whatever the plan.
     constexpr qint64 kSmallTable = 1000;
     const QString name = StoreSql::quoted(this->table(table).name);
-    qint64 analysed = 0;
-    {
-        // The first figure of a statistics row is the table's row count when it was made.
-        auto stat = prepare(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? LIMIT 1"),
-                            {this->table(table).name});
-        if (stat && stat->next())
-            analysed = stat->text(0).section(QLatin1Char(' '), 0, 0).toLongLong();
-    }
+    const qint64 analysed = analysedRows(table);
     if (analysed > 0 && !afterImport)
         return;
     qint64 rows = 0;

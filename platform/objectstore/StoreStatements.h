@@ -85,6 +85,15 @@ public:
     QString lastError() const { return m_connection.lastError(); }
 
 private:
+    QString whereClause(const RowQuery& query, QVariantList& values);
+    // The planner's statistics give every kind of a table the average kind's share of its
+    // rows, so that it reads a whole table of records by date for a few absences among
+    // them. Kinds that hold few of a large table's rows get their share (2^-exponent) as
+    // a hint; nothing for the others.
+    std::optional<int> rareKindsExponent(int table, const QStringList& kinds);
+    // The table's row count when its statistics were made; 0 without statistics.
+    qint64 analysedRows(int table);
+
     const TableDescription& table(int index) const;
     SqliteConnection::Use prepare(const QString& sql, const QVariantList& values);
     const QString& insertSql(const EntityDescription& entity);
@@ -118,5 +127,11 @@ QString quoted(const QString& name);
 QString placeholders(qsizetype count);
 // "<alias>.entity IN (?, ...)", for as many entity names.
 QString kindFilter(const QString& alias, qsizetype count);
+// The name of the table's index on the columns.
+QString indexName(const QString& table, const QStringList& columns);
+// "INDEXED BY <the index on the to-one key column>": the members of one object are found
+// through it. The planner's statistics count the rows whose key is empty (every task
+// without a parent), so that it would read the whole table for each owner instead.
+QString byKeyIndex(const QString& table, const QString& column);
 
 } // namespace StoreSql

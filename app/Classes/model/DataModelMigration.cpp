@@ -49,16 +49,27 @@ template <class T> QList<T*> only(const QList<ATask*>& tasks) {
     return kept;
 }
 
-bool holdsRecordsAndSubtasks(const ATask* task) {
-    return !task->toMany(QStringLiteral("records")).isEmpty() &&
-           !task->toMany(QStringLiteral("subtasks")).isEmpty();
+// The store counts the members, so that no records are read to learn whether there are any.
+Predicate holds(const QString& toMany, bool any) {
+    return Predicate::compare(Expression::count(toMany),
+                              any ? Predicate::Operator::greater : Predicate::Operator::equal,
+                              Expression::constant(0));
 }
 
-// The project's group of items: a fixed-rate task without records of its own.
+// Top-level objects of the entity that match, found by the store. These steps run at every
+// start: only the few objects they change are read.
+template <class T, class Sub> QList<T*> matching(ObjectContext* context, const Predicate& predicate) {
+    if (!context)
+        return {};
+    return fetch<T>(*context, !Predicate::kindOf(Sub::entityName()) && predicate, std::nullopt, std::nullopt);
+}
+
+// The project's group of items: a fixed-rate task without records of its own. Sub-tasks are
+// asked first, so that the records of the project's other tasks stay unread.
 FixedRateTask* groupOf(Project* project) {
     for (FixedRateTask* task : only<FixedRateTask>(project->sortedTasks(DataFilter::unfiltered()))) {
-        if (!dynamic_cast<FixedRateSubTask*>(task) && task->toMany(QStringLiteral("records")).isEmpty() &&
-            !task->toMany(QStringLiteral("subtasks")).isEmpty())
+        if (!dynamic_cast<FixedRateSubTask*>(task) && !task->toMany(QStringLiteral("subtasks")).isEmpty() &&
+            task->toMany(QStringLiteral("records")).isEmpty())
             return task;
     }
     return nullptr;
@@ -182,9 +193,10 @@ void DataModel::migrateRoundingFlags() {
 }
 
 void DataModel::migrateRecordsOfTasksWithSubtasks() {
-    for (TimedTask* task : all<TimedTask>(coreDataCoordinator().context())) {
-        if (dynamic_cast<TimedSubTask*>(task) || !holdsRecordsAndSubtasks(task))
-            continue;
+    const QList<TimedTask*> tasks = matching<TimedTask, TimedSubTask>(
+        coreDataCoordinator().context(),
+        holds(QStringLiteral("subtasks"), true) && holds(QStringLiteral("records"), true));
+    for (TimedTask* task : tasks) {
         const QString name =
             task->name() + QStringLiteral(" [") + localized(QStringLiteral("Subtask")) + QLatin1Char(']');
         TimedSubTask* subtask = createTimedSubTask(task, name);
@@ -198,11 +210,12 @@ void DataModel::migrateRecordsOfTasksWithSubtasks() {
 }
 
 void DataModel::convertFixedRateTasks() {
-    for (FixedRateTask* task : all<FixedRateTask>(coreDataCoordinator().context())) {
+    const QList<FixedRateTask*> tasks = matching<FixedRateTask, FixedRateSubTask>(
+        coreDataCoordinator().context(),
+        holds(QStringLiteral("subtasks"), false) && holds(QStringLiteral("records"), true));
+    for (FixedRateTask* task : tasks) {
         Project* project = task->relatedProject();
-        if (dynamic_cast<FixedRateSubTask*>(task) || !project ||
-            task->toMany(QStringLiteral("records")).isEmpty() ||
-            !task->toMany(QStringLiteral("subtasks")).isEmpty())
+        if (!project)
             continue;
         FixedRateTask* group = groupOf(project);
         if (!group) {

@@ -32,6 +32,24 @@ void raw(ObservedObject* object, const char* key, const QVariant& value) {
     object->writeSilently([&] { object->setValue(QLatin1String(key), value); });
 }
 
+// A task as an older version left it, in the project or under the parent.
+template <class T>
+T* task(ObjectContext& context, const char* name, Project* project = nullptr, ATask* parent = nullptr) {
+    auto* made = createNewEntity<T>(context);
+    raw(made, "name", QLatin1String(name));
+    if (project)
+        made->setToOne(QStringLiteral("relatedProject"), project);
+    if (parent)
+        made->setToOne(QStringLiteral("relatedTask"), parent);
+    return made;
+}
+
+template <class T> void record(ObjectContext& context, ATask* owner, const char* note) {
+    auto* made = createNewEntity<T>(context);
+    raw(made, "note", QLatin1String(note));
+    made->setToOne(QStringLiteral("relatedTask"), owner);
+}
+
 } // namespace
 
 // Data as an older version left it: the project Web (rate 80, no flags) with the timed task
@@ -200,6 +218,41 @@ TEST_F(DataModelMigrationTest, ASecondRunFindsNothingLeftToChange) {
     migrate();
     EXPECT_EQ(outline(web) + outline(items), first);
     EXPECT_EQ(design->modifierFlags(), flags);
+}
+
+// The structural steps ask the store which tasks hold records and sub-tasks; each shape that
+// needs no step keeps its records where they are.
+TEST_F(DataModelMigrationTest, LeavesTasksThatNeedNoStructuralStepAsTheyAre) {
+    // Web: a task with records and no sub-tasks, one with a sub-task and no records.
+    record<TimedTaskRecord>(*view, task<TimedTask>(*view, "Solo", web), "solo 1");
+    task<TimedSubTask>(*view, "Child", nullptr, task<TimedTask>(*view, "Parent", web));
+    // Items: a fixed-rate task without records, one with records and an item of its own.
+    task<FixedRateTask>(*view, "Empty", items);
+    auto* bundle = task<FixedRateTask>(*view, "Bundle", items);
+    record<FixedRateTaskRecord>(*view, bundle, "bundle 1");
+    record<FixedRateTaskRecord>(*view, task<FixedRateSubTask>(*view, "Part", nullptr, bundle), "part 1");
+    // No project: nowhere to put a group.
+    auto* loose = task<FixedRateTask>(*view, "Loose");
+    record<FixedRateTaskRecord>(*view, loose, "loose 1");
+    // Shop already has a group, which takes the converted records.
+    auto* shop = createNewEntity<Project>(*view);
+    raw(shop, "name", QStringLiteral("Shop"));
+    auto* catalogue = task<FixedRateTask>(*view, "Catalogue", shop);
+    record<FixedRateTaskRecord>(*view, task<FixedRateSubTask>(*view, "Mug", nullptr, catalogue), "mug 1");
+    record<FixedRateTaskRecord>(*view, task<FixedRateTask>(*view, "Poster", shop), "poster 1");
+    ASSERT_TRUE(view->save());
+
+    migrate();
+
+    const QString subtask = localized(QStringLiteral("Subtask"));
+    const QString group = localized(QStringLiteral("FixedRateTaskConvertGroupName"));
+    EXPECT_EQ(outline(web), (QStringList{"Child: ", "Design [" + subtask + "]: , ",
+                                         "Design: ", "Parent: ", "Sketch: ", "Solo: solo 1"}));
+    EXPECT_EQ(outline(items), (QStringList{group + ": ", "Bundle: bundle 1", "Empty: ", "Logo: Logo 300",
+                                           "Part: part 1", "Print: Print 20", "Print: Print 40"}));
+    EXPECT_EQ(outline(shop), (QStringList{"Catalogue: ", "Mug: mug 1", "Poster: poster 1"}));
+    EXPECT_FALSE(loose->isDeleted());
+    EXPECT_EQ(loose->sortedRecords(true).size(), 1);
 }
 
 TEST_F(DataModelMigrationTest, AFailedSaveLeavesTheVersionForTheNextStart) {

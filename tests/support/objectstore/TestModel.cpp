@@ -51,6 +51,7 @@ std::shared_ptr<ObjectModel> makeModel(int version, bool upgrade) {
         .index({QStringLiteral("userID"), QStringLiteral("end")})
         .setTableName(QStringLiteral("record"));
     model->addEntity<TimedEntry>(QStringLiteral("Entry"));
+    model->addEntity<BreakEntry>(QStringLiteral("Entry"));
     if (version >= 2 && upgrade) {
         model->addUpgradeStep(1, [](StoreMigration& migration) {
             return migration.execute(QStringLiteral("UPDATE adata SET colour = count * ? WHERE entity = ?"),

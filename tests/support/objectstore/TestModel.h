@@ -10,7 +10,8 @@
 #include <memory>
 
 // A small model of the same shape as the program's: an abstract root "Node" with groups,
-// projects and two kinds of task below it (one table), and entries in a second table.
+// projects and two kinds of task below it (one table), and entries of two kinds (timed ones
+// and breaks) in a second table.
 //   Group.projects  <->  Project.group     (nullify both ways)
 //   Project.tasks   <->  Task.project      (cascade from the project)
 //   Task.subtasks   <->  Task.parent       (cascade from the parent)
@@ -40,6 +41,9 @@ class Entry : public ManagedObject {
 };
 class TimedEntry : public Entry {
     VELT_ENTITY(TimedEntry)
+};
+class BreakEntry : public Entry {
+    VELT_ENTITY(BreakEntry)
 };
 
 // `version` 2 adds the attribute "colour" to Group; `upgrade` adds the step from 1 to 2,
