@@ -248,7 +248,7 @@ TEST_F(DataModelMigrationTest, LeavesTasksThatNeedNoStructuralStepAsTheyAre) {
     const QString group = localized(QStringLiteral("FixedRateTaskConvertGroupName"));
     EXPECT_EQ(outline(web), (QStringList{"Child: ", "Design [" + subtask + "]: , ",
                                          "Design: ", "Parent: ", "Sketch: ", "Solo: solo 1"}));
-    EXPECT_EQ(outline(items), (QStringList{group + ": ", "Bundle: bundle 1", "Empty: ", "Logo: Logo 300",
+    EXPECT_EQ(outline(items), (QStringList{"Bundle: bundle 1", "Empty: ", group + ": ", "Logo: Logo 300",
                                            "Part: part 1", "Print: Print 20", "Print: Print 40"}));
     EXPECT_EQ(outline(shop), (QStringList{"Catalogue: ", "Mug: mug 1", "Poster: poster 1"}));
     EXPECT_FALSE(loose->isDeleted());
