@@ -21,12 +21,11 @@ DateCalendar& sharedCalendar() {
     return calendar;
 }
 
-// The date's components with hour and minute replaced, and the second set to the minute's
-// value: (0, 0) gives a whole 00:00:00 and (23, 59) gives 23:59:59.
+// The date's components with the time set to hour:minute:00.
 QDateTime dateBySetting(const DateCalendar& calendar, DateComponents c, int hour, int minute) {
     c.hour = hour;
     c.minute = minute;
-    c.second = minute;
+    c.second = 0;
     return calendar.date(c);
 }
 
@@ -35,12 +34,19 @@ QDateTime dateBySetting(const QDateTime& date, int hour, int minute) {
     return dateBySetting(calendar, calendar.components(date), hour, minute);
 }
 
-QDateTime dateBySetting(const QDateTime& date, int month, int day, int hour, int minute) {
-    const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
+// The first instant of month `month` of the year in `c`, leniently composed: month 13 is
+// January of the next year.
+QDateTime startOfMonthInYear(const DateCalendar& calendar, DateComponents c, int month) {
     c.month = month;
-    c.day = day;
-    return dateBySetting(calendar, c, hour, minute);
+    c.day = 1;
+    return calendar.startOfDay(c);
+}
+
+// A period ends one second before the next one starts: 23:59:59 on most days, but the
+// second pass of 23:59:59 where the clocks go back at midnight, so that every instant lies
+// in a period.
+QDateTime lastSecondBefore(const QDateTime& nextStart) {
+    return nextStart.addSecs(-1);
 }
 
 // Rounding moves the instant rather than composing the rounded wall-clock time anew, so
@@ -106,7 +112,10 @@ QDateTime midOfDay(const QDateTime& date) {
 }
 
 QDateTime endOfDay(const QDateTime& date) {
-    return dateBySetting(date, 23, 59);
+    const DateCalendar calendar = Date::calendar();
+    DateComponents next = calendar.components(date);
+    ++next.day;
+    return lastSecondBefore(calendar.startOfDay(next));
 }
 
 QDateTime startOfStandardWorkingDay(const QDateTime& date) {
@@ -123,23 +132,21 @@ QDateTime startOfWeek(const QDateTime& date) {
 
 QDateTime endOfWeek(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    DateComponents end = calendar.components(calendar.startOfWeek(date));
-    end.day += 6;
-    return dateBySetting(calendar, end, 23, 59);
+    DateComponents next = calendar.components(calendar.startOfWeek(date));
+    next.day += 7;
+    return lastSecondBefore(calendar.startOfDay(next));
 }
 
 QDateTime startOfMonth(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.day = 1;
-    return dateBySetting(calendar, c, 0, 0);
+    const DateComponents c = calendar.components(date);
+    return startOfMonthInYear(calendar, c, c.month);
 }
 
 QDateTime endOfMonth(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    DateComponents c = calendar.components(date);
-    c.day = calendar.numberOfDaysInMonth(date);
-    return dateBySetting(calendar, c, 23, 59);
+    const DateComponents c = calendar.components(date);
+    return lastSecondBefore(startOfMonthInYear(calendar, c, c.month + 1));
 }
 
 int quarter(const QDateTime& date) {
@@ -148,20 +155,24 @@ int quarter(const QDateTime& date) {
 }
 
 QDateTime startOfQuarter(const QDateTime& date) {
-    return dateBySetting(date, 3 * quarter(date) + 1, 1, 0, 0);
+    const DateCalendar calendar = Date::calendar();
+    return startOfMonthInYear(calendar, calendar.components(date), 3 * quarter(date) + 1);
 }
 
 QDateTime endOfQuarter(const QDateTime& date) {
-    // Day 0 of the month after the quarter is the quarter's last day.
-    return dateBySetting(date, 3 * (quarter(date) + 1) + 1, 0, 23, 59);
+    const DateCalendar calendar = Date::calendar();
+    return lastSecondBefore(
+        startOfMonthInYear(calendar, calendar.components(date), 3 * (quarter(date) + 1) + 1));
 }
 
 QDateTime startOfYear(const QDateTime& date) {
-    return dateBySetting(date, 1, 1, 0, 0);
+    const DateCalendar calendar = Date::calendar();
+    return startOfMonthInYear(calendar, calendar.components(date), 1);
 }
 
 QDateTime endOfYear(const QDateTime& date) {
-    return dateBySetting(date, 12, 31, 23, 59);
+    const DateCalendar calendar = Date::calendar();
+    return lastSecondBefore(startOfMonthInYear(calendar, calendar.components(date), 13));
 }
 
 int calendarWeek(const QDateTime& date) {
@@ -197,7 +208,7 @@ void loopDays(const QDateTime& date, const QDateTime& to,
               const std::function<void(const QDateTime&)>& handler) {
     const DateCalendar calendar = Date::calendar();
     QDateTime current = noon(calendar, date);
-    const QDateTime last = dateBySetting(calendar, calendar.components(to), 23, 59);
+    const QDateTime last = endOfDay(to);
     while (current < last) {
         handler(current);
         current = calendar.dateByAdding(DateCalendar::Unit::Day, 1, current).value_or(Clock::now());

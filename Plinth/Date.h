@@ -11,7 +11,9 @@
 // Calendar arithmetic on points in time. Every operation works through the one shared
 // calendar, read at the moment of the call, so that changing it (another first weekday,
 // for example) moves every week boundary of the program at once. Composed dates carry
-// whole seconds, and periods end at 23:59:59.
+// whole seconds. A period starts at the first instant of its first day and ends one second
+// before the next period starts (23:59:59 on most days). A wall-clock time that the clocks
+// skip, whether set or reached by a calendar step, moves on by the gap's length.
 namespace Date {
 
 enum class DurationInterval { year = 0, quarter = 1, month = 2, week = 3, day = 4 };

@@ -177,7 +177,8 @@ public:
     qint64 dayNumber(const QDateTime& date) const { return floorDivide(qint64(wallClock(date)), DayMSecs); }
 
     QDateTime startOfDay(qint64 dayNumber) const {
-        return dateTime(m_thread.rules->instantOf(dayNumber * DayMSecs));
+        return dateTime(m_thread.rules->instantOf(dayNumber * DayMSecs, std::nullopt,
+                                                  TimeZoneRules::SkippedTime::endOfTheGap));
     }
 
     icu::Calendar& at(const QDateTime& date) const {
@@ -276,6 +277,15 @@ QDateTime DateCalendar::date(const DateComponents& c) const {
     calendar.clear();
     calendar.set(c.year, c.month - 1, c.day, c.hour, c.minute, c.second);
     return access.current();
+}
+
+QDateTime DateCalendar::startOfDay(const DateComponents& c) const {
+    const DateCalendarAccess access(*d);
+    icu::Calendar& calendar = access.calendar();
+    calendar.clear();
+    calendar.set(c.year, c.month - 1, c.day);
+    UErrorCode status = U_ZERO_ERROR;
+    return access.startOfDay(floorDivide(qint64(calendar.getTime(status)), DayMSecs));
 }
 
 std::optional<QDateTime> DateCalendar::dateByAdding(Unit unit, qint64 value, const QDateTime& date) const {

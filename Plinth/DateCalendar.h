@@ -55,12 +55,17 @@ public:
     // Composes year, month, day, hour, minute and second leniently: month 13 is January of
     // the next year, day 0 the last day of the month before, minute 60 the next hour. The
     // week fields are ignored. The result has whole seconds. A wall-clock time that the zone
-    // shows twice is its first pass; one that it skips is the end of the gap, so 00:00:00
-    // is always the first instant of its day.
+    // shows twice is its first pass; one that it skips moves on by the gap's length (02:30
+    // is 03:30 where the clocks go from 02:00 to 03:00).
     QDateTime date(const DateComponents& components) const;
+    // The first instant of the date that year, month and day compose leniently (the time
+    // fields are ignored): 00:00:00, or the end of the gap where the clocks skip midnight.
+    QDateTime startOfDay(const DateComponents& components) const;
     // Adds without wrapping: an overflow carries into the larger units, and a day beyond the
     // target month's end is clamped to its last day; hours, minutes and seconds are lengths
-    // of time. None when the value leaves the calendar.
+    // of time. A wall-clock time shown twice keeps the pass of `date`; one skipped moves on
+    // by the gap's length, whichever way the step went. None when the value leaves the
+    // calendar.
     std::optional<QDateTime> dateByAdding(Unit unit, qint64 value, const QDateTime& date) const;
     // Whole units from `from` to `to`, negative when `to` is earlier.
     qint64 difference(Unit unit, const QDateTime& from, const QDateTime& to) const;
@@ -71,7 +76,7 @@ public:
     // Calendar dates from `from`'s to `to`'s: 0 on the same date, -1 for the date before,
     // however long the days between were.
     qint64 calendarDaysBetween(const QDateTime& from, const QDateTime& to) const;
-    // The first instant of the date (see date()).
+    // The first instant of the date.
     QDateTime startOfDay(const QDateTime& date) const;
     // The first instant of the week's first day (by the first weekday).
     QDateTime startOfWeek(const QDateTime& date) const;

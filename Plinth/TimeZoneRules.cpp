@@ -34,7 +34,7 @@ int TimeZoneRules::offsetAt(qint64 msecsSinceEpoch) {
     return next == m_changes.begin() ? m_offsetBefore : std::prev(next)->offset;
 }
 
-qint64 TimeZoneRules::instantOf(qint64 localMSecs, std::optional<int> preferredOffset) {
+qint64 TimeZoneRules::instantOf(qint64 localMSecs, std::optional<int> preferredOffset, SkippedTime skipped) {
     // The offsets a day either side; no zone changes its clocks twice within two days.
     const int before = offsetAt(saturatingAdd(localMSecs, -DayMSecs));
     const int after = offsetAt(saturatingAdd(localMSecs, DayMSecs));
@@ -52,7 +52,10 @@ qint64 TimeZoneRules::instantOf(qint64 localMSecs, std::optional<int> preferredO
         return withBefore;
     if (afterHolds)
         return withAfter;
-    // Skipped: clocks went forward between the two readings; the gap ends at that change.
+    // Skipped: clocks went forward between the two readings, and the offset before is the
+    // smaller one; the gap ends at that change.
+    if (skipped == SkippedTime::movedOnByTheGap)
+        return withBefore;
     const auto change = firstChangeAfter(std::min(withBefore, withAfter));
     return change == m_changes.end() ? withBefore : change->at;
 }

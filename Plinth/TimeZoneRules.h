@@ -10,14 +10,25 @@
 // about are kept at hand, so that a lookup is a binary search. One thread at a time.
 class TimeZoneRules {
 public:
+    // What a wall-clock time that the clocks skip stands for.
+    enum class SkippedTime {
+        // The time read with the offset before the change: on by the gap's length, so 02:30
+        // is 03:30 where the clocks go from 02:00 to 03:00, as calendar steps and iCalendar
+        // read it.
+        movedOnByTheGap,
+        // The first instant after the gap, as a day or a period starts.
+        endOfTheGap,
+    };
+
     explicit TimeZoneRules(const QTimeZone& zone);
 
     // Seconds east of UTC in force at the instant.
     int offsetAt(qint64 msecsSinceEpoch);
-    // The first instant at which the zone's clocks reach the wall-clock time `localMSecs`
+    // The instant at which the zone's clocks show the wall-clock time `localMSecs`
     // (milliseconds counted as if the zone were UTC): of a time shown twice the first pass,
-    // or the second when `preferredOffset` is its offset; of a time skipped, the end of the gap.
-    qint64 instantOf(qint64 localMSecs, std::optional<int> preferredOffset = std::nullopt);
+    // or the second when `preferredOffset` is its offset; of a time skipped, as `skipped` says.
+    qint64 instantOf(qint64 localMSecs, std::optional<int> preferredOffset = std::nullopt,
+                     SkippedTime skipped = SkippedTime::movedOnByTheGap);
 
 private:
     struct Change {

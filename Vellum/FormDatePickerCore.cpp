@@ -1,19 +1,25 @@
 #include "Vellum/FormDatePickerCore.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/Date.h"
 
 namespace {
 
-// The moment a day and a wall-clock time name in the current time zone. In the hour the clocks
-// skip, the clock counts on from the day's start (02:30 becomes 03:30); in the hour they
-// repeat, the first pass counts.
-QDateTime localMoment(const QDate& day, const QTime& clock) {
-    QDateTime made(day, clock);
-    if (!made.isValid())
-        return day.startOfDay().addSecs(QTime(0, 0).secsTo(clock));
-    if (const QDateTime earlier = made.addSecs(-3600); earlier.date() == day && earlier.time() == clock)
-        return earlier;
-    return made;
+qint64 wallClockSecs(const DateComponents& c) {
+    return QDateTime(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second), QTimeZone::utc())
+        .toSecsSinceEpoch();
+}
+
+// The moment a day and a wall-clock time name in the calendar's time zone, by the calendar's
+// rule: in the hour the clocks skip, on by the gap's length (02:30 becomes 03:30); in the
+// hour they repeat, the first pass. A step back goes back by the gap's length instead.
+QDateTime localMoment(const QDate& day, const QTime& clock, FormDatePickerCore::Edit edit) {
+    const DateCalendar calendar = Date::calendar();
+    const DateComponents wanted{day.year(), day.month(), day.day(), clock.hour(), clock.minute()};
+    const QDateTime made = calendar.date(wanted);
+    if (edit != FormDatePickerCore::Edit::stepBack)
+        return made;
+    return made.addSecs(wallClockSecs(wanted) - wallClockSecs(calendar.components(made)));
 }
 
 } // namespace
@@ -46,14 +52,17 @@ void FormDatePickerCore::setEnabled(bool enabled) {
     updatePickers();
 }
 
-void FormDatePickerCore::pickersChanged(const QDate& date, const QTime& time) {
+void FormDatePickerCore::pickersChanged(const QDate& date, const QTime& time, Edit edit) {
     if (!arePickersEnabled())
         return;
-    // Seconds are never taken. A time alone keeps the day the pickers show.
-    const QTime minute(time.hour(), time.minute());
+    // Seconds are never taken. A time alone keeps the day the pickers show; a date alone
+    // means the day's first instant.
     const QDate day = m_mode == DatePickerMode::time ? shownDate().date() : date;
-    const QTime clock = m_mode == DatePickerMode::date ? QTime(0, 0) : minute;
-    const QDateTime made = localMoment(day, clock);
+    QDateTime made;
+    if (day.isValid() && (m_mode == DatePickerMode::date || !time.isValid()))
+        made = Date::calendar().startOfDay(DateComponents{day.year(), day.month(), day.day()});
+    else if (day.isValid())
+        made = localMoment(day, QTime(time.hour(), time.minute()), edit);
     m_lastChanged = Clock::now();
     m_value = made.isValid() ? std::optional(made) : std::nullopt;
     updatePickers();

@@ -26,8 +26,12 @@ public:
     bool arePickersEnabled() const { return enabled() && m_value.has_value(); }
     bool isCheckBoxTicked() const { return m_value.has_value(); }
 
-    // The user changed a picker: the date picker shows `date`, the time picker `time`.
-    void pickersChanged(const QDate& date, const QTime& time);
+    // How the user changed a picker: wrote a value, or stepped one back (arrow keys, wheel).
+    enum class Edit { set, stepBack };
+    // The user changed a picker: the date picker shows `date`, the time picker `time`. A
+    // clock time that the clocks skip moves on by the gap's length, or back by it when the
+    // user stepped back, so that the steps pass the change either way.
+    void pickersChanged(const QDate& date, const QTime& time, Edit edit = Edit::set);
     // The user ticked or unticked the check box.
     void checkBoxClicked(bool ticked);
 

@@ -6,6 +6,33 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QTimeEdit>
 
+namespace {
+
+// A time picker that tells, while it steps (arrow keys, wheel, its arrow buttons), which way
+// it steps: a step back into the hour the clocks skip must go on back past it.
+class TimePicker : public QTimeEdit {
+public:
+    bool isSteppingBack() const { return m_steppingBack; }
+
+    void stepBy(int steps) override {
+        m_steppingBack = steps < 0;
+        QTimeEdit::stepBy(steps);
+        m_steppingBack = false;
+    }
+
+private:
+    bool m_steppingBack = false;
+};
+
+// The locale's short date with the year in full: "3/20/24" could be any century.
+QString shortDateFormatWithFullYear() {
+    return QLocale()
+        .dateFormat(QLocale::ShortFormat)
+        .replace(QRegularExpression(QStringLiteral("(?<!y)yy(?!y)")), QStringLiteral("yyyy"));
+}
+
+} // namespace
+
 void FormDatePicker::setupViews() {
     m_datePicker = new QWidget;
     own(m_datePicker);
@@ -15,8 +42,8 @@ void FormDatePicker::setupViews() {
     m_clearDateButton = new QCheckBox;
     m_dateEdit = new QDateEdit;
     m_dateEdit->setCalendarPopup(true);
-    m_dateEdit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    m_timeEdit = new QTimeEdit;
+    m_dateEdit->setDisplayFormat(shortDateFormatWithFullYear());
+    m_timeEdit = new TimePicker;
     // Hour and minute only: some locales' short form shows seconds, which a value never keeps.
     m_timeEdit->setDisplayFormat(
         QLocale().timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[^Hhmap]*s+"))));
@@ -48,7 +75,8 @@ QList<QWidget*> FormDatePicker::responderViews() const {
 void FormDatePicker::pickerEdited() {
     // The pickers change while they show the element's state too; only the user's edits count.
     if (!m_isUpdating)
-        pickersChanged(m_dateEdit->date(), m_timeEdit->time());
+        pickersChanged(m_dateEdit->date(), m_timeEdit->time(),
+                       static_cast<TimePicker*>(m_timeEdit)->isSteppingBack() ? Edit::stepBack : Edit::set);
 }
 
 void FormDatePicker::updatePickers() {

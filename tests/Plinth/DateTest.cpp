@@ -9,6 +9,8 @@
 
 namespace {
 
+using Date::DurationInterval;
+
 enum Weekday { Sunday = 1, Monday = 2 };
 
 QDateTime berlin(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0) {
@@ -221,7 +223,38 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"StartOfDayUnderTheSystemsCurrentRules", "Asia/Almaty", Date::startOfDay,
                  "2025-06-10T12:00:00+05:00", "2025-06-10T00:00:00+05:00"},
         ZoneCase{"EndOfDayUnderTheSystemsCurrentRules", "Asia/Almaty", Date::endOfDay,
-                 "2025-06-10T12:00:00+05:00", "2025-06-10T23:59:59+05:00"}),
+                 "2025-06-10T12:00:00+05:00", "2025-06-10T23:59:59+05:00"},
+        // Where the clocks go back at midnight the day's last hour repeats, and the day
+        // ends at the second pass of 23:59:59, the second before the next day starts.
+        ZoneCase{"EndOfDayWhoseLastHourRepeats", "Asia/Tehran", Date::endOfDay, "2013-09-21T12:00:00+04:30",
+                 "2013-09-21T23:59:59+03:30"},
+        ZoneCase{"EndOfDayFromTheSecondPassOfTheLastHour", "Asia/Tehran", Date::endOfDay,
+                 "2013-09-21T23:00:00+03:30", "2013-09-21T23:59:59+03:30"},
+        ZoneCase{"StartOfDayFromTheSecondPassOfTheLastHour", "Asia/Tehran", Date::startOfDay,
+                 "2013-09-21T23:00:00+03:30", "2013-09-21T00:00:00+04:30"},
+        ZoneCase{"EndOfDayWhoseLastHourRepeatsInSaoPaulo", "America/Sao_Paulo", Date::endOfDay,
+                 "2019-02-16T08:00:00-02:00", "2019-02-16T23:59:59-03:00"},
+        ZoneCase{"EndOfWeekWhoseLastHourRepeats", "America/Sao_Paulo", Date::endOfWeek,
+                 "2019-02-13T08:00:00-02:00", "2019-02-17T23:59:59-03:00"},
+        ZoneCase{"EndOfMonthWhoseLastHourRepeats", "America/Sao_Paulo", Date::endOfMonth,
+                 "2019-02-16T23:30:00-03:00", "2019-02-28T23:59:59-03:00"},
+        ZoneCase{"EndOfDayBeforeClocksGoBackJustAfterMidnight", "America/St_Johns", Date::endOfDay,
+                 "2009-10-31T12:00:00-02:30", "2009-10-31T23:59:59-02:30"},
+        ZoneCase{"EndOfDayBeforeASkippedMidnight", "America/Sao_Paulo", Date::endOfDay,
+                 "2018-11-03T12:00:00-03:00", "2018-11-03T23:59:59-03:00"},
+        // Calendar steps and wall-clock times that land in a gap move on by its length.
+        ZoneCase{
+            "DayOnIntoASkippedMidnight", "America/Sao_Paulo",
+            [](const QDateTime& date) { return Date::dateByAddingInterval(date, DurationInterval::day, 1); },
+            "2018-11-03T00:30:00-03:00", "2018-11-04T01:30:00-02:00"},
+        ZoneCase{
+            "DayBackIntoASkippedMidnight", "America/Sao_Paulo",
+            [](const QDateTime& date) { return Date::dateByAddingInterval(date, DurationInterval::day, -1); },
+            "2018-11-05T00:15:00-02:00", "2018-11-04T01:15:00-02:00"},
+        ZoneCase{
+            "DayOnIntoAHalfHourGap", "Australia/Lord_Howe",
+            [](const QDateTime& date) { return Date::dateByAddingInterval(date, DurationInterval::day, 1); },
+            "2023-09-30T02:10:00+10:30", "2023-10-01T02:40:00+11:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DayCountCase {
@@ -286,8 +319,6 @@ TEST_P(DateStep, movesByCalendarIntervalsKeepingTheTimeOfDay) {
     EXPECT_SAME_INSTANT(Date::dateByAddingInterval(c.date, c.interval, c.multiplier), c.expected);
 }
 
-using Date::DurationInterval;
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, DateStep,
     ::testing::Values(
@@ -312,9 +343,60 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"WeekOverTheSpringChange", berlin(2024, 3, 25, 9), DurationInterval::week, 1,
                  berlin(2024, 4, 1, 9)},
         StepCase{"WeeksBack", berlin(2024, 1, 10, 9), DurationInterval::week, -2, berlin(2023, 12, 27, 9)},
+        // Into the hour the clocks skip in spring, either way: on by the gap's length.
+        StepCase{"WeeksOnIntoTheSpringGap", at("2003-03-16T02:26:50+01:00"), DurationInterval::week, 2,
+                 at("2003-03-30T03:26:50+02:00")},
+        StepCase{"DayOnIntoTheSpringGap", at("2024-03-30T02:30:00+01:00"), DurationInterval::day, 1,
+                 at("2024-03-31T03:30:00+02:00")},
+        StepCase{"DayBackIntoTheSpringGap", at("2024-04-01T02:30:00+02:00"), DurationInterval::day, -1,
+                 at("2024-03-31T03:30:00+02:00")},
+        StepCase{"WeekBackIntoTheSpringGap", at("2024-04-07T02:20:00+02:00"), DurationInterval::week, -1,
+                 at("2024-03-31T03:20:00+02:00")},
+        StepCase{"MonthsOnIntoTheSpringGap", at("2024-01-31T02:15:00+01:00"), DurationInterval::month, 2,
+                 at("2024-03-31T03:15:00+02:00")},
+        StepCase{"MonthsBackIntoTheSpringGap", at("2024-05-31T02:45:00+02:00"), DurationInterval::month, -2,
+                 at("2024-03-31T03:45:00+02:00")},
+        StepCase{"QuarterOnIntoTheSpringGap", at("2023-12-31T02:00:00+01:00"), DurationInterval::quarter, 1,
+                 at("2024-03-31T03:00:00+02:00")},
+        StepCase{"QuarterBackIntoTheSpringGap", at("2025-06-30T02:05:00+02:00"), DurationInterval::quarter,
+                 -1, at("2025-03-30T03:05:00+02:00")},
+        StepCase{"YearOnIntoTheSpringGap", at("2023-03-31T02:30:00+02:00"), DurationInterval::year, 1,
+                 at("2024-03-31T03:30:00+02:00")},
+        StepCase{"YearBackIntoTheSpringGap", at("2026-03-30T02:59:59+02:00"), DurationInterval::year, -1,
+                 at("2025-03-30T03:59:59+02:00")},
+        StepCase{"DayOnOutOfTheSpringGapKeepsTheClockTime", at("2024-03-31T03:30:00+02:00"),
+                 DurationInterval::day, 1, at("2024-04-01T03:30:00+02:00")},
+        StepCase{"DayOnOntoLeapDay", berlin(2024, 2, 28, 23, 30), DurationInterval::day, 1,
+                 berlin(2024, 2, 29, 23, 30)},
+        StepCase{"MonthBackClampsToLeapDay", berlin(2024, 3, 31, 12), DurationInterval::month, -1,
+                 berlin(2024, 2, 29, 12)},
+        StepCase{"FourYearsFromLeapDayKeepIt", berlin(2024, 2, 29, 8), DurationInterval::year, 4,
+                 berlin(2028, 2, 29, 8)},
+        StepCase{"YearBackFromLeapDay", berlin(2024, 2, 29, 8), DurationInterval::year, -1,
+                 berlin(2023, 2, 28, 8)},
         StepCase{"ZeroKeepsTheInstantWithItsFraction", berlin(2024, 5, 6, 10, 15, 30, 250),
                  DurationInterval::year, 0, berlin(2024, 5, 6, 10, 15, 30, 250)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DateFixture, aWallClockTimeTheClocksSkipMovesOnByTheGapsLengthButADayStartsAtItsEnd) {
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c;
+    c.year = 2024;
+    c.month = 3;
+    c.day = 31;
+    c.hour = 2;
+    c.minute = 30;
+    c.second = 10;
+    EXPECT_SAME_INSTANT(calendar.date(c), at("2024-03-31T03:30:10+02:00"));
+    EXPECT_SAME_INSTANT(calendar.startOfDay(c), berlin(2024, 3, 31));
+    c.day = 32;
+    EXPECT_SAME_INSTANT(calendar.startOfDay(c), berlin(2024, 4, 1)) << "composed leniently";
+
+    TestSupport::TimeZoneGuard saoPaulo("America/Sao_Paulo");
+    c = DateComponents{2018, 11, 4, 0, 20};
+    EXPECT_EQ(calendar.date(c), at("2018-11-04T01:20:00-02:00"));
+    EXPECT_EQ(calendar.startOfDay(c), at("2018-11-04T01:00:00-02:00"));
+}
 
 TEST_F(DateFixture, durationIntervalRawValues) {
     EXPECT_EQ(Date::durationIntervalFromRawValue(0), DurationInterval::year);

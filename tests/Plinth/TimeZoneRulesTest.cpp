@@ -34,12 +34,23 @@ TEST(TimeZoneRules, wallClockTimesShownTwiceOrSkipped) {
     EXPECT_EQ(berlin.instantOf(wall(2024, 10, 27, 2, 30), 7200), utc(2024, 10, 27, 0, 30));
     // An offset that holds for one pass only does not move a time shown once.
     EXPECT_EQ(berlin.instantOf(wall(2024, 10, 27, 3, 30), 7200), utc(2024, 10, 27, 2, 30));
-    // 02:30 on the spring day does not exist: the gap ends at 03:00 summer time.
-    EXPECT_EQ(berlin.instantOf(wall(2024, 3, 31, 2, 30)), utc(2024, 3, 31, 1));
+    // 02:30 on the spring day does not exist: on by the gap's length it is 03:30 summer time,
+    // and the gap ends at 03:00 summer time.
+    using Skipped = TimeZoneRules::SkippedTime;
+    EXPECT_EQ(berlin.instantOf(wall(2024, 3, 31, 2, 30)), utc(2024, 3, 31, 1, 30));
+    EXPECT_EQ(berlin.instantOf(wall(2024, 3, 31, 2, 30), std::nullopt, Skipped::endOfTheGap),
+              utc(2024, 3, 31, 1));
+    // A gap of half an hour (Lord Howe Island, 02:00 to 02:30): 02:10 is 02:40.
+    TimeZoneRules lordHowe(QTimeZone("Australia/Lord_Howe"));
+    EXPECT_EQ(lordHowe.instantOf(wall(2023, 10, 1, 2, 10)), utc(2023, 9, 30, 15, 40));
+    EXPECT_EQ(lordHowe.instantOf(wall(2023, 10, 1, 2, 10), std::nullopt, Skipped::endOfTheGap),
+              utc(2023, 9, 30, 15, 30));
 
     TimeZoneRules utcZone(QTimeZone::utc());
     EXPECT_EQ(utcZone.offsetAt(utc(2024, 3, 31, 1)), 0);
     EXPECT_EQ(utcZone.instantOf(wall(2024, 3, 31, 2, 30)), utc(2024, 3, 31, 2, 30));
+    EXPECT_EQ(utcZone.instantOf(wall(2024, 3, 31, 2, 30), std::nullopt, Skipped::endOfTheGap),
+              utc(2024, 3, 31, 2, 30));
 }
 
 } // namespace

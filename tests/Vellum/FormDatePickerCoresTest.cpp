@@ -81,6 +81,62 @@ TEST_F(DatePickerTest, anEditOfThePickersMakesWholeMinutesInTheModesFields) {
     }
 }
 
+TEST_F(DatePickerTest, aStepBackIntoTheHourTheClocksSkipGoesOnBackPastIt) {
+    const QDateTime winterHalfPastOne = at(2024, 3, 31, 1, 30);
+    const QDateTime summerHalfPastThree = at(2024, 3, 31, 3, 30);
+    ASSERT_EQ(winterHalfPastOne.secsTo(summerHalfPastThree), 3600);
+    const struct {
+        const char* sentence;
+        DatePickerMode mode;
+        QDateTime shown;
+        QDate date;
+        QTime time;
+        FormDatePickerCore::Edit edit;
+        QDateTime value;
+    } cases[] = {
+        {"an hour back from 03:30 summer time is 01:30 winter time", DatePickerMode::dateTime,
+         summerHalfPastThree, QDate(2024, 3, 31), QTime(2, 30), FormDatePickerCore::Edit::stepBack,
+         winterHalfPastOne},
+        {"a minute back from 03:00 is 01:59", DatePickerMode::dateTime, at(2024, 3, 31, 3, 0),
+         QDate(2024, 3, 31), QTime(2, 59), FormDatePickerCore::Edit::stepBack, at(2024, 3, 31, 1, 59)},
+        {"a time alone steps back on the day shown", DatePickerMode::time, summerHalfPastThree,
+         QDate(2000, 1, 1), QTime(2, 30), FormDatePickerCore::Edit::stepBack, winterHalfPastOne},
+        {"an hour on from 01:30 winter time is 03:30 summer time", DatePickerMode::dateTime,
+         winterHalfPastOne, QDate(2024, 3, 31), QTime(2, 30), FormDatePickerCore::Edit::set,
+         summerHalfPastThree},
+        {"a step back that lands outside the gap stays where it lands", DatePickerMode::dateTime,
+         at(2024, 3, 31, 1, 30), QDate(2024, 3, 31), QTime(0, 30), FormDatePickerCore::Edit::stepBack,
+         at(2024, 3, 31, 0, 30)},
+        {"a step back into the repeated hour takes its first pass", DatePickerMode::dateTime,
+         at(2024, 10, 27, 3, 30), QDate(2024, 10, 27), QTime(2, 30), FormDatePickerCore::Edit::stepBack,
+         QDateTime::fromSecsSinceEpoch(at(2024, 10, 27, 1, 30).toSecsSinceEpoch() + 3600)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const auto picker = FormBase::make<FormDatePickerCore>();
+        picker->setMode(c.mode);
+        picker->setValue(c.shown);
+        picker->pickersChanged(c.date, c.time, c.edit);
+        ASSERT_TRUE(picker->value());
+        EXPECT_EQ(picker->value()->toSecsSinceEpoch(), c.value.toSecsSinceEpoch())
+            << picker->value()->toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(DatePickerTest, aDayWhoseMidnightTheClocksSkipStartsAtTheGapsEnd) {
+    TestSupport::TimeZoneGuard saoPaulo{"America/Sao_Paulo"};
+    const auto picker = FormBase::make<FormDatePickerCore>();
+    picker->setMode(DatePickerMode::date);
+    picker->setValue(at(2018, 11, 1));
+    picker->pickersChanged(QDate(2018, 11, 4), QTime());
+    EXPECT_EQ(picker->value(),
+              QDateTime::fromString(QStringLiteral("2018-11-04T01:00:00-02:00"), Qt::ISODate));
+    picker->setMode(DatePickerMode::dateTime);
+    picker->pickersChanged(QDate(2018, 11, 4), QTime(0, 45));
+    EXPECT_EQ(picker->value(),
+              QDateTime::fromString(QStringLiteral("2018-11-04T01:45:00-02:00"), Qt::ISODate));
+}
+
 TEST_F(DatePickerTest, writesFromCodeTellNobodyAndDisablingGreysOutEverything) {
     const auto picker = FormBase::make<FormDatePickerCore>();
     ChangeWatch watch(*picker, [] { return QVariant(); });

@@ -50,6 +50,39 @@ TEST_F(DateWidgetsTest, theCheckBoxAndTheArrowKeysInThePickersChangeTheDate) {
     EXPECT_EQ(reports, 2) << "writes from code tell nobody";
 }
 
+TEST_F(DateWidgetsTest, theHourStepsPassTheSpringChangeBothWays) {
+    const auto picker = FormBase::make<FormDatePicker>();
+    picker->setValue(QDateTime(QDate(2024, 3, 31), QTime(3, 30)));
+    const auto window = WidgetInput::windowWith(picker->view());
+    QTimeEdit* time = picker->timePicker();
+    time->setFocus();
+    time->setCurrentSection(QDateTimeEdit::HourSection);
+    const QDateTime halfPastThree = *picker->value();
+    WidgetInput::key(time, Qt::Key_Down);
+    EXPECT_EQ(picker->value()->secsTo(halfPastThree), 3600) << "one hour back, to 01:30 winter time";
+    EXPECT_EQ(time->time(), QTime(1, 30));
+    WidgetInput::key(time, Qt::Key_Down);
+    EXPECT_EQ(time->time(), QTime(0, 30));
+    WidgetInput::key(time, Qt::Key_Up);
+    WidgetInput::key(time, Qt::Key_Up);
+    EXPECT_EQ(picker->value(), halfPastThree);
+    EXPECT_EQ(time->time(), QTime(3, 30));
+}
+
+TEST(DatePickerWidget, theDatePickerShowsTheYearInFull) {
+    const std::pair<QLocale, QString> cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("3/20/2024")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("20.03.2024")},
+        {QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("2024/03/20")},
+    };
+    for (const auto& [locale, shown] : cases) {
+        TestSupport::LocaleGuard guard{locale};
+        const auto picker = FormBase::make<FormDatePicker>();
+        picker->setValue(QDateTime(QDate(2024, 3, 20), QTime(12, 0)));
+        EXPECT_EQ(picker->datePicker()->text(), shown) << locale.name().toStdString();
+    }
+}
+
 TEST(DatePickerWidget, theTimePickerShowsHourAndMinuteInEveryLocale) {
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                                   QLocale(QLocale::German, QLocale::Germany)}) {

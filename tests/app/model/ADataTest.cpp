@@ -286,6 +286,14 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
          saoPaulo(5, 0),
          saoPaulo(11, 23, 59, 59),
          "America/Sao_Paulo"},
+        // Tehran's clocks went back at midnight: 23:00 to 23:59:59 came twice, in +04:30 and +03:30.
+        {"daily, from the second pass of the repeated last hour",
+         QDateTime::fromString(QStringLiteral("2013-09-21T23:30:00+03:30"), Qt::ISODate),
+         {Kind::daily, 0},
+         0,
+         QDateTime::fromString(QStringLiteral("2013-09-21T00:00:00+04:30"), Qt::ISODate),
+         QDateTime::fromString(QStringLiteral("2013-09-21T23:59:59+03:30"), Qt::ISODate),
+         "Asia/Tehran"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
