@@ -12,6 +12,10 @@ void FormButtonSelection::setupViews() {
     layout->addStretch();
 }
 
+QList<QWidget*> FormButtonSelection::keyViews() const {
+    return {m_buttonViews.begin(), m_buttonViews.end()};
+}
+
 void FormButtonSelection::setEnabled(bool enabled) {
     FormButtonSelectionCore::setEnabled(enabled);
     for (QPushButton* button : std::as_const(m_buttonViews))

@@ -10,6 +10,7 @@ class FormButtonSelection : public FormWidgetElement<FormButtonSelectionCore> {
 public:
     void setupViews() override;
     QWidget* view() const override { return m_stackView; }
+    QList<QWidget*> keyViews() const override;
     void setEnabled(bool enabled) override;
     void setButtons(const QList<Button>& buttons) override;
 

@@ -309,15 +309,32 @@ void FormViewRenderer::layout() {
 
 void FormViewRenderer::updateKeyViewLoop() {
     QList<QObject*> responders;
-    for (const auto& element : m_renderedElements)
+    QList<QWidget*> stops;
+    auto stopAt = [&stops](QWidget* widget) {
+        if (widget && !stops.contains(widget))
+            stops.append(widget);
+    };
+    for (const auto& element : m_titleElements)
         if (const FormElementViews* views = viewsOf(*element))
+            for (QWidget* widget : views->keyViews())
+                stopAt(widget);
+    for (const auto& element : m_renderedElements) {
+        if (const FormElementViews* views = viewsOf(*element)) {
             for (QWidget* widget : views->responderViews())
                 responders.append(widget);
-    const auto links = FormRenderPass::keyViewLinks(m_view, !m_firstKeyView.isNull(), responders);
-    for (const auto& [view, next] : links) {
-        if (view == m_view)
-            m_firstKeyView = static_cast<QWidget*>(next);
-        else if (next != m_view)
-            QWidget::setTabOrder(static_cast<QWidget*>(view), static_cast<QWidget*>(next));
+            for (QWidget* widget : views->keyViews())
+                stopAt(widget);
+        }
+        if (QWidget* detail = detailViewOf(*element); detail && (detail->focusPolicy() & Qt::TabFocus))
+            stopAt(detail);
     }
+    for (const auto& button : m_headerButtons)
+        stopAt(button->button());
+
+    const auto links = FormRenderPass::keyViewLinks(m_view, !m_firstKeyView.isNull(), responders);
+    if (!links.isEmpty() && links.first().first == m_view)
+        m_firstKeyView = static_cast<QWidget*>(links.first().second);
+    // Tab goes through every control in the form's order, whatever order they were made in.
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }
