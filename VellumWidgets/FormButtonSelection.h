@@ -5,7 +5,7 @@
 
 class QPushButton;
 
-// A row of small toggle buttons, 5 apart.
+// A row of small toggle buttons, 5 apart; the chosen ones show in the accent colour.
 class FormButtonSelection : public FormWidgetElement<FormButtonSelectionCore> {
 public:
     void setupViews() override;

@@ -30,6 +30,8 @@ public:
     static void setOpacity(QWidget* widget, double opacity);
     // Shows a field's text red, with a tool tip that says why, while it cannot be read.
     static void showValidity(QLineEdit* field, bool isValid);
+    // A field that is not being edited shows the start of a text too long for it.
+    static void showStart(QLineEdit* field);
 
 protected:
     // Deleted with the element, unless something else deleted it first.

@@ -7,6 +7,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -97,8 +98,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QLineEdit::resizeEvent(event);
         const QSize size = deleteButton->sizeHint();
-        deleteButton->setGeometry(width() - size.width() - 5, (height() - size.height()) / 2, size.width(),
-                                  size.height());
+        // At the field's end: its right end, or its left one right to left.
+        const QRect end(width() - size.width() - 5, (height() - size.height()) / 2, size.width(),
+                        size.height());
+        deleteButton->setGeometry(QStyle::visualRect(layoutDirection(), rect(), end));
     }
 
 private:

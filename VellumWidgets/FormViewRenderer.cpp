@@ -72,6 +72,13 @@ QRect pixels(const QRectF& rect) {
                  int(std::lround(rect.height())));
 }
 
+// The layout reads left to right; right to left, its rectangles change sides in their container.
+QRect placed(const QRectF& rect, double containerWidth, Qt::LayoutDirection direction) {
+    if (direction == Qt::LeftToRight)
+        return pixels(rect);
+    return pixels(QRectF(containerWidth - rect.right(), rect.y(), rect.width(), rect.height()));
+}
+
 } // namespace
 
 struct FormViewRenderer::Geometry {
@@ -274,15 +281,21 @@ void FormViewRenderer::layout() {
         return;
     m_isLayingOut = true;
     const Geometry geometry = compute(m_view->width(), m_view->height());
+    const Qt::LayoutDirection direction = m_view->layoutDirection();
+    const double width = m_view->width();
     if (geometry.sticky) {
         if (const auto& header = geometry.sticky->header) {
-            viewsOf(*m_titleElements.first())->view()->setGeometry(pixels(header->title));
+            viewsOf(*m_titleElements.first())->view()->setGeometry(placed(header->title, width, direction));
             if (header->subtitle)
-                viewsOf(*m_titleElements[1])->view()->setGeometry(pixels(*header->subtitle));
-            viewsOf(*m_titleElements.last())->view()->setGeometry(pixels(header->separator));
+                viewsOf(*m_titleElements[1])
+                    ->view()
+                    ->setGeometry(placed(*header->subtitle, width, direction));
+            viewsOf(*m_titleElements.last())
+                ->view()
+                ->setGeometry(placed(header->separator, width, direction));
             if (header->defaultButton) {
-                m_headerButtons[0]->button()->setGeometry(pixels(*header->defaultButton));
-                m_headerButtons[1]->button()->setGeometry(pixels(*header->cancelButton));
+                m_headerButtons[0]->button()->setGeometry(placed(*header->defaultButton, width, direction));
+                m_headerButtons[1]->button()->setGeometry(placed(*header->cancelButton, width, direction));
             }
         }
         m_scrollView->setGeometry(pixels(geometry.scrollRect));
@@ -291,18 +304,19 @@ void FormViewRenderer::layout() {
     }
     const QList<std::shared_ptr<FormElement>> laidOut =
         geometry.sticky ? m_renderedElements : m_titleElements + m_renderedElements;
+    const double elementsWidth = geometry.elementsWidth;
     for (qsizetype i = 0; i < geometry.elements.placements.size(); ++i) {
         const FormElement& element = *laidOut[i];
         const FormElementLayout::Placement& placement = geometry.elements.placements[i];
         if (const FormElementViews* views = viewsOf(element))
-            views->view()->setGeometry(pixels(placement.view));
+            views->view()->setGeometry(placed(placement.view, elementsWidth, direction));
         if (ElidedLabel* label = m_labels.value(&element)) {
             label->setVisible(placement.label.has_value());
             if (placement.label)
-                label->setGeometry(pixels(*placement.label));
+                label->setGeometry(placed(*placement.label, elementsWidth, direction));
         }
         if (QWidget* detail = detailViewOf(element); detail && placement.detail)
-            detail->setGeometry(pixels(*placement.detail));
+            detail->setGeometry(placed(*placement.detail, elementsWidth, direction));
     }
     m_isLayingOut = false;
 }

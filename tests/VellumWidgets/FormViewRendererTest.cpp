@@ -294,6 +294,27 @@ TEST(FormViewRenderer, tabGoesThroughEveryControlInTheFormsOrder) {
     EXPECT_EQ(stops, expected);
 }
 
+TEST(FormViewRenderer, rightToLeftTheLabelsAndInputsChangeSides) {
+    auto form = std::make_shared<TaskForm>();
+    Shown shown(form);
+    const QRect field = viewOf(*form->name)->geometry();
+    const QRect label = shown.view->renderer()->labelOf(*form->name)->geometry();
+    const QRect title = viewOf(*shown.view->renderer()->titleElements().first())->geometry();
+
+    shown.window.setLayoutDirection(Qt::RightToLeft);
+    auto mirrored = [](const QRect& rect) {
+        return QRect(500 - rect.x() - rect.width(), rect.y(), rect.width(), rect.height());
+    };
+    EXPECT_EQ(viewOf(*form->name)->geometry(), mirrored(field));
+    EXPECT_EQ(shown.view->renderer()->labelOf(*form->name)->geometry(), mirrored(label));
+    EXPECT_EQ(viewOf(*shown.view->renderer()->titleElements().first())->geometry(), mirrored(title));
+    EXPECT_GT(shown.view->renderer()->labelOf(*form->name)->x(), viewOf(*form->name)->x())
+        << "the label stands right of its input";
+
+    shown.window.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(viewOf(*form->name)->geometry(), field);
+}
+
 namespace {
 // The shell's detached dialog window: a plain widget class without a meta-object of its own.
 class DetachedWindow : public QWidget {};
