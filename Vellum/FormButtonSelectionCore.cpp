@@ -42,7 +42,7 @@ std::optional<FormButtonSelectionCore::ButtonState> FormButtonSelectionCore::sta
         return std::nullopt;
     const bool on = m_selectedTag == -1 ||
                     (m_allowMultipleSelection ? m_selectedTags.contains(tag) : tag == m_selectedTag);
-    return ButtonState{on, on ? 1.0 : 0.6};
+    return ButtonState{on};
 }
 
 void FormButtonSelectionCore::clickButton(qint64 tag) {

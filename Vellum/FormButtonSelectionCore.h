@@ -19,7 +19,6 @@ public:
     // What a button shows: none until the selection first changes after the buttons were set.
     struct ButtonState {
         bool on = false;
-        double opacity = 1.0;
     };
     std::optional<ButtonState> stateOf(qint64 tag) const;
 

@@ -2,9 +2,9 @@
 
 #include "Vellum/FormBase.h"
 
-// Records a keyboard shortcut: a click starts recording; a key pressed with Ctrl, Alt, Shift
-// or Super (or a function key alone) is taken and ends it. While it holds a shortcut the field
-// cannot record until the user deletes the shortcut. Takes no part in the Tab order.
+// Records a keyboard shortcut: a click (or, after Tab, Space) starts recording; a key pressed
+// with Ctrl, Alt, Shift or Super (or a function key alone) is taken and ends it. While it holds
+// a shortcut the field cannot record until the user deletes the shortcut.
 class FormHotKeyInputCore : public FormBase {
 public:
     // A key event while recording: the key (a Qt::Key) and the modifiers held, as stored masks.

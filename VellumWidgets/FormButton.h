@@ -14,6 +14,7 @@ public:
 
     void setupViews() override;
     QWidget* view() const override { return m_container; }
+    QList<QWidget*> keyViews() const override { return {m_button.data()}; }
     void setHidden(bool hidden) override;
     void setEnabled(bool enabled) override;
     void setAlignment(Qt::Alignment alignment) override;

@@ -2,6 +2,31 @@
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QStylePainter>
+
+namespace {
+
+// A toggle button that shows itself on in the accent colour: merely pressed in, it hardly
+// differs from the others on a dark window.
+class ChoiceButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (isChecked()) {
+            option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Highlight));
+            option.palette.setColor(QPalette::ButtonText, option.palette.color(QPalette::HighlightedText));
+        }
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+};
+
+} // namespace
 
 void FormButtonSelection::setupViews() {
     m_stackView = new QWidget;
@@ -10,6 +35,10 @@ void FormButtonSelection::setupViews() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(5);
     layout->addStretch();
+}
+
+QList<QWidget*> FormButtonSelection::keyViews() const {
+    return {m_buttonViews.begin(), m_buttonViews.end()};
 }
 
 void FormButtonSelection::setEnabled(bool enabled) {
@@ -26,7 +55,7 @@ void FormButtonSelection::setButtons(const QList<Button>& buttons) {
     QFont small = m_stackView->font();
     small.setPointSizeF(11.0 * small.pointSizeF() / 13.0);
     for (const Button& entry : buttons) {
-        auto* button = new QPushButton(entry.title);
+        auto* button = new ChoiceButton(entry.title);
         button->setCheckable(true);
         button->setAutoDefault(false);
         button->setFont(small);
@@ -44,6 +73,5 @@ void FormButtonSelection::updateButtonStates() {
     for (qsizetype i = 0; i < m_buttonViews.size(); ++i) {
         const std::optional<ButtonState> state = stateOf(entries.at(i).tag);
         m_buttonViews[i]->setChecked(state && state->on);
-        setOpacity(m_buttonViews[i], state ? state->opacity : 1.0);
     }
 }

@@ -5,11 +5,12 @@
 
 class QPushButton;
 
-// A row of small toggle buttons, 5 apart.
+// A row of small toggle buttons, 5 apart; the chosen ones show in the accent colour.
 class FormButtonSelection : public FormWidgetElement<FormButtonSelectionCore> {
 public:
     void setupViews() override;
     QWidget* view() const override { return m_stackView; }
+    QList<QWidget*> keyViews() const override;
     void setEnabled(bool enabled) override;
     void setButtons(const QList<Button>& buttons) override;
 

@@ -56,6 +56,13 @@ double FormCheckBox::firstBaseline() const {
     return m_textField->contentsMargins().top() + QFontMetricsF(m_textField->font()).ascent();
 }
 
+QList<QWidget*> FormCheckBox::keyViews() const {
+    // A text with links takes the focus after the box, so that its links can be followed.
+    if (m_textField->focusPolicy() & Qt::TabFocus)
+        return {m_checkBox, m_textField};
+    return {m_checkBox};
+}
+
 void FormCheckBox::setEnabled(bool enabled) {
     FormCheckBoxCore::setEnabled(enabled);
     m_checkBox->setEnabled(enabled);

@@ -13,6 +13,7 @@ public:
     void setupViews() override;
     QWidget* view() const override { return m_stackView; }
     double firstBaseline() const override;
+    QList<QWidget*> keyViews() const override;
     void setEnabled(bool enabled) override;
 
     QCheckBox* checkBox() const { return m_checkBox; }

@@ -14,7 +14,7 @@ QColor qColorOf(const RGBColor& color) {
     return QColor::fromRgbF(color.red, color.green, color.blue, color.alpha);
 }
 
-// One round swatch, 22 × 22, ringed while checked.
+// One round swatch, 22 × 22, ringed while checked, and in the highlight colour while it has the focus.
 class ColorButton : public QAbstractButton {
 public:
     QColor color = Qt::white;
@@ -27,7 +27,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF bounds = rect();
-        if (isChecked()) {
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawEllipse(bounds.adjusted(1, 1, -1, -1));
+        } else if (isChecked()) {
             painter.setPen(QPen(Qt::gray, 1));
             painter.drawEllipse(bounds.adjusted(0.5, 0.5, -0.5, -0.5));
         }
@@ -109,6 +112,13 @@ void FormColorPicker::updateSelection() {
     custom->colorImage = preset ? chooserImage() : QImage();
     custom->setChecked(!preset);
     custom->update();
+}
+
+QList<QWidget*> FormColorPicker::keyViews() const {
+    QList<QWidget*> views(m_presetButtons.begin(), m_presetButtons.end());
+    if (m_customColorButton)
+        views.append(m_customColorButton);
+    return views;
 }
 
 void FormColorPicker::setEnabled(bool enabled) {

@@ -11,6 +11,7 @@ class FormColorPicker : public FormWidgetElement<FormColorPickerCore> {
 public:
     void setupViews() override;
     QWidget* view() const override { return m_container; }
+    QList<QWidget*> keyViews() const override;
     void setEnabled(bool enabled) override;
 
     QList<QAbstractButton*> presetButtons() const { return m_presetButtons; }

@@ -6,14 +6,34 @@
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyleOptionComboBox>
+#include <QtWidgets/QStylePainter>
+
+#include <functional>
 
 namespace {
+
+// Takes the drop-down's clicks and its keyboard focus; it draws only the focus frame, so that
+// the pop-up button under it shows in every appearance.
+class OverlayButton : public QPushButton {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(QPalette::Button);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+};
 
 // Sized by its pop-up button; the overlay covers all of it.
 class DropdownContainer : public QWidget {
 public:
     QComboBox* popupButton = nullptr;
     QPushButton* overlayButton = nullptr;
+    std::function<void()> resized;
 
     QSize sizeHint() const override { return popupButton->sizeHint(); }
     QSize minimumSizeHint() const override { return popupButton->minimumSizeHint(); }
@@ -23,6 +43,7 @@ protected:
         popupButton->setGeometry(rect());
         overlayButton->setGeometry(rect());
         QWidget::resizeEvent(event);
+        resized();
     }
 };
 
@@ -34,15 +55,17 @@ void FormDropDown::setupViews() {
     own(m_container);
     m_popupButton = new QComboBox(m_container);
     m_popupButton->setFocusPolicy(Qt::NoFocus);
-    m_popupButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Sized to its contents, the button would grow out of its column with a long title after
+    // each change of the title.
+    m_popupButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_popupButton->setMinimumContentsLength(8);
-    m_overlayButton = new QPushButton(m_container);
-    m_overlayButton->setFlat(true);
+    m_overlayButton = new OverlayButton;
+    m_overlayButton->setParent(m_container);
     m_overlayButton->setAutoDefault(false);
     m_overlayButton->setFocusPolicy(Qt::TabFocus);
-    m_overlayButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
     container->popupButton = m_popupButton;
     container->overlayButton = m_overlayButton;
+    container->resized = [this] { refreshTitle(); };
     m_container->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QObject::connect(m_overlayButton, &QPushButton::clicked, m_overlayButton, [this] { openDropdown(); });
     refreshTitle();
@@ -59,8 +82,17 @@ void FormDropDown::setEnabled(bool enabled) {
 }
 
 void FormDropDown::refreshTitle() {
-    m_popupButton->clear();
-    m_popupButton->addItem(title());
+    // The pop-up button draws its text clipped at the arrow: the title is cut to the room there.
+    QStyleOptionComboBox option;
+    option.initFrom(m_popupButton);
+    option.frame = m_popupButton->hasFrame();
+    const QRect field = m_popupButton->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, m_popupButton);
+    const QString shown = m_popupButton->fontMetrics().elidedText(title(), Qt::ElideRight, field.width() - 2);
+    if (m_popupButton->count() == 0)
+        m_popupButton->addItem(shown);
+    else
+        m_popupButton->setItemText(0, shown);
     m_popupButton->setCurrentIndex(0);
 }
 

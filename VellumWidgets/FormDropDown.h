@@ -9,8 +9,8 @@
 class QComboBox;
 class QPushButton;
 
-// A drop-down: a pop-up button that only shows the chosen entry's name, under a
-// transparent button that takes every click and opens the list.
+// A drop-down: a pop-up button that only shows the chosen entry's name, cut to its width,
+// under a transparent button that takes every click and the focus and opens the list.
 class FormDropDown : public FormWidgetElement<FormDropDownCore> {
 public:
     void setupViews() override;

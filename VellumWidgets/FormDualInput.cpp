@@ -31,3 +31,11 @@ QList<QWidget*> FormDualInput::responderViews() const {
             views += elementViews->responderViews();
     return views;
 }
+
+QList<QWidget*> FormDualInput::keyViews() const {
+    QList<QWidget*> views;
+    for (const auto& element : {leftElement(), rightElement()})
+        if (const FormElementViews* elementViews = viewsOf(element))
+            views += elementViews->keyViews();
+    return views;
+}

@@ -11,6 +11,7 @@ public:
     void setupViews() override;
     QWidget* view() const override { return m_container; }
     QList<QWidget*> responderViews() const override;
+    QList<QWidget*> keyViews() const override;
 
 private:
     QWidget* m_container = nullptr;

@@ -75,6 +75,10 @@ QList<QWidget*> FormDurationInput::responderViews() const {
     return views;
 }
 
+QList<QWidget*> FormDurationInput::keyViews() const {
+    return responderViews() << m_lockButton;
+}
+
 void FormDurationInput::refreshFields() {
     for (const Field field : {Field::workingDays, Field::hours, Field::minutes}) {
         QLineEdit* input = m_inputs[int(field)];

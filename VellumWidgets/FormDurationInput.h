@@ -14,6 +14,7 @@ public:
     void setupViews() override;
     QWidget* view() const override { return m_container; }
     QList<QWidget*> responderViews() const override;
+    QList<QWidget*> keyViews() const override;
 
     // None for the working days while there is no such field.
     QLineEdit* input(Field field) const { return m_inputs[int(field)]; }

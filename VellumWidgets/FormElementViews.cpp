@@ -35,6 +35,16 @@ void FormElementViews::setOpacity(QWidget* widget, double opacity) {
 }
 
 void FormElementViews::showValidity(QLineEdit* field, bool isValid) {
-    field->setStyleSheet(isValid ? QString() : QStringLiteral("QLineEdit { color: #d0342c; }"));
+    // A palette, not a style sheet: the field keeps following a change of appearance.
+    QPalette palette;
+    if (!isValid)
+        palette.setColor(QPalette::Text, QColor(0xd0, 0x34, 0x2c));
+    field->setPalette(palette);
     field->setToolTip(isValid ? QString() : FormResource::localized(QStringLiteral("FormInvalidNumber")));
+}
+
+void FormElementViews::showStart(QLineEdit* field) {
+    // Qt leaves the cursor, and so the view, at the end of a text it was given.
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
 }

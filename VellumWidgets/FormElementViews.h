@@ -6,14 +6,19 @@
 
 class QLineEdit;
 
-// The widgets of an element: the root view the renderer places, and the views that take the
-// keyboard focus, in Tab order. The element owns them and deletes them when it goes.
+// The widgets of an element: the root view the renderer places, the views that take typing
+// and every view that Tab stops at. The element owns them and deletes them when it goes.
 class FormElementViews {
 public:
     virtual ~FormElementViews();
 
     virtual QWidget* view() const = 0;
+    // The views that take typing, in Tab order; a form's first one takes the focus when the
+    // form comes on screen.
     virtual QList<QWidget*> responderViews() const { return {}; }
+    // Every view that Tab stops at, in order: the responder views and the controls that take
+    // no typing, such as buttons and check boxes.
+    virtual QList<QWidget*> keyViews() const { return responderViews(); }
     // Distance from the view's top to its first text baseline, for aligning its label.
     virtual double firstBaseline() const;
 
@@ -25,6 +30,8 @@ public:
     static void setOpacity(QWidget* widget, double opacity);
     // Shows a field's text red, with a tool tip that says why, while it cannot be read.
     static void showValidity(QLineEdit* field, bool isValid);
+    // A field that is not being edited shows the start of a text too long for it.
+    static void showStart(QLineEdit* field);
 
 protected:
     // Deleted with the element, unless something else deleted it first.

@@ -11,6 +11,7 @@ class FormHotKeyInput : public FormWidgetElement<FormHotKeyInputCore> {
 public:
     void setupViews() override;
     QWidget* view() const override;
+    QList<QWidget*> keyViews() const override;
     void setEnabled(bool enabled) override;
     void setPlaceholderString(const QString& placeholder) override;
 

@@ -29,8 +29,10 @@ public:
 protected:
     void refreshText() override {
         // Rewriting the same text would move the cursor while the user types.
-        if (m_textInput->text() != this->text())
+        if (m_textInput->text() != this->text()) {
             m_textInput->setText(this->text());
+            FormElementViews::showStart(m_textInput);
+        }
         FormElementViews::showValidity(m_textInput, this->isValid());
     }
 

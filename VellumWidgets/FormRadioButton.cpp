@@ -14,6 +14,10 @@ QWidget* FormRadioButton::view() const {
     return m_button;
 }
 
+QList<QWidget*> FormRadioButton::keyViews() const {
+    return {m_button};
+}
+
 void FormRadioButton::setValue(bool checked) {
     FormRadioButtonCore::setValue(checked);
     m_button->setChecked(checked);

@@ -10,6 +10,7 @@ class FormRadioButton : public FormWidgetElement<FormRadioButtonCore> {
 public:
     void setupViews() override;
     QWidget* view() const override;
+    QList<QWidget*> keyViews() const override;
     void setValue(bool checked) override;
     void setTitle(const QString& title) override;
 

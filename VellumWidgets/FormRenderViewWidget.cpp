@@ -6,6 +6,7 @@
 #include "Vellum/Form.h"
 #include "Vellum/FormRenderViewController.h"
 #include "VellumWidgets/FormButton.h"
+#include "VellumWidgets/FormPalette.h"
 #include "VellumWidgets/FormViewRenderer.h"
 
 #include <QtGui/QCursor>
@@ -44,6 +45,7 @@ void FormRenderViewWidget::setUpRenderer(FormRenderPass::RenderMode mode, bool e
         m_contentView = new FlippedView(this);
     }
     m_contentView->setGeometry(rect());
+    m_contentView->setPalette(FormPalette::forContent(palette()));
     m_renderer = std::make_unique<FormViewRenderer>(m_contentView, mode, showBackNavigation);
     m_renderer->setBackButtonHandler(std::move(backButtonHandler));
 }
@@ -119,6 +121,16 @@ int FormRenderViewWidget::heightForWidth(int width) const {
 void FormRenderViewWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutNow();
+}
+
+void FormRenderViewWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Right to left, the labels and inputs change sides.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        layoutNow();
+    // The controls follow a change between light and dark.
+    if (event->type() == QEvent::PaletteChange && m_contentView)
+        m_contentView->setPalette(FormPalette::forContent(palette()));
 }
 
 void FormRenderViewWidget::showEvent(QShowEvent* event) {

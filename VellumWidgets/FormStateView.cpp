@@ -28,6 +28,10 @@ void FormStateView::setupViews() {
     QObject::connect(m_button, &QPushButton::clicked, m_container, [this] { clickButton(); });
 }
 
+QList<QWidget*> FormStateView::keyViews() const {
+    return {m_button};
+}
+
 void FormStateView::setTitle(const QString& title) {
     FormStateViewCore::setTitle(title);
     m_titleField->setText(title);

@@ -11,6 +11,7 @@ class FormStateView : public FormWidgetElement<FormStateViewCore> {
 public:
     void setupViews() override;
     QWidget* view() const override { return m_container; }
+    QList<QWidget*> keyViews() const override;
     void setTitle(const QString& title) override;
     void setMessage(const QString& message) override;
     void setButtonTitle(const QString& title) override;

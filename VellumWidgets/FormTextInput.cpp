@@ -38,11 +38,15 @@ void FormTextInput::setupViews() {
     m_readonlyTextInput->setReadOnly(true);
     m_readonlyTextInput->setFrame(false);
     m_readonlyTextInput->setAttribute(Qt::WA_NoSystemBackground);
-    m_readonlyTextInput->setStyleSheet(QStringLiteral("background: transparent"));
+    QPalette transparent;
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    m_readonlyTextInput->setPalette(transparent);
     m_readonlyTextInput->setFocusPolicy(Qt::ClickFocus);
 
-    for (QLineEdit* control : {m_textInput, m_secureTextInput, m_searchTextInput, m_readonlyTextInput})
+    for (QLineEdit* control : {m_textInput, m_secureTextInput, m_searchTextInput, m_readonlyTextInput}) {
         own(control);
+        QObject::connect(control, &QLineEdit::editingFinished, control, [control] { showStart(control); });
+    }
     // The read-only field reports nothing: the user cannot edit it.
     for (QLineEdit* control : {m_textInput, m_secureTextInput, m_searchTextInput}) {
         QObject::connect(control, &QLineEdit::textEdited, control,
@@ -82,6 +86,7 @@ QString FormTextInput::value() const {
 void FormTextInput::setValue(const QString& value) {
     FormTextInputCore::setValue(value);
     currentControl()->setText(value);
+    showStart(currentControl());
 }
 
 void FormTextInput::setPlaceholder(const QString& placeholder) {

@@ -37,6 +37,12 @@ double FormTitle::firstBaseline() const {
     return centredBaseline(m_textField, m_container->sizeHint().height());
 }
 
+QList<QWidget*> FormTitle::keyViews() const {
+    if (m_backButton)
+        return {m_backButton};
+    return {};
+}
+
 void FormTitle::setText(const QString& text) {
     FormTitleCore::setText(text);
     m_textField->setText(text);

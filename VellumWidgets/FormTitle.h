@@ -15,6 +15,7 @@ public:
     void setupViews() override;
     QWidget* view() const override { return m_container; }
     double firstBaseline() const override;
+    QList<QWidget*> keyViews() const override;
     void setText(const QString& text) override;
 
     QWidget* container() const { return m_container; }

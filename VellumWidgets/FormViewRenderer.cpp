@@ -72,6 +72,13 @@ QRect pixels(const QRectF& rect) {
                  int(std::lround(rect.height())));
 }
 
+// The layout reads left to right; right to left, its rectangles change sides in their container.
+QRect placed(const QRectF& rect, double containerWidth, Qt::LayoutDirection direction) {
+    if (direction == Qt::LeftToRight)
+        return pixels(rect);
+    return pixels(QRectF(containerWidth - rect.right(), rect.y(), rect.width(), rect.height()));
+}
+
 } // namespace
 
 struct FormViewRenderer::Geometry {
@@ -274,15 +281,21 @@ void FormViewRenderer::layout() {
         return;
     m_isLayingOut = true;
     const Geometry geometry = compute(m_view->width(), m_view->height());
+    const Qt::LayoutDirection direction = m_view->layoutDirection();
+    const double width = m_view->width();
     if (geometry.sticky) {
         if (const auto& header = geometry.sticky->header) {
-            viewsOf(*m_titleElements.first())->view()->setGeometry(pixels(header->title));
+            viewsOf(*m_titleElements.first())->view()->setGeometry(placed(header->title, width, direction));
             if (header->subtitle)
-                viewsOf(*m_titleElements[1])->view()->setGeometry(pixels(*header->subtitle));
-            viewsOf(*m_titleElements.last())->view()->setGeometry(pixels(header->separator));
+                viewsOf(*m_titleElements[1])
+                    ->view()
+                    ->setGeometry(placed(*header->subtitle, width, direction));
+            viewsOf(*m_titleElements.last())
+                ->view()
+                ->setGeometry(placed(header->separator, width, direction));
             if (header->defaultButton) {
-                m_headerButtons[0]->button()->setGeometry(pixels(*header->defaultButton));
-                m_headerButtons[1]->button()->setGeometry(pixels(*header->cancelButton));
+                m_headerButtons[0]->button()->setGeometry(placed(*header->defaultButton, width, direction));
+                m_headerButtons[1]->button()->setGeometry(placed(*header->cancelButton, width, direction));
             }
         }
         m_scrollView->setGeometry(pixels(geometry.scrollRect));
@@ -291,33 +304,51 @@ void FormViewRenderer::layout() {
     }
     const QList<std::shared_ptr<FormElement>> laidOut =
         geometry.sticky ? m_renderedElements : m_titleElements + m_renderedElements;
+    const double elementsWidth = geometry.elementsWidth;
     for (qsizetype i = 0; i < geometry.elements.placements.size(); ++i) {
         const FormElement& element = *laidOut[i];
         const FormElementLayout::Placement& placement = geometry.elements.placements[i];
         if (const FormElementViews* views = viewsOf(element))
-            views->view()->setGeometry(pixels(placement.view));
+            views->view()->setGeometry(placed(placement.view, elementsWidth, direction));
         if (ElidedLabel* label = m_labels.value(&element)) {
             label->setVisible(placement.label.has_value());
             if (placement.label)
-                label->setGeometry(pixels(*placement.label));
+                label->setGeometry(placed(*placement.label, elementsWidth, direction));
         }
         if (QWidget* detail = detailViewOf(element); detail && placement.detail)
-            detail->setGeometry(pixels(*placement.detail));
+            detail->setGeometry(placed(*placement.detail, elementsWidth, direction));
     }
     m_isLayingOut = false;
 }
 
 void FormViewRenderer::updateKeyViewLoop() {
     QList<QObject*> responders;
-    for (const auto& element : m_renderedElements)
+    QList<QWidget*> stops;
+    auto stopAt = [&stops](QWidget* widget) {
+        if (widget && !stops.contains(widget))
+            stops.append(widget);
+    };
+    for (const auto& element : m_titleElements)
         if (const FormElementViews* views = viewsOf(*element))
+            for (QWidget* widget : views->keyViews())
+                stopAt(widget);
+    for (const auto& element : m_renderedElements) {
+        if (const FormElementViews* views = viewsOf(*element)) {
             for (QWidget* widget : views->responderViews())
                 responders.append(widget);
-    const auto links = FormRenderPass::keyViewLinks(m_view, !m_firstKeyView.isNull(), responders);
-    for (const auto& [view, next] : links) {
-        if (view == m_view)
-            m_firstKeyView = static_cast<QWidget*>(next);
-        else if (next != m_view)
-            QWidget::setTabOrder(static_cast<QWidget*>(view), static_cast<QWidget*>(next));
+            for (QWidget* widget : views->keyViews())
+                stopAt(widget);
+        }
+        if (QWidget* detail = detailViewOf(*element); detail && (detail->focusPolicy() & Qt::TabFocus))
+            stopAt(detail);
     }
+    for (const auto& button : m_headerButtons)
+        stopAt(button->button());
+
+    const auto links = FormRenderPass::keyViewLinks(m_view, !m_firstKeyView.isNull(), responders);
+    if (!links.isEmpty() && links.first().first == m_view)
+        m_firstKeyView = static_cast<QWidget*>(links.first().second);
+    // Tab goes through every control in the form's order, whatever order they were made in.
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops[i - 1], stops[i]);
 }

@@ -74,7 +74,7 @@ TEST(FormButtonSelectionCore, showsTheSelectionOnlyOnceItChangesAndCarriesItAcro
     EXPECT_EQ(selection->selectedTags(), QSet<qint64>{2});
     ASSERT_TRUE(selection->stateOf(2));
     EXPECT_TRUE(selection->stateOf(2)->on);
-    EXPECT_EQ(selection->stateOf(1)->opacity, 0.6);
+    EXPECT_FALSE(selection->stateOf(1)->on);
     selection->setSelectedTags({1, 2});
     selection->setAllowMultipleSelection(false);
     EXPECT_EQ(selection->selectedTags().size(), 1);
@@ -82,7 +82,6 @@ TEST(FormButtonSelectionCore, showsTheSelectionOnlyOnceItChangesAndCarriesItAcro
 
     selection->setSelectedTag(-1);
     EXPECT_TRUE(selection->stateOf(1)->on);
-    EXPECT_EQ(selection->stateOf(1)->opacity, 1.0);
     EXPECT_EQ(watch.count, 0) << "writes from code tell nobody";
     EXPECT_FALSE(selection->hasChanges());
 }

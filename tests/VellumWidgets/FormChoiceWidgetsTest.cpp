@@ -13,7 +13,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
-TEST(FormButtonSelection, aClickOnAButtonSelectsItsTagAndDimsTheOthers) {
+TEST(FormButtonSelection, aClickOnAButtonSelectsItsTagAndUnchecksTheOthers) {
     const auto selection = FormBase::make<FormButtonSelection>();
     selection->setButtons({{10, "Day"}, {20, "Week"}, {30, "Month"}});
     const auto window = WidgetInput::windowWith(selection->view());
@@ -25,7 +25,7 @@ TEST(FormButtonSelection, aClickOnAButtonSelectsItsTagAndDimsTheOthers) {
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(selection->buttonViews()[1]->isChecked());
     EXPECT_FALSE(selection->buttonViews()[0]->isChecked());
-    EXPECT_TRUE(selection->buttonViews()[0]->graphicsEffect()) << "unselected buttons are dimmed";
+    EXPECT_FALSE(selection->buttonViews()[0]->graphicsEffect()) << "unselected buttons do not look disabled";
     selection->buttonViews()[1]->click();
     EXPECT_TRUE(selection->buttonViews()[1]->isChecked()) << "the selected button stays selected";
 }

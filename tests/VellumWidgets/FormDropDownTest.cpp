@@ -69,3 +69,25 @@ TEST(FormDropDown, aLongListFiltersWhatIsTypedIntoItsSearchFieldAndReturnChooses
     ASSERT_TRUE(waitUntil([&] { return dropDown->selectedIndex().has_value(); }));
     EXPECT_EQ(dropDown->selectedValue(), "2");
 }
+
+TEST(FormDropDown, aLongTitleIsCutToTheControlsWidthAndAsksForNoMoreRoom) {
+    const QString longTitle =
+        QStringLiteral("A client with a very long name that does not fit in its column at all");
+    const auto dropDown = FormBase::make<FormDropDown>();
+    dropDown->addItem(FormItem(longTitle, QStringLiteral("1")));
+    const auto window = WidgetInput::windowWith(dropDown->view());
+    dropDown->view()->resize(160, dropDown->view()->sizeHint().height());
+    dropDown->setSelectedIndex(0);
+    const QFontMetrics metrics(dropDown->popupButton()->font());
+    EXPECT_LT(dropDown->view()->sizeHint().width(), metrics.horizontalAdvance(longTitle))
+        << "the column decides its width, not the title";
+    EXPECT_EQ(dropDown->popupButton()->geometry(), dropDown->view()->rect());
+
+    const QString shown = dropDown->popupButton()->currentText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longTitle.startsWith(shown.chopped(1)));
+    EXPECT_LT(metrics.horizontalAdvance(shown), 160 - 16) << "the arrow keeps its room";
+
+    dropDown->view()->resize(metrics.horizontalAdvance(longTitle) + 80, dropDown->view()->height());
+    EXPECT_EQ(dropDown->popupButton()->currentText(), longTitle) << "with room, the whole title";
+}

@@ -86,7 +86,7 @@ TEST(FormHotKeyInput, aClickStartsRecordingAndAKeyWithModifiersIsTakenUntilDelet
     int reports = 0;
     input->setValueChanged([&](FormElement&) { ++reports; });
     EXPECT_FALSE(input->deleteHotKeyButton()->isVisible());
-    EXPECT_TRUE(input->responderViews().isEmpty()) << "Tab passes the field by";
+    EXPECT_TRUE(input->responderViews().isEmpty()) << "it never takes the focus when the form appears";
 
     WidgetInput::clickThroughWindow(input->textInput());
     ASSERT_TRUE(input->isRecording());
@@ -97,7 +97,8 @@ TEST(FormHotKeyInput, aClickStartsRecordingAndAKeyWithModifiersIsTakenUntilDelet
     EXPECT_EQ(input->modifier(), HotkeyFormatter::shiftKey | HotkeyFormatter::commandKey);
     EXPECT_EQ(input->textInput()->text(), "⇧⌘k");
     EXPECT_TRUE(input->textInput()->isReadOnly());
-    EXPECT_FALSE(input->textInput()->hasFocus()) << "recording ends";
+    EXPECT_FALSE(input->isRecording());
+    EXPECT_TRUE(input->textInput()->hasFocus()) << "the focus stays, for Tab to go on from there";
     EXPECT_TRUE(input->deleteHotKeyButton()->isVisible());
     EXPECT_EQ(reports, 1);
 
@@ -106,6 +107,34 @@ TEST(FormHotKeyInput, aClickStartsRecordingAndAKeyWithModifiersIsTakenUntilDelet
     input->deleteHotKeyButton()->click();
     EXPECT_EQ(input->textInput()->text(), "");
     EXPECT_FALSE(input->textInput()->isReadOnly());
+    EXPECT_EQ(reports, 2);
+}
+
+TEST(FormHotKeyInput, tabReachesTheFieldWithoutRecordingThenSpaceRecordsAndBackspaceDeletes) {
+    const auto input = FormBase::make<FormHotKeyInput>();
+    const auto window = WidgetInput::windowWith(input->view());
+    QLineEdit* field = input->textInput();
+    int reports = 0;
+    input->setValueChanged([&](FormElement&) { ++reports; });
+    EXPECT_EQ(input->keyViews(), QList<QWidget*>{field});
+    EXPECT_TRUE(field->focusPolicy() & Qt::TabFocus);
+
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(field->hasFocus());
+    EXPECT_FALSE(input->isRecording()) << "Tab passes through without recording";
+    WidgetInput::type(field, QStringLiteral("a"));
+    EXPECT_EQ(field->text(), "") << "nothing is typed into the field";
+
+    WidgetInput::key(field, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    WidgetInput::key(field, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), QEvent::KeyRelease);
+    ASSERT_TRUE(input->isRecording()) << "Space starts a recording, as a click does";
+    WidgetInput::key(field, Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
+    EXPECT_EQ(input->keyCode(), Qt::Key_K);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(field->hasFocus());
+
+    WidgetInput::key(field, Qt::Key_Backspace);
+    EXPECT_FALSE(input->hasHotkey());
     EXPECT_EQ(reports, 2);
 }
 

@@ -23,11 +23,13 @@ TEST(FormMoneyInput, typedTextReachesTheValueAndUnreadableTextShowsRedWhileTheVa
     EXPECT_EQ(reports, 4) << "one report a keystroke";
     WidgetInput::type(input->textInput(), QStringLiteral("x"));
     EXPECT_EQ(input->value(), 12.5);
-    EXPECT_FALSE(input->textInput()->styleSheet().isEmpty()) << "unreadable text shows red";
+    EXPECT_EQ(input->textInput()->palette().color(QPalette::Text), QColor(0xd0, 0x34, 0x2c))
+        << "unreadable text shows red";
     WidgetInput::key(input->textInput(), Qt::Key_Backspace);
     WidgetInput::key(input->textInput(), Qt::Key_Return);
     EXPECT_EQ(input->textInput()->text(), "$12.50") << "finishing shows the formatter's form";
-    EXPECT_TRUE(input->textInput()->styleSheet().isEmpty());
+    EXPECT_EQ(input->textInput()->palette().color(QPalette::Text),
+              QApplication::palette().color(QPalette::Text));
 }
 
 TEST(FormNumberInput, typesIntoTheFormsFormatAndDistanceShowsTheLocalesUnit) {

@@ -1,3 +1,6 @@
+#include "WidgetInput.h"
+
+#include "VellumWidgets/FormNumberInput.h"
 #include "VellumWidgets/FormTextInput.h"
 
 #include <gtest/gtest.h>
@@ -37,4 +40,29 @@ TEST(FormTextInput, theTypeChoosesTheControlAndThePlaceholderStaysWithTheControl
     input->setEnabled(false);
     EXPECT_FALSE(input->secureTextInput()->isEnabled());
     EXPECT_TRUE(input->textInput()->isEnabled());
+}
+
+TEST(FormTextInput, aFieldTooNarrowForItsTextShowsItsStartWhileNotBeingEdited) {
+    const QString long_ =
+        QStringLiteral("Redesign of the customer portal, second phase with the new billing");
+    const auto text = FormBase::make<FormTextInput>();
+    const auto number = FormBase::make<FormNumberInput>();
+    number->setFormatter(DecimalFormatter());
+    const auto window = WidgetInput::windowWith(text->view());
+    number->view()->setParent(window.get());
+    number->view()->show();
+    for (QWidget* field : {text->view(), number->view()})
+        field->resize(80, field->sizeHint().height());
+    window->setFocus();
+
+    text->setValue(long_);
+    EXPECT_EQ(text->textInput()->cursorPosition(), 0);
+    number->setValue(1234567890123.0);
+    EXPECT_EQ(number->textInput()->cursorPosition(), 0);
+
+    text->textInput()->setFocus();
+    text->textInput()->end(false);
+    WidgetInput::type(text->textInput(), QStringLiteral("s"));
+    text->textInput()->clearFocus();
+    EXPECT_EQ(text->textInput()->cursorPosition(), 0) << "also once the user has left it";
 }

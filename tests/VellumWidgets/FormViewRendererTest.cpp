@@ -3,13 +3,27 @@
 #include "support/TestSupport.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementButtonSelection.h"
+#include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormElementDropDown.h"
+#include "Vellum/FormElementDurationInput.h"
 #include "Vellum/FormElementLayout.h"
+#include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormHotKeyInputCore.h"
+#include "Vellum/FormRadioButtonCore.h"
 #include "Vellum/FormRenderViewController.h"
 #include "VellumWidgets/ElidedLabel.h"
 #include "VellumWidgets/FormButton.h"
+#include "VellumWidgets/FormButtonSelection.h"
+#include "VellumWidgets/FormCheckBox.h"
+#include "VellumWidgets/FormDropDown.h"
+#include "VellumWidgets/FormDurationInput.h"
 #include "VellumWidgets/FormElementViews.h"
+#include "VellumWidgets/FormHotKeyInput.h"
+#include "VellumWidgets/FormMoneyInput.h"
+#include "VellumWidgets/FormRadioButton.h"
 #include "VellumWidgets/FormRenderViewWidget.h"
 #include "VellumWidgets/FormTextInput.h"
 #include "VellumWidgets/FormTitle.h"
@@ -18,8 +32,10 @@
 #include <gtest/gtest.h>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
@@ -218,6 +234,85 @@ TEST(FormViewRenderer, theTabLoopFollowsTheElementsAndTheFirstOneGetsTheFocus) {
     EXPECT_EQ(nextTabStop(name), email);
     EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name; }));
     EXPECT_EQ(dynamic_cast<QLineEdit*>(email)->placeholderText(), "name@example.org");
+}
+
+namespace {
+
+// One element of every kind that Tab stops at, in an order unlike the one they were made in.
+class ControlsForm : public Form {
+public:
+    ControlsForm() : Form(QStringLiteral("Controls"), FormViewFactory::shared(), 500, 0.7) {
+        const auto factory = viewFactory();
+        save = factory->button();
+        hotKey = factory->hotKeyInput();
+        radio = factory->radioButton();
+        check = factory->checkBox();
+        name = factory->textInput();
+        days = factory->buttonSelection();
+        days->setButtons({{1, QStringLiteral("Mon")}, {2, QStringLiteral("Tue")}});
+        client = factory->dropDown();
+        client->addItem(FormItem(QStringLiteral("Ada"), QStringLiteral("1")));
+        duration = factory->durationInput();
+        duration->setHideLock(false);
+        rate = factory->moneyInput();
+        for (const std::shared_ptr<FormElement>& element : QList<std::shared_ptr<FormElement>>{
+                 name, check, radio, days, client, hotKey, duration, rate, save})
+            add(element);
+    }
+
+    std::shared_ptr<FormElementButton> save;
+    std::shared_ptr<FormHotKeyInputCore> hotKey;
+    std::shared_ptr<FormRadioButtonCore> radio;
+    std::shared_ptr<FormElementCheckBox> check;
+    std::shared_ptr<FormElementTextInput> name;
+    std::shared_ptr<FormElementButtonSelection> days;
+    std::shared_ptr<FormElementDropDown> client;
+    std::shared_ptr<FormElementDurationInput> duration;
+    std::shared_ptr<FormElementMoneyInput> rate;
+};
+
+} // namespace
+
+TEST(FormViewRenderer, tabGoesThroughEveryControlInTheFormsOrder) {
+    auto form = std::make_shared<ControlsForm>();
+    Shown shown(form);
+    const auto& duration = dynamic_cast<FormDurationInput&>(*form->duration);
+    const auto& days = dynamic_cast<FormButtonSelection&>(*form->days);
+    QList<QWidget*> expected;
+    expected << viewOf(*form->name) << dynamic_cast<FormCheckBox&>(*form->check).checkBox()
+             << dynamic_cast<FormRadioButton&>(*form->radio).button() << days.buttonViews()[0]
+             << days.buttonViews()[1] << dynamic_cast<FormDropDown&>(*form->client).overlayButton()
+             << dynamic_cast<FormHotKeyInput&>(*form->hotKey).textInput()
+             << duration.input(FormDurationInputCore::Field::hours)
+             << duration.input(FormDurationInputCore::Field::minutes) << duration.lockButton()
+             << dynamic_cast<FormMoneyInput&>(*form->rate).textInput()
+             << dynamic_cast<FormButton&>(*form->save).button();
+    EXPECT_EQ(shown.view->renderer()->firstKeyView(), expected.first()) << "typing goes to the first field";
+    QList<QWidget*> stops = {expected.first()};
+    while (stops.size() < expected.size())
+        stops.append(nextTabStop(stops.last()));
+    EXPECT_EQ(stops, expected);
+}
+
+TEST(FormViewRenderer, rightToLeftTheLabelsAndInputsChangeSides) {
+    auto form = std::make_shared<TaskForm>();
+    Shown shown(form);
+    const QRect field = viewOf(*form->name)->geometry();
+    const QRect label = shown.view->renderer()->labelOf(*form->name)->geometry();
+    const QRect title = viewOf(*shown.view->renderer()->titleElements().first())->geometry();
+
+    shown.window.setLayoutDirection(Qt::RightToLeft);
+    auto mirrored = [](const QRect& rect) {
+        return QRect(500 - rect.x() - rect.width(), rect.y(), rect.width(), rect.height());
+    };
+    EXPECT_EQ(viewOf(*form->name)->geometry(), mirrored(field));
+    EXPECT_EQ(shown.view->renderer()->labelOf(*form->name)->geometry(), mirrored(label));
+    EXPECT_EQ(viewOf(*shown.view->renderer()->titleElements().first())->geometry(), mirrored(title));
+    EXPECT_GT(shown.view->renderer()->labelOf(*form->name)->x(), viewOf(*form->name)->x())
+        << "the label stands right of its input";
+
+    shown.window.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(viewOf(*form->name)->geometry(), field);
 }
 
 namespace {
