@@ -7,6 +7,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/sync/CloudKitCache.h"
 #include "app/Classes/sync/CloudKitPullChangesOperation.h"
+#include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -73,6 +74,16 @@ protected:
              QJsonDocument::fromJson(answer).object().value(QStringLiteral("rows")).toArray())
             count += row.toObject().value(QStringLiteral("id")).toString().contains(QStringLiteral("///"));
         return count;
+    }
+
+    // A synced object's document on the server; empty when it holds none.
+    QJsonObject documentOnServer(const QString& uniqueID, const QString& type) {
+        QByteArray answer;
+        const QString name = CloudKitRecordValues::recordName(uniqueID, type);
+        if (server.request("GET", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(name), {},
+                           &answer) != 200)
+            return {};
+        return QJsonDocument::fromJson(answer).object();
     }
 
     TestCloudServer server;
@@ -456,4 +467,51 @@ TEST_F(CloudKitSyncTest, DeletingWhatTheServerDoesNotHoldIsDoneAndNotSentAgain) 
 
     ASSERT_TRUE(first.sync());
     EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+}
+
+TEST_F(CloudKitSyncTest, RecordsTheServerRefusesStayPendingAndReportedWhileTheOthersAreSent) {
+    SyncInstance first(server.configuration());
+    ASSERT_TRUE(first.sync());
+    ASSERT_EQ(server.setValidation(QStringLiteral("velt-sync"),
+                                   QStringLiteral("doc.fields && /^Refused/.test(doc.fields.name)")),
+              201);
+    QStringList accepted;
+    QStringList refused;
+    for (int i = 0; i < 24; ++i) {
+        const bool refuse = i % 8 == 3;
+        Project* project = first.model->createProject(SourceType::local);
+        project->setValue(QStringLiteral("name"),
+                          QStringLiteral("%1 %2").arg(refuse ? "Refused" : "Project").arg(i));
+        (refuse ? refused : accepted).append(project->uniqueID());
+    }
+    ASSERT_TRUE(first.view->save());
+
+    ASSERT_TRUE(first.sync());
+    const std::optional<CloudError> error = first.engine->lastError();
+    ASSERT_TRUE(error);
+    ASSERT_EQ(error->code, CloudErrorCode::partialFailure);
+    EXPECT_EQ(error->partialErrors->size(), refused.size());
+    for (const QString& id : refused) {
+        const CloudError* item =
+            error->itemError(CloudKitRecordValues::recordName(id, QStringLiteral("Project")));
+        ASSERT_TRUE(item) << id.toStdString();
+        EXPECT_EQ(item->code, CloudErrorCode::permissionFailure);
+        EXPECT_TRUE(documentOnServer(id, QStringLiteral("Project")).isEmpty());
+    }
+    // Each sent record keeps the revision the server gave it, so its next change is accepted.
+    for (const QString& id : accepted) {
+        const std::optional<CloudRecord> cached = first.engine->localCache().systemFields(id);
+        ASSERT_TRUE(cached) << id.toStdString();
+        EXPECT_EQ(cached->changeTag, documentOnServer(id, QStringLiteral("Project")).value("_rev").toString())
+            << id.toStdString();
+    }
+    EXPECT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+
+    ASSERT_EQ(server.setValidation(QStringLiteral("velt-sync"), QStringLiteral("false")), 201);
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->lastError());
+    EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+    for (const QString& id : refused)
+        EXPECT_EQ(documentOnServer(id, QStringLiteral("Project")).value("fields")["name"].toString().left(7),
+                  QStringLiteral("Refused"));
 }
