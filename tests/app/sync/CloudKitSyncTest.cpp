@@ -20,6 +20,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 #include <atomic>
 
@@ -514,4 +515,35 @@ TEST_F(CloudKitSyncTest, RecordsTheServerRefusesStayPendingAndReportedWhileTheOt
     for (const QString& id : refused)
         EXPECT_EQ(documentOnServer(id, QStringLiteral("Project")).value("fields")["name"].toString().left(7),
                   QStringLiteral("Refused"));
+}
+
+TEST_F(CloudKitSyncTest, ACopyMadeOnTheServerNeverOverwritesTheRecordItWasCopiedFrom) {
+    SyncInstance first(server.configuration());
+    const QString recordID = addProjectWithRecord(first, QStringLiteral("Web"))->uniqueID();
+    ASSERT_TRUE(first.sync());
+
+    // A database tool's copy keeps the body under a name of its own, and is then changed.
+    QJsonObject copy = documentOnServer(recordID, QStringLiteral("TimedTaskRecord"));
+    copy.remove(QStringLiteral("_rev"));
+    const QString copyName = CloudKitRecordValues::recordName(
+        QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("TimedTaskRecord"));
+    copy.insert(QStringLiteral("_id"), copyName);
+    QJsonObject fields = copy.value(QStringLiteral("fields")).toObject();
+    fields.insert(QStringLiteral("note"), QStringLiteral("Changed in the copy"));
+    copy.insert(QStringLiteral("fields"), fields);
+    ASSERT_EQ(server.request("PUT", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(copyName),
+                             QJsonDocument(copy).toJson()),
+              201);
+
+    SyncInstance second(server.configuration());
+    ASSERT_TRUE(second.sync());
+    ASSERT_TRUE(first.sync());
+    for (SyncInstance* instance : {&first, &second}) {
+        EXPECT_FALSE(instance->engine->lastError());
+        const TimedTaskRecord* original = find<TimedTaskRecord>(*instance, recordID);
+        ASSERT_TRUE(original);
+        EXPECT_EQ(original->stringValue(QStringLiteral("note")), QString());
+        EXPECT_EQ(count<TimedTaskRecord>(*instance->view), 1);
+    }
+    EXPECT_EQ(recordsOnServer(), 6) << "the copy stays on the server";
 }
