@@ -41,6 +41,13 @@ std::optional<QString> savedRevision(const QHash<QString, QJsonObject>& rows, co
     return row->value(QStringLiteral("rev")).toString();
 }
 
+// Whether the server's document holds the type and fields of the record to save.
+bool holdsWhatWasSent(const QJsonObject& document, const CloudRecord& record) {
+    const QJsonObject sent = record.document();
+    return document.value(QStringLiteral("recordType")) == sent.value(QStringLiteral("recordType")) &&
+           document.value(QStringLiteral("fields")) == sent.value(QStringLiteral("fields"));
+}
+
 // One modify request and what it learnt so far; lives on the network thread.
 struct Modify {
     std::shared_ptr<CloudDatabase::Private> d;
@@ -87,8 +94,16 @@ void fetchConflicts(const std::shared_ptr<Modify>& modify, qsizetype index) {
     modify->d->send("GET", CloudDatabase::Private::documentPath(modify->server, name), {}, std::nullopt,
                     [modify, index](const CloudResponse& response) {
                         std::optional<CloudError>& error = modify->saveErrors[index];
-                        if (response.ok()) {
-                            if (const auto server = CloudRecord::fromDocument(response.json.toObject()))
+                        CloudRecord& record = modify->toSave[index];
+                        const QJsonObject document = response.json.toObject();
+                        if (response.ok() && holdsWhatWasSent(document, record)) {
+                            // The answer to an earlier send of the same record was lost after
+                            // the server stored it: nothing is in conflict.
+                            record.changeTag = document.value(QStringLiteral("_rev")).toString();
+                            modify->result.savedRecords.append(record);
+                            error.reset();
+                        } else if (response.ok()) {
+                            if (const auto server = CloudRecord::fromDocument(document))
                                 error->serverRecord = std::make_shared<const CloudRecord>(*server);
                         } else if (response.status == 404) {
                             error = CloudError::make(CloudErrorCode::unknownItem, response.reason());

@@ -517,6 +517,37 @@ TEST_F(CloudKitSyncTest, RecordsTheServerRefusesStayPendingAndReportedWhileTheOt
                   QStringLiteral("Refused"));
 }
 
+TEST_F(CloudKitSyncTest, AChangeWhoseAnswerWasLostAfterTheServerStoredItCountsAsSent) {
+    FaultProxy proxy(server.port());
+    CloudServerConfiguration proxied = server.configuration();
+    proxied.serverURL = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+    SyncInstance first(proxied);
+    ASSERT_TRUE(first.sync());
+    Project* project = first.model->createProject(SourceType::local);
+    project->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+    ASSERT_TRUE(first.view->save());
+
+    proxy.add({FaultProxy::Fault::Kind::lose, 0, {}, {}, 0, "_bulk_docs"});
+    ASSERT_TRUE(first.sync());
+    ASSERT_TRUE(first.engine->lastError());
+    EXPECT_EQ(first.engine->lastError()->code, CloudErrorCode::networkFailure);
+    const QJsonObject stored = documentOnServer(project->uniqueID(), QStringLiteral("Project"));
+    EXPECT_EQ(stored.value("fields")["name"].toString(), QStringLiteral("Web")) << "the server stored it";
+    EXPECT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+
+    // The resend meets the stored copy.
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->lastError()) << first.engine->lastError()->text().toStdString();
+    EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+    // The cache holds the server's revision, so the project's next change is accepted.
+    const QJsonObject now = documentOnServer(project->uniqueID(), QStringLiteral("Project"));
+    const std::optional<CloudRecord> cached = first.engine->localCache().systemFields(project->uniqueID());
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->changeTag, now.value("_rev").toString());
+    EXPECT_EQ(now.value("fields")["name"].toString(), QStringLiteral("Web"));
+    EXPECT_EQ(find<Project>(first, project->uniqueID())->name(), QStringLiteral("Web"));
+}
+
 TEST_F(CloudKitSyncTest, ACopyMadeOnTheServerNeverOverwritesTheRecordItWasCopiedFrom) {
     SyncInstance first(server.configuration());
     const QString recordID = addProjectWithRecord(first, QStringLiteral("Web"))->uniqueID();

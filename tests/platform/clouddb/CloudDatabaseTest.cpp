@@ -172,6 +172,16 @@ TEST_F(CloudDatabaseTest, RecordsKeepTheirValuesAndAStaleChangeTagIsRefusedWithT
     ASSERT_EQ(perRecord.size(), 1);
     EXPECT_EQ(codeOf(perRecord.first().second), CloudErrorCode::serverRecordChanged);
 
+    // Sent again as its answer was lost: the server holds just that, so it counts as saved.
+    perRecord.clear();
+    const CloudDatabase::ModifyResult resent =
+        modify({changed}, {}, CloudDatabase::SavePolicy::ifServerRecordUnchanged, &perRecord);
+    EXPECT_FALSE(resent.error);
+    ASSERT_EQ(resent.savedRecords.size(), 1);
+    EXPECT_EQ(resent.savedRecords.first().changeTag, fetch({name}).first.value(name).changeTag);
+    ASSERT_EQ(perRecord.size(), 1);
+    EXPECT_FALSE(perRecord.first().second);
+
     // A new record under a name the server holds is refused the same way.
     const CloudDatabase::ModifyResult duplicate = modify({project(name)});
     ASSERT_TRUE(duplicate.error);
