@@ -48,6 +48,13 @@ std::optional<std::pair<QString, QString>> parseRecordName(const QString& name) 
     return std::pair{identifier, name.mid(name.lastIndexOf(kSeparator) + kSeparator.size())};
 }
 
+bool fieldsMatchName(const CloudRecord& record) {
+    const QVariant id = record.fields.value(QStringLiteral("id"));
+    const QVariant type = record.fields.value(QStringLiteral("type"));
+    return id.typeId() == QMetaType::QString && type.typeId() == QMetaType::QString &&
+           recordName(id.toString(), type.toString()) == record.recordName;
+}
+
 std::optional<CloudError> cloudKitItemError(const std::optional<CloudError>& error,
                                             const std::optional<QString>& itemID) {
     if (!error || error->code != CloudErrorCode::partialFailure || !itemID)

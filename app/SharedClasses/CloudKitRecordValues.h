@@ -27,6 +27,10 @@ QString recordName(const QString& uniqueID, const QString& recordType);
 // Identifier and type of a synced object's record; none for a name without "///".
 std::optional<std::pair<QString, QString>> parseRecordName(const QString& recordName);
 
+// Whether the record's "id" and "type" fields name the object its name stands for. A
+// document copied on the server under another name keeps the fields of the original.
+bool fieldsMatchName(const CloudRecord& record);
+
 // The error that concerns one item: a partial failure's error for that item (none when it
 // names only others), any other error as it is; with no item, the error itself.
 std::optional<CloudError> cloudKitItemError(const std::optional<CloudError>& error,

@@ -71,7 +71,8 @@ public:
         std::function<void(QHash<QString, CloudRecord> records, std::optional<CloudError> error)> completion);
     // Saves and deletes in one request. `perRecord` hears each record to save, in order,
     // with its new change tag or its error (14 carries the server's record), before
-    // `completion`.
+    // `completion`. A record whose change tag is stale while the server holds exactly its
+    // type and fields counts as saved: an earlier answer was lost.
     void
     modifyRecords(const QList<CloudRecord>& recordsToSave, const QStringList& recordNamesToDelete,
                   SavePolicy policy,

@@ -25,7 +25,27 @@ CloudError rowError(const QJsonObject& row) {
         return CloudError::make(CloudErrorCode::quotaExceeded, reason);
     if (name == QLatin1String("not_found"))
         return CloudError::make(CloudErrorCode::unknownItem, reason);
+    if (name.isEmpty() && reason.isEmpty())
+        return CloudError::make(CloudErrorCode::internalError,
+                                QStringLiteral("The server's answer leaves the record out"));
     return CloudError::make(CloudErrorCode::internalError, reason.isEmpty() ? name : reason);
+}
+
+// The new revision of a document that the bulk answer says was stored; none for a refused
+// document or one the answer leaves out.
+std::optional<QString> savedRevision(const QHash<QString, QJsonObject>& rows, const QString& name) {
+    const auto row = rows.constFind(name);
+    if (row == rows.constEnd() || row->contains(QStringLiteral("error")) ||
+        !row->value(QStringLiteral("rev")).isString())
+        return std::nullopt;
+    return row->value(QStringLiteral("rev")).toString();
+}
+
+// Whether the server's document holds the type and fields of the record to save.
+bool holdsWhatWasSent(const QJsonObject& document, const CloudRecord& record) {
+    const QJsonObject sent = record.document();
+    return document.value(QStringLiteral("recordType")) == sent.value(QStringLiteral("recordType")) &&
+           document.value(QStringLiteral("fields")) == sent.value(QStringLiteral("fields"));
 }
 
 // One modify request and what it learnt so far; lives on the network thread.
@@ -74,8 +94,16 @@ void fetchConflicts(const std::shared_ptr<Modify>& modify, qsizetype index) {
     modify->d->send("GET", CloudDatabase::Private::documentPath(modify->server, name), {}, std::nullopt,
                     [modify, index](const CloudResponse& response) {
                         std::optional<CloudError>& error = modify->saveErrors[index];
-                        if (response.ok()) {
-                            if (const auto server = CloudRecord::fromDocument(response.json.toObject()))
+                        CloudRecord& record = modify->toSave[index];
+                        const QJsonObject document = response.json.toObject();
+                        if (response.ok() && holdsWhatWasSent(document, record)) {
+                            // The answer to an earlier send of the same record was lost after
+                            // the server stored it: nothing is in conflict.
+                            record.changeTag = document.value(QStringLiteral("_rev")).toString();
+                            modify->result.savedRecords.append(record);
+                            error.reset();
+                        } else if (response.ok()) {
+                            if (const auto server = CloudRecord::fromDocument(document))
                                 error->serverRecord = std::make_shared<const CloudRecord>(*server);
                         } else if (response.status == 404) {
                             error = CloudError::make(CloudErrorCode::unknownItem, response.reason());
@@ -108,27 +136,27 @@ void sendBulk(const std::shared_ptr<Modify>& modify) {
                 modify->fail(cloudErrorFor(response, CloudErrorCode::zoneNotFound));
                 return;
             }
-            const QJsonArray rows = response.json.toArray();
-            for (qsizetype i = 0; i < modify->toSave.size() + deleting.size(); ++i) {
-                const QJsonObject row = rows.at(i).toObject();
-                const bool ok =
-                    row.value(QStringLiteral("ok")).toBool() ||
-                    (row.contains(QStringLiteral("rev")) && !row.contains(QStringLiteral("error")));
-                if (i < modify->toSave.size()) {
-                    CloudRecord& record = modify->toSave[i];
-                    if (ok) {
-                        record.changeTag = row.value(QStringLiteral("rev")).toString();
-                        modify->result.savedRecords.append(record);
-                    } else {
-                        modify->saveErrors[i] = rowError(row);
-                    }
+            // A server may answer in another order than the documents were sent (refused ones
+            // first): each row names its document.
+            QHash<QString, QJsonObject> rows;
+            for (const QJsonValue& value : response.json.toArray()) {
+                const QJsonObject row = value.toObject();
+                rows.insert(row.value(QStringLiteral("id")).toString(), row);
+            }
+            for (qsizetype i = 0; i < modify->toSave.size(); ++i) {
+                CloudRecord& record = modify->toSave[i];
+                if (const std::optional<QString> rev = savedRevision(rows, record.recordName)) {
+                    record.changeTag = *rev;
+                    modify->result.savedRecords.append(record);
                 } else {
-                    const QString& name = deleting.at(i - modify->toSave.size());
-                    if (ok)
-                        modify->result.deletedRecordNames.append(name);
-                    else
-                        modify->itemErrors.insert(name, rowError(row));
+                    modify->saveErrors[i] = rowError(rows.value(record.recordName));
                 }
+            }
+            for (const QString& name : deleting) {
+                if (savedRevision(rows, name))
+                    modify->result.deletedRecordNames.append(name);
+                else
+                    modify->itemErrors.insert(name, rowError(rows.value(name)));
             }
             fetchConflicts(modify, 0);
         });

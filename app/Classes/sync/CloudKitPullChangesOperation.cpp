@@ -125,7 +125,14 @@ void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d) {
             if (!error) {
                 for (const CloudRecord& record : changes.changedRecords) {
                     const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
-                    if (parts) {
+                    // Fields that name another object than the document's name does come from
+                    // a copy made on the server: applied, they would overwrite the original.
+                    if (parts && !CloudKitRecordValues::fieldsMatchName(record)) {
+                        LOG_TO_FILE(QStringLiteral("skipped %1: its fields name %2 of type %3")
+                                        .arg(record.recordName,
+                                             record.fields.value(QStringLiteral("id")).toString(),
+                                             record.fields.value(QStringLiteral("type")).toString()));
+                    } else if (parts) {
                         d.seenIdentifiers.insert(parts->first);
                         const std::optional<CloudRecord> cached = d.localCache.systemFields(parts->first);
                         if ((cached ? cached->changeTag : QString()) == record.changeTag) {

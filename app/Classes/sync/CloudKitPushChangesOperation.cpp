@@ -98,8 +98,11 @@ void modifyCompleted(const Self& self, Private& d, const CloudDatabase::ModifyRe
     if (error && error->partialErrors) {
         for (auto it = error->partialErrors->begin(); it != error->partialErrors->end(); ++it) {
             const auto parts = CloudKitRecordValues::parseRecordName(it.key());
-            if (it.value().code != CloudErrorCode::unknownItem || !parts)
+            if (it.value().code != CloudErrorCode::unknownItem || !parts) {
+                // Stays pending, and is sent again in the next run.
+                LOG_TO_FILE(QStringLiteral("Not sent: %1: %2").arg(it.key(), it.value().text()));
                 continue;
+            }
             d.localCache.removeSystemFields(parts->first);
             // Deleting what the server does not hold is done; otherwise the deletion would
             // be sent and refused in every run.

@@ -7,6 +7,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/sync/CloudKitCache.h"
 #include "app/Classes/sync/CloudKitPullChangesOperation.h"
+#include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -19,6 +20,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QUuid>
 
 #include <atomic>
 
@@ -73,6 +75,16 @@ protected:
              QJsonDocument::fromJson(answer).object().value(QStringLiteral("rows")).toArray())
             count += row.toObject().value(QStringLiteral("id")).toString().contains(QStringLiteral("///"));
         return count;
+    }
+
+    // A synced object's document on the server; empty when it holds none.
+    QJsonObject documentOnServer(const QString& uniqueID, const QString& type) {
+        QByteArray answer;
+        const QString name = CloudKitRecordValues::recordName(uniqueID, type);
+        if (server.request("GET", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(name), {},
+                           &answer) != 200)
+            return {};
+        return QJsonDocument::fromJson(answer).object();
     }
 
     TestCloudServer server;
@@ -456,4 +468,113 @@ TEST_F(CloudKitSyncTest, DeletingWhatTheServerDoesNotHoldIsDoneAndNotSentAgain) 
 
     ASSERT_TRUE(first.sync());
     EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+}
+
+TEST_F(CloudKitSyncTest, RecordsTheServerRefusesStayPendingAndReportedWhileTheOthersAreSent) {
+    SyncInstance first(server.configuration());
+    ASSERT_TRUE(first.sync());
+    ASSERT_EQ(server.setValidation(QStringLiteral("velt-sync"),
+                                   QStringLiteral("doc.fields && /^Refused/.test(doc.fields.name)")),
+              201);
+    QStringList accepted;
+    QStringList refused;
+    for (int i = 0; i < 24; ++i) {
+        const bool refuse = i % 8 == 3;
+        Project* project = first.model->createProject(SourceType::local);
+        project->setValue(QStringLiteral("name"),
+                          QStringLiteral("%1 %2").arg(refuse ? "Refused" : "Project").arg(i));
+        (refuse ? refused : accepted).append(project->uniqueID());
+    }
+    ASSERT_TRUE(first.view->save());
+
+    ASSERT_TRUE(first.sync());
+    const std::optional<CloudError> error = first.engine->lastError();
+    ASSERT_TRUE(error);
+    ASSERT_EQ(error->code, CloudErrorCode::partialFailure);
+    EXPECT_EQ(error->partialErrors->size(), refused.size());
+    for (const QString& id : refused) {
+        const CloudError* item =
+            error->itemError(CloudKitRecordValues::recordName(id, QStringLiteral("Project")));
+        ASSERT_TRUE(item) << id.toStdString();
+        EXPECT_EQ(item->code, CloudErrorCode::permissionFailure);
+        EXPECT_TRUE(documentOnServer(id, QStringLiteral("Project")).isEmpty());
+    }
+    // Each sent record keeps the revision the server gave it, so its next change is accepted.
+    for (const QString& id : accepted) {
+        const std::optional<CloudRecord> cached = first.engine->localCache().systemFields(id);
+        ASSERT_TRUE(cached) << id.toStdString();
+        EXPECT_EQ(cached->changeTag, documentOnServer(id, QStringLiteral("Project")).value("_rev").toString())
+            << id.toStdString();
+    }
+    EXPECT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+
+    ASSERT_EQ(server.setValidation(QStringLiteral("velt-sync"), QStringLiteral("false")), 201);
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->lastError());
+    EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+    for (const QString& id : refused)
+        EXPECT_EQ(documentOnServer(id, QStringLiteral("Project")).value("fields")["name"].toString().left(7),
+                  QStringLiteral("Refused"));
+}
+
+TEST_F(CloudKitSyncTest, AChangeWhoseAnswerWasLostAfterTheServerStoredItCountsAsSent) {
+    FaultProxy proxy(server.port());
+    CloudServerConfiguration proxied = server.configuration();
+    proxied.serverURL = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+    SyncInstance first(proxied);
+    ASSERT_TRUE(first.sync());
+    Project* project = first.model->createProject(SourceType::local);
+    project->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+    ASSERT_TRUE(first.view->save());
+
+    proxy.add({FaultProxy::Fault::Kind::lose, 0, {}, {}, 0, "_bulk_docs"});
+    ASSERT_TRUE(first.sync());
+    ASSERT_TRUE(first.engine->lastError());
+    EXPECT_EQ(first.engine->lastError()->code, CloudErrorCode::networkFailure);
+    const QJsonObject stored = documentOnServer(project->uniqueID(), QStringLiteral("Project"));
+    EXPECT_EQ(stored.value("fields")["name"].toString(), QStringLiteral("Web")) << "the server stored it";
+    EXPECT_TRUE(first.engine->saveMonitor().hasPendingChanges());
+
+    // The resend meets the stored copy.
+    ASSERT_TRUE(first.sync());
+    EXPECT_FALSE(first.engine->lastError()) << first.engine->lastError()->text().toStdString();
+    EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
+    // The cache holds the server's revision, so the project's next change is accepted.
+    const QJsonObject now = documentOnServer(project->uniqueID(), QStringLiteral("Project"));
+    const std::optional<CloudRecord> cached = first.engine->localCache().systemFields(project->uniqueID());
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->changeTag, now.value("_rev").toString());
+    EXPECT_EQ(now.value("fields")["name"].toString(), QStringLiteral("Web"));
+    EXPECT_EQ(find<Project>(first, project->uniqueID())->name(), QStringLiteral("Web"));
+}
+
+TEST_F(CloudKitSyncTest, ACopyMadeOnTheServerNeverOverwritesTheRecordItWasCopiedFrom) {
+    SyncInstance first(server.configuration());
+    const QString recordID = addProjectWithRecord(first, QStringLiteral("Web"))->uniqueID();
+    ASSERT_TRUE(first.sync());
+
+    // A database tool's copy keeps the body under a name of its own, and is then changed.
+    QJsonObject copy = documentOnServer(recordID, QStringLiteral("TimedTaskRecord"));
+    copy.remove(QStringLiteral("_rev"));
+    const QString copyName = CloudKitRecordValues::recordName(
+        QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("TimedTaskRecord"));
+    copy.insert(QStringLiteral("_id"), copyName);
+    QJsonObject fields = copy.value(QStringLiteral("fields")).toObject();
+    fields.insert(QStringLiteral("note"), QStringLiteral("Changed in the copy"));
+    copy.insert(QStringLiteral("fields"), fields);
+    ASSERT_EQ(server.request("PUT", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(copyName),
+                             QJsonDocument(copy).toJson()),
+              201);
+
+    SyncInstance second(server.configuration());
+    ASSERT_TRUE(second.sync());
+    ASSERT_TRUE(first.sync());
+    for (SyncInstance* instance : {&first, &second}) {
+        EXPECT_FALSE(instance->engine->lastError());
+        const TimedTaskRecord* original = find<TimedTaskRecord>(*instance, recordID);
+        ASSERT_TRUE(original);
+        EXPECT_EQ(original->stringValue(QStringLiteral("note")), QString());
+        EXPECT_EQ(count<TimedTaskRecord>(*instance->view), 1);
+    }
+    EXPECT_EQ(recordsOnServer(), 6) << "the copy stays on the server";
 }

@@ -172,12 +172,71 @@ TEST_F(CloudDatabaseTest, RecordsKeepTheirValuesAndAStaleChangeTagIsRefusedWithT
     ASSERT_EQ(perRecord.size(), 1);
     EXPECT_EQ(codeOf(perRecord.first().second), CloudErrorCode::serverRecordChanged);
 
+    // Sent again as its answer was lost: the server holds just that, so it counts as saved.
+    perRecord.clear();
+    const CloudDatabase::ModifyResult resent =
+        modify({changed}, {}, CloudDatabase::SavePolicy::ifServerRecordUnchanged, &perRecord);
+    EXPECT_FALSE(resent.error);
+    ASSERT_EQ(resent.savedRecords.size(), 1);
+    EXPECT_EQ(resent.savedRecords.first().changeTag, fetch({name}).first.value(name).changeTag);
+    ASSERT_EQ(perRecord.size(), 1);
+    EXPECT_FALSE(perRecord.first().second);
+
     // A new record under a name the server holds is refused the same way.
     const CloudDatabase::ModifyResult duplicate = modify({project(name)});
     ASSERT_TRUE(duplicate.error);
     EXPECT_EQ(codeOf(duplicate.error->itemError(name) ? std::optional(*duplicate.error->itemError(name))
                                                       : std::nullopt),
               CloudErrorCode::serverRecordChanged);
+}
+
+TEST_F(CloudDatabaseTest, EachRowOfABulkAnswerGoesToTheRecordItNamesInWhateverOrderTheServerAnswers) {
+    createZone();
+    ASSERT_FALSE(modify({project(QStringLiteral("Gone///Project"))}).error);
+    // The server's own validation refuses records marked so, and lists its refusals first.
+    ASSERT_EQ(
+        server.setValidation(QStringLiteral("velt-sync"), QStringLiteral("doc.fields && doc.fields.refuse")),
+        201);
+    QList<CloudRecord> records;
+    QStringList refused;
+    for (int i = 0; i < 24; ++i) {
+        const bool refuse = i % 8 == 5;
+        records.append(project(QStringLiteral("P%1///Project").arg(i), {{QStringLiteral("refuse"), refuse}}));
+        if (refuse)
+            refused.append(records.last().recordName);
+    }
+    QList<std::pair<CloudRecord, std::optional<CloudError>>> perRecord;
+    const CloudDatabase::ModifyResult result =
+        modify(records, {QStringLiteral("Gone///Project")},
+               CloudDatabase::SavePolicy::ifServerRecordUnchanged, &perRecord);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, CloudErrorCode::partialFailure);
+    QStringList failed = result.error->partialErrors->keys();
+    failed.sort();
+    refused.sort();
+    EXPECT_EQ(failed, refused);
+    EXPECT_EQ(result.deletedRecordNames, QStringList{QStringLiteral("Gone///Project")});
+
+    QStringList names;
+    for (const CloudRecord& record : records)
+        names.append(record.recordName);
+    const QHash<QString, CloudRecord> stored = fetch(names).first;
+    EXPECT_EQ(stored.size(), 21);
+    EXPECT_EQ(result.savedRecords.size(), 21);
+    for (const CloudRecord& saved : result.savedRecords)
+        EXPECT_EQ(saved.changeTag, stored.value(saved.recordName).changeTag)
+            << saved.recordName.toStdString();
+    ASSERT_EQ(perRecord.size(), 24);
+    for (const auto& [record, error] : perRecord) {
+        if (refused.contains(record.recordName)) {
+            EXPECT_EQ(codeOf(error), CloudErrorCode::permissionFailure) << record.recordName.toStdString();
+            EXPECT_TRUE(record.changeTag.isEmpty()) << record.recordName.toStdString();
+        } else {
+            EXPECT_FALSE(error) << record.recordName.toStdString();
+            EXPECT_EQ(record.changeTag, stored.value(record.recordName).changeTag)
+                << record.recordName.toStdString();
+        }
+    }
 }
 
 TEST_F(CloudDatabaseTest, DeletingAMissingRecordFailsForThatItemOnly) {

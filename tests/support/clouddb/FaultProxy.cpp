@@ -30,6 +30,13 @@ struct FaultProxy::Private {
         return std::nullopt;
     }
 
+    // The connection closes after the status line, before any of the body.
+    static void drop(httplib::Response& response) {
+        response.status = 200;
+        response.set_chunked_content_provider("application/json",
+                                              [](size_t, httplib::DataSink&) { return false; });
+    }
+
     void handle(const httplib::Request& request, httplib::Response& response) {
         QByteArray target = QByteArray::fromStdString(request.path);
         if (!request.params.empty()) {
@@ -57,9 +64,7 @@ struct FaultProxy::Private {
             return;
         }
         if (fault && fault->kind == Fault::Kind::drop) {
-            response.status = 200;
-            response.set_chunked_content_provider("application/json",
-                                                  [](size_t, httplib::DataSink&) { return false; });
+            drop(response);
             return;
         }
         if (fault && fault->kind == Fault::Kind::delay)
@@ -73,12 +78,17 @@ struct FaultProxy::Private {
         }
         httplib::Request forwarded;
         forwarded.method = request.method;
-        forwarded.path = target.toStdString();
+        // The target as it came: a document name's encoded slashes stay encoded.
+        forwarded.path = request.target;
         forwarded.headers = headers;
         forwarded.body = request.body;
         const httplib::Result result = client.send(forwarded);
         if (!result) {
             response.status = 502;
+            return;
+        }
+        if (fault && fault->kind == Fault::Kind::lose) {
+            drop(response);
             return;
         }
         response.status = result->status;

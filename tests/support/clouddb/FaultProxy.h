@@ -7,12 +7,13 @@
 
 // An HTTP proxy of the tests on 127.0.0.1 in front of the cloud server, for the faults a
 // server does not make on demand: scripted answers (429 or 503 with Retry-After, 507),
-// answers that come too late and connections that drop mid-answer. Requests without a
-// scripted fault pass through.
+// answers that come too late, connections that drop mid-answer and answers lost after the
+// server did the work. Requests without a scripted fault pass through.
 class FaultProxy {
 public:
     struct Fault {
-        enum class Kind { answer, delay, drop };
+        // `lose`: the request reaches the server, its answer drops on the way back.
+        enum class Kind { answer, delay, drop, lose };
         Kind kind = Kind::answer;
         int status = 0;
         QByteArray body;

@@ -4,6 +4,8 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QTcpServer>
@@ -111,4 +113,17 @@ CloudServerConfiguration TestCloudServer::configuration() const {
 int TestCloudServer::request(const QByteArray& verb, const QString& path, const QByteArray& body,
                              QByteArray* answer) const {
     return send(m_port, verb, path, body, true, answer);
+}
+
+int TestCloudServer::setValidation(const QString& database, const QString& refused) const {
+    const QString path = database + QStringLiteral("/_design/validation");
+    QByteArray current;
+    QJsonObject design{
+        {QStringLiteral("validate_doc_update"),
+         QStringLiteral("function (doc) { if (%1) throw {forbidden: 'refused by the validation'}; }")
+             .arg(refused)}};
+    if (request("GET", path, {}, &current) == 200)
+        design.insert(QStringLiteral("_rev"),
+                      QJsonDocument::fromJson(current).object().value(QStringLiteral("_rev")));
+    return request("PUT", path, QJsonDocument(design).toJson());
 }

@@ -27,6 +27,11 @@ public:
     int request(const QByteArray& verb, const QString& path, const QByteArray& body = {},
                 QByteArray* answer = nullptr) const;
 
+    // Makes `database` refuse as forbidden, with its own validation function, every document
+    // for which the JavaScript condition `refused` over `doc` holds ("false": none). Answers
+    // the status.
+    int setValidation(const QString& database, const QString& refused) const;
+
     static int freePort();
 
 private:
