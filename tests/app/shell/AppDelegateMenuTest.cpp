@@ -74,7 +74,7 @@ TEST_F(AppDelegateMenuTest, theScreenInFrontAnswersForEveryOtherItem) {
     EXPECT_TRUE(projects->performed.isEmpty());
 
     // Without a screen that answers (the loading screen), everything but the team is enabled.
-    AppDelegate loading(world.get());
+    AppDelegate loading(*world);
     EXPECT_TRUE(loading.validateMenuItem(loading.menuItem(MainMenuItem::newSubtask)));
     EXPECT_TRUE(loading.validateMenuItem(loading.menuItem(MainMenuItem::paste)));
     EXPECT_FALSE(loading.validateMenuItem(loading.menuItem(MainMenuItem::team)));
