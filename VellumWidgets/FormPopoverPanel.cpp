@@ -1,5 +1,6 @@
 #include "VellumWidgets/FormPopoverPanel.h"
 
+#include "PlinthWidgets/WindowCompositing.h"
 #include "Vellum/FormPopover.h"
 #include "Vellum/FormPopoverViewController.h"
 #include "Vellum/ViewController.h"
@@ -55,8 +56,11 @@ double room(const QRectF& target, const QRectF& screen, PopoverEdge edge) {
 
 } // namespace
 
-FormPopoverPanel::FormPopoverPanel() : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint) {
-    setAttribute(Qt::WA_TranslucentBackground);
+FormPopoverPanel::FormPopoverPanel()
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint), m_isOpaque(!WindowCompositing::isActive()) {
+    // Without a compositor the transparent corners would show black: the panel is opaque
+    // then, and a mask cuts its outline.
+    setAttribute(Qt::WA_TranslucentBackground, !m_isOpaque);
 }
 
 FormPopoverPanel::~FormPopoverPanel() {
@@ -122,8 +126,10 @@ void FormPopoverPanel::place() {
     if (m_content)
         m_content->setGeometry(QRect(QPoint(margins.left(), margins.top()), m_contentSize));
     resize(size);
-    if (!anchored)
+    if (!anchored) {
+        updateMask();
         return;
+    }
     const QPointF centre = target.center();
     QPointF topLeft;
     switch (m_edge) {
@@ -151,6 +157,14 @@ void FormPopoverPanel::place() {
     const double length = vertical ? size.width() : size.height();
     constexpr double inset = cornerRadius + arrowSize;
     m_arrowPosition = std::clamp(along, inset, std::max(inset, length - inset));
+    updateMask();
+}
+
+void FormPopoverPanel::updateMask() {
+    if (m_isOpaque && !m_isDetached)
+        setMask(QRegion(outline().toFillPolygon().toPolygon()));
+    else
+        clearMask();
 }
 
 void FormPopoverPanel::chooseEdge(const QRectF& target, const QRectF& screen) {
@@ -241,6 +255,12 @@ void FormPopoverPanel::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), background);
         return;
     }
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(background);
+    painter.drawPath(outline());
+}
+
+QPainterPath FormPopoverPanel::outline() const {
     const QMargins margins = contentMargins();
     const QRectF body = QRectF(rect())
                             .marginsRemoved(QMarginsF(margins) - QMarginsF(1, 1, 1, 1))
@@ -269,8 +289,5 @@ void FormPopoverPanel::paintEvent(QPaintEvent*) {
     QPainterPath arrowPath;
     arrowPath.addPolygon(arrow);
     arrowPath.closeSubpath();
-    path = path.united(arrowPath);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.setBrush(background);
-    painter.drawPath(path);
+    return path.united(arrowPath);
 }

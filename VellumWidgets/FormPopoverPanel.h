@@ -3,6 +3,7 @@
 #include "Vellum/FormPopoverWindow.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
 
 // The window of a popover: a panel with an arrow that points at its anchor. It stays on the
@@ -22,6 +23,8 @@ public:
     void close(bool animated) override;
 
     bool isDetached() const { return m_isDetached; }
+    // Drawn without transparency, its outline cut by a mask: no compositor shows through it.
+    bool isOpaque() const { return m_isOpaque; }
     // The side of the anchor the panel opened on.
     PopoverEdge edge() const { return m_edge; }
     // Where the arrow's tip is, in global coordinates.
@@ -40,6 +43,10 @@ protected:
 
 private:
     void place();
+    // The panel's body with its arrow, in its own coordinates.
+    QPainterPath outline() const;
+    // Where no compositor runs, the mask cuts the panel's outline; a window of its own is whole.
+    void updateMask();
     QMargins contentMargins() const;
     // The preferred side of the anchor, or the opposite one when only that has room.
     void chooseEdge(const QRectF& target, const QRectF& screen);
@@ -53,6 +60,7 @@ private:
     // The arrow's place along the panel's edge, from the panel's left or top.
     double m_arrowPosition = 0;
     QSize m_contentSize;
+    bool m_isOpaque;
     bool m_isClosing = false;
     bool m_isDetached = false;
     QPoint m_pressPosition;

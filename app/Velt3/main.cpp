@@ -2,6 +2,7 @@
 
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/SingleInstance.h"
+#include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/session/TerminationSignals.h"
 
@@ -30,7 +31,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    AppDelegate delegate;
+    // Ends after the delegate, once the event loop has ended after the last save: it closes
+    // the store, so that the data file alone holds everything.
+    World world(std::make_unique<World::Builder>());
+    AppDelegate delegate(world);
     delegate.setLaunchedAtLogin(launchedAtLogin);
     instance.openHandler = [&delegate](const QString& url) {
         delegate.applicationShouldHandleReopen();

@@ -8,8 +8,11 @@
 #include "platform/objectstore/StoreStatements.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 #include <QtCore/QUuid>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <mutex>
@@ -40,13 +43,40 @@ StoreError makeError(StoreError::Code code, const QString& message) {
     return error;
 }
 
-std::optional<QString> metaValue(SqliteConnection& connection, const QString& key) {
+// What the last SQLite error of the connection that opens the file at `path` means: a
+// damaged file, a folder where the file or its write-ahead log cannot be made, or another
+// failure.
+StoreError::Code openFailure(const SqliteConnection& connection, const QString& path) {
+    switch (connection.lastErrorCode()) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return StoreError::Code::damaged;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
+            return StoreError::Code::readOnlyFolder;
+        break;
+    default:
+        break;
+    }
+    return StoreError::Code::openFailed;
+}
+
+// None when there is no such key, or when it cannot be read: `failed` tells which.
+std::optional<QString> metaValue(SqliteConnection& connection, const QString& key, bool* failed) {
     auto statement = connection.prepare(QStringLiteral("SELECT value FROM meta WHERE key = ?"));
-    if (!statement)
+    if (!statement) {
+        *failed = true;
         return std::nullopt;
+    }
     statement->bindText(1, key);
-    if (!statement->next())
+    if (!statement->next()) {
+        if (statement->failed()) {
+            connection.noteError();
+            *failed = true;
+        }
         return std::nullopt;
+    }
     return statement->text(0);
 }
 
@@ -129,9 +159,11 @@ ObjectStore::~ObjectStore() = default;
 
 std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_ptr<ObjectModel> model,
                                                StoreError* error) {
-    auto fail = [error](StoreError::Code code, const QString& message) {
-        if (error)
+    auto fail = [error, &path](StoreError::Code code, const QString& message) {
+        if (error) {
             *error = makeError(code, message);
+            error->path = path;
+        }
         return std::shared_ptr<ObjectStore>();
     };
     QString modelError;
@@ -139,10 +171,14 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
         return fail(StoreError::Code::openFailed, modelError);
 
     SqliteConnection connection;
+    // Fails on what SQLite reports, told apart for the user where they can act on it.
+    auto failInSqlite = [&connection, &path, &fail] {
+        return fail(openFailure(connection, path), connection.lastError());
+    };
     if (!connection.open(path))
-        return fail(StoreError::Code::openFailed, connection.lastError());
+        return failInSqlite();
     if (connection.isReadOnly())
-        return fail(StoreError::Code::openFailed, QStringLiteral("the file cannot be written: ") + path);
+        return fail(StoreError::Code::readOnlyFile, QStringLiteral("the file cannot be written: ") + path);
 
     // Whose file it is and which version wrote it are decided before anything is written.
     std::optional<QString> stored;
@@ -151,7 +187,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
         auto tables =
             connection.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
         if (!tables)
-            return fail(StoreError::Code::openFailed, connection.lastError());
+            return failInSqlite();
         bool empty = true;
         bool hasMeta = false;
         while (tables->next()) {
@@ -160,14 +196,17 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
         }
         if (tables->failed()) {
             connection.noteError();
-            return fail(StoreError::Code::openFailed, connection.lastError());
+            return failInSqlite();
         }
         if (hasMeta) {
-            stored = metaValue(connection, QStringLiteral("model_version"));
-            uuid = metaValue(connection, QStringLiteral("store_uuid")).value_or(QString());
+            bool unreadable = false;
+            stored = metaValue(connection, QStringLiteral("model_version"), &unreadable);
+            uuid = metaValue(connection, QStringLiteral("store_uuid"), &unreadable).value_or(QString());
+            if (unreadable)
+                return failInSqlite();
         }
         if (!empty && (!stored || uuid.isEmpty()))
-            return fail(StoreError::Code::openFailed,
+            return fail(StoreError::Code::notAStore,
                         QStringLiteral("the file is a database of another program: ") + path);
     }
     StoreStatements statements(connection, *model);
@@ -177,14 +216,14 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
         bool numeric = false;
         storedVersion = stored->toInt(&numeric);
         if (!numeric)
-            return fail(StoreError::Code::openFailed, QStringLiteral("unreadable model version ") + *stored);
+            return fail(StoreError::Code::damaged, QStringLiteral("unreadable model version ") + *stored);
         if (storedVersion > version)
             return fail(StoreError::Code::newerModelVersion, QStringLiteral("store version ") + *stored +
                                                                  QStringLiteral(", model version ") +
                                                                  QString::number(version));
     }
     if (!connection.useWriteAheadLog())
-        return fail(StoreError::Code::openFailed, connection.lastError());
+        return failInSqlite();
 
     if (!stored) {
         uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -196,9 +235,10 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
             setMetaValue(connection, QStringLiteral("model_version"), QString::number(version)) &&
             statements.commit();
         if (!created) {
+            const StoreError::Code code = openFailure(connection, path);
             const QString message = connection.lastError();
             statements.rollback();
-            return fail(StoreError::Code::openFailed, message);
+            return fail(code, message);
         }
     } else if (storedVersion < version) {
         if (!connection.copyTo(path + QStringLiteral(".v") + *stored + QStringLiteral(".bak")))
@@ -230,7 +270,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString& path, std::shared_
     for (size_t t = 0; t < tables.size(); ++t) {
         const std::optional<qint64> maxKey = statements.maxKey(int(t));
         if (!maxKey)
-            return fail(StoreError::Code::openFailed, connection.lastError());
+            return failInSqlite();
         store->d->nextKeys[t] = *maxKey + 1;
         statements.refreshStatistics(int(t), false);
     }

@@ -74,6 +74,7 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
         m_cache = std::move(other.m_cache);
         m_cacheKeys = std::move(other.m_cacheKeys);
         m_lastError = std::move(other.m_lastError);
+        m_lastErrorCode = other.m_lastErrorCode;
     }
     return *this;
 }
@@ -85,6 +86,7 @@ bool SqliteConnection::open(const QString& path, bool create) {
         flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         m_lastError = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("cannot open ") + path;
+        m_lastErrorCode = m_db ? sqlite3_errcode(m_db) & 0xff : SQLITE_CANTOPEN;
         sqlite3_close(m_db);
         m_db = nullptr;
         return false;
@@ -120,8 +122,10 @@ void SqliteConnection::close() {
 
 bool SqliteConnection::execute(const QString& sql) {
     char* message = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+    if (const int result = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+        result != SQLITE_OK) {
         m_lastError = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+        m_lastErrorCode = result & 0xff;
         sqlite3_free(message);
         return false;
     }
@@ -181,4 +185,5 @@ void SqliteConnection::giveBack(sqlite3_stmt* statement) {
 
 void SqliteConnection::noteError() {
     m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_lastErrorCode = sqlite3_errcode(m_db) & 0xff;
 }

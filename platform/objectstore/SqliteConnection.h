@@ -61,6 +61,8 @@ public:
     bool copyTo(const QString& destination);
 
     QString lastError() const { return m_lastError; }
+    // The SQLite result code of the last error (SQLITE_CANTOPEN, SQLITE_CORRUPT, ...).
+    int lastErrorCode() const { return m_lastErrorCode; }
     void noteError();
 
 private:
@@ -74,4 +76,5 @@ private:
     QHash<QString, CachedStatement> m_cache;
     QHash<sqlite3_stmt*, QString> m_cacheKeys;
     QString m_lastError;
+    int m_lastErrorCode = 0;
 };

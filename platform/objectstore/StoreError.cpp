@@ -18,6 +18,18 @@ QString StoreError::description() const {
     case Code::openFailed:
         name = QStringLiteral("store cannot be opened");
         break;
+    case Code::readOnlyFile:
+        name = QStringLiteral("store file is read-only");
+        break;
+    case Code::readOnlyFolder:
+        name = QStringLiteral("store folder is read-only");
+        break;
+    case Code::notAStore:
+        name = QStringLiteral("file is no store");
+        break;
+    case Code::damaged:
+        name = QStringLiteral("store file is damaged");
+        break;
     case Code::newerModelVersion:
         name = QStringLiteral("store of a newer model version");
         break;

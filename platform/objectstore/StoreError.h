@@ -25,7 +25,8 @@ struct StoreError {
         multipleValidationErrors,
         // The transaction of a save could not be written; nothing of it reached the file.
         incompleteSave,
-        // The file could not be opened or its tables could not be made.
+        // The file could not be opened or its tables could not be made, for a reason other
+        // than the read-only, foreign and damaged files below.
         openFailed,
         // The file was written by a newer model than the one at hand.
         newerModelVersion,
@@ -35,11 +36,21 @@ struct StoreError {
         fetchFailed,
         // A copy of the store could not be made.
         copyFailed,
+        // The file can only be read.
+        readOnlyFile,
+        // The folder cannot be written: the file, or the write-ahead log beside it, cannot be made.
+        readOnlyFolder,
+        // The file is a database of another program.
+        notAStore,
+        // The file is damaged, or no database at all.
+        damaged,
     };
 
     Code code = Code::none;
     QString message;
     QList<ValidationFailure> failures;
+    // The store file that could not be opened or upgraded; empty for the errors of a store in use.
+    QString path;
 
     bool isError() const { return code != Code::none; }
     QString description() const;

@@ -1,5 +1,6 @@
 #include "VellumWidgets/FormPopoverPanel.h"
 
+#include "PlinthWidgets/WindowCompositing.h"
 #include "support/TestSupport.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormContainerViewController.h"
@@ -58,6 +59,24 @@ struct Screen {
     QPushButton* button = nullptr;
 };
 
+// What the desktop says about compositing, for the life of the guard.
+struct CompositingGuard {
+    explicit CompositingGuard(bool active) { WindowCompositing::setActiveForTesting(active); }
+    ~CompositingGuard() { WindowCompositing::setActiveForTesting(std::nullopt); }
+};
+
+// Drags the panel off its anchor, as the user does with the mouse.
+void dragOff(FormPopoverPanel* panel) {
+    const QPointF grab(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, grab, panel->mapToGlobal(grab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &press);
+    const QPointF dragged(60, 60);
+    QMouseEvent drag(QEvent::MouseMove, dragged, panel->mapToGlobal(dragged), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(panel, &drag);
+}
+
 } // namespace
 
 TEST(FormPopoverPanel, pointsItsArrowAtTheAnchorAndTakesTheFormsSize) {
@@ -109,14 +128,7 @@ TEST(FormPopoverPanel, aDraggedOffPanelBecomesAWindowThatAClickElsewhereCloses) 
     FormPopoverPanel* panel = screen.panel();
     ASSERT_TRUE(panel);
 
-    const QPointF grab(20, 20);
-    QMouseEvent press(QEvent::MouseButtonPress, grab, panel->mapToGlobal(grab), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(panel, &press);
-    const QPointF dragged(60, 60);
-    QMouseEvent drag(QEvent::MouseMove, dragged, panel->mapToGlobal(dragged), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(panel, &drag);
+    dragOff(panel);
     EXPECT_TRUE(panel->isDetached());
     EXPECT_EQ(panel->windowType(), Qt::Window);
     ASSERT_TRUE(screen.controller.activePopover());
@@ -176,4 +188,42 @@ TEST(FormPopoverPanel, staysOnTheScreenOfAMaximisedWindow) {
             EXPECT_EQ(tip.y(), anchor.center().y()) << c.sentence;
         screen.controller.closeActivePopover();
     }
+}
+
+TEST(FormPopoverPanel, withoutACompositorItIsOpaqueAndCutsItsOutlineWithAMask) {
+    {
+        CompositingGuard compositing(true);
+        Screen screen;
+        screen.open(std::make_shared<FilterForm>(), true);
+        FormPopoverPanel* panel = screen.panel();
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->isOpaque());
+        EXPECT_TRUE(panel->testAttribute(Qt::WA_TranslucentBackground));
+        EXPECT_TRUE(panel->mask().isEmpty()) << "the compositor shows the transparent corners";
+    }
+    CompositingGuard compositing(false);
+    Screen screen;
+    screen.open(std::make_shared<FilterForm>(), true);
+    FormPopoverPanel* panel = screen.panel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isOpaque());
+    EXPECT_FALSE(panel->testAttribute(Qt::WA_TranslucentBackground));
+
+    // Below its button: the arrow on top, the rounded body under it.
+    const QRegion mask = panel->mask();
+    const QPoint tip = panel->mapFromGlobal(panel->arrowTip().toPoint());
+    const int below = FormPopoverPanel::arrowSize / 2 + 1;
+    const QRect all = panel->rect();
+    EXPECT_TRUE(mask.contains(all.center()));
+    EXPECT_TRUE(mask.contains(QPoint(tip.x(), tip.y() + below))) << "the arrow";
+    EXPECT_FALSE(mask.contains(QPoint(tip.x() - FormPopoverPanel::arrowSize - 2, tip.y() + below)))
+        << "beside the arrow";
+    for (const QPoint corner : {all.topLeft() + QPoint(0, FormPopoverPanel::arrowSize + 1), all.topRight(),
+                                all.bottomLeft(), all.bottomRight()})
+        EXPECT_FALSE(mask.contains(corner)) << "a rounded corner at " << corner.x() << "," << corner.y();
+
+    // A window of its own shows whole.
+    dragOff(panel);
+    ASSERT_TRUE(panel->isDetached());
+    EXPECT_TRUE(panel->mask().isEmpty());
 }

@@ -14,6 +14,7 @@
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <set>
 
@@ -39,6 +40,30 @@ std::optional<QRect> mainWindow(const XServer& server, const QString& screen) {
     return std::nullopt;
 }
 
+// The folders of the program's environment, the runtime one private as the session's is.
+bool makeFolders(const QTemporaryDir& home) {
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        if (!QDir().mkpath(home.filePath(QString::fromLatin1(name))))
+            return false;
+    return QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The number the query's first column answers on the database at `path`; -1 on an error.
+qint64 countIn(const QString& path, const char* query) {
+    sqlite3* db = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
 QDBusMessage call(const QString& method, const QVariantList& arguments = {}) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(kBusName, QStringLiteral("/example/velt/Velt3"),
@@ -53,10 +78,7 @@ TEST(Velt3SmokeTest, startsShowsItsWindowTakesURLsFromLaterStartsAndQuitsThrough
     XServer server;
     ASSERT_TRUE(server.isRunning()) << "Xvfb is one of the packages the tests need";
     QTemporaryDir home;
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-        ASSERT_TRUE(QDir().mkpath(home.filePath(QString::fromLatin1(name))));
-    QFile::setPermissions(home.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(makeFolders(home));
     QProcess program;
     program.setProcessEnvironment(programEnvironment(server, home));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -107,4 +129,43 @@ TEST(Velt3SmokeTest, startsShowsItsWindowTakesURLsFromLaterStartsAndQuitsThrough
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST(Velt3SmokeTest, quittingLeavesEverySaveInTheDataFileAlone) {
+    struct Case {
+        const char* sentence;
+        std::function<void(QProcess& program)> quit;
+    };
+    const Case cases[] = {
+        {"the quit command", [](QProcess&) { call(QStringLiteral("Quit")); }},
+        {"the end of the session (SIGTERM)", [](QProcess& program) { program.terminate(); }},
+    };
+    XServer server;
+    ASSERT_TRUE(server.isRunning()) << "Xvfb is one of the packages the tests need";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        QTemporaryDir home;
+        ASSERT_TRUE(makeFolders(home));
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(server, home));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(VELT3_EXECUTABLE), {});
+        ASSERT_TRUE(program.waitForStarted());
+        // Shown once the start-up has stored the synced preferences.
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return mainWindow(server, QStringLiteral("Projects")).has_value(); }, 20000));
+
+        c.quit(program);
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+
+        // A user who copies the data file without the files beside it copies the data.
+        const QString data = home.filePath(QStringLiteral("XDG_DATA_HOME/Velt3/Velt3.data"));
+        const QString copy = home.filePath(QStringLiteral("copy/Velt3.data"));
+        ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("copy"))));
+        ASSERT_TRUE(QFile::copy(data, copy));
+        EXPECT_EQ(countIn(copy, "SELECT count(*) FROM meta WHERE key = 'store_uuid'"), 1);
+        EXPECT_EQ(countIn(copy, "SELECT count(*) FROM preferences"), 1);
+    }
 }

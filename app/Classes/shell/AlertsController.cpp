@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AlertsController.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/shell/StoreErrorMessage.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/tracking/TimeTracker.h"
@@ -50,7 +51,7 @@ void AlertsController::databaseError(const QVariant& error) {
         return;
     QPointer<AlertsController> self(this);
     showAlert(localized(QStringLiteral("DatabaseError")), QStringLiteral("WarningIcon"),
-              error.value<StoreError>().description(), localized(QStringLiteral("okButtonTitle")),
+              StoreErrorMessage::text(error.value<StoreError>()), localized(QStringLiteral("okButtonTitle")),
               std::nullopt, [self](bool) {
                   // The store cannot be used: the program ends, and says so to whoever started it.
                   if (self)

@@ -28,7 +28,7 @@ AppDelegate* g_current = nullptr;
 
 } // namespace
 
-AppDelegate::AppDelegate(World* world)
+AppDelegate::AppDelegate(World& world)
     : m_world(world), m_window(std::make_unique<MainWindow>()),
       m_interAppCommBridge(std::make_unique<InterAppCommBridge>()), m_lastSyncDate(Clock::now()) {
     g_current = this;
@@ -59,10 +59,6 @@ AppDelegate::~AppDelegate() {
 
 AppDelegate* AppDelegate::current() {
     return g_current;
-}
-
-World& AppDelegate::world() const {
-    return m_world ? *m_world : World::shared();
 }
 
 QString AppDelegate::loginLaunchArgument() {

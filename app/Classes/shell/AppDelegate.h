@@ -35,15 +35,15 @@ class World;
 // thread only.
 class AppDelegate : public QObject, public ScreenViewControllerSubtitleDelegate, public MainWindowDelegate {
 public:
-    // `world` is the environment to use; without one the program's shared one, made on first use.
-    explicit AppDelegate(World* world = nullptr);
+    // `world` is the program's environment; it outlives the delegate.
+    explicit AppDelegate(World& world);
     ~AppDelegate() override;
 
     // The application's delegate while one exists.
     static AppDelegate* current();
 
     MainWindow* window() const { return m_window.get(); }
-    World& world() const;
+    World& world() const { return m_world; }
 
     // The argument with which the desktop's autostart entry starts the program at login.
     static QString loginLaunchArgument();
@@ -164,7 +164,7 @@ private:
     void replyToApplicationShouldTerminate(int round, bool terminate);
     void showConsentPrompt();
 
-    World* m_world;
+    World& m_world;
     std::unique_ptr<MainWindow> m_window;
     // The identifiers of the other programs, the group suite and the notifications to them.
     std::unique_ptr<InterAppCommBridge> m_interAppCommBridge;

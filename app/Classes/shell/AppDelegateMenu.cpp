@@ -141,6 +141,10 @@ void AppDelegate::setupMainMenu() {
             QAction* action = menu->addAction(localized(QLatin1String(entry.title)));
             action->setData(static_cast<int>(entry.item));
             action->setShortcut(entry.shortcut);
+            // The application's commands answer in every window of the program; a screen's
+            // own ones (undo to find) only where that screen shows, in the main window.
+            if (!isScreenCommand(entry.item))
+                action->setShortcutContext(Qt::ApplicationShortcut);
             action->setCheckable(entry.item == MainMenuItem::showRevenue);
             m_menuItems.insert(static_cast<int>(entry.item), action);
             // Validated when chosen: a shortcut reaches an item whose menu never opened.
@@ -170,13 +174,16 @@ void AppDelegate::setupMainMenu() {
         if (QLatin1String(definition.title) == QLatin1String("MainMenuFile")) {
             menu->addSeparator();
             QAction* quit = menu->addAction(localized(QStringLiteral("MainMenuQuit")));
-            quit->setShortcut(QKeySequence::Quit);
+            // Ctrl+Q on every Linux desktop, whatever key scheme the platform theme reports.
+            quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+            quit->setShortcutContext(Qt::ApplicationShortcut);
             connect(quit, &QAction::triggered, this, [this] { applicationShouldTerminate(); });
         }
     }
     QMenu* help = bar->addMenu(localized(QStringLiteral("MainMenuHelp")));
     QAction* helpItem = help->addAction(localized(QStringLiteral("MainMenuHelpItem")));
     helpItem->setShortcut(QKeySequence::HelpContents);
+    helpItem->setShortcutContext(Qt::ApplicationShortcut);
     connect(helpItem, &QAction::triggered, this, [this] { showHelp(); });
 }
 

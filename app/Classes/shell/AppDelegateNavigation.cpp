@@ -9,6 +9,7 @@
 #include "app/Classes/shell/PlaceholderWindow.h"
 #include "app/Classes/shell/SegmentedControl.h"
 #include "app/Classes/shell/SidebarViewController.h"
+#include "app/Classes/shell/WindowCentring.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/APIClient.h"
 
@@ -302,6 +303,7 @@ void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title, co
     }
     // The import, export and preferences screens come in these windows once they exist.
     window = new PlaceholderWindow(title, caption);
+    WindowCentring::centre(window);
     window->makeKeyAndOrderFront();
     if (screen == MainScreen::preferences) {
         QPointer<AppDelegate> self(this);

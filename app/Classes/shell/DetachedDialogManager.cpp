@@ -245,19 +245,18 @@ void DetachedDialogManager::showPopoverForController(std::shared_ptr<FormViewCon
                                                   localized(QStringLiteral("AppTitle")), false, true, false);
     window->setFloating(true);
     m_detachedWindows.push_back({window, notesRecord});
-    window->show(useFrameAutoSave, m_model.localPreferences().defaults());
+    // A second dialog opens a little lower right, behind the first.
+    const QList<DetachedWindow*> windows = detachedWindows();
+    const bool cascaded = windows.size() >= 2;
+    window->show(useFrameAutoSave, m_model.localPreferences().defaults(),
+                 cascaded ? QPoint(kCascadeOffset, kCascadeOffset) : QPoint());
     QPointer<DetachedDialogManager> self(this);
     window->closeButtonClicked = [self, window] {
         if (self)
             self->windowCloseButtonClicked(window);
     };
-
-    const QList<DetachedWindow*> windows = detachedWindows();
-    if (windows.size() >= 2) {
-        // A second dialog opens a little lower right, behind the first.
-        window->move(window->pos() + QPoint(kCascadeOffset, kCascadeOffset));
+    if (cascaded)
         windows.first()->makeKeyAndOrderFront();
-    }
 }
 
 void DetachedDialogManager::formClosed(EventProtocol* sender, const QVariant&) {

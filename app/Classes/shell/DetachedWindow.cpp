@@ -1,15 +1,14 @@
 #include "app/Classes/shell/DetachedWindow.h"
 
 #include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/shell/WindowCentring.h"
 
 #include "platform/defaults/UserDefaults.h"
 #include "PlinthWidgets/FlippedEffectView.h"
 #include "Vellum/FormContainerViewController.h"
 
 #include <QtGui/QCloseEvent>
-#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 
 #include <typeinfo>
 
@@ -62,7 +61,7 @@ void DetachedWindow::setFloating(bool floating) {
         QWidget::show();
 }
 
-void DetachedWindow::show(bool restoreFrame, const UserDefaults& frames) {
+void DetachedWindow::show(bool restoreFrame, const UserDefaults& frames, QPoint offset) {
     if (isVisible())
         m_content->viewDidAppear();
     if (restoreFrame) {
@@ -72,14 +71,14 @@ void DetachedWindow::show(bool restoreFrame, const UserDefaults& frames) {
         m_frames = std::make_unique<UserDefaults>(frames);
         const QVariant stored = m_frames->object(m_frameKey);
         // A place no screen shows any more (a screen was removed) counts as none.
-        if (stored.typeId() == QMetaType::QPoint && QGuiApplication::screenAt(stored.toPoint()))
-            move(stored.toPoint());
-        else {
+        if (stored.typeId() == QMetaType::QPoint && QGuiApplication::screenAt(stored.toPoint())) {
+            move(stored.toPoint() + offset);
+        } else {
             m_frames->remove(m_frameKey);
-            centre();
+            WindowCentring::centre(this, offset);
         }
     } else {
-        centre();
+        WindowCentring::centre(this, offset);
     }
     makeKeyAndOrderFront();
 }
@@ -88,17 +87,6 @@ void DetachedWindow::makeKeyAndOrderFront() {
     QWidget::show();
     raise();
     activateWindow();
-}
-
-void DetachedWindow::centre() {
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = geometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }
 
 void DetachedWindow::closeWindow() {

@@ -24,9 +24,11 @@ public:
     // In front of the other programs' windows.
     void setFloating(bool floating);
     // In front and with the keyboard. With `restoreFrame` it stands where the last window of
-    // its content's kind stood (kept in `frames`), or centred the first time; otherwise
-    // centred. A window already on screen only tells its content that it appeared.
-    void show(bool restoreFrame, const UserDefaults& frames);
+    // its content's kind stood (kept in `frames`), or centred on the main window's screen the
+    // first time; otherwise centred there. `offset` moves it from that place (a dialog
+    // cascaded behind another). A window already on screen only tells its content that it
+    // appeared.
+    void show(bool restoreFrame, const UserDefaults& frames, QPoint offset = QPoint());
     void makeKeyAndOrderFront();
     // Closes it for good, without asking `closeButtonClicked`.
     void closeWindow();
@@ -42,7 +44,6 @@ protected:
 private:
     DetachedWindow(std::shared_ptr<ViewController> content, bool resizable);
     void followContentSize();
-    void centre();
 
     std::shared_ptr<ViewController> m_content;
     QWidget* m_contentView = nullptr;

@@ -186,12 +186,6 @@ std::unique_ptr<AlertsController> World::Builder::makeAlertsController(DataModel
     return std::make_unique<AlertsController>(model, apiClient, timeTracker, calendarSync, teamSession);
 }
 
-World& World::shared() {
-    // Made once and never destroyed: it lives until the process ends.
-    static World* const world = new World(std::make_unique<Builder>());
-    return *world;
-}
-
 World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_teamSession = m_builder->makeTeamSession();
     m_teamSession->load();

@@ -35,8 +35,9 @@ class TimeTracker;
 class UserActivityMonitor;
 
 // The program's environment: makes every long-lived model and controller once, in one
-// fixed order, and holds them until the process ends; loads the store on demand and then
-// runs the start-up that needs it. Used on the main thread.
+// fixed order, and holds them as long as it lives; loads the store on demand and then runs
+// the start-up that needs it. Destroying it closes the store, which moves every save from
+// the write-ahead log into the data file. Used on the main thread.
 class World : public QObject {
 public:
     // Makes each object from the ones made before it. The program's own builder makes the
@@ -100,9 +101,6 @@ public:
         std::unique_ptr<AlertPresenter> m_alerts;
         std::unique_ptr<ApplicationControl> m_application;
     };
-
-    // The one environment of the program, made with the program's own builder on first use.
-    static World& shared();
 
     explicit World(std::unique_ptr<Builder> builder);
     ~World() override;

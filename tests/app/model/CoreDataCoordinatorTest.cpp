@@ -112,7 +112,7 @@ TEST_F(CoreDataCoordinatorTest, AStoreThatCannotBeOpenedFiresDatabaseErrorInstea
     broken.setupCoreDataStack([&] { loaded = true; });
     EXPECT_FALSE(loaded);
     ASSERT_EQ(errors.errors.size(), 1);
-    EXPECT_EQ(errors.errors.first().code, StoreError::Code::openFailed);
+    EXPECT_EQ(errors.errors.first().code, StoreError::Code::damaged);
     EXPECT_EQ(broken.viewContext(), nullptr);
 }
 

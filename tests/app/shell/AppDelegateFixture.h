@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeWorld();
-        delegate = std::make_unique<AppDelegate>(world.get());
+        delegate = std::make_unique<AppDelegate>(*world);
         delegate->setScreenMaker([this](MainScreen kind) {
             auto screen = std::make_shared<FakeScreen>(kind);
             screens[kind] = screen.get();

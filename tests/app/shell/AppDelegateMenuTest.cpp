@@ -2,6 +2,10 @@
 
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shell/DetachedDialogManager.h"
+#include "app/Classes/shell/DetachedWindow.h"
+
+#include <QtTest/QTest>
 
 namespace {
 
@@ -74,7 +78,7 @@ TEST_F(AppDelegateMenuTest, theScreenInFrontAnswersForEveryOtherItem) {
     EXPECT_TRUE(projects->performed.isEmpty());
 
     // Without a screen that answers (the loading screen), everything but the team is enabled.
-    AppDelegate loading(world.get());
+    AppDelegate loading(*world);
     EXPECT_TRUE(loading.validateMenuItem(loading.menuItem(MainMenuItem::newSubtask)));
     EXPECT_TRUE(loading.validateMenuItem(loading.menuItem(MainMenuItem::paste)));
     EXPECT_FALSE(loading.validateMenuItem(loading.menuItem(MainMenuItem::team)));
@@ -132,4 +136,46 @@ TEST_F(AppDelegateMenuTest, aCommandBringsAHiddenWindowBack) {
     item(MainMenuItem::statistics)->trigger();
     EXPECT_TRUE(delegate->window()->isVisible());
     EXPECT_EQ(delegate->currentScreen(), MainScreen::statistics);
+}
+
+TEST_F(AppDelegateMenuTest, theApplicationsShortcutsWorkInEveryWindowOfTheProgram) {
+    struct Case {
+        const char* sentence;
+        std::function<QWidget*()> open;
+    };
+    DetachedDialogManager& dialogs = world->detachedDialogManager();
+    const Case cases[] = {
+        {"the import window",
+         [&] {
+             delegate->showScreen(MainScreen::importData);
+             return delegate->detachedWindow(MainScreen::importData);
+         }},
+        {"a dialog over other programs",
+         [&]() -> QWidget* {
+             dialogs.openTimeEntryDialog();
+             return dialogs.detachedWindows().value(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        replies.clear();
+        delegate->showScreen(MainScreen::projects);
+        QWidget* window = c.open();
+        ASSERT_TRUE(window);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        QTest::keyClick(window, Qt::Key_3, Qt::ControlModifier);
+        EXPECT_EQ(delegate->currentScreen(), MainScreen::statistics);
+        // A screen's own command acts only where the screen shows: the copy is the window's own.
+        ASSERT_TRUE(screens[MainScreen::statistics]);
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(screens[MainScreen::statistics]->performed.isEmpty());
+
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !replies.isEmpty(); }));
+        EXPECT_EQ(replies, QList<bool>{true}) << "the quit";
+        dialogs.closeAllDetachedWindows();
+        window->close();
+    }
 }

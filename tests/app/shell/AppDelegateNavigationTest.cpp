@@ -162,7 +162,7 @@ TEST_F(AppDelegateNavigationTest, theLoadingScreenAndUnknownTagsLeaveTheCurrentS
 }
 
 TEST_F(AppDelegateNavigationTest, theProgramsOwnScreensAreEmptyOnesOfTheirName) {
-    AppDelegate program(world.get());
+    AppDelegate program(*world);
     program.applicationWillFinishLaunching();
     program.initializeModels();
     ASSERT_TRUE(program.hasCompletedStartUp());

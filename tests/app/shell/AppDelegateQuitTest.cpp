@@ -103,7 +103,7 @@ TEST_F(AppDelegateQuitTest, aLastSyncThatHangsIsCutShortByTheFallback) {
     EXPECT_EQ(replies, QList<bool>{true}) << "the first answer decides";
 
     // The 10 s of the program's own fallback.
-    AppDelegate other(world.get());
+    AppDelegate other(*world);
     other.setLastSyncForTesting([](std::function<void()>) {});
     other.setTerminationHandlerForTesting([](bool) {});
     other.applicationShouldTerminate();

@@ -115,7 +115,7 @@ TEST_F(WorldSyncTest, aProjectMadeOnOneMachineReachesTheOtherThroughTheProgramsO
 TEST_F(WorldSyncTest, quittingSavesAndSendsTheLastChangeBeforeTheProgramEnds) {
     turnOnCloudSync(defaults());
     makeWorld();
-    delegate = std::make_unique<AppDelegate>(world.get());
+    delegate = std::make_unique<AppDelegate>(*world);
     QList<bool> replies;
     delegate->setTerminationHandlerForTesting([&](bool terminate) { replies << terminate; });
     delegate->applicationWillFinishLaunching();

@@ -66,4 +66,18 @@ TEST_F(LockedKeychainStoreTest, callsFromSeveralThreadsAtOnceEachGetTheirOwnAnsw
     EXPECT_EQ(matches, 20);
 }
 
+// The keychain keeps its session with the service for the life of the process: the keyrings
+// of the tests of one program, one after another, must each serve it and start empty.
+TEST(TestKeyringTest, keyringsOneAfterAnotherInOneProgramEachServeTheKeychainAndStartEmpty) {
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        TestKeyring keyring;
+        ASSERT_EQ(keyring.failure().toStdString(), "");
+        LockedKeychainStore store(QStringLiteral("example.velt.Velt3."));
+        EXPECT_EQ(store.getData(QStringLiteral("Team")), std::nullopt) << "left by the keyring before";
+        ASSERT_TRUE(store.set(QByteArray("secret"), QStringLiteral("Team")));
+        EXPECT_EQ(store.getData(QStringLiteral("Team")), QByteArray("secret"));
+    }
+}
+
 } // namespace

@@ -127,7 +127,8 @@ TEST(ObjectStoreTest, AFileThatIsNoStoreIsReportedNotOpened) {
     file.close();
     StoreError error;
     EXPECT_FALSE(ObjectStore::open(path, makeModel(), &error));
-    EXPECT_EQ(error.code, StoreError::Code::openFailed);
+    EXPECT_EQ(error.code, StoreError::Code::damaged);
+    EXPECT_EQ(error.path, path);
 }
 
 TEST(ObjectStoreTest, AnUpgradeStepReadsEveryColumnInItsStoredKind) {
@@ -166,7 +167,7 @@ TEST(ObjectStoreTest, AFileItMustNotOpenIsRefusedBeforeAnythingInItChanges) {
              return run(path, {QStringLiteral("CREATE TABLE people (name TEXT)"),
                                QStringLiteral("INSERT INTO people VALUES ('Ann')")});
          },
-         StoreError::Code::openFailed},
+         StoreError::Code::notAStore},
         {"a store of a newer model",
          [](const QString& path) {
              if (!ObjectStore::open(path, makeModel(2)))
@@ -187,6 +188,7 @@ TEST(ObjectStoreTest, AFileItMustNotOpenIsRefusedBeforeAnythingInItChanges) {
         EXPECT_FALSE(ObjectStore::open(path, makeModel(1), &error));
         EXPECT_EQ(error.code, testCase.code);
         EXPECT_FALSE(error.message.isEmpty());
+        EXPECT_EQ(error.path, path);
         EXPECT_EQ(contents(path), before);
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
     }
@@ -216,7 +218,7 @@ TEST(ObjectStoreTest, AReadOnlyFileIsAnErrorAtOpen) {
             _exit(3);
         StoreError error;
         const bool opened = ObjectStore::open(path, makeModel(), &error) != nullptr;
-        _exit(opened ? 1 : (error.code == StoreError::Code::openFailed && !error.message.isEmpty() ? 0 : 2));
+        _exit(opened ? 1 : (error.code == StoreError::Code::readOnlyFile && error.path == path ? 0 : 2));
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
