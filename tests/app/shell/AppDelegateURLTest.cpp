@@ -9,8 +9,8 @@
 
 #include "Plinth/Localization.h"
 
-#include "../team/TestKeyring.h"
-#include "../team/TestTeamServer.h"
+#include "team/TestKeyring.h"
+#include "team/TestTeamServer.h"
 
 #include <QtCore/QUrlQuery>
 

@@ -11,8 +11,8 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
-#include "../team/TestKeyring.h"
 #include "clouddb/TestCloudServer.h"
+#include "team/TestKeyring.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>

@@ -3,7 +3,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 
-#include "../team/TestKeyring.h"
+#include "team/TestKeyring.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

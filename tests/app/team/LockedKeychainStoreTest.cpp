@@ -1,6 +1,6 @@
 #include "app/Classes/team/LockedKeychainStore.h"
 
-#include "TestKeyring.h"
+#include "team/TestKeyring.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QThread>

@@ -7,9 +7,9 @@
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/OAuth2Handler.h"
 
-#include "TestKeyring.h"
+#include "team/TestKeyring.h"
+#include "team/TestTeamServer.h"
 #include "TestSupport.h"
-#include "TestTeamServer.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "../low/LowFixture.h"
+#include "app/Classes/high/High.h"
