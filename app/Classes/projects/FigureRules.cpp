@@ -21,12 +21,11 @@ DataFilter withCompletedRule(const DataFilter& filter, const LocalPreferences& p
     return copy;
 }
 
-DataFilter itemFilter(const AData* object, const DataFilter& filter, const LocalPreferences& preferences) {
-    const DataFilter copy = withCompletedRule(filter, preferences);
+DataFilter itemFilter(const AData* object, const DataFilter& filter) {
     if (!object->isRecurring())
-        return copy;
-    const DataFilter period = object->recurrenceFilter(copy);
-    return period.dateRange ? period : copy;
+        return filter;
+    const DataFilter period = object->recurrenceFilter(filter);
+    return period.dateRange ? period : filter;
 }
 
 bool usesMemberScope(const AData* object, const DataFilter& filter) {

@@ -13,9 +13,9 @@ namespace FigureRules {
 
 // Completed tasks count unless the filter or the per-device setting leaves them out.
 DataFilter withCompletedRule(const DataFilter& filter, const LocalPreferences& preferences);
-// The completed-tasks rule, then the object's current recurrence period; a filter's own
-// range stays for an object that does not recur.
-DataFilter itemFilter(const AData* object, const DataFilter& filter, const LocalPreferences& preferences);
+// The object's current recurrence period in place of the range; a filter's own range stays
+// for an object that does not recur. Taken after the completed-tasks rule.
+DataFilter itemFilter(const AData* object, const DataFilter& filter);
 // A team object seen by a signed-in member in the member view, or by one who is no
 // administrator, shows the user's own share.
 bool usesMemberScope(const AData* object, const DataFilter& filter);

@@ -84,13 +84,15 @@ SelectionSum::Result SelectionSum::compute(const QList<OutlineRow>& rows,
     tasks.remove(parentsOfTasks);
     projects.remove(projectsOfTasks);
 
+    // The settings are read once for the whole sum.
+    const DataFilter counted = withCompletedRule(filter, m_preferences);
     using Figure = double (ATask::*)(const DataFilter&);
     const auto total = [&](Figure figure) {
         double sum = 0;
         for (ATask* task : tasks.list())
-            sum += (task->*figure)(itemFilter(task, filter, m_preferences));
+            sum += (task->*figure)(itemFilter(task, counted));
         for (Project* project : projects.list()) {
-            const DataFilter own = itemFilter(project, filter, m_preferences);
+            const DataFilter own = itemFilter(project, counted);
             for (ATask* task : project->sortedTasks(own))
                 sum += (task->*figure)(own);
         }
