@@ -1,6 +1,7 @@
 // The projects screen's headless work on a store of 200,000 records under 2,000 tasks: the
 // outline built on a freshly opened store and again in the running program, the outline
-// after a change of the search text, and the sum of a selection of every row.
+// after a change of the search text, and the sum of a selection of every row, with the
+// tasks' totals loaded and before.
 
 #include "LargeStore.h"
 
@@ -84,7 +85,9 @@ void BM_SelectionSumOfEveryRow(benchmark::State& state) {
     for (qsizetype row = 0; row < rows.size(); ++row)
         selected.append(row);
     const SelectionSum sum(model->localPreferences());
-    QString title;
+    // The rows were shown with their figures before the user selected them, so the tasks'
+    // totals are loaded; the first sum, which loads them, is measured on its own below.
+    QString title = sum.compute(rows, selected, activeProjects()).title;
     for (auto _ : state)
         title = sum.compute(rows, selected, activeProjects()).title;
     benchmark::DoNotOptimize(title);
@@ -92,6 +95,31 @@ void BM_SelectionSumOfEveryRow(benchmark::State& state) {
     ModelEnvironment::setFormatter(nullptr);
 }
 BENCHMARK(BM_SelectionSumOfEveryRow)->Unit(benchmark::kMillisecond);
+
+// The same sum on rows whose tasks have not loaded their totals yet.
+void BM_SelectionSumOfEveryRow_Cold(benchmark::State& state) {
+    WorldFormatter formatter;
+    ModelEnvironment::setFormatter(&formatter);
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = LargeStore::openModel(g_large->path());
+        const QList<OutlineRow> outlineRows = outline(*model, activeProjects());
+        QList<qsizetype> selected;
+        for (qsizetype row = 0; row < outlineRows.size(); ++row)
+            selected.append(row);
+        rows = size_t(outlineRows.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            SelectionSum(model->localPreferences()).compute(outlineRows, selected, activeProjects()));
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+    ModelEnvironment::setFormatter(nullptr);
+}
+BENCHMARK(BM_SelectionSumOfEveryRow_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
