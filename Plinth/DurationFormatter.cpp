@@ -16,6 +16,11 @@ QString hourUnit() {
     return localizedFrom(QStringLiteral("FormatterHourShort"), Bundle::plinth());
 }
 
+// A day length of 0 (or one that is no number) would divide by zero: hours stand in.
+bool inWorkingDays(bool showWorkingDays, double workingDayLengthSeconds) {
+    return showWorkingDays && workingDayLengthSeconds > 0;
+}
+
 QString twoDigits(qint64 value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
@@ -50,7 +55,7 @@ QString DurationFormatter::hourMinuteString(double duration, bool showWorkingDay
                                             bool showSeconds) const {
     double rest = std::isfinite(duration) ? std::fabs(duration) : 0.0;
     qint64 days = 0;
-    if (showWorkingDays) {
+    if (inWorkingDays(showWorkingDays, m_workingDayLengthSeconds)) {
         days = qint64(std::floor(rest / m_workingDayLengthSeconds));
         rest -= double(days) * m_workingDayLengthSeconds;
     }
@@ -80,11 +85,12 @@ QString DurationFormatter::hourMinuteString(double duration, bool showWorkingDay
 
 QString DurationFormatter::decimalString(double duration, bool showWorkingDays, bool addUnitStrings,
                                          int maximumFractionDigits) const {
-    const double unit = showWorkingDays ? m_workingDayLengthSeconds : 3600.0;
+    const bool days = inWorkingDays(showWorkingDays, m_workingDayLengthSeconds);
+    const double unit = days ? m_workingDayLengthSeconds : 3600.0;
     m_percentageFormatter.setMaximumFractionDigits(maximumFractionDigits);
     QString text = m_percentageFormatter.string(duration / unit).value_or(QString());
     if (addUnitStrings)
-        text += QLatin1Char(' ') + (showWorkingDays ? workingDayUnit() : hourUnit());
+        text += QLatin1Char(' ') + (days ? workingDayUnit() : hourUnit());
     return text;
 }
 

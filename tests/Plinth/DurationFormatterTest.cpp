@@ -161,4 +161,16 @@ TEST(DurationFormatter, workingDayLengthScalesTheDayPart) {
     EXPECT_EQ(formatter.durationFrom(QStringLiteral("0.5d"), 2), 13500.0);
 }
 
+TEST(DurationFormatter, aWorkingDayOfNoLengthShowsHours) {
+    TestSupport::LocaleGuard locale(English);
+    DurationFormatter formatter;
+    for (const double length : {0.0, -3600.0, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(length);
+        formatter.configure(true, length, false);
+        EXPECT_EQ(formatter.stringFrom(100000, true), QStringLiteral("27:46"));
+        formatter.configure(true, length, true);
+        EXPECT_EQ(formatter.stringFrom(90000, true), QStringLiteral("25 h"));
+    }
+}
+
 } // namespace

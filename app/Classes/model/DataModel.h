@@ -118,6 +118,14 @@ public:
     // Live tasks and sub-tasks by sort index; fixed-rate ones drop out of a due window.
     QList<ATask*> searchTasks(const TaskSearch& search);
 
+    // The projects outline as rows, top to bottom: categories, projects, tasks and sub-tasks
+    // below open parents. With `groupCompleted` an expand row stands where a parent's first
+    // completed child would, summing them; a parent that hides its completed children lists
+    // only that row. `showPlaceholders` adds the rows that explain an empty place;
+    // `topLevelOnly` keeps the projects without category and the categories.
+    QList<OutlineRow> outlineItems(const DataFilter& filter, bool topLevelOnly, bool showPlaceholders,
+                                   bool groupCompleted);
+
     // Moves the object of row `fromIndex` to the drop at row `toIndex`: at most its sort index
     // and one parent change, within one source and as the access rights allow. Siblings are
     // renumbered only where the move would give two of them one sort index. Not saved.
@@ -204,6 +212,9 @@ public:
                                                const std::optional<QString>& searchTerm = std::nullopt);
 
 private:
+    struct OutlineBuild;
+    // The projects, each followed by what is listed below it.
+    void appendOutlineProjects(const QList<Project*>& projects, OutlineBuild& build);
     // After deleting or duplicating outline objects: renumbers the outline, announces it
     // and saves after 5.0 s.
     void finishOutlineChange();

@@ -365,17 +365,9 @@ void FormTaskSelection::rebuildOutline() {
 
 QList<AData*> FormTaskSelection::topLevelRows() const {
     QList<AData*> rows;
-    for (Project* project : m_model.projects(m_filter, true))
-        rows.append(project);
-    // The archive lists every category that still has something to show.
-    DataFilter categoryFilter = m_filter;
-    const bool archive = m_filter.projectState == ProjectState::archive;
-    if (archive)
-        categoryFilter.projectState = ProjectState::all;
-    for (ProjectCategory* category : m_model.categories(categoryFilter)) {
-        if (archive && !category->completedDate() && category->sortedProjects(m_filter).isEmpty())
-            continue;
-        rows.append(category);
+    for (const OutlineRow& row : m_model.outlineItems(m_filter, true, false, false)) {
+        if (AData* const* object = std::get_if<AData*>(&row))
+            rows.append(*object);
     }
     return rows;
 }

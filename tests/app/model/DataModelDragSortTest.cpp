@@ -85,7 +85,7 @@ protected:
 TEST_F(DataModelDragSortTest, ADropMovesTheObjectNextToItsTargetOrUnderIt) {
     using Rows = std::function<QList<OutlineRow>(Outline&)>;
     using Pick = std::function<AData*(Outline&)>;
-    const ExpandCellData expand;
+    const ExpandCellData expand(nullptr);
     const EmptyCellData empty(EmptyCellData::CellType::noProjects);
     const struct {
         const char* sentence;
