@@ -36,15 +36,19 @@ public:
     void load() {
         if (!hasFile() || !isEmpty())
             return;
+        // A file under the earlier name moves, and a rejected one goes, on the next save.
+        bool rejected = false;
         if (!m_legacyPath.isEmpty())
-            read(m_legacyPath);
-        read(m_path);
+            rejected = !read(m_legacyPath) || QFileInfo::exists(m_legacyPath);
+        rejected = !read(m_path) || rejected;
+        m_changed = m_changed || rejected;
     }
 
     // Written to a hidden temporary file and renamed over the shard, so a crash leaves
-    // either the old or the new shard, never half of one.
+    // either the old or the new shard, never half of one. A shard that holds what its file
+    // held is left alone.
     void save() const {
-        if (!hasFile())
+        if (!hasFile() || !m_changed)
             return;
         FileURL::createDirectoryIfNeeded(QFileInfo(m_path).absolutePath());
         if (isEmpty()) {
@@ -76,6 +80,7 @@ public:
         if (hasFile())
             removeFiles();
         m_entries.clear();
+        m_changed = false;
     }
 
     QStringList keys(qsizetype limit) const {
@@ -102,23 +107,34 @@ public:
         const auto it = m_entries.find(key);
         return it == m_entries.end() ? std::nullopt : std::optional<QJsonValue>(it->second);
     }
-    void set(const QString& key, const QJsonValue& value) { m_entries[key] = value; }
-    void remove(const QString& key) { m_entries.erase(key); }
+    void set(const QString& key, const QJsonValue& value) {
+        auto [it, inserted] = m_entries.try_emplace(key, value);
+        if (!inserted && it->second == value)
+            return;
+        it->second = value;
+        m_changed = true;
+    }
+    void remove(const QString& key) {
+        if (m_entries.erase(key) > 0)
+            m_changed = true;
+    }
 
 private:
-    void read(const QString& path) {
+    // Answers false for a file whose contents were rejected; a missing one is no shard.
+    bool read(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return;
+            return true;
         const auto json = JSONHelper::parse(file.readAll());
         if (!json || !json->isObject())
-            return;
+            return false;
         const QJsonObject object = json->toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
             if (!m_isValueOfType(it.value()))
-                return;
+                return false;
         for (auto it = object.begin(); it != object.end(); ++it)
             m_entries[it.key()] = it.value();
+        return true;
     }
 
     void removeFiles() const {
@@ -131,6 +147,8 @@ private:
     QString m_legacyPath;
     PersistableListStorage::TypeCheck m_isValueOfType;
     std::map<QString, QJsonValue> m_entries;
+    // Differs from what the files hold.
+    bool m_changed = false;
 };
 
 bool isPlainFileName(const QString& name) {

@@ -27,6 +27,27 @@ struct DispatchQueue::State : std::enable_shared_from_this<DispatchQueue::State>
         workerPool().start([self = shared_from_this()] { self->drain(); });
     }
 
+    // Answers whether the caller now runs in the queue's place.
+    bool claimIfIdle() {
+        std::lock_guard lock(mutex);
+        if (draining)
+            return false;
+        draining = true;
+        return true;
+    }
+
+    // Blocks submitted while the caller ran go on to a worker.
+    void releaseClaim() {
+        {
+            std::lock_guard lock(mutex);
+            if (blocks.empty()) {
+                draining = false;
+                return;
+            }
+        }
+        workerPool().start([self = shared_from_this()] { self->drain(); });
+    }
+
     void drain() {
         for (;;) {
             std::function<void()> block;
@@ -59,6 +80,13 @@ void DispatchQueue::async(std::function<void()> block) {
 }
 
 void DispatchQueue::sync(const std::function<void()>& block) {
+    // An idle queue runs the block on the calling thread: the order and the exclusion are
+    // the same, without two thread hand-offs for every call.
+    if (m_state->claimIfIdle()) {
+        block();
+        m_state->releaseClaim();
+        return;
+    }
     std::promise<void> done;
     m_state->enqueue([&block, &done] {
         block();

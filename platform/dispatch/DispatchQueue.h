@@ -6,8 +6,9 @@
 #include <memory>
 
 // A serial queue: blocks run one at a time, in the order they were submitted, on a
-// borrowed worker thread. `sync` waits for its block and everything submitted before it;
-// it must not be called from a block of the same queue.
+// borrowed worker thread. `sync` waits for its block and everything submitted before it,
+// and runs the block on the calling thread when the queue is idle; it must not be called
+// from a block of the same queue.
 class DispatchQueue {
 public:
     explicit DispatchQueue(const QString& label);

@@ -249,6 +249,27 @@ TEST_F(PersistableListTest, aSaveReplacesShardsWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(shardContents(QStringLiteral("AB")).size(), 2);
 }
 
+// A sync run reads and saves thousands of keys spread over every shard: a save writes only
+// the shards whose contents changed, whatever was looked up or set to the value it had.
+TEST_F(PersistableListTest, aSaveWritesOnlyTheShardsThatChanged) {
+    const QByteArray handWritten = R"({ "axy": 1,  "bxy": 2 })";
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral("XY")), handWritten));
+    PersistableList<qint64> list(folder());
+    EXPECT_EQ(list.value(QStringLiteral("axy")), 1);
+    list.set(QStringLiteral("bxy"), 2);
+    list.set(QStringLiteral("c3"), 3);
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(TestSupport::readFile(shard(QStringLiteral("XY"))), handWritten);
+    EXPECT_EQ(filesOnDisk(), (QStringList{QStringLiteral("C3"), QStringLiteral("XY")}));
+
+    list.set(QStringLiteral("bxy"), 5);
+    list.saveToDisk();
+    settle(list);
+    EXPECT_EQ(shardContents(QStringLiteral("XY")),
+              (QJsonObject{{QStringLiteral("axy"), 1}, {QStringLiteral("bxy"), 5}}));
+}
+
 TEST_F(PersistableListTest, aSaveIssuedBeforeTheListIsReleasedReachesTheDisk) {
     {
         PersistableList<qint64> list(folder());

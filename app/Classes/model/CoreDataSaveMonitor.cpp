@@ -61,16 +61,22 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
         return uniqueID.toString();
     }
 
-    // The object of the entity (or one below it) with the identifier and this source.
-    ManagedObject* fetchObject(ObjectContext& context, const QString& entityName,
-                               const QString& uniqueID) const {
+    // The objects of the entity (or one below it) with these identifiers and this source, by
+    // identifier: one query for a whole batch of change keys.
+    QHash<QString, ManagedObject*> fetchObjects(ObjectContext& context, const QString& entityName,
+                                                const QStringList& uniqueIDs) const {
         using Op = Predicate::Operator;
-        const QList<ManagedObject*> found =
-            fetch(context, entityName,
-                  Predicate::compare(QStringLiteral("uniqueID"), Op::equal, uniqueID) &&
-                      Predicate::compare(QStringLiteral("source"), Op::equal, qint64(sourceType)),
-                  1);
-        return found.isEmpty() ? nullptr : found.first();
+        QHash<QString, ManagedObject*> objects;
+        for (ManagedObject* object :
+             fetch(context, entityName,
+                   Predicate::compare(QStringLiteral("uniqueID"), Op::in, uniqueIDs) &&
+                       Predicate::compare(QStringLiteral("source"), Op::equal, qint64(sourceType)),
+                   std::nullopt)) {
+            const QString uniqueID = object->value(QStringLiteral("uniqueID")).toString();
+            if (!objects.contains(uniqueID))
+                objects.insert(uniqueID, object);
+        }
+        return objects;
     }
 
     // Counts one object; answers whether it was counted.
@@ -218,6 +224,14 @@ CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(i
         // Held throughout, so that no change counted meanwhile is set back to 1.
         std::lock_guard lock(d->mutex);
         const auto entries = d->objectChangeStore.keyValues(limit);
+        QHash<QString, QStringList> uniqueIDsByEntity;
+        for (const auto& entry : entries) {
+            if (const auto parts = splitChangeKey(entry.first))
+                uniqueIDsByEntity[parts->first].append(parts->second);
+        }
+        QHash<QString, QHash<QString, ManagedObject*>> objectsByEntity;
+        for (auto it = uniqueIDsByEntity.cbegin(); it != uniqueIDsByEntity.cend(); ++it)
+            objectsByEntity.insert(it.key(), d->fetchObjects(*context, it.key(), it.value()));
         // Deletions first, then changes, each in store order; counters between -98 and 0
         // are neither.
         for (const bool deletions : {true, false}) {
@@ -227,7 +241,7 @@ CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(i
                     continue;
                 // A deleted object that exists again (re-created, or its deletion undone)
                 // goes to the peer as a change.
-                if (ManagedObject* object = d->fetchObject(*context, parts->first, parts->second)) {
+                if (ManagedObject* object = objectsByEntity.value(parts->first).value(parts->second)) {
                     pending.updates.append(dictionary(object));
                     d->objectChangeStore.set(key, changedValue);
                 } else if (deletions) {
