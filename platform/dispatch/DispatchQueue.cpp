@@ -83,8 +83,12 @@ void DispatchQueue::sync(const std::function<void()>& block) {
     // An idle queue runs the block on the calling thread: the order and the exclusion are
     // the same, without two thread hand-offs for every call.
     if (m_state->claimIfIdle()) {
+        // Released even when the block throws, so the queue never stays claimed.
+        struct Release {
+            State& state;
+            ~Release() { state.releaseClaim(); }
+        } release{*m_state};
         block();
-        m_state->releaseClaim();
         return;
     }
     std::promise<void> done;
