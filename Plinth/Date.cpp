@@ -42,6 +42,17 @@ QDateTime startOfMonthInYear(const DateCalendar& calendar, DateComponents c, int
     return calendar.startOfDay(c);
 }
 
+// The fields of the first instant of the instant's day: the day, month and year an instant
+// belongs to. They differ from its own only in the second pass of a late hour where the
+// clocks went back over midnight, which comes after the next day's start.
+DateComponents periodComponents(const DateCalendar& calendar, const QDateTime& date) {
+    return calendar.components(calendar.startOfDay(date));
+}
+
+int quarterOfMonth(int month) {
+    return (month - 1) / 3;
+}
+
 // A period ends one second before the next one starts: 23:59:59 on most days, but the
 // second pass of 23:59:59 where the clocks go back at midnight, so that every instant lies
 // in a period.
@@ -113,7 +124,7 @@ QDateTime midOfDay(const QDateTime& date) {
 
 QDateTime endOfDay(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    DateComponents next = calendar.components(date);
+    DateComponents next = periodComponents(calendar, date);
     ++next.day;
     return lastSecondBefore(calendar.startOfDay(next));
 }
@@ -139,40 +150,40 @@ QDateTime endOfWeek(const QDateTime& date) {
 
 QDateTime startOfMonth(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    const DateComponents c = calendar.components(date);
+    const DateComponents c = periodComponents(calendar, date);
     return startOfMonthInYear(calendar, c, c.month);
 }
 
 QDateTime endOfMonth(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    const DateComponents c = calendar.components(date);
+    const DateComponents c = periodComponents(calendar, date);
     return lastSecondBefore(startOfMonthInYear(calendar, c, c.month + 1));
 }
 
 int quarter(const QDateTime& date) {
-    const int month = calendar().components(date).month;
-    return int(double(month - 1) / 3.0);
+    return quarterOfMonth(calendar().components(date).month);
 }
 
 QDateTime startOfQuarter(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    return startOfMonthInYear(calendar, calendar.components(date), 3 * quarter(date) + 1);
+    const DateComponents c = periodComponents(calendar, date);
+    return startOfMonthInYear(calendar, c, 3 * quarterOfMonth(c.month) + 1);
 }
 
 QDateTime endOfQuarter(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    return lastSecondBefore(
-        startOfMonthInYear(calendar, calendar.components(date), 3 * (quarter(date) + 1) + 1));
+    const DateComponents c = periodComponents(calendar, date);
+    return lastSecondBefore(startOfMonthInYear(calendar, c, 3 * (quarterOfMonth(c.month) + 1) + 1));
 }
 
 QDateTime startOfYear(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    return startOfMonthInYear(calendar, calendar.components(date), 1);
+    return startOfMonthInYear(calendar, periodComponents(calendar, date), 1);
 }
 
 QDateTime endOfYear(const QDateTime& date) {
     const DateCalendar calendar = Date::calendar();
-    return lastSecondBefore(startOfMonthInYear(calendar, calendar.components(date), 13));
+    return lastSecondBefore(startOfMonthInYear(calendar, periodComponents(calendar, date), 13));
 }
 
 int calendarWeek(const QDateTime& date) {

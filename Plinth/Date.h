@@ -12,7 +12,9 @@
 // calendar, read at the moment of the call, so that changing it (another first weekday,
 // for example) moves every week boundary of the program at once. Composed dates carry
 // whole seconds. A period starts at the first instant of its first day and ends one second
-// before the next period starts (23:59:59 on most days). A wall-clock time that the clocks
+// before the next period starts (23:59:59 on most days), so that every instant lies in one
+// day, week, month, quarter and year: where the clocks went back over midnight, the second
+// pass of the late hour belongs to the next day. A wall-clock time that the clocks
 // skip, whether set or reached by a calendar step, moves on by the gap's length.
 namespace Date {
 

@@ -176,9 +176,22 @@ public:
     // Days since 1 January 1970 in the zone: one number per calendar date.
     qint64 dayNumber(const QDateTime& date) const { return floorDivide(qint64(wallClock(date)), DayMSecs); }
 
-    QDateTime startOfDay(qint64 dayNumber) const {
-        return dateTime(m_thread.rules->instantOf(dayNumber * DayMSecs, std::nullopt,
-                                                  TimeZoneRules::SkippedTime::endOfTheGap));
+    // The first instant of the day: its first midnight, or the end of the gap where the
+    // clocks skip midnight.
+    qint64 startOfDayMSecs(qint64 dayNumber) const {
+        return m_thread.rules->instantOf(dayNumber * DayMSecs, std::nullopt,
+                                         TimeZoneRules::SkippedTime::endOfTheGap);
+    }
+
+    QDateTime startOfDay(qint64 dayNumber) const { return dateTime(startOfDayMSecs(dayNumber)); }
+
+    // The day whose period holds the instant. That is its date, except where the clocks went
+    // back over midnight (St. John's: from 00:01 to 23:01): the second pass of the late hour
+    // shows the date before but comes after the next day's first instant, so it belongs to
+    // the next day.
+    qint64 periodDayNumber(const QDateTime& date) const {
+        const qint64 day = dayNumber(date);
+        return startOfDayMSecs(day + 1) <= date.toMSecsSinceEpoch() ? day + 1 : day;
     }
 
     icu::Calendar& at(const QDateTime& date) const {
@@ -344,14 +357,14 @@ qint64 DateCalendar::calendarDaysBetween(const QDateTime& from, const QDateTime&
 
 QDateTime DateCalendar::startOfDay(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
-    return access.startOfDay(access.dayNumber(date));
+    return access.startOfDay(access.periodDayNumber(date));
 }
 
 QDateTime DateCalendar::startOfWeek(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
     UErrorCode status = U_ZERO_ERROR;
     const int firstWeekday = access.calendar().getFirstDayOfWeek(status);
-    const qint64 day = access.dayNumber(date);
+    const qint64 day = access.periodDayNumber(date);
     // Day 0, 1 January 1970, was a Thursday: weekday 5 counting from Sunday as 1.
     const qint64 weekday = floorModulo(day + 4, 7) + 1;
     const qint64 daysIntoWeek = floorModulo(weekday - firstWeekday, 7);

@@ -76,9 +76,11 @@ public:
     // Calendar dates from `from`'s to `to`'s: 0 on the same date, -1 for the date before,
     // however long the days between were.
     qint64 calendarDaysBetween(const QDateTime& from, const QDateTime& to) const;
-    // The first instant of the date.
+    // The first instant of the day whose period holds the instant: of its date, or of the
+    // next date for the second pass of a late hour where the clocks went back over midnight.
     QDateTime startOfDay(const QDateTime& date) const;
-    // The first instant of the week's first day (by the first weekday).
+    // The first instant of the first day (by the first weekday) of the week that holds the
+    // instant's day.
     QDateTime startOfWeek(const QDateTime& date) const;
     // By the locale's weekend days.
     bool isDateInWeekend(const QDateTime& date) const;

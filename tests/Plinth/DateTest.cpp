@@ -226,22 +226,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "2025-06-10T12:00:00+05:00", "2025-06-10T23:59:59+05:00"},
         // Where the clocks go back at midnight the day's last hour repeats, and the day
         // ends at the second pass of 23:59:59, the second before the next day starts.
-        ZoneCase{"EndOfDayWhoseLastHourRepeats", "Asia/Tehran", Date::endOfDay, "2013-09-21T12:00:00+04:30",
-                 "2013-09-21T23:59:59+03:30"},
-        ZoneCase{"EndOfDayFromTheSecondPassOfTheLastHour", "Asia/Tehran", Date::endOfDay,
+        ZoneCase{"TehranEndOfDayWhoseLastHourRepeats", "Asia/Tehran", Date::endOfDay,
+                 "2013-09-21T12:00:00+04:30", "2013-09-21T23:59:59+03:30"},
+        ZoneCase{"TehranEndOfDayFromTheSecondPassOfTheLastHour", "Asia/Tehran", Date::endOfDay,
                  "2013-09-21T23:00:00+03:30", "2013-09-21T23:59:59+03:30"},
-        ZoneCase{"StartOfDayFromTheSecondPassOfTheLastHour", "Asia/Tehran", Date::startOfDay,
+        ZoneCase{"TehranStartOfDayFromTheSecondPassOfTheLastHour", "Asia/Tehran", Date::startOfDay,
                  "2013-09-21T23:00:00+03:30", "2013-09-21T00:00:00+04:30"},
-        ZoneCase{"EndOfDayWhoseLastHourRepeatsInSaoPaulo", "America/Sao_Paulo", Date::endOfDay,
+        ZoneCase{"SaoPauloEndOfDayWhoseLastHourRepeats", "America/Sao_Paulo", Date::endOfDay,
                  "2019-02-16T08:00:00-02:00", "2019-02-16T23:59:59-03:00"},
-        ZoneCase{"EndOfWeekWhoseLastHourRepeats", "America/Sao_Paulo", Date::endOfWeek,
+        ZoneCase{"SaoPauloEndOfAWeekWithTheRepeatedHourOnItsSaturday", "America/Sao_Paulo", Date::endOfWeek,
                  "2019-02-13T08:00:00-02:00", "2019-02-17T23:59:59-03:00"},
-        ZoneCase{"EndOfMonthWhoseLastHourRepeats", "America/Sao_Paulo", Date::endOfMonth,
-                 "2019-02-16T23:30:00-03:00", "2019-02-28T23:59:59-03:00"},
-        ZoneCase{"EndOfDayBeforeClocksGoBackJustAfterMidnight", "America/St_Johns", Date::endOfDay,
-                 "2009-10-31T12:00:00-02:30", "2009-10-31T23:59:59-02:30"},
-        ZoneCase{"EndOfDayBeforeASkippedMidnight", "America/Sao_Paulo", Date::endOfDay,
+        ZoneCase{"SaoPauloEndOfMonthFromTheSecondPassOfTheRepeatedHour", "America/Sao_Paulo",
+                 Date::endOfMonth, "2019-02-16T23:30:00-03:00", "2019-02-28T23:59:59-03:00"},
+        ZoneCase{"SaoPauloEndOfDayBeforeASkippedMidnight", "America/Sao_Paulo", Date::endOfDay,
                  "2018-11-03T12:00:00-03:00", "2018-11-03T23:59:59-03:00"},
+        // St. John's put its clocks back from 00:01 to 23:01: midnight comes twice, the next
+        // day starts at the first, and the second pass of 23:01 to 23:59:59, though it shows
+        // the date before, comes after that start and belongs to the next day and month.
+        ZoneCase{"StJohnsEndOfDayBeforeClocksGoBackJustAfterMidnight", "America/St_Johns", Date::endOfDay,
+                 "2009-10-31T12:00:00-02:30", "2009-10-31T23:59:59-02:30"},
+        ZoneCase{"StJohnsEndOfMonthBeforeClocksGoBackJustAfterMidnight", "America/St_Johns", Date::endOfMonth,
+                 "2009-10-15T12:00:00-02:30", "2009-10-31T23:59:59-02:30"},
+        ZoneCase{"StJohnsStartOfDayFromTheSecondPassOfTheLateHour", "America/St_Johns", Date::startOfDay,
+                 "2009-10-31T23:30:00-03:30", "2009-11-01T00:00:00-02:30"},
+        ZoneCase{"StJohnsEndOfDayFromTheSecondPassOfTheLateHour", "America/St_Johns", Date::endOfDay,
+                 "2009-10-31T23:30:00-03:30", "2009-11-01T23:59:59-03:30"},
+        ZoneCase{"StJohnsStartOfMonthFromTheSecondPassOfTheLateHour", "America/St_Johns", Date::startOfMonth,
+                 "2009-10-31T23:30:00-03:30", "2009-11-01T00:00:00-02:30"},
+        ZoneCase{"StJohnsEndOfMonthFromTheSecondPassOfTheLateHour", "America/St_Johns", Date::endOfMonth,
+                 "2009-10-31T23:30:00-03:30", "2009-11-30T23:59:59-03:30"},
+        // In spring its clocks went from 00:01 to 01:01: midnight stays, the gap follows it.
+        ZoneCase{"StJohnsStartOfDayWhoseFirstHourIsSkipped", "America/St_Johns", Date::startOfDay,
+                 "2009-03-08T12:00:00-02:30", "2009-03-08T00:00:00-03:30"},
+        ZoneCase{"StJohnsEndOfDayBeforeTheGapJustAfterMidnight", "America/St_Johns", Date::endOfDay,
+                 "2009-03-07T12:00:00-03:30", "2009-03-07T23:59:59-03:30"},
+        ZoneCase{
+            "StJohnsDayOnIntoTheGapJustAfterMidnight", "America/St_Johns",
+            [](const QDateTime& date) { return Date::dateByAddingInterval(date, DurationInterval::day, 1); },
+            "2009-03-07T00:30:00-03:30", "2009-03-08T01:30:00-02:30"},
         // Calendar steps and wall-clock times that land in a gap move on by its length.
         ZoneCase{
             "DayOnIntoASkippedMidnight", "America/Sao_Paulo",
@@ -255,6 +277,67 @@ INSTANTIATE_TEST_SUITE_P(
             "DayOnIntoAHalfHourGap", "Australia/Lord_Howe",
             [](const QDateTime& date) { return Date::dateByAddingInterval(date, DurationInterval::day, 1); },
             "2023-09-30T02:10:00+10:30", "2023-10-01T02:40:00+11:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NightCase {
+    const char* name;
+    const char* zone;
+    const char* from;
+};
+
+void PrintTo(const NightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DatePeriodsOverAClockChange : public DateFixture, public ::testing::WithParamInterface<NightCase> {};
+
+// Every instant of a night with a clock change, ten minutes apart, lies in its day, week,
+// month, quarter and year, and each of them ends one second before the next one starts.
+TEST_P(DatePeriodsOverAClockChange, holdEveryInstantAndEndOneSecondBeforeTheNextStarts) {
+    const NightCase& c = GetParam();
+    TestSupport::TimeZoneGuard zone(c.zone);
+    const struct {
+        const char* name;
+        QDateTime (*start)(const QDateTime&);
+        QDateTime (*end)(const QDateTime&);
+    } periods[] = {
+        {"day", Date::startOfDay, Date::endOfDay},
+        {"week", Date::startOfWeek, Date::endOfWeek},
+        {"month", Date::startOfMonth, Date::endOfMonth},
+        {"quarter", Date::startOfQuarter, Date::endOfQuarter},
+        {"year", Date::startOfYear, Date::endOfYear},
+    };
+    const auto shown = [&](const QDateTime& date) {
+        return date.toTimeZone(QTimeZone(c.zone)).toString(Qt::ISODate).toStdString();
+    };
+    for (const int firstWeekday : {Sunday, Monday}) {
+        useWeekRules(firstWeekday, 1);
+        for (int step = 0; step <= 36; ++step) {
+            const QDateTime instant = at(c.from).addSecs(step * 600);
+            for (const auto& period : periods) {
+                SCOPED_TRACE(testing::Message() << period.name << " of " << shown(instant) << ", weeks from "
+                                                << (firstWeekday == Sunday ? "Sunday" : "Monday"));
+                const QDateTime start = period.start(instant);
+                const QDateTime end = period.end(instant);
+                EXPECT_LE(start, instant) << shown(start);
+                EXPECT_GE(end, instant) << shown(end);
+                EXPECT_EQ(shown(period.start(end.addSecs(1))), shown(end.addSecs(1)));
+                EXPECT_EQ(shown(period.end(start.addSecs(-1))), shown(start.addSecs(-1)));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatePeriodsOverAClockChange,
+    ::testing::Values(
+        NightCase{"StJohnsClocksBackJustAfterMidnight", "America/St_Johns", "2009-10-31T21:30:00-02:30"},
+        NightCase{"StJohnsClocksOnJustAfterMidnight", "America/St_Johns", "2009-03-07T21:30:00-03:30"},
+        NightCase{"TehranClocksBackAtMidnight", "Asia/Tehran", "2013-09-21T21:00:00+04:30"},
+        NightCase{"SaoPauloClocksBackAtMidnight", "America/Sao_Paulo", "2019-02-16T21:00:00-02:00"},
+        NightCase{"SaoPauloMidnightSkipped", "America/Sao_Paulo", "2018-11-03T21:00:00-03:00"},
+        NightCase{"AzoresMidnightRepeated", "Atlantic/Azores", "2023-10-28T21:00:00+00:00"},
+        NightCase{"BerlinAutumn", "Europe/Berlin", "2024-10-26T23:00:00+02:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DayCountCase {
