@@ -12,14 +12,16 @@ qint64 wallClockSecs(const DateComponents& c) {
 
 // The moment a day and a wall-clock time name in the calendar's time zone, by the calendar's
 // rule: in the hour the clocks skip, on by the gap's length (02:30 becomes 03:30); in the
-// hour they repeat, the first pass. A step back goes back by the gap's length instead.
-QDateTime localMoment(const QDate& day, const QTime& clock, FormDatePickerCore::Edit edit) {
+// hour they repeat, the first pass. A step of the time instead moves the moment shown, in
+// whole minutes, by the time the clock was stepped.
+QDateTime localMoment(const QDate& day, const QTime& clock, const QDateTime& shown,
+                      FormDatePickerCore::Edit edit) {
     const DateCalendar calendar = Date::calendar();
     const DateComponents wanted{day.year(), day.month(), day.day(), clock.hour(), clock.minute()};
-    const QDateTime made = calendar.date(wanted);
-    if (edit != FormDatePickerCore::Edit::stepBack)
-        return made;
-    return made.addSecs(wallClockSecs(wanted) - wallClockSecs(calendar.components(made)));
+    if (edit != FormDatePickerCore::Edit::stepTime)
+        return calendar.date(wanted);
+    const QDateTime from = Date::dateByClippingSeconds(shown);
+    return from.addSecs(wallClockSecs(wanted) - wallClockSecs(calendar.components(from)));
 }
 
 } // namespace
@@ -62,7 +64,7 @@ void FormDatePickerCore::pickersChanged(const QDate& date, const QTime& time, Ed
     if (day.isValid() && (m_mode == DatePickerMode::date || !time.isValid()))
         made = Date::calendar().startOfDay(DateComponents{day.year(), day.month(), day.day()});
     else if (day.isValid())
-        made = localMoment(day, QTime(time.hour(), time.minute()), edit);
+        made = localMoment(day, QTime(time.hour(), time.minute()), shownDate(), edit);
     m_lastChanged = Clock::now();
     m_value = made.isValid() ? std::optional(made) : std::nullopt;
     updatePickers();

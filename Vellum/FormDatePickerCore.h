@@ -26,11 +26,13 @@ public:
     bool arePickersEnabled() const { return enabled() && m_value.has_value(); }
     bool isCheckBoxTicked() const { return m_value.has_value(); }
 
-    // How the user changed a picker: wrote a value, or stepped one back (arrow keys, wheel).
-    enum class Edit { set, stepBack };
+    // How the user changed a picker: wrote a value, or stepped the time (arrow keys, wheel).
+    enum class Edit { set, stepTime };
     // The user changed a picker: the date picker shows `date`, the time picker `time`. A
-    // clock time that the clocks skip moves on by the gap's length, or back by it when the
-    // user stepped back, so that the steps pass the change either way.
+    // clock time written that the clocks skip moves on by the gap's length, one they repeat
+    // is its first pass. A step of the time moves the value by as much time as the clock
+    // stepped, so that hour steps pass either change an hour at a time, through both passes
+    // of a repeated hour, and never stick at a gap.
     void pickersChanged(const QDate& date, const QTime& time, Edit edit = Edit::set);
     // The user ticked or unticked the check box.
     void checkBoxClicked(bool ticked);

@@ -8,20 +8,21 @@
 
 namespace {
 
-// A time picker that tells, while it steps (arrow keys, wheel, its arrow buttons), which way
-// it steps: a step back into the hour the clocks skip must go on back past it.
+// A time picker that tells whether it steps (arrow keys, wheel, its arrow buttons): a step
+// moves the value by the time stepped, through both passes of a repeated hour and past the
+// hour the clocks skip.
 class TimePicker : public QTimeEdit {
 public:
-    bool isSteppingBack() const { return m_steppingBack; }
+    bool isStepping() const { return m_stepping; }
 
     void stepBy(int steps) override {
-        m_steppingBack = steps < 0;
+        m_stepping = true;
         QTimeEdit::stepBy(steps);
-        m_steppingBack = false;
+        m_stepping = false;
     }
 
 private:
-    bool m_steppingBack = false;
+    bool m_stepping = false;
 };
 
 // The locale's short date with the year in full: "3/20/24" could be any century.
@@ -76,7 +77,7 @@ void FormDatePicker::pickerEdited() {
     // The pickers change while they show the element's state too; only the user's edits count.
     if (!m_isUpdating)
         pickersChanged(m_dateEdit->date(), m_timeEdit->time(),
-                       static_cast<TimePicker*>(m_timeEdit)->isSteppingBack() ? Edit::stepBack : Edit::set);
+                       static_cast<TimePicker*>(m_timeEdit)->isStepping() ? Edit::stepTime : Edit::set);
 }
 
 void FormDatePicker::updatePickers() {

@@ -6,6 +6,7 @@
 #include "Vellum/FormFromToDatePickerCore.h"
 
 #include <gtest/gtest.h>
+#include <QtCore/QTimeZone>
 
 using namespace FormTesting;
 
@@ -95,21 +96,18 @@ TEST_F(DatePickerTest, aStepBackIntoTheHourTheClocksSkipGoesOnBackPastIt) {
         QDateTime value;
     } cases[] = {
         {"an hour back from 03:30 summer time is 01:30 winter time", DatePickerMode::dateTime,
-         summerHalfPastThree, QDate(2024, 3, 31), QTime(2, 30), FormDatePickerCore::Edit::stepBack,
+         summerHalfPastThree, QDate(2024, 3, 31), QTime(2, 30), FormDatePickerCore::Edit::stepTime,
          winterHalfPastOne},
         {"a minute back from 03:00 is 01:59", DatePickerMode::dateTime, at(2024, 3, 31, 3, 0),
-         QDate(2024, 3, 31), QTime(2, 59), FormDatePickerCore::Edit::stepBack, at(2024, 3, 31, 1, 59)},
+         QDate(2024, 3, 31), QTime(2, 59), FormDatePickerCore::Edit::stepTime, at(2024, 3, 31, 1, 59)},
         {"a time alone steps back on the day shown", DatePickerMode::time, summerHalfPastThree,
-         QDate(2000, 1, 1), QTime(2, 30), FormDatePickerCore::Edit::stepBack, winterHalfPastOne},
+         QDate(2000, 1, 1), QTime(2, 30), FormDatePickerCore::Edit::stepTime, winterHalfPastOne},
         {"an hour on from 01:30 winter time is 03:30 summer time", DatePickerMode::dateTime,
          winterHalfPastOne, QDate(2024, 3, 31), QTime(2, 30), FormDatePickerCore::Edit::set,
          summerHalfPastThree},
         {"a step back that lands outside the gap stays where it lands", DatePickerMode::dateTime,
-         at(2024, 3, 31, 1, 30), QDate(2024, 3, 31), QTime(0, 30), FormDatePickerCore::Edit::stepBack,
+         at(2024, 3, 31, 1, 30), QDate(2024, 3, 31), QTime(0, 30), FormDatePickerCore::Edit::stepTime,
          at(2024, 3, 31, 0, 30)},
-        {"a step back into the repeated hour takes its first pass", DatePickerMode::dateTime,
-         at(2024, 10, 27, 3, 30), QDate(2024, 10, 27), QTime(2, 30), FormDatePickerCore::Edit::stepBack,
-         QDateTime::fromSecsSinceEpoch(at(2024, 10, 27, 1, 30).toSecsSinceEpoch() + 3600)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -120,6 +118,47 @@ TEST_F(DatePickerTest, aStepBackIntoTheHourTheClocksSkipGoesOnBackPastIt) {
         ASSERT_TRUE(picker->value());
         EXPECT_EQ(picker->value()->toSecsSinceEpoch(), c.value.toSecsSinceEpoch())
             << picker->value()->toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(DatePickerTest, aStepOfTheTimeMovesByTheTimeSteppedThroughBothPassesOfTheRepeatedHour) {
+    // Berlin, 27 October 2024: 02:00 to 02:59 came twice, first in summer time (+02:00).
+    const auto berlin = [](const char* iso) {
+        return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+    };
+    const struct {
+        const char* sentence;
+        const char* shown;
+        QTime stepped;
+        const char* value;
+    } cases[] = {
+        {"an hour back from 03:30 is the second pass of 02:30", "2024-10-27T03:30:00+01:00", QTime(2, 30),
+         "2024-10-27T02:30:00+01:00"},
+        {"an hour back from the second pass is the first", "2024-10-27T02:30:00+01:00", QTime(1, 30),
+         "2024-10-27T02:30:00+02:00"},
+        {"an hour back from the first pass is 01:30", "2024-10-27T02:30:00+02:00", QTime(1, 30),
+         "2024-10-27T01:30:00+02:00"},
+        {"an hour on from 01:30 is the first pass", "2024-10-27T01:30:00+02:00", QTime(2, 30),
+         "2024-10-27T02:30:00+02:00"},
+        {"an hour on from the first pass is the second", "2024-10-27T02:30:00+02:00", QTime(3, 30),
+         "2024-10-27T02:30:00+01:00"},
+        {"an hour on from the second pass is 03:30", "2024-10-27T02:30:00+01:00", QTime(3, 30),
+         "2024-10-27T03:30:00+01:00"},
+        {"a minute back from the second pass's 02:00 is the first pass's 02:59", "2024-10-27T02:00:00+01:00",
+         QTime(1, 59), "2024-10-27T02:59:00+02:00"},
+        {"a minute on from the first pass's 02:59 is the second pass's 02:00", "2024-10-27T02:59:00+02:00",
+         QTime(3, 0), "2024-10-27T02:00:00+01:00"},
+        {"a step drops the seconds shown", "2024-05-06T08:00:15+02:00", QTime(7, 0),
+         "2024-05-06T07:00:00+02:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const auto picker = FormBase::make<FormDatePickerCore>();
+        picker->setValue(berlin(c.shown));
+        picker->pickersChanged(berlin(c.shown).date(), c.stepped, FormDatePickerCore::Edit::stepTime);
+        ASSERT_TRUE(picker->value());
+        EXPECT_EQ(picker->value()->toSecsSinceEpoch(), berlin(c.value).toSecsSinceEpoch())
+            << picker->value()->toTimeZone(QTimeZone("Europe/Berlin")).toString(Qt::ISODate).toStdString();
     }
 }
 

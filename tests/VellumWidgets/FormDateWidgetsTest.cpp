@@ -69,6 +69,32 @@ TEST_F(DateWidgetsTest, theHourStepsPassTheSpringChangeBothWays) {
     EXPECT_EQ(time->time(), QTime(3, 30));
 }
 
+TEST_F(DateWidgetsTest, theHourStepsPassTheAutumnChangeAnHourAtATimeThroughBothPasses) {
+    const auto picker = FormBase::make<FormDatePicker>();
+    const QDateTime halfPastThree(QDate(2024, 10, 27), QTime(3, 30));
+    picker->setValue(halfPastThree);
+    const auto window = WidgetInput::windowWith(picker->view());
+    QTimeEdit* time = picker->timePicker();
+    time->setFocus();
+    time->setCurrentSection(QDateTimeEdit::HourSection);
+    // 02:30 shows twice, in summer and in winter time: each step is one hour.
+    const struct {
+        Qt::Key key;
+        qint64 hoursFromHalfPastThree;
+        QTime shown;
+    } steps[] = {
+        {Qt::Key_Down, -1, QTime(2, 30)}, {Qt::Key_Down, -2, QTime(2, 30)}, {Qt::Key_Down, -3, QTime(1, 30)},
+        {Qt::Key_Up, -2, QTime(2, 30)},   {Qt::Key_Up, -1, QTime(2, 30)},   {Qt::Key_Up, 0, QTime(3, 30)},
+    };
+    for (const auto& step : steps) {
+        WidgetInput::key(time, step.key);
+        ASSERT_TRUE(picker->value());
+        EXPECT_EQ(halfPastThree.secsTo(*picker->value()), step.hoursFromHalfPastThree * 3600)
+            << picker->value()->toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(time->time(), step.shown);
+    }
+}
+
 TEST(DatePickerWidget, theDatePickerShowsTheYearInFull) {
     const std::pair<QLocale, QString> cases[] = {
         {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("3/20/2024")},
