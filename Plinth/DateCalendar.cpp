@@ -190,8 +190,12 @@ public:
     // shows the date before but comes after the next day's first instant, so it belongs to
     // the next day.
     qint64 periodDayNumber(const QDateTime& date) const {
+        const qint64 msecs = date.toMSecsSinceEpoch();
         const qint64 day = dayNumber(date);
-        return startOfDayMSecs(day + 1) <= date.toMSecsSinceEpoch() ? day + 1 : day;
+        // Only clocks put back within the last day can show the date before again.
+        if (m_thread.rules->offsetAt(msecs - DayMSecs) <= m_thread.rules->offsetAt(msecs))
+            return day;
+        return startOfDayMSecs(day + 1) <= msecs ? day + 1 : day;
     }
 
     icu::Calendar& at(const QDateTime& date) const {
