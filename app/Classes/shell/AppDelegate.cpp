@@ -3,6 +3,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
+#include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/AutostartEntry.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/SidebarViewController.h"

@@ -16,6 +16,7 @@
 #include <typeindex>
 
 class ActionButton;
+class ApplicationCommands;
 class DelayedAction;
 class Form;
 class InterAppCommBridge;
@@ -166,6 +167,8 @@ private:
 
     World& m_world;
     std::unique_ptr<MainWindow> m_window;
+    // The commands of the main window's menu that answer in every window; gone before the menu.
+    std::unique_ptr<ApplicationCommands> m_applicationCommands;
     // The identifiers of the other programs, the group suite and the notifications to them.
     std::unique_ptr<InterAppCommBridge> m_interAppCommBridge;
     QPointer<QObject> m_mainMenuItemDelegateObject;

@@ -3,6 +3,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/ScreenRowActions.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
@@ -131,6 +132,7 @@ std::optional<int> projectsAction(MainMenuItem item) {
 
 void AppDelegate::setupMainMenu() {
     QMenuBar* bar = m_window->menuBar();
+    m_applicationCommands = std::make_unique<ApplicationCommands>(m_window.get());
     for (const MenuDefinition& definition : menuDefinitions()) {
         QMenu* menu = bar->addMenu(localized(QLatin1String(definition.title)));
         for (const MenuEntry& entry : definition.entries) {
@@ -143,8 +145,10 @@ void AppDelegate::setupMainMenu() {
             action->setShortcut(entry.shortcut);
             // The application's commands answer in every window of the program; a screen's
             // own ones (undo to find) only where that screen shows, in the main window.
-            if (!isScreenCommand(entry.item))
+            if (!isScreenCommand(entry.item)) {
                 action->setShortcutContext(Qt::ApplicationShortcut);
+                m_applicationCommands->add(action);
+            }
             action->setCheckable(entry.item == MainMenuItem::showRevenue);
             m_menuItems.insert(static_cast<int>(entry.item), action);
             // Validated when chosen: a shortcut reaches an item whose menu never opened.
@@ -177,6 +181,7 @@ void AppDelegate::setupMainMenu() {
             // Ctrl+Q on every Linux desktop, whatever key scheme the platform theme reports.
             quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
             quit->setShortcutContext(Qt::ApplicationShortcut);
+            m_applicationCommands->add(quit);
             connect(quit, &QAction::triggered, this, [this] { applicationShouldTerminate(); });
         }
     }
@@ -184,6 +189,7 @@ void AppDelegate::setupMainMenu() {
     QAction* helpItem = help->addAction(localized(QStringLiteral("MainMenuHelpItem")));
     helpItem->setShortcut(QKeySequence::HelpContents);
     helpItem->setShortcutContext(Qt::ApplicationShortcut);
+    m_applicationCommands->add(helpItem);
     connect(helpItem, &QAction::triggered, this, [this] { showHelp(); });
 }
 

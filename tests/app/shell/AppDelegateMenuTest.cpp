@@ -155,6 +155,21 @@ TEST_F(AppDelegateMenuTest, theApplicationsShortcutsWorkInEveryWindowOfTheProgra
              dialogs.openTimeEntryDialog();
              return dialogs.detachedWindows().value(0);
          }},
+        {"a dialog while the main window is hidden",
+         [&]() -> QWidget* {
+             delegate->window()->hide();
+             dialogs.openTimeEntryDialog();
+             return dialogs.detachedWindows().value(0);
+         }},
+        // Closed the first time, the preferences leave a prompt over the main window.
+        {"a dialog opened after the preferences window was closed",
+         [&]() -> QWidget* {
+             delegate->showScreen(MainScreen::preferences);
+             delegate->detachedWindow(MainScreen::preferences)->close();
+             EXPECT_EQ(visibleAlerts().size(), 1) << "the prompt";
+             dialogs.openTimeEntryDialog();
+             return dialogs.detachedWindows().value(0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
