@@ -7,6 +7,7 @@
 #include "app/Classes/shell/PlaceholderForm.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/PlaceholderWindow.h"
+#include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/shell/SegmentedControl.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/WindowCentring.h"
@@ -240,18 +241,20 @@ void AppDelegate::showInMainWindow(MainScreen screen, const std::shared_ptr<Scre
     // Otherwise the subtitle of the screen before would stay until the new one sets its own.
     m_window->setSubtitle((sidebar ? *sidebar->mainViewController() : *controller).subtitle());
 
-    if (m_window->contentViewController() == controller) {
-        // The same screen again: it only hears that it appears.
-        controller->viewWillAppear();
-        controller->viewDidAppear();
-        if (sidebar) {
-            sidebar->mainViewController()->viewWillAppear();
-            sidebar->mainViewController()->viewDidAppear();
-        }
-        return;
+    // The screen, and the one inside its container, hear that they appear each time they come
+    // to the front: that is when a screen fills itself.
+    const bool again = m_window->contentViewController() == controller;
+    ScreenView::widget(*controller);
+    controller->viewWillAppear();
+    if (sidebar)
+        sidebar->mainViewController()->viewWillAppear();
+    if (!again) {
+        m_window->setContentViewController(controller);
+        fillOptionsBar(*controller);
     }
-    m_window->setContentViewController(controller);
-    fillOptionsBar(*controller);
+    controller->viewDidAppear();
+    if (sidebar)
+        sidebar->mainViewController()->viewDidAppear();
 }
 
 void AppDelegate::fillOptionsBar(ScreenViewController& screen) {

@@ -36,9 +36,13 @@ TEST_F(AppDelegateNavigationTest, eachScreenComesOnceAndTakesTheWindowTheMenuAnd
     };
     for (const Case& c : cases) {
         FakeScreen* previous = shownScreen();
+        const int appearances = screens.contains(c.screen) ? screens[c.screen]->willAppear : 0;
         delegate->showScreen(c.screen);
         FakeScreen* screen = screens[c.screen];
         ASSERT_EQ(shownScreen(), screen) << c.title;
+        // A screen fills itself when it hears that it appears, the first time too.
+        EXPECT_EQ(screen->willAppear, appearances + 1) << c.title;
+        EXPECT_EQ(screen->didAppear, appearances + 1) << c.title;
         EXPECT_EQ(delegate->currentScreen(), c.screen);
         EXPECT_EQ(delegate->window()->title(), localized(QLatin1String(c.title)));
         EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), c.segment);
