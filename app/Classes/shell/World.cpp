@@ -226,6 +226,9 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
 }
 
 World::~World() {
+    // The sync's background work is awaited while the main thread handles events; those events
+    // must find every other part of the world still in place, so the sync goes first.
+    m_syncController.reset();
     if (ModelEnvironment::membersModel() == m_membersModel.get())
         ModelEnvironment::setMembersModel(nullptr);
     if (ModelEnvironment::formatter() == &m_formatter)

@@ -3,10 +3,14 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/Theme.h"
 #include "app/Classes/team/TeamMembersModel.h"
+#include "app/SharedClasses/CloudKitCoordinator.h"
 
+#include "platform/dispatch/BlockOperation.h"
+#include "platform/dispatch/OperationQueue.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/DurationFormatter.h"
@@ -15,8 +19,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 
+#include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -202,4 +210,26 @@ TEST_F(WorldTest, aStoreThatFailsToLoadEndsTheProgramAfterItsAlert) {
     EXPECT_FALSE(continued);
     EXPECT_TRUE(world.isInitializing()) << "the world stays loading";
     EXPECT_FALSE(world.isInitialized());
+}
+
+// Ending the world waits for the sync's background work, which may need the main thread; the
+// events handled meanwhile must still find every part of the world in place.
+TEST_F(WorldTest, theSyncsBackgroundWorkEndsWhileTheRestOfTheWorldStands) {
+    World& started = makeWorld();
+    QPointer<ReminderController> reminders(&started.reminderController());
+    std::atomic<bool> running = false;
+    std::atomic<bool> released = false;
+    started.cloudKitCoordinator().operationQueue().addOperation(std::make_shared<BlockOperation>([&] {
+        running = true;
+        while (!released)
+            QThread::msleep(1);
+    }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return running.load(); }));
+    std::optional<bool> remindersStoodWhenHandled;
+    QTimer::singleShot(0, [&] {
+        remindersStoodWhenHandled = !reminders.isNull();
+        released = true;
+    });
+    world.reset();
+    EXPECT_EQ(remindersStoodWhenHandled, true);
 }
