@@ -342,3 +342,15 @@ TEST_F(CategoryFormTest, aFailedMoveSaysWhyKeepsTheFormOpenAndLeavesTheUndoStack
     EXPECT_EQ(clients->name(), QStringLiteral("Renamed"));
     EXPECT_NE(model->undoMenuItemTitle(), QString()) << "the rename can still be undone";
 }
+
+TEST_F(CategoryFormTest, aCategoryDeletedMeanwhileIsNamedAsTheReasonTheFormStaysOpen) {
+    ProjectCategory* clients = category(QStringLiteral("Clients"));
+    const auto form = makeForm(clients);
+    type(form->nameElement(), QStringLiteral("Renamed"));
+    model->deleteObjects({clients}, true);
+    clickDone(*form);
+    EXPECT_EQ(closes->count, 0);
+    ASSERT_EQ(form->noticeElements().size(), 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<FormElementHintText>(form->noticeElements().first())->value(),
+              localized(QStringLiteral("CategoryFormGone")));
+}
