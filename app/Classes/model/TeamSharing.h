@@ -28,16 +28,18 @@ public:
     TeamSharing& operator=(const TeamSharing&) = delete;
 
     // Each does nothing for an object already in the target source. `completion` runs after
-    // the moved objects were saved and the sync has finished; never when the move failed
-    // or this object is gone by then.
-    void shareWithTeam(ProjectCategory* category, std::function<void()> completion);
-    void unshare(ProjectCategory* category, std::function<void()> completion);
-    void shareWithTeam(Project* project, std::function<void()> completion);
-    void unshare(Project* project, std::function<void()> completion);
+    // the moved objects were saved and the sync has finished; `failed` instead when the move
+    // was not saved, which leaves everything as it was. Neither runs once this object is gone.
+    void shareWithTeam(ProjectCategory* category, std::function<void()> completion,
+                       std::function<void()> failed = {});
+    void unshare(ProjectCategory* category, std::function<void()> completion,
+                 std::function<void()> failed = {});
+    void shareWithTeam(Project* project, std::function<void()> completion, std::function<void()> failed = {});
+    void unshare(Project* project, std::function<void()> completion, std::function<void()> failed = {});
 
 private:
     void move(const std::optional<QString>& categoryID, SourceType target, const QStringList& projectIDs,
-              std::function<void()> completion);
+              std::function<void()> completion, std::function<void()> failed);
 
     DataModel& m_model;
     SyncAll m_syncAll;
