@@ -178,26 +178,34 @@ void TeamSharing::unshare(ProjectCategory* category, std::function<void()> compl
         move(category->uniqueID(), SourceType::local, projectIDs(category), std::move(completion));
 }
 
-void TeamSharing::shareWithTeam(Project* project, std::function<void()> completion) {
+void TeamSharing::shareWithTeam(Project* project, std::function<void()> completion,
+                                std::function<void()> failed) {
     if (!isTeam(project))
-        move(std::nullopt, SourceType::team, {project->uniqueID()}, std::move(completion));
+        move(std::nullopt, SourceType::team, {project->uniqueID()}, std::move(completion), std::move(failed));
 }
 
-void TeamSharing::unshare(Project* project, std::function<void()> completion) {
+void TeamSharing::unshare(Project* project, std::function<void()> completion, std::function<void()> failed) {
     if (isTeam(project))
-        move(std::nullopt, SourceType::local, {project->uniqueID()}, std::move(completion));
+        move(std::nullopt, SourceType::local, {project->uniqueID()}, std::move(completion),
+             std::move(failed));
 }
 
 void TeamSharing::move(const std::optional<QString>& categoryID, SourceType target,
-                       const QStringList& projectIDs, std::function<void()> completion) {
+                       const QStringList& projectIDs, std::function<void()> completion,
+                       std::function<void()> failed) {
     std::weak_ptr<bool> alive = m_alive;
     // What the user changed last is in the store before the background task reads it.
-    m_model.coreDataCoordinator().save([this, alive, categoryID, target, projectIDs, completion] {
+    m_model.coreDataCoordinator().save([this, alive, categoryID, target, projectIDs, completion, failed] {
         if (!alive.lock())
             return;
-        moveObjects(categoryID, m_model, target, projectIDs, [this, alive, completion](bool moved) {
-            if (!moved || !alive.lock())
+        moveObjects(categoryID, m_model, target, projectIDs, [this, alive, completion, failed](bool moved) {
+            if (!alive.lock())
                 return;
+            if (!moved) {
+                if (failed)
+                    failed();
+                return;
+            }
             m_syncAll([completion] {
                 if (completion)
                     completion();

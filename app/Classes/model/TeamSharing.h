@@ -29,15 +29,15 @@ public:
 
     // Each does nothing for an object already in the target source. `completion` runs after
     // the moved objects were saved and the sync has finished; never when the move failed
-    // or this object is gone by then.
+    // or this object is gone by then. `failed` runs instead when the move was not saved.
     void shareWithTeam(ProjectCategory* category, std::function<void()> completion);
     void unshare(ProjectCategory* category, std::function<void()> completion);
-    void shareWithTeam(Project* project, std::function<void()> completion);
-    void unshare(Project* project, std::function<void()> completion);
+    void shareWithTeam(Project* project, std::function<void()> completion, std::function<void()> failed = {});
+    void unshare(Project* project, std::function<void()> completion, std::function<void()> failed = {});
 
 private:
     void move(const std::optional<QString>& categoryID, SourceType target, const QStringList& projectIDs,
-              std::function<void()> completion);
+              std::function<void()> completion, std::function<void()> failed = {});
 
     DataModel& m_model;
     SyncAll m_syncAll;
