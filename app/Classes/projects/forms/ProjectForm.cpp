@@ -7,19 +7,24 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/model/TeamSharing.h"
+#include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/FormItemBuilders.h"
 #include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Date.h"
+#include "Plinth/DateCalendar.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"
 #include "Vellum/FormElementColorPicker.h"
+#include "Vellum/FormElementDetailInfoButton.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementDurationInput.h"
 #include "Vellum/FormElementFromToDatePicker.h"
@@ -72,6 +77,9 @@ struct ProjectForm::Private {
     std::shared_ptr<FormElementMoneyInput> plannedBudget;
     std::shared_ptr<FormElementDurationInput> plannedTime;
     std::shared_ptr<FormElementFromToDatePicker> startAndDueDate;
+    std::shared_ptr<FormElementDropDown> recurring;
+    std::shared_ptr<FormElementDropDown> recurringOffset;
+    std::shared_ptr<FormElementHintText> recurringHint;
     std::shared_ptr<FormElementDropDown> roundingMinutes;
     std::shared_ptr<FormElementDropDown> roundingMethod;
     std::shared_ptr<FormElementDropDown> trackingMode;
@@ -116,6 +124,9 @@ ProjectForm::ProjectForm(DataModel& model, TeamSharing& sharing, AnalyticsTracke
     d->plannedBudget = viewFactory->moneyInput();
     d->plannedTime = viewFactory->durationInput();
     d->startAndDueDate = viewFactory->fromToDatePicker();
+    d->recurring = viewFactory->dropDown();
+    d->recurringOffset = viewFactory->dropDown();
+    d->recurringHint = viewFactory->hintText();
     d->roundingMinutes = viewFactory->dropDown();
     d->roundingMethod = viewFactory->dropDown();
     d->trackingMode = viewFactory->dropDown();
@@ -168,6 +179,7 @@ ProjectCategory* ProjectForm::preselectedCategory() const {
 void ProjectForm::buildElements() {
     Project* project = d->project;
     Preferences* preferences = Preferences::fetch(d->context());
+    disableIfTeamLoginMissing(*this, project, d->model.teamSession());
     const int timeFormat = int(preferences->intValue(QStringLiteral("timeFormat")));
     const double dayLength = preferences->doubleValue(QStringLiteral("workingDayLengthSeconds"));
     // A working day of no length shows rates per hour, so that no rate is divided by 0.
@@ -246,6 +258,13 @@ void ProjectForm::buildElements() {
     d->plannedBudget->setCurrencyCode(currency);
     d->plannedBudget->setValue(project ? project->plannedBudget() : 0);
     add(d->plannedBudget);
+
+    auto info = viewFactory()->detailInfoButton();
+    info->setInfoText(localized(QStringLiteral("DataRecurringBudgetInfo")));
+    d->recurring->setDetailElement(info);
+    add(d->recurring);
+    add(d->recurringOffset);
+    add(d->recurringHint);
 
     add(separator(QStringLiteral("ProjectStartAndDueDateLabel")));
     d->startAndDueDate->setLabel(localized(QStringLiteral("ProjectStartAndDueDateLabel")));
@@ -332,10 +351,13 @@ void ProjectForm::installValueChangedHandlers() {
         self->updateColorFromCategory();
     });
     d->shareProject->setValueChanged(handler(&ProjectForm::updateColorFromCategory));
+    d->recurring->setValueChanged(handler(&ProjectForm::updateRecurringElements));
+    d->recurringOffset->setValueChanged(handler(&ProjectForm::updateRecurringElements));
+    d->startAndDueDate->setValueChanged(handler(&ProjectForm::updateRecurringElements));
 
     for (FormElement* element :
          {static_cast<FormElement*>(d->name.get()), static_cast<FormElement*>(d->trackingMode.get()),
-          static_cast<FormElement*>(d->shareProject.get())})
+          static_cast<FormElement*>(d->shareProject.get()), static_cast<FormElement*>(d->recurring.get())})
         element->valueChanged()(*element);
 }
 
@@ -343,6 +365,21 @@ void ProjectForm::updateTrackingHint() {
     d->trackingHint->setValue(localized(d->trackingMode->selectedIntValue() == 1
                                             ? QStringLiteral("ProjectTrackingModeClusterInfo")
                                             : QStringLiteral("ProjectTrackingModeSlotInfo")));
+}
+
+void ProjectForm::updateRecurringElements() {
+    RecurringPeriod period;
+    if (d->project)
+        period = decodeRecurringPeriod(d->project->recurringPeriod()).value_or(RecurringPeriod());
+    if (d->recurring->hasChanges() || d->recurringOffset->hasChanges()) {
+        const qint64 kind = d->recurring->selectedIntValue().value_or(0);
+        qint64 start = d->recurringOffset->selectedIntValue().value_or(0);
+        // A week chosen without its first day starts where the user's calendar starts weeks.
+        if (kind == 200 && !d->recurringOffset->hasChanges())
+            start = Date::calendar().firstWeekday();
+        period = decodeRecurringPeriod(kind + start).value_or(RecurringPeriod());
+    }
+    configureRecurringElements(*d->recurring, *d->recurringOffset, *d->recurringHint, period, true);
 }
 
 void ProjectForm::updateColorFromCategory() {
@@ -486,6 +523,12 @@ void ProjectForm::save(std::optional<bool> sharing) {
         project->setValue(QStringLiteral("plannedBudget"), d->plannedBudget->value());
     if (changed(*d->plannedTime))
         project->setValue(QStringLiteral("plannedDuration"), d->plannedTime->value());
+    if (isNew || d->recurring->hasChanges() || d->recurringOffset->hasChanges()) {
+        const qint64 sum =
+            d->recurring->selectedIntValue().value_or(0) + d->recurringOffset->selectedIntValue().value_or(0);
+        project->setValue(QStringLiteral("recurringPeriod"),
+                          encodeRecurringPeriod(decodeRecurringPeriod(sum).value_or(RecurringPeriod())));
+    }
     const auto minutes = d->roundingMinutes->selectedIntValue();
     if (changed(*d->roundingMinutes))
         project->setValue(QStringLiteral("roundingMinutes"), minutes ? QVariant(*minutes) : QVariant());
@@ -580,6 +623,15 @@ FormElementDurationInput& ProjectForm::plannedTimeElement() const {
 }
 FormElementFromToDatePicker& ProjectForm::startAndDueDateElement() const {
     return *d->startAndDueDate;
+}
+FormElementDropDown& ProjectForm::recurringElement() const {
+    return *d->recurring;
+}
+FormElementDropDown& ProjectForm::recurringOffsetElement() const {
+    return *d->recurringOffset;
+}
+FormElementHintText& ProjectForm::recurringHintElement() const {
+    return *d->recurringHint;
 }
 FormElementDropDown& ProjectForm::roundingMinutesElement() const {
     return *d->roundingMinutes;

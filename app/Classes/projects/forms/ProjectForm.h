@@ -21,10 +21,11 @@ class Project;
 class ProjectCategory;
 class TeamSharing;
 
-// Creates a project or edits one: name, category (or a new one), colour, rate, plan, dates, rounding and
-// tracking mode; a new project may copy the tasks of another. An administrator moves a project to or from the
-// team with the share box, after a question. Editing writes only what the user changed, in one undo step; a
-// project that changes sides is moved as a whole, and the undo stack is emptied once that succeeded.
+// Creates a project or edits one: name, category (or a new one), colour, rate, plan,
+// recurring budget, dates, rounding and tracking mode; a new project may copy the tasks of
+// another. An administrator moves a project to or from the team with the share box, after a
+// question. Editing writes only what the user changed, in one undo step; a project that
+// changes sides is moved as a whole, and the undo stack is emptied once that succeeded.
 class ProjectForm : public Form {
 public:
     // `project` to edit, or none for a new project; `preselected` is the outline object
@@ -53,6 +54,9 @@ public:
     FormElementMoneyInput& plannedBudgetElement() const;
     FormElementDurationInput& plannedTimeElement() const;
     FormElementFromToDatePicker& startAndDueDateElement() const;
+    FormElementDropDown& recurringElement() const;
+    FormElementDropDown& recurringOffsetElement() const;
+    FormElementHintText& recurringHintElement() const;
     FormElementDropDown& roundingMinutesElement() const;
     FormElementDropDown& roundingMethodElement() const;
     FormElementDropDown& trackingModeElement() const;
@@ -70,6 +74,7 @@ private:
     void buildElements();
     void addTeamSection();
     void installValueChangedHandlers();
+    void updateRecurringElements();
     void updateTrackingHint();
     void updateColorFromCategory();
     void done();

@@ -5,6 +5,8 @@
 #include "app/Classes/projects/forms/ProjectForm.h"
 #include "Vellum/FormTestSupport.h"
 
+#include "Plinth/Date.h"
+#include "Plinth/DateCalendar.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/FormCheckBoxCore.h"
@@ -495,4 +497,44 @@ TEST_F(ProjectFormTest, aMoveThatCannotBeSavedIsReportedAndKeepsTheFormAndTheUnd
     EXPECT_EQ(syncs, 0);
     EXPECT_EQ(projectNamed(QStringLiteral("Web site")), web);
     EXPECT_EQ(web->source(), 0);
+}
+
+TEST_F(ProjectFormTest, theRecurringBudgetIsStoredAsTheSumOfItsTwoChoices) {
+    const qint64 firstWeekday = Date::calendar().firstWeekday();
+    const struct {
+        const char* sentence;
+        const char* kind;
+        const char* start; // none: left as shown
+        qint64 stored;
+    } cases[] = {
+        {"weekly, its day untouched: the calendar's first weekday", "200", nullptr, 200 + firstWeekday},
+        {"weekly from Thursday", "200", "5", 205},
+        {"monthly from the 15th", "300", "15", 315},
+        {"yearly from March", "400", "3", 403},
+        {"daily", "100", nullptr, 100},
+        {"none", "0", nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const auto form = makeForm(nullptr);
+        const QString name = QString::fromUtf8(c.sentence);
+        type(form->nameElement(), name);
+        chooseValue(form->recurringElement(), QString::fromUtf8(c.kind));
+        if (c.start)
+            chooseValue(form->recurringOffsetElement(), QString::fromUtf8(c.start));
+        EXPECT_EQ(form->recurringOffsetElement().isHidden(), c.stored < 200);
+        pressDone(*form);
+        ASSERT_TRUE(projectNamed(name));
+        EXPECT_EQ(projectNamed(name)->recurringPeriod(), c.stored);
+    }
+
+    Project* monthly = project(QStringLiteral("Monthly"));
+    monthly->setValue(QStringLiteral("recurringPeriod"), 305);
+    const auto edit = makeForm(monthly);
+    EXPECT_EQ(edit->recurringElement().selectedIntValue(), 300);
+    EXPECT_EQ(edit->recurringOffsetElement().selectedIntValue(), 5);
+    EXPECT_FALSE(edit->recurringHintElement().isHidden());
+    chooseValue(edit->recurringOffsetElement(), QStringLiteral("20"));
+    pressDone(*edit);
+    EXPECT_EQ(monthly->recurringPeriod(), 320);
 }
