@@ -134,7 +134,7 @@ void ProjectsViewController::setupOptionsBar() {
     buttons.append(OptionsBarButton{m_layoutButton.data(), false});
     m_filterButton->clickedHandler = [screen](RoundedButton* button, ClickType type, int) {
         if (screen)
-            screen->filterButtonClicked(button, int(type));
+            screen->filterButtonClicked(button, type);
     };
     buttons.append(OptionsBarButton{m_filterButton.data(), false});
     setOptionsBarButtons(buttons);
@@ -460,8 +460,8 @@ void ProjectsViewController::showLayoutForm(RoundedButton* sender) {
     showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false, PopoverEdge::maxY);
 }
 
-void ProjectsViewController::filterButtonClicked(RoundedButton* sender, int clickType) {
-    if (clickType == int(ClickType::right)) {
+void ProjectsViewController::filterButtonClicked(RoundedButton* sender, ClickType clickType) {
+    if (clickType == ClickType::right) {
         m_projectsFilter->reset();
         closeActivePopover();
         return;

@@ -88,7 +88,7 @@ public:
     void showForm(std::shared_ptr<Form> form);
     void openPendingURLObject();
     void showLayoutForm(RoundedButton* sender);
-    void filterButtonClicked(RoundedButton* sender, int clickType);
+    void filterButtonClicked(RoundedButton* sender, ClickType clickType);
 
     // The outline as listed now.
     const QList<OutlineRow>& outlineRows() const { return m_rows; }
