@@ -512,6 +512,9 @@ void ProjectsViewController::wireButton(ProjectsCell& cell, bool expandRow) {
     QToolButton* button = cell.leftActionButton();
     QPointer<ProjectsViewController> screen(this);
     connect(button, &QToolButton::clicked, this, [screen, button, expandRow] {
+        // The button shows the data's state, which the row's next drawing sets: a click the
+        // data refuses must not leave it toggled.
+        button->setChecked(!button->isChecked());
         if (!screen)
             return;
         const int row = button->property(kRowProperty).toInt();
