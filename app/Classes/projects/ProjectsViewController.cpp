@@ -142,20 +142,6 @@ void ProjectsViewController::setupTableView() {
     m_tableViewView->setParent(root);
     m_tableViewView->tableView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tableViewView->setDelegate(this);
-    m_tableViewView->tableView()->setContextMenuPolicy(Qt::CustomContextMenu);
-    CustomTableView* table = m_tableViewView->tableView();
-    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& position) {
-        if (!m_contextMenuHandler)
-            return;
-        const int tableRow = table->rowAt(position.y());
-        const int row = tableRow < 0 ? -1 : m_tableViewView->dataRowOf(tableRow);
-        m_contextMenuHandler(row, table->viewport()->mapToGlobal(position));
-    });
-    connect(table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        const int row = m_tableViewView->dataRowOf(index.row());
-        if (m_doubleClickHandler && row >= 0)
-            m_doubleClickHandler(row);
-    });
 
     m_sumButton->setParent(root);
     m_sumButton->setHasShadow(true);

@@ -7,7 +7,6 @@
 
 #include "PlinthWidgets/RoundedButton.h"
 
-#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 
@@ -40,12 +39,8 @@ public:
         std::function<std::optional<QUrl>()> lastURL;
         std::function<void()> clearLastURL;
     };
-    // A right click on a row (-1: below the rows), at a global position.
-    using ContextMenuHandler = std::function<void(int row, const QPoint& globalPosition)>;
     // The action button of a placeholder row was clicked.
     using EmptyCellHandler = std::function<void(const EmptyCellData& placeholder, QWidget* sourceView)>;
-    // A row was double-clicked.
-    using RowHandler = std::function<void(int row)>;
     // A swipe action of a row from that edge; none for none.
     using RowActionMaker = std::function<QAction*(int row, Qt::Edge edge)>;
 
@@ -102,8 +97,11 @@ public:
     const DataFilter& filter() const { return m_filter; }
     double cachedCategoryTotal() const { return m_cachedCategoryTotal; }
     DataModel& model() const { return m_model; }
+    const Environment& environment() const { return m_environment; }
     TimeTracker& timeTracker() const { return m_environment.timeTracker; }
     ProjectsFilterModel& projectsFilter() const { return *m_projectsFilter; }
+    // Its table (tableView()) carries the context menu (setMenu, menuRow) and hands keys and
+    // double clicks to its key delegate.
     CustomTableViewView* tableViewView() const { return m_tableViewView; }
     RoundedButton* sumButton() const { return m_sumButton; }
     RoundedButton* filterButton() const { return m_filterButton; }
@@ -112,9 +110,7 @@ public:
     void configure(ProjectsCell& cell, AData* object, const DataFilter& filter, double categoryTotal) const;
     void configure(ExpandCell& cell, const ExpandCellData& row, const DataFilter& filter) const;
 
-    void setContextMenuHandler(ContextMenuHandler handler) { m_contextMenuHandler = std::move(handler); }
     void setEmptyCellHandler(EmptyCellHandler handler) { m_emptyCellHandler = std::move(handler); }
-    void setDoubleClickHandler(RowHandler handler) { m_doubleClickHandler = std::move(handler); }
     void setRowActionMaker(RowActionMaker maker) { m_rowActionMaker = std::move(maker); }
 
     // The screen's own view, beside the table's row views.
@@ -159,8 +155,6 @@ private:
     // reload, start or stop: the 30-second ticks in between ask the store nothing.
     QList<AData*> m_runningObjects;
     bool m_runningObjectsStale = true;
-    ContextMenuHandler m_contextMenuHandler;
     EmptyCellHandler m_emptyCellHandler;
-    RowHandler m_doubleClickHandler;
     RowActionMaker m_rowActionMaker;
 };

@@ -403,10 +403,6 @@ QWidget* CustomTableViewView::viewAtRow(int row) const {
     return tableRow < 0 ? nullptr : d->cells.value(tableRow).data();
 }
 
-int CustomTableViewView::dataRowOf(int tableRow) const {
-    return d->model->dataRow(tableRow).value_or(-1);
-}
-
 void CustomTableViewView::reloadRow(int row) {
     const int tableRow = d->model->tableRow(row);
     if (tableRow < 0 || !d->cells.contains(tableRow))

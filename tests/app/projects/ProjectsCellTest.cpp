@@ -50,7 +50,7 @@ TEST_F(ProjectsCellTest, CardIsIndented16PointsPerLevel) {
     for (const int level : {0, 1, 2, 3}) {
         cell.setIntendationLevel(level);
         const QImage image = rendered(cell);
-        const int edge = level * ProjectsCell::indentationStep;
+        const int edge = level * 16;
         SCOPED_TRACE(level);
         EXPECT_EQ(cell.containerView()->x(), edge);
         EXPECT_TRUE(near(image.pixelColor(edge + 2, 25), cell.cellColor()))
