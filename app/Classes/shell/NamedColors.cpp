@@ -19,6 +19,7 @@ const QHash<QString, Pair>& table() {
         {QStringLiteral("titleColor"), {0x1C1C1E, 0xF2F2F4}},
         {QStringLiteral("buttonColor"), {0xB8B8BE, 0x5A5A60}},
         {QStringLiteral("cellTitleColor"), {0x1C1C1E, 0xEDEDEF}},
+        {QStringLiteral("cellSubtitleColor"), {0x6E6E73, 0xA1A1A6}},
         {QStringLiteral("formWarningColor"), {0xD93A3A, 0xFF6A63}},
         {QStringLiteral("cellWarningColor"), {0xD93A3A, 0xFF6A63}},
     };

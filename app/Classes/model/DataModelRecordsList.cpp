@@ -1,0 +1,303 @@
+// The records screen's list: the records and absences of the filtered period grouped by
+// day, project or task, the missing working time of the days, and the groups in order.
+
+#include "app/Classes/model/DataModel.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/RecordsFilter.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/model/WorkingTimesCache.h"
+#include "app/Classes/settings/DateFormatter.h"
+#include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/settings/WorldFormatter.h"
+
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Date.h"
+#include "Plinth/Localization.h"
+
+#include <algorithm>
+
+namespace {
+
+// Sorts after every name that starts with a letter from A to Y.
+const QString kNonWorkingGroupKey = QStringLiteral("ZZZzzzzzzzzz_nonworking");
+const QString kSeparator = QStringLiteral(": ");
+// The suggested length of a new record on an empty list.
+constexpr double kEmptyListDuration = 3600;
+
+enum class Layout { day, project, task };
+
+Layout layoutOf(const LocalPreferences& preferences) {
+    switch (preferences.recordsGrouping()) {
+    case 1:
+        return Layout::project;
+    case 2:
+        return Layout::task;
+    default:
+        return Layout::day;
+    }
+}
+
+QString dayKey(const QDateTime& date) {
+    return date.toLocalTime().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString dayTitle(const QDateTime& date) {
+    const WorldFormatter* formatter = ModelEnvironment::formatter();
+    return formatter ? formatter->dateTimeLong->string(date) : QString();
+}
+
+std::optional<QString> categoryNameOf(const ATask& task) {
+    std::optional<QString> name = task.categoryName();
+    if (name && name->isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+QString groupKey(Layout layout, const ATask& task, const QDateTime& day) {
+    if (layout == Layout::day)
+        return dayKey(day);
+    QString key = task.projectName();
+    if (const std::optional<QString> category = categoryNameOf(task))
+        key = *category + kSeparator + key;
+    return layout == Layout::project ? key : key + kSeparator + task.displayName();
+}
+
+void setGroupTexts(RecordGroup& group, Layout layout, const ATask& task, const QDateTime& day) {
+    switch (layout) {
+    case Layout::day:
+        group.title = dayTitle(day);
+        break;
+    case Layout::project:
+        group.title = task.projectName();
+        group.subtitle = categoryNameOf(task).value_or(QString());
+        break;
+    case Layout::task: {
+        group.title = task.displayName();
+        const std::optional<QString> category = categoryNameOf(task);
+        group.subtitle = category ? *category + kSeparator + task.projectName() : task.projectName();
+        break;
+    }
+    }
+}
+
+std::optional<QString> userIDOf(const std::optional<TeamMember>& member) {
+    if (!member)
+        return std::nullopt;
+    return member->isMe() ? ATaskRecord::localUserID() : member->id();
+}
+
+// The objects the selected identifiers name: a category, project or parent task stands
+// for everything below it.
+QList<AData*> selectedObjects(ObjectContext* context, const QStringList& identifiers) {
+    if (!context || identifiers.isEmpty())
+        return {};
+    return fetch<AData>(*context,
+                        Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::in, identifiers),
+                        std::nullopt, std::nullopt);
+}
+
+double expectedTime(WorkingTimesCache& workingTimes, const QDateTime& day) {
+    return workingTimes.expectedWorkingTime(day) - workingTimes.nonWorkingTime(day);
+}
+
+QDateTime nextNoon(const QDateTime& date) {
+    return Date::midOfDay(Date::dateByAddingInterval(date, Date::DurationInterval::day, 1));
+}
+
+EmptyCellData missingRecordRow(const QDateTime& date, double duration, const RecordGroup& group) {
+    return EmptyCellData(EmptyCellData::CellType::missingRecord, date, duration, group.title);
+}
+
+} // namespace
+
+QList<RecordsListRow> DataModel::recordsListEntries(const RecordsFilter& filter) {
+    WorkingTimesCache workingTimes(*this, filter.selectedMembers);
+    const LocalPreferences& preferences = localPreferences();
+    const Layout layout = layoutOf(preferences);
+    const bool assignedOnly = preferences.adminViewMode() == AdminViewMode::assigned;
+
+    RecordQuery query;
+    query.from = Date::startOfDay(filter.startDate);
+    query.to = Date::endOfDay(filter.endDate);
+    if (filter.selectsTasks()) {
+        query.taskIDs = *filter.selectedTaskIDs;
+        query.parents = selectedObjects(coreDataCoordinator().context(), query.taskIDs);
+    }
+    query.ascending = preferences.recordsSortAscending();
+    query.billingState = filter.billingState;
+    query.billable = filter.billable;
+    query.searchTerm = filter.notesSearchTerm;
+    query.userID = userIDOf(filter.selectedMember);
+    query.teamScoped = assignedOnly;
+    const QList<ATaskRecord*> found = records(query);
+
+    RecordGroupTable groups;
+    addNonWorkingEntries(groups, filter, workingTimes);
+    for (ATaskRecord* record : found) {
+        ATask* task = record->relatedTask();
+        const std::optional<QDateTime> start = record->timeStart();
+        if (!task || !start)
+            continue;
+        const QDateTime day = Date::midOfDay(*start);
+        const QString key = groupKey(layout, *task, day);
+        std::shared_ptr<RecordGroup>& group = groups[key];
+        if (!group) {
+            group = std::make_shared<RecordGroup>();
+            group->key = key;
+            group->expectedTime = expectedTime(workingTimes, day);
+            setGroupTexts(*group, layout, *task, day);
+        }
+        record->setRecordGroup(group);
+        group->entries.append(record);
+        Project* project = task->project();
+        if (!project)
+            continue;
+        group->timeStart = std::min(group->timeStart, *start);
+        group->timeEnd = std::max(group->timeEnd, record->effectiveTimeEnd());
+        if (project->isCluster()) {
+            group->timeStart = Date::startOfDay(group->timeStart);
+            group->timeEnd = Date::endOfDay(group->timeEnd);
+        }
+    }
+    if (layout == Layout::day && preferences.recordsShowGaps())
+        addGapEntries(groups, filter, workingTimes);
+
+    QStringList keys = groups.keys();
+    std::sort(keys.begin(), keys.end(), [layout](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return layout == Layout::day ? order > 0 : order < 0;
+    });
+    QList<RecordsListRow> rows;
+    for (const QString& key : keys) {
+        const std::shared_ptr<RecordGroup>& group = groups.value(key);
+        rows.append(group);
+        for (const RecordGroupEntry& entry : group->entries)
+            std::visit([&rows](const auto& row) { rows.append(row); }, entry);
+    }
+    if (rows.isEmpty()) {
+        const QDateTime now = Clock::now();
+        QDateTime date = now;
+        if (!(filter.startDate < now && filter.endDate > now))
+            date = Date::midOfDay(filter.endDate < now ? filter.endDate : filter.startDate);
+        rows.append(
+            EmptyCellData(EmptyCellData::CellType::noRecords, date, kEmptyListDuration, QStringLiteral("empty")));
+    }
+    return rows;
+}
+
+void DataModel::addNonWorkingEntries(RecordGroupTable& groups, const RecordsFilter& filter,
+                                     WorkingTimesCache& workingTimes) {
+    if (filter.selectsTasks() || filter.billingState || filter.billable)
+        return;
+    QStringList userIDs;
+    if (filter.selectedMember) {
+        if (filter.selectedMember->isMe())
+            userIDs.append(ATaskRecord::localUserID());
+        else if (!filter.selectedMember->id().isEmpty())
+            userIDs.append(filter.selectedMember->id());
+    }
+    const bool dayLayout = layoutOf(localPreferences()) == Layout::day;
+    for (NonWorkingRecord* record :
+         nonWorkingRecords(filter.startDate, filter.endDate, userIDs, filter.notesSearchTerm)) {
+        const std::optional<QDateTime> start = record->timeStart();
+        const std::optional<QDateTime> end = record->timeEnd();
+        if (!start || !end)
+            continue;
+        const QDateTime firstNoon = Date::midOfDay(*start);
+        const QDateTime lastDayEnd = Date::endOfDay(*end);
+        const bool singleDay = Date::isSameDayDate(*start, *end);
+        QDateTime cursor = std::max(filter.startDate, firstNoon);
+        const QDateTime limit = std::min(filter.endDate, lastDayEnd);
+        while (cursor < limit) {
+            if (singleDay || record->isAbsent(cursor, filter.selectedMembers)) {
+                const QString key = dayLayout ? dayKey(cursor) : kNonWorkingGroupKey;
+                std::shared_ptr<RecordGroup>& group = groups[key];
+                if (!group) {
+                    group = std::make_shared<RecordGroup>();
+                    group->key = key;
+                    group->expectedTime = expectedTime(workingTimes, cursor);
+                    group->title = dayLayout ? dayTitle(cursor)
+                                             : localized(QStringLiteral("RecordsLayoutNonWorkingGroup"));
+                    group->timeStart = Date::startOfDay(cursor);
+                    group->timeEnd = Date::endOfDay(cursor);
+                }
+                group->entries.append(NonWorkingDayCellData(record, cursor));
+            }
+            cursor = nextNoon(cursor);
+        }
+    }
+}
+
+void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& filter,
+                              WorkingTimesCache& workingTimes) {
+    if (filter.selectsTasks() || (filter.notesSearchTerm && !filter.notesSearchTerm->isEmpty()) ||
+        filter.billable || filter.billingState)
+        return;
+    const bool ascending = localPreferences().recordsSortAscending();
+    for (const std::shared_ptr<RecordGroup>& group : std::as_const(groups)) {
+        const double missing = group->expectedTime - group->duration();
+        const bool onlyFinishedRecords =
+            std::all_of(group->entries.cbegin(), group->entries.cend(), [](const RecordGroupEntry& entry) {
+                const auto* record = std::get_if<ATaskRecord*>(&entry);
+                return record && (*record)->timeEnd();
+            });
+        if (!onlyFinishedRecords || missing <= 0)
+            continue;
+        // Either way round, the record that starts last.
+        QDateTime date = Date::midOfDay(group->timeEnd);
+        if (!group->entries.isEmpty()) {
+            const RecordGroupEntry& reference = ascending ? group->entries.last() : group->entries.first();
+            if (const auto* record = std::get_if<ATaskRecord*>(&reference))
+                date = (*record)->effectiveTimeEnd();
+        }
+        const double suggested = suggestedMissingTime(date, *group, filter);
+        const EmptyCellData row = missingRecordRow(date, suggested > 0 ? suggested : missing, *group);
+        if (ascending)
+            group->entries.append(row);
+        else
+            group->entries.prepend(row);
+    }
+
+    QDateTime cursor = Date::midOfDay(filter.startDate);
+    const QDateTime limit = std::min(filter.endDate, Date::endOfDay(Clock::now()));
+    while (cursor < limit) {
+        const QString key = dayKey(cursor);
+        if (!groups.contains(key)) {
+            const double expected = expectedTime(workingTimes, cursor);
+            if (expected > 0) {
+                auto group = std::make_shared<RecordGroup>();
+                group->key = key;
+                group->expectedTime = expected;
+                group->title = dayTitle(cursor);
+                group->timeStart = Date::startOfDay(cursor);
+                group->timeEnd = group->timeStart;
+                const double suggested = suggestedMissingTime(cursor, *group, filter);
+                group->entries.append(missingRecordRow(Date::startOfStandardWorkingDay(cursor),
+                                                       suggested > 0 ? suggested : expected, *group));
+                groups.insert(key, group);
+            }
+        }
+        cursor = nextNoon(cursor);
+    }
+}
+
+double DataModel::suggestedMissingTime(const QDateTime& on, const RecordGroup& group, const RecordsFilter& filter) {
+    QList<TeamMember> members;
+    if (filter.selectedMember)
+        members.append(*filter.selectedMember);
+    WorkingTimesCache workingTimes(*this, members);
+    double own = 0;
+    for (const RecordGroupEntry& entry : group.entries) {
+        const auto* record = std::get_if<ATaskRecord*>(&entry);
+        if (record && (*record)->userID() == ATaskRecord::localUserID())
+            own += (*record)->roundedDuration();
+    }
+    return expectedTime(workingTimes, on) - own;
+}
