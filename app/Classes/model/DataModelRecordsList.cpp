@@ -48,6 +48,35 @@ QString dayKey(const QDateTime& date) {
     return date.toLocalTime().toString(QStringLiteral("yyyyMMdd"));
 }
 
+// The day a record belongs to, found once for each run of records on one day: the records
+// come ordered by their start, so nearly every one falls into the day of the one before.
+class DayFinder {
+public:
+    struct Day {
+        // Noon, the list's "yyyyMMdd" key, and the day's bounds in ms since the epoch, the
+        // end excluded.
+        QDateTime noon;
+        QString key;
+        qint64 first = 0;
+        qint64 next = 0;
+    };
+
+    const Day& dayOf(const QDateTime& date) {
+        const qint64 moment = date.toMSecsSinceEpoch();
+        if (moment >= m_day.first && moment < m_day.next)
+            return m_day;
+        m_day.noon = Date::midOfDay(date);
+        m_day.key = dayKey(m_day.noon);
+        m_day.first = Date::startOfDay(date).toMSecsSinceEpoch();
+        m_day.next =
+            Date::startOfDay(Date::dateByAddingInterval(m_day.noon, Date::DurationInterval::day, 1)).toMSecsSinceEpoch();
+        return m_day;
+    }
+
+private:
+    Day m_day;
+};
+
 QString dayTitle(const QDateTime& date) {
     const WorldFormatter* formatter = ModelEnvironment::formatter();
     return formatter ? formatter->dateTimeLong->string(date) : QString();
@@ -60,9 +89,9 @@ std::optional<QString> categoryNameOf(const ATask& task) {
     return name;
 }
 
-QString groupKey(Layout layout, const ATask& task, const QDateTime& day) {
+QString groupKey(Layout layout, const ATask& task, const DayFinder::Day& day) {
     if (layout == Layout::day)
-        return dayKey(day);
+        return day.key;
     QString key = task.projectName();
     if (const std::optional<QString> category = categoryNameOf(task))
         key = *category + kSeparator + key;
@@ -111,6 +140,24 @@ QDateTime nextNoon(const QDateTime& date) {
     return Date::midOfDay(Date::dateByAddingInterval(date, Date::DurationInterval::day, 1));
 }
 
+// The shown member's (or the local user's) expected time on the date's day less the local
+// user's records in the group.
+double ownMissingTime(WorkingTimesCache& memberTimes, const QDateTime& on, const RecordGroup& group) {
+    double own = 0;
+    for (const RecordGroupEntry& entry : group.entries) {
+        const auto* record = std::get_if<ATaskRecord*>(&entry);
+        if (record && (*record)->userID() == ATaskRecord::localUserID())
+            own += (*record)->roundedDuration();
+    }
+    return expectedTime(memberTimes, on) - own;
+}
+
+QList<TeamMember> shownMembers(const RecordsFilter& filter) {
+    if (filter.selectedMember)
+        return {*filter.selectedMember};
+    return {};
+}
+
 EmptyCellData missingRecordRow(const QDateTime& date, double duration, const RecordGroup& group) {
     return EmptyCellData(EmptyCellData::CellType::missingRecord, date, duration, group.title);
 }
@@ -140,19 +187,20 @@ QList<RecordsListRow> DataModel::recordsListEntries(const RecordsFilter& filter)
 
     RecordGroupTable groups;
     addNonWorkingEntries(groups, filter, workingTimes);
+    DayFinder days;
     for (ATaskRecord* record : found) {
         ATask* task = record->relatedTask();
         const std::optional<QDateTime> start = record->timeStart();
         if (!task || !start)
             continue;
-        const QDateTime day = Date::midOfDay(*start);
+        const DayFinder::Day& day = days.dayOf(*start);
         const QString key = groupKey(layout, *task, day);
         std::shared_ptr<RecordGroup>& group = groups[key];
         if (!group) {
             group = std::make_shared<RecordGroup>();
             group->key = key;
-            group->expectedTime = expectedTime(workingTimes, day);
-            setGroupTexts(*group, layout, *task, day);
+            group->expectedTime = expectedTime(workingTimes, day.noon);
+            setGroupTexts(*group, layout, *task, day.noon);
         }
         record->setRecordGroup(group);
         group->entries.append(record);
@@ -241,6 +289,9 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
         filter.billable || filter.billingState)
         return;
     const bool ascending = localPreferences().recordsSortAscending();
+    // The suggestions' figures of a day do not change within a build: one memo serves them
+    // all, where a cache of their own would ask the store again for every row.
+    WorkingTimesCache memberTimes(*this, shownMembers(filter));
     for (const std::shared_ptr<RecordGroup>& group : std::as_const(groups)) {
         const double missing = group->expectedTime - group->duration();
         const bool onlyFinishedRecords =
@@ -257,7 +308,7 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
             if (const auto* record = std::get_if<ATaskRecord*>(&reference))
                 date = (*record)->effectiveTimeEnd();
         }
-        const double suggested = suggestedMissingTime(date, *group, filter);
+        const double suggested = ownMissingTime(memberTimes, date, *group);
         const EmptyCellData row = missingRecordRow(date, suggested > 0 ? suggested : missing, *group);
         if (ascending)
             group->entries.append(row);
@@ -278,7 +329,7 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
                 group->title = dayTitle(cursor);
                 group->timeStart = Date::startOfDay(cursor);
                 group->timeEnd = group->timeStart;
-                const double suggested = suggestedMissingTime(cursor, *group, filter);
+                const double suggested = ownMissingTime(memberTimes, cursor, *group);
                 group->entries.append(missingRecordRow(Date::startOfStandardWorkingDay(cursor),
                                                        suggested > 0 ? suggested : expected, *group));
                 groups.insert(key, group);
@@ -289,15 +340,6 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
 }
 
 double DataModel::suggestedMissingTime(const QDateTime& on, const RecordGroup& group, const RecordsFilter& filter) {
-    QList<TeamMember> members;
-    if (filter.selectedMember)
-        members.append(*filter.selectedMember);
-    WorkingTimesCache workingTimes(*this, members);
-    double own = 0;
-    for (const RecordGroupEntry& entry : group.entries) {
-        const auto* record = std::get_if<ATaskRecord*>(&entry);
-        if (record && (*record)->userID() == ATaskRecord::localUserID())
-            own += (*record)->roundedDuration();
-    }
-    return expectedTime(workingTimes, on) - own;
+    WorkingTimesCache memberTimes(*this, shownMembers(filter));
+    return ownMissingTime(memberTimes, on, group);
 }
