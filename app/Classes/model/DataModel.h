@@ -225,9 +225,10 @@ public:
     // Adds the absence days of the period, unless the filter selects tasks or billing.
     void addNonWorkingEntries(RecordGroupTable& groups, const RecordsFilter& filter,
                               WorkingTimesCache& workingTimes);
-    // Day layout: a `missingRecord` placeholder in every day group short of its expected
-    // time, and a group of one for every working day up to today that has no rows; nothing
-    // while the filter narrows the records.
+    // Day layout, with the build's cache of the filter's members: a `missingRecord`
+    // placeholder in every day group short of its expected time, and a group of one for
+    // every working day up to today that has no rows; nothing while the filter narrows the
+    // records.
     void addGapEntries(RecordGroupTable& groups, const RecordsFilter& filter, WorkingTimesCache& workingTimes);
     // Seconds the shown member (or the local user) is expected to work on the date's day
     // less the local user's records in the group; may be 0 or less.

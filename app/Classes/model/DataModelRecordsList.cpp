@@ -166,6 +166,7 @@ EmptyCellData missingRecordRow(const QDateTime& date, double duration, const Rec
 
 QList<RecordsListRow> DataModel::recordsListEntries(const RecordsFilter& filter) {
     WorkingTimesCache workingTimes(*this, filter.selectedMembers);
+    workingTimes.preloadNonWorkingTimes(filter.startDate, filter.endDate);
     const LocalPreferences& preferences = localPreferences();
     const Layout layout = layoutOf(preferences);
     const bool assignedOnly = preferences.adminViewMode() == AdminViewMode::assigned;
@@ -290,8 +291,15 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
         return;
     const bool ascending = localPreferences().recordsSortAscending();
     // The suggestions' figures of a day do not change within a build: one memo serves them
-    // all, where a cache of their own would ask the store again for every row.
-    WorkingTimesCache memberTimes(*this, shownMembers(filter));
+    // all, where a cache of their own would ask the store again for every row. It is the
+    // build's own when that covers the same members.
+    const QList<TeamMember> shown = shownMembers(filter);
+    std::optional<WorkingTimesCache> ownTimes;
+    if (shown != filter.selectedMembers) {
+        ownTimes.emplace(*this, shown);
+        ownTimes->preloadNonWorkingTimes(filter.startDate, filter.endDate);
+    }
+    WorkingTimesCache& memberTimes = ownTimes ? *ownTimes : workingTimes;
     for (const std::shared_ptr<RecordGroup>& group : std::as_const(groups)) {
         const double missing = group->expectedTime - group->duration();
         const bool onlyFinishedRecords =
