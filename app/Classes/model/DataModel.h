@@ -229,7 +229,8 @@ public:
     // placeholder in every day group short of its expected time, and a group of one for
     // every working day up to today that has no rows; nothing while the filter narrows the
     // records.
-    void addGapEntries(RecordGroupTable& groups, const RecordsFilter& filter, WorkingTimesCache& workingTimes);
+    void addGapEntries(RecordGroupTable& groups, const RecordsFilter& filter,
+                       WorkingTimesCache& workingTimes);
     // Seconds the shown member (or the local user) is expected to work on the date's day
     // less the local user's records in the group; may be 0 or less.
     double suggestedMissingTime(const QDateTime& on, const RecordGroup& group, const RecordsFilter& filter);

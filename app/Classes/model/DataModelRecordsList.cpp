@@ -68,8 +68,8 @@ public:
         m_day.noon = Date::midOfDay(date);
         m_day.key = dayKey(m_day.noon);
         m_day.first = Date::startOfDay(date).toMSecsSinceEpoch();
-        m_day.next =
-            Date::startOfDay(Date::dateByAddingInterval(m_day.noon, Date::DurationInterval::day, 1)).toMSecsSinceEpoch();
+        m_day.next = Date::startOfDay(Date::dateByAddingInterval(m_day.noon, Date::DurationInterval::day, 1))
+                         .toMSecsSinceEpoch();
         return m_day;
     }
 
@@ -235,8 +235,8 @@ QList<RecordsListRow> DataModel::recordsListEntries(const RecordsFilter& filter)
         QDateTime date = now;
         if (!(filter.startDate < now && filter.endDate > now))
             date = Date::midOfDay(filter.endDate < now ? filter.endDate : filter.startDate);
-        rows.append(
-            EmptyCellData(EmptyCellData::CellType::noRecords, date, kEmptyListDuration, QStringLiteral("empty")));
+        rows.append(EmptyCellData(EmptyCellData::CellType::noRecords, date, kEmptyListDuration,
+                                  QStringLiteral("empty")));
     }
     return rows;
 }
@@ -347,7 +347,8 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
     }
 }
 
-double DataModel::suggestedMissingTime(const QDateTime& on, const RecordGroup& group, const RecordsFilter& filter) {
+double DataModel::suggestedMissingTime(const QDateTime& on, const RecordGroup& group,
+                                       const RecordsFilter& filter) {
     WorkingTimesCache memberTimes(*this, shownMembers(filter));
     return ownMissingTime(memberTimes, on, group);
 }

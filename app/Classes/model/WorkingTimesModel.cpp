@@ -93,7 +93,7 @@ WorkingTimesModel::Absence WorkingTimesModel::absence(const QDateTime& from, con
 }
 
 QMap<QDateTime, double> WorkingTimesModel::nonWorkingTimesByDay(const QDateTime& from, const QDateTime& to,
-                                                                 const QList<TeamMember>& members) {
+                                                                const QList<TeamMember>& members) {
     const QList<TeamMember> counted = members.isEmpty() ? QList<TeamMember>{localUser()} : members;
     const QList<NonWorkingRecord*> records =
         m_model.nonWorkingRecords(Date::startOfDay(from), Date::endOfDay(to), memberKeys(counted));

@@ -151,7 +151,8 @@ void RecordsChartModel::updateChartElements() {
     for (qsizetype index = from; index <= to; ++index) {
         const RecordsListRow& row = rows[index];
         if (const auto* record = std::get_if<ATaskRecord*>(&row)) {
-            if (!dynamic_cast<FixedRateTaskRecord*>(*record) && (*record)->roundedDuration() > minimumDuration)
+            if (!dynamic_cast<FixedRateTaskRecord*>(*record) &&
+                (*record)->roundedDuration() > minimumDuration)
                 elements.append(spanElement(**record, recordColor(**record), row));
         } else if (const auto* absence = std::get_if<NonWorkingDayCellData>(&row)) {
             if (!charted.contains(absence->record)) {
@@ -170,10 +171,9 @@ void RecordsChartModel::updateChartElements() {
             }
         }
     }
-    std::stable_sort(elements.begin(), elements.end(),
-                     [](const RecordsChartElement& a, const RecordsChartElement& b) {
-                         return a.startDate < b.startDate;
-                     });
+    std::stable_sort(
+        elements.begin(), elements.end(),
+        [](const RecordsChartElement& a, const RecordsChartElement& b) { return a.startDate < b.startDate; });
     m_chart.setElements(elements);
     m_chart.setNeedsLayout();
 }

@@ -61,7 +61,9 @@ public:
     void setNotesSearchTerm(const std::optional<QString>& term) { m_notesSearchTerm = term; }
     // Identifiers of tasks, or of categories, projects and parent tasks; none for all.
     std::optional<QStringList> selectedTaskIDs() const { return m_selectedTaskIDs; }
-    void setSelectedTaskIDs(const std::optional<QStringList>& identifiers) { m_selectedTaskIDs = identifiers; }
+    void setSelectedTaskIDs(const std::optional<QStringList>& identifiers) {
+        m_selectedTaskIDs = identifiers;
+    }
     std::optional<bool> billable() const { return m_billable; }
     void setBillable(std::optional<bool> billable) { m_billable = billable; }
     std::optional<TaskRecordBillingState> billingState() const { return m_billingState; }

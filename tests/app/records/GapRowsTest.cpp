@@ -71,13 +71,14 @@ TEST_F(GapRowsTest, emptyWorkingDaysUpToTodayGetAGroupOfTheirOwn) {
     record(design, at(2024, 2, 27, 9), 8 * 3600);
     absence(at(2024, 3, 1), at(2024, 3, 1, 23, 59, 59));
     const QList<Row> rows = entries();
-    EXPECT_EQ(keys(rows),
-              (QStringList{QStringLiteral("20240320"), QStringLiteral("20240319"), QStringLiteral("20240318"),
-                           QStringLiteral("20240315"), QStringLiteral("20240314"), QStringLiteral("20240313"),
-                           QStringLiteral("20240312"), QStringLiteral("20240311"), QStringLiteral("20240308"),
-                           QStringLiteral("20240307"), QStringLiteral("20240306"), QStringLiteral("20240305"),
-                           QStringLiteral("20240304"), QStringLiteral("20240301"), QStringLiteral("20240229"),
-                           QStringLiteral("20240228"), QStringLiteral("20240227"), QStringLiteral("20240226")}))
+    EXPECT_EQ(
+        keys(rows),
+        (QStringList{QStringLiteral("20240320"), QStringLiteral("20240319"), QStringLiteral("20240318"),
+                     QStringLiteral("20240315"), QStringLiteral("20240314"), QStringLiteral("20240313"),
+                     QStringLiteral("20240312"), QStringLiteral("20240311"), QStringLiteral("20240308"),
+                     QStringLiteral("20240307"), QStringLiteral("20240306"), QStringLiteral("20240305"),
+                     QStringLiteral("20240304"), QStringLiteral("20240301"), QStringLiteral("20240229"),
+                     QStringLiteral("20240228"), QStringLiteral("20240227"), QStringLiteral("20240226")}))
         << "no weekends, nothing after today, the full day untouched";
     const QList<Row> leapDay = day(rows, QStringLiteral("20240229"));
     ASSERT_EQ(leapDay.size(), 2);
@@ -109,12 +110,21 @@ TEST_F(GapRowsTest, aDayOfTheAutumnChangeCountsItsRecordsOnce) {
 TEST_F(GapRowsTest, narrowedRecordsAndTheOtherLayoutsHaveNoGaps) {
     period(QDate(2024, 3, 18), QDate(2024, 3, 19));
     record(design, at(2024, 3, 18, 8), 3600);
+    const auto gaps = [this] {
+        int count = 0;
+        for (const Row& listed : entries()) {
+            const EmptyCellData* gap = placeholder(listed);
+            count += int(gap && gap->type() == EmptyCellData::CellType::missingRecord);
+        }
+        return count;
+    };
+    ASSERT_EQ(gaps(), 2) << "unnarrowed: the short Monday and the empty Tuesday";
     const struct {
         const char* sentence;
         std::function<void(RecordsFilterModel&, LocalPreferences&)> narrow;
     } cases[] = {
         {"a task", [this](auto& f, auto&) { f.setSelectedTaskIDs(QStringList{design->uniqueID()}); }},
-        {"a note", [](auto& f, auto&) { f.setNotesSearchTerm(QString()); f.setNotesSearchTerm(QStringLiteral("a")); }},
+        {"a note", [](auto& f, auto&) { f.setNotesSearchTerm(QStringLiteral("a")); }},
         {"billable", [](auto& f, auto&) { f.setBillable(false); }},
         {"a billing state", [](auto& f, auto&) { f.setBillingState(TaskRecordBillingState::billed); }},
         {"the project layout", [](auto&, auto& p) { p.setRecordsGrouping(1); }},
@@ -126,10 +136,7 @@ TEST_F(GapRowsTest, narrowedRecordsAndTheOtherLayoutsHaveNoGaps) {
         preferences().setRecordsGrouping(0);
         preferences().setRecordsShowGaps(true);
         row.narrow(*filter, preferences());
-        for (const Row& listed : entries()) {
-            const EmptyCellData* gap = placeholder(listed);
-            EXPECT_FALSE(gap && gap->type() == EmptyCellData::CellType::missingRecord);
-        }
+        EXPECT_EQ(gaps(), 0);
     }
 }
 

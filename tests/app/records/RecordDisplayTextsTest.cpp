@@ -43,8 +43,8 @@ TEST_F(RecordDisplayTextsTest, theTimeColumnShowsWhatTheKindOfRecordHas) {
     cluster->setValue(QStringLiteral("trackingMode"), 1);
     Project* modeless = project(QStringLiteral("Modeless"));
     modeless->setValue(QStringLiteral("trackingMode"), QVariant());
-    auto* trip = recordOf<MileageTaskRecord>(task<MileageTask>(QStringLiteral("Trip"), slots), at(2024, 3, 18, 8),
-                                             3600);
+    auto* trip = recordOf<MileageTaskRecord>(task<MileageTask>(QStringLiteral("Trip"), slots),
+                                             at(2024, 3, 18, 8), 3600);
     trip->setValue(QStringLiteral("traveledDistance"), 12500.0);
     const struct {
         const char* sentence;
@@ -55,14 +55,15 @@ TEST_F(RecordDisplayTextsTest, theTimeColumnShowsWhatTheKindOfRecordHas) {
          QStringLiteral("8:00\u202fAM\n9:30\u202fAM")},
         {"a running one: start and now", record(timed, at(2024, 3, 20, 11), std::nullopt),
          QStringLiteral("11:00\u202fAM\nnow")},
-        {"a time entry of a cluster project", record(task(QStringLiteral("C"), cluster), at(2024, 3, 18, 8), 60),
-         QStringLiteral("-")},
-        {"a time entry of a project without mode", record(task(QStringLiteral("M"), modeless), at(2024, 3, 18, 8), 60),
-         QStringLiteral("-")},
+        {"a time entry of a cluster project",
+         record(task(QStringLiteral("C"), cluster), at(2024, 3, 18, 8), 60), QStringLiteral("-")},
+        {"a time entry of a project without mode",
+         record(task(QStringLiteral("M"), modeless), at(2024, 3, 18, 8), 60), QStringLiteral("-")},
         {"a time entry without task", record(nullptr, at(2024, 3, 18, 8), 60), QStringLiteral("-")},
-        {"a fixed-rate item: quantity and price", recordOf<FixedRateTaskRecord>(item(3, 50), at(2024, 3, 18), 0),
-         QStringLiteral("3x\n€50.00")},
-        {"an item without quantity", recordOf<FixedRateTaskRecord>(item(std::nullopt, 50), at(2024, 3, 18), 0),
+        {"a fixed-rate item: quantity and price",
+         recordOf<FixedRateTaskRecord>(item(3, 50), at(2024, 3, 18), 0), QStringLiteral("3x\n€50.00")},
+        {"an item without quantity",
+         recordOf<FixedRateTaskRecord>(item(std::nullopt, 50), at(2024, 3, 18), 0),
          QStringLiteral("0x\n€50.00")},
         {"a trip: its distance, in miles in the United States", trip, QStringLiteral("7.77 mi")},
     };
@@ -88,8 +89,9 @@ TEST_F(RecordDisplayTextsTest, theDurationColumnRoundsFinishedRecordsOnlyAndPric
     } cases[] = {
         {"a finished time entry: rounded", finished, QStringLiteral("01:00")},
         {"a running time entry: so far, unrounded", running, QStringLiteral("00:50")},
-        {"a running trip: so far", recordOf<MileageTaskRecord>(task<MileageTask>(QStringLiteral("T"), slots),
-                                                                at(2024, 3, 20, 10), std::nullopt),
+        {"a running trip: so far",
+         recordOf<MileageTaskRecord>(task<MileageTask>(QStringLiteral("T"), slots), at(2024, 3, 20, 10),
+                                     std::nullopt),
          QStringLiteral("02:00")},
         {"a fixed-rate item: its revenue", recordOf<FixedRateTaskRecord>(item(3, 50), at(2024, 3, 18), 0),
          QStringLiteral("€150.00")},

@@ -75,8 +75,9 @@ TEST_F(RecordGroupsTest, projectAndTaskLayoutsKeyByCategoryProjectAndTaskNames) 
 
     preferences().setRecordsGrouping(1);
     QList<Row> rows = entries();
-    EXPECT_EQ(keys(rows), (QStringList{QStringLiteral("beta"), QStringLiteral("Home: Alpha"),
-                                       QStringLiteral("Work: Alpha"), QStringLiteral("ZZZzzzzzzzzz_nonworking")}));
+    EXPECT_EQ(keys(rows),
+              (QStringList{QStringLiteral("beta"), QStringLiteral("Home: Alpha"),
+                           QStringLiteral("Work: Alpha"), QStringLiteral("ZZZzzzzzzzzz_nonworking")}));
     EXPECT_EQ(titles(groups(rows)), (QStringList{QStringLiteral("beta|"), QStringLiteral("Alpha|Home"),
                                                  QStringLiteral("Alpha|Work"), QStringLiteral("Absences|")}));
     EXPECT_NE(*groups(rows)[1], *groups(rows)[2]) << "same title, other category";
@@ -84,9 +85,10 @@ TEST_F(RecordGroupsTest, projectAndTaskLayoutsKeyByCategoryProjectAndTaskNames) 
 
     preferences().setRecordsGrouping(2);
     rows = entries();
-    EXPECT_EQ(keys(rows),
-              (QStringList{QStringLiteral("beta: Write: Draft"), QStringLiteral("Home: Alpha: Garden"),
-                           QStringLiteral("Work: Alpha: Design"), QStringLiteral("ZZZzzzzzzzzz_nonworking")}));
+    EXPECT_EQ(
+        keys(rows),
+        (QStringList{QStringLiteral("beta: Write: Draft"), QStringLiteral("Home: Alpha: Garden"),
+                     QStringLiteral("Work: Alpha: Design"), QStringLiteral("ZZZzzzzzzzzz_nonworking")}));
     EXPECT_EQ(titles(groups(rows)).first(), QStringLiteral("Write: Draft|beta"));
     EXPECT_EQ(titles(groups(rows))[2], QStringLiteral("Design|Work: Alpha"));
 }
@@ -140,7 +142,8 @@ TEST_F(RecordGroupsTest, absenceDaysComeFirstInTheirDaysAndStartNoEarlierThanThe
 
     preferences().setRecordsGrouping(1);
     rows = entries();
-    ASSERT_EQ(keys(rows), (QStringList{QStringLiteral("Work: Alpha"), QStringLiteral("ZZZzzzzzzzzz_nonworking")}));
+    ASSERT_EQ(keys(rows),
+              (QStringList{QStringLiteral("Work: Alpha"), QStringLiteral("ZZZzzzzzzzzz_nonworking")}));
     EXPECT_EQ(groups(rows)[1]->entries.size(), 3);
     EXPECT_EQ(groups(rows)[1]->title, QStringLiteral("Absences"));
 }
@@ -148,22 +151,29 @@ TEST_F(RecordGroupsTest, absenceDaysComeFirstInTheirDaysAndStartNoEarlierThanThe
 TEST_F(RecordGroupsTest, narrowingTheRecordsHidesAbsencesButANoteSearchKeepsMatchingOnes) {
     design->setValue(QStringLiteral("billable"), true);
     period(QDate(2024, 3, 18), QDate(2024, 3, 22));
-    absence(at(2024, 3, 18), at(2024, 3, 18, 23, 59, 59))->setValue(QStringLiteral("note"), QStringLiteral("dentist"));
-    absence(at(2024, 3, 19), at(2024, 3, 19, 23, 59, 59))->setValue(QStringLiteral("note"), QStringLiteral("trip"));
-    record(design, at(2024, 3, 20, 9), 3600)->setValue(QStringLiteral("note"), QStringLiteral("dentist bill"));
+    absence(at(2024, 3, 18), at(2024, 3, 18, 23, 59, 59))
+        ->setValue(QStringLiteral("note"), QStringLiteral("dentist"));
+    absence(at(2024, 3, 19), at(2024, 3, 19, 23, 59, 59))
+        ->setValue(QStringLiteral("note"), QStringLiteral("trip"));
+    record(design, at(2024, 3, 20, 9), 3600)
+        ->setValue(QStringLiteral("note"), QStringLiteral("dentist bill"));
     const struct {
         const char* sentence;
         std::function<void(RecordsFilterModel&)> narrow;
         QStringList keys;
     } cases[] = {
-        {"nothing", [](auto&) {},
+        {"nothing",
+         [](auto&) {},
          {QStringLiteral("20240320"), QStringLiteral("20240319"), QStringLiteral("20240318")}},
-        {"a task", [this](auto& f) { f.setSelectedTaskIDs(QStringList{design->uniqueID()}); },
+        {"a task",
+         [this](auto& f) { f.setSelectedTaskIDs(QStringList{design->uniqueID()}); },
          {QStringLiteral("20240320")}},
-        {"a billing state", [](auto& f) { f.setBillingState(TaskRecordBillingState::unbilled); },
+        {"a billing state",
+         [](auto& f) { f.setBillingState(TaskRecordBillingState::unbilled); },
          {QStringLiteral("20240320")}},
         {"unbillable only", [](auto& f) { f.setBillable(false); }, {}},
-        {"a note", [](auto& f) { f.setNotesSearchTerm(QStringLiteral("DENTIST")); },
+        {"a note",
+         [](auto& f) { f.setNotesSearchTerm(QStringLiteral("DENTIST")); },
          {QStringLiteral("20240320"), QStringLiteral("20240318")}},
     };
     for (const auto& row : cases) {
@@ -182,7 +192,8 @@ TEST_F(RecordGroupsTest, anEmptyListHoldsOnePlaceholderDatedByWhereThePeriodLies
         QDateTime date;
     } cases[] = {
         {"a past period: noon of its last day", QDate(2024, 2, 1), QDate(2024, 2, 29), at(2024, 2, 29, 12)},
-        {"a future period: noon of its first day", QDate(2024, 10, 27), QDate(2024, 11, 2), at(2024, 10, 27, 12)},
+        {"a future period: noon of its first day", QDate(2024, 10, 27), QDate(2024, 11, 2),
+         at(2024, 10, 27, 12)},
         {"the current period: now", QDate(2024, 3, 1), QDate(2024, 3, 31), at(2024, 3, 20, 12)},
     };
     for (const auto& row : cases) {

@@ -114,8 +114,8 @@ TEST_F(RecordsChartModelTest, theRangeCoversTheVisibleRowsAndAsManyDaysAsTheList
     chartModel->updateVisibleDateRange();
     EXPECT_EQ(chart.end, at(2024, 3, 20, 23, 59, 59).addSecs(21'600));
     EXPECT_EQ(chart.start, at(2024, 3, 17, 23, 59, 59).addSecs(-21'600)) << "900 points: three days";
-    EXPECT_EQ(chart.calls, (QStringList{QStringLiteral("start"), QStringLiteral("layout"), QStringLiteral("end"),
-                                        QStringLiteral("layout")}));
+    EXPECT_EQ(chart.calls, (QStringList{QStringLiteral("start"), QStringLiteral("layout"),
+                                        QStringLiteral("end"), QStringLiteral("layout")}));
 
     // Scrolled to the end: the range runs from the bottom edge's date on.
     list.visible = {3, 4};
@@ -159,10 +159,18 @@ TEST_F(RecordsChartModelTest, barsStandForLongEnoughRecordsAbsencesOnceAndGaps) 
     ATaskRecord* orphan = record(nullptr, at(2024, 3, 20, 4), 3600);
     NonWorkingRecord* sick = absence(at(2024, 3, 18), at(2024, 3, 20, 23, 59, 59));
     sick->setValue(QStringLiteral("subtype"), 1);
-    const EmptyCellData gap(EmptyCellData::CellType::missingRecord, at(2024, 3, 19, 9), 1800, QStringLiteral("d"));
-    list.rows = {day(at(2024, 3, 20, 4), 7), fiveMinutes, justOver, running, item, orphan,
-                 NonWorkingDayCellData(sick, at(2024, 3, 20, 12)), NonWorkingDayCellData(sick, at(2024, 3, 19, 12)),
-                 day(at(2024, 3, 19, 9), 1), gap};
+    const EmptyCellData gap(EmptyCellData::CellType::missingRecord, at(2024, 3, 19, 9), 1800,
+                            QStringLiteral("d"));
+    list.rows = {day(at(2024, 3, 20, 4), 7),
+                 fiveMinutes,
+                 justOver,
+                 running,
+                 item,
+                 orphan,
+                 NonWorkingDayCellData(sick, at(2024, 3, 20, 12)),
+                 NonWorkingDayCellData(sick, at(2024, 3, 19, 12)),
+                 day(at(2024, 3, 19, 9), 1),
+                 gap};
     list.visible = {0};
 
     chartModel->updateChartElements();

@@ -10,8 +10,8 @@ namespace {
 
 TeamMember teamMember(const QString& id, bool isMe = false) {
     return TeamMember(id, QStringLiteral("t-1"), id, id + QStringLiteral("@example.org"),
-                      TeamMember::ActiveState::active, TeamMember::Role::admin, std::nullopt, {}, QString(), isMe,
-                      QString());
+                      TeamMember::ActiveState::active, TeamMember::Role::admin, std::nullopt, {}, QString(),
+                      isMe, QString());
 }
 
 } // namespace
@@ -20,8 +20,9 @@ class RecordsFilterModelTest : public RecordsFixture {
 protected:
     void SetUp() override {
         RecordsFixture::SetUp();
-        filter->addObserver(&receiver, [this](EventProtocol*, const QVariant&) { ++changes; },
-                            RecordsFilterModel::Event::changed);
+        filter->addObserver(
+            &receiver, [this](EventProtocol*, const QVariant&) { ++changes; },
+            RecordsFilterModel::Event::changed);
     }
 
     // A filter made anew, as at a start, with the stored period kind.
@@ -49,7 +50,8 @@ TEST_F(RecordsFilterModelTest, anEndBeforeTheStartMovesTheOtherEndByOneCalendarD
          at(2024, 3, 31, 10)},
         {"over the autumn change it is 25 hours long", false, at(2024, 10, 28), at(2024, 10, 27, 10),
          at(2024, 10, 26, 10)},
-        {"the day after the leap day is 1 March", true, at(2024, 2, 29, 9), at(2024, 2, 1), at(2024, 3, 1, 9)},
+        {"the day after the leap day is 1 March", true, at(2024, 2, 29, 9), at(2024, 2, 1),
+         at(2024, 3, 1, 9)},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.sentence);
@@ -96,8 +98,8 @@ TEST_F(RecordsFilterModelTest, eachKindOfPeriodHasItsRangeAndTitleInEnglishAndGe
         const char* english;
         const char* german;
     } cases[] = {
-        {"a year", CustomDateInterval::year, at(2024, 3, 20, 12), at(2024, 1, 1), at(2024, 12, 31, 23, 59, 59),
-         "2024", "2024"},
+        {"a year", CustomDateInterval::year, at(2024, 3, 20, 12), at(2024, 1, 1),
+         at(2024, 12, 31, 23, 59, 59), "2024", "2024"},
         {"a quarter in August is the third", CustomDateInterval::quarter, at(2024, 8, 15, 12), at(2024, 7, 1),
          at(2024, 9, 30, 23, 59, 59), "3. Quarter 2024", "3. Quarter 2024"},
         {"a month with a leap day", CustomDateInterval::month, at(2024, 2, 10, 12), at(2024, 2, 1),
@@ -232,10 +234,12 @@ TEST_F(RecordsFilterModelTest, theActiveFilterCountCountsEachKindOfSelectionOnce
              f.setNotesSearchTerm(QString());
          },
          0},
-        {"tasks and a note search", [](auto& f, auto&) {
+        {"tasks and a note search",
+         [](auto& f, auto&) {
              f.setSelectedTaskIDs(QStringList{QStringLiteral("t")});
              f.setNotesSearchTerm(QStringLiteral("x"));
-         }, 2},
+         },
+         2},
         {"billable and a billing state count once",
          [](auto& f, auto&) {
              f.setBillable(true);
@@ -244,10 +248,10 @@ TEST_F(RecordsFilterModelTest, theActiveFilterCountCountsEachKindOfSelectionOnce
          1},
         {"only unbillable", [](auto& f, auto&) { f.setBillable(false); }, 1},
         {"a chosen member", [](auto& f, auto&) { f.setChosenMember(teamMember(QStringLiteral("m-2"))); }, 1},
-        {"the assigned view with a signed-in member", [](auto&, auto& p) { p.setAdminViewMode(AdminViewMode::assigned); },
-         2},
-        {"the projects search does not count", [](auto& f, auto&) { f.setProjectsSearchTerm(QStringLiteral("a")); },
-         0},
+        {"the assigned view with a signed-in member",
+         [](auto&, auto& p) { p.setAdminViewMode(AdminViewMode::assigned); }, 2},
+        {"the projects search does not count",
+         [](auto& f, auto&) { f.setProjectsSearchTerm(QStringLiteral("a")); }, 0},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.sentence);

@@ -55,4 +55,5 @@ struct RecordGroup {
 };
 
 // A row of the records list: a group header, followed by its entries.
-using RecordsListRow = std::variant<std::shared_ptr<RecordGroup>, ATaskRecord*, NonWorkingDayCellData, EmptyCellData>;
+using RecordsListRow =
+    std::variant<std::shared_ptr<RecordGroup>, ATaskRecord*, NonWorkingDayCellData, EmptyCellData>;
