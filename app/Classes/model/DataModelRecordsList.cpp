@@ -44,8 +44,14 @@ Layout layoutOf(const LocalPreferences& preferences) {
     }
 }
 
+// The day in the current locale and time zone: the day layout's group key, newest last.
 QString dayKey(const QDateTime& date) {
-    return date.toLocalTime().toString(QStringLiteral("yyyyMMdd"));
+    static const std::unique_ptr<DateFormatter> dayKeyFormatter = [] {
+        auto formatter = std::make_unique<DateFormatter>();
+        formatter->setDateFormat(QStringLiteral("yyyyMMdd"));
+        return formatter;
+    }();
+    return dayKeyFormatter->string(date);
 }
 
 // The day a record belongs to, found once for each run of records on one day: the records

@@ -58,6 +58,11 @@ TEST_F(RecordGroupsTest, theDayLayoutListsTheNewestDayFirstWithItsRecordsInTheCh
         EXPECT_EQ(std::get<ATaskRecord*>(rows[4]), ascending ? late : early);
         EXPECT_EQ(early->recordGroup(), leapDay) << "each record points back to the group of this build";
     }
+    TestSupport::LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
+    const auto days = groups(entries());
+    ASSERT_EQ(days.size(), 2);
+    EXPECT_EQ(days[1]->title, QStringLiteral("Donnerstag, 29. Februar"));
+    EXPECT_EQ(days[1]->key, QStringLiteral("20240229"));
 }
 
 TEST_F(RecordGroupsTest, projectAndTaskLayoutsKeyByCategoryProjectAndTaskNames) {
