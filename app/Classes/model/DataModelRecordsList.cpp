@@ -146,16 +146,36 @@ QDateTime nextNoon(const QDateTime& date) {
     return Date::midOfDay(Date::dateByAddingInterval(date, Date::DurationInterval::day, 1));
 }
 
-// The shown member's (or the local user's) expected time on the date's day less the local
-// user's records in the group.
-double ownMissingTime(WorkingTimesCache& memberTimes, const QDateTime& on, const RecordGroup& group) {
+// Rounded seconds of the local user's records in the group.
+double localRecordsTime(const RecordGroup& group) {
     double own = 0;
     for (const RecordGroupEntry& entry : group.entries) {
         const auto* record = std::get_if<ATaskRecord*>(&entry);
         if (record && (*record)->userID() == ATaskRecord::localUserID())
             own += (*record)->roundedDuration();
     }
-    return expectedTime(memberTimes, on) - own;
+    return own;
+}
+
+// The rounded seconds of a group whose rows are all finished records: of everyone (its
+// duration) and of the local user. None when another row or a running record is among them.
+struct FinishedTimes {
+    double total = 0;
+    double own = 0;
+};
+
+std::optional<FinishedTimes> finishedTimes(const RecordGroup& group) {
+    FinishedTimes times;
+    for (const RecordGroupEntry& entry : group.entries) {
+        const auto* record = std::get_if<ATaskRecord*>(&entry);
+        if (!record || !(*record)->timeEnd())
+            return std::nullopt;
+        const double seconds = (*record)->roundedDuration();
+        times.total += seconds;
+        if ((*record)->userID() == ATaskRecord::localUserID())
+            times.own += seconds;
+    }
+    return times;
 }
 
 QList<TeamMember> shownMembers(const RecordsFilter& filter) {
@@ -307,13 +327,11 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
     }
     WorkingTimesCache& memberTimes = ownTimes ? *ownTimes : workingTimes;
     for (const std::shared_ptr<RecordGroup>& group : std::as_const(groups)) {
-        const double missing = group->expectedTime - group->duration();
-        const bool onlyFinishedRecords =
-            std::all_of(group->entries.cbegin(), group->entries.cend(), [](const RecordGroupEntry& entry) {
-                const auto* record = std::get_if<ATaskRecord*>(&entry);
-                return record && (*record)->timeEnd();
-            });
-        if (!onlyFinishedRecords || missing <= 0)
+        const std::optional<FinishedTimes> times = finishedTimes(*group);
+        if (!times)
+            continue;
+        const double missing = group->expectedTime - times->total;
+        if (missing <= 0)
             continue;
         // Either way round, the record that starts last.
         QDateTime date = Date::midOfDay(group->timeEnd);
@@ -322,7 +340,7 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
             if (const auto* record = std::get_if<ATaskRecord*>(&reference))
                 date = (*record)->effectiveTimeEnd();
         }
-        const double suggested = ownMissingTime(memberTimes, date, *group);
+        const double suggested = expectedTime(memberTimes, date) - times->own;
         const EmptyCellData row = missingRecordRow(date, suggested > 0 ? suggested : missing, *group);
         if (ascending)
             group->entries.append(row);
@@ -343,7 +361,8 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
                 group->title = dayTitle(cursor);
                 group->timeStart = Date::startOfDay(cursor);
                 group->timeEnd = group->timeStart;
-                const double suggested = ownMissingTime(memberTimes, cursor, *group);
+                // Nothing recorded yet: the member's whole day is the suggestion.
+                const double suggested = expectedTime(memberTimes, cursor);
                 group->entries.append(missingRecordRow(Date::startOfStandardWorkingDay(cursor),
                                                        suggested > 0 ? suggested : expected, *group));
                 groups.insert(key, group);
@@ -356,5 +375,5 @@ void DataModel::addGapEntries(RecordGroupTable& groups, const RecordsFilter& fil
 double DataModel::suggestedMissingTime(const QDateTime& on, const RecordGroup& group,
                                        const RecordsFilter& filter) {
     WorkingTimesCache memberTimes(*this, shownMembers(filter));
-    return ownMissingTime(memberTimes, on, group);
+    return expectedTime(memberTimes, on) - localRecordsTime(group);
 }
