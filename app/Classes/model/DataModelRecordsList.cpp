@@ -44,7 +44,8 @@ Layout layoutOf(const LocalPreferences& preferences) {
     }
 }
 
-// The day in the current locale and time zone: the day layout's group key, newest last.
+// The day in the current locale and time zone: the day layout's group key, which sorts as
+// the days do.
 QString dayKey(const QDateTime& date) {
     static const std::unique_ptr<DateFormatter> dayKeyFormatter = [] {
         auto formatter = std::make_unique<DateFormatter>();
