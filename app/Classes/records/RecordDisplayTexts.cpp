@@ -111,4 +111,21 @@ QColor cellSubtitleColor(const ATaskRecord& record) {
     return textColor(record, QStringLiteral("cellSubtitleColor"));
 }
 
+BillingDot billingDot(const ATaskRecord& record) {
+    const std::optional<qint64> state = record.billingState();
+    BillingDot dot;
+    dot.filled =
+        state == qint64(TaskRecordBillingState::billed) || state == qint64(TaskRecordBillingState::paid);
+    const ATask* task = record.relatedTask();
+    if (!record.timeEnd())
+        dot.color = Qt::transparent;
+    else if (!task || !task->billable())
+        dot.color = NamedColors::named(QStringLiteral("taskBackgroundColor_macOS"));
+    else if (state == qint64(TaskRecordBillingState::billed))
+        dot.color = NamedColors::named(QStringLiteral("textStateWarning"));
+    else
+        dot.color = NamedColors::named(QStringLiteral("textStateAllFine"));
+    return dot;
+}
+
 } // namespace RecordDisplayTexts

@@ -28,4 +28,12 @@ QColor textColor(const ATaskRecord& record, const QString& name);
 QColor cellTitleColor(const ATaskRecord& record);
 QColor cellSubtitleColor(const ATaskRecord& record);
 
+// The round mark of a record's billing state: grey for an unbillable task, else orange
+// while billed and green otherwise; filled once billed or paid; clear while running.
+struct BillingDot {
+    QColor color;
+    bool filled = false;
+};
+BillingDot billingDot(const ATaskRecord& record);
+
 } // namespace RecordDisplayTexts

@@ -22,6 +22,9 @@ const QHash<QString, Pair>& table() {
         {QStringLiteral("cellSubtitleColor"), {0x6E6E73, 0xA1A1A6}},
         {QStringLiteral("formWarningColor"), {0xD93A3A, 0xFF6A63}},
         {QStringLiteral("cellWarningColor"), {0xD93A3A, 0xFF6A63}},
+        {QStringLiteral("taskBackgroundColor_macOS"), {0xE4E4E8, 0x3A3A3E}},
+        {QStringLiteral("textStateWarning"), {0xE8950C, 0xFFB340}},
+        {QStringLiteral("textStateAllFine"), {0x34A853, 0x4CD964}},
     };
     return colors;
 }

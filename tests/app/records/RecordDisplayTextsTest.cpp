@@ -147,3 +147,37 @@ TEST_F(RecordDisplayTextsTest, aRunningRecordsTextReadsOnItsProjectsColour) {
     EXPECT_EQ(textColor(*finished, QStringLiteral("noSuchColor")).rgb(), QColor::fromRgb(0xFF2D55).rgb())
         << "the system pink";
 }
+
+TEST_F(RecordDisplayTextsTest, theBillingDotShowsTheStateOfABillableTasksRecords) {
+    const QColor grey = NamedColors::named(QStringLiteral("taskBackgroundColor_macOS"));
+    const QColor orange = NamedColors::named(QStringLiteral("textStateWarning"));
+    const QColor green = NamedColors::named(QStringLiteral("textStateAllFine"));
+    const struct {
+        const char* sentence;
+        bool billable;
+        std::optional<int> state;
+        bool running;
+        QColor color;
+        bool filled;
+    } cases[] = {
+        {"an unbillable task's unbilled record: grey, hollow", false, 0, false, grey, false},
+        {"an unbillable task's paid record: grey, filled", false, 2, false, grey, true},
+        {"a billable task's unbilled record: green, hollow", true, 0, false, green, false},
+        {"a record without state: green, hollow", true, std::nullopt, false, green, false},
+        {"a billed record: orange, filled", true, 1, false, orange, true},
+        {"a paid record: green, filled", true, 2, false, green, true},
+        {"a running billed record: clear, filled", true, 1, true, QColor(Qt::transparent), true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.sentence);
+        timed->setValue(QStringLiteral("billable"), row.billable);
+        ATaskRecord* made =
+            record(timed, at(2024, 3, 20, 9), row.running ? std::nullopt : std::optional<qint64>(60));
+        made->setValue(QStringLiteral("billingState"), row.state ? QVariant(*row.state) : QVariant());
+        const BillingDot dot = billingDot(*made);
+        EXPECT_EQ(dot.color, row.color);
+        EXPECT_EQ(dot.filled, row.filled);
+    }
+    EXPECT_NE(orange, green);
+    EXPECT_NE(grey, green);
+}
