@@ -263,3 +263,27 @@ TEST_F(RecordGroupsTest, choosingACategoryProjectOrParentTaskListsTheRecordsOfEv
         EXPECT_EQ(listed(), row.records);
     }
 }
+
+TEST_F(RecordGroupsTest, theAssignedViewShowsTheSignedInMembersRecordsAndAbsences) {
+    period(QDate(2024, 3, 18), QDate(2024, 3, 22));
+    auto* mine = record(design, at(2024, 3, 18, 9), 600);
+    record(design, at(2024, 3, 18, 10), 600, QStringLiteral("m-2"));
+    NonWorkingRecord* myDay = absence(at(2024, 3, 19), at(2024, 3, 19, 23, 59, 59));
+    absence(at(2024, 3, 20), at(2024, 3, 20, 23, 59, 59), QStringLiteral("m-2"));
+    NonWorkingRecord* holiday =
+        absence(at(2024, 3, 21), at(2024, 3, 21, 23, 59, 59), QStringLiteral("ALL_USERS"));
+    EXPECT_EQ(groups(entries()).size(), 4) << "everybody's";
+
+    signIn(TeamMember::Role::admin);
+    preferences().setAdminViewMode(AdminViewMode::assigned);
+    QList<ATaskRecord*> records;
+    QList<NonWorkingRecord*> absences;
+    for (const Row& row : entries()) {
+        if (const auto* record = std::get_if<ATaskRecord*>(&row))
+            records.append(*record);
+        if (const auto* day = std::get_if<NonWorkingDayCellData>(&row))
+            absences.append(day->record);
+    }
+    EXPECT_EQ(records, QList<ATaskRecord*>{mine});
+    EXPECT_EQ(absences, (QList<NonWorkingRecord*>{holiday, myDay}));
+}
