@@ -4,8 +4,10 @@
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/ProjectSortOption.h"
 #include "app/Classes/model/rows/OutlineRow.h"
+#include "app/Classes/model/rows/RecordGroup.h"
 #include "Plinth/EventProtocol.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -36,6 +38,8 @@ class TeamSession;
 class TimedSubTask;
 class TimedTask;
 class TimedTaskRecord;
+class WorkingTimesCache;
+struct RecordsFilter;
 enum class TaskRecordBillingState : int;
 
 // The one way into the stored data: owns the store coordinator, relays its errors, drops
@@ -210,6 +214,26 @@ public:
     QList<NonWorkingRecord*> nonWorkingRecords(const QDateTime& from, const QDateTime& to,
                                                const QStringList& userIDs,
                                                const std::optional<QString>& searchTerm = std::nullopt);
+
+    // The records screen's list for the filter and the layout preferences: group headers,
+    // each followed by its records, absence days and placeholders; one `noRecords`
+    // placeholder when there is nothing to show. Each listed record points back to its group.
+    QList<RecordsListRow> recordsListEntries(const RecordsFilter& filter);
+    // The groups of a build by key: "yyyyMMdd" of the day in the day layout, the category
+    // and project (and task) names in the others.
+    using RecordGroupTable = QHash<QString, std::shared_ptr<RecordGroup>>;
+    // Adds the absence days of the period, unless the filter selects tasks or billing.
+    void addNonWorkingEntries(RecordGroupTable& groups, const RecordsFilter& filter,
+                              WorkingTimesCache& workingTimes);
+    // Day layout, with the build's cache of the filter's members: a `missingRecord`
+    // placeholder in every day group short of its expected time, and a group of one for
+    // every working day up to today that has no rows; nothing while the filter narrows the
+    // records.
+    void addGapEntries(RecordGroupTable& groups, const RecordsFilter& filter,
+                       WorkingTimesCache& workingTimes);
+    // Seconds the shown member (or the local user) is expected to work on the date's day
+    // less the local user's records in the group; may be 0 or less.
+    double suggestedMissingTime(const QDateTime& on, const RecordGroup& group, const RecordsFilter& filter);
 
 private:
     struct OutlineBuild;

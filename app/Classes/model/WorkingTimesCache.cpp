@@ -20,3 +20,12 @@ double WorkingTimesCache::nonWorkingTime(const QDateTime& date) {
 QString WorkingTimesCache::dayKey(const QDateTime& date) {
     return date.toLocalTime().toString(QStringLiteral("yyyyMMdd"));
 }
+
+void WorkingTimesCache::preloadNonWorkingTimes(const QDateTime& from, const QDateTime& to) {
+    const QMap<QDateTime, double> byDay = m_workingTimesModel.nonWorkingTimesByDay(from, to, m_members);
+    for (auto day = byDay.cbegin(); day != byDay.cend(); ++day) {
+        const QString key = dayKey(day.key());
+        if (!m_nonWorkingTimes.contains(key))
+            m_nonWorkingTimes.insert(key, day.value());
+    }
+}

@@ -14,6 +14,9 @@ public:
 
     double expectedWorkingTime(const QDateTime& date);
     double nonWorkingTime(const QDateTime& date);
+    // Computes the absence time of every day from `from`'s to `to`'s not yet known, with one
+    // fetch, for code that is about to ask about most of them.
+    void preloadNonWorkingTimes(const QDateTime& from, const QDateTime& to);
 
 private:
     // The day as "yyyyMMdd" in local time.

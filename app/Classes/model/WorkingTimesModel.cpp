@@ -92,6 +92,28 @@ WorkingTimesModel::Absence WorkingTimesModel::absence(const QDateTime& from, con
     return total;
 }
 
+QMap<QDateTime, double> WorkingTimesModel::nonWorkingTimesByDay(const QDateTime& from, const QDateTime& to,
+                                                                const QList<TeamMember>& members) {
+    const QList<TeamMember> counted = members.isEmpty() ? QList<TeamMember>{localUser()} : members;
+    const QList<NonWorkingRecord*> records =
+        m_model.nonWorkingRecords(Date::startOfDay(from), Date::endOfDay(to), memberKeys(counted));
+    QMap<QDateTime, double> byDay;
+    Date::loopDays(from, to, [&](const QDateTime& noon) {
+        const QDateTime start = Date::startOfDay(noon);
+        const QDateTime end = Date::endOfDay(noon);
+        double time = 0;
+        for (NonWorkingRecord* record : records) {
+            // What the fetch of this day alone would have found.
+            const std::optional<QDateTime> recordStart = record->timeStart();
+            const std::optional<QDateTime> recordEnd = record->timeEnd();
+            if (recordStart && recordEnd && *recordStart <= end && *recordEnd >= start)
+                time += record->total(start, end, counted).time;
+        }
+        byDay.insert(noon, time);
+    });
+    return byDay;
+}
+
 NonWorkingRecord* WorkingTimesModel::nonWorkingRecord(const QDateTime& on,
                                                       const std::optional<TeamMember>& member) {
     const QStringList keys = member ? QStringList{NonWorkingRecord::memberKey(*member)} : QStringList();

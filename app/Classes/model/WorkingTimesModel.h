@@ -32,6 +32,10 @@ public:
     // `to`'s. Without members, the local user's own.
     double nonWorkingTime(const QDateTime& from, const QDateTime& to, const QList<TeamMember>& members);
     double nonWorkingDays(const QDateTime& from, const QDateTime& to, const QList<TeamMember>& members);
+    // The absence seconds of each day from `from`'s to `to`'s, as nonWorkingTime() gives them
+    // for that day alone, by the day's noon; from one fetch.
+    QMap<QDateTime, double> nonWorkingTimesByDay(const QDateTime& from, const QDateTime& to,
+                                                 const QList<TeamMember>& members);
     // The first absence on the date's day of the member, or of anyone without a member.
     NonWorkingRecord* nonWorkingRecord(const QDateTime& on, const std::optional<TeamMember>& member);
 

@@ -27,6 +27,8 @@ const QHash<QString, Pair>& table() {
         {QStringLiteral("projectSelectionColor"), {0x1C1C1E, 0xF2F2F4}},
         {QStringLiteral("taskSelectionColor"), {0x0A84FF, 0x409CFF}},
         {QStringLiteral("overlayButtonColor"), {0xFFFFFF, 0x3A3A3E}},
+        {QStringLiteral("textStateWarning"), {0xE8950C, 0xFFB340}},
+        {QStringLiteral("textStateAllFine"), {0x34A853, 0x4CD964}},
     };
     return colors;
 }

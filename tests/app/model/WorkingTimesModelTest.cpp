@@ -8,6 +8,8 @@
 #include "app/Classes/model/WorkingTimesCache.h"
 #include "app/Classes/settings/HistoricWorkingTime.h"
 
+#include "Plinth/Date.h"
+
 #include <QtCore/QTimeZone>
 
 namespace {
@@ -145,4 +147,39 @@ TEST_F(WorkingTimesModelTest, aCacheComputesEachDayOnceEvenWhenTheDataChanges) {
     EXPECT_EQ(cache.expectedWorkingTime(at(2024, 3, 20, 17)), 28800);
     EXPECT_EQ(cache.nonWorkingTime(at(2024, 3, 20, 17)), 14400);
     EXPECT_EQ(cache.expectedWorkingTime(at(2024, 3, 21, 9)), 14400) << "another day is computed afresh";
+}
+
+TEST_F(WorkingTimesModelTest, theAbsencesOfARangeByDayAgreeWithEachDayAskedAlone) {
+    // A week over the spring change and one over the leap day, with absences of the local
+    // user, of another member and of everyone, over one day, part of one and several.
+    absence(at(2024, 2, 28, 8), at(2024, 2, 28, 12), QStringLiteral("ID_LOCAL_USER"));
+    absence(at(2024, 2, 29), at(2024, 3, 1, 23, 59, 59), QStringLiteral("ALL_USERS"));
+    absence(at(2024, 3, 27), at(2024, 4, 2, 23, 59, 59), QStringLiteral("m-2"));
+    absence(at(2024, 3, 30, 22), at(2024, 3, 31, 4), QStringLiteral("ID_LOCAL_USER"));
+    absence(at(2024, 4, 1, 8), at(2024, 4, 2, 10), QStringLiteral("ID_LOCAL_USER"));
+    const QList<QList<TeamMember>> memberLists{
+        {}, {member(QStringLiteral("m-1"), true, kWeek), member(QStringLiteral("m-2"), false, kHalfDays)}};
+    for (const auto& [from, to] : {std::pair{at(2024, 2, 26, 15), at(2024, 3, 3, 9)},
+                                   std::pair{at(2024, 3, 25), at(2024, 4, 3, 23, 59, 59)}}) {
+        for (const QList<TeamMember>& members : memberLists) {
+            SCOPED_TRACE(members.size());
+            const QMap<QDateTime, double> byDay = workingTimes->nonWorkingTimesByDay(from, to, members);
+            EXPECT_EQ(byDay.size(), Date::numberOfDaysUntilDate(from, to));
+            double total = 0;
+            for (auto day = byDay.cbegin(); day != byDay.cend(); ++day) {
+                EXPECT_EQ(day.value(), workingTimes->nonWorkingTime(day.key(), day.key(), members))
+                    << day.key().toString(Qt::ISODate).toStdString();
+                total += day.value();
+            }
+            EXPECT_GT(total, 0);
+        }
+    }
+
+    // A cache takes the preloaded days and keeps the days it already knew.
+    WorkingTimesCache cache(*model, {});
+    EXPECT_EQ(cache.nonWorkingTime(at(2024, 2, 28, 12)), 14400);
+    absence(at(2024, 2, 28, 13), at(2024, 2, 28, 14), QStringLiteral("ID_LOCAL_USER"));
+    cache.preloadNonWorkingTimes(at(2024, 2, 26), at(2024, 3, 3));
+    EXPECT_EQ(cache.nonWorkingTime(at(2024, 2, 28, 12)), 14400);
+    EXPECT_EQ(cache.nonWorkingTime(at(2024, 2, 29, 12)), 28800);
 }

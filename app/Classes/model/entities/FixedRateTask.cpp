@@ -1,6 +1,11 @@
 #include "app/Classes/model/entities/FixedRateTask.h"
 
+#include "app/Classes/model/FormatCurrency.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/settings/WorldFormatter.h"
+
 #include "Plinth/Clock.h"
+#include "Plinth/DecimalFormatter.h"
 
 void FixedRateTask::awakeFromInsert() {
     setValue(QStringLiteral("dueDate"), Clock::now());
@@ -37,4 +42,15 @@ void FixedRateTask::setupObservers() {
         for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
             subtask->setValue(QStringLiteral("completedDate"), date);
     });
+}
+
+QString FixedRateTask::fixedRateText() const {
+    return formatCurrency(doubleValue(QStringLiteral("fixedRate")));
+}
+
+QString FixedRateTask::quantityText() const {
+    const WorldFormatter* formatter = ModelEnvironment::formatter();
+    if (!formatter)
+        return QString();
+    return formatter->number->string(doubleValue(QStringLiteral("quantity"))).value_or(QString());
 }
