@@ -21,8 +21,8 @@
 
 // The record forms over the tracker of TrackerFixture (Berlin, now Wednesday 20 March 2024
 // 12:00; Web with Design), with the shared formatters, a members model that answers from
-// its list (Ada, this device's user, and Bob) and the local user working eight hours Monday
-// to Friday.
+// its list (once signed in: Ada, this device's user, and Bob) and the local user working
+// eight hours Monday to Friday.
 class RecordFormsFixture : public TrackerFixture {
 protected:
     void SetUp() override {
@@ -30,9 +30,6 @@ protected:
         formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
         ModelEnvironment::setFormatter(&formatter);
         members = std::make_unique<TeamMembersModel>(nullptr, &model->teamSession());
-        members->setMembers({member(QStringLiteral("m-1"), QStringLiteral("Ada"), true),
-                             member(QStringLiteral("m-2"), QStringLiteral("Bob"), false)});
-        members->setLastRefreshDate(Clock::now());
         preferences()->setValue(QStringLiteral("workingTimes"), QStringLiteral("0,28800,28800,28800,28800,28800,0"));
     }
     void TearDown() override {
@@ -53,8 +50,12 @@ protected:
                                : QStringLiteral("0,14400,14400,14400,14400,14400,0"),
                           isMe, QString());
     }
+    // Signed in as Ada; the team's list is fresh.
     void signIn(TeamMember::Role role) {
         model->teamSession().setMember(member(QStringLiteral("m-1"), QStringLiteral("Ada"), true, role));
+        members->setMembers({member(QStringLiteral("m-1"), QStringLiteral("Ada"), true, role),
+                             member(QStringLiteral("m-2"), QStringLiteral("Bob"), false)});
+        members->setLastRefreshDate(Clock::now());
     }
     // A project and a task of the team.
     TimedTask* teamTask(const char* name) {
