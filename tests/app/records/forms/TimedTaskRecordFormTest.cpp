@@ -1,9 +1,12 @@
 #include "RecordFormsFixture.h"
 
+#include "app/Classes/records/forms/MileageTaskRecordForm.h"
+#include "app/Classes/records/forms/NonWorkingRecordForm.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementFromToDatePicker.h"
 #include "Vellum/FormElementDatePicker.h"
 #include "Vellum/FormElementDurationInput.h"
 #include "Vellum/FormElementMultilineTextInput.h"
@@ -300,4 +303,21 @@ TEST_F(TimedTaskRecordFormTest, aRecordOfACompletedTaskNamesTheTaskAndIsReadOnly
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->value(), localized("FormDisabledCompleted").arg(QStringLiteral("Design \\*v2\\*")));
     EXPECT_FALSE(form->enabled());
+}
+
+TEST_F(TimedTaskRecordFormTest, theRecordTypeSwitchReplacesTheFormWithTheChosenRecordsFormForTheSameDay) {
+    const auto form = makeForm({}, design, at(2024, 3, 18, 9), 1800);
+    auto& types = dynamic_cast<FormDropDownCore&>(*form->elements().first());
+    FormTesting::EventCounter<Form::Event> replaced(*form, Form::Event::replaceForm);
+    types.choose(3);
+    const auto absence = std::dynamic_pointer_cast<NonWorkingRecordForm>(Form::formFrom(replaced.lastData));
+    ASSERT_TRUE(absence);
+    EXPECT_EQ(absence->startAndDueDateElement().fromValue(), at(2024, 3, 18, 9));
+    types.choose(1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MileageTaskRecordForm>(Form::formFrom(replaced.lastData)));
+    types.choose(0);
+    const auto timed = std::dynamic_pointer_cast<TimedTaskRecordForm>(Form::formFrom(replaced.lastData));
+    ASSERT_TRUE(timed);
+    EXPECT_EQ(timed->tasksElement().selectedValue(), design->uniqueID());
+    EXPECT_EQ(timed->endElement().value(), at(2024, 3, 18, 10)) << "a new time record lasts an hour";
 }
