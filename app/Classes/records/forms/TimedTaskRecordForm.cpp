@@ -66,8 +66,6 @@ struct TimedTaskRecordForm::Private {
     std::shared_ptr<FormElementMultilineTextInput> noteElement;
     std::shared_ptr<FormElementButton> stopTimerButton;
     std::shared_ptr<FormElementButton> doneButton;
-    // The changes of an edit of several records are written; Done only saves again.
-    bool severalWritten = false;
 
     DataModel& model() const { return services.model; }
     TimedTaskRecord* first() const { return records.isEmpty() ? nullptr : records.first(); }
@@ -359,12 +357,9 @@ void TimedTaskRecordForm::stopTimer() {
 }
 
 void TimedTaskRecordForm::done() {
-    if (!d->doneButton->enabled())
+    // The note's dismiss key comes here too, also while a save is under way.
+    if (!d->doneButton->enabled() || d->doneButton->showProgress())
         return;
-    if (d->severalWritten) {
-        saveSeveral();
-        return;
-    }
     TimedTask* task = d->selectedTask<TimedTask>();
     if (!task) {
         performAction(Event::close);
@@ -408,7 +403,6 @@ void TimedTaskRecordForm::done() {
         record->setValue(QStringLiteral("lastModified"), now);
     }
     d->model().endUndoGroup();
-    d->severalWritten = true;
     saveSeveral();
 }
 

@@ -22,7 +22,8 @@ class TimedTaskRecord;
 // note only, each only when the user changed it). A record of a cluster-mode project is a
 // duration on a day; a running record can be stopped through the time tracker. Done writes
 // in one undo step and closes with the records; the host saves, except after an edit of
-// several records, which is saved at once so that a failure is shown while the form is open.
+// several records, which is saved at once so that a failure is shown while the form is open
+// (Done then writes and saves again).
 class TimedTaskRecordForm : public Form {
 public:
     // `preselectedData` names the task of a new record when it is a timed task; a

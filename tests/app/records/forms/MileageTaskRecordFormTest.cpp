@@ -7,6 +7,7 @@
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
+#include "Vellum/FormDistanceInputCore.h"
 #include "Vellum/FormElementDistanceInput.h"
 #include "Vellum/FormElementMultilineTextInput.h"
 #include "Vellum/HeadlessFormViewFactory.h"
@@ -170,4 +171,25 @@ TEST_F(MileageTaskRecordFormTest, anAdministratorBooksATeamTripForAMemberAndAnUn
     ASSERT_TRUE(again->record());
     EXPECT_EQ(again->record()->userID(), QStringLiteral("ID_LOCAL_USER"));
     EXPECT_EQ(again->record()->relatedTask(), car);
+}
+
+TEST_F(MileageTaskRecordFormTest, aTypedDistanceCountsInTheLocalesUnitAndIsStoredInMetres) {
+    const struct {
+        QLocale locale;
+        double metres;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 16093.44},
+        {QLocale(QLocale::German, QLocale::Germany), 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        TestSupport::LocaleGuard locale{c.locale};
+        const auto form = makeForm(nullptr, car);
+        auto& distance = dynamic_cast<FormDistanceInputCore&>(form->distanceElement());
+        distance.textDidChange(QStringLiteral("10"));
+        distance.editingDidEnd();
+        click(form->doneButton());
+        ASSERT_TRUE(form->record());
+        EXPECT_NEAR(form->record()->value(QStringLiteral("traveledDistance")).toDouble(), c.metres, 0.01);
+    }
 }

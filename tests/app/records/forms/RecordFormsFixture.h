@@ -110,15 +110,18 @@ protected:
                 texts.append(hint->value());
         return texts;
     }
-    // Another writer makes the store file refuse changed records, so that the next save fails.
+    // Another writer makes the store file refuse changed records, so that the next save fails,
+    // and then takes that back.
     bool refuseRecordUpdates() {
+        return executeOnStore("CREATE TRIGGER refuse_records BEFORE UPDATE ON record "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    bool allowRecordUpdates() { return executeOnStore("DROP TRIGGER refuse_records"); }
+    bool executeOnStore(const char* statement) {
         sqlite3* db = nullptr;
         const QByteArray path = model->coreDataCoordinator().storePath().toUtf8();
-        bool done = sqlite3_open(path.constData(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db,
-                                 "CREATE TRIGGER refuse_records BEFORE UPDATE ON record "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                                 nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool done = sqlite3_open(path.constData(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         return done;
     }

@@ -260,6 +260,13 @@ TEST_F(TimedTaskRecordFormTest, aFailedSaveOfSeveralRecordsIsShownAndDoneTriesAg
     EXPECT_EQ(noticeTexts(*form), QStringList{localized("TimeRecordSaveFailedError")});
     EXPECT_EQ(closes->count, 0) << "the form stays open";
     EXPECT_FALSE(form->doneButton().showProgress());
+
+    ASSERT_TRUE(allowRecordUpdates());
+    click(form->doneButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return closes->count == 1; }));
+    EXPECT_TRUE(noticeTexts(*form).isEmpty());
+    EXPECT_FALSE(view->hasChanges());
+    EXPECT_EQ(two[1]->stringValue(QStringLiteral("note")), QStringLiteral("Review"));
 }
 
 TEST_F(TimedTaskRecordFormTest, movingARecordToATeamTaskReplacesItAndTheFormClosesWithTheCopy) {
