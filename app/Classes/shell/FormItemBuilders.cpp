@@ -72,9 +72,12 @@ std::optional<QList<FormItem>> projectEntries(Project* project, const DataFilter
         append(task, base + 1, color);
         if (dynamic_cast<FixedRateTask*>(task))
             continue;
+        const QList<ATask*> shownSubtasks = task->sortedSubtasks(filter);
+        if (shownSubtasks.isEmpty())
+            continue;
         const QList<ATask*> subtasks = task->sortedSubtasks(DataFilter::unfiltered());
         const qsizetype subtaskCount = task->toMany(QStringLiteral("subtasks")).size();
-        for (ATask* subtask : task->sortedSubtasks(filter)) {
+        for (ATask* subtask : shownSubtasks) {
             const qsizetype index = subtasks.indexOf(subtask);
             append(subtask, base + 2,
                    index < 0 || subtask->relatedProject() ? subtask->displayColor()
