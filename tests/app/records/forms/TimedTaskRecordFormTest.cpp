@@ -328,3 +328,38 @@ TEST_F(TimedTaskRecordFormTest, theRecordTypeSwitchReplacesTheFormWithTheChosenR
     EXPECT_EQ(timed->tasksElement().selectedValue(), design->uniqueID());
     EXPECT_EQ(timed->endElement().value(), at(2024, 3, 18, 10)) << "a new time record lasts an hour";
 }
+
+TEST_F(TimedTaskRecordFormTest, editingSeveralRecordsWritesTheTaskOrTheMemberAloneWhenOnlyThatChanged) {
+    signIn(TeamMember::Role::admin);
+    TimedTask* review = teamTask("Review");
+    TimedTask* audit = timed(review->relatedProject(), "Audit");
+    audit->setValue(QStringLiteral("source"), 1);
+    const struct {
+        const char* sentence;
+        std::function<void(TimedTaskRecordForm&)> edit;
+        ATask* task;
+        QString user;
+    } cases[] = {
+        {"the task", [&](TimedTaskRecordForm& form) { choose(form.tasksElement(), audit->uniqueID()); }, audit,
+         QStringLiteral("m-gone")},
+        {"the member", [](TimedTaskRecordForm& form) { choose(form.memberElement(), QStringLiteral("m-2")); },
+         review, QStringLiteral("m-2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QList<TimedTaskRecord*> two = {timedEntry(review, at(2024, 3, 18, 8), 3600, QStringLiteral("a")),
+                                             timedEntry(review, at(2024, 3, 18, 10), 3600, QStringLiteral("b"))};
+        for (TimedTaskRecord* record : two)
+            record->setValue(QStringLiteral("userID"), QStringLiteral("m-gone"));
+        const auto form = makeForm(two);
+        c.edit(*form);
+        click(form->doneButton());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return closes->count == 1; }));
+        EXPECT_EQ(names(QList<ATaskRecord*>(two.begin(), two.end()), "note"), (QStringList{"a", "b"}));
+        for (TimedTaskRecord* record : two) {
+            EXPECT_EQ(record->relatedTask(), c.task);
+            EXPECT_EQ(record->userID(), c.user);
+        }
+        model->deleteRecords({two.begin(), two.end()}, true);
+    }
+}
