@@ -10,7 +10,8 @@
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/PlaceholderForm.h"
+#include "app/Classes/records/forms/AddNotesForm.h"
+#include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/timeout/TimeoutForm.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
@@ -46,15 +47,18 @@ struct DetachedDialogManager::Dialog {
     ATaskRecord* notesRecord = nullptr;
 };
 
-DetachedDialogManager::Dialogs DetachedDialogManager::programDialogs(DataModel& model,
-                                                                     TimeTracker& timeTracker) {
+DetachedDialogManager::Dialogs DetachedDialogManager::programDialogs(const RecordFormServices& services) {
     Dialogs dialogs;
-    // The record forms take their place once the records screen exists.
-    dialogs.notes = [](ATaskRecord*) {
-        return std::make_shared<PlaceholderForm>(localized(QStringLiteral("MainMenuNotes")));
+    DataModel& model = services.model;
+    TimeTracker& timeTracker = *services.timeTracker;
+    dialogs.notes = [&model](ATaskRecord* record) {
+        return std::make_shared<AddNotesForm>(model, FormViewFactory::shared(), record);
     };
-    dialogs.timeEntry = [](ATaskRecord*, ATask*) {
-        return std::make_shared<PlaceholderForm>(localized(QStringLiteral("RecordsAddTimeRecord")));
+    dialogs.timeEntry = [services](ATaskRecord* record, ATask* preselectedTask) {
+        auto* timed = dynamic_cast<TimedTaskRecord*>(record);
+        return std::make_shared<TimedTaskRecordForm>(
+            services, FormViewFactory::shared(), timed ? QList<TimedTaskRecord*>{timed} : QList<TimedTaskRecord*>(),
+            preselectedTask);
     };
     dialogs.timeout = [&model, &timeTracker](const QDateTime& timeoutTime, ATask* task) {
         return std::make_shared<TimeoutForm>(model, timeTracker, FormViewFactory::shared(), timeoutTime,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/shell/RunningApplications.h"
 
 #include <QtCore/QDateTime>
@@ -50,8 +51,9 @@ public:
         // What to do with an idle period that began at `timeoutTime` on `task`.
         std::function<std::shared_ptr<Form>(const QDateTime& timeoutTime, ATask* task)> timeout;
     };
-    // The program's own: the idle-timeout form, and placeholders for the record forms.
-    static Dialogs programDialogs(DataModel& model, TimeTracker& timeTracker);
+    // The program's own: the add-notes form, the time record form and the idle-timeout form.
+    // The services need a time tracker.
+    static Dialogs programDialogs(const RecordFormServices& services);
 
     // Registers no hot key yet: that happens on the data model's first `preferencesChanged`.
     DetachedDialogManager(DataModel& model, TimeTracker& timeTracker, MenubarManager& menubarManager,

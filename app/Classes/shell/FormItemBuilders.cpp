@@ -51,21 +51,38 @@ std::optional<QList<FormItem>> projectEntries(Project* project, const DataFilter
     if (isListed(project))
         entries.append(entry(project, false, base));
     bool anyEnabled = false;
-    auto append = [&](const ATask* task, int indentation) {
+    auto append = [&](const ATask* task, int indentation, const RGBColor& color) {
         if (!isListed(task))
             return;
         const bool enabled = canChoose(task);
         anyEnabled = anyEnabled || enabled;
-        entries.append(entry(task, enabled, indentation, task->displayColor()));
+        entries.append(entry(task, enabled, indentation, color));
     };
+    // The display colours from one sorted list of siblings each: a task asked for its own
+    // sorts its siblings, once per task, which made a list of 2,000 tasks take 80 ms.
+    const QList<ATask*> tasks = project->sortedTasks(DataFilter::unfiltered());
+    const qsizetype taskCount = project->toMany(QStringLiteral("tasks")).size();
     for (ATask* task : project->sortedTasks(filter)) {
         if (!isListed(task))
             continue;
-        append(task, base + 1);
+        const qsizetype position = tasks.indexOf(task);
+        const RGBColor color = position < 0 || task->relatedProject() != project
+                                   ? task->displayColor()
+                                   : ATask::shadedColor(projectColor(project), position, taskCount);
+        append(task, base + 1, color);
         if (dynamic_cast<FixedRateTask*>(task))
             continue;
-        for (ATask* subtask : task->sortedSubtasks(filter))
-            append(subtask, base + 2);
+        const QList<ATask*> shownSubtasks = task->sortedSubtasks(filter);
+        if (shownSubtasks.isEmpty())
+            continue;
+        const QList<ATask*> subtasks = task->sortedSubtasks(DataFilter::unfiltered());
+        const qsizetype subtaskCount = task->toMany(QStringLiteral("subtasks")).size();
+        for (ATask* subtask : shownSubtasks) {
+            const qsizetype index = subtasks.indexOf(subtask);
+            append(subtask, base + 2,
+                   index < 0 || subtask->relatedProject() ? subtask->displayColor()
+                                                          : ATask::shadedColor(color, index, subtaskCount));
+        }
     }
     if (!anyEnabled)
         return std::nullopt;

@@ -168,10 +168,12 @@ std::unique_ptr<GrandTotalSyncManager> World::Builder::makeGrandTotalSyncManager
 
 std::unique_ptr<DetachedDialogManager>
 World::Builder::makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker,
-                                          MenubarManager& menubarManager) {
+                                          MenubarManager& menubarManager, TeamMembersModel& membersModel,
+                                          AnalyticsTracker& analyticsTracker) {
     return std::make_unique<DetachedDialogManager>(
         model, timeTracker, menubarManager, std::make_unique<GlobalHotKeyManager>(),
-        RunningApplications::desktop(), DetachedDialogManager::programDialogs(model, timeTracker));
+        RunningApplications::desktop(),
+        DetachedDialogManager::programDialogs({model, &timeTracker, &membersModel, &analyticsTracker}));
 }
 
 std::unique_ptr<ReminderController> World::Builder::makeReminderController(DataModel& model,
@@ -214,7 +216,8 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
     m_grandTotalSyncManager = m_builder->makeGrandTotalSyncManager();
     m_detachedDialogManager =
-        m_builder->makeDetachedDialogManager(*m_model, *m_timeTracker, *m_menubarManager);
+        m_builder->makeDetachedDialogManager(*m_model, *m_timeTracker, *m_menubarManager, *m_membersModel,
+                                             *m_analyticsTracker);
     m_reminderController = m_builder->makeReminderController(*m_model, *m_timeTracker);
     m_alertsController = m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker,
                                                          *m_calendarSync, *m_teamSession);

@@ -79,8 +79,10 @@ public:
                                                                    TimeTracker& timeTracker);
         // On the program's own display, with the program's dialogs.
         virtual std::unique_ptr<GrandTotalSyncManager> makeGrandTotalSyncManager();
+        // Its record forms stop timers through the tracker and list the team's members.
         virtual std::unique_ptr<DetachedDialogManager>
-        makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker, MenubarManager& menubarManager);
+        makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker, MenubarManager& menubarManager,
+                                  TeamMembersModel& membersModel, AnalyticsTracker& analyticsTracker);
         // Through the desktop's notification service.
         virtual std::unique_ptr<ReminderController> makeReminderController(DataModel& model,
                                                                            TimeTracker& timeTracker);

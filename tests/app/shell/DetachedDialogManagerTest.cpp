@@ -3,6 +3,8 @@
 #include "FakeRunningApplications.h"
 
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/records/forms/AddNotesForm.h"
+#include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/DetachedWindow.h"
@@ -14,6 +16,8 @@
 #include "PlinthWidgets/GlobalHotKeyManager.h"
 #include "support/XServer.h"
 #include "Vellum/Form.h"
+#include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementTextInput.h"
 #include "VellumWidgets/FormViewFactory.h"
 
@@ -220,4 +224,25 @@ TEST_F(DetachedDialogManagerTest, theIdleTimeoutDialogShowsTheTaskOfTheRunningTi
     // Within the window frame's margins, which are known only once the window is shown.
     const QPoint offCentre = window->geometry().center() - window->screen()->availableGeometry().center();
     EXPECT_LE(offCentre.manhattanLength(), 4);
+}
+
+TEST_F(DetachedDialogManagerTest, theProgramsDialogsAreTheNotesFormAndTheTimeRecordFormThatStopsThroughTheTracker) {
+    const DetachedDialogManager::Dialogs program = DetachedDialogManager::programDialogs({*model, tracker.get()});
+    ATaskRecord* running = tracker->start(design);
+    const auto notes = std::dynamic_pointer_cast<AddNotesForm>(program.notes(running));
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->subtitle(), localized("AddNotesDialogTitle").arg(design->fullTitle()));
+
+    const auto added = std::dynamic_pointer_cast<TimedTaskRecordForm>(program.timeEntry(nullptr, design));
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->records().isEmpty());
+    EXPECT_EQ(added->tasksElement().selectedValue(), design->uniqueID());
+
+    const auto edited = std::dynamic_pointer_cast<TimedTaskRecordForm>(program.timeEntry(running, nullptr));
+    ASSERT_TRUE(edited);
+    EXPECT_TRUE(edited->isRunningRecord());
+    Clock::advanceForTesting(600);
+    edited->stopTimerButton().buttonClickedHandler()(edited->stopTimerButton());
+    EXPECT_EQ(running->timeEnd(), Clock::now());
+    EXPECT_EQ(runningRecordOf(design), nullptr) << "the tracker's timer is stopped";
 }

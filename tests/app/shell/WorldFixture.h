@@ -150,14 +150,15 @@ public:
     }
     // Without hot keys; the programs in front are the test's.
     std::unique_ptr<DetachedDialogManager>
-    makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker,
-                              MenubarManager& menubarManager) override {
+    makeDetachedDialogManager(DataModel& model, TimeTracker& timeTracker, MenubarManager& menubarManager,
+                              TeamMembersModel& membersModel, AnalyticsTracker& analyticsTracker) override {
         m_made << "detachedDialogManager";
         auto applications = std::make_unique<FakeRunningApplications>();
         runningApplications = applications.get();
         return std::make_unique<DetachedDialogManager>(
             model, timeTracker, menubarManager, std::make_unique<GlobalHotKeyManager>(QByteArray()),
-            std::move(applications), DetachedDialogManager::programDialogs(model, timeTracker));
+            std::move(applications),
+            DetachedDialogManager::programDialogs({model, &timeTracker, &membersModel, &analyticsTracker}));
     }
     std::unique_ptr<ReminderController> makeReminderController(DataModel& model,
                                                                TimeTracker& timeTracker) override {

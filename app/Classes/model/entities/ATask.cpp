@@ -226,9 +226,12 @@ RGBColor ATask::displayColor() const {
             base = RGBColor::fromHex(quint32(owner->intValue(QStringLiteral("color"))));
         }
     }
-    count = std::max<qsizetype>(count, 10);
+    return shadedColor(base, position, count);
+}
+
+RGBColor ATask::shadedColor(const RGBColor& base, qsizetype position, qsizetype count) {
     const RGBColor shade = base.mixedWith(RGBColor::fromHex(0x000000), 0.5);
-    return base.mixedWith(shade, double(position) / double(count));
+    return base.mixedWith(shade, double(position) / double(std::max<qsizetype>(count, 10)));
 }
 
 QList<ATask*> ATask::sortedSubtasks(const DataFilter& filter) const {

@@ -64,6 +64,9 @@ public:
     QString fullTitle() const;
     RGBColor color() const;
     RGBColor displayColor() const;
+    // The colour of the child at `position` among `count` siblings (at least 10 are counted):
+    // `base` darkened further down the list.
+    static RGBColor shadedColor(const RGBColor& base, qsizetype position, qsizetype count);
     QList<ATask*> sortedSubtasks(const DataFilter& filter) const;
     QList<ATaskRecord*> sortedRecords(bool ascending, const std::optional<QString>& userID = std::nullopt,
                                       std::optional<int> limit = std::nullopt) const;

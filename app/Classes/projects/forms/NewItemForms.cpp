@@ -1,5 +1,8 @@
 #include "app/Classes/projects/forms/NewItemForms.h"
 
+#include "app/Classes/records/forms/MileageTaskRecordForm.h"
+#include "app/Classes/records/forms/NonWorkingRecordForm.h"
+#include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/shell/PlaceholderForm.h"
 
 #include "Plinth/Localization.h"
@@ -19,18 +22,22 @@ std::shared_ptr<Form> makeNewTaskForm(TaskType type, DataModel&,
     return nullptr;
 }
 
-std::shared_ptr<Form> makeNewRecordForm(RecordType type, DataModel&,
-                                        std::shared_ptr<const FormViewFactoryProtocoll>, AData*,
-                                        const std::optional<QDateTime>&) {
+std::shared_ptr<Form> makeNewRecordForm(RecordType type, const RecordFormServices& services,
+                                        std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
+                                        AData* preselectedData,
+                                        const std::optional<QDateTime>& preselectedDate) {
     switch (type) {
     case RecordType::timed:
-        return std::make_shared<PlaceholderForm>(localized(QStringLiteral("FormRecordTypeTimed")));
+        return std::make_shared<TimedTaskRecordForm>(services, std::move(viewFactory), QList<TimedTaskRecord*>(),
+                                                     preselectedData, preselectedDate, 3600.0);
     case RecordType::mileage:
-        return std::make_shared<PlaceholderForm>(localized(QStringLiteral("FormRecordTypeMileage")));
+        return std::make_shared<MileageTaskRecordForm>(services, std::move(viewFactory), nullptr,
+                                                       preselectedData, preselectedDate);
     case RecordType::fixedRate:
         return std::make_shared<PlaceholderForm>(localized(QStringLiteral("FormRecordTypeFixedRate")));
     case RecordType::nonWorking:
-        return std::make_shared<PlaceholderForm>(localized(QStringLiteral("FormRecordTypeNonWorking")));
+        return std::make_shared<NonWorkingRecordForm>(services, std::move(viewFactory), nullptr,
+                                                      preselectedData, preselectedDate);
     }
     return nullptr;
 }

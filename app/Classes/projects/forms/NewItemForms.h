@@ -11,6 +11,7 @@ class AData;
 class DataModel;
 class Form;
 class FormViewFactoryProtocoll;
+struct RecordFormServices;
 
 // The kinds of record that a new record's form can switch between; the values are those of
 // the record-type drop-down.
@@ -28,7 +29,7 @@ std::shared_ptr<Form> makeNewTaskForm(TaskType type, DataModel& model,
                                       std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
                                       AData* preselectedData);
 // A new time record lasts 3,600 s.
-std::shared_ptr<Form> makeNewRecordForm(RecordType type, DataModel& model,
+std::shared_ptr<Form> makeNewRecordForm(RecordType type, const RecordFormServices& services,
                                         std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
                                         AData* preselectedData,
                                         const std::optional<QDateTime>& preselectedDate);

@@ -8,6 +8,7 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/forms/CalendarNames.h"
+#include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
@@ -107,7 +108,7 @@ void addTaskTypeElement(Form& form, DataModel& model, TaskType selected, AData* 
     form.add(form.viewFactory()->separator());
 }
 
-void addRecordTypeElement(Form& form, DataModel& model, RecordType selected, AData* preselectedData,
+void addRecordTypeElement(Form& form, const RecordFormServices& services, RecordType selected, AData* preselectedData,
                           const std::optional<QDateTime>& preselectedDate) {
     auto dropDown = typeDropDown(form, QStringLiteral("FormRecordTypeLabel"),
                                  {"FormRecordTypeTimed", "FormRecordTypeMileage", "FormRecordTypeFixedRate",
@@ -115,11 +116,11 @@ void addRecordTypeElement(Form& form, DataModel& model, RecordType selected, ADa
                                  qint64(selected));
     QPointer<Form> weakForm(&form);
     const WeakObject preselected(preselectedData);
-    dropDown->setValueChanged([weakForm, &model, preselected, preselectedDate](FormElement& element) {
+    dropDown->setValueChanged([weakForm, services, preselected, preselectedDate](FormElement& element) {
         const std::optional<qint64> type = chosenType(element, 4);
         if (!weakForm || !type)
             return;
-        replaceForm(*weakForm, makeNewRecordForm(RecordType(*type), model, weakForm->viewFactory(),
+        replaceForm(*weakForm, makeNewRecordForm(RecordType(*type), services, weakForm->viewFactory(),
                                                  preselected.get(), preselectedDate));
     });
     auto gap = form.viewFactory()->separator();

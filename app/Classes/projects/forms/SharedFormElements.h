@@ -20,6 +20,7 @@ class FormElementDurationInput;
 class FormElementHintText;
 class ManagedObject;
 class TeamSession;
+struct RecordFormServices;
 
 // Elements that the task and record forms share, so that every dialog shows them alike. The
 // three that take a form append to it, and are called while it builds its element list,
@@ -37,7 +38,7 @@ void addTaskTypeElement(Form& form, DataModel& model, TaskType selected, AData* 
 // The drop-down of a new record's form that switches between a time record, a mileage record,
 // a fixed-rate item and a non-working record, showing `selected`, and a gap. Choosing another
 // type replaces the form with that type's form for the same object and date.
-void addRecordTypeElement(Form& form, DataModel& model, RecordType selected, AData* preselectedData,
+void addRecordTypeElement(Form& form, const RecordFormServices& services, RecordType selected, AData* preselectedData,
                           const std::optional<QDateTime>& preselectedDate);
 
 // Fills the period drop-down, the drop-down of the period's start and the hint with the

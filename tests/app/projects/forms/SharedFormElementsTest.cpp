@@ -1,6 +1,7 @@
 #include "../ProjectsFixture.h"
 
 #include "app/Classes/projects/forms/SharedFormElements.h"
+#include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "Vellum/FormTestSupport.h"
 
@@ -94,7 +95,7 @@ TEST_F(SharedFormElementsTest, theTypeDropDownsOfferTheirTypesAndReplaceTheFormW
          false},
         {"record types",
          [&](Form& into) {
-             addRecordTypeElement(into, *model, RecordType::fixedRate, web, at(2024, 3, 18, 9));
+             addRecordTypeElement(into, RecordFormServices{*model}, RecordType::fixedRate, web, at(2024, 3, 18, 9));
          },
          {"FormRecordTypeTimed", "FormRecordTypeMileage", "FormRecordTypeFixedRate",
           "FormRecordTypeNonWorking"},

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Plinth/RGBColor.h"
+
+#include <QtCore/QString>
+
+#include <memory>
+#include <optional>
+
+class ATaskRecord;
+class FormElementDropDown;
+class TeamMembersModel;
+class TeamSession;
+struct RecordFormServices;
+
+// Pieces that the record forms share.
+
+// The member a record's form starts with: the record's user; else the signed-in member
+// ("ID_LOCAL_USER" when that is this device's user); none when nobody is signed in.
+std::optional<QString> initialMemberID(const ATaskRecord* record, const TeamSession& session);
+
+// Fills the member drop-down once the members arrive (which may be at once), selecting
+// `selectedID`. The drop-down is held weakly: a closed form is left alone.
+void requestMemberItems(const std::shared_ptr<FormElementDropDown>& dropDown, TeamMembersModel* members,
+                        const std::optional<QString>& selectedID);
+
+// The user a record is saved for from a member drop-down: the chosen member; the disabled
+// "-" entry of a member the list does not know (an empty value) and no choice keep the
+// record's user, and a record without one gets "ID_LOCAL_USER".
+QString chosenUserID(const FormElementDropDown& dropDown, const ATaskRecord* record);
+
+// Ends the running record through the time tracker, as one undo step; false when the tracker
+// could not stop it (no tracker, or the record is not the running timer of its task).
+bool stopRunningRecord(const RecordFormServices& services, ATaskRecord* record);
+
+// The text as Markdown shows it literally: every ASCII punctuation mark escaped and line
+// breaks made spaces, so that names and addresses from other devices cannot add links,
+// images or emphasis.
+QString escapedMarkdown(const QString& text);
+
+// A named colour of the application as a form colour.
+RGBColor formColor(const QString& name);

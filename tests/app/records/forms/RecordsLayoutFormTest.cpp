@@ -1,0 +1,70 @@
+#include "RecordFormsFixture.h"
+
+#include "app/Classes/records/forms/RecordsLayoutForm.h"
+
+#include "Plinth/Localization.h"
+#include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormElementHintText.h"
+#include "Vellum/HeadlessFormViewFactory.h"
+
+class RecordsLayoutFormTest : public RecordFormsFixture {
+protected:
+    std::unique_ptr<RecordsLayoutForm> makeForm() {
+        return std::make_unique<RecordsLayoutForm>(*model, HeadlessFormViewFactory::shared());
+    }
+    static void toggle(FormElementCheckBox& box) { dynamic_cast<FormCheckBoxCore&>(box).toggle(); }
+    LocalPreferences& local() { return model->localPreferences(); }
+};
+
+TEST_F(RecordsLayoutFormTest, aFreshInstallationShowsEveryColumnButRevenueGroupedByDayNewestFirst) {
+    local().resetToDefaults();
+    const auto form = makeForm();
+    EXPECT_EQ(local().recordsColumns(), 63);
+    EXPECT_EQ(form->groupingElement().selectedIntValue(), 0);
+    EXPECT_EQ(form->timeSortingElement().selectedIntValue(), 1);
+    EXPECT_TRUE(form->showGapsElement().value());
+    EXPECT_TRUE(form->showGapChartsElement().value());
+    using C = RecordsLayoutForm::Column;
+    for (C column : {C::teamMember, C::notes, C::billing, C::time, C::duration})
+        EXPECT_TRUE(form->columnElement(column).value()) << column;
+    EXPECT_FALSE(form->columnElement(C::revenue).value());
+}
+
+TEST_F(RecordsLayoutFormTest, groupingByProjectOrTaskTurnsTheGapOptionsOffAndEachChangeIsStoredAndAnnounced) {
+    local().resetToDefaults();
+    const auto form = makeForm();
+    events.clear();
+    choose(form->groupingElement(), QStringLiteral("1"));
+    EXPECT_EQ(local().recordsGrouping(), 1);
+    EXPECT_FALSE(local().recordsShowGaps());
+    EXPECT_FALSE(local().recordsGapCharts());
+    for (const FormElement* off : std::initializer_list<const FormElement*>{
+             &form->showGapsElement(), &form->showGapChartsElement(), &form->showGapsHint()})
+        EXPECT_FALSE(off->enabled());
+    choose(form->groupingElement(), QStringLiteral("0"));
+    EXPECT_TRUE(form->showGapsElement().enabled());
+    EXPECT_FALSE(form->showGapsElement().value()) << "enabled again, but left off";
+    EXPECT_FALSE(form->showGapChartsElement().enabled()) << "no gap bars without gap rows";
+    toggle(form->showGapsElement());
+    EXPECT_TRUE(form->showGapChartsElement().enabled());
+    toggle(form->showGapChartsElement());
+    EXPECT_TRUE(local().recordsGapCharts());
+    toggle(form->showGapsElement());
+    EXPECT_FALSE(form->showGapChartsElement().value()) << "turning the gaps off turns their bars off";
+    EXPECT_FALSE(local().recordsGapCharts());
+    choose(form->timeSortingElement(), QStringLiteral("0"));
+    EXPECT_TRUE(local().recordsSortAscending());
+    EXPECT_EQ(events, QList<Event>(6, Event::preferencesChanged));
+}
+
+TEST_F(RecordsLayoutFormTest, theColumnsAreStoredAsBitsWithTheFirstColumnAlwaysSet) {
+    local().setRecordsColumns(63);
+    const auto form = makeForm();
+    using C = RecordsLayoutForm::Column;
+    for (C column : {C::teamMember, C::notes, C::billing, C::time, C::duration})
+        toggle(form->columnElement(column));
+    EXPECT_EQ(local().recordsColumns(), 1) << "no box on still shows the first column";
+    toggle(form->columnElement(C::revenue));
+    toggle(form->columnElement(C::notes));
+    EXPECT_EQ(local().recordsColumns(), 1 + 4 + 64);
+}
