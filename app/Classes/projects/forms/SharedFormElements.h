@@ -32,7 +32,7 @@ void disableIfTeamLoginMissing(Form& form, const ManagedObject* object, const Te
 // The drop-down of a new task's form that switches between a timed task (1), a mileage task
 // (2) and a fixed-rate item (3), showing `selected`, and a separator line. Choosing another
 // type replaces the form with that type's form for the same preselected object.
-void addTaskTypeElement(Form& form, DataModel& model, TaskType selected, AData* preselectedData);
+void addTaskTypeElement(Form& form, const TaskFormServices& services, TaskType selected, AData* preselectedData);
 
 // The drop-down of a new record's form that switches between a time record, a mileage record,
 // a fixed-rate item and a non-working record, showing `selected`, and a gap. Choosing another
