@@ -124,7 +124,9 @@ bool TimedSubTaskForm::isSaving() const {
 
 void TimedSubTaskForm::buildFormElements() {
     TimedSubTask* task = d->task;
-    const bool mayChange = !task || AccessRights::canChangeCompletion(task);
+    // Not completed, and local or edited by an administrator: the rights to complete a
+    // sub-task let a member complete a team sub-task, not change its rate.
+    const bool mayChange = !task || AccessRights::canEditTaskSettings(task);
     const bool customised = task && (task->modifierFlags() & ModifierFlag::hourlyRate) != 0;
     const QString currency =
         Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
