@@ -155,11 +155,10 @@ void FixedRateSubTaskForm::setupElements() {
     const TeamSession& session = d->model().teamSession();
     disableIfTeamLoginMissing(*this, item, session);
     if (d->switches == Switch::recordTypes)
-        addRecordTypeElement(*this, d->model(), RecordType::fixedRate, d->preselected, d->preselectedDate);
+        d->type = addRecordTypeElement(*this, d->model(), RecordType::fixedRate, d->preselected,
+                                       d->preselectedDate);
     else if (d->switches == Switch::taskTypes)
-        addTaskTypeElement(*this, d->services, TaskType::fixedRate, d->preselected);
-    if (d->switches != Switch::none)
-        d->type = std::dynamic_pointer_cast<FormElementDropDown>(elements().at(elements().size() - 2));
+        d->type = addTaskTypeElement(*this, d->services, TaskType::fixedRate, d->preselected);
     if (item && !item->name().isEmpty() && item->completedDate()) {
         d->completedNotice = viewFactory()->hintText();
         d->completedNotice->setParseMarkdown(true);
@@ -170,7 +169,8 @@ void FixedRateSubTaskForm::setupElements() {
     FixedRateTask* parent = item ? dynamic_cast<FixedRateTask*>(item->relatedTask()) : preselectedTask();
     d->tasks->setLabel(localized(QStringLiteral("FixedRateSubTaskGroupLabel")));
     addPleaseSelect(*d->tasks);
-    d->tasks->addItem(FormItem(localized(QStringLiteral("FixedRateSubTaskNewGroupSelect")), newGroupIdentifier()));
+    d->tasks->addItem(
+        FormItem(localized(QStringLiteral("FixedRateSubTaskNewGroupSelect")), newGroupIdentifier()));
     setFixedRateTaskItems(*d->tasks, d->model(), TaskType::fixedRate, parent);
     selectValueOrFirst(*d->tasks, parent ? parent->uniqueID() : QString());
     add(d->tasks);
@@ -213,8 +213,7 @@ void FixedRateSubTaskForm::setupElements() {
     d->date->setValue(date ? date : d->preselectedDate ? d->preselectedDate : Clock::now());
     add(d->date);
 
-    const QString currency =
-        Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
     d->price->setLabel(localized(QStringLiteral("FixedRateSubTaskPriceLabel")));
     d->price->setCurrencyCode(currency);
     d->price->setValue(item ? item->doubleValue(QStringLiteral("fixedRate")) : 0);
@@ -259,9 +258,9 @@ void FixedRateSubTaskForm::setupValueHandlers() {
         if (self)
             self->updateElements();
     };
-    for (FormElement* element : {static_cast<FormElement*>(d->name.get()), static_cast<FormElement*>(d->tasks.get()),
-                                 static_cast<FormElement*>(d->newGroupName.get()),
-                                 static_cast<FormElement*>(d->projects.get())})
+    for (FormElement* element :
+         {static_cast<FormElement*>(d->name.get()), static_cast<FormElement*>(d->tasks.get()),
+          static_cast<FormElement*>(d->newGroupName.get()), static_cast<FormElement*>(d->projects.get())})
         element->setValueChanged(update);
     updateElements();
 }

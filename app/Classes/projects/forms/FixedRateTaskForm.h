@@ -17,8 +17,8 @@ class FormElementTextInput;
 // planned budget. Editing writes only what the user changed, in one undo step.
 class FixedRateTaskForm : public Form {
 public:
-    FixedRateTaskForm(const TaskFormServices& services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
-                      FixedRateTask* task);
+    FixedRateTaskForm(const TaskFormServices& services,
+                      std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, FixedRateTask* task);
     ~FixedRateTaskForm() override;
 
     std::optional<QString> validationError() const override;

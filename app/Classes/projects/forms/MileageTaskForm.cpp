@@ -59,10 +59,11 @@ struct MileageTaskForm::Private {
 };
 
 MileageTaskForm::MileageTaskForm(const TaskFormServices& services,
-                                 std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, MileageTask* task,
-                                 AData* preselected)
-    : Form(localized(task ? QStringLiteral("MileageTaskEditTitle") : QStringLiteral("MileageTaskAddNewTitle")),
-           viewFactory, kWidth, kInputSizeRatio),
+                                 std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
+                                 MileageTask* task, AData* preselected)
+    : Form(
+          localized(task ? QStringLiteral("MileageTaskEditTitle") : QStringLiteral("MileageTaskAddNewTitle")),
+          viewFactory, kWidth, kInputSizeRatio),
       d(new Private{services, task, task ? task->uniqueID() : QString(), task ? nullptr : preselected}) {
     d->name = viewFactory->textInput();
     d->projects = viewFactory->dropDown();
@@ -96,13 +97,11 @@ MileageTask* MileageTaskForm::task() const {
 
 void MileageTaskForm::buildFormElements() {
     MileageTask* task = d->task;
-    const QString currency =
-        Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
     const bool metric = LocaleHelpers::useMetricDistances();
     disableIfTeamLoginMissing(*this, task, d->model().teamSession());
     if (!task) {
-        addTaskTypeElement(*this, d->services, TaskType::mileage, d->preselected);
-        d->taskType = std::dynamic_pointer_cast<FormElementDropDown>(elements().at(elements().size() - 2));
+        d->taskType = addTaskTypeElement(*this, d->services, TaskType::mileage, d->preselected);
     }
 
     d->name->setLabel(localized(QStringLiteral("MileageTaskNameLabel")));
@@ -119,8 +118,8 @@ void MileageTaskForm::buildFormElements() {
     add(d->projects);
 
     add(separator(*this, QStringLiteral("MileageTaskRateAndBillableSectionLabel")));
-    d->rate->setLabel(
-        localized(metric ? QStringLiteral("MileageRateMetricLabel") : QStringLiteral("MileageRateImperialLabel")));
+    d->rate->setLabel(localized(metric ? QStringLiteral("MileageRateMetricLabel")
+                                       : QStringLiteral("MileageRateImperialLabel")));
     d->rate->setCurrencyCode(currency);
     if (const auto rate = task ? task->optionalValue<double>(QStringLiteral("kilometerRate")) : std::nullopt)
         d->rate->setValue(metric ? *rate : *rate * kKilometresPerMile);

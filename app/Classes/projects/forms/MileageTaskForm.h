@@ -25,8 +25,9 @@ public:
     static constexpr double kKilometresPerMile = 1.6093440006146922;
 
     // `task` to edit, or none for a new task in the project of `preselected`.
-    MileageTaskForm(const TaskFormServices& services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
-                    MileageTask* task, AData* preselected = nullptr);
+    MileageTaskForm(const TaskFormServices& services,
+                    std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, MileageTask* task,
+                    AData* preselected = nullptr);
     ~MileageTaskForm() override;
 
     std::optional<QString> validationError() const override;

@@ -21,8 +21,9 @@ std::shared_ptr<Form> makeNewTaskForm(TaskType type, const TaskFormServices& ser
     case TaskType::mileage:
         return std::make_shared<MileageTaskForm>(services, std::move(viewFactory), nullptr, preselectedData);
     case TaskType::fixedRate:
-        return std::make_shared<FixedRateSubTaskForm>(services, std::move(viewFactory), nullptr, preselectedData,
-                                                      std::nullopt, FixedRateSubTaskForm::Switch::taskTypes);
+        return std::make_shared<FixedRateSubTaskForm>(services, std::move(viewFactory), nullptr,
+                                                      preselectedData, std::nullopt,
+                                                      FixedRateSubTaskForm::Switch::taskTypes);
     case TaskType::all:
         break;
     }
@@ -66,7 +67,8 @@ std::shared_ptr<Form> makeNewRecordForm(RecordType type, DataModel& model,
         return std::make_shared<PlaceholderForm>(localized(QStringLiteral("FormRecordTypeMileage")));
     case RecordType::fixedRate:
         return std::make_shared<FixedRateSubTaskForm>(model, std::move(viewFactory), nullptr, preselectedData,
-                                                      preselectedDate, FixedRateSubTaskForm::Switch::recordTypes);
+                                                      preselectedDate,
+                                                      FixedRateSubTaskForm::Switch::recordTypes);
     case RecordType::nonWorking:
         return std::make_shared<PlaceholderForm>(localized(QStringLiteral("FormRecordTypeNonWorking")));
     }

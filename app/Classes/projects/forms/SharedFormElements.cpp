@@ -92,7 +92,8 @@ void disableIfTeamLoginMissing(Form& form, const ManagedObject* object, const Te
     form.add(notice);
 }
 
-void addTaskTypeElement(Form& form, const TaskFormServices& services, TaskType selected, AData* preselectedData) {
+std::shared_ptr<FormElementDropDown> addTaskTypeElement(Form& form, const TaskFormServices& services,
+                                                        TaskType selected, AData* preselectedData) {
     auto dropDown = typeDropDown(form, QStringLiteral("FormTaskTypeLabel"),
                                  {"FormTimedTask", "FormMileageTask", "FormFixedRateTask"}, qint64(selected));
     QPointer<Form> weakForm(&form);
@@ -105,10 +106,12 @@ void addTaskTypeElement(Form& form, const TaskFormServices& services, TaskType s
                     makeNewTaskForm(TaskType(*type), services, weakForm->viewFactory(), preselected.get()));
     });
     form.add(form.viewFactory()->separator());
+    return dropDown;
 }
 
-void addRecordTypeElement(Form& form, DataModel& model, RecordType selected, AData* preselectedData,
-                          const std::optional<QDateTime>& preselectedDate) {
+std::shared_ptr<FormElementDropDown> addRecordTypeElement(Form& form, DataModel& model, RecordType selected,
+                                                          AData* preselectedData,
+                                                          const std::optional<QDateTime>& preselectedDate) {
     auto dropDown = typeDropDown(form, QStringLiteral("FormRecordTypeLabel"),
                                  {"FormRecordTypeTimed", "FormRecordTypeMileage", "FormRecordTypeFixedRate",
                                   "FormRecordTypeNonWorking"},
@@ -125,6 +128,7 @@ void addRecordTypeElement(Form& form, DataModel& model, RecordType selected, ADa
     auto gap = form.viewFactory()->separator();
     gap->setTransparent(true);
     form.add(gap);
+    return dropDown;
 }
 
 void configureRecurringElements(FormElementDropDown& recurring, FormElementDropDown& offset,

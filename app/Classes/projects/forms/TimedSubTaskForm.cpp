@@ -81,9 +81,10 @@ struct TimedSubTaskForm::Private {
 };
 
 TimedSubTaskForm::TimedSubTaskForm(const TaskFormServices& services,
-                                   std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, TimedSubTask* task,
-                                   TimedTask* parent)
-    : Form(localized(task ? QStringLiteral("TimedSubTaskEditTitle") : QStringLiteral("TimedSubTaskAddNewTitle")),
+                                   std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
+                                   TimedSubTask* task, TimedTask* parent)
+    : Form(localized(task ? QStringLiteral("TimedSubTaskEditTitle")
+                          : QStringLiteral("TimedSubTaskAddNewTitle")),
            viewFactory, kWidth, kInputSizeRatio),
       d(new Private{services, task, task ? task->uniqueID() : QString(), parent, true,
                     RateUnit(*Preferences::fetch(*services.model->coreDataCoordinator().viewContext()))}) {
@@ -128,8 +129,7 @@ void TimedSubTaskForm::buildFormElements() {
     // sub-task let a member complete a team sub-task, not change its rate.
     const bool mayChange = !task || AccessRights::canEditTaskSettings(task);
     const bool customised = task && (task->modifierFlags() & ModifierFlag::hourlyRate) != 0;
-    const QString currency =
-        Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
     disableIfTeamLoginMissing(*this, task, d->model().teamSession());
 
     d->name->setLabel(localized(QStringLiteral("TimedTaskNameLabel")));
@@ -154,7 +154,8 @@ void TimedSubTaskForm::buildFormElements() {
     d->hourlyRate->setLabel(localized(d->unit.perDay ? QStringLiteral("TimedTaskDailyRateLabel")
                                                      : QStringLiteral("TimedTaskHourlyRateLabel")));
     d->hourlyRate->setCurrencyCode(currency);
-    std::optional<double> rate = task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
+    std::optional<double> rate =
+        task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
     if (!rate && d->parentTask)
         rate = d->parentTask->optionalValue<double>(QStringLiteral("hourlyRate"));
     d->showHourlyRate(rate.value_or(d->model().localPreferences().defaultHourlyRate()));
@@ -282,8 +283,8 @@ void TimedSubTaskForm::convertToTask() {
     if (!syncAll)
         syncAll = [](std::function<void()> completion) { completion(); };
     performAction(Event::showForm,
-                  formData(std::make_shared<ConvertTimedTasksForm>(d->model(), std::move(syncAll),
-                                                                   d->services.analytics, viewFactory(), d->task)));
+                  formData(std::make_shared<ConvertTimedTasksForm>(
+                      d->model(), std::move(syncAll), d->services.analytics, viewFactory(), d->task)));
 }
 
 void TimedSubTaskForm::save() {
@@ -337,7 +338,8 @@ void TimedSubTaskForm::save() {
         if (!d->hourlyRateLock->isOn())
             task->addModifierFlags(ModifierFlag::hourlyRate);
         else
-            task->setValue(QStringLiteral("modifierFlags"), task->modifierFlags() & ~ModifierFlag::hourlyRate);
+            task->setValue(QStringLiteral("modifierFlags"),
+                           task->modifierFlags() & ~ModifierFlag::hourlyRate);
     }
     d->model().endUndoGroup();
 

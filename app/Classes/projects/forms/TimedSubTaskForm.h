@@ -25,8 +25,9 @@ class TimedTask;
 class TimedSubTaskForm : public Form {
 public:
     // `task` to edit, or none for a new sub-task of `parent`.
-    TimedSubTaskForm(const TaskFormServices& services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
-                     TimedSubTask* task, TimedTask* parent);
+    TimedSubTaskForm(const TaskFormServices& services,
+                     std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, TimedSubTask* task,
+                     TimedTask* parent);
     ~TimedSubTaskForm() override;
 
     std::optional<QString> validationError() const override;

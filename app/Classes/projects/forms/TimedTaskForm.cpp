@@ -100,8 +100,9 @@ TimedTaskForm::TimedTaskForm(const TaskFormServices& services,
                              AData* preselected)
     : Form(localized(task ? QStringLiteral("TimedTaskEditTitle") : QStringLiteral("TimedTaskAddNewTitle")),
            viewFactory, kWidth, kInputSizeRatio),
-      d(new Private{services, task, task ? task->uniqueID() : QString(), task ? nullptr : projectOf(preselected),
-                    true, true, RateUnit(*Preferences::fetch(*services.model->coreDataCoordinator().viewContext()))}) {
+      d(new Private{services, task, task ? task->uniqueID() : QString(),
+                    task ? nullptr : projectOf(preselected), true, true,
+                    RateUnit(*Preferences::fetch(*services.model->coreDataCoordinator().viewContext()))}) {
     d->name = viewFactory->textInput();
     d->projects = viewFactory->dropDown();
     d->startAndDueDate = viewFactory->fromToDatePicker();
@@ -149,13 +150,11 @@ void TimedTaskForm::setupElements() {
     const qint64 flags = task ? task->modifierFlags() : 0;
     const TeamSession& session = d->model().teamSession();
     d->settingsEditable = !task || !isTeam(task) || isAdmin(session);
-    const QString currency =
-        Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
 
     disableIfTeamLoginMissing(*this, task, session);
     if (!task) {
-        addTaskTypeElement(*this, d->services, TaskType::timed, preselected);
-        d->taskType = std::dynamic_pointer_cast<FormElementDropDown>(elements().at(elements().size() - 2));
+        d->taskType = addTaskTypeElement(*this, d->services, TaskType::timed, preselected);
     }
 
     d->name->setLabel(localized(QStringLiteral("TimedTaskNameLabel")));
@@ -183,7 +182,8 @@ void TimedTaskForm::setupElements() {
     d->hourlyRate->setLabel(localized(d->unit.perDay ? QStringLiteral("TimedTaskDailyRateLabel")
                                                      : QStringLiteral("TimedTaskHourlyRateLabel")));
     d->hourlyRate->setCurrencyCode(currency);
-    std::optional<double> rate = task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
+    std::optional<double> rate =
+        task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
     if (!rate && preselected)
         rate = preselected->optionalValue<double>(QStringLiteral("defaultHourlyRate"));
     d->showHourlyRate(rate.value_or(d->defaults().defaultHourlyRate()));
@@ -311,7 +311,8 @@ void TimedTaskForm::updateHourlyRate() {
         return;
     }
     if (d->hourlyRateLock->isOn())
-        d->showHourlyRate(project->optionalValue<double>(QStringLiteral("defaultHourlyRate")).value_or(fallback));
+        d->showHourlyRate(
+            project->optionalValue<double>(QStringLiteral("defaultHourlyRate")).value_or(fallback));
     d->hourlyRate->setEnabled(!d->hourlyRateLock->isOn());
     updatePlannedValues(*d->hourlyRate);
 }
@@ -402,8 +403,8 @@ void TimedTaskForm::convertToSubtask() {
     if (!syncAll)
         syncAll = [](std::function<void()> completion) { completion(); };
     performAction(Event::showForm,
-                  formData(std::make_shared<ConvertTimedTasksForm>(d->model(), std::move(syncAll),
-                                                                   d->services.analytics, viewFactory(), d->task)));
+                  formData(std::make_shared<ConvertTimedTasksForm>(
+                      d->model(), std::move(syncAll), d->services.analytics, viewFactory(), d->task)));
 }
 
 void TimedTaskForm::done() {
@@ -456,7 +457,8 @@ void TimedTaskForm::done() {
     if (projectChanged || changed(*d->hourlyRate, *d->hourlyRateLock))
         task->setValue(QStringLiteral("hourlyRate"), d->hourlyRateToWrite());
     if (projectChanged || changed(*d->roundingMinutes, *d->roundingMinutesLock))
-        task->setValue(QStringLiteral("roundingMinutes"), optionalInt(d->roundingMinutes->selectedIntValue()));
+        task->setValue(QStringLiteral("roundingMinutes"),
+                       optionalInt(d->roundingMinutes->selectedIntValue()));
     if (projectChanged || changed(*d->roundingMethod, *d->roundingMethodLock))
         task->setValue(QStringLiteral("roundingMethod"), optionalInt(d->roundingMethod->selectedIntValue()));
     if (changed(*d->billable))

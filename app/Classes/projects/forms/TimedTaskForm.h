@@ -28,8 +28,9 @@ class TimedTask;
 class TimedTaskForm : public Form {
 public:
     // `task` to edit, or none for a new task in the project of `preselected`.
-    TimedTaskForm(const TaskFormServices& services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
-                  TimedTask* task, AData* preselected = nullptr);
+    TimedTaskForm(const TaskFormServices& services,
+                  std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, TimedTask* task,
+                  AData* preselected = nullptr);
     ~TimedTaskForm() override;
 
     std::optional<QString> validationError() const override;

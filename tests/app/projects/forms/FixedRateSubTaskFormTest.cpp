@@ -73,8 +73,9 @@ TEST_F(FixedRateSubTaskFormTest, aNewItemIsOfferedTheGroupOfWhatWasSelected) {
             EXPECT_EQ(form->tasksElement().selectedName(), localized("pleaseSelect"));
         }
         type(form->nameElement(), QStringLiteral("Flyer"));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return form->doneButton().enabled() == (c.group != nullptr); }))
-            << "Done needs a name and a group";
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            return form->doneButton().enabled() == (c.group != nullptr);
+        })) << "Done needs a name and a group";
         EXPECT_TRUE(form->newGroupNameElement().isHidden());
         EXPECT_TRUE(form->projectsElement().isHidden());
     }
@@ -139,8 +140,8 @@ TEST_F(FixedRateSubTaskFormTest, anAdministratorBooksATeamItemForAMember) {
     TeamMemberList team;
     const auto person = [](const char* id, const char* name, bool me) {
         return TeamMember(QString::fromUtf8(id), QStringLiteral("t-1"), QString::fromUtf8(name),
-                          QStringLiteral("x@example.org"), TeamMember::ActiveState::active, TeamMember::Role::user,
-                          std::nullopt, {}, QString(), me, QString());
+                          QStringLiteral("x@example.org"), TeamMember::ActiveState::active,
+                          TeamMember::Role::user, std::nullopt, {}, QString(), me, QString());
     };
     team.setMembers({person("m-1", "Ada", true), person("m-2", "Bea", false)});
     ModelEnvironment::setMembersModel(&team);
@@ -248,8 +249,8 @@ TEST_F(FixedRateSubTaskFormTest, endingTheNoteRunsDoneOnlyWhileDoneIsEnabled) {
 }
 
 TEST_F(FixedRateSubTaskFormTest, theRecordTypeDropDownOpensTheItemFormWithTheDateAndSwitchesBack) {
-    const auto form = makeNewRecordForm(RecordType::fixedRate, *model, HeadlessFormViewFactory::shared(), prints,
-                                        at(2024, 3, 18, 9));
+    const auto form = makeNewRecordForm(RecordType::fixedRate, *model, HeadlessFormViewFactory::shared(),
+                                        prints, at(2024, 3, 18, 9));
     const auto item = std::dynamic_pointer_cast<FixedRateSubTaskForm>(form);
     ASSERT_TRUE(item);
     ASSERT_TRUE(item->typeElement());

@@ -13,7 +13,8 @@ protected:
     const TestSupport::LocaleGuard metric{QLocale(QLocale::English, QLocale::Ireland)};
 
     std::unique_ptr<MileageTaskForm> makeForm(MileageTask* editing, AData* preselected = nullptr) {
-        auto form = std::make_unique<MileageTaskForm>(*model, HeadlessFormViewFactory::shared(), editing, preselected);
+        auto form = std::make_unique<MileageTaskForm>(*model, HeadlessFormViewFactory::shared(), editing,
+                                                      preselected);
         watch(*form);
         return form;
     }
@@ -25,7 +26,8 @@ TEST_F(MileageTaskFormTest, aNewTaskStartsInTheSelectedProjectBillableAndNeedsAN
         const char* sentence;
         AData* selected;
         Project* project;
-    } cases[] = {{"a project", shared, shared}, {"a task of Home", design, home}, {"nothing", nullptr, nullptr}};
+    } cases[] = {
+        {"a project", shared, shared}, {"a task of Home", design, home}, {"nothing", nullptr, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
         const auto form = makeForm(nullptr, c.selected);
@@ -97,7 +99,8 @@ TEST_F(MileageTaskFormTest, DoneIsRefusedWithAReasonWhereTheSidesOrTheRoleDoNotA
         const char* error;
     } cases[] = {
         {"a member adds into a team project", member, nullptr, shared, false, "FormUserCantCreateTaskError"},
-        {"a local task moves to a team project", admin, local, shared, false, "FormProjectSourceTypesDoNotMatchError"},
+        {"a local task moves to a team project", admin, local, shared, false,
+         "FormProjectSourceTypesDoNotMatchError"},
         {"the chosen project was deleted meanwhile", nobody, local, spare, true, "TaskProjectVanishedError"},
         {"an administrator adds into a team project", admin, nullptr, shared, false, nullptr},
     };

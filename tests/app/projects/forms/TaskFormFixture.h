@@ -69,8 +69,9 @@ inline QStringList noticeTexts(const Form& form) {
 }
 // Whether the form starts with the notice that nobody is signed in to the team.
 inline bool showsTeamNotice(const Form& form) {
-    const auto* hint =
-        form.elements().isEmpty() ? nullptr : dynamic_cast<FormElementHintText*>(form.elements().first().get());
+    const auto* hint = form.elements().isEmpty()
+                           ? nullptr
+                           : dynamic_cast<FormElementHintText*>(form.elements().first().get());
     return hint && hint->value() == localized(QStringLiteral("FormDisabledNotLoggedIn"));
 }
 

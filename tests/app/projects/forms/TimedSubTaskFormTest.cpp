@@ -25,7 +25,8 @@ protected:
         ASSERT_TRUE(view->save());
     }
     std::unique_ptr<TimedSubTaskForm> makeForm(TimedSubTask* editing, TimedTask* parent = nullptr) {
-        auto form = std::make_unique<TimedSubTaskForm>(*model, HeadlessFormViewFactory::shared(), editing, parent);
+        auto form =
+            std::make_unique<TimedSubTaskForm>(*model, HeadlessFormViewFactory::shared(), editing, parent);
         watch(*form);
         return form;
     }
@@ -97,7 +98,8 @@ TEST_F(TimedSubTaskFormTest, theLockTakesTheParentsRateAgainAndClearsItsBit) {
     TimedTask* plain = task(QStringLiteral("Plain"), home);
     plain->setValue(QStringLiteral("hourlyRate"), QVariant());
     sketch->setValue(QStringLiteral("hourlyRate"), 75.0);
-    sketch->setValue(QStringLiteral("modifierFlags"), ModifierFlag::hourlyRate | ModifierFlag::projectRounding);
+    sketch->setValue(QStringLiteral("modifierFlags"),
+                     ModifierFlag::hourlyRate | ModifierFlag::projectRounding);
     ASSERT_TRUE(view->save());
     preferences().setDefaultHourlyRate(33);
     {

@@ -16,7 +16,8 @@ using namespace TaskFormActions;
 class TimedTaskFormTest : public TaskFormFixture {
 protected:
     std::unique_ptr<TimedTaskForm> makeForm(TimedTask* editing, AData* preselected = nullptr) {
-        auto form = std::make_unique<TimedTaskForm>(*model, HeadlessFormViewFactory::shared(), editing, preselected);
+        auto form =
+            std::make_unique<TimedTaskForm>(*model, HeadlessFormViewFactory::shared(), editing, preselected);
         watch(*form);
         return form;
     }
@@ -86,8 +87,9 @@ TEST_F(TimedTaskFormTest, aNewTaskStartsFromTheProjectOfTheSelectionOrTheDeviceD
         EXPECT_EQ(form->roundingMinutesElement().selectedIntValue(), 5);
         EXPECT_EQ(form->roundingMethodElement().selectedIntValue(), 0);
         EXPECT_TRUE(form->billableElement().value());
-        for (FormElementDetailActionButton* lock : {&form->hourlyRateLockButton(), &form->roundingMinutesLockButton(),
-                                                    &form->roundingMethodLockButton()}) {
+        for (FormElementDetailActionButton* lock :
+             {&form->hourlyRateLockButton(), &form->roundingMinutesLockButton(),
+              &form->roundingMethodLockButton()}) {
             EXPECT_TRUE(lock->isOn());
             EXPECT_TRUE(lock->enabled());
         }
@@ -155,7 +157,8 @@ TEST_F(TimedTaskFormTest, DoneIsRefusedWithAReasonWhereTheSidesOrTheRoleDoNotAll
         {"a member adds into a team project", member, nullptr, shared, "FormUserCantCreateTaskError"},
         {"nobody signed in adds into a team project", nobody, nullptr, shared, "FormUserCantCreateTaskError"},
         {"an administrator adds into a team project", admin, nullptr, shared, nullptr},
-        {"a local task moves to a team project", admin, local, shared, "FormProjectSourceTypesDoNotMatchError"},
+        {"a local task moves to a team project", admin, local, shared,
+         "FormProjectSourceTypesDoNotMatchError"},
         {"a local task moves to a local project", nobody, local, home, nullptr},
     };
     int made = 0;
@@ -199,12 +202,17 @@ TEST_F(TimedTaskFormTest, theLocksFollowTheProjectAndDoneWritesTheirBits) {
         const char* key;
     } cases[] = {
         {"the rate (1)", ModifierFlag::hourlyRate, &TimedTaskForm::hourlyRateLockButton,
-         [](const TimedTaskForm& f) { return QVariant(f.hourlyRateElement().value()); }, 55.5, 60.0, "hourlyRate"},
+         [](const TimedTaskForm& f) { return QVariant(f.hourlyRateElement().value()); }, 55.5, 60.0,
+         "hourlyRate"},
         {"the rounding method (2)", ModifierFlag::roundingMethod, &TimedTaskForm::roundingMethodLockButton,
-         [](const TimedTaskForm& f) { return QVariant(f.roundingMethodElement().selectedIntValue().value_or(-1)); },
+         [](const TimedTaskForm& f) {
+             return QVariant(f.roundingMethodElement().selectedIntValue().value_or(-1));
+         },
          1, 0, "roundingMethod"},
         {"the rounding minutes (4)", ModifierFlag::roundingMinutes, &TimedTaskForm::roundingMinutesLockButton,
-         [](const TimedTaskForm& f) { return QVariant(f.roundingMinutesElement().selectedIntValue().value_or(-1)); },
+         [](const TimedTaskForm& f) {
+             return QVariant(f.roundingMinutesElement().selectedIntValue().value_or(-1));
+         },
          5, 30, "roundingMinutes"},
     };
     for (const auto& c : cases) {
@@ -220,7 +228,8 @@ TEST_F(TimedTaskFormTest, theLocksFollowTheProjectAndDoneWritesTheirBits) {
             EXPECT_FALSE(lock.isOn());
             EXPECT_EQ(c.shown(*form).toDouble(), c.own.toDouble());
             chooseValue(form->projectsElement(), office->uniqueID());
-            EXPECT_EQ(c.shown(*form).toDouble(), c.own.toDouble()) << "its own value stays with another project";
+            EXPECT_EQ(c.shown(*form).toDouble(), c.own.toDouble())
+                << "its own value stays with another project";
             click(lock);
             EXPECT_TRUE(lock.isOn());
             EXPECT_EQ(c.shown(*form).toDouble(), c.officeValue.toDouble()) << "on, it follows the project";
@@ -234,7 +243,8 @@ TEST_F(TimedTaskFormTest, theLocksFollowTheProjectAndDoneWritesTheirBits) {
         click((again.get()->*c.lock)());
         EXPECT_TRUE(((again.get()->*c.lock)()).isOn() == false);
         pressDone(*again);
-        EXPECT_EQ(custom->modifierFlags(), c.bit | ModifierFlag::projectRounding) << "switched off: set again";
+        EXPECT_EQ(custom->modifierFlags(), c.bit | ModifierFlag::projectRounding)
+            << "switched off: set again";
     }
 }
 
