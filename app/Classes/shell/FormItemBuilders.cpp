@@ -12,6 +12,7 @@
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementDropDown.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 namespace {
@@ -42,6 +43,17 @@ RGBColor projectColor(const Project* project) {
     return RGBColor::fromHex(quint32(project->intValue(QStringLiteral("color"))));
 }
 
+// The display colours of the tasks below `parent` (`sorted`, all of them by sort index),
+// from that one sort: asked one by one, each colour sorts its siblings again.
+QHash<const ATask*, RGBColor> shadedColors(const QList<ATask*>& sorted, const RGBColor& base,
+                                           qsizetype count) {
+    QHash<const ATask*, RGBColor> colors;
+    colors.reserve(sorted.size());
+    for (qsizetype position = 0; position < sorted.size(); ++position)
+        colors.insert(sorted[position], ATask::shadedColor(base, position, count));
+    return colors;
+}
+
 // The shared shape of the three task lists: the project's header, each listed task with
 // its sub-tasks (not a fixed-rate task's), enabled by `canChoose`.
 std::optional<QList<FormItem>> projectEntries(Project* project, const DataFilter& filter,
@@ -51,21 +63,33 @@ std::optional<QList<FormItem>> projectEntries(Project* project, const DataFilter
     if (isListed(project))
         entries.append(entry(project, false, base));
     bool anyEnabled = false;
-    auto append = [&](const ATask* task, int indentation) {
+    auto append = [&](const ATask* task, int indentation, const RGBColor& color) {
         if (!isListed(task))
             return;
         const bool enabled = canChoose(task);
         anyEnabled = anyEnabled || enabled;
-        entries.append(entry(task, enabled, indentation, task->displayColor()));
+        entries.append(entry(task, enabled, indentation, color));
     };
+    const QHash<const ATask*, RGBColor> taskColors =
+        shadedColors(project->sortedTasks(DataFilter::unfiltered()), projectColor(project),
+                     project->toMany(QStringLiteral("tasks")).size());
     for (ATask* task : project->sortedTasks(filter)) {
         if (!isListed(task))
             continue;
-        append(task, base + 1);
+        // A task below a parent as well takes its colour from there.
+        const RGBColor color = task->relatedTask() ? task->displayColor() : taskColors.value(task);
+        append(task, base + 1, color);
         if (dynamic_cast<FixedRateTask*>(task))
             continue;
-        for (ATask* subtask : task->sortedSubtasks(filter))
-            append(subtask, base + 2);
+        const QList<ATask*> subtasks = task->sortedSubtasks(filter);
+        if (subtasks.isEmpty())
+            continue;
+        const QHash<const ATask*, RGBColor> subtaskColors =
+            shadedColors(task->sortedSubtasks(DataFilter::unfiltered()), color,
+                         task->toMany(QStringLiteral("subtasks")).size());
+        for (ATask* subtask : subtasks)
+            append(subtask, base + 2,
+                   subtask->relatedProject() ? subtask->displayColor() : subtaskColors.value(subtask));
     }
     if (!anyEnabled)
         return std::nullopt;

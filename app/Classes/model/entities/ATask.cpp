@@ -23,6 +23,28 @@ QList<ATask*> sortedBySortIndex(QList<ATask*> tasks) {
     return tasks;
 }
 
+// The task's index in `siblings` sorted by sort index, ties in stored order, as a stable sort
+// gives it; none when it is not among them. One pass: the lists of the task drop-downs ask
+// for every task's colour.
+std::optional<qsizetype> sortedPosition(const QList<ManagedObject*>& siblings, const ATask* task) {
+    const qint64 own = task->sortIndex();
+    qsizetype position = 0;
+    bool found = false;
+    for (ManagedObject* object : siblings) {
+        const auto* sibling = dynamic_cast<const ATask*>(object);
+        if (!sibling)
+            continue;
+        if (sibling == task) {
+            found = true;
+            continue;
+        }
+        const qint64 other = sibling->sortIndex();
+        if (other < own || (other == own && !found))
+            ++position;
+    }
+    return found ? std::optional(position) : std::nullopt;
+}
+
 double secondsSinceEpoch(const std::optional<QDateTime>& date) {
     return date ? double(date->toMSecsSinceEpoch()) / 1000.0 : 0.0;
 }
@@ -209,26 +231,28 @@ RGBColor ATask::displayColor() const {
     RGBColor base = RGBColor::fromHex(0x000000);
     qsizetype position = 0;
     qsizetype count = 0;
-    auto* self = const_cast<ATask*>(this);
     if (ATask* parent = relatedTask()) {
-        const qsizetype index = parent->sortedSubtasks(DataFilter::unfiltered()).indexOf(self);
-        if (index >= 0) {
-            position = index;
-            count = parent->toMany(QStringLiteral("subtasks")).size();
+        const QList<ManagedObject*> siblings = parent->toMany(QStringLiteral("subtasks"));
+        if (const std::optional<qsizetype> index = sortedPosition(siblings, this)) {
+            position = *index;
+            count = siblings.size();
             base = parent->displayColor();
         }
     }
     if (Project* owner = relatedProject()) {
-        const qsizetype index = owner->sortedTasks(DataFilter::unfiltered()).indexOf(self);
-        if (index >= 0) {
-            position = index;
-            count = owner->toMany(QStringLiteral("tasks")).size();
+        const QList<ManagedObject*> siblings = owner->toMany(QStringLiteral("tasks"));
+        if (const std::optional<qsizetype> index = sortedPosition(siblings, this)) {
+            position = *index;
+            count = siblings.size();
             base = RGBColor::fromHex(quint32(owner->intValue(QStringLiteral("color"))));
         }
     }
-    count = std::max<qsizetype>(count, 10);
+    return shadedColor(base, position, count);
+}
+
+RGBColor ATask::shadedColor(const RGBColor& base, qsizetype position, qsizetype count) {
     const RGBColor shade = base.mixedWith(RGBColor::fromHex(0x000000), 0.5);
-    return base.mixedWith(shade, double(position) / double(count));
+    return base.mixedWith(shade, double(position) / double(std::max<qsizetype>(count, 10)));
 }
 
 QList<ATask*> ATask::sortedSubtasks(const DataFilter& filter) const {
