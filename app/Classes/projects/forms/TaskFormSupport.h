@@ -26,7 +26,7 @@ class TeamSession;
 // a members model, the member lists show the members as last fetched.
 struct TaskFormServices {
     // Lets a data model stand for services that have nothing else.
-    TaskFormServices(DataModel& model) : model(&model) {} // NOLINT(google-explicit-constructor)
+    TaskFormServices(DataModel& model) : model(&model) {}
 
     DataModel* model;
     AnalyticsTracker* analytics = nullptr;
