@@ -142,6 +142,16 @@ TEST_F(TimedTaskFormTest, aNewTaskIsMadeInTheChosenProjectAsOneUndoStep) {
     EXPECT_EQ(model->undoMenuItemTitle(), "Undo " + localized("TimedTaskAddNewTitle"));
     model->undo();
     EXPECT_FALSE(named<TimedTask>(QStringLiteral("Design")));
+
+    // A project without a rounding method: the task rounds to the nearest step, the device's
+    // default, not "down" as the project would pass on.
+    Project* bare = project(QStringLiteral("Bare"));
+    bare->setValue(QStringLiteral("roundingMethod"), QVariant());
+    const auto plain = makeForm(nullptr, bare);
+    type(plain->nameElement(), QStringLiteral("Plain"));
+    pressDone(*plain);
+    ASSERT_TRUE(named<TimedTask>(QStringLiteral("Plain")));
+    EXPECT_EQ(named<TimedTask>(QStringLiteral("Plain"))->intValue(QStringLiteral("roundingMethod"), -1), 1);
 }
 
 TEST_F(TimedTaskFormTest, DoneIsRefusedWithAReasonWhereTheSidesOrTheRoleDoNotAllowIt) {
