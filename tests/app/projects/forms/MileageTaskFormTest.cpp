@@ -53,8 +53,9 @@ TEST_F(MileageTaskFormTest, aNewTaskStartsInTheSelectedProjectBillableAndNeedsAN
 }
 
 TEST_F(MileageTaskFormTest, theRateIsShownPerMileWhereTheLocaleIsNotMetricAndAnUntouchedOneStaysExact) {
+    // 0.42 per km does not come back exactly from its rate per mile.
     MileageTask* trips = task<MileageTask>(QStringLiteral("Trips"), home);
-    trips->setValue(QStringLiteral("kilometerRate"), 1.0);
+    trips->setValue(QStringLiteral("kilometerRate"), 0.42);
     trips->setValue(QStringLiteral("plannedBudget"), 1000.005);
     ASSERT_TRUE(view->save());
     const QJsonObject before = trips->toDict();
@@ -62,7 +63,7 @@ TEST_F(MileageTaskFormTest, theRateIsShownPerMileWhereTheLocaleIsNotMetricAndAnU
         const char* sentence;
         QLocale locale;
         const char* label;
-        double shown;
+        double kilometresPerUnit;
     } cases[] = {
         {"metric", QLocale(QLocale::German, QLocale::Germany), "MileageRateMetricLabel", 1.0},
         {"imperial", QLocale(QLocale::English, QLocale::UnitedStates), "MileageRateImperialLabel",
@@ -73,16 +74,16 @@ TEST_F(MileageTaskFormTest, theRateIsShownPerMileWhereTheLocaleIsNotMetricAndAnU
         const TestSupport::LocaleGuard locale(c.locale);
         const auto form = makeForm(trips);
         EXPECT_EQ(form->rateElement().label(), localized(c.label));
-        EXPECT_DOUBLE_EQ(form->rateElement().value(), c.shown);
+        EXPECT_DOUBLE_EQ(form->rateElement().value(), 0.42 * c.kilometresPerUnit);
         pressDone(*form);
-        EXPECT_EQ(trips->toDict(), before) << "1 stays 1, not 1.00040761912";
+        EXPECT_EQ(trips->toDict(), before) << "an untouched rate is not taken through miles and back";
 
         const auto edit = makeForm(trips);
         enter(edit->rateElement(), QStringLiteral("2"));
         pressDone(*edit);
-        EXPECT_DOUBLE_EQ(trips->doubleValue(QStringLiteral("kilometerRate")), 2.0 / c.shown);
+        EXPECT_DOUBLE_EQ(trips->doubleValue(QStringLiteral("kilometerRate")), 2.0 / c.kilometresPerUnit);
         EXPECT_EQ(trips->doubleValue(QStringLiteral("plannedBudget")), 1000.005);
-        trips->setValue(QStringLiteral("kilometerRate"), 1.0);
+        trips->setValue(QStringLiteral("kilometerRate"), 0.42);
     }
 }
 

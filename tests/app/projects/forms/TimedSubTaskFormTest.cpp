@@ -135,7 +135,7 @@ TEST_F(TimedSubTaskFormTest, theLockTakesTheParentsRateAgainAndClearsItsBit) {
 
 TEST_F(TimedSubTaskFormTest, anUntouchedSubTaskIsSavedUnchanged) {
     showDays(27000);
-    sketch->setValue(QStringLiteral("hourlyRate"), 12.344);
+    sketch->setValue(QStringLiteral("hourlyRate"), 30.732);
     sketch->setValue(QStringLiteral("plannedDuration"), 3725.5);
     sketch->setValue(QStringLiteral("dueDate"), at(2024, 5, 31, 18));
     ASSERT_TRUE(view->save());

@@ -354,7 +354,7 @@ TEST_F(TimedTaskFormTest, anUntouchedTaskIsSavedUnchangedAndAnEditWritesOnlyItsV
     // A working day of 7.5 h: a rate shown per day does not come back exactly.
     showDays(27000);
     TimedTask* web = homeTask(QStringLiteral("Web"));
-    web->setValue(QStringLiteral("hourlyRate"), 12.344);
+    web->setValue(QStringLiteral("hourlyRate"), 30.732);
     web->setValue(QStringLiteral("modifierFlags"), ModifierFlag::hourlyRate);
     web->setValue(QStringLiteral("plannedDuration"), 3725.5);
     web->setValue(QStringLiteral("recurringPeriod"), 999);
@@ -372,7 +372,7 @@ TEST_F(TimedTaskFormTest, anUntouchedTaskIsSavedUnchangedAndAnEditWritesOnlyItsV
     enter(rename->plannedBudgetElement(), QStringLiteral("0"));
     pressDone(*rename);
     EXPECT_EQ(web->name(), QStringLiteral("Website"));
-    EXPECT_EQ(web->doubleValue(QStringLiteral("hourlyRate")), 12.344);
+    EXPECT_EQ(web->doubleValue(QStringLiteral("hourlyRate")), 30.732);
     EXPECT_EQ(web->plannedDuration(), 0);
     EXPECT_EQ(web->recurringPeriod(), 999);
     EXPECT_EQ(web->modifierFlags(), ModifierFlag::hourlyRate);
