@@ -12,16 +12,11 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 const QString kSeparator = QStringLiteral(": ");
-
-QList<ATask*> sortedBySortIndex(QList<ATask*> tasks) {
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](ATask* a, ATask* b) { return a->sortIndex() < b->sortIndex(); });
-    return tasks;
-}
 
 // The task's index in `siblings` sorted by sort index, ties in stored order, as a stable sort
 // gives it; none when it is not among them. One pass: the lists of the task drop-downs ask
@@ -248,6 +243,19 @@ RGBColor ATask::displayColor() const {
         }
     }
     return shadedColor(base, position, count);
+}
+
+QList<ATask*> ATask::sortedBySortIndex(QList<ATask*> tasks) {
+    // Each index is read once: the comparisons would read them again and again.
+    std::vector<std::pair<qint64, ATask*>> keyed;
+    keyed.reserve(size_t(tasks.size()));
+    for (ATask* task : tasks)
+        keyed.emplace_back(task->sortIndex(), task);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        tasks[i] = keyed[size_t(i)].second;
+    return tasks;
 }
 
 RGBColor ATask::shadedColor(const RGBColor& base, qsizetype position, qsizetype count) {
