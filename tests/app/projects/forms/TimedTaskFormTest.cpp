@@ -251,7 +251,7 @@ TEST_F(TimedTaskFormTest, theLocksFollowTheProjectAndDoneWritesTheirBits) {
 
         const auto again = makeForm(custom);
         click((again.get()->*c.lock)());
-        EXPECT_TRUE(((again.get()->*c.lock)()).isOn() == false);
+        EXPECT_FALSE((again.get()->*c.lock)().isOn());
         pressDone(*again);
         EXPECT_EQ(custom->modifierFlags(), c.bit | ModifierFlag::projectRounding)
             << "switched off: set again";
