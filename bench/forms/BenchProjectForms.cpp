@@ -3,7 +3,7 @@
 // 10,000 records with its save (under 500 ms), and a new project copying the tasks of a
 // 500-task project (under 200 ms).
 
-#include "LargeStore.h"
+#include "BenchFormsEnvironment.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -32,41 +32,6 @@
 #include <QtWidgets/QWidget>
 
 namespace {
-
-// Built once, on first use.
-QString largeStore() {
-    static QTemporaryDir* folder = [] {
-        auto* made = new QTemporaryDir;
-        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
-        LargeStore::build(made->path());
-        return made;
-    }();
-    return folder->path();
-}
-
-struct Environment {
-    Environment() : model(LargeStore::openModel(largeStore())) {
-        formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
-        ModelEnvironment::setFormatter(&formatter);
-    }
-    ~Environment() { ModelEnvironment::setFormatter(nullptr); }
-    ObjectContext& view() const { return *model->coreDataCoordinator().viewContext(); }
-
-    WorldFormatter formatter;
-    std::unique_ptr<DataModel> model;
-    TeamSharing sharing{*model, [](std::function<void()> completion) { completion(); }};
-};
-
-void choose(FormElementDropDown& element, const QString& value) {
-    auto& list = dynamic_cast<FormDropDownCore&>(element);
-    for (qsizetype i = 0; i < list.numberOfItems(); ++i)
-        if (list.item(i)->value() == value)
-            return list.choose(i);
-}
-
-void press(FormElementButton& button) {
-    button.buttonClickedHandler()(button);
-}
 
 // The form made for an existing project and rendered into a shown window, as the side pane
 // shows it.

@@ -12,6 +12,7 @@
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementDropDown.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 namespace {
@@ -42,6 +43,17 @@ RGBColor projectColor(const Project* project) {
     return RGBColor::fromHex(quint32(project->intValue(QStringLiteral("color"))));
 }
 
+// The display colours of the tasks below `parent` (`sorted`, all of them by sort index),
+// from that one sort: asked one by one, each colour sorts its siblings again.
+QHash<const ATask*, RGBColor> shadedColors(const QList<ATask*>& sorted, const RGBColor& base,
+                                           qsizetype count) {
+    QHash<const ATask*, RGBColor> colors;
+    colors.reserve(sorted.size());
+    for (qsizetype position = 0; position < sorted.size(); ++position)
+        colors.insert(sorted[position], ATask::shadedColor(base, position, count));
+    return colors;
+}
+
 // The shared shape of the three task lists: the project's header, each listed task with
 // its sub-tasks (not a fixed-rate task's), enabled by `canChoose`.
 std::optional<QList<FormItem>> projectEntries(Project* project, const DataFilter& filter,
@@ -58,31 +70,26 @@ std::optional<QList<FormItem>> projectEntries(Project* project, const DataFilter
         anyEnabled = anyEnabled || enabled;
         entries.append(entry(task, enabled, indentation, color));
     };
-    // The display colours from one sorted list of siblings each: a task asked for its own
-    // sorts its siblings, once per task, which made a list of 2,000 tasks take 80 ms.
-    const QList<ATask*> tasks = project->sortedTasks(DataFilter::unfiltered());
-    const qsizetype taskCount = project->toMany(QStringLiteral("tasks")).size();
+    const QHash<const ATask*, RGBColor> taskColors =
+        shadedColors(project->sortedTasks(DataFilter::unfiltered()), projectColor(project),
+                     project->toMany(QStringLiteral("tasks")).size());
     for (ATask* task : project->sortedTasks(filter)) {
         if (!isListed(task))
             continue;
-        const qsizetype position = tasks.indexOf(task);
-        const RGBColor color = position < 0 || task->relatedProject() != project
-                                   ? task->displayColor()
-                                   : ATask::shadedColor(projectColor(project), position, taskCount);
+        // A task below a parent as well takes its colour from there.
+        const RGBColor color = task->relatedTask() ? task->displayColor() : taskColors.value(task);
         append(task, base + 1, color);
         if (dynamic_cast<FixedRateTask*>(task))
             continue;
-        const QList<ATask*> shownSubtasks = task->sortedSubtasks(filter);
-        if (shownSubtasks.isEmpty())
+        const QList<ATask*> subtasks = task->sortedSubtasks(filter);
+        if (subtasks.isEmpty())
             continue;
-        const QList<ATask*> subtasks = task->sortedSubtasks(DataFilter::unfiltered());
-        const qsizetype subtaskCount = task->toMany(QStringLiteral("subtasks")).size();
-        for (ATask* subtask : shownSubtasks) {
-            const qsizetype index = subtasks.indexOf(subtask);
+        const QHash<const ATask*, RGBColor> subtaskColors =
+            shadedColors(task->sortedSubtasks(DataFilter::unfiltered()), color,
+                         task->toMany(QStringLiteral("subtasks")).size());
+        for (ATask* subtask : subtasks)
             append(subtask, base + 2,
-                   index < 0 || subtask->relatedProject() ? subtask->displayColor()
-                                                          : ATask::shadedColor(color, index, subtaskCount));
-        }
+                   subtask->relatedProject() ? subtask->displayColor() : subtaskColors.value(subtask));
     }
     if (!anyEnabled)
         return std::nullopt;

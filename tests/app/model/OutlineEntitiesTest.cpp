@@ -351,3 +351,38 @@ TEST_F(OutlineEntitiesTest, ACategoryReadWithColourZeroTakesItsFirstActiveProjec
         }
     }
 }
+
+TEST_F(OutlineEntitiesTest, ATasksShadeFollowsItsPlaceAmongItsSortedSiblingsTiesInStoredOrder) {
+    project->setValue(QStringLiteral("color"), 0x3080F0);
+    task->setValue(QStringLiteral("sortIndex"), 5);
+    QList<TimedTask*> tasks{task};
+    QList<TimedSubTask*> subtasks{subtask};
+    subtask->setValue(QStringLiteral("sortIndex"), 3);
+    for (const qint64 sortIndex : {1, 5, 3, 5, -2}) {
+        auto* made = insert<TimedTask>(QStringLiteral("Task %1").arg(sortIndex));
+        made->setValue(QStringLiteral("sortIndex"), sortIndex);
+        made->setToOne(QStringLiteral("relatedProject"), project);
+        tasks.append(made);
+        auto* part = insert<TimedSubTask>(QStringLiteral("Part %1").arg(sortIndex));
+        part->setValue(QStringLiteral("sortIndex"), sortIndex);
+        part->setToOne(QStringLiteral("relatedTask"), task);
+        subtasks.append(part);
+    }
+    // The shade by the place the sorted list gives.
+    auto expected = [](const RGBColor& base, qsizetype position, qsizetype count) {
+        const RGBColor shade = base.mixedWith(RGBColor::fromHex(0x000000), 0.5);
+        return base.mixedWith(shade, double(position) / double(std::max<qsizetype>(count, 10)));
+    };
+    const QList<ATask*> sortedTasks = project->sortedTasks(DataFilter::unfiltered());
+    for (TimedTask* each : tasks) {
+        SCOPED_TRACE(each->name().toStdString());
+        EXPECT_EQ(each->displayColor(),
+                  expected(RGBColor::fromHex(0x3080F0), sortedTasks.indexOf(each), sortedTasks.size()));
+    }
+    const QList<ATask*> sortedParts = task->sortedSubtasks(DataFilter::unfiltered());
+    for (TimedSubTask* each : subtasks) {
+        SCOPED_TRACE(each->name().toStdString());
+        EXPECT_EQ(each->displayColor(),
+                  expected(task->displayColor(), sortedParts.indexOf(each), sortedParts.size()));
+    }
+}

@@ -8,6 +8,7 @@
 #include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/shell/FormItemBuilders.h"
 
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/HeadlessFormViewFactory.h"
@@ -157,6 +158,23 @@ TEST_F(FormItemBuildersTest, entriesCarryIdentifiersAndColours) {
     setRecordTaskItems(*tasks, *model, TaskType::timed, nullptr);
     EXPECT_EQ(tasks->items()[2].value(), admin->uniqueID());
     EXPECT_EQ(tasks->items()[2].color(), admin->displayColor());
+
+    // The lists shade a whole project's tasks at once: each entry as the task gives it alone,
+    // ties of sort index and sub-tasks included.
+    task(web, TaskType::timed, "Tie", 1);
+    model->createTimedSubTask(static_cast<TimedTask*>(design), QStringLiteral("Ink"))
+        ->setValue(QStringLiteral("sortIndex"), -1);
+    const auto timed = list();
+    setTimedTaskItems(*timed, *model, TaskType::timed, nullptr);
+    int compared = 0;
+    for (const FormItem& item : timed->items()) {
+        auto* shown = item.value().isEmpty() ? nullptr : fetch<ATask>(*view, item.value());
+        if (!shown)
+            continue;
+        EXPECT_EQ(item.color(), shown->displayColor()) << shown->name().toStdString();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 6) << "Design, Sketch, Ink, Build, Tie, Admin";
 }
 
 TEST_F(FormItemBuildersTest, aChosenSubTaskOfAProjectWithoutCategoryStandsUnderItsParent) {

@@ -90,4 +90,10 @@ bool refuseNewRows(const QString& storePath, const QString& table) {
                               QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'refused'); END"));
 }
 
+bool acceptNewRows(const QString& storePath, const QString& table) {
+    SqliteConnection connection;
+    return connection.open(storePath, false) &&
+           connection.execute(QStringLiteral("DROP TRIGGER refuse_") + table);
+}
+
 } // namespace TestModel

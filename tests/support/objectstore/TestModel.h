@@ -66,5 +66,7 @@ ManagedObject* insert(ObjectContext& context, const QString& entity, const QStri
 // Makes the store file refuse new rows of the table, as a failing writer would, so that
 // the next save's transaction fails.
 bool refuseNewRows(const QString& storePath, const QString& table);
+// Takes the refusal back, as a writer that recovered.
+bool acceptNewRows(const QString& storePath, const QString& table);
 
 } // namespace TestModel

@@ -12,15 +12,32 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 const QString kSeparator = QStringLiteral(": ");
 
-QList<ATask*> sortedBySortIndex(QList<ATask*> tasks) {
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](ATask* a, ATask* b) { return a->sortIndex() < b->sortIndex(); });
-    return tasks;
+// The task's index in `siblings` sorted by sort index, ties in stored order, as a stable sort
+// gives it; none when it is not among them. One pass: the lists of the task drop-downs ask
+// for every task's colour.
+std::optional<qsizetype> sortedPosition(const QList<ManagedObject*>& siblings, const ATask* task) {
+    const qint64 own = task->sortIndex();
+    qsizetype position = 0;
+    bool found = false;
+    for (ManagedObject* object : siblings) {
+        const auto* sibling = dynamic_cast<const ATask*>(object);
+        if (!sibling)
+            continue;
+        if (sibling == task) {
+            found = true;
+            continue;
+        }
+        const qint64 other = sibling->sortIndex();
+        if (other < own || (other == own && !found))
+            ++position;
+    }
+    return found ? std::optional(position) : std::nullopt;
 }
 
 double secondsSinceEpoch(const std::optional<QDateTime>& date) {
@@ -209,24 +226,36 @@ RGBColor ATask::displayColor() const {
     RGBColor base = RGBColor::fromHex(0x000000);
     qsizetype position = 0;
     qsizetype count = 0;
-    auto* self = const_cast<ATask*>(this);
     if (ATask* parent = relatedTask()) {
-        const qsizetype index = parent->sortedSubtasks(DataFilter::unfiltered()).indexOf(self);
-        if (index >= 0) {
-            position = index;
-            count = parent->toMany(QStringLiteral("subtasks")).size();
+        const QList<ManagedObject*> siblings = parent->toMany(QStringLiteral("subtasks"));
+        if (const std::optional<qsizetype> index = sortedPosition(siblings, this)) {
+            position = *index;
+            count = siblings.size();
             base = parent->displayColor();
         }
     }
     if (Project* owner = relatedProject()) {
-        const qsizetype index = owner->sortedTasks(DataFilter::unfiltered()).indexOf(self);
-        if (index >= 0) {
-            position = index;
-            count = owner->toMany(QStringLiteral("tasks")).size();
+        const QList<ManagedObject*> siblings = owner->toMany(QStringLiteral("tasks"));
+        if (const std::optional<qsizetype> index = sortedPosition(siblings, this)) {
+            position = *index;
+            count = siblings.size();
             base = RGBColor::fromHex(quint32(owner->intValue(QStringLiteral("color"))));
         }
     }
     return shadedColor(base, position, count);
+}
+
+QList<ATask*> ATask::sortedBySortIndex(QList<ATask*> tasks) {
+    // Each index is read once: the comparisons would read them again and again.
+    std::vector<std::pair<qint64, ATask*>> keyed;
+    keyed.reserve(size_t(tasks.size()));
+    for (ATask* task : tasks)
+        keyed.emplace_back(task->sortIndex(), task);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        tasks[i] = keyed[size_t(i)].second;
+    return tasks;
 }
 
 RGBColor ATask::shadedColor(const RGBColor& base, qsizetype position, qsizetype count) {

@@ -64,9 +64,11 @@ public:
     QString fullTitle() const;
     RGBColor color() const;
     RGBColor displayColor() const;
-    // The colour of the child at `position` among `count` siblings (at least 10 are counted):
-    // `base` darkened further down the list.
+    // The colour of the task at `position` (from 0, by sort index) of `count` siblings below an
+    // object of colour `base`: the base, darkening down the list.
     static RGBColor shadedColor(const RGBColor& base, qsizetype position, qsizetype count);
+    // By sort index, ties in their given order.
+    static QList<ATask*> sortedBySortIndex(QList<ATask*> tasks);
     QList<ATask*> sortedSubtasks(const DataFilter& filter) const;
     QList<ATaskRecord*> sortedRecords(bool ascending, const std::optional<QString>& userID = std::nullopt,
                                       std::optional<int> limit = std::nullopt) const;

@@ -143,11 +143,8 @@ QList<ATask*> Project::sortedTasks(const DataFilter& filter) const {
     if (filter.hideCompletedTasks)
         predicates.append(
             Predicate::compare(QStringLiteral("completedDate"), Predicate::Operator::equal, QVariant()));
-    QList<ATask*> tasks = ModelEnvironment::filtered(
-        ObjectContextConvenience::typed<ATask>(toMany(QStringLiteral("tasks"))), predicates);
-    std::stable_sort(tasks.begin(), tasks.end(),
-                     [](ATask* a, ATask* b) { return a->sortIndex() < b->sortIndex(); });
-    return tasks;
+    return ATask::sortedBySortIndex(ModelEnvironment::filtered(
+        ObjectContextConvenience::typed<ATask>(toMany(QStringLiteral("tasks"))), predicates));
 }
 
 double Project::sum(bool time, bool billable, const DataFilter& filter) {

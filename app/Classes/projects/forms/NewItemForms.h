@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/model/entities/DataFilter.h"
+#include "app/Classes/projects/forms/TaskFormSupport.h"
 
 #include <QtCore/QDateTime>
 
@@ -8,6 +9,7 @@
 #include <optional>
 
 class AData;
+class ATask;
 class DataModel;
 class Form;
 class FormViewFactoryProtocoll;
@@ -22,12 +24,21 @@ enum class RecordType : int {
     nonWorking = 4,
 };
 
-// The form for a new item of the kind, with the object that was selected when the user asked
-// for it (none when there was none or it is gone), made with `viewFactory`. A kind whose form
-// is not part of the program yet gets the placeholder form that says so.
-std::shared_ptr<Form> makeNewTaskForm(TaskType type, DataModel& model,
+// The form for a new task of the kind, with the object that was selected when the user asked
+// for it (none when there was none or it is gone), made with `viewFactory`. Its type
+// drop-down switches to the other kinds. A data model stands for services without a tracker
+// or a sync.
+std::shared_ptr<Form> makeNewTaskForm(TaskType type, const TaskFormServices& services,
                                       std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
                                       AData* preselectedData);
+// The form that edits `task`, chosen by its kind: timed task or sub-task, mileage task,
+// fixed-rate task or item; none for no task.
+std::shared_ptr<Form> makeEditTaskForm(ATask* task, const TaskFormServices& services,
+                                       std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+// The form for a new sub-task of `parent`: a timed sub-task below a timed task, an item below
+// a fixed-rate task; none for any other parent.
+std::shared_ptr<Form> makeNewSubTaskForm(ATask* parent, const TaskFormServices& services,
+                                         std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
 // A new time record lasts 3,600 s.
 std::shared_ptr<Form> makeNewRecordForm(RecordType type, const RecordFormServices& services,
                                         std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,

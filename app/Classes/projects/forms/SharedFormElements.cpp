@@ -93,23 +93,26 @@ void disableIfTeamLoginMissing(Form& form, const ManagedObject* object, const Te
     form.add(notice);
 }
 
-void addTaskTypeElement(Form& form, DataModel& model, TaskType selected, AData* preselectedData) {
+std::shared_ptr<FormElementDropDown> addTaskTypeElement(Form& form, const TaskFormServices& services,
+                                                        TaskType selected, AData* preselectedData) {
     auto dropDown = typeDropDown(form, QStringLiteral("FormTaskTypeLabel"),
                                  {"FormTimedTask", "FormMileageTask", "FormFixedRateTask"}, qint64(selected));
     QPointer<Form> weakForm(&form);
     const WeakObject preselected(preselectedData);
-    dropDown->setValueChanged([weakForm, &model, preselected](FormElement& element) {
+    dropDown->setValueChanged([weakForm, services, preselected](FormElement& element) {
         const std::optional<qint64> type = chosenType(element, 3);
         if (!weakForm || !type)
             return;
         replaceForm(*weakForm,
-                    makeNewTaskForm(TaskType(*type), model, weakForm->viewFactory(), preselected.get()));
+                    makeNewTaskForm(TaskType(*type), services, weakForm->viewFactory(), preselected.get()));
     });
     form.add(form.viewFactory()->separator());
+    return dropDown;
 }
 
-void addRecordTypeElement(Form& form, const RecordFormServices& services, RecordType selected, AData* preselectedData,
-                          const std::optional<QDateTime>& preselectedDate) {
+std::shared_ptr<FormElementDropDown> addRecordTypeElement(Form& form, const RecordFormServices& services,
+                                                          RecordType selected, AData* preselectedData,
+                                                          const std::optional<QDateTime>& preselectedDate) {
     auto dropDown = typeDropDown(form, QStringLiteral("FormRecordTypeLabel"),
                                  {"FormRecordTypeTimed", "FormRecordTypeMileage", "FormRecordTypeFixedRate",
                                   "FormRecordTypeNonWorking"},
@@ -126,6 +129,7 @@ void addRecordTypeElement(Form& form, const RecordFormServices& services, Record
     auto gap = form.viewFactory()->separator();
     gap->setTransparent(true);
     form.add(gap);
+    return dropDown;
 }
 
 void configureRecurringElements(FormElementDropDown& recurring, FormElementDropDown& offset,

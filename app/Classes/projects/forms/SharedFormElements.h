@@ -32,14 +32,18 @@ void disableIfTeamLoginMissing(Form& form, const ManagedObject* object, const Te
 
 // The drop-down of a new task's form that switches between a timed task (1), a mileage task
 // (2) and a fixed-rate item (3), showing `selected`, and a separator line. Choosing another
-// type replaces the form with that type's form for the same preselected object.
-void addTaskTypeElement(Form& form, DataModel& model, TaskType selected, AData* preselectedData);
+// type replaces the form with that type's form for the same preselected object. Answers the
+// drop-down.
+std::shared_ptr<FormElementDropDown> addTaskTypeElement(Form& form, const TaskFormServices& services,
+                                                        TaskType selected, AData* preselectedData);
 
 // The drop-down of a new record's form that switches between a time record, a mileage record,
 // a fixed-rate item and a non-working record, showing `selected`, and a gap. Choosing another
-// type replaces the form with that type's form for the same object and date.
-void addRecordTypeElement(Form& form, const RecordFormServices& services, RecordType selected, AData* preselectedData,
-                          const std::optional<QDateTime>& preselectedDate);
+// type replaces the form with that type's form for the same object and date. Answers the
+// drop-down.
+std::shared_ptr<FormElementDropDown> addRecordTypeElement(Form& form, const RecordFormServices& services,
+                                                          RecordType selected, AData* preselectedData,
+                                                          const std::optional<QDateTime>& preselectedDate);
 
 // Fills the period drop-down, the drop-down of the period's start and the hint with the
 // current period's dates for `period`. The item values of the two drop-downs add up to the
