@@ -10,6 +10,7 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
+#include "app/Classes/records/forms/RecordFormElements.h"
 #include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/shell/FormItemBuilders.h"
@@ -165,7 +166,7 @@ void FixedRateSubTaskForm::setupElements() {
     if (item && !item->name().isEmpty() && item->completedDate()) {
         d->completedNotice = viewFactory()->hintText();
         d->completedNotice->setParseMarkdown(true);
-        d->completedNotice->setValue(localized(QStringLiteral("FormDisabledCompleted")).arg(item->name()));
+        d->completedNotice->setValue(localized(QStringLiteral("FormDisabledCompleted")).arg(escapedMarkdown(item->name())));
         add(d->completedNotice);
     }
 
