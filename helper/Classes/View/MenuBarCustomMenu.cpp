@@ -8,7 +8,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
-#include <QtGui/QStandardItemModel>
+#include <QtCore/QAbstractListModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -28,14 +28,42 @@ constexpr int kExtraRows = 4;
 
 } // namespace
 
+// The table's rows: the label of an entry row for type selection; rows that cannot be
+// chosen are disabled, so that the arrow keys pass over them.
+class MenuBarCustomMenu::Model : public QAbstractListModel {
+public:
+    explicit Model(const MenuBarCustomMenu& menu) : m_menu(menu) {}
+
+    void reset(int rows) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || index.row() >= m_menu.dataList.size())
+            return {};
+        const MenuEntry& entry = m_menu.dataList.at(index.row());
+        return entry.kind == Kind::entry ? QVariant(entry.row.label) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return m_menu.shouldSelectRow(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    const MenuBarCustomMenu& m_menu;
+    int m_rows = 0;
+};
+
 MenuBarCustomMenu::MenuBarCustomMenu(double minWidth)
-    : m_minWidth(minWidth), m_tableView(new CustomTableView(this)), m_model(new QStandardItemModel(this)),
+    : m_minWidth(minWidth), m_tableView(new CustomTableView(this)), m_model(new Model(*this)),
       m_searchView(new MenuSearchView), m_delayedSearchAction(std::make_unique<DelayedAction>(searchDelay)) {
     resize(int(minWidth), int(5 * m_cellHeight));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tableView);
 
+    m_model->setParent(this);
     m_tableView->setModel(m_model);
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,16 +139,7 @@ void MenuBarCustomMenu::reloadData() {
         m_searchView->hide();
         m_searchView->setParent(nullptr);
     }
-    m_model->clear();
-    m_model->setColumnCount(1);
-    m_model->setRowCount(int(dataList.size()));
-    for (int row = 0; row < dataList.size(); ++row) {
-        const MenuEntry& entry = dataList.at(row);
-        auto* item = new QStandardItem(entry.kind == Kind::entry ? entry.row.label : QString());
-        // Rows that cannot be chosen are disabled, so that the arrow keys pass over them.
-        item->setFlags(shouldSelectRow(row) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
-        m_model->setItem(row, 0, item);
-    }
+    m_model->reset(int(dataList.size()));
     updateSize();
     makeVisibleRowViews();
     if (selected >= 0 && selected < dataList.size() && shouldSelectRow(selected))
@@ -136,12 +155,14 @@ void MenuBarCustomMenu::reloadData() {
 void MenuBarCustomMenu::updateSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double limit = screen ? kScreenShare * screen->availableGeometry().height() : 0;
+    const QFontMetrics metrics(menuFont());
+    const QFontMetrics titleMetrics(MenuCellView::titleFont());
     double widest = 0;
     bool measuredEntry = false;
     for (const MenuEntry& entry : dataList) {
         double measured = 0;
         if (entry.kind == Kind::entry) {
-            measured = MenuCellView::fittingWidth(entry.row);
+            measured = MenuCellView::fittingWidth(entry.row, metrics, titleMetrics);
             measuredEntry = true;
         } else if (entry.kind == Kind::adjustStart) {
             measured = MenuAdjustTimerView().sizeHint().width();
@@ -155,17 +176,28 @@ void MenuBarCustomMenu::updateSize() {
             break;
     }
     if (measuredEntry)
-        m_cellHeight = QFontMetrics(menuFont()).height();
+        m_cellHeight = metrics.height();
+    // Entry rows take the default height; only the few others are sized one by one.
+    m_tableView->verticalHeader()->setDefaultSectionSize(int(m_cellHeight) + rowSpacing);
     double fitting = 0;
-    for (int row = 0; row < dataList.size() && fitting < limit; ++row)
-        fitting += rowHeight(row);
-    for (int row = 0; row < dataList.size(); ++row)
-        m_tableView->setRowHeight(row, rowHeight(row));
+    for (int row = 0; row < dataList.size(); ++row) {
+        const int height = rowHeight(row);
+        if (fitting < limit)
+            fitting += height;
+        if (dataList.at(row).kind != Kind::entry)
+            m_tableView->setRowHeight(row, height);
+    }
     const double height = std::min(fitting, limit);
     const double width = std::max(m_minWidth, std::min(widest, double(maxWidth)));
-    resize(int(std::round(width)), int(std::round(height)));
+    m_size = QSize(int(std::round(width)), int(std::round(height)));
+    resize(m_size);
+    updateGeometry();
     if (resizedHandler)
         resizedHandler();
+}
+
+QSize MenuBarCustomMenu::sizeHint() const {
+    return m_size;
 }
 
 void MenuBarCustomMenu::makeVisibleRowViews() {

@@ -12,7 +12,6 @@
 class DelayedAction;
 class MenuCellView;
 class MenuSearchView;
-class QStandardItemModel;
 
 // The helper's menu: one row per entry the main application sent, in a table that sizes
 // itself to its content within fixed limits, follows the pointer and the keyboard, and
@@ -39,6 +38,8 @@ public:
     QList<MenuEntry> dataList;
 
     void reloadData();
+    // The size the content asks for.
+    QSize sizeHint() const override;
     void tearDown();
     void updateSize();
 
@@ -79,7 +80,9 @@ private:
     int m_adjustHeight = 0;
     int m_stopHeight = 0;
     CustomTableView* m_tableView;
-    QStandardItemModel* m_model;
+    class Model;
+    Model* m_model;
+    QSize m_size;
     MenuSearchView* m_searchView;
     std::unique_ptr<DelayedAction> m_delayedSearchAction;
 };

@@ -183,14 +183,19 @@ void MenuCellView::update() {
     m_clickArea->raise();
 }
 
-int MenuCellView::fittingWidth(const MenuEntry::Entry& entry) {
-    const QFontMetrics metrics(menuFont(entry.isTitle ? kTitleScale : 1.0));
-    int width = metrics.horizontalAdvance(entry.label);
+int MenuCellView::fittingWidth(const MenuEntry::Entry& entry, const QFontMetrics& metrics,
+                               const QFontMetrics& titleMetrics) {
+    const QFontMetrics& label = entry.isTitle ? titleMetrics : metrics;
+    int width = label.horizontalAdvance(entry.label);
     if (entry.iconName)
-        width += metrics.height() + kCellSpacing;
+        width += label.height() + kCellSpacing;
     if (!entry.hotkey.isEmpty())
-        width += 2 * kCellSpacing + QFontMetrics(menuFont()).horizontalAdvance(entry.hotkey);
+        width += 2 * kCellSpacing + metrics.horizontalAdvance(entry.hotkey);
     return width;
+}
+
+QFont MenuCellView::titleFont() {
+    return menuFont(kTitleScale);
 }
 
 void MenuCellView::resizeEvent(QResizeEvent* event) {

@@ -53,9 +53,13 @@ public:
 
     // Shows `data`; nothing without it.
     void update();
-    // The width the row needs for `entry`, worked out from the fonts alone, so that a long
-    // menu is measured without laying out a row per entry.
-    static int fittingWidth(const MenuEntry::Entry& entry);
+    // The width the row needs for `entry`, worked out from the metrics of the menu font and
+    // of the titles' font alone, so that a long menu is measured without laying out a row
+    // per entry.
+    static int fittingWidth(const MenuEntry::Entry& entry, const QFontMetrics& metrics,
+                            const QFontMetrics& titleMetrics);
+
+    static QFont titleFont();
 
     QLabel* image() const { return m_image; }
     MenuLabel* labelField() const { return m_labelField; }
