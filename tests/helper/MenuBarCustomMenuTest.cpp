@@ -72,6 +72,15 @@ TEST_F(MenuBarCustomMenuTest, theWidthFollowsTheWidestRowBetween300And500) {
     }
 }
 
+TEST_F(MenuBarCustomMenuTest, aShortMenuIsAsHighAsItsRowsWithASeparatorOf10) {
+    show({MenuEntry::search(), row(QStringLiteral("Design")), MenuEntry::separator(), row(QStringLiteral("Quit"))});
+    EXPECT_EQ(menu->tableView()->rowHeight(2), 10);
+    int rows = 0;
+    for (int i = 0; i < 4; ++i)
+        rows += menu->tableView()->rowHeight(i);
+    EXPECT_EQ(menu->sizeHint().height(), rows);
+}
+
 TEST_F(MenuBarCustomMenuTest, anEmptyListIsAsWideAsTheLeastWidthAndHasNoRows) {
     menu->reloadData();
     EXPECT_EQ(menu->width(), 300);

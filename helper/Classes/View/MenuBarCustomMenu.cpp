@@ -13,6 +13,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyledItemDelegate>
 
 #include <cmath>
 
@@ -27,6 +28,23 @@ constexpr int kSearchExtraHeight = 4;
 constexpr int kExtraRows = 4;
 
 } // namespace
+
+// Paints a row's selection and nothing else: the row views show the texts.
+class RowBackgroundDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.text.clear();
+        background.features &= ~QStyleOptionViewItem::HasDisplay;
+        background.state &= ~QStyle::State_HasFocus;
+        const QWidget* widget = option.widget;
+        (widget ? widget->style() : QApplication::style())
+            ->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    }
+};
 
 // The table's rows: the label of an entry row for type selection; rows that cannot be
 // chosen are disabled, so that the arrow keys pass over them.
@@ -73,6 +91,8 @@ MenuBarCustomMenu::MenuBarCustomMenu(double minWidth)
     m_tableView->verticalHeader()->hide();
     m_tableView->horizontalHeader()->setStretchLastSection(true);
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A separator's row is lower than a line of text.
+    m_tableView->verticalHeader()->setMinimumSectionSize(1);
     m_tableView->setShowGrid(false);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -83,6 +103,7 @@ MenuBarCustomMenu::MenuBarCustomMenu(double minWidth)
     m_tableView->setAttribute(Qt::WA_TranslucentBackground);
     m_tableView->viewport()->setAutoFillBackground(false);
     m_tableView->setKeyDelegate(this);
+    m_tableView->setItemDelegate(new RowBackgroundDelegate(m_tableView));
     connect(m_tableView, &QAbstractItemView::clicked, this, &MenuBarCustomMenu::tableViewClicked);
     connect(m_tableView->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MenuBarCustomMenu::makeVisibleRowViews);
