@@ -36,10 +36,12 @@ void AppDelegate::applicationDidFinishLaunching() {
 bool AppDelegate::launchMainAppIfNeeded() {
     if (SessionApplications(QDBusConnection::sessionBus()).isApplicationRunning(InterAppCommBridge::mainAppBundleID))
         return false;
-    const QString path = mainAppPath();
-    if (!QProcess::startDetached(path, {kLoginArgument})) {
-        Logger::log(QStringLiteral("Couldn't start Velt, error: ") + QStringLiteral("not executable") +
-                        QLatin1Char(' ') + QUrl::fromLocalFile(path).toString(),
+    QProcess process;
+    process.setProgram(mainAppPath());
+    process.setArguments({kLoginArgument});
+    if (!process.startDetached()) {
+        Logger::log(QStringLiteral("Couldn't start Velt, error: ") + process.errorString() + QLatin1Char(' ') +
+                        QUrl::fromLocalFile(process.program()).toString(),
                     __FILE__, "launchMainAppIfMeeded()", __LINE__, true);
     }
     return true;

@@ -3,6 +3,8 @@
 #include "helper/Classes/StatusItem.h"
 #include "helper/Classes/View/MenuBarCustomMenu.h"
 
+#include "Plinth/Localization.h"
+
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
@@ -26,7 +28,7 @@ MenuBarMenuContentView::MenuBarMenuContentView()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_customMenu(new MenuBarCustomMenu(MenubarMenuRenderer::minMenuWidth)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Velt3 Menu"));
+    setWindowTitle(localized(QStringLiteral("MenubarMenuTitle")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kWindowMargin, kWindowMargin, kWindowMargin, kWindowMargin);
     layout->addWidget(m_customMenu);
@@ -81,13 +83,11 @@ void MenubarMenuRenderer::openMenu() {
     m_eventFrame = m_statusItem.geometry();
     m_pointer = QCursor::pos();
     m_statusItem.setHighlighted(true);
-    m_waiting = true;
     if (requestMenuEntries)
         requestMenuEntries(QString());
 }
 
 void MenubarMenuRenderer::showMenu(const QList<MenuEntry>& entries) {
-    m_waiting = false;
     if (m_customWindow) {
         m_customWindow->customMenu()->dataList = entries;
         m_customWindow->customMenu()->reloadData();
@@ -113,25 +113,21 @@ void MenubarMenuRenderer::createWindow(const QList<MenuEntry>& entries) {
     window->activateWindow();
 }
 
-QPoint MenubarMenuRenderer::windowPosition(const QSize& size) const {
-    const QScreen* screen = QGuiApplication::screenAt(m_eventFrame.isEmpty() ? m_pointer : m_eventFrame.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
+QPoint MenubarMenuRenderer::windowPosition(const QRect& itemFrame, const QPoint& pointer, bool wayland,
+                                           const QRect& available, const QSize& size) {
     QPoint position;
-    if (!m_eventFrame.isEmpty()) {
-        // Under the item, or above it when the item sits at the bottom of the screen.
-        position = {m_eventFrame.left(), m_eventFrame.bottom() + 1};
-        if (position.y() + size.height() > available.bottom())
-            position.setY(m_eventFrame.top() - size.height());
+    if (!itemFrame.isEmpty()) {
+        position = {itemFrame.left(), itemFrame.bottom() + 1};
+        if (position.y() + size.height() > available.bottom() + 1)
+            position.setY(itemFrame.top() - size.height());
         if (available.right() + 1 < position.x() + size.width())
-            position.setX(m_eventFrame.right() + 1 - size.width());
-    } else if (isWayland() && available.contains(m_pointer)) {
-        position = m_pointer;
+            position.setX(itemFrame.right() + 1 - size.width());
+    } else if (wayland && available.contains(pointer)) {
+        position = pointer;
         if (available.right() + 1 < position.x() + size.width())
-            position.setX(m_pointer.x() - size.width());
+            position.setX(pointer.x() - size.width());
         if (available.bottom() + 1 < position.y() + size.height())
-            position.setY(m_pointer.y() - size.height());
+            position.setY(pointer.y() - size.height());
     } else {
         position = {available.right() + 1 - size.width(), available.top()};
     }
@@ -141,7 +137,12 @@ QPoint MenubarMenuRenderer::windowPosition(const QSize& size) const {
 void MenubarMenuRenderer::positionWindow() {
     if (!m_customWindow)
         return;
-    m_customWindow->move(windowPosition(m_customWindow->size()));
+    const QScreen* screen =
+        QGuiApplication::screenAt(m_eventFrame.isEmpty() ? m_pointer : m_eventFrame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    m_customWindow->move(windowPosition(m_eventFrame, m_pointer, isWayland(), available, m_customWindow->size()));
 }
 
 void MenubarMenuRenderer::installMenuHandlers() {
@@ -204,6 +205,5 @@ void MenubarMenuRenderer::closeMenu() {
 
 void MenubarMenuRenderer::windowWillClose() {
     m_customWindow.clear();
-    m_waiting = false;
     m_statusItem.setHighlighted(false);
 }

@@ -61,11 +61,12 @@ public:
     void closeMenu();
     // The open window, else null.
     MenuBarMenuContentView* customWindow() const { return m_customWindow; }
-    // Whether the menu asked for entries and is still waiting.
-    bool isWaiting() const { return m_waiting; }
-    // Where the window's top-left corner goes, from the item's place, the pointer and the
-    // screen, for a window of `size`.
-    QPoint windowPosition(const QSize& size) const;
+    // Where the top-left corner of a window of `size` goes: under the item (above it when the
+    // item sits at the bottom), its right edge at the item's when the screen ends first; with
+    // no place of the item known, at the pointer under Wayland, else at the top right of the
+    // screen's available area.
+    static QPoint windowPosition(const QRect& itemFrame, const QPoint& pointer, bool wayland,
+                                 const QRect& available, const QSize& size);
 
 private:
     void createWindow(const QList<MenuEntry>& entries);
@@ -78,5 +79,4 @@ private:
     QPointer<MenuBarMenuContentView> m_customWindow;
     QRect m_eventFrame;
     QPoint m_pointer;
-    bool m_waiting = false;
 };

@@ -7,6 +7,9 @@
 #include <QtWidgets/QSystemTrayIcon>
 
 StatusItem::StatusItem() : m_trayIcon(new QSystemTrayIcon(this)) {
+    // Qt picks the kind of tray item once, when it makes the first one.
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    m_drawsWideIcons = bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context ||
             reason == QSystemTrayIcon::DoubleClick)
@@ -15,11 +18,6 @@ StatusItem::StatusItem() : m_trayIcon(new QSystemTrayIcon(this)) {
 }
 
 StatusItem::~StatusItem() = default;
-
-bool StatusItem::drawsWideIcons() const {
-    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    return bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
-}
 
 void StatusItem::setImage(const QImage& image) {
     m_image = image;

@@ -17,7 +17,7 @@ public:
 
     // Whether the host shows an icon wider than high as it is: hosts of StatusNotifierItems
     // keep the aspect ratio; an X11 tray gives every icon a square.
-    bool drawsWideIcons() const;
+    bool drawsWideIcons() const { return m_drawsWideIcons; }
     void setImage(const QImage& image);
     QImage image() const { return m_image; }
     void setToolTip(const QString& text);
@@ -38,4 +38,5 @@ private:
     QImage m_image;
     QString m_toolTip;
     bool m_highlighted = false;
+    bool m_drawsWideIcons = false;
 };

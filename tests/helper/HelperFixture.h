@@ -6,6 +6,7 @@
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "support/dbus/SettleBus.h"
 #include "platform/interprocess/SessionApplications.h"
+#include "Plinth/Logger.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QTemporaryDir>
@@ -57,7 +58,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "runs on a private bus";
         previousConfigHome = qgetenv("XDG_CONFIG_HOME");
+        previousDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+        // The helper's log folder lies in the data folder.
+        qputenv("XDG_DATA_HOME", configHome.filePath(QStringLiteral("data")).toUtf8());
         ASSERT_TRUE(SessionApplications(QDBusConnection::sessionBus())
                         .registerApplication(InterAppCommBridge::helperItemBundleID));
         main = std::make_unique<MainEnd>();
@@ -68,6 +72,8 @@ protected:
         main.reset();
         QDBusConnection::sessionBus().unregisterService(InterAppCommBridge::helperItemBundleID);
         qputenv("XDG_CONFIG_HOME", previousConfigHome);
+        qputenv("XDG_DATA_HOME", previousDataHome);
+        FileErrorLogger::resetForTesting();
     }
 public:
     void start() {
@@ -81,6 +87,7 @@ public:
 
     QTemporaryDir configHome;
     QByteArray previousConfigHome;
+    QByteArray previousDataHome;
     std::unique_ptr<MainEnd> main;
     std::unique_ptr<InterAppCommBridge> bridge;
     std::unique_ptr<HelperMenubarManager> manager;

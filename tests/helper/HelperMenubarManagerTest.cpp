@@ -7,7 +7,9 @@
 
 #include "platform/defaults/SharedDefaults.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QJsonDocument>
 #include <QtTest/QTest>
 
@@ -243,4 +245,19 @@ TEST_F(HelperMenubarManagerTest, theHelperWritesOnlyItsOwnKeysAndTheSuiteIsTheUs
     EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                                     QFileDevice::WriteOther),
               QFileDevice::Permissions());
+}
+
+TEST_F(HelperMenubarManagerTest, withLoggingOffAtStartTheHelpersLogsAreDeletedAndWithItOnKept) {
+    const QString logs =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("logs"));
+    ASSERT_TRUE(logs.startsWith(configHome.path()));
+    const QString log = QDir(logs).filePath(QStringLiteral("2026-12-16.log"));
+    ASSERT_TRUE(TestSupport::writeFile(log, "an earlier run"));
+    suite().setEnableLogging(true);
+    start();
+    EXPECT_TRUE(QFile::exists(log));
+    manager.reset();
+    suite().setEnableLogging(false);
+    start();
+    EXPECT_FALSE(QFile::exists(log));
 }
