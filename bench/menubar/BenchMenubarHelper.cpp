@@ -128,12 +128,19 @@ void BM_StatusImage(benchmark::State& state) {
     renderer.data.menuBarShowDayProgress = state.range(0) != 0;
     renderer.data.menuBarShowRunningTimer = true;
     renderer.data.menuBarShowDailyTotal = true;
+    // One image per update: the pill, or the square for hosts that draw square icons.
+    const bool square = state.range(1) != 0;
     for (auto _ : state) {
         const MenubarStatusItemRenderer::Row row = renderer.row();
-        benchmark::DoNotOptimize(renderer.pillImage(row));
-        benchmark::DoNotOptimize(renderer.squareImage(row));
+        benchmark::DoNotOptimize(square ? renderer.squareImage(row) : renderer.pillImage(row));
     }
 }
-BENCHMARK(BM_StatusImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatusImage)
+    ->ArgNames({"ring", "square"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
