@@ -34,14 +34,15 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 bool AppDelegate::launchMainAppIfNeeded() {
-    if (SessionApplications(QDBusConnection::sessionBus()).isApplicationRunning(InterAppCommBridge::mainAppBundleID))
+    if (SessionApplications(QDBusConnection::sessionBus())
+            .isApplicationRunning(InterAppCommBridge::mainAppBundleID))
         return false;
     QProcess process;
     process.setProgram(mainAppPath());
     process.setArguments({kLoginArgument});
     if (!process.startDetached()) {
-        Logger::log(QStringLiteral("Couldn't start Velt, error: ") + process.errorString() + QLatin1Char(' ') +
-                        QUrl::fromLocalFile(process.program()).toString(),
+        Logger::log(QStringLiteral("Couldn't start Velt, error: ") + process.errorString() +
+                        QLatin1Char(' ') + QUrl::fromLocalFile(process.program()).toString(),
                     __FILE__, "launchMainAppIfMeeded()", __LINE__, true);
     }
     return true;

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Velt3_LoginItem"));
     // The main program asks the bus whether its login item runs, to tell it to quit.
-    if (!SessionApplications(QDBusConnection::sessionBus()).registerApplication(InterAppCommBridge::loginItemBundleID))
+    if (!SessionApplications(QDBusConnection::sessionBus())
+             .registerApplication(InterAppCommBridge::loginItemBundleID))
         return 1;
     InterAppCommBridge bridge;
     AppDelegate delegate(bridge);

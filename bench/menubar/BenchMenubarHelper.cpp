@@ -24,26 +24,45 @@ constexpr int kEntries = 236;
 QList<MenuEntry> programMenu() {
     using Kind = MenuEntry::Entry::Action::Kind;
     QList<MenuEntry> entries{
-        MenuEntry::entry({QStringLiteral("Show Velt3"), QStringLiteral("\u2318 T"), std::nullopt, std::nullopt, false,
+        MenuEntry::entry({QStringLiteral("Show Velt3"),
+                          QStringLiteral("\u2318 T"),
+                          std::nullopt,
+                          std::nullopt,
+                          false,
                           {Kind::show, {}}}),
         MenuEntry::separator(),
         MenuEntry::search(),
-        MenuEntry::entry({QStringLiteral("Running task"), QString(), QStringLiteral("CellStopIconTemplate"), 0x3366FF,
-                          false, {Kind::stop, QStringLiteral("T-0")}}),
+        MenuEntry::entry({QStringLiteral("Running task"),
+                          QString(),
+                          QStringLiteral("CellStopIconTemplate"),
+                          0x3366FF,
+                          false,
+                          {Kind::stop, QStringLiteral("T-0")}}),
         MenuEntry::adjustStart(QStringLiteral("T-0"), 1.7e9),
         MenuEntry::stopPast(QStringLiteral("T-0")),
     };
     for (int i = 0; entries.size() < kEntries - 2; ++i) {
         if (i % 10 == 0)
-            entries.append(MenuEntry::entry({QStringLiteral("Project %1").arg(i / 10), QString(), std::nullopt,
-                                             std::nullopt, true, {Kind::none, {}}}));
-        entries.append(MenuEntry::entry({QStringLiteral("Customer work, task number %1").arg(i), QString(),
-                                         QStringLiteral("CellPlayIconTemplate"), 0x33AA66, false,
+            entries.append(MenuEntry::entry({QStringLiteral("Project %1").arg(i / 10),
+                                             QString(),
+                                             std::nullopt,
+                                             std::nullopt,
+                                             true,
+                                             {Kind::none, {}}}));
+        entries.append(MenuEntry::entry({QStringLiteral("Customer work, task number %1").arg(i),
+                                         QString(),
+                                         QStringLiteral("CellPlayIconTemplate"),
+                                         0x33AA66,
+                                         false,
                                          {Kind::start, QStringLiteral("T-%1").arg(i + 1)}}));
     }
     entries.append(MenuEntry::separator());
-    entries.append(MenuEntry::entry({QStringLiteral("Quit Velt3"), QStringLiteral("\u2318 Q"), std::nullopt,
-                                     std::nullopt, false, {Kind::quit, {}}}));
+    entries.append(MenuEntry::entry({QStringLiteral("Quit Velt3"),
+                                     QStringLiteral("\u2318 Q"),
+                                     std::nullopt,
+                                     std::nullopt,
+                                     false,
+                                     {Kind::quit, {}}}));
     return entries;
 }
 

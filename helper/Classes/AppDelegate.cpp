@@ -21,7 +21,8 @@ void AppDelegate::setTerminate(std::function<void()> terminate) {
 void AppDelegate::applicationDidFinishLaunching() {
     m_notificationObserver =
         m_bridge.registerForNotification(InterAppCommBridge::NotificationKind::helperKill, [this] {
-            Logger::log(QStringLiteral("killMyself"), __FILE__, "applicationDidFinishLaunching(_:)", __LINE__, true);
+            Logger::log(QStringLiteral("killMyself"), __FILE__, "applicationDidFinishLaunching(_:)", __LINE__,
+                        true);
             m_terminate();
         });
 }

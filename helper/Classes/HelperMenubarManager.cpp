@@ -21,9 +21,8 @@ using Notification = InterAppCommBridge::NotificationKind;
 
 HelperMenubarManager::HelperMenubarManager(InterAppCommBridge& bridge)
     : terminate([] { QCoreApplication::quit(); }), m_bridge(bridge) {
-    m_notificationObserver = m_bridge.registerForNotification(Notification::updatedHelper, [this] {
-        handleHelperUpdate();
-    });
+    m_notificationObserver =
+        m_bridge.registerForNotification(Notification::updatedHelper, [this] { handleHelperUpdate(); });
     configureLogging(m_bridge.groupStorage().enableLogging());
     // An action an earlier run left behind must not be performed again.
     m_bridge.groupStorage().setAction(Action());
@@ -74,7 +73,8 @@ void HelperMenubarManager::searchChanged(const QString& text) {
     storage.setSearchTerm(text);
     storage.setAction({Action::Kind::requestMenuEntries, {}, 0});
     m_bridge.postNotification(Notification::updatedMain);
-    if (!SessionApplications(QDBusConnection::sessionBus()).isApplicationRunning(InterAppCommBridge::mainAppBundleID))
+    if (!SessionApplications(QDBusConnection::sessionBus())
+             .isApplicationRunning(InterAppCommBridge::mainAppBundleID))
         terminate();
 }
 
@@ -97,8 +97,8 @@ void HelperMenubarManager::refreshStatusItem() {
     if (!m_statusItemRenderer)
         return;
     const GroupStorage& storage = m_bridge.groupStorage();
-    m_statusItemRenderer->durationFormatter.configure(storage.showWorkingDays(), storage.workingDayLengthSeconds(),
-                                                       storage.showDurationInPercent());
+    m_statusItemRenderer->durationFormatter.configure(
+        storage.showWorkingDays(), storage.workingDayLengthSeconds(), storage.showDurationInPercent());
     m_statusItemRenderer->data = storage.timerData();
     m_statusItemRenderer->update();
 }

@@ -34,8 +34,7 @@ MenuBarMenuContentView::MenuBarMenuContentView()
     layout->addWidget(m_customMenu);
     m_customMenu->resizedHandler = [view = QPointer(this)] {
         if (view)
-            view->setFixedSize(view->m_customMenu->size() +
-                               QSize(2 * kWindowMargin, 2 * kWindowMargin));
+            view->setFixedSize(view->m_customMenu->size() + QSize(2 * kWindowMargin, 2 * kWindowMargin));
     };
 }
 
@@ -102,7 +101,8 @@ void MenubarMenuRenderer::createWindow(const QList<MenuEntry>& entries) {
     auto* window = new MenuBarMenuContentView;
     m_customWindow = window;
     connect(window, &MenuBarMenuContentView::becameKey, this, [this] { m_statusItem.setHighlighted(true); });
-    connect(window, &MenuBarMenuContentView::resignedKey, this, [this] { m_statusItem.setHighlighted(false); });
+    connect(window, &MenuBarMenuContentView::resignedKey, this,
+            [this] { m_statusItem.setHighlighted(false); });
     connect(window, &MenuBarMenuContentView::willClose, this, &MenubarMenuRenderer::windowWillClose);
     window->customMenu()->dataList = entries;
     window->customMenu()->reloadData();
@@ -142,7 +142,8 @@ void MenubarMenuRenderer::positionWindow() {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    m_customWindow->move(windowPosition(m_eventFrame, m_pointer, isWayland(), available, m_customWindow->size()));
+    m_customWindow->move(
+        windowPosition(m_eventFrame, m_pointer, isWayland(), available, m_customWindow->size()));
 }
 
 void MenubarMenuRenderer::installMenuHandlers() {

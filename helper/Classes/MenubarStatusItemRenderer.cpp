@@ -44,18 +44,21 @@ QFont statusFont() {
 // Control characters would break the line; the rest of the name stays as typed.
 QString taskNameText(const QString& name) {
     QString text = StringHelpers::removingEmoji(name);
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    text.removeIf(
+        [](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
     return text.trimmed();
 }
 
 // Angle 0 at the top, growing clockwise, in radians.
-void drawArc(QPainter& painter, const QRectF& bounds, const QColor& color, double width, double from, double to) {
+void drawArc(QPainter& painter, const QRectF& bounds, const QColor& color, double width, double from,
+             double to) {
     const double radius = (bounds.width() - kArcWidth) / 2;
     const QRectF circle(bounds.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
     painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     const double degrees = 180.0 / std::numbers::pi;
-    painter.drawArc(circle, int(std::lround((90.0 - from * degrees) * 16)), int(std::lround(-(to - from) * degrees * 16)));
+    painter.drawArc(circle, int(std::lround((90.0 - from * degrees) * 16)),
+                    int(std::lround(-(to - from) * degrees * 16)));
 }
 
 // The day ring into `bounds`: the track, the done part replacing it, and beyond the expected
@@ -85,14 +88,16 @@ void drawClock(QPainter& painter, const QRectF& bounds, const QColor& color) {
     painter.drawEllipse(bounds.adjusted(inset, inset, -inset, -inset));
     const QPointF centre = bounds.center();
     const double width = bounds.width();
-    painter.drawLine(centre, centre + QPointF(width * std::sin(hourAngle) * 0.15, -width * std::cos(hourAngle) * 0.15));
-    painter.drawLine(centre,
-                     centre + QPointF(width * std::sin(minuteAngle) * 0.25, -width * std::cos(minuteAngle) * 0.25));
+    painter.drawLine(
+        centre, centre + QPointF(width * std::sin(hourAngle) * 0.15, -width * std::cos(hourAngle) * 0.15));
+    painter.drawLine(centre, centre + QPointF(width * std::sin(minuteAngle) * 0.25,
+                                              -width * std::cos(minuteAngle) * 0.25));
 }
 
 // Draws the indicator into `bounds`: the parts cut out of the pill into `cutout`, the
 // coloured parts into `live`.
-void drawIndicator(const MenubarStatusItemRenderer::Row& row, const QRectF& bounds, QPainter& cutout, QPainter& live) {
+void drawIndicator(const MenubarStatusItemRenderer::Row& row, const QRectF& bounds, QPainter& cutout,
+                   QPainter& live) {
     const QColor white(Qt::white);
     QColor faded = white;
     faded.setAlphaF(float(kFadedAlpha));
@@ -220,9 +225,9 @@ QImage MenubarStatusItemRenderer::pillImage(const Row& row) const {
     const int height = barThickness - heightPadding;
     const int inset = int(std::ceil(0.8 * 0.5 * std::ceil(barThickness - 6)));
     const int side = indicatorSize();
-    const double taskWidth = row.taskText ? std::min(std::ceil(metrics.horizontalAdvance(*row.taskText)),
-                                                     double(maxTaskTextWidth))
-                                          : 0;
+    const double taskWidth =
+        row.taskText ? std::min(std::ceil(metrics.horizontalAdvance(*row.taskText)), double(maxTaskTextWidth))
+                     : 0;
     const double timeWidth = row.timeText ? std::ceil(metrics.horizontalAdvance(*row.timeText)) : 0;
 
     double width = inset;
@@ -256,8 +261,8 @@ QImage MenubarStatusItemRenderer::pillImage(const Row& row) const {
             cutoutPainter.setClipping(false);
         }
         if (row.timeText)
-            cutoutPainter.drawText(QRectF(timeX, 0, timeWidth, height), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                                   *row.timeText);
+            cutoutPainter.drawText(QRectF(timeX, 0, timeWidth, height),
+                                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *row.timeText);
     }
     return composed(size, cutout, live);
 }
@@ -280,7 +285,8 @@ QImage MenubarStatusItemRenderer::squareImage(const Row& row) const {
         }
         const double side = indicatorSize();
         const double centre = (barThickness - heightPadding) / 2.0;
-        drawIndicator(shape, QRectF(centre - side / 2, centre - side / 2, side, side), cutoutPainter, livePainter);
+        drawIndicator(shape, QRectF(centre - side / 2, centre - side / 2, side, side), cutoutPainter,
+                      livePainter);
     }
     return composed(size, cutout, live);
 }

@@ -9,7 +9,8 @@
 StatusItem::StatusItem() : m_trayIcon(new QSystemTrayIcon(this)) {
     // Qt picks the kind of tray item once, when it makes the first one.
     const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    m_drawsWideIcons = bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    m_drawsWideIcons =
+        bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context ||
             reason == QSystemTrayIcon::DoubleClick)
@@ -30,9 +31,10 @@ void StatusItem::setToolTip(const QString& text) {
     m_toolTip = text;
     // A StatusNotifierItem's title is plain text; the X11 tray shows a Qt tool tip, which
     // takes a text that starts like markup as markup, so there it goes as escaped markup.
-    m_trayIcon->setToolTip(drawsWideIcons() || text.isEmpty()
-                               ? text
-                               : QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped()));
+    m_trayIcon->setToolTip(
+        drawsWideIcons() || text.isEmpty()
+            ? text
+            : QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped()));
 }
 
 QRect StatusItem::geometry() const {

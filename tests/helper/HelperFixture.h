@@ -4,9 +4,9 @@
 #include "helper/Classes/MenubarMenuRenderer.h"
 
 #include "app/SharedClasses/InterAppCommBridge.h"
-#include "support/dbus/SettleBus.h"
 #include "platform/interprocess/SessionApplications.h"
 #include "Plinth/Logger.h"
+#include "support/dbus/SettleBus.h"
 #include "support/TestSupport.h"
 
 #include <QtCore/QTemporaryDir>
@@ -21,10 +21,11 @@ public:
     explicit MainEnd(const QString& name = QStringLiteral("main-end"))
         : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)), bridge(bus), m_name(name) {
         SessionApplications(bus).registerApplication(InterAppCommBridge::mainAppBundleID);
-        m_requests = bridge.registerForNotification(InterAppCommBridge::NotificationKind::updatedMain, [this] {
-            requests.append(bridge.groupStorage().action());
-            searchTerms.append(bridge.groupStorage().searchTerm());
-        });
+        m_requests =
+            bridge.registerForNotification(InterAppCommBridge::NotificationKind::updatedMain, [this] {
+                requests.append(bridge.groupStorage().action());
+                searchTerms.append(bridge.groupStorage().searchTerm());
+            });
     }
     ~MainEnd() {
         m_requests.reset();
@@ -75,6 +76,7 @@ protected:
         qputenv("XDG_DATA_HOME", previousDataHome);
         FileErrorLogger::resetForTesting();
     }
+
 public:
     void start() {
         bridge = std::make_unique<InterAppCommBridge>();

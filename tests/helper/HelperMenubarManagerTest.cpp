@@ -9,8 +9,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QStandardPaths>
 #include <QtTest/QTest>
 
 namespace {
@@ -135,7 +135,8 @@ TEST_F(HelperMenubarManagerTest, eachChoiceBecomesAnActionForTheProgram) {
          },
          Action::adjustTimer(QStringLiteral("T-1"), -300), true},
         {"showing the program", [](auto& t) { t.clickRow(6); }, Action{Action::Kind::openVelt, {}, 0}, false},
-        {"quitting the program", [](auto& t) { t.clickRow(7); }, Action{Action::Kind::quitVelt, {}, 0}, false},
+        {"quitting the program", [](auto& t) { t.clickRow(7); }, Action{Action::Kind::quitVelt, {}, 0},
+         false},
     };
     start();
     for (const Case& c : cases) {
@@ -199,7 +200,8 @@ TEST_F(HelperMenubarManagerTest, whatTheSuiteHoldsReadsAsTheDefaultsWhenItDoesNo
     for (int i = 0; i < 100000; ++i)
         many.append(taskRow(QStringLiteral("A task with a name long enough %1").arg(i), ActionKind::start,
                             QStringLiteral("T-%1").arg(i)));
-    const QByteArray huge = QJsonDocument(MenuEntry::listToJson(many).toArray()).toJson(QJsonDocument::Compact);
+    const QByteArray huge =
+        QJsonDocument(MenuEntry::listToJson(many).toArray()).toJson(QJsonDocument::Compact);
     struct Case {
         const char* sentence;
         QByteArray timerData;
@@ -209,7 +211,8 @@ TEST_F(HelperMenubarManagerTest, whatTheSuiteHoldsReadsAsTheDefaultsWhenItDoesNo
     };
     const QList<Case> cases{
         {"malformed JSON", "{\"expectedWorkingTime\":", "[{", "{\"openMenu\":", -1},
-        {"NaN figures", "{\"expectedWorkingTime\":NaN}", "[]", "{\"stopTimer\":{\"taskID\":\"T\",\"delta\":NaN}}", -1},
+        {"NaN figures", "{\"expectedWorkingTime\":NaN}", "[]",
+         "{\"stopTimer\":{\"taskID\":\"T\",\"delta\":NaN}}", -1},
         {"unknown cases", "{\"trackerActive\":\"maybe\"}", "[{\"sideways\":{}}]", "{\"dance\":{}}", -1},
         {"missing keys", "{}", "[{\"entry\":{}}]", "{}", -1},
         {"an unreadable row empties the menu", "[]", "[{\"entry\":{}}]", "{\"requestMenuEntries\":{}}", 0},
@@ -240,16 +243,17 @@ TEST_F(HelperMenubarManagerTest, theHelperWritesOnlyItsOwnKeysAndTheSuiteIsTheUs
         if (line.contains('='))
             keys.append(QString::fromUtf8(line.left(line.indexOf('='))));
     keys.sort();
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("action"), QStringLiteral("menuEntryData"), QStringLiteral("searchTerm")}))
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("action"), QStringLiteral("menuEntryData"),
+                                 QStringLiteral("searchTerm")}))
         << "menuEntryData is the test's own answer";
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                    QFileDevice::WriteOther),
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
 }
 
 TEST_F(HelperMenubarManagerTest, withLoggingOffAtStartTheHelpersLogsAreDeletedAndWithItOnKept) {
-    const QString logs =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("logs"));
+    const QString logs = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                             .filePath(QStringLiteral("logs"));
     ASSERT_TRUE(logs.startsWith(configHome.path()));
     const QString log = QDir(logs).filePath(QStringLiteral("2026-12-16.log"));
     ASSERT_TRUE(TestSupport::writeFile(log, "an earlier run"));

@@ -117,7 +117,8 @@ protected:
     // The reply of dbus-send on the test's bus, empty when it failed.
     static QString dbusSend(const QStringList& arguments) {
         QProcess send;
-        send.start(QStringLiteral("dbus-send"), QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply")} + arguments);
+        send.start(QStringLiteral("dbus-send"),
+                   QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply")} + arguments);
         if (!send.waitForFinished(10000) || send.exitCode() != 0)
             return {};
         return QString::fromUtf8(send.readAllStandardOutput());
@@ -175,8 +176,9 @@ TEST_F(HelperProcessTest, aWatcherOnTheBusReceivesTheItemWhichShowsTheTimerAndOp
     const QString watcherBusName = QStringLiteral("watcher");
     QDBusConnection watcherBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, watcherBusName);
     StatusNotifierWatcher watcher;
-    ASSERT_TRUE(watcherBus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
+    ASSERT_TRUE(
+        watcherBus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
+                                  QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
     ASSERT_TRUE(watcherBus.registerService(kWatcherName));
     auto main = std::make_unique<MainEnd>();
     MenubarStatusItemData data;
@@ -196,26 +198,32 @@ TEST_F(HelperProcessTest, aWatcherOnTheBusReceivesTheItemWhichShowsTheTimerAndOp
                           QStringLiteral("org.freedesktop.DBus.Properties.Get"),
                           QStringLiteral("string:org.kde.StatusNotifierItem")};
     QString toolTip;
-    EXPECT_TRUE(TestSupport::waitUntil([&] {
-        toolTip = dbusSend(get + QStringList{QStringLiteral("string:ToolTip")});
-        return toolTip.contains(QStringLiteral("Design <b>now</b>"));
-    }, 10000)) << toolTip.toStdString();
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] {
+            toolTip = dbusSend(get + QStringList{QStringLiteral("string:ToolTip")});
+            return toolTip.contains(QStringLiteral("Design <b>now</b>"));
+        },
+        10000))
+        << toolTip.toStdString();
     const QString pixmaps = dbusSend(get + QStringList{QStringLiteral("string:IconPixmap")});
     EXPECT_TRUE(pixmaps.contains(QStringLiteral("array of bytes"))) << pixmaps.toStdString();
 
     dbusSend({QStringLiteral("--dest=") + item, QStringLiteral("/StatusNotifierItem"),
-              QStringLiteral("org.kde.StatusNotifierItem.Activate"), QStringLiteral("int32:0"), QStringLiteral("int32:0")});
+              QStringLiteral("org.kde.StatusNotifierItem.Activate"), QStringLiteral("int32:0"),
+              QStringLiteral("int32:0")});
     ASSERT_TRUE(TestSupport::waitUntil([&] { return main->requests.size() == 2; }, 10000));
     main->answerWithEntries(kMenu);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return menuShown(); }, 10000));
 
     // A second activation closes the menu; a third, with the program gone, ends the helper.
     dbusSend({QStringLiteral("--dest=") + item, QStringLiteral("/StatusNotifierItem"),
-              QStringLiteral("org.kde.StatusNotifierItem.Activate"), QStringLiteral("int32:0"), QStringLiteral("int32:0")});
+              QStringLiteral("org.kde.StatusNotifierItem.Activate"), QStringLiteral("int32:0"),
+              QStringLiteral("int32:0")});
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !menuShown(); }, 10000));
     main.reset();
     dbusSend({QStringLiteral("--dest=") + item, QStringLiteral("/StatusNotifierItem"),
-              QStringLiteral("org.kde.StatusNotifierItem.Activate"), QStringLiteral("int32:0"), QStringLiteral("int32:0")});
+              QStringLiteral("org.kde.StatusNotifierItem.Activate"), QStringLiteral("int32:0"),
+              QStringLiteral("int32:0")});
     EXPECT_TRUE(helperEnded());
     watcherBus.unregisterService(kWatcherName);
     QDBusConnection::disconnectFromBus(watcherBusName);

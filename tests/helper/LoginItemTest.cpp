@@ -24,8 +24,9 @@ protected:
         // The program notes its arguments where the test looks for them.
         ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("Velt3")),
                                            "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/started\"\n"));
-        ASSERT_TRUE(QFile::setPermissions(folder.filePath(QStringLiteral("Velt3")),
-                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        ASSERT_TRUE(
+            QFile::setPermissions(folder.filePath(QStringLiteral("Velt3")),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         loginItemProcess.setProcessChannelMode(QProcess::ForwardedChannels);
         loginItemProcess.setProgram(loginItem);
     }
@@ -38,15 +39,15 @@ protected:
     }
     bool startLoginItem() {
         loginItemProcess.start();
-        return loginItemProcess.waitForStarted() &&
-               TestSupport::waitUntil([&] {
+        return loginItemProcess.waitForStarted() && TestSupport::waitUntil([&] {
                    return SessionApplications(QDBusConnection::sessionBus())
                               .isApplicationRunning(InterAppCommBridge::loginItemBundleID) ||
                           loginItemProcess.state() == QProcess::NotRunning;
                });
     }
     bool ended() {
-        return TestSupport::waitUntil([&] { return loginItemProcess.state() == QProcess::NotRunning; }, 10000) &&
+        return TestSupport::waitUntil([&] { return loginItemProcess.state() == QProcess::NotRunning; },
+                                      10000) &&
                loginItemProcess.exitStatus() == QProcess::NormalExit && loginItemProcess.exitCode() == 0;
     }
     QString started() const {
@@ -60,7 +61,8 @@ protected:
 } // namespace
 
 TEST_F(LoginItemTest, withTheProgramRunningItStartsNothingAndEndsAtOnce) {
-    ASSERT_TRUE(SessionApplications(QDBusConnection::sessionBus()).registerApplication(InterAppCommBridge::mainAppBundleID));
+    ASSERT_TRUE(SessionApplications(QDBusConnection::sessionBus())
+                    .registerApplication(InterAppCommBridge::mainAppBundleID));
     ASSERT_TRUE(startLoginItem());
     EXPECT_TRUE(ended());
     TestSupport::spinFor(200);
@@ -75,12 +77,15 @@ TEST_F(LoginItemTest, withoutTheProgramItStartsItAsLoginItemAndWaitsForLoginKill
     EXPECT_EQ(loginItemProcess.state(), QProcess::Running) << "it waits for the program's start-up";
 
     // Anyone but the owner of the program's name is not heard.
-    InterAppCommBridge(QDBusConnection::sessionBus()).postNotification(InterAppCommBridge::NotificationKind::loginKill);
+    InterAppCommBridge(QDBusConnection::sessionBus())
+        .postNotification(InterAppCommBridge::NotificationKind::loginKill);
     TestSupport::spinFor(300);
     EXPECT_EQ(loginItemProcess.state(), QProcess::Running);
 
-    ASSERT_TRUE(SessionApplications(QDBusConnection::sessionBus()).registerApplication(InterAppCommBridge::mainAppBundleID));
-    InterAppCommBridge(QDBusConnection::sessionBus()).postNotification(InterAppCommBridge::NotificationKind::loginKill);
+    ASSERT_TRUE(SessionApplications(QDBusConnection::sessionBus())
+                    .registerApplication(InterAppCommBridge::mainAppBundleID));
+    InterAppCommBridge(QDBusConnection::sessionBus())
+        .postNotification(InterAppCommBridge::NotificationKind::loginKill);
     EXPECT_TRUE(ended());
 }
 

@@ -61,8 +61,8 @@ TEST_F(MenuBarCustomMenuTest, theWidthFollowsTheWidestRowBetween300And500) {
     const QString medium = QString(40, QLatin1Char('m'));
     const QList<Case> cases{
         {"a short label keeps the least width", QStringLiteral("Go"), 300},
-        {"a medium label adds the padding of 52",
-         medium, std::clamp(metrics.horizontalAdvance(medium) + 52, 300, 500)},
+        {"a medium label adds the padding of 52", medium,
+         std::clamp(metrics.horizontalAdvance(medium) + 52, 300, 500)},
         {"a long label stops at 500", QString(300, QLatin1Char('m')), 500},
     };
     for (const Case& c : cases) {
@@ -73,7 +73,8 @@ TEST_F(MenuBarCustomMenuTest, theWidthFollowsTheWidestRowBetween300And500) {
 }
 
 TEST_F(MenuBarCustomMenuTest, aShortMenuIsAsHighAsItsRowsWithASeparatorOf10) {
-    show({MenuEntry::search(), row(QStringLiteral("Design")), MenuEntry::separator(), row(QStringLiteral("Quit"))});
+    show({MenuEntry::search(), row(QStringLiteral("Design")), MenuEntry::separator(),
+          row(QStringLiteral("Quit"))});
     EXPECT_EQ(menu->tableView()->rowHeight(2), 10);
     int rows = 0;
     for (int i = 0; i < 4; ++i)
@@ -161,12 +162,15 @@ TEST_F(MenuBarCustomMenuTest, theArrowsMoveTheStartOfARunningTimerOnly) {
     QTest::keyClick(menu->tableView(), Qt::Key_Right);
     menu->tableView()->selectRow(1, false);
     QTest::keyClick(menu->tableView(), Qt::Key_Left);
-    EXPECT_EQ(adjusted, (QList<std::pair<QString, int>>{{QStringLiteral("T-1"), -1}, {QStringLiteral("T-1"), 1}}));
+    EXPECT_EQ(adjusted,
+              (QList<std::pair<QString, int>>{{QStringLiteral("T-1"), -1}, {QStringLiteral("T-1"), 1}}));
 }
 
 TEST_F(MenuBarCustomMenuTest, theTimerRowsReportTheirTaskAndAFreshListStartsTheStopRowAtNow) {
     QList<std::pair<QString, int>> stopped;
-    menu->adjustedStopHandler = [&](const QString& taskID, int minutes) { stopped.append({taskID, minutes}); };
+    menu->adjustedStopHandler = [&](const QString& taskID, int minutes) {
+        stopped.append({taskID, minutes});
+    };
     const QList<MenuEntry> entries{MenuEntry::adjustStart(QStringLiteral("T-1"), 1.7e9),
                                    MenuEntry::stopPast(QStringLiteral("T-1"))};
     show(entries);

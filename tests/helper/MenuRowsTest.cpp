@@ -59,14 +59,16 @@ TEST_F(MenuRowsTest, theStopButtonTellsHowLongAgoTheTimerWillStop) {
     for (int tag : {-30, -30, 5})
         button(row.buttons(), tag)->click();
     EXPECT_EQ(row.stopButton()->text(), QStringLiteral("Stop 55 min. ago"));
-    EXPECT_EQ(row.labelField()->text(), QStringLiteral("Stop at ") + menuTimeText(Clock::now().addSecs(-3300)));
+    EXPECT_EQ(row.labelField()->text(),
+              QStringLiteral("Stop at ") + menuTimeText(Clock::now().addSecs(-3300)));
 }
 
 TEST_F(MenuRowsTest, theAdjustRowReportsTheMinutesOfItsButtonsAndShowsTheStart) {
     MenuAdjustTimerView row;
     row.startTime = double(Clock::now().addSecs(-600).toSecsSinceEpoch());
     row.updateLabel();
-    EXPECT_EQ(row.labelField()->text(), QStringLiteral("Started at ") + menuTimeText(Clock::now().addSecs(-600)));
+    EXPECT_EQ(row.labelField()->text(),
+              QStringLiteral("Started at ") + menuTimeText(Clock::now().addSecs(-600)));
     QList<int> reported;
     row.adjustHandler = [&](int minutes) { reported.append(minutes); };
     for (int tag : {-30, -10, -5, -1, 5, 0})
@@ -88,8 +90,9 @@ TEST_F(MenuRowsTest, aCellShowsItsHotKeyOnlyWhenItHasOne) {
     cell.data = MenuEntry::Entry{QStringLiteral("Design"), QString(), std::nullopt, std::nullopt, false, {}};
     cell.update();
     EXPECT_TRUE(cell.hotKeyField()->isHidden());
-    cell.data = MenuEntry::Entry{QStringLiteral("Quit"), QStringLiteral("\u2318 Q"), std::nullopt, std::nullopt, false,
-                                 {ActionKind::quit, {}}};
+    cell.data = MenuEntry::Entry{
+        QStringLiteral("Quit"), QStringLiteral("\u2318 Q"), std::nullopt, std::nullopt, false,
+        {ActionKind::quit, {}}};
     cell.update();
     EXPECT_FALSE(cell.hotKeyField()->isHidden());
     EXPECT_EQ(cell.hotKeyField()->text(), QStringLiteral("\u2318 Q"));
@@ -121,8 +124,12 @@ TEST_F(MenuRowsTest, onlyARunningTimersRowShowsItsIconInTheTasksColour) {
                           Case{"a task to start keeps the text colour", ActionKind::start, 0xFF0000, false},
                           Case{"a running timer without colour", ActionKind::stop, std::nullopt, false}}) {
         MenuCellView cell;
-        cell.data = MenuEntry::Entry{QStringLiteral("Task"), QString(), QStringLiteral("CellStopIconTemplate"),
-                                     c.color, false, {c.action, QStringLiteral("T-1")}};
+        cell.data = MenuEntry::Entry{QStringLiteral("Task"),
+                                     QString(),
+                                     QStringLiteral("CellStopIconTemplate"),
+                                     c.color,
+                                     false,
+                                     {c.action, QStringLiteral("T-1")}};
         cell.update();
         ASSERT_FALSE(cell.image()->pixmap().isNull()) << c.sentence;
         const QImage icon = cell.image()->pixmap().toImage();
@@ -133,7 +140,8 @@ TEST_F(MenuRowsTest, onlyARunningTimersRowShowsItsIconInTheTasksColour) {
 
 TEST_F(MenuRowsTest, anIconNameWithoutImageShowsAnEmptyImage) {
     MenuCellView cell;
-    cell.data = MenuEntry::Entry{QStringLiteral("Task"), QString(), QStringLiteral("NoSuchIcon"), std::nullopt, false, {}};
+    cell.data = MenuEntry::Entry{QStringLiteral("Task"), QString(), QStringLiteral("NoSuchIcon"),
+                                 std::nullopt,           false,     {}};
     cell.update();
     EXPECT_TRUE(cell.image()->pixmap().isNull());
     EXPECT_EQ(cell.labelField()->text(), QStringLiteral("Task"));

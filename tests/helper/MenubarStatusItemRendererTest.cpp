@@ -55,7 +55,12 @@ TEST_F(MenubarStatusItemRendererTest, theDaysProgressCountsEverythingDoneAgainst
         {"non-working time and a running timer count as done", 28800, 7200, 3600, {secondsAgo(3600)}, 0.5},
         {"no expected time is capped at 4 pi", 0, 0, 1800, {}, 12.566370614359172},
         {"nothing done of nothing is 0", 0, 0, 0, {}, 0},
-        {"a broken figure counts as 0", std::numeric_limits<double>::infinity(), 0, 3600, {}, 12.566370614359172},
+        {"a broken figure counts as 0",
+         std::numeric_limits<double>::infinity(),
+         0,
+         3600,
+         {},
+         12.566370614359172},
     };
     for (const Case& c : cases) {
         renderer.data.expectedWorkingTime = c.expected;
@@ -77,10 +82,20 @@ TEST_F(MenubarStatusItemRendererTest, theTimeTextFollowsTheTwoFlags) {
     const QList<Case> cases{
         {"the running time alone", true, false, true, 600, {secondsAgo(5400)}, QStringLiteral("01:30")},
         {"no running timer shows no running time", true, false, false, 600, {}, std::nullopt},
-        {"with 45 s of earlier records only the total shows", true, true, true, 45, {secondsAgo(5400)},
+        {"with 45 s of earlier records only the total shows",
+         true,
+         true,
+         true,
+         45,
+         {secondsAgo(5400)},
          QStringLiteral("01:30")},
-        {"with 61 s of earlier records the running time and the total show", true, true, true, 3600,
-         {secondsAgo(5400)}, QStringLiteral("01:30 \u2215 02:30")},
+        {"with 61 s of earlier records the running time and the total show",
+         true,
+         true,
+         true,
+         3600,
+         {secondsAgo(5400)},
+         QStringLiteral("01:30 \u2215 02:30")},
         {"the total alone", false, true, false, 3600, {}, QStringLiteral("01:00")},
         {"neither", false, false, true, 3600, {secondsAgo(60)}, std::nullopt},
     };
@@ -105,7 +120,8 @@ TEST_F(MenubarStatusItemRendererTest, theTaskNameCountsTheOtherTimersAndLosesEmo
     const QList<Case> cases{
         {"three timers", QStringLiteral("Design"), 3, QStringLiteral("Design+2")},
         {"one timer", QStringLiteral(" Design "), 1, QStringLiteral("Design")},
-        {"emoji and control characters", QStringLiteral("\U0001F680Launch\n\tday\u0007"), 1, QStringLiteral("Launchday")},
+        {"emoji and control characters", QStringLiteral("\U0001F680Launch\n\tday\u0007"), 1,
+         QStringLiteral("Launchday")},
         {"markup stays text", QStringLiteral("<b>Bold</b> &amp;"), 1, QStringLiteral("<b>Bold</b> &amp;")},
     };
     for (const Case& c : cases) {
@@ -119,7 +135,8 @@ TEST_F(MenubarStatusItemRendererTest, theTaskNameCountsTheOtherTimersAndLosesEmo
     }
 }
 
-TEST_F(MenubarStatusItemRendererTest, anEmptyRowShowsTheClockCutOutOfAPillAndRedrawsItEveryMinuteWhileNoTimerRuns) {
+TEST_F(MenubarStatusItemRendererTest,
+       anEmptyRowShowsTheClockCutOutOfAPillAndRedrawsItEveryMinuteWhileNoTimerRuns) {
     const MenubarStatusItemRenderer::Row row = renderer.row();
     EXPECT_EQ(row.indicator, Indicator::clock);
     const QImage pill = renderer.pillImage(row);
@@ -177,7 +194,8 @@ TEST_F(MenubarStatusItemRendererTest, aTaskColourWithoutProgressIsADotAndTextsAr
     const int side = MenubarStatusItemRenderer::indicatorSize();
     EXPECT_EQ(pixel(pill, QPointF(7 + side / 2.0, 8)), QColor(0, 255, 0));
     int holes = 0;
-    for (int x = int((7 + side + 5) * pill.devicePixelRatio()); x < pill.width() - 14 * pill.devicePixelRatio(); ++x)
+    for (int x = int((7 + side + 5) * pill.devicePixelRatio());
+         x < pill.width() - 14 * pill.devicePixelRatio(); ++x)
         for (int y = 0; y < pill.height(); ++y)
             holes += pill.pixelColor(x, y).alpha() == 0;
     EXPECT_GT(holes, 20) << "the text \"01:00\" is cut out of the pill";

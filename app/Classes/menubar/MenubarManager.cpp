@@ -179,7 +179,8 @@ void MenubarManager::stopTimer(const QString& taskID, double delta) {
     // The helper's offset may reach past either end: a record never ends in the future nor
     // before it began.
     const QDateTime now = Clock::now();
-    QDateTime stop = std::isfinite(delta) ? now.addMSecs(qint64(std::clamp(delta, -kMaxStopOffset, 0.0) * 1000.0)) : now;
+    QDateTime stop =
+        std::isfinite(delta) ? now.addMSecs(qint64(std::clamp(delta, -kMaxStopOffset, 0.0) * 1000.0)) : now;
     found->updatedCache();
     if (const ATaskRecord* running = found->cache().activeRecord) {
         if (const std::optional<QDateTime> start = running->timeStart(); start && stop < *start)

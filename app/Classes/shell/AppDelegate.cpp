@@ -20,8 +20,8 @@
 #include "PlinthWidgets/WarningAlert.h"
 #include "PlinthWidgets/Workspace.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
 
 namespace {
@@ -136,8 +136,9 @@ void AppDelegate::startUpCompleted() {
 void AppDelegate::updateAutostartState() {
     // At login the desktop starts the login item beside the program, which starts the program
     // unless it runs already.
-    AutostartEntry entry(InterAppCommBridge::loginItemBundleID,
-                         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velt3_LoginItem")));
+    AutostartEntry entry(
+        InterAppCommBridge::loginItemBundleID,
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velt3_LoginItem")));
     if (!entry.setEnabled(world().localPreferences().systemAutoStart()))
         LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
 }

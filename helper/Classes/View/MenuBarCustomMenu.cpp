@@ -4,11 +4,11 @@
 
 #include "Plinth/DelayedAction.h"
 
+#include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
-#include <QtCore/QAbstractListModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -34,7 +34,8 @@ class RowBackgroundDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem background = option;
         initStyleOption(&background, index);
         background.text.clear();
@@ -65,7 +66,8 @@ public:
         return entry.kind == Kind::entry ? QVariant(entry.row.label) : QVariant();
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        return m_menu.shouldSelectRow(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+        return m_menu.shouldSelectRow(index.row()) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                                                   : Qt::NoItemFlags;
     }
 
 private:
@@ -109,11 +111,12 @@ MenuBarCustomMenu::MenuBarCustomMenu(double minWidth)
             &MenuBarCustomMenu::makeVisibleRowViews);
 
     m_searchView->installEventFilter(this);
-    connect(m_searchView, &QLineEdit::textEdited, this,
-            [this] { m_delayedSearchAction->run([menu = QPointer(this)] {
-                         if (menu)
-                             menu->performSearch();
-                     }); });
+    connect(m_searchView, &QLineEdit::textEdited, this, [this] {
+        m_delayedSearchAction->run([menu = QPointer(this)] {
+            if (menu)
+                menu->performSearch();
+        });
+    });
 
     m_searchHeight = m_searchView->sizeHint().height() + kSearchExtraHeight;
     m_adjustHeight = MenuAdjustTimerView().sizeHint().height();
@@ -150,7 +153,8 @@ int MenuBarCustomMenu::rowHeight(int row) const {
 }
 
 bool MenuBarCustomMenu::shouldSelectRow(int row) const {
-    return row >= 0 && row < dataList.size() && dataList.at(row).kind == Kind::entry && !dataList.at(row).row.isTitle;
+    return row >= 0 && row < dataList.size() && dataList.at(row).kind == Kind::entry &&
+           !dataList.at(row).row.isTitle;
 }
 
 void MenuBarCustomMenu::reloadData() {
@@ -245,7 +249,8 @@ QWidget* MenuBarCustomMenu::makeRowView(int row) {
         cell->update();
         cell->clickArea()->setProperty("tag", row);
         cell->clickArea()->installEventFilter(this);
-        connect(cell->clickArea(), &QAbstractButton::clicked, this, [this, row] { cellRowButtonClicked(row); });
+        connect(cell->clickArea(), &QAbstractButton::clicked, this,
+                [this, row] { cellRowButtonClicked(row); });
         return cell;
     }
     case Kind::adjustStart: {

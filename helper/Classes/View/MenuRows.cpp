@@ -75,8 +75,8 @@ void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, 
         } else if (item.tag == MenuButtonStrip::spacerTag) {
             layout->addStretch(1);
         } else {
-            auto* button = new QPushButton(item.tag == 0 && !item.title.isEmpty() ? localized(item.title) : item.title,
-                                           owner);
+            auto* button = new QPushButton(
+                item.tag == 0 && !item.title.isEmpty() ? localized(item.title) : item.title, owner);
             button->setFont(font);
             button->setFocusPolicy(Qt::NoFocus);
             button->setProperty("tag", item.tag);
@@ -101,7 +101,8 @@ QSize MenuLabel::minimumSizeHint() const {
 
 void MenuLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
     painter.drawText(contentsRect(), int(alignment()), shown);
 }
@@ -148,8 +149,8 @@ MenuCellView::MenuCellView()
 void MenuCellView::update() {
     if (!data)
         return;
-    for (QWidget* view : {static_cast<QWidget*>(m_image), static_cast<QWidget*>(m_labelField),
-                          m_spacerView, static_cast<QWidget*>(m_hotKeyField)}) {
+    for (QWidget* view : {static_cast<QWidget*>(m_image), static_cast<QWidget*>(m_labelField), m_spacerView,
+                          static_cast<QWidget*>(m_hotKeyField)}) {
         m_stack->removeWidget(view);
         view->hide();
     }
@@ -157,11 +158,13 @@ void MenuCellView::update() {
     if (data->iconName) {
         // Only a running timer's row shows its icon in the task's colour.
         const bool tinted = data->action.kind == MenuEntry::Entry::Action::Kind::stop && data->color;
-        const QColor color = tinted ? Color::fromHexValue(quint32(*data->color)) : palette().color(QPalette::WindowText);
+        const QColor color =
+            tinted ? Color::fromHexValue(quint32(*data->color)) : palette().color(QPalette::WindowText);
         const QImage icon = Images::named(*data->iconName);
-        m_image->setPixmap(icon.isNull() ? QPixmap()
-                                         : QPixmap::fromImage(Images::tinted(
-                                               icon.scaledToHeight(labelHeight, Qt::SmoothTransformation), color)));
+        m_image->setPixmap(icon.isNull()
+                               ? QPixmap()
+                               : QPixmap::fromImage(Images::tinted(
+                                     icon.scaledToHeight(labelHeight, Qt::SmoothTransformation), color)));
         m_image->setFixedSize(labelHeight, labelHeight);
         m_image->setProperty("tint", color);
         m_stack->addWidget(m_image);
@@ -243,7 +246,8 @@ MenuAdjustTimerView::MenuAdjustTimerView() : m_labelField(makeMenuLabel(this)) {
 }
 
 void MenuAdjustTimerView::updateLabel() {
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(qint64(std::isfinite(startTime) ? startTime * 1000.0 : 0));
+    const QDateTime start =
+        QDateTime::fromMSecsSinceEpoch(qint64(std::isfinite(startTime) ? startTime * 1000.0 : 0));
     m_labelField->setText(localized(QStringLiteral("MenubarRewindStartTime")).arg(menuTimeText(start)));
 }
 
@@ -277,9 +281,10 @@ void MenuStopPastTimerView::updateLabel() {
     const QDateTime stop = Clock::now().addSecs(offset);
     m_labelField->setText(localized(QStringLiteral("MenubarStopTimerInPast")).arg(menuTimeText(stop)));
     if (m_stopButton) {
-        m_stopButton->setText(m_adjustedStopTime != 0
-                                  ? localized(QStringLiteral("MenubarStopPast")).arg(Date::timeAgoSinceNow(stop))
-                                  : localized(QStringLiteral("MenubarStopNow")));
+        m_stopButton->setText(
+            m_adjustedStopTime != 0
+                ? localized(QStringLiteral("MenubarStopPast")).arg(Date::timeAgoSinceNow(stop))
+                : localized(QStringLiteral("MenubarStopNow")));
     }
 }
 

@@ -226,7 +226,8 @@ TEST_F(MenubarManagerTest, aStopInThePastLiesBetweenTheRecordsStartAndNow) {
         {"ten minutes ago", QTime(10, 0), -600, QTime(11, 50)},
         {"five minutes ahead ends now", QTime(10, 0), 300, QTime(12, 0)},
         {"before the start ends at the start", QTime(11, 40), -3600, QTime(11, 40)},
-        {"a figure that is no number ends now", QTime(10, 0), std::numeric_limits<double>::quiet_NaN(), QTime(12, 0)},
+        {"a figure that is no number ends now", QTime(10, 0), std::numeric_limits<double>::quiet_NaN(),
+         QTime(12, 0)},
         {"a huge offset ends at the start", QTime(10, 0), -1e300, QTime(10, 0)},
     };
     int day = 4;

@@ -105,7 +105,8 @@ TEST_F(AppDelegateLaunchTest, theDesktopStartsTheLoginItemBesideItAtLogin) {
     delegate->setLaunchedAtLogin(true);
     launch();
     EXPECT_TRUE(delegate->window()->isVisible());
-    const QString loginItem = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velt3_LoginItem"));
+    const QString loginItem =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velt3_LoginItem"));
     const AutostartEntry entry(InterAppCommBridge::loginItemBundleID, loginItem);
     EXPECT_TRUE(QString::fromUtf8(TestSupport::readFile(entry.path()))
                     .contains(QStringLiteral("\nExec=\"%1\"\n").arg(loginItem)));

@@ -66,8 +66,8 @@ protected:
     void typeInto(const QRect& frame, const QList<xcb_keysym_t>& keys) {
         xcb_connection_t* connection = server.connection();
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(frame.left() + 1),
-                            int16_t(frame.top() + 1), 0);
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
+                            int16_t(frame.left() + 1), int16_t(frame.top() + 1), 0);
         for (const xcb_keysym_t key : keys) {
             xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, key);
             ASSERT_NE(codes, nullptr);
@@ -100,8 +100,9 @@ protected:
 TEST_F(MenubarHelperProcessTest, aTimerChosenInTheHelpersMenuStartsInTheProgramAndHelperKillEndsTheHelper) {
     GroupStorage(InterAppCommBridge::groupID).setAction({Action::Kind::quitVelt, {}, 0});
     ASSERT_TRUE(startHelper());
-    EXPECT_TRUE(TestSupport::waitUntil([] { return GroupStorage(InterAppCommBridge::groupID).action() == Action(); }))
-        << "the helper's start-up clears what an earlier run left";
+    EXPECT_TRUE(TestSupport::waitUntil([] {
+        return GroupStorage(InterAppCommBridge::groupID).action() == Action();
+    })) << "the helper's start-up clears what an earlier run left";
 
     startedWorld();
     TimedTask* task = recentTask();
@@ -116,7 +117,8 @@ TEST_F(MenubarHelperProcessTest, aTimerChosenInTheHelpersMenuStartsInTheProgramA
     ASSERT_TRUE(TestSupport::waitUntil([&] { return menuFrame().has_value(); }, 10000));
 
     typeInto(*menuFrame(), {kDown, kReturn});
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !world->model().runningRecords(TaskType::all).isEmpty(); }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !world->model().runningRecords(TaskType::all).isEmpty(); }, 10000));
     EXPECT_EQ(world->model().runningRecords(TaskType::all).first()->relatedTask(), task);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !menuFrame(); }, 10000));
     EXPECT_TRUE(GroupStorage(InterAppCommBridge::groupID).timerData().trackerActive);
