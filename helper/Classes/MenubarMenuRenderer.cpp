@@ -42,12 +42,8 @@ void MenuBarMenuContentView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    if (isActiveWindow()) {
-        Q_EMIT becameKey();
-    } else {
-        Q_EMIT resignedKey();
+    if (!isActiveWindow())
         close();
-    }
 }
 
 void MenuBarMenuContentView::keyPressEvent(QKeyEvent* event) {
@@ -81,7 +77,6 @@ void MenubarMenuRenderer::openMenu() {
     }
     m_eventFrame = m_statusItem.geometry();
     m_pointer = QCursor::pos();
-    m_statusItem.setHighlighted(true);
     if (requestMenuEntries)
         requestMenuEntries(QString());
 }
@@ -97,12 +92,8 @@ void MenubarMenuRenderer::showMenu(const QList<MenuEntry>& entries) {
 }
 
 void MenubarMenuRenderer::createWindow(const QList<MenuEntry>& entries) {
-    m_statusItem.setHighlighted(true);
     auto* window = new MenuBarMenuContentView;
     m_customWindow = window;
-    connect(window, &MenuBarMenuContentView::becameKey, this, [this] { m_statusItem.setHighlighted(true); });
-    connect(window, &MenuBarMenuContentView::resignedKey, this,
-            [this] { m_statusItem.setHighlighted(false); });
     connect(window, &MenuBarMenuContentView::willClose, this, &MenubarMenuRenderer::windowWillClose);
     window->customMenu()->dataList = entries;
     window->customMenu()->reloadData();
@@ -206,5 +197,4 @@ void MenubarMenuRenderer::closeMenu() {
 
 void MenubarMenuRenderer::windowWillClose() {
     m_customWindow.clear();
-    m_statusItem.setHighlighted(false);
 }

@@ -22,8 +22,6 @@ public:
     MenuBarCustomMenu* customMenu() const { return m_customMenu; }
 
 Q_SIGNALS:
-    void becameKey();
-    void resignedKey();
     void willClose();
 
 protected:

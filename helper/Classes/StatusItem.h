@@ -26,9 +26,6 @@ public:
     // The icon's place on screen; empty when the host does not tell (StatusNotifierItems,
     // Wayland).
     QRect geometry() const;
-    // Shown while the menu is open; hosts of either kind draw no pressed state of their own.
-    bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
 
 Q_SIGNALS:
     void activated();
@@ -37,6 +34,5 @@ private:
     QSystemTrayIcon* m_trayIcon;
     QImage m_image;
     QString m_toolTip;
-    bool m_highlighted = false;
     bool m_drawsWideIcons = false;
 };

@@ -97,7 +97,6 @@ TEST_F(HelperMenubarManagerTest, theProgramsOpenMenuRequestTogglesTheMenu) {
     main->post(Action::Kind::openMenu);
     main->settle();
     EXPECT_EQ(menu().customWindow(), nullptr);
-    EXPECT_FALSE(manager->statusItem()->isHighlighted());
 }
 
 TEST_F(HelperMenubarManagerTest, anActionTheHelperWroteItselfStaysAndOnlyRedrawsTheItem) {
