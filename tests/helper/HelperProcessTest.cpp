@@ -133,7 +133,7 @@ protected:
 
 } // namespace
 
-TEST_F(HelperProcessTest, startsAsksTheProgramShowsItsMenuSendsTheChoiceAndEndsOnHelperKill) {
+TEST_F(HelperProcessTest, startsAsksTheProgramShowsItsMenuSendsTheChoiceAndEndsOnHelperKillWithTheMenuOpen) {
     MainEnd main;
     GroupStorage(InterAppCommBridge::groupID).setAction(Action::stopTimer(QStringLiteral("T-1"), -300));
     startHelper();
@@ -158,6 +158,11 @@ TEST_F(HelperProcessTest, startsAsksTheProgramShowsItsMenuSendsTheChoiceAndEndsO
     EXPECT_EQ(main.requests.last(), Action::startTimer(QStringLiteral("T-2")));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !menuShown(); }, 10000)) << "a start closes the menu";
 
+    // Helper-kill ends the helper even while its menu is open.
+    main.post(Action::Kind::openMenu);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main.requests.size() == 4; }, 10000));
+    main.answerWithEntries(kMenu);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return menuShown(); }, 10000));
     main.bridge.postNotification(InterAppCommBridge::NotificationKind::helperKill);
     EXPECT_TRUE(helperEnded());
 }

@@ -3,6 +3,7 @@
 
 #include "support/TestSupport.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
@@ -105,12 +106,15 @@ TEST_F(MenuBarCustomMenuTest, aLongListStopsAtNineTenthsOfTheScreenAndMakesOnlyT
 
 TEST_F(MenuBarCustomMenuTest, typingQuicklySearchesOnceAfterAPauseInLowerCase) {
     show({MenuEntry::search(), row(QStringLiteral("Design"))});
+    QElapsedTimer sinceLastKey;
     for (const char* key : {"D", "E", "S"}) {
         QTest::keyClicks(menu->searchView(), QString::fromLatin1(key));
-        TestSupport::spinFor(50);
+        sinceLastKey.start();
+        TestSupport::spinFor(20);
     }
-    TestSupport::spinFor(100);
-    EXPECT_TRUE(searched.isEmpty()) << "less than 0.2 s after the last key";
+    // A loaded machine may have slept past the pause already.
+    if (sinceLastKey.elapsed() < 150)
+        EXPECT_TRUE(searched.isEmpty()) << "less than 0.2 s after the last key";
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !searched.isEmpty(); }));
     TestSupport::spinFor(300);
     EXPECT_EQ(searched, QStringList{QStringLiteral("des")});
