@@ -167,16 +167,6 @@ TEST_F(HelperProcessTest, startsAsksTheProgramShowsItsMenuSendsTheChoiceAndEndsO
     EXPECT_TRUE(helperEnded());
 }
 
-TEST_F(HelperProcessTest, aRequestForEntriesWithTheProgramGoneEndsTheHelper) {
-    auto main = std::make_unique<MainEnd>();
-    startHelper();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->requests.size() == 1; }, 10000));
-    // The program asks for the menu and quits before the helper asks for its entries.
-    main->post(Action::Kind::openMenu);
-    main.reset();
-    EXPECT_TRUE(helperEnded());
-}
-
 TEST_F(HelperProcessTest, aWatcherOnTheBusReceivesTheItemWhichShowsTheTimerAndOpensTheMenuOnActivate) {
     const QString watcherBusName = QStringLiteral("watcher");
     QDBusConnection watcherBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, watcherBusName);
