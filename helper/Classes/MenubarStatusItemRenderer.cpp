@@ -27,7 +27,8 @@ constexpr double kTrackWidth = 2.3;
 constexpr double kArcWidth = 2.5;
 constexpr double kClockLineWidth = 1.5;
 constexpr double kFadedAlpha = 0.4;
-constexpr int kPixelRatio = 2;
+// The pill is drawn for screens of twice the density; the square is large enough as it is.
+constexpr int kPillPixelRatio = 2;
 const QString kJoiner = QStringLiteral(" \u2215 ");
 
 double seconds(double value) {
@@ -126,16 +127,16 @@ void drawIndicator(const MenubarStatusItemRenderer::Row& row, const QRectF& boun
     }
 }
 
-QImage transparentImage(const QSize& size) {
-    QImage image(size * kPixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(kPixelRatio);
+QImage transparentImage(const QSize& size, int pixelRatio) {
+    QImage image(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     return image;
 }
 
 // The pill of `size` with `cutout` taken out of it and `live` laid over it.
 QImage composed(const QSize& size, const QImage& cutout, const QImage& live) {
-    QImage pill = transparentImage(size);
+    QImage pill = transparentImage(size, int(cutout.devicePixelRatio()));
     QPainter painter(&pill);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -244,8 +245,8 @@ QImage MenubarStatusItemRenderer::pillImage(const Row& row) const {
     width += inset;
     const QSize size(int(std::ceil(width)), height);
 
-    QImage cutout = transparentImage(size);
-    QImage live = transparentImage(size);
+    QImage cutout = transparentImage(size, kPillPixelRatio);
+    QImage live = transparentImage(size, kPillPixelRatio);
     {
         QPainter cutoutPainter(&cutout);
         QPainter livePainter(&live);
@@ -272,8 +273,8 @@ QImage MenubarStatusItemRenderer::squareImage(const Row& row) const {
     if (shape.indicator == Indicator::none)
         shape.indicator = Indicator::clock;
     const QSize size(squareSide, squareSide);
-    QImage cutout = transparentImage(size);
-    QImage live = transparentImage(size);
+    QImage cutout = transparentImage(size, 1);
+    QImage live = transparentImage(size, 1);
     {
         QPainter cutoutPainter(&cutout);
         QPainter livePainter(&live);
