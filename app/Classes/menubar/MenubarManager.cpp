@@ -19,6 +19,7 @@
 #include "Plinth/Logger.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +31,8 @@ constexpr int kQuitDelayMs = 100;
 constexpr double kDefaultWorkingDayLength = 28800;
 // The latest records of the day looked at when a start moves back to the last entry.
 constexpr int kLatestRecordsLimit = 10;
+// Further back than any record can have started; keeps the offset inside a date's range.
+constexpr double kMaxStopOffset = 1e10;
 
 } // namespace
 
@@ -173,8 +176,18 @@ void MenubarManager::stopTimer(const QString& taskID, double delta) {
     ATask* found = task(taskID);
     if (!found)
         return;
+    // The helper's offset may reach past either end: a record never ends in the future nor
+    // before it began.
+    const QDateTime now = Clock::now();
+    QDateTime stop =
+        std::isfinite(delta) ? now.addMSecs(qint64(std::clamp(delta, -kMaxStopOffset, 0.0) * 1000.0)) : now;
+    found->updatedCache();
+    if (const ATaskRecord* running = found->cache().activeRecord) {
+        if (const std::optional<QDateTime> start = running->timeStart(); start && stop < *start)
+            stop = std::min(*start, now);
+    }
     d->model.beginUndoGroup(localized(QStringLiteral("ProjectContextInteractionStopTimer")));
-    d->timeTracker.stop(found, Clock::now().addMSecs(qint64(delta * 1000.0)));
+    d->timeTracker.stop(found, stop);
     d->model.endUndoGroup();
 }
 

@@ -21,6 +21,7 @@
 #include "PlinthWidgets/Workspace.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
 
 namespace {
@@ -133,9 +134,11 @@ void AppDelegate::startUpCompleted() {
 }
 
 void AppDelegate::updateAutostartState() {
-    // At login the desktop starts the program itself: it is its own login item.
-    AutostartEntry entry(InterAppCommBridge::loginItemBundleID, QCoreApplication::applicationFilePath(),
-                         {loginLaunchArgument()});
+    // At login the desktop starts the login item beside the program, which starts the program
+    // unless it runs already.
+    AutostartEntry entry(
+        InterAppCommBridge::loginItemBundleID,
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velt3_LoginItem")));
     if (!entry.setEnabled(world().localPreferences().systemAutoStart()))
         LOG_TO_FILE(QStringLiteral("SMLoginItemSetEnabled.ERROR"));
 }

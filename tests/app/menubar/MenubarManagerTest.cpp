@@ -5,6 +5,8 @@
 #include "platform/defaults/SharedDefaults.h"
 #include "Plinth/ErrorLogCapture.h"
 
+#include <limits>
+
 using Action = GroupStorageAction;
 using TestSupport::waitUntil;
 
@@ -210,6 +212,34 @@ TEST_F(MenubarManagerTest, aMovedStartNeverLiesAheadAndZeroMeansTheEndOfTheDaysL
         manager->updateHelperData();
         EXPECT_EQ(runningRecordOf(task)->timeStart(), QDateTime(date, row.expected));
         EXPECT_EQ(suite().action().kind, Action::Kind::requestMenuEntries);
+    }
+}
+
+TEST_F(MenubarManagerTest, aStopInThePastLiesBetweenTheRecordsStartAndNow) {
+    manager->refreshHelperState();
+    const struct {
+        const char* sentence;
+        QTime start;
+        double delta;
+        QTime expected;
+    } cases[] = {
+        {"ten minutes ago", QTime(10, 0), -600, QTime(11, 50)},
+        {"five minutes ahead ends now", QTime(10, 0), 300, QTime(12, 0)},
+        {"before the start ends at the start", QTime(11, 40), -3600, QTime(11, 40)},
+        {"a figure that is no number ends now", QTime(10, 0), std::numeric_limits<double>::quiet_NaN(),
+         QTime(12, 0)},
+        {"a huge offset ends at the start", QTime(10, 0), -1e300, QTime(10, 0)},
+    };
+    int day = 4;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.sentence);
+        const QDate date(2024, 4, ++day);
+        Clock::setNowForTesting(QDateTime(date, QTime(12, 0)));
+        TimedTask* task = timed(web, "Stopped");
+        entry(task, QDateTime(date, row.start), std::nullopt);
+        manager->stopTimer(task->uniqueID(), row.delta);
+        EXPECT_EQ(runningRecordOf(task), nullptr);
+        EXPECT_EQ(task->sortedRecords(true).value(0)->timeEnd(), QDateTime(date, row.expected));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "Plinth/Localization.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 
 using AppDelegateLaunchTest = AppDelegateFixture;
@@ -99,15 +100,14 @@ TEST_F(AppDelegateLaunchTest, startedByTheLoginItemItTellsItToQuitAndStaysBehind
 
 // Whether the window then stays behind is the window manager's to decide; the offscreen
 // platform activates every window it shows.
-TEST_F(AppDelegateLaunchTest, theDesktopStartsItAtLoginSayingSo) {
+TEST_F(AppDelegateLaunchTest, theDesktopStartsTheLoginItemBesideItAtLogin) {
     world->localPreferences().setSystemAutoStart(true);
     delegate->setLaunchedAtLogin(true);
     launch();
     EXPECT_TRUE(delegate->window()->isVisible());
-    const QString program = QCoreApplication::applicationFilePath();
-    const AutostartEntry entry(InterAppCommBridge::loginItemBundleID, program);
-    EXPECT_TRUE(
-        QString::fromUtf8(TestSupport::readFile(entry.path()))
-            .contains(
-                QStringLiteral("\nExec=\"%1\" \"%2\"\n").arg(program, AppDelegate::loginLaunchArgument())));
+    const QString loginItem =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Velt3_LoginItem"));
+    const AutostartEntry entry(InterAppCommBridge::loginItemBundleID, loginItem);
+    EXPECT_TRUE(QString::fromUtf8(TestSupport::readFile(entry.path()))
+                    .contains(QStringLiteral("\nExec=\"%1\"\n").arg(loginItem)));
 }

@@ -1,0 +1,42 @@
+#include "helper/Classes/StatusItem.h"
+
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QSystemTrayIcon>
+
+StatusItem::StatusItem() : m_trayIcon(new QSystemTrayIcon(this)) {
+    // Qt picks the kind of tray item once, when it makes the first one.
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    m_drawsWideIcons =
+        bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context ||
+            reason == QSystemTrayIcon::DoubleClick)
+            Q_EMIT activated();
+    });
+}
+
+StatusItem::~StatusItem() = default;
+
+void StatusItem::setImage(const QImage& image) {
+    m_image = image;
+    m_trayIcon->setIcon(QIcon(QPixmap::fromImage(image)));
+    if (!m_trayIcon->isVisible())
+        m_trayIcon->show();
+}
+
+void StatusItem::setToolTip(const QString& text) {
+    m_toolTip = text;
+    // A StatusNotifierItem's title is plain text; the X11 tray shows a Qt tool tip, which
+    // takes a text that starts like markup as markup, so there it goes as escaped markup.
+    m_trayIcon->setToolTip(
+        drawsWideIcons() || text.isEmpty()
+            ? text
+            : QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped()));
+}
+
+QRect StatusItem::geometry() const {
+    return m_trayIcon->geometry();
+}

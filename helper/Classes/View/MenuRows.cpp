@@ -1,0 +1,301 @@
+#include "helper/Classes/View/MenuRows.h"
+
+#include "Plinth/Clock.h"
+#include "Plinth/Localization.h"
+#include "Plinth/RelativeTime.h"
+#include "PlinthWidgets/Color.h"
+#include "PlinthWidgets/Images.h"
+
+#include <QtCore/QLocale>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kCellSpacing = 6;
+constexpr int kStripSpacing = 5;
+constexpr double kTitleScale = 0.9;
+constexpr double kDimmedAlpha = 0.5;
+constexpr double kDelimiterAlpha = 0.3;
+constexpr int kStripFontPoints = 11;
+
+const QList<MenuButtonStrip::Item>& adjustStrip() {
+    static const QList<MenuButtonStrip::Item> items{
+        {-30, QStringLiteral("-30")},
+        {-10, QStringLiteral("-10")},
+        {-5, QStringLiteral("-5")},
+        {-1, QStringLiteral("-1")},
+        {MenuButtonStrip::delimiterTag, QString()},
+        {5, QStringLiteral("+5")},
+        {MenuButtonStrip::delimiterTag, QString()},
+        {0, QStringLiteral("MenubarRewindToEndOfLastEntry")},
+        {MenuButtonStrip::spacerTag, QString()},
+    };
+    return items;
+}
+
+const QList<MenuButtonStrip::Item>& stopStrip() {
+    static const QList<MenuButtonStrip::Item> items{
+        {-30, QStringLiteral("-30")},
+        {-10, QStringLiteral("-10")},
+        {-5, QStringLiteral("-5")},
+        {-1, QStringLiteral("-1")},
+        {MenuButtonStrip::delimiterTag, QString()},
+        {5, QStringLiteral("+5")},
+        {MenuButtonStrip::spacerTag, QString()},
+        {0, QString()},
+    };
+    return items;
+}
+
+void setAlpha(QWidget* widget, double alpha) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        QColor color = palette.color(role);
+        color.setAlphaF(float(alpha));
+        palette.setColor(role, color);
+    }
+    widget->setPalette(palette);
+}
+
+// Builds the strip into `layout`; calls `made` with each button it makes.
+void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, QWidget* owner,
+                const std::function<void(QPushButton*, int)>& made) {
+    QFont font = owner->font();
+    font.setPointSize(kStripFontPoints);
+    for (const MenuButtonStrip::Item& item : items) {
+        if (item.tag == MenuButtonStrip::delimiterTag) {
+            MenuLabel* delimiter = makeMenuLabel(owner);
+            delimiter->setText(QStringLiteral("|"));
+            setAlpha(delimiter, kDelimiterAlpha);
+            layout->addWidget(delimiter);
+        } else if (item.tag == MenuButtonStrip::spacerTag) {
+            layout->addStretch(1);
+        } else {
+            auto* button = new QPushButton(
+                item.tag == 0 && !item.title.isEmpty() ? localized(item.title) : item.title, owner);
+            button->setFont(font);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setProperty("tag", item.tag);
+            layout->addWidget(button);
+            made(button, item.tag);
+        }
+    }
+}
+
+} // namespace
+
+MenuLabel::MenuLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setFont(menuFont());
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setWordWrap(false);
+}
+
+QSize MenuLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void MenuLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+    painter.drawText(contentsRect(), int(alignment()), shown);
+}
+
+QFont menuFont(double scale) {
+    QFont font = QApplication::font("QMenu");
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 13.0;
+    font.setPointSizeF(std::round(points * scale));
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+MenuLabel* makeMenuLabel(QWidget* parent) {
+    return new MenuLabel(parent);
+}
+
+QString menuTimeText(const QDateTime& time) {
+    return QLocale().toString(time.toLocalTime().time(), QLocale::ShortFormat);
+}
+
+MenuClickArea::MenuClickArea(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+}
+
+void MenuClickArea::paintEvent(QPaintEvent*) {}
+
+MenuCellView::MenuCellView()
+    : m_stack(new QHBoxLayout(this)), m_labelField(makeMenuLabel(this)), m_hotKeyField(makeMenuLabel(this)),
+      m_spacerView(new QWidget(this)), m_clickArea(new MenuClickArea(this)), m_image(new QLabel(this)) {
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->setSpacing(kCellSpacing);
+    m_image->setAlignment(Qt::AlignCenter);
+    m_image->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_labelField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_hotKeyField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_hotKeyField->setEnabled(false);
+    m_spacerView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_image->hide();
+    m_hotKeyField->hide();
+    m_spacerView->hide();
+}
+
+void MenuCellView::update() {
+    if (!data)
+        return;
+    for (QWidget* view : {static_cast<QWidget*>(m_image), static_cast<QWidget*>(m_labelField), m_spacerView,
+                          static_cast<QWidget*>(m_hotKeyField)}) {
+        m_stack->removeWidget(view);
+        view->hide();
+    }
+    const int labelHeight = QFontMetrics(menuFont(data->isTitle ? kTitleScale : 1.0)).height();
+    if (data->iconName) {
+        // Only a running timer's row shows its icon in the task's colour.
+        const bool tinted = data->action.kind == MenuEntry::Entry::Action::Kind::stop && data->color;
+        const QColor color =
+            tinted ? Color::fromHexValue(quint32(*data->color)) : palette().color(QPalette::WindowText);
+        const QImage icon = Images::named(*data->iconName);
+        m_image->setPixmap(icon.isNull()
+                               ? QPixmap()
+                               : QPixmap::fromImage(Images::tinted(
+                                     icon.scaledToHeight(labelHeight, Qt::SmoothTransformation), color)));
+        m_image->setFixedSize(labelHeight, labelHeight);
+        m_image->setProperty("tint", color);
+        m_stack->addWidget(m_image);
+        m_image->show();
+    }
+    m_labelField->setText(data->label);
+    m_labelField->setEnabled(!data->isTitle);
+    m_labelField->setFont(menuFont(data->isTitle ? kTitleScale : 1.0));
+    setAlpha(m_labelField, data->isTitle ? kDimmedAlpha : 1.0);
+    m_stack->addWidget(m_labelField, 1);
+    m_labelField->show();
+    if (!data->hotkey.isEmpty()) {
+        m_hotKeyField->setText(data->hotkey);
+        m_stack->addWidget(m_spacerView);
+        m_stack->addWidget(m_hotKeyField);
+        m_spacerView->show();
+        m_hotKeyField->show();
+    }
+    m_clickArea->raise();
+}
+
+int MenuCellView::fittingWidth(const MenuEntry::Entry& entry, const QFontMetrics& metrics,
+                               const QFontMetrics& titleMetrics) {
+    const QFontMetrics& label = entry.isTitle ? titleMetrics : metrics;
+    int width = label.horizontalAdvance(entry.label);
+    if (entry.iconName)
+        width += label.height() + kCellSpacing;
+    if (!entry.hotkey.isEmpty())
+        width += 2 * kCellSpacing + metrics.horizontalAdvance(entry.hotkey);
+    return width;
+}
+
+QFont MenuCellView::titleFont() {
+    return menuFont(kTitleScale);
+}
+
+void MenuCellView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_clickArea->setGeometry(rect());
+}
+
+MenuSeparatorCell::MenuSeparatorCell() = default;
+
+void MenuSeparatorCell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QColor color = palette().color(QPalette::WindowText);
+    color.setAlphaF(0.2f);
+    painter.setPen(QPen(color, 1));
+    const int y = height() / 2;
+    painter.drawLine(0, y, width(), y);
+}
+
+MenuSearchView::MenuSearchView() {
+    setClearButtonEnabled(true);
+    setFrame(true);
+}
+
+void MenuSearchView::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    deselect();
+    setCursorPosition(int(text().size()));
+}
+
+MenuAdjustTimerView::MenuAdjustTimerView() : m_labelField(makeMenuLabel(this)) {
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kStripSpacing);
+    m_labelField->setEnabled(false);
+    m_labelField->setFont(menuFont(kTitleScale));
+    setAlpha(m_labelField, kDimmedAlpha);
+    rows->addWidget(m_labelField);
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(kStripSpacing);
+    rows->addLayout(strip);
+    buildStrip(strip, adjustStrip(), this, [this](QPushButton* button, int) {
+        m_buttons.append(button);
+        connect(button, &QPushButton::clicked, this, [this, button] { buttonClicked(button); });
+    });
+}
+
+void MenuAdjustTimerView::updateLabel() {
+    const QDateTime start =
+        QDateTime::fromMSecsSinceEpoch(qint64(std::isfinite(startTime) ? startTime * 1000.0 : 0));
+    m_labelField->setText(localized(QStringLiteral("MenubarRewindStartTime")).arg(menuTimeText(start)));
+}
+
+void MenuAdjustTimerView::buttonClicked(QAbstractButton* button) {
+    if (adjustHandler)
+        adjustHandler(button->property("tag").toInt());
+}
+
+MenuStopPastTimerView::MenuStopPastTimerView() : m_labelField(makeMenuLabel(this)) {
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kStripSpacing);
+    m_labelField->setEnabled(false);
+    m_labelField->setFont(menuFont(kTitleScale));
+    setAlpha(m_labelField, kDimmedAlpha);
+    rows->addWidget(m_labelField);
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(kStripSpacing);
+    rows->addLayout(strip);
+    buildStrip(strip, stopStrip(), this, [this](QPushButton* button, int tag) {
+        m_buttons.append(button);
+        if (tag == 0)
+            m_stopButton = button;
+        connect(button, &QPushButton::clicked, this, [this, button] { buttonClicked(button); });
+    });
+    updateLabel();
+}
+
+void MenuStopPastTimerView::updateLabel() {
+    const qint64 offset = qint64(m_adjustedStopTime) * 60;
+    const QDateTime stop = Clock::now().addSecs(offset);
+    m_labelField->setText(localized(QStringLiteral("MenubarStopTimerInPast")).arg(menuTimeText(stop)));
+    if (m_stopButton) {
+        m_stopButton->setText(
+            m_adjustedStopTime != 0
+                ? localized(QStringLiteral("MenubarStopPast")).arg(Date::timeAgoSinceNow(stop))
+                : localized(QStringLiteral("MenubarStopNow")));
+    }
+}
+
+void MenuStopPastTimerView::buttonClicked(QAbstractButton* button) {
+    const int tag = button->property("tag").toInt();
+    if (tag == 0) {
+        if (stopHandler)
+            stopHandler(m_adjustedStopTime);
+        return;
+    }
+    // A stop after now would end the record in the future.
+    m_adjustedStopTime = std::min(0, m_adjustedStopTime + tag);
+    updateLabel();
+}
