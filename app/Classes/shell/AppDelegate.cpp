@@ -46,7 +46,7 @@ AppDelegate::AppDelegate(World& world)
     m_lastSync = [this](std::function<void()> done) {
         this->world().syncController().syncAll(std::move(done));
     };
-    m_screenMaker = [](MainScreen screen) { return makePlaceholderScreen(screen); };
+    m_screenMaker = [this](MainScreen screen) { return makeProgramScreen(screen); };
     setupMainMenu();
 }
 

@@ -127,7 +127,7 @@ public:
     void setTerminateFallbackDelayForTesting(double seconds) { m_terminateFallbackDelay = seconds; }
 
     // Makes the controller of the projects, records, statistics or team screen on first use;
-    // the program's own maker gives empty screens until the screens' content exists.
+    // the program's own maker gives empty screens for those whose content does not exist yet.
     using ScreenMaker = std::function<std::shared_ptr<ScreenViewController>(MainScreen screen)>;
     void setScreenMaker(ScreenMaker maker) { m_screenMaker = std::move(maker); }
 
@@ -138,7 +138,7 @@ private:
     void setupToolbar();
     void setupMainMenu();
     void fillOptionsBar(ScreenViewController& screen);
-    static std::shared_ptr<ScreenViewController> makePlaceholderScreen(MainScreen screen);
+    std::shared_ptr<ScreenViewController> makeProgramScreen(MainScreen screen);
     std::shared_ptr<ScreenViewController> makeScreen(MainScreen screen);
     void showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,
                           const QString& title, int segment);

@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
@@ -12,6 +13,7 @@
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/WindowCentring.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
 
 #include "Plinth/Localization.h"
@@ -103,11 +105,15 @@ void AppDelegate::toolbarButtonClicked(int tag) {
         showScreen(*screen);
 }
 
-std::shared_ptr<ScreenViewController> AppDelegate::makePlaceholderScreen(MainScreen screen) {
+std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen screen) {
+    World& world = this->world();
     switch (screen) {
     case MainScreen::projects:
-        return std::make_shared<PlaceholderScreenViewController>(
-            localized(QStringLiteral("MainNavProjects")));
+        return std::make_shared<ProjectsViewController>(
+            world.model(),
+            ProjectsViewController::Environment{world.timeTracker(), world.syncController().teamSharing(),
+                                                &world.analyticsTracker(), [&world] { return world.lastURL(); },
+                                                [&world] { world.setLastURL(std::nullopt); }});
     case MainScreen::records:
         return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavRecords")));
     case MainScreen::statistics:

@@ -390,6 +390,18 @@ QWidget* CustomTableViewView::viewAtRow(int row) const {
     return tableRow < 0 ? nullptr : d->cells.value(tableRow).data();
 }
 
+int CustomTableViewView::dataRowOf(int tableRow) const {
+    return d->model->dataRow(tableRow).value_or(-1);
+}
+
+void CustomTableViewView::reloadRow(int row) {
+    const int tableRow = d->model->tableRow(row);
+    if (tableRow < 0 || !d->cells.contains(tableRow))
+        return;
+    release(d->cells.take(tableRow));
+    layoutCells();
+}
+
 QList<int> CustomTableViewView::visibleRows() const {
     QList<int> rows;
     const int count = d->model->rowCount(QModelIndex());

@@ -76,6 +76,10 @@ public:
     QWidget* makeView(const QString& identifier);
     // The row's view when it has one now; none is made.
     QWidget* viewAtRow(int row) const;
+    // The list's row shown in a row of the table; -1 for none (a row that leaves).
+    int dataRowOf(int tableRow) const;
+    // Asks the delegate again for the row's view when the row has one now.
+    void reloadRow(int row);
     // The rows in sight, in ascending order.
     QList<int> visibleRows() const;
     // The delegate's height of a row; 100 for a row that does not exist or without delegate.

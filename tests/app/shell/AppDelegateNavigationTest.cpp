@@ -1,6 +1,7 @@
 #include "AppDelegateFixture.h"
 
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
@@ -165,16 +166,24 @@ TEST_F(AppDelegateNavigationTest, theLoadingScreenAndUnknownTagsLeaveTheCurrentS
     EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
 }
 
-TEST_F(AppDelegateNavigationTest, theProgramsOwnScreensAreEmptyOnesOfTheirName) {
+TEST_F(AppDelegateNavigationTest, theProgramsOwnScreensAreTheProjectsScreenAndEmptyOnesOfTheirName) {
     AppDelegate program(*world);
     program.applicationWillFinishLaunching();
     program.initializeModels();
     ASSERT_TRUE(program.hasCompletedStartUp());
     auto* sidebar = dynamic_cast<SidebarViewController*>(program.window()->contentViewController().get());
     ASSERT_NE(sidebar, nullptr);
-    auto* projects = dynamic_cast<PlaceholderScreenViewController*>(sidebar->mainViewController().get());
+    auto* projects = dynamic_cast<ProjectsViewController*>(sidebar->mainViewController().get());
     ASSERT_NE(projects, nullptr);
-    EXPECT_EQ(projects->title(), localized(QStringLiteral("MainNavProjects")));
+    // It lists the outline at once: the empty store's invitation to add a project.
+    EXPECT_FALSE(projects->outlineRows().isEmpty());
+
+    program.showScreen(MainScreen::records);
+    sidebar = dynamic_cast<SidebarViewController*>(program.window()->contentViewController().get());
+    ASSERT_NE(sidebar, nullptr);
+    auto* records = dynamic_cast<PlaceholderScreenViewController*>(sidebar->mainViewController().get());
+    ASSERT_NE(records, nullptr);
+    EXPECT_EQ(records->title(), localized(QStringLiteral("MainNavRecords")));
     // Their content's commands are off while they are in front.
     EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::newTask)));
     EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::copy)));

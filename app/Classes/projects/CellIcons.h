@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QtGui/QImage>
+#include <QtCore/QString>
+
+// The template images of the projects rows: the application's image of that name, else a
+// drawn one for the names the rows use, so that no button or icon is ever blank. Black on
+// transparent, to be tinted.
+namespace CellIcons {
+
+QImage image(const QString& name);
+
+} // namespace CellIcons
