@@ -68,6 +68,10 @@ DeleteConfirmation::DeleteConfirmation(DataModel& model, ProjectsActions& action
 
 DeleteConfirmation::~DeleteConfirmation() = default;
 
+void DeleteConfirmation::setAsk(Ask ask) {
+    m_ask = ask ? std::move(ask) : Ask(&askWithAlert);
+}
+
 DeleteConfirmation::Question DeleteConfirmation::questionFor(const AData& object) {
     Question question{{}, QStringLiteral("DeleteIcon"), {}, text("deleteButtonTitle"), text("cancelButtonTitle")};
     const OutlineObjectKind kind = outlineObjectKind(&object);

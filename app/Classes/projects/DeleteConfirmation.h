@@ -28,6 +28,8 @@ public:
     DeleteConfirmation(DataModel& model, ProjectsActions& actions, Ask ask = {});
     ~DeleteConfirmation();
 
+    void setAsk(Ask ask);
+
     static Question questionFor(const AData& object);
     static Question questionForSeveral(qsizetype count);
     // "ProjectDelete" followed by the object's name in apostrophes.

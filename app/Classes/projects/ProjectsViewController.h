@@ -3,6 +3,8 @@
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/rows/OutlineRow.h"
 #include "app/Classes/shell/CustomTableViewView.h"
+#include "app/Classes/shell/MainMenuItem.h"
+#include "app/Classes/shell/ScreenRowActions.h"
 #include "app/Classes/shell/ScreenViewController.h"
 
 #include "PlinthWidgets/RoundedButton.h"
@@ -20,6 +22,7 @@ class AnalyticsTracker;
 class ExpandCell;
 class Form;
 class ProjectsCell;
+class ProjectsCommands;
 class ProjectsFilterModel;
 class TeamSharing;
 class TimeTracker;
@@ -29,7 +32,10 @@ class TimeTracker;
 // table with the totals of the selected rows, and the number of listed projects and tasks
 // as the window's subtitle. The outline is rebuilt on data, settings, theme and filter
 // changes; while timers run only the rows of the running tasks are redrawn.
-class ProjectsViewController : public ScreenViewController, public CustomTableViewViewDataDelegate {
+class ProjectsViewController : public ScreenViewController,
+                               public CustomTableViewViewDataDelegate,
+                               public MainMenuItemDelegate,
+                               public ScreenRowActions {
 public:
     // What the screen works with besides the data model.
     struct Environment {
@@ -97,6 +103,18 @@ public:
     // The stored object of a row; none for other rows and indexes outside the list.
     AData* dataAt(int row) const;
 
+    const Environment& environment() const { return m_environment; }
+    // The context menu, the main menu's commands, the clipboard and the keys of the outline;
+    // made with the view.
+    ProjectsCommands* commands() const { return m_commands.get(); }
+
+    void updateMainMenuItem(QAction* item) override;
+    bool validateMainMenuItem(QAction* item) override;
+    void performMainMenuItem(MainMenuItem item) override;
+    // The commands by the tags of the context menu's items.
+    void performAction(int action, int row) override;
+    int selectedRow() const override;
+
     const DataFilter& filter() const { return m_filter; }
     double cachedCategoryTotal() const { return m_cachedCategoryTotal; }
     DataModel& model() const { return m_model; }
@@ -135,6 +153,7 @@ protected:
 private:
     void setupOptionsBar();
     void setupTableView();
+    void setupCommands();
     void layoutSumButton();
     void updateFilterButton();
     void updateDragging();
@@ -155,4 +174,5 @@ private:
     EmptyCellHandler m_emptyCellHandler;
     RowHandler m_doubleClickHandler;
     RowActionMaker m_rowActionMaker;
+    std::unique_ptr<ProjectsCommands> m_commands;
 };

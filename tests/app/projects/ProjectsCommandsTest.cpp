@@ -1,0 +1,318 @@
+#include "ProjectsFixture.h"
+#include "../tracking/TrackerFixture.h"
+
+#include "app/Classes/model/TeamSharing.h"
+#include "app/Classes/projects/forms/CategoryForm.h"
+#include "app/Classes/projects/forms/NotesForm.h"
+#include "app/Classes/projects/forms/ProjectForm.h"
+#include "app/Classes/projects/ProjectsClipboard.h"
+#include "app/Classes/projects/ProjectsCommands.h"
+#include "app/Classes/projects/ProjectsViewController.h"
+
+#include "platform/objectstore/UndoManager.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "PlinthWidgets/CustomTableView.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtCore/QMimeData>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
+
+namespace {
+
+class Subtitles : public QObject, public ScreenViewControllerSubtitleDelegate {
+public:
+    void subtitleChanged(const QString&) override {}
+};
+
+} // namespace
+
+// The projects screen over Office (Web with Design, whose sub-task is Sketch, and Copy;
+// Print) and Loose, every form it opens and every question it asks kept by the test.
+class ProjectsCommandsTest : public ProjectsFixture {
+protected:
+    void SetUp() override {
+        ProjectsFixture::SetUp();
+        NotificationController::resetForTesting();
+        tracker = std::make_unique<TimeTracker>(*model, model->teamSession(), activity, dock, alerts);
+        sharing = std::make_unique<TeamSharing>(*model, [](std::function<void()> completion) { completion(); });
+        office = category(QStringLiteral("Office"));
+        web = project(QStringLiteral("Web"), office);
+        design = task(QStringLiteral("Design"), web);
+        sketch = subtask(QStringLiteral("Sketch"), design);
+        copy = task(QStringLiteral("Copy"), web);
+        print = project(QStringLiteral("Print"), office);
+        loose = project(QStringLiteral("Loose"));
+        ASSERT_TRUE(view->save());
+        model->removeAllUndoActions();
+        QGuiApplication::clipboard()->clear();
+
+        screen = std::make_unique<ProjectsViewController>(
+            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
+        screen->setSubtitleDelegate(&subtitles);
+        static_cast<ViewController&>(*screen).view();
+        screen->reloadData();
+        commands = screen->commands();
+        ASSERT_NE(commands, nullptr);
+        commands->setFormPresenter([this](std::shared_ptr<Form> form, bool sticky, QWidget*) {
+            forms.append(form);
+            stickyHeaders.append(sticky);
+        });
+        commands->setAskBeforeDeleting(
+            [this](const DeleteConfirmation::Question& question, std::function<void(bool)> answer) {
+                questions.append(question);
+                pendingAnswer = std::move(answer);
+            });
+        commands->setNotice([this](const QString& title, const QString& message) {
+            notices.append(QStringList{title, message});
+        });
+        events.clear();
+    }
+    void TearDown() override {
+        screen.reset();
+        sharing.reset();
+        tracker.reset();
+        NotificationController::resetForTesting();
+        ProjectsFixture::TearDown();
+    }
+
+    int rowOf(const AData* object) const {
+        const QList<OutlineRow>& rows = screen->outlineRows();
+        for (int row = 0; row < rows.size(); ++row)
+            if (const auto* held = std::get_if<AData*>(&rows[row]); held && *held == object)
+                return row;
+        return -1;
+    }
+    void select(const QList<AData*>& objects) {
+        screen->tableViewView()->tableView()->clearSelection();
+        for (AData* object : objects)
+            screen->tableViewView()->selectRow(rowOf(object), true);
+    }
+    QAction* contextItem(ProjectsMenuItem item) const {
+        for (QAction* action : commands->contextMenu()->actions())
+            if (!action->isSeparator() && action->data().toInt() == int(item))
+                return action;
+        return nullptr;
+    }
+    // Opens the context menu on the object's row and chooses the item.
+    void choose(AData* object, ProjectsMenuItem item) {
+        commands->showContextMenu(rowOf(object), QPoint(10, 10));
+        QAction* action = contextItem(item);
+        commands->contextMenu()->close();
+        action->trigger();
+    }
+    static std::unique_ptr<QAction> mainItem(MainMenuItem item) {
+        auto action = std::make_unique<QAction>(QStringLiteral("Main"));
+        action->setData(int(item));
+        return action;
+    }
+    CustomTableView* table() const { return screen->tableViewView()->tableView(); }
+    UndoManager& undo() { return *view->undoManager(); }
+    template <class T> int count() { return ::count<T>(*view); }
+
+    FakeActivity activity;
+    RecordingDockTile dock;
+    RecordingAlerts alerts;
+    Subtitles subtitles;
+    std::unique_ptr<TimeTracker> tracker;
+    std::unique_ptr<TeamSharing> sharing;
+    std::unique_ptr<ProjectsViewController> screen;
+    ProjectsCommands* commands = nullptr;
+    QList<std::shared_ptr<Form>> forms;
+    QList<bool> stickyHeaders;
+    QList<DeleteConfirmation::Question> questions;
+    std::function<void(bool)> pendingAnswer;
+    QList<QStringList> notices;
+    ProjectCategory* office = nullptr;
+    Project* web = nullptr;
+    Project* print = nullptr;
+    Project* loose = nullptr;
+    TimedTask* design = nullptr;
+    TimedSubTask* sketch = nullptr;
+    TimedTask* copy = nullptr;
+};
+
+TEST_F(ProjectsCommandsTest, TheContextMenuFitsTheClickedRow) {
+    commands->showContextMenu(rowOf(web), QPoint(10, 10));
+    EXPECT_EQ(contextItem(ProjectsMenuItem::archive)->text(), QStringLiteral("Archive"));
+    EXPECT_FALSE(contextItem(ProjectsMenuItem::archive)->isChecked());
+    EXPECT_TRUE(contextItem(ProjectsMenuItem::archive)->isVisible());
+    EXPECT_FALSE(contextItem(ProjectsMenuItem::complete)->isVisible());
+    EXPECT_FALSE(contextItem(ProjectsMenuItem::addTimeRecord)->isVisible());
+    EXPECT_FALSE(contextItem(ProjectsMenuItem::addMileageRecord)->isVisible());
+    EXPECT_FALSE(contextItem(ProjectsMenuItem::showDashboard)->isVisible()) << "no dashboard in this version";
+    commands->contextMenu()->close();
+
+    commands->showContextMenu(rowOf(design), QPoint(10, 10));
+    EXPECT_TRUE(contextItem(ProjectsMenuItem::addTimeRecord)->isVisible());
+    EXPECT_FALSE(contextItem(ProjectsMenuItem::addTimeRecord)->isEnabled()) << "Design has a sub-task";
+    EXPECT_TRUE(contextItem(ProjectsMenuItem::addSubtask)->isEnabled());
+    EXPECT_EQ(contextItem(ProjectsMenuItem::complete)->text(), QStringLiteral("Complete"));
+    commands->contextMenu()->close();
+
+    print->setCompleted(true);
+    commands->showContextMenu(rowOf(print), QPoint(10, 10));
+    EXPECT_EQ(contextItem(ProjectsMenuItem::archive)->text(), QStringLiteral("Archived"));
+    EXPECT_TRUE(contextItem(ProjectsMenuItem::archive)->isChecked());
+    commands->contextMenu()->close();
+}
+
+TEST_F(ProjectsCommandsTest, AClickedRowBesideTheSelectionJoinsItsCommand) {
+    select({loose, print});
+    choose(copy, ProjectsMenuItem::duplicate);
+    EXPECT_EQ(count<Project>(), 3 + 2);
+    EXPECT_EQ(count<ATask>(), 3 + 1) << "Copy's copy; the projects have no tasks";
+    model->undo();
+    EXPECT_EQ(count<Project>(), 3);
+    EXPECT_EQ(count<ATask>(), 3);
+    EXPECT_FALSE(undo().canUndo()) << "one step for all three";
+
+    choose(copy, ProjectsMenuItem::deleteItem);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.last().message.left(2), QStringLiteral("3 ")) << questions.last().message.toStdString();
+    pendingAnswer(true);
+    EXPECT_EQ(count<Project>(), 1);
+    EXPECT_EQ(count<ATask>(), 2);
+}
+
+TEST_F(ProjectsCommandsTest, DeletingTheOneSelectedRowAsksAboutItsKind) {
+    select({print});
+    choose(print, ProjectsMenuItem::deleteItem);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.first().title, QStringLiteral("Do you want to delete the project “Print”?"));
+    pendingAnswer(false);
+    EXPECT_EQ(count<Project>(), 3);
+}
+
+TEST_F(ProjectsCommandsTest, ArchivingFromTheMainMenuActsOnTheSelection) {
+    select({web, loose});
+    const auto archive = mainItem(MainMenuItem::archive);
+    EXPECT_TRUE(screen->validateMainMenuItem(archive.get()));
+    screen->performMainMenuItem(MainMenuItem::archive);
+    EXPECT_TRUE(web->isCompleted());
+    EXPECT_TRUE(loose->isCompleted());
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Archive"));
+}
+
+TEST_F(ProjectsCommandsTest, CopyAndPasteDuplicateTheCopiedRowsThroughTheClipboard) {
+    const auto paste = mainItem(MainMenuItem::paste);
+    EXPECT_FALSE(screen->validateMainMenuItem(paste.get()));
+    select({web, loose});
+    screen->performMainMenuItem(MainMenuItem::copy);
+    const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(content->data(QLatin1String(ProjectsClipboard::identifiersType)),
+              (loose->uniqueID() + QLatin1Char(',') + web->uniqueID()).toUtf8())
+        << "in row order: projects without category come first";
+    EXPECT_EQ(content->text(), QStringLiteral("Loose\tWeb"));
+    EXPECT_TRUE(screen->validateMainMenuItem(paste.get()));
+
+    select({print});
+    screen->performMainMenuItem(MainMenuItem::paste);
+    EXPECT_EQ(screen->selectedData(screen->selectedRows()), (QList<AData*>{loose, web}))
+        << "the copied rows are selected";
+    EXPECT_EQ(count<Project>(), 5);
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Duplicate"));
+    model->undo();
+    EXPECT_EQ(count<Project>(), 3);
+}
+
+TEST_F(ProjectsCommandsTest, PasteOfAnotherProgramsTextDoesNothing) {
+    QGuiApplication::clipboard()->setText(web->uniqueID());
+    select({print});
+    screen->performMainMenuItem(MainMenuItem::paste);
+    EXPECT_EQ(count<Project>(), 3);
+    EXPECT_EQ(screen->selectedData(screen->selectedRows()), QList<AData*>{print});
+}
+
+TEST_F(ProjectsCommandsTest, TheMainMenuFollowsTheSelectedRow) {
+    select({copy});
+    const auto complete = mainItem(MainMenuItem::complete);
+    screen->updateMainMenuItem(complete.get());
+    EXPECT_TRUE(complete->isVisible());
+    EXPECT_EQ(complete->text(), QStringLiteral("Complete"));
+    EXPECT_FALSE(complete->isChecked());
+    const auto archive = mainItem(MainMenuItem::archive);
+    screen->updateMainMenuItem(archive.get());
+    EXPECT_FALSE(archive->isVisible());
+    EXPECT_FALSE(screen->validateMainMenuItem(mainItem(MainMenuItem::cut).get()));
+    EXPECT_TRUE(screen->validateMainMenuItem(mainItem(MainMenuItem::addRecord).get()));
+    EXPECT_FALSE(screen->validateMainMenuItem(mainItem(MainMenuItem::showDashboard).get()));
+
+    select({sketch});
+    EXPECT_FALSE(screen->validateMainMenuItem(mainItem(MainMenuItem::newSubtask).get())) << "a sub-task takes none";
+
+    select({design});
+    EXPECT_TRUE(screen->validateMainMenuItem(mainItem(MainMenuItem::newSubtask).get()));
+    EXPECT_FALSE(screen->validateMainMenuItem(mainItem(MainMenuItem::addRecord).get()));
+
+    const auto undoItem = mainItem(MainMenuItem::undo);
+    EXPECT_FALSE(screen->validateMainMenuItem(undoItem.get()));
+    screen->performMainMenuItem(MainMenuItem::duplicate);
+    screen->updateMainMenuItem(undoItem.get());
+    EXPECT_EQ(undoItem->text(), QStringLiteral("Undo Duplicate"));
+    EXPECT_TRUE(screen->validateMainMenuItem(undoItem.get()));
+    screen->performMainMenuItem(MainMenuItem::undo);
+    EXPECT_EQ(count<ATask>(), 3);
+}
+
+TEST_F(ProjectsCommandsTest, TheOutlinesKeysReachTheirRows) {
+    select({web});
+    table()->setCurrentIndex(table()->model()->index(rowOf(web), 0));
+    QTest::keyClick(table(), Qt::Key_Return);
+    EXPECT_FALSE(web->isOpen()) << "Return closes an open project";
+    EXPECT_EQ(rowOf(copy), -1) << "the outline was reloaded without its tasks";
+    QTest::keyClick(table(), Qt::Key_Right);
+    EXPECT_TRUE(web->isOpen());
+    EXPECT_NE(rowOf(copy), -1);
+    QTest::keyClick(table(), Qt::Key_Left);
+    EXPECT_FALSE(web->isOpen());
+    QTest::keyClick(table(), Qt::Key_Right);
+
+    select({copy});
+    table()->setCurrentIndex(table()->model()->index(rowOf(copy), 0));
+    QTest::keyClick(table(), Qt::Key_Space);
+    EXPECT_TRUE(copy->hasActiveRecord());
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Start Timer"));
+    QTest::keyClick(table(), Qt::Key_Space);
+    EXPECT_FALSE(copy->hasActiveRecord());
+    model->undo();
+    EXPECT_TRUE(copy->hasActiveRecord()) << "the stop was one step";
+}
+
+TEST_F(ProjectsCommandsTest, CommandsOpenTheFormsOfTheirObjects) {
+    commands->doubleClicked(table(), rowOf(office));
+    ASSERT_EQ(forms.size(), 1);
+    EXPECT_NE(dynamic_cast<CategoryForm*>(forms.last().get()), nullptr);
+    EXPECT_EQ(screen->selectedData(screen->selectedRows()), QList<AData*>{office}) << "edit selects the row";
+
+    choose(print, ProjectsMenuItem::addProject);
+    auto* project = dynamic_cast<ProjectForm*>(forms.last().get());
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->preselectedCategory(), office);
+
+    choose(web, ProjectsMenuItem::notes);
+    EXPECT_NE(dynamic_cast<NotesForm*>(forms.last().get()), nullptr);
+    EXPECT_FALSE(stickyHeaders.last()) << "notes scroll with their header";
+
+    screen->performAction(int(ProjectsMenuItem::addCategory), -1);
+    EXPECT_NE(dynamic_cast<CategoryForm*>(forms.last().get()), nullptr);
+    EXPECT_TRUE(stickyHeaders.last());
+
+    const qsizetype shown = forms.size();
+    choose(web, ProjectsMenuItem::addSubtask);
+    choose(office, ProjectsMenuItem::addTimeRecord);
+    EXPECT_EQ(forms.size(), shown) << "neither a project nor a category takes those";
+}
+
+TEST_F(ProjectsCommandsTest, TheTeamPlaceholderExplainsSharing) {
+    commands->emptyCellClicked(EmptyCellData(EmptyCellData::CellType::noTeamProjectsAdmin), nullptr);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().first(), QStringLiteral("Team"));
+    commands->emptyCellClicked(EmptyCellData(EmptyCellData::CellType::noTasks, web), nullptr);
+    EXPECT_EQ(forms.size(), 1);
+    commands->emptyCellClicked(EmptyCellData(EmptyCellData::CellType::noTeamProjectsUser), nullptr);
+    EXPECT_EQ(forms.size(), 1);
+    EXPECT_EQ(notices.size(), 1);
+}
