@@ -123,6 +123,25 @@ QStringList ProjectsActions::collectTaskIDs(const QList<AData*>& items) {
     return ids;
 }
 
+std::optional<ProjectsActions::RowAction> ProjectsActions::leadingRowAction(const AData* object) {
+    const OutlineObjectKind kind = outlineObjectKind(object);
+    if (kind == OutlineObjectKind::none || kind == OutlineObjectKind::category ||
+        !AccessRights::canChangeCompletion(object))
+        return std::nullopt;
+    const bool completed = object->isCompleted();
+    if (kind == OutlineObjectKind::project)
+        return RowAction{ProjectsMenuItem::archive,
+                         completed ? QStringLiteral("CellUnArchiveIconTemplate") : QStringLiteral("CellArchiveIconTemplate")};
+    return RowAction{ProjectsMenuItem::complete,
+                     completed ? QStringLiteral("CellUnCompleteIconTemplate") : QStringLiteral("CellCompleteIconTemplate")};
+}
+
+std::optional<ProjectsActions::RowAction> ProjectsActions::trailingRowAction(const AData* object) {
+    if (!object || !AccessRights::canDelete(object))
+        return std::nullopt;
+    return RowAction{ProjectsMenuItem::deleteItem, QStringLiteral("CellDeleteIconTemplate")};
+}
+
 bool ProjectsActions::toggleOpen(AData* object) {
     const OutlineObjectKind kind = outlineObjectKind(object);
     if (isProjectOrCategory(kind) || (isTask(kind) && static_cast<ATask*>(object)->hasSubtasks())) {

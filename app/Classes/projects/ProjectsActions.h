@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/Classes/model/rows/OutlineRow.h"
+#include "app/Classes/projects/ProjectsMenuItem.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+
+#include <optional>
 
 class AData;
 class DataModel;
@@ -15,6 +18,12 @@ class TimeTracker;
 // signed-in member may not change are left out of a command on several objects.
 class ProjectsActions {
 public:
+    // A row's own action from one edge: its command and its picture.
+    struct RowAction {
+        ProjectsMenuItem command;
+        QString imageName;
+    };
+
     ProjectsActions(DataModel& model, TimeTracker& timeTracker);
 
     // The outline object at `row`; none for a row outside the list or a row of another kind.
@@ -35,6 +44,12 @@ public:
     // The identifiers of the items, of everything below them and of their ancestors, each
     // once: what the records list shows for them.
     static QStringList collectTaskIDs(const QList<AData*>& items);
+
+    // Archive or reopen a project, complete or reopen a task, as the user may; none for a
+    // category.
+    static std::optional<RowAction> leadingRowAction(const AData* object);
+    // Delete, as the user may.
+    static std::optional<RowAction> trailingRowAction(const AData* object);
 
     // Enter: opens or closes a category, a project or a task with sub-tasks. Whether the
     // outline changed.

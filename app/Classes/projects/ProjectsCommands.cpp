@@ -23,6 +23,7 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/AlertUI.h"
+#include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/RoundedButton.h"
 #include "VellumWidgets/FormViewFactory.h"
 
@@ -411,6 +412,30 @@ void ProjectsCommands::rightPressed(CustomTableView*, int row) {
 
 void ProjectsCommands::doubleClicked(CustomTableView*, int row) {
     perform(ProjectsMenuItem::edit, outlineRow(row));
+}
+
+QAction* ProjectsCommands::rowAction(int row, Qt::Edge edge) {
+    AData* object = m_screen.dataAt(row);
+    const bool leading = edge != Qt::RightEdge;
+    const std::optional<ProjectsActions::RowAction> answer =
+        leading ? ProjectsActions::leadingRowAction(object) : ProjectsActions::trailingRowAction(object);
+    if (!answer)
+        return nullptr;
+    QAction*& action = leading ? m_leadingAction : m_trailingAction;
+    if (!action) {
+        action = new QAction(this);
+        QAction* made = action;
+        connect(made, &QAction::triggered, this, [this, made] {
+            const int row = m_rowActionRow;
+            selectAlone(row);
+            perform(ProjectsMenuItem(made->data().toInt()), row);
+        });
+    }
+    m_rowActionRow = row;
+    action->setData(int(answer->command));
+    const QImage image = Images::named(answer->imageName);
+    action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    return action;
 }
 
 void ProjectsCommands::emptyCellClicked(const EmptyCellData& placeholder, QWidget* sourceView) {

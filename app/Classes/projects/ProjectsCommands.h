@@ -71,6 +71,9 @@ public:
     void doubleClicked(CustomTableView* tableView, int row) override;
 
     void emptyCellClicked(const EmptyCellData& placeholder, QWidget* sourceView);
+    // The row's action from that edge, for the row last asked about; none for none. The
+    // desktop offers no swipe: the same commands are in the menus and on the keys.
+    QAction* rowAction(int row, Qt::Edge edge);
 
     ProjectsActions& actions() const { return *m_actions; }
 
@@ -96,6 +99,9 @@ private:
     std::unique_ptr<DeleteConfirmation> m_deleteConfirmation;
     std::unique_ptr<ProjectsClipboard> m_clipboard;
     QPointer<QMenu> m_contextMenu;
+    QAction* m_leadingAction = nullptr;
+    QAction* m_trailingAction = nullptr;
+    int m_rowActionRow = -1;
     std::optional<int> m_rowForLastMenu;
     FormPresenter m_presentForm;
     Notice m_notice;

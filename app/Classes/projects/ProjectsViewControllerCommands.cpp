@@ -10,6 +10,7 @@ void ProjectsViewController::setupCommands() {
     setEmptyCellHandler([commands](const EmptyCellData& placeholder, QWidget* sourceView) {
         commands->emptyCellClicked(placeholder, sourceView);
     });
+    setRowActionMaker([commands](int row, Qt::Edge edge) { return commands->rowAction(row, edge); });
 }
 
 void ProjectsViewController::updateMainMenuItem(QAction* item) {

@@ -230,3 +230,37 @@ TEST_F(ProjectsActionsTest, SpaceLeavesWhatTakesNoTimerAlone) {
     EXPECT_TRUE(alerts.shown.isEmpty()) << "no warning about trips";
     EXPECT_TRUE(model->runningRecords(TaskType::all).isEmpty());
 }
+
+TEST_F(ProjectsActionsTest, ARowsOwnActionsFollowItsKindStateAndRights) {
+    using Row = ProjectsActions::RowAction;
+    const auto same = [](const std::optional<Row>& answer, std::optional<Row> expected) {
+        if (!answer || !expected)
+            return answer.has_value() == expected.has_value();
+        return answer->command == expected->command && answer->imageName == expected->imageName;
+    };
+    auto* done = task(QStringLiteral("Done"), web);
+    done->setCompleted(true);
+    auto* old = project(QStringLiteral("Old"));
+    old->setCompleted(true);
+    const struct {
+        const char* sentence;
+        AData* object;
+        std::optional<Row> leading;
+    } cases[] = {
+        {"a project archives", web, Row{ProjectsMenuItem::archive, QStringLiteral("CellArchiveIconTemplate")}},
+        {"an archived project reopens", old, Row{ProjectsMenuItem::archive, QStringLiteral("CellUnArchiveIconTemplate")}},
+        {"a task completes", copy, Row{ProjectsMenuItem::complete, QStringLiteral("CellCompleteIconTemplate")}},
+        {"a completed task reopens", done, Row{ProjectsMenuItem::complete, QStringLiteral("CellUnCompleteIconTemplate")}},
+        {"a category has none", office, std::nullopt},
+        {"no object has none", nullptr, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(same(ProjectsActions::leadingRowAction(c.object), c.leading)) << c.sentence;
+
+    EXPECT_TRUE(same(ProjectsActions::trailingRowAction(office),
+                     Row{ProjectsMenuItem::deleteItem, QStringLiteral("CellDeleteIconTemplate")}));
+    print->setValue(QStringLiteral("source"), int(SourceType::team));
+    EXPECT_FALSE(ProjectsActions::trailingRowAction(print)) << "a team project while nobody is signed in";
+    EXPECT_FALSE(ProjectsActions::leadingRowAction(print));
+    EXPECT_FALSE(ProjectsActions::trailingRowAction(nullptr));
+}

@@ -316,3 +316,20 @@ TEST_F(ProjectsCommandsTest, TheTeamPlaceholderExplainsSharing) {
     EXPECT_EQ(forms.size(), 1);
     EXPECT_EQ(notices.size(), 1);
 }
+
+TEST_F(ProjectsCommandsTest, ARowsOwnActionsCarryOutTheirCommandOnThatRow) {
+    select({web, print});
+    const QList<QAction*> leading = screen->tableViewView()->rowActions(rowOf(copy), Qt::LeftEdge);
+    ASSERT_EQ(leading.size(), 1);
+    leading.first()->trigger();
+    EXPECT_TRUE(copy->isCompleted());
+    EXPECT_FALSE(web->isCompleted()) << "the row alone";
+    EXPECT_EQ(screen->selectedData(screen->selectedRows()), QList<AData*>{copy});
+
+    const QList<QAction*> trailing = screen->tableViewView()->rowActions(rowOf(loose), Qt::RightEdge);
+    ASSERT_EQ(trailing.size(), 1);
+    trailing.first()->trigger();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions.first().title, QStringLiteral("Do you want to delete the project “Loose”?"));
+    EXPECT_TRUE(screen->tableViewView()->rowActions(rowOf(office), Qt::LeftEdge).isEmpty());
+}
