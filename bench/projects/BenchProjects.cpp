@@ -8,6 +8,7 @@
 
 #include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/projects/ProjectsClipboard.h"
@@ -171,6 +172,7 @@ void BM_BillableItemsOf500Tasks(benchmark::State& state) {
     ModelEnvironment::setFormatter(nullptr);
 }
 BENCHMARK(BM_BillableItemsOf500Tasks)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 
