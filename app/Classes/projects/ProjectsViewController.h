@@ -133,6 +133,8 @@ public:
     void setDoubleClickHandler(RowHandler handler) { m_doubleClickHandler = std::move(handler); }
     void setRowActionMaker(RowActionMaker maker) { m_rowActionMaker = std::move(maker); }
 
+    // The screen's own view, beside the table's row views.
+    using ScreenViewController::view;
     // The table's data delegate.
     bool canSelect(int row) override;
     QWidget* view(int row) override;

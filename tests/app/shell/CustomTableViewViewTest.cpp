@@ -214,3 +214,25 @@ TEST_F(CustomTableViewViewTest, aLongListHasViewsOnlyForTheRowsInSightAndReusesT
     EXPECT_EQ(delegate.viewsMade, shown.size()) << "the views out of sight were used again";
     EXPECT_EQ(table.viewAtRow(0), nullptr);
 }
+
+TEST_F(CustomTableViewViewTest, aReloadedRowAsksItsViewAgainAndKeepsItsSelection) {
+    table.setDataList(entries(QStringLiteral("abcde")));
+    click(2);
+    delegate.viewsAsked = 0;
+    delegate.calls.clear();
+    table.reloadRow(2);
+    EXPECT_EQ(delegate.viewsAsked, 1) << "only that row";
+    EXPECT_EQ(delegate.viewsMade, 5) << "its view was used again";
+    EXPECT_EQ(delegate.calls, QStringList{"select 2 c"});
+    EXPECT_EQ(RecordingDelegate::textOf(table.viewAtRow(2)), QStringLiteral("c"));
+
+    // A row out of the list, or without a view now, asks nothing.
+    table.reloadRow(9);
+    QList<QVariant> many;
+    for (int i = 0; i < 1000; ++i)
+        many << i;
+    table.setDataList(many);
+    delegate.viewsAsked = 0;
+    table.reloadRow(900);
+    EXPECT_EQ(delegate.viewsAsked, 0);
+}

@@ -1,0 +1,205 @@
+// The projects screen in a shown window over the store of 200,000 records under 2,000 tasks
+// (the last three records still running), every project and task open: the outline built
+// and first shown (budget: under 100 ms), a change of the search text (under 50 ms), the
+// 30-second tick, which redraws only the rows of the running tasks (under 5 ms; the row
+// views it asked for are counted), and the sum of a selection of every row (under 20 ms).
+
+#include "LargeStore.h"
+
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/TeamSharing.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/projects/ProjectsViewController.h"
+#include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/settings/WorldFormatter.h"
+#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/tracking/AlertPresenter.h"
+#include "app/Classes/tracking/TimeTracker.h"
+#include "platform/session/DockTile.h"
+#include "platform/session/UserActivityMonitor.h"
+
+#include "Plinth/Clock.h"
+#include "PlinthWidgets/CustomTableView.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+QTemporaryDir* g_large = nullptr;
+
+class QuietActivity : public UserActivityMonitor {
+public:
+    std::optional<double> secondsSinceLastInput() override { return 0; }
+};
+class QuietDockTile : public DockTile {
+public:
+    void setBadgeLabel(const std::optional<QString>&) override {}
+};
+class QuietAlerts : public AlertPresenter {
+public:
+    void showAlert(const QString&, const QString&, const QString&, const QString&) override {}
+};
+class SubtitleSink : public QObject, public ScreenViewControllerSubtitleDelegate {
+public:
+    void subtitleChanged(const QString&) override {}
+};
+
+// The screen, counting the row views the table asks it for.
+class CountingScreen : public ProjectsViewController {
+public:
+    using ProjectsViewController::ProjectsViewController;
+    QWidget* view(int row) override {
+        ++views;
+        return ProjectsViewController::view(row);
+    }
+    using ProjectsViewController::view;
+    int views = 0;
+};
+
+// The world around the screen: the store's model with the shared formatters, a tracker.
+struct Setting {
+    Setting() : model(LargeStore::openModel(g_large->path())) {
+        formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
+        ModelEnvironment::setFormatter(&formatter);
+        model->localPreferences().setProjectsGraphicalProgress(true);
+        for (Project* project : model->projects(DataFilter(), false))
+            project->setOpen(true);
+        tracker = std::make_unique<TimeTracker>(*model, model->teamSession(), activity, dock, alerts);
+        sharing = std::make_unique<TeamSharing>(*model, [](std::function<void()> done) { done(); });
+    }
+    ~Setting() {
+        screen.reset();
+        sharing.reset();
+        tracker.reset();
+        ModelEnvironment::setFormatter(nullptr);
+    }
+    // A new screen in a shown window; its outline is built and shown by `appear()`.
+    void makeScreen() {
+        screen = std::make_unique<CountingScreen>(
+            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
+        QWidget* window = ScreenView::widget(*screen);
+        window->resize(900, 800);
+        window->show();
+        screen->setSubtitleDelegate(&subtitles);
+    }
+    void appear() {
+        screen->viewWillAppear();
+        QApplication::processEvents();
+    }
+
+    WorldFormatter formatter;
+    std::unique_ptr<DataModel> model;
+    QuietActivity activity;
+    QuietDockTile dock;
+    QuietAlerts alerts;
+    std::unique_ptr<TimeTracker> tracker;
+    std::unique_ptr<TeamSharing> sharing;
+    SubtitleSink subtitles;
+    std::unique_ptr<CountingScreen> screen;
+};
+
+// The store opened by the program: the first outline reads every object and the totals of
+// the rows in sight.
+void BM_ScreenFirstShown(benchmark::State& state) {
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setting = std::make_unique<Setting>();
+        setting->makeScreen();
+        state.ResumeTiming();
+        setting->appear();
+        state.PauseTiming();
+        rows = size_t(setting->screen->outlineRows().size());
+        setting.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ScreenFirstShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The screen shown again once the objects are in memory (a data change, the theme).
+void BM_ScreenReload(benchmark::State& state) {
+    Setting setting;
+    setting.makeScreen();
+    setting.appear();
+    for (auto _ : state) {
+        setting.screen->reloadData();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(setting.screen->outlineRows().size());
+}
+BENCHMARK(BM_ScreenReload)->Unit(benchmark::kMillisecond);
+
+// The user types into the search field: the outline for the new text, shown.
+void BM_ScreenSearchChange(benchmark::State& state) {
+    Setting setting;
+    setting.makeScreen();
+    setting.appear();
+    LocalPreferences& preferences = setting.model->localPreferences();
+    const QStringList terms{QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("Project 1")};
+    int next = 0;
+    for (auto _ : state) {
+        preferences.setProjectsSearchTerm(terms[next++ % terms.size()]);
+        setting.screen->reloadData();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(setting.screen->outlineRows().size());
+}
+BENCHMARK(BM_ScreenSearchChange)->Unit(benchmark::kMillisecond);
+
+// The 30-second tick with three timers running: the rows of the running tasks in sight
+// are drawn again, and nothing else.
+void BM_ScreenTimerTick(benchmark::State& state) {
+    Setting setting;
+    setting.makeScreen();
+    setting.appear();
+    // The running tasks are the last ones: scroll them into sight.
+    CustomTableView* table = setting.screen->tableViewView()->tableView();
+    table->scrollToBottom();
+    QApplication::processEvents();
+    setting.screen->views = 0;
+    int ticks = 0;
+    for (auto _ : state) {
+        setting.tracker->tick();
+        ++ticks;
+    }
+    state.counters["views_per_tick"] = double(setting.screen->views) / std::max(1, ticks);
+    state.counters["rows_in_sight"] = double(setting.screen->tableViewView()->visibleRows().size());
+}
+BENCHMARK(BM_ScreenTimerTick)->Unit(benchmark::kMillisecond);
+
+// Every row selected: the sum button's title.
+void BM_ScreenSelectionSumOfEveryRow(benchmark::State& state) {
+    Setting setting;
+    setting.makeScreen();
+    setting.appear();
+    CustomTableView* table = setting.screen->tableViewView()->tableView();
+    table->selectAll();
+    QApplication::processEvents();
+    for (auto _ : state)
+        setting.screen->updateSumButton();
+    state.counters["selected"] = double(setting.screen->selectedRows().size());
+}
+BENCHMARK(BM_ScreenSelectionSumOfEveryRow)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir large;
+    g_large = &large;
+    Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
+    LargeStore::build(large.path());
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
