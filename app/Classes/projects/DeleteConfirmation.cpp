@@ -73,20 +73,23 @@ void DeleteConfirmation::setAsk(Ask ask) {
 }
 
 DeleteConfirmation::Question DeleteConfirmation::questionFor(const AData& object) {
-    Question question{{}, QStringLiteral("DeleteIcon"), {}, text("deleteButtonTitle"), text("cancelButtonTitle")};
+    Question question{
+        {}, QStringLiteral("DeleteIcon"), {}, text("deleteButtonTitle"), text("cancelButtonTitle")};
     const OutlineObjectKind kind = outlineObjectKind(&object);
     const KindTexts texts = kindTexts(kind);
     if (!texts.info)
         return question;
     question.title = text("deleteWarningText").arg(text(texts.pronoun), text(texts.typeWord), object.name());
-    question.message = (isTask(kind) && kind != OutlineObjectKind::mileageTask ? subtaskNote(object) : QString()) +
-                       text(texts.info);
+    question.message =
+        (isTask(kind) && kind != OutlineObjectKind::mileageTask ? subtaskNote(object) : QString()) +
+        text(texts.info);
     return question;
 }
 
 DeleteConfirmation::Question DeleteConfirmation::questionForSeveral(qsizetype count) {
     return {text("deleteWarningTextShort"), QStringLiteral("DeleteIcon"),
-            text("deleteWarningProjectsText").arg(count), text("deleteButtonTitle"), text("cancelButtonTitle")};
+            text("deleteWarningProjectsText").arg(count), text("deleteButtonTitle"),
+            text("cancelButtonTitle")};
 }
 
 QString DeleteConfirmation::undoActionName(const AData& object) {
@@ -96,7 +99,8 @@ QString DeleteConfirmation::undoActionName(const AData& object) {
 void DeleteConfirmation::deleteWithConfirmation(const QList<AData*>& items) {
     if (items.isEmpty())
         return;
-    const Question question = items.size() == 1 ? questionFor(*items.first()) : questionForSeveral(items.size());
+    const Question question =
+        items.size() == 1 ? questionFor(*items.first()) : questionForSeveral(items.size());
     const QString undoName = items.size() == 1 ? undoActionName(*items.first()) : text("ProjectDelete");
     // The objects are found again by identifier when the answer comes: a sync may have
     // deleted some of them while the question was open.

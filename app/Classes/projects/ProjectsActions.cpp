@@ -24,7 +24,8 @@ constexpr double kOutlineSaveDelay = 5.0;
 // Only the objects the signed-in member may change this way.
 QList<AData*> allowed(const QList<AData*>& items, bool (*right)(const ManagedObject*)) {
     QList<AData*> kept;
-    std::copy_if(items.begin(), items.end(), std::back_inserter(kept), [&](AData* item) { return right(item); });
+    std::copy_if(items.begin(), items.end(), std::back_inserter(kept),
+                 [&](AData* item) { return right(item); });
     return kept;
 }
 
@@ -40,7 +41,8 @@ AData* ProjectsActions::objectAt(const QList<OutlineRow>& rows, qsizetype row) {
     return object ? *object : nullptr;
 }
 
-QList<AData*> ProjectsActions::items(const QList<OutlineRow>& rows, QList<qsizetype> selectedRows, qsizetype row) {
+QList<AData*> ProjectsActions::items(const QList<OutlineRow>& rows, QList<qsizetype> selectedRows,
+                                     qsizetype row) {
     std::sort(selectedRows.begin(), selectedRows.end());
     QList<AData*> list;
     for (qsizetype selected : selectedRows) {
@@ -67,7 +69,8 @@ void ProjectsActions::duplicate(const QList<AData*>& items) {
         case OutlineObjectKind::project: {
             // A source this version does not know is not copied into one it does.
             const QVariant raw = item->value(QStringLiteral("source"));
-            if (const std::optional<SourceType> source = sourceTypeFromRawValue(raw.isValid() ? raw.toLongLong() : 0))
+            if (const std::optional<SourceType> source =
+                    sourceTypeFromRawValue(raw.isValid() ? raw.toLongLong() : 0))
                 m_model.duplicateProject(static_cast<Project*>(item), *source);
             break;
         }
@@ -93,7 +96,8 @@ void ProjectsActions::toggleCompletion(AData* rowObject, const QList<AData*>& it
     if (changed.isEmpty())
         return;
     const bool reopen = rowObject && rowObject->isCompleted();
-    m_model.beginUndoGroup(localized(archive ? QStringLiteral("ProjectArchive") : QStringLiteral("ProjectComplete")));
+    m_model.beginUndoGroup(
+        localized(archive ? QStringLiteral("ProjectArchive") : QStringLiteral("ProjectComplete")));
     for (AData* item : changed)
         item->setCompleted(!reopen);
     m_model.applySortOrder();
@@ -101,7 +105,8 @@ void ProjectsActions::toggleCompletion(AData* rowObject, const QList<AData*>& it
     m_model.coreDataCoordinator().save(kOutlineSaveDelay);
     m_model.endUndoGroup();
     m_model.performAction(DataModel::Event::projectTaskCompletedChanged,
-                          rowObject ? QVariant::fromValue(static_cast<ManagedObject*>(rowObject)) : QVariant());
+                          rowObject ? QVariant::fromValue(static_cast<ManagedObject*>(rowObject))
+                                    : QVariant());
 }
 
 QStringList ProjectsActions::collectTaskIDs(const QList<AData*>& items) {
@@ -130,10 +135,10 @@ std::optional<ProjectsActions::RowAction> ProjectsActions::leadingRowAction(cons
         return std::nullopt;
     const bool completed = object->isCompleted();
     if (kind == OutlineObjectKind::project)
-        return RowAction{ProjectsMenuItem::archive,
-                         completed ? QStringLiteral("CellUnArchiveIconTemplate") : QStringLiteral("CellArchiveIconTemplate")};
-    return RowAction{ProjectsMenuItem::complete,
-                     completed ? QStringLiteral("CellUnCompleteIconTemplate") : QStringLiteral("CellCompleteIconTemplate")};
+        return RowAction{ProjectsMenuItem::archive, completed ? QStringLiteral("CellUnArchiveIconTemplate")
+                                                              : QStringLiteral("CellArchiveIconTemplate")};
+    return RowAction{ProjectsMenuItem::complete, completed ? QStringLiteral("CellUnCompleteIconTemplate")
+                                                           : QStringLiteral("CellCompleteIconTemplate")};
 }
 
 std::optional<ProjectsActions::RowAction> ProjectsActions::trailingRowAction(const AData* object) {

@@ -76,7 +76,8 @@ private:
 
 bool isReadableIdentifier(const QString& identifier) {
     return !identifier.isEmpty() && identifier.size() <= ProjectsClipboard::maximumIdentifierLength &&
-           std::none_of(identifier.begin(), identifier.end(), [](QChar c) { return c.isSpace() || !c.isPrint(); });
+           std::none_of(identifier.begin(), identifier.end(),
+                        [](QChar c) { return c.isSpace() || !c.isPrint(); });
 }
 
 } // namespace

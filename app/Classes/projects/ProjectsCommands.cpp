@@ -6,9 +6,9 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/rows/EmptyCellData.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/NewItemForms.h"
 #include "app/Classes/projects/forms/NotesForm.h"
-#include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
 #include "app/Classes/projects/OutlineObjectKind.h"
 #include "app/Classes/projects/ProjectsActions.h"
@@ -63,8 +63,7 @@ void showNotice(const QString& title, const QString& message) {
 
 ProjectsCommands::ProjectsCommands(ProjectsViewController& screen)
     : m_screen(screen), m_actions(std::make_unique<ProjectsActions>(screen.model(), screen.timeTracker())),
-      m_deleteConfirmation(
-          std::make_unique<DeleteConfirmation>(screen.model(), *m_actions)),
+      m_deleteConfirmation(std::make_unique<DeleteConfirmation>(screen.model(), *m_actions)),
       m_clipboard(std::make_unique<ProjectsClipboard>(screen.model())), m_notice(&showNotice) {
     CustomTableView* table = screen.tableViewView()->tableView();
     table->setKeyDelegate(this);
@@ -108,7 +107,8 @@ ProjectsMenuRules ProjectsCommands::rules(AData* object) const {
     }
     situation.undoTitle = model.undoMenuItemTitle().value_or(QString());
     situation.redoTitle = model.redoMenuItemTitle().value_or(QString());
-    situation.clipboardHoldsIdentifiers = ProjectsClipboard::holdsIdentifiers(QGuiApplication::clipboard()->mimeData());
+    situation.clipboardHoldsIdentifiers =
+        ProjectsClipboard::holdsIdentifiers(QGuiApplication::clipboard()->mimeData());
     return ProjectsMenuRules(situation);
 }
 
@@ -241,14 +241,14 @@ void ProjectsCommands::show(std::shared_ptr<Form> form, QWidget* sourceView, boo
     SidebarViewController* sidebar = m_screen.sidebarViewController();
     if (!sidebar)
         return;
-    sidebar->showRightViewController(std::make_shared<FormViewController>(std::move(form), m_screen.model()), true,
-                                     stickyHeaders, sourceView);
+    sidebar->showRightViewController(std::make_shared<FormViewController>(std::move(form), m_screen.model()),
+                                     true, stickyHeaders, sourceView);
 }
 
 void ProjectsCommands::showNewProjectForm(AData* preselected, QWidget* sourceView) {
     auto form = std::make_shared<ProjectForm>(m_screen.model(), m_screen.environment().teamSharing,
-                                              m_screen.environment().analytics, FormViewFactory::shared(), nullptr,
-                                              preselected);
+                                              m_screen.environment().analytics, FormViewFactory::shared(),
+                                              nullptr, preselected);
     form->addObserver(
         this, [this](EventProtocol*, const QVariant& data) { projectFormClosed(data); }, Form::Event::close);
     show(std::move(form), sourceView);
@@ -444,20 +444,22 @@ void ProjectsCommands::emptyCellClicked(const EmptyCellData& placeholder, QWidge
     const auto factory = FormViewFactory::shared();
     switch (placeholder.type()) {
     case EmptyCellData::CellType::noProjects:
-        show(std::make_shared<ProjectForm>(model, m_screen.environment().teamSharing, m_screen.environment().analytics,
-                                           factory, nullptr, nullptr),
+        show(std::make_shared<ProjectForm>(model, m_screen.environment().teamSharing,
+                                           m_screen.environment().analytics, factory, nullptr, nullptr),
              source);
         break;
     case EmptyCellData::CellType::noTasks:
         show(makeNewTaskForm(TaskType::timed, model, factory, placeholder.data()), source);
         break;
     case EmptyCellData::CellType::noProjectsForCategory:
-        show(std::make_shared<ProjectForm>(model, m_screen.environment().teamSharing, m_screen.environment().analytics,
-                                           factory, nullptr, placeholder.data()),
+        show(std::make_shared<ProjectForm>(model, m_screen.environment().teamSharing,
+                                           m_screen.environment().analytics, factory, nullptr,
+                                           placeholder.data()),
              source);
         break;
     case EmptyCellData::CellType::noTeamProjectsAdmin:
-        m_notice(localized(QStringLiteral("TeamTitle")), localized(QStringLiteral("EmptyCellNoTeamProjects")));
+        m_notice(localized(QStringLiteral("TeamTitle")),
+                 localized(QStringLiteral("EmptyCellNoTeamProjects")));
         break;
     default:
         break;

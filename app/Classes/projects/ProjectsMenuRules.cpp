@@ -119,8 +119,10 @@ ProjectsMenuRules::Look ProjectsMenuRules::mainItemLook(MainMenuItem item) const
     case MainMenuItem::complete:
         return {!isProjectOrCategory(kind), {}, text(isCompleted() ? "ProjectCompleted" : "ProjectComplete")};
     case MainMenuItem::addRecord:
-        return {true, {},
-                text(kind == OutlineObjectKind::mileageTask ? "RecordsAddMileageRecord" : "RecordsAddTimeRecord")};
+        return {true,
+                {},
+                text(kind == OutlineObjectKind::mileageTask ? "RecordsAddMileageRecord"
+                                                            : "RecordsAddTimeRecord")};
     default:
         return {};
     }

@@ -50,9 +50,11 @@ TEST_F(BillableItemsTest, ARecordOfASubtaskIsAnInvoiceLineOfItsParentsProject) {
     ASSERT_EQ(list.size(), 1);
     const QVariantMap item = list.first().toMap();
     EXPECT_EQ(item.value(QStringLiteral("client")).toMap(),
-              (QVariantMap{{QStringLiteral("uid"), office->uniqueID()}, {QStringLiteral("name"), QStringLiteral("Office")}}));
+              (QVariantMap{{QStringLiteral("uid"), office->uniqueID()},
+                           {QStringLiteral("name"), QStringLiteral("Office")}}));
     EXPECT_EQ(item.value(QStringLiteral("project")).toMap(),
-              (QVariantMap{{QStringLiteral("uid"), web->uniqueID()}, {QStringLiteral("name"), QStringLiteral("Web")}}));
+              (QVariantMap{{QStringLiteral("uid"), web->uniqueID()},
+                           {QStringLiteral("name"), QStringLiteral("Web")}}));
     EXPECT_EQ(item.value(QStringLiteral("subProject")).toMap(),
               (QVariantMap{{QStringLiteral("uid"), sketch->uniqueID()},
                            {QStringLiteral("name"), QStringLiteral("Design: Sketch")}}));

@@ -1,5 +1,5 @@
-#include "ProjectsFixture.h"
 #include "../tracking/TrackerFixture.h"
+#include "ProjectsFixture.h"
 
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/projects/DeleteConfirmation.h"
@@ -18,7 +18,8 @@ protected:
         tracker = std::make_unique<TimeTracker>(*model, model->teamSession(), activity, dock, alerts);
         actions = std::make_unique<ProjectsActions>(*model, *tracker);
         confirmation = std::make_unique<DeleteConfirmation>(
-            *model, *actions, [this](const DeleteConfirmation::Question& question, std::function<void(bool)> answer) {
+            *model, *actions,
+            [this](const DeleteConfirmation::Question& question, std::function<void(bool)> answer) {
                 asked.append(question);
                 pendingAnswer = std::move(answer);
             });
@@ -82,7 +83,8 @@ TEST_F(DeleteConfirmationTest, TheWarningNamesTheKindAndWhatGoesWithIt) {
          subtasks + QStringLiteral("All time entries of this task are deleted with it.")},
         {"a mileage task", trips, QStringLiteral("Do you want to delete the task “Trips”?"),
          QStringLiteral("All trips of this task are deleted with it.")},
-        {"a fixed-rate task with its one item", prints, QStringLiteral("Do you want to delete the task “Prints”?"),
+        {"a fixed-rate task with its one item", prints,
+         QStringLiteral("Do you want to delete the task “Prints”?"),
          QStringLiteral("This task has 1 sub-tasks; they are deleted with it.\n\n"
                         "All items of this task are deleted with it.")},
     };
@@ -98,9 +100,11 @@ TEST_F(DeleteConfirmationTest, TheWarningNamesTheKindAndWhatGoesWithIt) {
 
 TEST_F(DeleteConfirmationTest, ANameWithPlaceholdersIsShownAsItIs) {
     web->setValue(QStringLiteral("name"), QStringLiteral("%1 and %3"));
-    EXPECT_EQ(DeleteConfirmation::questionFor(*web).title, QStringLiteral("Do you want to delete the project “%1 and %3”?"));
+    EXPECT_EQ(DeleteConfirmation::questionFor(*web).title,
+              QStringLiteral("Do you want to delete the project “%1 and %3”?"));
     web->setValue(QStringLiteral("name"), QVariant());
-    EXPECT_EQ(DeleteConfirmation::questionFor(*web).title, QStringLiteral("Do you want to delete the project “”?"));
+    EXPECT_EQ(DeleteConfirmation::questionFor(*web).title,
+              QStringLiteral("Do you want to delete the project “”?"));
     EXPECT_EQ(DeleteConfirmation::undoActionName(*web), QStringLiteral("Delete ''"));
 }
 
@@ -129,8 +133,10 @@ TEST_F(DeleteConfirmationTest, SeveralObjectsAreAskedAboutAsProjectsAndDeletedIn
     confirmation->deleteWithConfirmation({trips, prints, web});
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().title, QStringLiteral("Delete the selected items?"));
-    EXPECT_EQ(asked.first().message,
-              QStringLiteral("3 categories, projects and tasks are deleted, with everything in them and all their entries."));
+    EXPECT_EQ(
+        asked.first().message,
+        QStringLiteral(
+            "3 categories, projects and tasks are deleted, with everything in them and all their entries."));
     answer(true);
     EXPECT_EQ(count<Project>(*view), 0);
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Delete"));

@@ -1,5 +1,5 @@
-#include "ProjectsFixture.h"
 #include "../tracking/TrackerFixture.h"
+#include "ProjectsFixture.h"
 
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/projects/ProjectsActions.h"
@@ -151,7 +151,8 @@ TEST_F(ProjectsActionsTest, TheClickedRowDecidesWhetherTheItemsCloseOrReopen) {
         completedChanges.clear();
         actions->toggleCompletion(web, {web, copy, loose}, c.archive);
         for (AData* item : {static_cast<AData*>(web), static_cast<AData*>(copy), static_cast<AData*>(loose)})
-            EXPECT_EQ(item->isCompleted(), c.itemsCompleted) << c.sentence << ": " << item->name().toStdString();
+            EXPECT_EQ(item->isCompleted(), c.itemsCompleted)
+                << c.sentence << ": " << item->name().toStdString();
         EXPECT_EQ(undo().undoActionName(), QLatin1String(c.undoName)) << c.sentence;
         EXPECT_EQ(events, QList<Event>{Event::projectsTasksChanged}) << c.sentence;
         ASSERT_EQ(completedChanges.size(), 1) << c.sentence;
@@ -247,10 +248,14 @@ TEST_F(ProjectsActionsTest, ARowsOwnActionsFollowItsKindStateAndRights) {
         AData* object;
         std::optional<Row> leading;
     } cases[] = {
-        {"a project archives", web, Row{ProjectsMenuItem::archive, QStringLiteral("CellArchiveIconTemplate")}},
-        {"an archived project reopens", old, Row{ProjectsMenuItem::archive, QStringLiteral("CellUnArchiveIconTemplate")}},
-        {"a task completes", copy, Row{ProjectsMenuItem::complete, QStringLiteral("CellCompleteIconTemplate")}},
-        {"a completed task reopens", done, Row{ProjectsMenuItem::complete, QStringLiteral("CellUnCompleteIconTemplate")}},
+        {"a project archives", web,
+         Row{ProjectsMenuItem::archive, QStringLiteral("CellArchiveIconTemplate")}},
+        {"an archived project reopens", old,
+         Row{ProjectsMenuItem::archive, QStringLiteral("CellUnArchiveIconTemplate")}},
+        {"a task completes", copy,
+         Row{ProjectsMenuItem::complete, QStringLiteral("CellCompleteIconTemplate")}},
+        {"a completed task reopens", done,
+         Row{ProjectsMenuItem::complete, QStringLiteral("CellUnCompleteIconTemplate")}},
         {"a category has none", office, std::nullopt},
         {"no object has none", nullptr, std::nullopt},
     };

@@ -36,7 +36,11 @@ protected:
         QStringList names;
         for (const QVariant& item :
              PropertyListReader::read(content.data(QLatin1String(BillableItems::mimeType))).toList())
-            names.append(item.toMap().value(QStringLiteral("project")).toMap().value(QStringLiteral("name")).toString());
+            names.append(item.toMap()
+                             .value(QStringLiteral("project"))
+                             .toMap()
+                             .value(QStringLiteral("name"))
+                             .toString());
         return names;
     }
 

@@ -1,5 +1,5 @@
-#include "ProjectsFixture.h"
 #include "../tracking/TrackerFixture.h"
+#include "ProjectsFixture.h"
 
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
@@ -13,9 +13,9 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "PlinthWidgets/CustomTableView.h"
 
+#include <QtCore/QMimeData>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
-#include <QtCore/QMimeData>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
@@ -37,7 +37,8 @@ protected:
         ProjectsFixture::SetUp();
         NotificationController::resetForTesting();
         tracker = std::make_unique<TimeTracker>(*model, model->teamSession(), activity, dock, alerts);
-        sharing = std::make_unique<TeamSharing>(*model, [](std::function<void()> completion) { completion(); });
+        sharing =
+            std::make_unique<TeamSharing>(*model, [](std::function<void()> completion) { completion(); });
         office = category(QStringLiteral("Office"));
         web = project(QStringLiteral("Web"), office);
         design = task(QStringLiteral("Design"), web);
@@ -171,7 +172,8 @@ TEST_F(ProjectsCommandsTest, AClickedRowBesideTheSelectionJoinsItsCommand) {
 
     choose(copy, ProjectsMenuItem::deleteItem);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_EQ(questions.last().message.left(2), QStringLiteral("3 ")) << questions.last().message.toStdString();
+    EXPECT_EQ(questions.last().message.left(2), QStringLiteral("3 "))
+        << questions.last().message.toStdString();
     pendingAnswer(true);
     EXPECT_EQ(count<Project>(), 1);
     EXPECT_EQ(count<ATask>(), 2);
@@ -241,7 +243,8 @@ TEST_F(ProjectsCommandsTest, TheMainMenuFollowsTheSelectedRow) {
     EXPECT_FALSE(screen->validateMainMenuItem(mainItem(MainMenuItem::showDashboard).get()));
 
     select({sketch});
-    EXPECT_FALSE(screen->validateMainMenuItem(mainItem(MainMenuItem::newSubtask).get())) << "a sub-task takes none";
+    EXPECT_FALSE(screen->validateMainMenuItem(mainItem(MainMenuItem::newSubtask).get()))
+        << "a sub-task takes none";
 
     select({design});
     EXPECT_TRUE(screen->validateMainMenuItem(mainItem(MainMenuItem::newSubtask).get()));
