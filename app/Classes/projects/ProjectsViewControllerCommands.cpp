@@ -20,7 +20,10 @@ void ProjectsViewController::updateMainMenuItem(QAction* item) {
 }
 
 bool ProjectsViewController::validateMainMenuItem(QAction* item) {
-    return m_commands && m_commands->validateMainMenuItem(item);
+    // Before the view is made only the application's own commands answer.
+    if (!m_commands)
+        return !isScreenCommand(mainMenuItemFromTag(menuItemTag(item)));
+    return m_commands->validateMainMenuItem(item);
 }
 
 void ProjectsViewController::performMainMenuItem(MainMenuItem item) {

@@ -336,3 +336,11 @@ TEST_F(ProjectsCommandsTest, ARowsOwnActionsCarryOutTheirCommandOnThatRow) {
     EXPECT_EQ(questions.first().title, QStringLiteral("Do you want to delete the project “Loose”?"));
     EXPECT_TRUE(screen->tableViewView()->rowActions(rowOf(office), Qt::LeftEdge).isEmpty());
 }
+
+TEST_F(ProjectsCommandsTest, BeforeItsViewIsMadeTheScreenLeavesTheApplicationsCommandsOn) {
+    ProjectsViewController unseen(*model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
+    EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::preferences).get()));
+    EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::newProject).get()));
+    EXPECT_FALSE(unseen.validateMainMenuItem(mainItem(MainMenuItem::undo).get()));
+    EXPECT_EQ(unseen.selectedRow(), -1);
+}
