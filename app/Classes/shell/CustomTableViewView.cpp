@@ -214,6 +214,10 @@ CustomTableViewView::CustomTableViewView(QWidget* parent) : QWidget(parent), d(s
 
 CustomTableViewView::~CustomTableViewView() {
     d->animation.stop();
+    // Taking the model away scrolls the table back, which would ask the delegate for views;
+    // a screen that goes with its table is partly gone by now.
+    d->delegate = nullptr;
+    d->delegateObject = nullptr;
     d->table->setModel(nullptr);
 }
 

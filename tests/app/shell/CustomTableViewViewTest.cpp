@@ -236,3 +236,19 @@ TEST_F(CustomTableViewViewTest, aReloadedRowAsksItsViewAgainAndKeepsItsSelection
     table.reloadRow(900);
     EXPECT_EQ(delegate.viewsAsked, 0);
 }
+
+TEST(CustomTableViewViewTeardownTest, aScrolledTableGoingAwayAsksItsDelegateNothing) {
+    auto table = std::make_unique<CustomTableViewView>();
+    RecordingDelegate delegate(*table);
+    table->setDelegate(&delegate);
+    table->resize(400, 300);
+    table->show();
+    QList<QVariant> many;
+    for (int i = 0; i < 1000; ++i)
+        many << i;
+    table->setDataList(many);
+    table->tableView()->verticalScrollBar()->setValue(38 * 500);
+    delegate.viewsAsked = 0;
+    table.reset();
+    EXPECT_EQ(delegate.viewsAsked, 0);
+}
