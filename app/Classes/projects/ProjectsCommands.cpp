@@ -32,6 +32,8 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
+#include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -55,6 +57,40 @@ bool isScreensOwn(MainMenuItem item) {
     return isScreenCommand(item) || item == MainMenuItem::showDashboard;
 }
 
+// The item's picture from the desktop's icon theme; drawn in the text colour when the theme
+// lacks it.
+QIcon menuIcon(ProjectsMenuItem item) {
+    constexpr int kSize = 32;
+    QPixmap drawn(kSize, kSize);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QGuiApplication::palette().color(QPalette::Text), 2.5, Qt::SolidLine, Qt::RoundCap,
+                        Qt::RoundJoin));
+    switch (item) {
+    case ProjectsMenuItem::addTimeRecord:
+    case ProjectsMenuItem::addMileageRecord:
+        painter.drawEllipse(QRectF(4, 4, 24, 24));
+        painter.drawLine(QPointF(16, 10), QPointF(16, 22));
+        painter.drawLine(QPointF(10, 16), QPointF(22, 16));
+        break;
+    case ProjectsMenuItem::showDashboard:
+        painter.drawPolyline(QPolygonF({{4, 26}, {12, 16}, {18, 21}, {28, 8}}));
+        painter.drawPolyline(QPolygonF({{22, 8}, {28, 8}, {28, 14}}));
+        break;
+    case ProjectsMenuItem::showTimes:
+        for (int y : {8, 16, 24}) {
+            painter.drawPoint(QPointF(6, y));
+            painter.drawLine(QPointF(12, y), QPointF(27, y));
+        }
+        break;
+    default:
+        return {};
+    }
+    painter.end();
+    return QIcon::fromTheme(iconName(item), QIcon(drawn));
+}
+
 void showNotice(const QString& title, const QString& message) {
     AlertUI::showAlert(title, QString(), message, localized(QStringLiteral("okButtonTitle")));
 }
@@ -76,8 +112,7 @@ ProjectsCommands::ProjectsCommands(ProjectsViewController& screen)
         }
         QAction* action = m_contextMenu->addAction(title(item));
         action->setData(tag);
-        if (!iconName(item).isEmpty())
-            action->setIcon(QIcon::fromTheme(iconName(item)));
+        action->setIcon(menuIcon(item));
         connect(action, &QAction::triggered, this, [this, item] { perform(item, menuRow()); });
     }
     connect(m_contextMenu, &QMenu::aboutToHide, this, [this] {

@@ -338,9 +338,17 @@ TEST_F(ProjectsCommandsTest, ARowsOwnActionsCarryOutTheirCommandOnThatRow) {
 }
 
 TEST_F(ProjectsCommandsTest, BeforeItsViewIsMadeTheScreenLeavesTheApplicationsCommandsOn) {
-    ProjectsViewController unseen(*model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
+    ProjectsViewController unseen(*model,
+                                  ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::preferences).get()));
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::newProject).get()));
     EXPECT_FALSE(unseen.validateMainMenuItem(mainItem(MainMenuItem::undo).get()));
     EXPECT_EQ(unseen.selectedRow(), -1);
+}
+
+TEST_F(ProjectsCommandsTest, TheRecordDashboardAndTimesItemsAlwaysHaveAPicture) {
+    for (ProjectsMenuItem item : {ProjectsMenuItem::addTimeRecord, ProjectsMenuItem::addMileageRecord,
+                                  ProjectsMenuItem::showDashboard, ProjectsMenuItem::showTimes})
+        EXPECT_FALSE(contextItem(item)->icon().isNull()) << int(item);
+    EXPECT_TRUE(contextItem(ProjectsMenuItem::edit)->icon().isNull());
 }
