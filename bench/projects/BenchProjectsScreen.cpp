@@ -178,6 +178,14 @@ void BM_ScreenTimerTick(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenTimerTick)->Unit(benchmark::kMillisecond);
 
+// The same tick with no screen listening: the tracker's own share of the figure above.
+void BM_TimerTickWithoutScreen(benchmark::State& state) {
+    Setting setting;
+    for (auto _ : state)
+        setting.tracker->tick();
+}
+BENCHMARK(BM_TimerTickWithoutScreen)->Unit(benchmark::kMillisecond);
+
 // Every row selected: the sum button's title.
 void BM_ScreenSelectionSumOfEveryRow(benchmark::State& state) {
     Setting setting;

@@ -419,7 +419,7 @@ void ProjectsCommands::performMainMenuItem(MainMenuItem item) {
         break;
     case MainMenuItem::find:
         if (RoundedButton* button = m_screen.filterButton())
-            m_screen.filterButtonClicked(button, int(ClickType::left));
+            m_screen.filterButtonClicked(button, ClickType::left);
         break;
     default:
         break;

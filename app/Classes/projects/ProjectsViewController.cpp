@@ -74,6 +74,9 @@ ProjectsViewController::ProjectsViewController(DataModel& model, Environment env
       m_layoutButton(new RoundedButton) {}
 
 ProjectsViewController::~ProjectsViewController() {
+    // The table outlives this part of the screen while the view goes: it must not ask for rows.
+    if (m_tableViewView)
+        m_tableViewView->setDelegate(nullptr);
     Theme::shared().removeObserver(this);
     m_model.removeObserver(this);
     m_environment.timeTracker.removeObserver(this);
@@ -100,8 +103,10 @@ void ProjectsViewController::viewDidLoad() {
     m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::projectsTasksChanged, reloadDelay);
     m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::taskRecordChanged, reloadDelay);
     Theme::shared().addObserver(this, &ProjectsViewController::reloadData, Theme::Event::changed);
-    for (TimeTracker::Event event : {TimeTracker::Event::tick, TimeTracker::Event::stopped, TimeTracker::Event::started})
-        m_environment.timeTracker.addObserver(this, &ProjectsViewController::refreshTimerRows, event);
+    TimeTracker& tracker = m_environment.timeTracker;
+    tracker.addObserver(this, &ProjectsViewController::refreshTimerRows, TimeTracker::Event::tick);
+    tracker.addObserver(this, &ProjectsViewController::timerStartedOrStopped, TimeTracker::Event::stopped);
+    tracker.addObserver(this, &ProjectsViewController::timerStartedOrStopped, TimeTracker::Event::started);
     m_projectsFilter->addObserver(this, &ProjectsViewController::reloadData, ProjectsFilterModel::Event::changed,
                                   reloadDelay);
     setupOptionsBar();
@@ -130,7 +135,7 @@ void ProjectsViewController::setupOptionsBar() {
     buttons.append(OptionsBarButton{m_layoutButton.data(), false});
     m_filterButton->clickedHandler = [screen](RoundedButton* button, ClickType type, int) {
         if (screen)
-            screen->filterButtonClicked(button, int(type));
+            screen->filterButtonClicked(button, type);
     };
     buttons.append(OptionsBarButton{m_filterButton.data(), false});
     setOptionsBarButtons(buttons);
@@ -225,6 +230,7 @@ void ProjectsViewController::reloadData() {
     filter.taskType = TaskType::all;
     m_filter = filter;
     m_rows = m_model.outlineItems(m_filter, false, true, true);
+    m_runningObjectsStale = true;
     const bool revenue = preferences.showRevenue();
     double total = 0;
     for (ProjectCategory* category : m_model.categories(m_filter))
@@ -270,7 +276,7 @@ void ProjectsViewController::updateSubtitle() {
     qsizetype tasks = 0;
     for (Project* project : std::as_const(projects))
         for (ATask* task : project->sortedTasks(m_filter))
-            tasks += 1 + task->sortedSubtasks(m_filter).size();
+            tasks += 1 + (task->hasSubtasks() ? task->sortedSubtasks(m_filter).size() : 0);
     const qsizetype count = projects.size();
     setSubtitle(QString::number(count) + QLatin1Char(' ') +
                 localized(count == 1 ? QStringLiteral("Project") : QStringLiteral("Projects")) +
@@ -288,38 +294,42 @@ void ProjectsViewController::updateSumButton() {
     layoutSumButton();
 }
 
+void ProjectsViewController::timerStartedOrStopped(const QVariant& data) {
+    m_runningObjectsStale = true;
+    refreshTimerRows(data);
+}
+
 void ProjectsViewController::refreshTimerRows(const QVariant& data) {
-    QList<AData*> objects;
-    auto add = [&objects](AData* object) {
-        if (object && !objects.contains(object))
-            objects.append(object);
-    };
-    if (auto* record = dynamic_cast<ATaskRecord*>(data.value<ManagedObject*>()))
-        add(record->relatedTask());
-    for (ATaskRecord* record : m_model.runningRecords(TaskType::all)) {
-        ATask* task = record->relatedTask();
-        if (!task)
-            continue;
-        add(task);
-        if (ATask* parent = task->relatedTask()) {
-            add(parent);
-            add(parent->relatedProject());
-        } else {
-            add(task->relatedProject());
+    if (m_runningObjectsStale) {
+        m_runningObjectsStale = false;
+        m_runningObjects.clear();
+        auto add = [this](AData* object) {
+            if (object && !m_runningObjects.contains(object))
+                m_runningObjects.append(object);
+        };
+        for (ATaskRecord* record : m_model.runningRecords(TaskType::all)) {
+            ATask* task = record->relatedTask();
+            if (!task)
+                continue;
+            add(task);
+            if (ATask* parent = task->relatedTask()) {
+                add(parent);
+                add(parent->relatedProject());
+            } else {
+                add(task->relatedProject());
+            }
         }
     }
+    QList<AData*> objects = m_runningObjects;
+    if (auto* record = dynamic_cast<ATaskRecord*>(data.value<ManagedObject*>()))
+        if (ATask* task = record->relatedTask(); task && !objects.contains(task))
+            objects.prepend(task);
     if (m_tableViewView->isAnimating())
         return;
-    const QList<int> visible = m_tableViewView->visibleRows();
-    for (AData* object : std::as_const(objects)) {
-        const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(),
-                                        [object](const OutlineRow& row) { return dataOf(row) == object; });
-        if (found == m_rows.cend())
-            continue;
-        const int row = int(found - m_rows.cbegin());
-        if (visible.contains(row))
+    // Each object stands in one row at most; only the rows in sight have views to draw.
+    for (int row : m_tableViewView->visibleRows())
+        if (AData* object = dataAt(row); object && objects.contains(object))
             m_tableViewView->reloadRow(row);
-    }
 }
 
 void ProjectsViewController::rowButtonClicked(int row, Qt::KeyboardModifiers modifiers) {
@@ -449,8 +459,8 @@ void ProjectsViewController::showLayoutForm(RoundedButton* sender) {
     showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false, PopoverEdge::maxY);
 }
 
-void ProjectsViewController::filterButtonClicked(RoundedButton* sender, int clickType) {
-    if (clickType == int(ClickType::right)) {
+void ProjectsViewController::filterButtonClicked(RoundedButton* sender, ClickType clickType) {
+    if (clickType == ClickType::right) {
         m_projectsFilter->reset();
         closeActivePopover();
         return;

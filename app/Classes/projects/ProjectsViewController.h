@@ -78,6 +78,8 @@ public:
     // Redraws the visible rows of the running tasks, their parent tasks and projects, and of
     // the record's task; not while rows animate.
     void refreshTimerRows(const QVariant& data);
+    // A timer started or stopped (`data`: its record): the running tasks are looked up again.
+    void timerStartedOrStopped(const QVariant& data);
 
     // The left button of a row: expands or collapses, or starts or stops the timer. With
     // Alt (Option) or Ctrl (Command) a category or project opens or closes with its siblings.
@@ -92,7 +94,7 @@ public:
     void showForm(std::shared_ptr<Form> form);
     void openPendingURLObject();
     void showLayoutForm(RoundedButton* sender);
-    void filterButtonClicked(RoundedButton* sender, int clickType);
+    void filterButtonClicked(RoundedButton* sender, ClickType clickType);
 
     // The outline as listed now.
     const QList<OutlineRow>& outlineRows() const { return m_rows; }
@@ -172,6 +174,10 @@ private:
     DataFilter m_filter;
     double m_cachedCategoryTotal = 0;
     QList<OutlineRow> m_rows;
+    // The running tasks with their parent tasks and projects, looked up again after a
+    // reload, start or stop: the 30-second ticks in between ask the store nothing.
+    QList<AData*> m_runningObjects;
+    bool m_runningObjectsStale = true;
     ContextMenuHandler m_contextMenuHandler;
     EmptyCellHandler m_emptyCellHandler;
     RowHandler m_doubleClickHandler;

@@ -195,11 +195,24 @@ public:
         QItemSelection allowed;
         CustomTableViewViewDataDelegate* delegate = m_owner.d->liveDelegate();
         for (const QItemSelectionRange& range : selection) {
+            // Runs of allowed rows become one range each: a selection of thousands of
+            // single-row ranges makes every later question about it slow.
+            int first = -1;
+            auto close = [&](int last) {
+                if (first >= 0)
+                    allowed.select(model()->index(first, range.left()), model()->index(last, range.right()));
+                first = -1;
+            };
             for (int row = range.top(); row <= range.bottom(); ++row) {
                 const std::optional<int> dataRow = m_owner.d->model->dataRow(row);
-                if (delegate && dataRow && delegate->canSelect(*dataRow))
-                    allowed.select(model()->index(row, range.left()), model()->index(row, range.right()));
+                if (delegate && dataRow && delegate->canSelect(*dataRow)) {
+                    if (first < 0)
+                        first = row;
+                } else {
+                    close(row - 1);
+                }
             }
+            close(range.bottom());
         }
         QItemSelectionModel::select(allowed, command);
     }

@@ -88,7 +88,7 @@ TEST_F(ProjectsViewControllerTest, FilterButtonShowsTheActiveFilters) {
         [&] { return button->title() == title + QStringLiteral(" (Fifteen letters)"); }, 2000));
 
     // The reset through the button's cross clears every choice.
-    screen->filterButtonClicked(button, int(ClickType::right));
+    screen->filterButtonClicked(button, ClickType::right);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return button->title() == title; }, 2000));
     EXPECT_FALSE(button->isOn());
 }

@@ -237,6 +237,19 @@ TEST_F(CustomTableViewViewTest, aReloadedRowAsksItsViewAgainAndKeepsItsSelection
     EXPECT_EQ(delegate.viewsAsked, 0);
 }
 
+TEST_F(CustomTableViewViewTest, aSelectionOfManyRowsIsKeptAsRunsOfAllowedRows) {
+    QList<QVariant> many;
+    for (int i = 0; i < 2000; ++i)
+        many << i;
+    table.setDataList(many);
+    delegate.locked = {500, 1500};
+    table.tableView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table.tableView()->selectAll();
+    EXPECT_EQ(table.selectedRows().size(), 1998);
+    EXPECT_FALSE(table.selectedRows().contains(500));
+    EXPECT_EQ(table.tableView()->selectionModel()->selection().size(), 3);
+}
+
 TEST(CustomTableViewViewTeardownTest, aScrolledTableGoingAwayAsksItsDelegateNothing) {
     auto table = std::make_unique<CustomTableViewView>();
     RecordingDelegate delegate(*table);
