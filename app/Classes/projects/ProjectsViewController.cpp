@@ -156,11 +156,6 @@ void ProjectsViewController::setupTableView() {
         const int row = tableRow < 0 ? -1 : m_tableViewView->dataRowOf(tableRow);
         m_contextMenuHandler(row, table->viewport()->mapToGlobal(position));
     });
-    connect(table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        const int row = m_tableViewView->dataRowOf(index.row());
-        if (m_doubleClickHandler && row >= 0)
-            m_doubleClickHandler(row);
-    });
 
     m_sumButton->setParent(root);
     m_sumButton->setHasShadow(true);

@@ -50,8 +50,6 @@ public:
     using ContextMenuHandler = std::function<void(int row, const QPoint& globalPosition)>;
     // The action button of a placeholder row was clicked.
     using EmptyCellHandler = std::function<void(const EmptyCellData& placeholder, QWidget* sourceView)>;
-    // A row was double-clicked.
-    using RowHandler = std::function<void(int row)>;
     // A swipe action of a row from that edge; none for none.
     using RowActionMaker = std::function<QAction*(int row, Qt::Edge edge)>;
 
@@ -59,8 +57,6 @@ public:
     static constexpr double expandRowHeight = 20;
     // Data and filter events that come in a burst reload once.
     static constexpr double reloadDelay = 0.1;
-    // After a drop the new order is saved this much later.
-    static constexpr double dropSaveDelay = 5.0;
     // Search terms longer than this are cut in the filter button's title.
     static constexpr int filterTitleTermLength = 15;
 
@@ -132,7 +128,6 @@ public:
 
     void setContextMenuHandler(ContextMenuHandler handler) { m_contextMenuHandler = std::move(handler); }
     void setEmptyCellHandler(EmptyCellHandler handler) { m_emptyCellHandler = std::move(handler); }
-    void setDoubleClickHandler(RowHandler handler) { m_doubleClickHandler = std::move(handler); }
     void setRowActionMaker(RowActionMaker maker) { m_rowActionMaker = std::move(maker); }
 
     // The screen's own view, beside the table's row views.
@@ -180,7 +175,6 @@ private:
     bool m_runningObjectsStale = true;
     ContextMenuHandler m_contextMenuHandler;
     EmptyCellHandler m_emptyCellHandler;
-    RowHandler m_doubleClickHandler;
     RowActionMaker m_rowActionMaker;
     std::unique_ptr<ProjectsCommands> m_commands;
 };

@@ -8,6 +8,7 @@
 #include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsCommands.h"
 #include "app/Classes/projects/ProjectsViewController.h"
+#include "app/Classes/shell/ScreenView.h"
 
 #include "platform/objectstore/UndoManager.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -18,6 +19,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -351,4 +353,18 @@ TEST_F(ProjectsCommandsTest, TheRecordDashboardAndTimesItemsAlwaysHaveAPicture) 
                                   ProjectsMenuItem::showDashboard, ProjectsMenuItem::showTimes})
         EXPECT_FALSE(contextItem(item)->icon().isNull()) << int(item);
     EXPECT_TRUE(contextItem(ProjectsMenuItem::edit)->icon().isNull());
+}
+
+TEST_F(ProjectsCommandsTest, ADoubleClickOnARowEditsItsObjectOnce) {
+    QWidget* window = ScreenView::widget(*screen);
+    window->resize(600, 900);
+    window->show();
+    QApplication::processEvents();
+    const QPoint at = table()->visualRect(table()->model()->index(rowOf(print), 0)).center();
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(forms.size(), 1);
+    auto* form = dynamic_cast<ProjectForm*>(forms.first().get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->project(), print);
 }
