@@ -74,7 +74,7 @@ bool ProjectsMenuRules::isContextItemEnabled(ProjectsMenuItem item) const {
         return AccessRights::canAddSubtask(object);
     case ProjectsMenuItem::edit:
     case ProjectsMenuItem::notes:
-        return object;
+        return object != nullptr;
     case ProjectsMenuItem::duplicate:
         return AccessRights::canDuplicate(object);
     case ProjectsMenuItem::deleteItem:
@@ -147,7 +147,7 @@ bool ProjectsMenuRules::isMainItemEnabled(MainMenuItem item) const {
         return false;
     case MainMenuItem::edit:
     case MainMenuItem::showTimes:
-        return object;
+        return object != nullptr;
     case MainMenuItem::notes:
         return object && kind != OutlineObjectKind::category && kind != OutlineObjectKind::fixedRateSubtask;
     case MainMenuItem::archive:

@@ -7,6 +7,7 @@
 
 #include "platform/objectstore/UndoManager.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "PlinthWidgets/Images.h"
 
 // Office holds Web with the timed task Design (three sub-tasks, one completed), the mileage
 // task Trips and the fixed-rate task Prints (one item). The questions are answered by the test.
@@ -93,6 +94,7 @@ TEST_F(DeleteConfirmationTest, TheWarningNamesTheKindAndWhatGoesWithIt) {
         EXPECT_EQ(question.title, c.title) << c.sentence;
         EXPECT_EQ(question.message, c.message) << c.sentence;
         EXPECT_EQ(question.iconName, QStringLiteral("DeleteIcon")) << c.sentence;
+        EXPECT_FALSE(Images::named(question.iconName).isNull()) << c.sentence;
         EXPECT_EQ(question.deleteButton, QStringLiteral("Delete")) << c.sentence;
         EXPECT_EQ(question.cancelButton, QStringLiteral("Cancel")) << c.sentence;
     }
