@@ -1,6 +1,7 @@
 #include "ProjectsFixture.h"
 
 #include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/projects/OutlineObjectKind.h"
 #include "app/Classes/projects/ProjectsMenuRules.h"
 
 #include <QtCore/QSet>
@@ -272,5 +273,41 @@ TEST_F(ProjectsMenuRulesTest, ANewSubtaskNeedsATaskThatTakesSubtasks) {
         EXPECT_EQ(rules(c.object).isApplicationItemEnabled(Main::newSubtask), c.enabled)
             << (c.object ? c.object->name().toStdString() : "none");
         EXPECT_TRUE(rules(c.object).isApplicationItemEnabled(Main::newProject));
+    }
+}
+
+TEST_F(ProjectsMenuRulesTest, TeamObjectsAreChangedAsTheMembersRoleAllows) {
+    auto* teamTask = task(QStringLiteral("Review"), shared);
+    auto* teamSubtask = subtask(QStringLiteral("Notes"), teamTask);
+    for (AData* object : QList<AData*>{teamTask, teamSubtask})
+        object->setValue(QStringLiteral("source"), int(SourceType::team));
+    using Role = std::optional<TeamMember::Role>;
+    const Role nobody, member = TeamMember::Role::user, admin = TeamMember::Role::admin;
+    const struct {
+        const char* sentence;
+        AData* object;
+        Role role;
+        bool duplicate, remove, complete;
+    } cases[] = {
+        {"nobody signed in changes no team project", shared, nobody, false, false, false},
+        {"a member changes no team project", shared, member, false, false, false},
+        {"an administrator changes a team project", shared, admin, true, true, true},
+        {"a member copies, deletes and completes no team task", teamTask, member, false, false, false},
+        {"a member copies, deletes and completes a team sub-task", teamSubtask, member, true, true, true},
+        {"an administrator the same", teamSubtask, admin, true, true, true},
+        {"a local task whoever asks", copy, member, true, true, true},
+    };
+    for (const auto& c : cases) {
+        model->teamSession().setMember(std::nullopt);
+        if (c.role)
+            signIn(*c.role);
+        const ProjectsMenuRules menu = rules(c.object);
+        const Item completion =
+            outlineObjectKind(c.object) == OutlineObjectKind::project ? Item::archive : Item::complete;
+        EXPECT_EQ(menu.isContextItemEnabled(Item::duplicate), c.duplicate) << c.sentence;
+        EXPECT_EQ(menu.isMainItemEnabled(Main::duplicate), c.duplicate) << c.sentence;
+        EXPECT_EQ(menu.isContextItemEnabled(Item::deleteItem), c.remove) << c.sentence;
+        EXPECT_EQ(menu.isMainItemEnabled(Main::deleteItem), c.remove) << c.sentence;
+        EXPECT_EQ(menu.isContextItemEnabled(completion), c.complete) << c.sentence;
     }
 }
