@@ -61,10 +61,6 @@ AData* dataOf(const OutlineRow& row) {
     return data ? *data : nullptr;
 }
 
-bool isSubtaskKind(const AData* object) {
-    return dynamic_cast<const TimedSubTask*>(object) || dynamic_cast<const FixedRateSubTask*>(object);
-}
-
 } // namespace
 
 ProjectsViewController::ProjectsViewController(DataModel& model, Environment environment)

@@ -55,8 +55,9 @@ TEST_F(ProjectsCellTest, CardIsIndented16PointsPerLevel) {
         EXPECT_EQ(cell.containerView()->x(), edge);
         EXPECT_TRUE(near(image.pixelColor(edge + 2, 25), cell.cellColor()))
             << describe(image.pixelColor(edge + 2, 25));
-        if (level > 0)
+        if (level > 0) {
             EXPECT_EQ(image.pixelColor(edge - 2, 25).alpha(), 0);
+        }
     }
     // The same level again changes nothing.
     cell.setIntendationLevel(3);
