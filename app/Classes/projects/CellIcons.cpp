@@ -147,23 +147,22 @@ const QHash<QString, Draw>& drawings() {
 namespace CellIcons {
 
 QImage image(const QString& name) {
-    QImage found = Images::named(name);
-    if (!found.isNull())
-        return found;
-    const auto drawing = drawings().constFind(name);
-    if (drawing == drawings().constEnd())
-        return {};
-    static QHash<QString, QImage> drawn;
-    if (const auto cached = drawn.constFind(name); cached != drawn.constEnd())
+    // Every row asks for its icons whenever it is drawn: the images are looked up once.
+    static QHash<QString, QImage> known;
+    if (const auto cached = known.constFind(name); cached != known.constEnd())
         return *cached;
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    (*drawing)(painter);
-    painter.end();
-    drawn.insert(name, image);
-    return image;
+    QImage found = Images::named(name);
+    if (found.isNull()) {
+        if (const auto drawing = drawings().constFind(name); drawing != drawings().constEnd()) {
+            found = QImage(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+            found.fill(Qt::transparent);
+            QPainter painter(&found);
+            painter.setRenderHint(QPainter::Antialiasing);
+            (*drawing)(painter);
+        }
+    }
+    known.insert(name, found);
+    return found;
 }
 
 } // namespace CellIcons

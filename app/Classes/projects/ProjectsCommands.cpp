@@ -38,8 +38,6 @@
 
 namespace {
 
-// How long the row of a closed context menu still counts: its command arrives after it closed.
-constexpr int kMenuRowGraceMilliseconds = 200;
 // A new project's row scrolls into view once the outline has reloaded with it.
 constexpr int kNewProjectScrollDelayMilliseconds = 500;
 
@@ -115,12 +113,8 @@ ProjectsCommands::ProjectsCommands(ProjectsViewController& screen)
         action->setIcon(menuIcon(item));
         connect(action, &QAction::triggered, this, [this, item] { perform(item, menuRow()); });
     }
-    connect(m_contextMenu, &QMenu::aboutToHide, this, [this] {
-        QTimer::singleShot(kMenuRowGraceMilliseconds, this, [this] {
-            if (!m_contextMenu || !m_contextMenu->isVisible())
-                m_rowForLastMenu.reset();
-        });
-    });
+    table->setMenu(m_contextMenu);
+    connect(m_contextMenu, &QMenu::aboutToShow, this, [this] { updateContextMenu(menuRow()); });
 }
 
 ProjectsCommands::~ProjectsCommands() {
@@ -165,7 +159,7 @@ int ProjectsCommands::selectedRow() const {
 }
 
 int ProjectsCommands::menuRow() const {
-    return m_rowForLastMenu.value_or(selectedRow());
+    return outlineRow(m_screen.tableViewView()->tableView()->menuRow());
 }
 
 QWidget* ProjectsCommands::sourceView(int row) const {
@@ -181,12 +175,6 @@ void ProjectsCommands::selectAlone(int row) {
 
 void ProjectsCommands::reloadOutline() {
     m_screen.reloadData();
-}
-
-void ProjectsCommands::showContextMenu(int row, const QPoint& globalPosition) {
-    m_rowForLastMenu = row;
-    updateContextMenu(row);
-    m_contextMenu->popup(globalPosition);
 }
 
 void ProjectsCommands::updateContextMenu(int row) {

@@ -22,7 +22,6 @@ class ProjectsClipboard;
 class ProjectsViewController;
 class QAction;
 class QMenu;
-class QPoint;
 class QWidget;
 
 // The commands of the projects screen: its context menu, its share of the main menu, the
@@ -44,13 +43,12 @@ public:
     void setNotice(Notice notice) { m_notice = std::move(notice); }
     void setAskBeforeDeleting(DeleteConfirmation::Ask ask) { m_deleteConfirmation->setAsk(std::move(ask)); }
 
+    // The outline table's context menu; the table opens it.
     QMenu* contextMenu() const { return m_contextMenu; }
-    // Updates the menu for the row's object and opens it, leaving the selection as it is: the
-    // commands on several objects take the selection and the clicked row. -1 is no row.
-    void showContextMenu(int row, const QPoint& globalPosition);
     // Shows, ticks, titles and enables the context menu's items for the row's object.
     void updateContextMenu(int row);
-    // The row of the context menu while it is open (and shortly after), else the selected row.
+    // The outline's row of the context menu while it is open (and shortly after), else the
+    // selected row.
     int menuRow() const;
     // The selected row of the outline; -1 when none is.
     int selectedRow() const;
@@ -102,7 +100,6 @@ private:
     QAction* m_leadingAction = nullptr;
     QAction* m_trailingAction = nullptr;
     int m_rowActionRow = -1;
-    std::optional<int> m_rowForLastMenu;
     FormPresenter m_presentForm;
     Notice m_notice;
 };

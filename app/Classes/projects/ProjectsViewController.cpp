@@ -143,15 +143,6 @@ void ProjectsViewController::setupTableView() {
     m_tableViewView->setParent(root);
     m_tableViewView->tableView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tableViewView->setDelegate(this);
-    m_tableViewView->tableView()->setContextMenuPolicy(Qt::CustomContextMenu);
-    CustomTableView* table = m_tableViewView->tableView();
-    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& position) {
-        if (!m_contextMenuHandler)
-            return;
-        const int tableRow = table->rowAt(position.y());
-        const int row = tableRow < 0 ? -1 : m_tableViewView->dataRowOf(tableRow);
-        m_contextMenuHandler(row, table->viewport()->mapToGlobal(position));
-    });
 
     m_sumButton->setParent(root);
     m_sumButton->setHasShadow(true);
@@ -506,6 +497,9 @@ void ProjectsViewController::wireButton(ProjectsCell& cell, bool expandRow) {
     QToolButton* button = cell.leftActionButton();
     QPointer<ProjectsViewController> screen(this);
     connect(button, &QToolButton::clicked, this, [screen, button, expandRow] {
+        // The button shows the data's state, which the row's next drawing sets: a click the
+        // data refuses must not leave it toggled.
+        button->setChecked(!button->isChecked());
         if (!screen)
             return;
         const int row = button->property(kRowProperty).toInt();

@@ -9,7 +9,6 @@
 
 #include "PlinthWidgets/RoundedButton.h"
 
-#include <QtCore/QPoint>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 
@@ -46,8 +45,6 @@ public:
         std::function<std::optional<QUrl>()> lastURL;
         std::function<void()> clearLastURL;
     };
-    // A right click on a row (-1: below the rows), at a global position.
-    using ContextMenuHandler = std::function<void(int row, const QPoint& globalPosition)>;
     // The action button of a placeholder row was clicked.
     using EmptyCellHandler = std::function<void(const EmptyCellData& placeholder, QWidget* sourceView)>;
     // A swipe action of a row from that edge; none for none.
@@ -101,7 +98,6 @@ public:
     // The stored object of a row; none for other rows and indexes outside the list.
     AData* dataAt(int row) const;
 
-    const Environment& environment() const { return m_environment; }
     // The context menu, the main menu's commands, the clipboard and the keys of the outline;
     // made with the view.
     ProjectsCommands* commands() const { return m_commands.get(); }
@@ -116,8 +112,11 @@ public:
     const DataFilter& filter() const { return m_filter; }
     double cachedCategoryTotal() const { return m_cachedCategoryTotal; }
     DataModel& model() const { return m_model; }
+    const Environment& environment() const { return m_environment; }
     TimeTracker& timeTracker() const { return m_environment.timeTracker; }
     ProjectsFilterModel& projectsFilter() const { return *m_projectsFilter; }
+    // Its table (tableView()) carries the context menu (setMenu, menuRow) and hands keys and
+    // double clicks to its key delegate.
     CustomTableViewView* tableViewView() const { return m_tableViewView; }
     RoundedButton* sumButton() const { return m_sumButton; }
     RoundedButton* filterButton() const { return m_filterButton; }
@@ -126,7 +125,6 @@ public:
     void configure(ProjectsCell& cell, AData* object, const DataFilter& filter, double categoryTotal) const;
     void configure(ExpandCell& cell, const ExpandCellData& row, const DataFilter& filter) const;
 
-    void setContextMenuHandler(ContextMenuHandler handler) { m_contextMenuHandler = std::move(handler); }
     void setEmptyCellHandler(EmptyCellHandler handler) { m_emptyCellHandler = std::move(handler); }
     void setRowActionMaker(RowActionMaker maker) { m_rowActionMaker = std::move(maker); }
 
@@ -173,7 +171,6 @@ private:
     // reload, start or stop: the 30-second ticks in between ask the store nothing.
     QList<AData*> m_runningObjects;
     bool m_runningObjectsStale = true;
-    ContextMenuHandler m_contextMenuHandler;
     EmptyCellHandler m_emptyCellHandler;
     RowActionMaker m_rowActionMaker;
     std::unique_ptr<ProjectsCommands> m_commands;

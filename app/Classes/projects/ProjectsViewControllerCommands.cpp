@@ -5,9 +5,6 @@
 void ProjectsViewController::setupCommands() {
     m_commands = std::make_unique<ProjectsCommands>(*this);
     ProjectsCommands* commands = m_commands.get();
-    setContextMenuHandler([commands](int row, const QPoint& globalPosition) {
-        commands->showContextMenu(row, globalPosition);
-    });
     setEmptyCellHandler([commands](const EmptyCellData& placeholder, QWidget* sourceView) {
         commands->emptyCellClicked(placeholder, sourceView);
     });

@@ -2,6 +2,9 @@
 #include "app/Classes/projects/ProjectProgressCircle.h"
 #include "app/Classes/projects/ProjectsCell.h"
 #include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/shell/Theme.h"
+
+#include "PlinthWidgets/AppearanceMode.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -50,7 +53,7 @@ TEST_F(ProjectsCellTest, CardIsIndented16PointsPerLevel) {
     for (const int level : {0, 1, 2, 3}) {
         cell.setIntendationLevel(level);
         const QImage image = rendered(cell);
-        const int edge = level * ProjectsCell::indentationStep;
+        const int edge = level * 16;
         SCOPED_TRACE(level);
         EXPECT_EQ(cell.containerView()->x(), edge);
         EXPECT_TRUE(near(image.pixelColor(edge + 2, 25), cell.cellColor()))
@@ -251,4 +254,23 @@ TEST(ProjectsCellToolTipTest, BubbleFollowsThePointerOverTheRingInsideTheTable) 
     cell->setRightToolTip(std::nullopt);
     EXPECT_EQ(cell->toolTipView(), nullptr);
     EXPECT_FALSE(ring->interactionEnabled());
+}
+
+TEST_F(ProjectsCellTest, RunningTaskGetsADiscBehindItsButtonInLightAppearanceOnly) {
+    Theme& theme = Theme::shared();
+    const AppearanceMode::Appearance before = theme.appearanceMode().preferredAppearance();
+    theme.apply(1);
+    cell.updateLeftButtonBackground(true);
+    EXPECT_EQ(cell.leftActionButtonBackgroundColor(), NamedColors::named(QStringLiteral("titleColor")));
+    const QRect disc = cell.leftActionButtonBackground()->geometry();
+    EXPECT_EQ(disc.size(), QSize(24, 24));
+    EXPECT_EQ(disc.center(), cell.leftActionButton()->geometry().center());
+    cell.updateLeftButtonBackground(false);
+    EXPECT_EQ(cell.leftActionButtonBackgroundColor().alpha(), 0);
+    theme.apply(0);
+    cell.updateLeftButtonBackground(true);
+    EXPECT_EQ(cell.leftActionButtonBackgroundColor().alpha(), 0);
+    theme.apply(before == AppearanceMode::Appearance::dark    ? 0
+                : before == AppearanceMode::Appearance::light ? 1
+                                                              : -1);
 }

@@ -15,8 +15,10 @@
 #include "PlinthWidgets/CustomTableView.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -55,8 +57,11 @@ protected:
         screen = std::make_unique<ProjectsViewController>(
             *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
         screen->setSubtitleDelegate(&subtitles);
-        static_cast<ViewController&>(*screen).view();
+        QWidget* window = ScreenView::widget(*screen);
+        window->resize(600, 900);
+        window->show();
         screen->reloadData();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->tableViewView()->isAnimating(); }));
         commands = screen->commands();
         ASSERT_NE(commands, nullptr);
         commands->setFormPresenter([this](std::shared_ptr<Form> form, bool sticky, QWidget*) {
@@ -99,12 +104,23 @@ protected:
                 return action;
         return nullptr;
     }
-    // Opens the context menu on the object's row and chooses the item.
+    // Right-clicks the object's row as the user does; `whileOpen` runs while the table's
+    // context menu is open, then the menu closes.
+    void rightClick(AData* object, const std::function<void()>& whileOpen) {
+        const QPoint at = table()->visualRect(table()->model()->index(rowOf(object), 0)).center();
+        QMenu* menu = commands->contextMenu();
+        bool opened = false;
+        QTimer::singleShot(0, menu, [&] {
+            opened = menu->isVisible();
+            whileOpen();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, table()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table()->viewport(), &event);
+        EXPECT_TRUE(opened) << object->name().toStdString();
+    }
     void choose(AData* object, ProjectsMenuItem item) {
-        commands->showContextMenu(rowOf(object), QPoint(10, 10));
-        QAction* action = contextItem(item);
-        commands->contextMenu()->close();
-        action->trigger();
+        rightClick(object, [&] { contextItem(item)->trigger(); });
     }
     static std::unique_ptr<QAction> mainItem(MainMenuItem item) {
         auto action = std::make_unique<QAction>(QStringLiteral("Main"));
@@ -138,33 +154,36 @@ protected:
 };
 
 TEST_F(ProjectsCommandsTest, TheContextMenuFitsTheClickedRow) {
-    commands->showContextMenu(rowOf(web), QPoint(10, 10));
-    EXPECT_EQ(contextItem(ProjectsMenuItem::archive)->text(), QStringLiteral("Archive"));
-    EXPECT_FALSE(contextItem(ProjectsMenuItem::archive)->isChecked());
-    EXPECT_TRUE(contextItem(ProjectsMenuItem::archive)->isVisible());
-    EXPECT_FALSE(contextItem(ProjectsMenuItem::complete)->isVisible());
-    EXPECT_FALSE(contextItem(ProjectsMenuItem::addTimeRecord)->isVisible());
-    EXPECT_FALSE(contextItem(ProjectsMenuItem::addMileageRecord)->isVisible());
-    EXPECT_FALSE(contextItem(ProjectsMenuItem::showDashboard)->isVisible()) << "no dashboard in this version";
-    commands->contextMenu()->close();
+    rightClick(web, [&] {
+        EXPECT_EQ(contextItem(ProjectsMenuItem::archive)->text(), QStringLiteral("Archive"));
+        EXPECT_FALSE(contextItem(ProjectsMenuItem::archive)->isChecked());
+        EXPECT_TRUE(contextItem(ProjectsMenuItem::archive)->isVisible());
+        EXPECT_FALSE(contextItem(ProjectsMenuItem::complete)->isVisible());
+        EXPECT_FALSE(contextItem(ProjectsMenuItem::addTimeRecord)->isVisible());
+        EXPECT_FALSE(contextItem(ProjectsMenuItem::addMileageRecord)->isVisible());
+        EXPECT_FALSE(contextItem(ProjectsMenuItem::showDashboard)->isVisible())
+            << "no dashboard in this version";
+    });
+    EXPECT_EQ(screen->selectedData(screen->selectedRows()), QList<AData*>{web})
+        << "the clicked row is selected";
 
-    commands->showContextMenu(rowOf(design), QPoint(10, 10));
-    EXPECT_TRUE(contextItem(ProjectsMenuItem::addTimeRecord)->isVisible());
-    EXPECT_FALSE(contextItem(ProjectsMenuItem::addTimeRecord)->isEnabled()) << "Design has a sub-task";
-    EXPECT_TRUE(contextItem(ProjectsMenuItem::addSubtask)->isEnabled());
-    EXPECT_EQ(contextItem(ProjectsMenuItem::complete)->text(), QStringLiteral("Complete"));
-    commands->contextMenu()->close();
+    rightClick(design, [&] {
+        EXPECT_TRUE(contextItem(ProjectsMenuItem::addTimeRecord)->isVisible());
+        EXPECT_FALSE(contextItem(ProjectsMenuItem::addTimeRecord)->isEnabled()) << "Design has a sub-task";
+        EXPECT_TRUE(contextItem(ProjectsMenuItem::addSubtask)->isEnabled());
+        EXPECT_EQ(contextItem(ProjectsMenuItem::complete)->text(), QStringLiteral("Complete"));
+    });
 
     print->setCompleted(true);
-    commands->showContextMenu(rowOf(print), QPoint(10, 10));
-    EXPECT_EQ(contextItem(ProjectsMenuItem::archive)->text(), QStringLiteral("Archived"));
-    EXPECT_TRUE(contextItem(ProjectsMenuItem::archive)->isChecked());
-    commands->contextMenu()->close();
+    rightClick(print, [&] {
+        EXPECT_EQ(contextItem(ProjectsMenuItem::archive)->text(), QStringLiteral("Archived"));
+        EXPECT_TRUE(contextItem(ProjectsMenuItem::archive)->isChecked());
+    });
 }
 
-TEST_F(ProjectsCommandsTest, AClickedRowBesideTheSelectionJoinsItsCommand) {
+TEST_F(ProjectsCommandsTest, ACommandOnARowBesideTheSelectionTakesBoth) {
     select({loose, print});
-    choose(copy, ProjectsMenuItem::duplicate);
+    screen->performAction(int(ProjectsMenuItem::duplicate), rowOf(copy));
     EXPECT_EQ(count<Project>(), 3 + 2);
     EXPECT_EQ(count<ATask>(), 3 + 1) << "Copy's copy; the projects have no tasks";
     model->undo();
@@ -172,8 +191,9 @@ TEST_F(ProjectsCommandsTest, AClickedRowBesideTheSelectionJoinsItsCommand) {
     EXPECT_EQ(count<ATask>(), 3);
     EXPECT_FALSE(undo().canUndo()) << "one step for all three";
 
+    select({loose, print, copy});
     choose(copy, ProjectsMenuItem::deleteItem);
-    ASSERT_EQ(questions.size(), 1);
+    ASSERT_EQ(questions.size(), 1) << "a right click on a selected row keeps the selection";
     EXPECT_EQ(questions.last().message.left(2), QStringLiteral("3 "))
         << questions.last().message.toStdString();
     pendingAnswer(true);
@@ -263,17 +283,22 @@ TEST_F(ProjectsCommandsTest, TheMainMenuFollowsTheSelectedRow) {
 }
 
 TEST_F(ProjectsCommandsTest, TheOutlinesKeysReachTheirRows) {
+    // Keys that open or close rows reload the outline, which plays the change first.
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(table(), key);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen->tableViewView()->isAnimating(); }));
+    };
     select({web});
     table()->setCurrentIndex(table()->model()->index(rowOf(web), 0));
-    QTest::keyClick(table(), Qt::Key_Return);
+    press(Qt::Key_Return);
     EXPECT_FALSE(web->isOpen()) << "Return closes an open project";
     EXPECT_EQ(rowOf(copy), -1) << "the outline was reloaded without its tasks";
-    QTest::keyClick(table(), Qt::Key_Right);
+    press(Qt::Key_Right);
     EXPECT_TRUE(web->isOpen());
     EXPECT_NE(rowOf(copy), -1);
-    QTest::keyClick(table(), Qt::Key_Left);
+    press(Qt::Key_Left);
     EXPECT_FALSE(web->isOpen());
-    QTest::keyClick(table(), Qt::Key_Right);
+    press(Qt::Key_Right);
 
     select({copy});
     table()->setCurrentIndex(table()->model()->index(rowOf(copy), 0));
@@ -356,10 +381,6 @@ TEST_F(ProjectsCommandsTest, TheRecordDashboardAndTimesItemsAlwaysHaveAPicture) 
 }
 
 TEST_F(ProjectsCommandsTest, ADoubleClickOnARowEditsItsObjectOnce) {
-    QWidget* window = ScreenView::widget(*screen);
-    window->resize(600, 900);
-    window->show();
-    QApplication::processEvents();
     const QPoint at = table()->visualRect(table()->model()->index(rowOf(print), 0)).center();
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, at);

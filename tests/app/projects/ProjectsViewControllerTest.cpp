@@ -1,5 +1,6 @@
 #include "ProjectsViewFixture.h"
 
+#include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
@@ -297,4 +298,29 @@ TEST_F(ProjectsViewControllerTest, PendingProjectsLinkOpensTheObjectsForm) {
     EXPECT_NE(dynamic_cast<CategoryForm*>(screen->editForm(clients).get()), nullptr);
     EXPECT_NE(dynamic_cast<ProjectForm*>(screen->editForm(web).get()), nullptr);
     EXPECT_EQ(screen->editForm(nullptr), nullptr);
+}
+
+TEST_F(ProjectsViewControllerTest, CellButtonsReachTheirRows) {
+    copy->setCompleted(true);
+    web->setValue(QStringLiteral("hideCompleted"), QVariant());
+    auto* logo = task<FixedRateTask>(QStringLiteral("Logo"), home);
+    auto* print = subtask<FixedRateSubTask>(QStringLiteral("Print"), logo);
+    show();
+    ProjectsCell* cell = cellAt(rowOf(garden));
+    ASSERT_NE(cell, nullptr);
+    cell->leftActionButton()->click();
+    garden->updatedCache();
+    EXPECT_NE(garden->cache().activeRecord, nullptr);
+    EXPECT_TRUE(cellAt(rowOf(garden))->leftActionButton()->isChecked());
+
+    // The button shows the data only: a click that changes nothing leaves it as it was.
+    ProjectsCell* fixed = cellAt(rowOf(print));
+    ASSERT_NE(fixed, nullptr);
+    fixed->leftActionButton()->click();
+    EXPECT_FALSE(fixed->leftActionButton()->isChecked());
+
+    auto* expand = dynamic_cast<ExpandCell*>(screen->tableViewView()->viewAtRow(rowOf(copy) - 1));
+    ASSERT_NE(expand, nullptr);
+    expand->leftActionButton()->click();
+    EXPECT_FALSE(web->boolValue(QStringLiteral("hideCompleted"), true));
 }
