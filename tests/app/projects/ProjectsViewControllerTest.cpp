@@ -5,6 +5,7 @@
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
 #include "app/Classes/projects/ProjectsFilterModel.h"
+#include "app/Classes/shell/EmptyListEntryCell.h"
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/PlaceholderForm.h"
 
@@ -323,4 +324,21 @@ TEST_F(ProjectsViewControllerTest, CellButtonsReachTheirRows) {
     ASSERT_NE(expand, nullptr);
     expand->leftActionButton()->click();
     EXPECT_FALSE(web->boolValue(QStringLiteral("hideCompleted"), true));
+}
+
+TEST_F(ProjectsViewFixture, PlaceholderRowsHandTheirClickToTheScreensHandler) {
+    show();
+    ASSERT_EQ(screen->outlineRows().size(), 2);
+    std::optional<EmptyCellData::CellType> clicked;
+    QWidget* source = nullptr;
+    screen->setEmptyCellHandler([&](const EmptyCellData& placeholder, QWidget* sourceView) {
+        clicked = placeholder.type();
+        source = sourceView;
+    });
+    auto* cell = dynamic_cast<EmptyListEntryCell*>(screen->tableViewView()->viewAtRow(0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FALSE(screen->canSelect(0));
+    cell->clickAction();
+    EXPECT_EQ(clicked, EmptyCellData::CellType::noProjects);
+    EXPECT_EQ(source, cell);
 }
