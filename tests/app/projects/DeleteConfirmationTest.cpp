@@ -76,7 +76,7 @@ TEST_F(DeleteConfirmationTest, TheWarningNamesTheKindAndWhatGoesWithIt) {
         QString message;
     } cases[] = {
         {"a category", office, QStringLiteral("Do you want to delete the category “Office”?"),
-         QStringLiteral("Its projects, their tasks and all their entries are deleted with it.")},
+         QStringLiteral("Its projects stay, without a category.")},
         {"a project", web, QStringLiteral("Do you want to delete the project “Web”?"),
          QStringLiteral("Its tasks and all their entries are deleted with it.")},
         {"a timed task counts every sub-task, completed ones too", design,
@@ -135,10 +135,8 @@ TEST_F(DeleteConfirmationTest, SeveralObjectsAreAskedAboutAsProjectsAndDeletedIn
     confirmation->deleteWithConfirmation({trips, prints, web});
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().title, QStringLiteral("Delete the selected items?"));
-    EXPECT_EQ(
-        asked.first().message,
-        QStringLiteral(
-            "3 categories, projects and tasks are deleted, with everything in them and all their entries."));
+    EXPECT_EQ(asked.first().message, QStringLiteral("3 categories, projects and tasks are deleted, with the "
+                                                    "tasks and entries of those projects and tasks."));
     answer(true);
     EXPECT_EQ(count<Project>(*view), 0);
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Delete"));

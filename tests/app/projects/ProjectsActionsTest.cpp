@@ -271,3 +271,18 @@ TEST_F(ProjectsActionsTest, ARowsOwnActionsFollowItsKindStateAndRights) {
     EXPECT_FALSE(ProjectsActions::leadingRowAction(print));
     EXPECT_FALSE(ProjectsActions::trailingRowAction(nullptr));
 }
+
+TEST_F(ProjectsActionsTest, DeletingAnObjectWithSomethingBelowItAlsoSelectedIsOneStep) {
+    actions->deleteObjects({office, web, sketch}, QStringLiteral("Delete"));
+    EXPECT_EQ(count<ProjectCategory>(), 0);
+    EXPECT_EQ(count<Project>(), 2) << "Print stays, without its category";
+    EXPECT_EQ(print->relatedCategory(), nullptr);
+    EXPECT_EQ(count<ATask>(), 1) << "Web took its tasks along";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->hasChanges(); }, 8000)) << "saved";
+    model->undo();
+    EXPECT_EQ(count<ProjectCategory>(), 1);
+    EXPECT_EQ(count<Project>(), 3);
+    EXPECT_EQ(count<ATask>(), 5);
+    EXPECT_EQ(sketch->relatedTask(), design);
+    EXPECT_EQ(print->relatedCategory(), office);
+}
