@@ -1,12 +1,17 @@
 // The projects screen's headless work on a store of 200,000 records under 2,000 tasks: the
 // outline built on a freshly opened store and again in the running program, the outline
-// after a change of the search text, and the sum of a selection of every row, with the
-// tasks' totals loaded and before.
+// after a change of the search text, the sum of a selection of every row, with the
+// tasks' totals loaded and before, and a copy of 500 tasks with the billable items of their
+// 50,000 records that an invoicing program reads from it.
 
 #include "LargeStore.h"
 
+#include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/SelectionSum.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
@@ -16,7 +21,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -120,6 +128,51 @@ void BM_SelectionSumOfEveryRow_Cold(benchmark::State& state) {
     ModelEnvironment::setFormatter(nullptr);
 }
 BENCHMARK(BM_SelectionSumOfEveryRow_Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first 500 tasks of the outline: those of its first five projects.
+QList<AData*> fiveHundredTasks(DataModel& model) {
+    QList<AData*> tasks;
+    for (Project* project : model.projects(DataFilter::unfiltered(), false)) {
+        for (ATask* task : project->sortedTasks(DataFilter::unfiltered())) {
+            if (tasks.size() == 500)
+                return tasks;
+            tasks.append(task);
+        }
+    }
+    return tasks;
+}
+
+// Copy: what the clipboard takes at once. The billable items wait until a program asks.
+void BM_Copy500Tasks(benchmark::State& state) {
+    auto model = LargeStore::openModel(g_large->path());
+    const QList<AData*> tasks = fiveHundredTasks(*model);
+    ProjectsClipboard clipboard(*model);
+    for (auto _ : state) {
+        std::unique_ptr<QMimeData> content(clipboard.mimeData(tasks));
+        benchmark::DoNotOptimize(content->data(QLatin1String(ProjectsClipboard::identifiersType)));
+    }
+    state.counters["tasks"] = double(tasks.size());
+}
+BENCHMARK(BM_Copy500Tasks)->Unit(benchmark::kMillisecond);
+
+// An invoicing program pastes that copy: the records are fetched and written as a property list.
+void BM_BillableItemsOf500Tasks(benchmark::State& state) {
+    auto model = LargeStore::openModel(g_large->path());
+    WorldFormatter formatter;
+    ModelEnvironment::setFormatter(&formatter);
+    const QList<AData*> tasks = fiveHundredTasks(*model);
+    ProjectsClipboard clipboard(*model);
+    qsizetype bytes = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QMimeData> content(clipboard.mimeData(tasks));
+        bytes = content->data(QLatin1String(BillableItems::mimeType)).size();
+    }
+    state.counters["records"] = double(BillableItems::records(*model, tasks).size());
+    state.counters["bytes"] = double(bytes);
+    ModelEnvironment::setFormatter(nullptr);
+}
+BENCHMARK(BM_BillableItemsOf500Tasks)->Unit(benchmark::kMillisecond);
+
 
 } // namespace
 

@@ -2,7 +2,8 @@
 // (the last three records still running), every project and task open: the outline built
 // and first shown (budget: under 100 ms), a change of the search text (under 50 ms), the
 // 30-second tick, which redraws only the rows of the running tasks (under 5 ms; the row
-// views it asked for are counted), and the sum of a selection of every row (under 20 ms).
+// views it asked for are counted), the sum of a selection of every row (under 20 ms), and
+// the Copy command of the main menu on 500 selected tasks (under 50 ms).
 
 #include "LargeStore.h"
 
@@ -11,6 +12,8 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
@@ -25,7 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -194,6 +199,29 @@ void BM_ScreenSelectionSumOfEveryRow(benchmark::State& state) {
     state.counters["selected"] = double(setting.screen->selectedRows().size());
 }
 BENCHMARK(BM_ScreenSelectionSumOfEveryRow)->Unit(benchmark::kMillisecond);
+
+// Copy with the first 500 tasks of the outline selected: their identifiers and names reach
+// the clipboard at once, the billable items of their 50,000 records only when asked for.
+void BM_ScreenCopy500Tasks(benchmark::State& state) {
+    Setting setting;
+    setting.makeScreen();
+    setting.appear();
+    CustomTableViewView* list = setting.screen->tableViewView();
+    int selected = 0;
+    for (int row = 0; row < setting.screen->outlineRows().size() && selected < 500; ++row) {
+        if (dynamic_cast<ATask*>(setting.screen->dataAt(row))) {
+            list->selectRow(row, selected > 0);
+            ++selected;
+        }
+    }
+    QApplication::processEvents();
+    for (auto _ : state)
+        setting.screen->performMainMenuItem(MainMenuItem::copy);
+    const QMimeData* content = QApplication::clipboard()->mimeData();
+    state.counters["tasks"] =
+        double(content->data(QLatin1String(ProjectsClipboard::identifiersType)).count(',') + 1);
+}
+BENCHMARK(BM_ScreenCopy500Tasks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

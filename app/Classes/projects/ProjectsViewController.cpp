@@ -6,12 +6,10 @@
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/MileageTask.h"
-#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/model/ProjectSortOption.h"
 #include "app/Classes/projects/CellIcons.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/NewItemForms.h"
@@ -19,6 +17,8 @@
 #include "app/Classes/projects/forms/ProjectsFilterForm.h"
 #include "app/Classes/projects/forms/ProjectsLayoutForm.h"
 #include "app/Classes/projects/ProjectsCell.h"
+#include "app/Classes/projects/ProjectsCommands.h"
+#include "app/Classes/projects/ProjectsDragRules.h"
 #include "app/Classes/projects/ProjectsFilterModel.h"
 #include "app/Classes/projects/RowStyleBuilder.h"
 #include "app/Classes/projects/SelectionSum.h"
@@ -107,6 +107,7 @@ void ProjectsViewController::viewDidLoad() {
                                   reloadDelay);
     setupOptionsBar();
     setupTableView();
+    setupCommands();
 }
 
 void ProjectsViewController::viewWillAppear() {
@@ -226,9 +227,7 @@ void ProjectsViewController::reloadData() {
 }
 
 void ProjectsViewController::updateDragging() {
-    Preferences* preferences = Preferences::fetch(*m_model.coreDataCoordinator().viewContext());
-    const bool wanted = preferences && projectSortOptionFromRawValue(preferences->intValue(
-                                           QStringLiteral("sortOption"))) == ProjectSortOption::custom;
+    const bool wanted = ProjectsDragRules::isDragEnabled(*m_model.coreDataCoordinator().viewContext());
     if (m_tableViewView->enableDrag() != wanted)
         m_tableViewView->setEnableDrag(wanted);
 }
@@ -555,30 +554,13 @@ double ProjectsViewController::height(int row) {
 }
 
 bool ProjectsViewController::canDrag(int row) {
-    AData* object = dataAt(row);
-    if (!object)
-        return false;
-    if (auto* project = dynamic_cast<Project*>(object))
-        return !project->isCompleted();
-    if (auto* task = dynamic_cast<ATask*>(object)) {
-        Project* project = task->project();
-        return !(task->isCompleted() && project && project->isCompleted());
-    }
-    return true;
+    return ProjectsDragRules::canDrag(m_rows, row);
 }
 
 void ProjectsViewController::moveRows(const QList<int>& rows, int target) {
-    AData* targetObject = dataAt(target);
-    if (rows.isEmpty() || !targetObject)
+    if (!ProjectsDragRules::moveRows(m_model, m_rows, QList<qsizetype>(rows.begin(), rows.end()), target))
         return;
-    for (int row : rows) {
-        AData* object = dataAt(row);
-        if (object && typeid(*object) == typeid(*targetObject))
-            DataModel::moveData(m_rows, row, target);
-    }
     m_tableViewView->tableView()->clearSelection();
-    m_model.applySortOrder();
-    m_model.coreDataCoordinator().save(dropSaveDelay);
     reloadData();
 }
 

@@ -3,6 +3,8 @@
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/rows/OutlineRow.h"
 #include "app/Classes/shell/CustomTableViewView.h"
+#include "app/Classes/shell/MainMenuItem.h"
+#include "app/Classes/shell/ScreenRowActions.h"
 #include "app/Classes/shell/ScreenViewController.h"
 
 #include "PlinthWidgets/RoundedButton.h"
@@ -19,6 +21,7 @@ class AnalyticsTracker;
 class ExpandCell;
 class Form;
 class ProjectsCell;
+class ProjectsCommands;
 class ProjectsFilterModel;
 class TeamSharing;
 class TimeTracker;
@@ -28,7 +31,10 @@ class TimeTracker;
 // table with the totals of the selected rows, and the number of listed projects and tasks
 // as the window's subtitle. The outline is rebuilt on data, settings, theme and filter
 // changes; while timers run only the rows of the running tasks are redrawn.
-class ProjectsViewController : public ScreenViewController, public CustomTableViewViewDataDelegate {
+class ProjectsViewController : public ScreenViewController,
+                               public CustomTableViewViewDataDelegate,
+                               public MainMenuItemDelegate,
+                               public ScreenRowActions {
 public:
     // What the screen works with besides the data model.
     struct Environment {
@@ -48,8 +54,6 @@ public:
     static constexpr double expandRowHeight = 20;
     // Data and filter events that come in a burst reload once.
     static constexpr double reloadDelay = 0.1;
-    // After a drop the new order is saved this much later.
-    static constexpr double dropSaveDelay = 5.0;
     // Search terms longer than this are cut in the filter button's title.
     static constexpr int filterTitleTermLength = 15;
 
@@ -94,6 +98,17 @@ public:
     // The stored object of a row; none for other rows and indexes outside the list.
     AData* dataAt(int row) const;
 
+    // The context menu, the main menu's commands, the clipboard and the keys of the outline;
+    // made with the view.
+    ProjectsCommands* commands() const { return m_commands.get(); }
+
+    void updateMainMenuItem(QAction* item) override;
+    bool validateMainMenuItem(QAction* item) override;
+    void performMainMenuItem(MainMenuItem item) override;
+    // The commands by the tags of the context menu's items.
+    void performAction(int action, int row) override;
+    int selectedRow() const override;
+
     const DataFilter& filter() const { return m_filter; }
     double cachedCategoryTotal() const { return m_cachedCategoryTotal; }
     DataModel& model() const { return m_model; }
@@ -135,6 +150,7 @@ protected:
 private:
     void setupOptionsBar();
     void setupTableView();
+    void setupCommands();
     void layoutSumButton();
     void updateFilterButton();
     void updateDragging();
@@ -157,4 +173,5 @@ private:
     bool m_runningObjectsStale = true;
     EmptyCellHandler m_emptyCellHandler;
     RowActionMaker m_rowActionMaker;
+    std::unique_ptr<ProjectsCommands> m_commands;
 };

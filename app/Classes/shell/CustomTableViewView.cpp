@@ -227,6 +227,10 @@ CustomTableViewView::CustomTableViewView(QWidget* parent) : QWidget(parent), d(s
 
 CustomTableViewView::~CustomTableViewView() {
     d->animation.stop();
+    // Taking the model away scrolls the table back, which would ask the delegate for views;
+    // a screen that goes with its table is partly gone by now.
+    d->delegate = nullptr;
+    d->delegateObject = nullptr;
     d->table->setModel(nullptr);
 }
 
@@ -401,6 +405,10 @@ QWidget* CustomTableViewView::makeView(const QString& identifier) {
 QWidget* CustomTableViewView::viewAtRow(int row) const {
     const int tableRow = d->model->tableRow(row);
     return tableRow < 0 ? nullptr : d->cells.value(tableRow).data();
+}
+
+int CustomTableViewView::dataRowOf(int tableRow) const {
+    return d->model->dataRow(tableRow).value_or(-1);
 }
 
 void CustomTableViewView::reloadRow(int row) {

@@ -76,6 +76,9 @@ public:
     QWidget* makeView(const QString& identifier);
     // The row's view when it has one now; none is made.
     QWidget* viewAtRow(int row) const;
+    // The list's row shown in a row of the table (the rows its menu and key delegate name);
+    // -1 for none (a row that leaves).
+    int dataRowOf(int tableRow) const;
     // Asks the delegate again for the row's view when the row has one now.
     void reloadRow(int row);
     // The rows in sight, in ascending order.

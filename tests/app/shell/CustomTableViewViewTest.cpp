@@ -249,3 +249,19 @@ TEST_F(CustomTableViewViewTest, aSelectionOfManyRowsIsKeptAsRunsOfAllowedRows) {
     EXPECT_FALSE(table.selectedRows().contains(500));
     EXPECT_EQ(table.tableView()->selectionModel()->selection().size(), 3);
 }
+
+TEST(CustomTableViewViewTeardownTest, aScrolledTableGoingAwayAsksItsDelegateNothing) {
+    auto table = std::make_unique<CustomTableViewView>();
+    RecordingDelegate delegate(*table);
+    table->setDelegate(&delegate);
+    table->resize(400, 300);
+    table->show();
+    QList<QVariant> many;
+    for (int i = 0; i < 1000; ++i)
+        many << i;
+    table->setDataList(many);
+    table->tableView()->verticalScrollBar()->setValue(38 * 500);
+    delegate.viewsAsked = 0;
+    table.reset();
+    EXPECT_EQ(delegate.viewsAsked, 0);
+}

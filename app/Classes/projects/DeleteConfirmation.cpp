@@ -1,0 +1,124 @@
+#include "app/Classes/projects/DeleteConfirmation.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/projects/OutlineObjectKind.h"
+#include "app/Classes/projects/ProjectsActions.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Localization.h"
+#include "PlinthWidgets/AlertUI.h"
+
+namespace {
+
+QString text(const char* key) {
+    return localized(QLatin1String(key));
+}
+
+// The texts of a kind: pronoun key, type word key, warning key; all empty for no kind.
+struct KindTexts {
+    const char* pronoun;
+    const char* typeWord;
+    const char* info;
+};
+
+KindTexts kindTexts(OutlineObjectKind kind) {
+    switch (kind) {
+    case OutlineObjectKind::project:
+        return {"PronounProject", "project", "deleteWarningInfoProject"};
+    case OutlineObjectKind::timedTask:
+    case OutlineObjectKind::timedSubtask:
+        return {"PronounTask", "task", "deleteWarningInfoTimedTask"};
+    case OutlineObjectKind::mileageTask:
+        return {"PronounTask", "task", "deleteWarningInfoMileageTask"};
+    case OutlineObjectKind::fixedRateTask:
+    case OutlineObjectKind::fixedRateSubtask:
+        return {"PronounTask", "task", "deleteWarningInfoFixedRateTask"};
+    case OutlineObjectKind::category:
+        return {"PronounCategory", "category", "deleteWarningInfoCategory"};
+    case OutlineObjectKind::none:
+        break;
+    }
+    return {nullptr, nullptr, nullptr};
+}
+
+// Every sub-task counts, completed and archived ones too: they all go with the task.
+QString subtaskNote(const AData& object) {
+    const auto* task = dynamic_cast<const ATask*>(&object);
+    if (!task)
+        return {};
+    DataFilter everything = DataFilter::unfiltered();
+    const qsizetype count = task->sortedSubtasks(everything).size();
+    if (count == 0)
+        return {};
+    return text("deleteSubTasksInfo").arg(count) + QStringLiteral("\n\n");
+}
+
+void askWithAlert(const DeleteConfirmation::Question& question, std::function<void(bool)> answer) {
+    AlertUI::showAlert(question.title, question.iconName, question.message, question.deleteButton,
+                       question.cancelButton, std::move(answer));
+}
+
+} // namespace
+
+DeleteConfirmation::DeleteConfirmation(DataModel& model, ProjectsActions& actions, Ask ask)
+    : m_model(model), m_actions(actions), m_ask(ask ? std::move(ask) : Ask(&askWithAlert)) {}
+
+DeleteConfirmation::~DeleteConfirmation() = default;
+
+void DeleteConfirmation::setAsk(Ask ask) {
+    m_ask = ask ? std::move(ask) : Ask(&askWithAlert);
+}
+
+DeleteConfirmation::Question DeleteConfirmation::questionFor(const AData& object) {
+    Question question{
+        {}, QStringLiteral("DeleteIcon"), {}, text("deleteButtonTitle"), text("cancelButtonTitle")};
+    const OutlineObjectKind kind = outlineObjectKind(&object);
+    const KindTexts texts = kindTexts(kind);
+    if (!texts.info)
+        return question;
+    question.title = text("deleteWarningText").arg(text(texts.pronoun), text(texts.typeWord), object.name());
+    question.message =
+        (isTask(kind) && kind != OutlineObjectKind::mileageTask ? subtaskNote(object) : QString()) +
+        text(texts.info);
+    return question;
+}
+
+DeleteConfirmation::Question DeleteConfirmation::questionForSeveral(qsizetype count) {
+    return {text("deleteWarningTextShort"), QStringLiteral("DeleteIcon"),
+            text("deleteWarningProjectsText").arg(count), text("deleteButtonTitle"),
+            text("cancelButtonTitle")};
+}
+
+QString DeleteConfirmation::undoActionName(const AData& object) {
+    return text("ProjectDelete") + QStringLiteral(" '") + object.name() + QLatin1Char('\'');
+}
+
+void DeleteConfirmation::deleteWithConfirmation(const QList<AData*>& items) {
+    if (items.isEmpty())
+        return;
+    const Question question =
+        items.size() == 1 ? questionFor(*items.first()) : questionForSeveral(items.size());
+    const QString undoName = items.size() == 1 ? undoActionName(*items.first()) : text("ProjectDelete");
+    // The objects are found again by identifier when the answer comes: a sync may have
+    // deleted some of them while the question was open.
+    QStringList identifiers;
+    for (const AData* item : items)
+        identifiers.append(item->uniqueID());
+    std::weak_ptr<bool> alive = m_alive;
+    m_ask(question, [this, alive, identifiers, undoName](bool confirmed) {
+        if (!confirmed || alive.expired())
+            return;
+        ObjectContext* context = m_model.coreDataCoordinator().viewContext();
+        if (!context)
+            return;
+        QList<AData*> found;
+        for (AData* object : fetch<AData>(*context, identifiers)) {
+            if (!object->isDeleted())
+                found.append(object);
+        }
+        m_actions.deleteObjects(found, undoName);
+    });
+}
