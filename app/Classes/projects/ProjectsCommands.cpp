@@ -14,6 +14,7 @@
 #include "app/Classes/projects/ProjectsActions.h"
 #include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsViewController.h"
+#include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/CustomTableViewView.h"
 #include "app/Classes/shell/FormViewController.h"
@@ -300,15 +301,14 @@ void ProjectsCommands::showAddTaskForm(AData* object, QWidget* sourceView) {
     const TaskType type = kind == OutlineObjectKind::mileageTask ? TaskType::mileage
                           : isFixedRate(kind)                    ? TaskType::fixedRate
                                                                  : TaskType::timed;
-    show(makeNewTaskForm(type, m_screen.model(), FormViewFactory::shared(), object), sourceView);
+    show(makeNewTaskForm(type, m_screen.taskFormServices(), FormViewFactory::shared(), object), sourceView);
 }
 
 void ProjectsCommands::showAddSubtaskForm(AData* object, QWidget* sourceView) {
     const OutlineObjectKind kind = outlineObjectKind(object);
     if (!isTimed(kind) && !isFixedRate(kind))
         return;
-    show(makeNewTaskForm(isTimed(kind) ? TaskType::timed : TaskType::fixedRate, m_screen.model(),
-                         FormViewFactory::shared(), object),
+    show(makeNewSubTaskForm(dynamic_cast<ATask*>(object), m_screen.taskFormServices(), FormViewFactory::shared()),
          sourceView);
 }
 
@@ -316,7 +316,7 @@ void ProjectsCommands::showAddRecordForm(AData* object, QWidget* sourceView) {
     const OutlineObjectKind kind = outlineObjectKind(object);
     if (!isTimed(kind) && kind != OutlineObjectKind::mileageTask)
         return;
-    show(makeNewRecordForm(isTimed(kind) ? RecordType::timed : RecordType::mileage, m_screen.model(),
+    show(makeNewRecordForm(isTimed(kind) ? RecordType::timed : RecordType::mileage, m_screen.recordFormServices(),
                            FormViewFactory::shared(), object, std::nullopt),
          sourceView);
 }
@@ -472,7 +472,7 @@ void ProjectsCommands::emptyCellClicked(const EmptyCellData& placeholder, QWidge
              source);
         break;
     case EmptyCellData::CellType::noTasks:
-        show(makeNewTaskForm(TaskType::timed, model, factory, placeholder.data()), source);
+        show(makeNewTaskForm(TaskType::timed, m_screen.taskFormServices(), factory, placeholder.data()), source);
         break;
     case EmptyCellData::CellType::noProjectsForCategory:
         show(std::make_shared<ProjectForm>(model, m_screen.environment().teamSharing,

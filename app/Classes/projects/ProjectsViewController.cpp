@@ -22,6 +22,7 @@
 #include "app/Classes/projects/ProjectsFilterModel.h"
 #include "app/Classes/projects/RowStyleBuilder.h"
 #include "app/Classes/projects/SelectionSum.h"
+#include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/EmptyListEntryCell.h"
 #include "app/Classes/shell/FormViewController.h"
@@ -385,14 +386,20 @@ std::shared_ptr<Form> ProjectsViewController::editForm(AData* object) {
     if (auto* project = dynamic_cast<Project*>(object))
         return std::make_shared<ProjectForm>(m_model, m_environment.teamSharing, m_environment.analytics, factory,
                                              project);
-    // The task forms are not part of the program yet: their placeholders stand in.
-    if (dynamic_cast<MileageTask*>(object))
-        return makeNewTaskForm(TaskType::mileage, m_model, factory, object);
-    if (dynamic_cast<FixedRateTask*>(object))
-        return makeNewTaskForm(TaskType::fixedRate, m_model, factory, object);
-    if (dynamic_cast<TimedTask*>(object))
-        return makeNewTaskForm(TaskType::timed, m_model, factory, object);
-    return nullptr;
+    return makeEditTaskForm(dynamic_cast<ATask*>(object), taskFormServices(), factory);
+}
+
+TaskFormServices ProjectsViewController::taskFormServices() const {
+    TaskFormServices services(m_model);
+    services.analytics = m_environment.analytics;
+    services.members = m_environment.members;
+    services.syncAll = m_environment.syncAll;
+    services.timeTracker = &m_environment.timeTracker;
+    return services;
+}
+
+RecordFormServices ProjectsViewController::recordFormServices() const {
+    return RecordFormServices{m_model, &m_environment.timeTracker, m_environment.members, m_environment.analytics};
 }
 
 void ProjectsViewController::showForm(std::shared_ptr<Form> form) {

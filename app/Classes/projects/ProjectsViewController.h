@@ -23,8 +23,11 @@ class Form;
 class ProjectsCell;
 class ProjectsCommands;
 class ProjectsFilterModel;
+class TeamMembersModel;
 class TeamSharing;
 class TimeTracker;
+struct RecordFormServices;
+struct TaskFormServices;
 
 // The projects screen: the outline of categories, projects, tasks and sub-tasks in one
 // table, an options bar (time or revenue, layout, filter and search), a sum button over the
@@ -44,6 +47,10 @@ public:
         // The command link received last, and its consumption; both may be empty.
         std::function<std::optional<QUrl>()> lastURL;
         std::function<void()> clearLastURL;
+        // The team's members for the task and record forms' member lists; may be none.
+        TeamMembersModel* members = nullptr;
+        // Syncs everything, then calls back: a conversion a task form opens waits for it.
+        std::function<void(std::function<void()> completion)> syncAll;
     };
     // The action button of a placeholder row was clicked.
     using EmptyCellHandler = std::function<void(const EmptyCellData& placeholder, QWidget* sourceView)>;
@@ -112,6 +119,9 @@ public:
     const DataFilter& filter() const { return m_filter; }
     double cachedCategoryTotal() const { return m_cachedCategoryTotal; }
     DataModel& model() const { return m_model; }
+    // What the task and record forms opened from this screen work with.
+    TaskFormServices taskFormServices() const;
+    RecordFormServices recordFormServices() const;
     const Environment& environment() const { return m_environment; }
     TimeTracker& timeTracker() const { return m_environment.timeTracker; }
     ProjectsFilterModel& projectsFilter() const { return *m_projectsFilter; }
