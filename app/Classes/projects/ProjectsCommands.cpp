@@ -3,6 +3,7 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CustomUndoManager.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/rows/EmptyCellData.h"
 #include "app/Classes/model/team/TeamSession.h"
