@@ -4,15 +4,16 @@
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
+#include "app/Classes/projects/forms/TimedSubTaskForm.h"
 #include "app/Classes/projects/ProjectsFilterModel.h"
 #include "app/Classes/shell/EmptyListEntryCell.h"
 #include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/PlaceholderForm.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/CustomTableView.h"
 #include "PlinthWidgets/RoundedButton.h"
 #include "Vellum/FormContainerViewController.h"
+#include "Vellum/FormElementTextInput.h"
 
 #include <QtWidgets/QToolButton>
 
@@ -286,7 +287,9 @@ TEST_F(ProjectsViewControllerTest, PendingProjectsLinkOpensTheObjectsForm) {
     show();
     EXPECT_FALSE(lastURL.has_value());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sidebar->rightViewController() != nullptr; }, 2000));
-    EXPECT_NE(dynamic_cast<PlaceholderForm*>(sidebar->rightViewController()->currentForm().get()), nullptr);
+    const auto* form = dynamic_cast<TimedSubTaskForm*>(sidebar->rightViewController()->currentForm().get());
+    ASSERT_NE(form, nullptr) << "the sub-task's own form";
+    EXPECT_EQ(form->nameElement().value(), QStringLiteral("Sketch"));
 
     // A link for another screen stays; one naming no object is consumed.
     lastURL = QUrl(QStringLiteral("velt://records/") + web->uniqueID());
