@@ -21,6 +21,7 @@ class DelayedAction;
 class Form;
 class InterAppCommBridge;
 class PlaceholderWindow;
+class PreferencesViewController;
 class ProgressAlert;
 class QAction;
 class QMenu;
@@ -88,8 +89,8 @@ public:
     void windowDidBecomeMain() override;
     void windowDidResignMain() override;
     void windowShouldClose() override;
-    // The preferences window closes: the first time, the user is asked about usage figures
-    // and crash reports.
+    // The preferences window closes: the store is saved a second later, and the first time
+    // the user is asked about usage figures and crash reports.
     void preferencesWindowWillClose();
     void subtitleChanged(const QString& subtitle) override;
     // The program was started again while it runs: its window comes to the front.
@@ -131,10 +132,11 @@ public:
     using ScreenMaker = std::function<std::shared_ptr<ScreenViewController>(MainScreen screen)>;
     void setScreenMaker(ScreenMaker maker) { m_screenMaker = std::move(maker); }
 
-private:
-    void startUpCompleted();
     // Writes or removes the autostart entry by "systemAutoStart"; a refusal is logged.
     void updateAutostartState();
+
+private:
+    void startUpCompleted();
     void setupToolbar();
     void setupMainMenu();
     void fillOptionsBar(ScreenViewController& screen);
@@ -148,6 +150,8 @@ private:
     // The kind of form the screen's popover shows; none without one.
     static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
     void showDetachedWindow(MainScreen screen, const QString& title, const QString& caption);
+    // At most one preferences window: an open one comes to the front.
+    void showPreferencesWindow();
     ScreenViewController* currentScreenController() const;
     void activateIgnoringOtherApps();
 
@@ -179,7 +183,7 @@ private:
     std::shared_ptr<ScreenViewController> m_teamScreen;
     QPointer<PlaceholderWindow> m_importWindow;
     QPointer<PlaceholderWindow> m_exportWindow;
-    QPointer<PlaceholderWindow> m_preferencesWindow;
+    QPointer<PreferencesViewController> m_preferencesWindow;
     std::unique_ptr<DelayedAction> m_terminateAppDelayWorker;
     std::unique_ptr<WarningAlert> m_terminateAppAlert;
     SegmentedControl* m_mainSegmentedControl = nullptr;

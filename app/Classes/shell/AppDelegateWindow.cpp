@@ -19,6 +19,13 @@
 
 #include <QtGui/QDesktopServices>
 
+namespace {
+
+// The store is saved this long after the preferences window closed.
+constexpr double kPreferencesSaveDelay = 1.0;
+
+} // namespace
+
 void AppDelegate::windowDidBecomeMain() {
     // Coming back to the window brings the data up to date, at most once a minute. The news
     // check joins it once the news exist.
@@ -74,6 +81,8 @@ void AppDelegate::openPrivacyClicked() {
 }
 
 void AppDelegate::preferencesWindowWillClose() {
+    // The panes change the synced settings in the view context; one save takes them all.
+    world().model().coreDataCoordinator().save(kPreferencesSaveDelay);
     if (!world().localPreferences().trackingOptInAsked())
         showConsentPrompt();
 }
