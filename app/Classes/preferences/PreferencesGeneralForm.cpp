@@ -48,7 +48,9 @@ QList<FormItem> currencyItems() {
     UEnumeration* codes = ucurr_openISOCurrencies(UCURR_COMMON | UCURR_NON_DEPRECATED, &status);
     if (U_FAILURE(status))
         return items;
-    const QByteArray locale = QLocale().name().toUtf8();
+    // The C locale names things as American English does.
+    const QByteArray locale =
+        QLocale().language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : QLocale().name().toUtf8();
     int32_t codeLength = 0;
     while (const char* code = uenum_next(codes, &codeLength, &status)) {
         if (U_FAILURE(status))

@@ -61,13 +61,19 @@ TEST_F(PreferencesGeneralFormTest, theStoredValuesAreShown) {
         std::function<void()> store;
         std::function<bool(const PreferencesGeneralForm&)> shown;
     } cases[] = {
-        {"nothing stored: no shortest record chosen, hours and minutes, no currency",
-         [] {},
+        {"unset: no shortest record chosen, hours and minutes without the working day, automatic weekday",
+         [this] {
+             synced().setValue(QStringLiteral("minRecordSeconds"), QVariant());
+             synced().setValue(QStringLiteral("timeFormat"), QVariant());
+         },
          [](const PreferencesGeneralForm& form) {
              return !form.minRecordElement().selectedIndex() && form.timeFormatElement().selectedIntValue() == 0 &&
-                    form.workingDayLengthElement().isHidden() && form.currencyElement().selectedIndex() == 0 &&
-                    form.weekStartElement().selectedIntValue() == 0 && form.showDayProgressElement().value();
+                    form.workingDayLengthElement().isHidden() && form.weekStartElement().selectedIntValue() == 0 &&
+                    form.showDayProgressElement().value();
          }},
+        {"no currency selects the no-currency entry",
+         [this] { synced().setValue(QStringLiteral("currencyCode"), QString()); },
+         [](const PreferencesGeneralForm& form) { return form.currencyElement().selectedIndex() == 0; }},
         {"working days as a percentage show the working-day length",
          [this] {
              synced().setValue(QStringLiteral("timeFormat"), 3);

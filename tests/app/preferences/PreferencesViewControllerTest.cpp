@@ -15,8 +15,8 @@ class PreferencesViewControllerTest : public AppDelegateFixture {
 protected:
     void SetUp() override {
         AppDelegateFixture::SetUp();
-        startedWorld();
         world->localPreferences().setTrackingOptInAsked(true);
+        launch();
     }
     PreferencesViewController* open() {
         delegate->showScreen(MainScreen::preferences);
@@ -67,7 +67,9 @@ TEST_F(PreferencesViewControllerTest, theWindowFollowsTheSelectedPaneKeepingItsT
     PreferencesViewController* window = open();
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    const QPoint corner = window->pos();
+    // Its frame counts once it is mapped.
+    TestSupport::spinFor(100);
+    const QPoint corner = window->geometry().topLeft();
     const QSize general = window->size();
     EXPECT_EQ(window->tabViewSizes().value(PreferencesViewController::general).width(), general.width());
 
@@ -78,11 +80,11 @@ TEST_F(PreferencesViewControllerTest, theWindowFollowsTheSelectedPaneKeepingItsT
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() != general; }));
     TestSupport::spinFor(300);
     EXPECT_LT(window->height(), general.height()) << "the short pane makes the window shorter";
-    EXPECT_EQ(window->pos(), corner);
+    EXPECT_EQ(window->geometry().topLeft(), corner);
 
     window->selectTab(PreferencesViewController::general);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() == general; }));
-    EXPECT_EQ(window->pos(), corner) << "growing keeps the top-left corner";
+    EXPECT_EQ(window->geometry().topLeft(), corner) << "growing keeps the top-left corner";
 
     // An update with an unchanged pane changes nothing.
     window->updateWindowSizeForSelectedTab();
