@@ -133,6 +133,9 @@ void BackupDaemon::handlePreferencesChanged() {
 }
 
 void BackupDaemon::checkBackup() {
+    // Before the store has loaded there is nothing to copy yet.
+    if (!d->model.coreDataCoordinator().viewContext())
+        return;
     const QDateTime now = Clock::now();
     const std::optional<QDateTime> last = lastBackupDate();
     if (!last || double(last->secsTo(now)) > backupCheckPeriod)

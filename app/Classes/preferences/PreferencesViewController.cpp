@@ -1,5 +1,6 @@
 #include "app/Classes/preferences/PreferencesViewController.h"
 
+#include "app/Classes/preferences/PreferencesBackupForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 #include "app/Classes/preferences/PreferencesHotkeyForm.h"
 #include "app/Classes/preferences/PreferencesReminderForm.h"
@@ -80,6 +81,9 @@ void PreferencesViewController::makeTabItem(int position) {
     case hotkeys:
         form = std::make_shared<PreferencesHotkeyForm>(
             m_world.model(), m_world.detachedDialogManager().globalHotKeyManager().isAvailable(), factory);
+        break;
+    case backup:
+        form = std::make_shared<PreferencesBackupForm>(m_world.model(), m_world.backupDaemon(), factory);
         break;
     case cloud:
         form = std::make_shared<PreferencesSyncForm>(m_world, factory);

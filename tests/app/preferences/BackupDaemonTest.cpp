@@ -8,18 +8,19 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 
-// A daemon of the test's own over the started world's store, "now" pinned.
+// The started world's daemon with automatic backups off and an empty folder, "now" pinned.
 class BackupDaemonTest : public PreferencesFixture {
 protected:
     void SetUp() override {
         PreferencesFixture::SetUp();
+        daemon = &world->backupDaemon();
+        // The start-up made the first backup.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !daemon->isBackingUp(); }));
         local().setEnableBackups(false);
-        daemon = std::make_unique<BackupDaemon>(model());
+        model().performAction(DataModel::Event::preferencesChanged);
         folder = QDir(daemon->backupFolder());
-    }
-    void TearDown() override {
-        daemon.reset();
-        PreferencesFixture::TearDown();
+        for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            folder.remove(name);
     }
 
     // A backup file as made `secondsAgo` before now.
@@ -48,7 +49,7 @@ protected:
     }
     void advance(qint64 seconds) { Clock::setNowForTesting(Clock::now().addSecs(seconds)); }
 
-    std::unique_ptr<BackupDaemon> daemon;
+    BackupDaemon* daemon = nullptr;
     QDir folder;
 };
 
@@ -153,14 +154,14 @@ TEST_F(BackupDaemonTest, automaticBackupsArmTheHourlyCheckOnlyWhileOn) {
 }
 
 TEST_F(BackupDaemonTest, wakingBacksUpOnlyWhileAutomaticBackupsAreOn) {
-    QuietActivity activity;
-    daemon = std::make_unique<BackupDaemon>(model(), &activity);
     touch(30'000);
-    Q_EMIT activity.didWake();
+    Q_EMIT builder->activity.didWake();
     EXPECT_FALSE(daemon->isBackingUp());
     local().setEnableBackups(true);
-    Q_EMIT activity.didWake();
+    Q_EMIT builder->activity.didWake();
     EXPECT_TRUE(daemon->isBackingUp());
+    daemon->waitForBackup();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !daemon->isBackingUp(); }));
 }
 
 TEST_F(BackupDaemonTest, aCopyThatFailsIsReportedAndLeavesNoBackup) {
