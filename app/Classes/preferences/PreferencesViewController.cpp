@@ -1,9 +1,11 @@
 #include "app/Classes/preferences/PreferencesViewController.h"
 
 #include "app/Classes/preferences/PreferencesBackupForm.h"
+#include "app/Classes/preferences/PreferencesDeveloperForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 #include "app/Classes/preferences/PreferencesHotkeyForm.h"
 #include "app/Classes/preferences/PreferencesReminderForm.h"
+#include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/FormViewController.h"
@@ -11,6 +13,7 @@
 #include "app/Classes/shell/World.h"
 
 #include "platform/dispatch/MainQueue.h"
+#include "Plinth/BuildType.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/GlobalHotKeyManager.h"
 #include "VellumWidgets/FormViewFactory.h"
@@ -85,6 +88,16 @@ void PreferencesViewController::makeTabItem(int position) {
     case backup:
         form = std::make_shared<PreferencesBackupForm>(m_world.model(), m_world.backupDaemon(), factory);
         break;
+    case support: {
+        World& world = m_world;
+        form = std::make_shared<PreferencesSupportForm>(
+            world.model(), world.analyticsTracker(),
+            [&world, factory] {
+                return std::make_shared<PreferencesDeveloperForm>(world, BuildType::isTestFlight(), factory);
+            },
+            factory);
+        break;
+    }
     case cloud:
         form = std::make_shared<PreferencesSyncForm>(m_world, factory);
         break;
