@@ -1,11 +1,13 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/preferences/SoftwareUpdateDelegate.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/AutostartEntry.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
+#include "app/Classes/shell/ServiceSettings.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
@@ -22,6 +24,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtGui/QDesktopServices>
 
 namespace {
 
@@ -127,9 +130,35 @@ void AppDelegate::startUpCompleted() {
         handleURL();
     }
     // The news check runs here once the news exist.
+    startUpdateChecks();
     updateAutostartState();
     LOG_TO_FILE(QStringLiteral("🟢 App Started"));
     m_startUpCompleted = true;
+}
+
+void AppDelegate::startUpdateChecks() {
+    // Without an API host in the build the delegate asks nobody.
+    auto* updates = new SoftwareUpdateDelegate(ServiceSettings::apiHost(), this);
+    updates->addObserver(
+        this,
+        [this](EventProtocol*, const QVariant& data) {
+            const QVariantMap update = data.toMap();
+            auto* alert = new WarningAlert(this);
+            WarningAlert::Options options;
+            options.cancelButtonTitle = localized(QStringLiteral("closeButtonTitle"));
+            options.window = m_window.get();
+            const QUrl page = update.value(QStringLiteral("url")).toUrl();
+            alert->show(localized(QStringLiteral("AppTitle")), QStringLiteral("InfoIcon"),
+                        localized(QStringLiteral("UpdateAvailableMessage"))
+                            .arg(update.value(QStringLiteral("version")).toString()),
+                        localized(QStringLiteral("UpdateAvailableButton")), options, [alert, page](bool open, int) {
+                            alert->deleteLater();
+                            if (open)
+                                QDesktopServices::openUrl(page);
+                        });
+        },
+        SoftwareUpdateDelegate::Event::updateAvailable);
+    updates->startAutomaticChecks();
 }
 
 void AppDelegate::updateAutostartState() {

@@ -134,6 +134,8 @@ public:
 
     // Writes or removes the autostart entry by "systemAutoStart"; a refusal is logged.
     void updateAutostartState();
+    // Looks for a newer version twice a day and tells the user; installs nothing.
+    void startUpdateChecks();
 
 private:
     void startUpCompleted();
