@@ -4,8 +4,10 @@
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/preferences/BroadcastController.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/SyncController.h"
@@ -187,6 +189,8 @@ void PreferencesDeveloperForm::resetLocalData() {
     CloudKitSync& cloud = world.syncController().cloudKitSync();
     cloud.setEnabled(false);
     cloud.applyEnabledState();
+    if (AppDelegate* delegate = AppDelegate::current(); delegate && delegate->broadcastController())
+        delegate->broadcastController()->reset();
     // The deletions below are this computer's alone: no save monitor may count them for the
     // team server, whatever the logout's reply does meanwhile.
     CoreDataSaveMonitor& team = world.teamSync().saveMonitor();

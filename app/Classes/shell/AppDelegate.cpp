@@ -1,6 +1,9 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/preferences/BroadcastClient.h"
+#include "app/Classes/preferences/BroadcastController.h"
+#include "app/Classes/preferences/BroadcastViewController.h"
 #include "app/Classes/preferences/SoftwareUpdateDelegate.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
@@ -129,11 +132,30 @@ void AppDelegate::startUpCompleted() {
         // The import from the previous major version is offered here once the importer exists.
         handleURL();
     }
-    // The news check runs here once the news exist.
+    startNews();
     startUpdateChecks();
     updateAutostartState();
     LOG_TO_FILE(QStringLiteral("🟢 App Started"));
     m_startUpCompleted = true;
+}
+
+void AppDelegate::startNews() {
+    // Without an API host in the build the client asks nobody.
+    m_broadcastClient = std::make_unique<BroadcastClient>(ServiceSettings::apiHost());
+    QPointer<AppDelegate> self(this);
+    m_broadcastController = std::make_unique<BroadcastController>(
+        *m_broadcastClient, world().model(), world().localPreferences().defaults(),
+        [self](const Broadcast& broadcast, BroadcastController::Done done) {
+            if (!self || !self->m_window)
+                return false;
+            self->m_window->makeKeyAndOrderFront();
+            self->activateIgnoringOtherApps();
+            auto* sheet = new BroadcastViewController(broadcast, self->m_window.get());
+            sheet->doneButtonHandler = std::move(done);
+            sheet->show();
+            return true;
+        });
+    m_broadcastController->checkForBroadcasts();
 }
 
 void AppDelegate::startUpdateChecks() {

@@ -16,6 +16,8 @@
 #include <typeindex>
 
 class ActionButton;
+class BroadcastClient;
+class BroadcastController;
 class ApplicationCommands;
 class DelayedAction;
 class Form;
@@ -136,9 +138,13 @@ public:
     void updateAutostartState();
     // Looks for a newer version twice a day and tells the user; installs nothing.
     void startUpdateChecks();
+    // The news controller, from the end of the start-up on; none before.
+    BroadcastController* broadcastController() const { return m_broadcastController.get(); }
 
 private:
     void startUpCompleted();
+    // Asks for news now and whenever the window comes back after a day.
+    void startNews();
     void setupToolbar();
     void setupMainMenu();
     void fillOptionsBar(ScreenViewController& screen);
@@ -173,6 +179,8 @@ private:
 
     World& m_world;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<BroadcastClient> m_broadcastClient;
+    std::unique_ptr<BroadcastController> m_broadcastController;
     // The commands of the main window's menu that answer in every window; gone before the menu.
     std::unique_ptr<ApplicationCommands> m_applicationCommands;
     // The identifiers of the other programs, the group suite and the notifications to them.
