@@ -9,6 +9,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
 
@@ -58,6 +59,9 @@ BroadcastViewController::BroadcastViewController(Broadcast broadcast, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setFixedSize(500, 600);
+    // The news are designed on white, whatever the desktop's appearance.
+    setPalette(style()->standardPalette());
+    setAutoFillBackground(true);
     openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 30, 0, 15);

@@ -24,6 +24,9 @@ struct Link {
     const char* titleKey;
     const char* addressKey;
 };
+// A tag no link has: no button shows selected (-1 would show every one).
+constexpr qint64 kNoLink = -2;
+
 constexpr Link kLinks[] = {
     {0, "SupportButton", "SupportURL"},
     {1, "ImprintButton", "ImprintURL"},
@@ -83,7 +86,7 @@ void PreferencesSupportForm::buildElements() {
     for (const Link& link : kLinks)
         buttons.append({link.tag, localized(QLatin1String(link.titleKey))});
     d->actionButtons->setButtons(buttons);
-    d->actionButtons->setSelectedTags({});
+    d->actionButtons->setSelectedTag(kNoLink);
     add(d->actionButtons);
     add(factory->separator());
     d->usageTrackingButton->setLabel(localized(QStringLiteral("TrackingLabel")));
@@ -136,7 +139,7 @@ void PreferencesSupportForm::linkChosen() {
             d->openURL(url);
     }
     // No lasting selection: the same link can be chosen again.
-    d->actionButtons->setSelectedTags({});
+    d->actionButtons->setSelectedTag(kNoLink);
     setNeedsRender(true);
 }
 

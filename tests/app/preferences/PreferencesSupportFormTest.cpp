@@ -37,7 +37,9 @@ TEST_F(PreferencesSupportFormTest, aLinkOpensItsAddressEveryTimeAndStaysUnselect
     links.clickButton(3);
     const QUrl imprint(localized(QStringLiteral("ImprintURL")));
     EXPECT_EQ(opened, (QList<QUrl>{imprint, imprint, QUrl(localized(QStringLiteral("TermsOfServiceURL")))}));
-    EXPECT_TRUE(form->actionButtons().selectedTags().isEmpty());
+    for (const auto& button : form->actionButtons().buttons())
+        EXPECT_NE(form->actionButtons().selectedTag(), button.tag) << "no link stays selected";
+    EXPECT_NE(form->actionButtons().selectedTag(), -1) << "which would show every one selected";
 }
 
 TEST_F(PreferencesSupportFormTest, theSwitchesTakeEffectAtOnce) {
