@@ -127,7 +127,11 @@ void PreferencesSyncForm::buildElements() {
     add(d->cloudSyncHintElement);
     d->cloudLastSyncElement->setParseMarkdown(true);
     d->cloudLastSyncElement->setLinkClicked([self](const QUrl& url) {
-        if (self)
+        // The status text comes from the server: only its web and mail links open.
+        const QString scheme = url.scheme();
+        const bool safe = scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
+                          scheme == QLatin1String("mailto");
+        if (self && safe)
             self->performAction(Form::Event::showLink, url);
     });
     add(d->cloudLastSyncElement);

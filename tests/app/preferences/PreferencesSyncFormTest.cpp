@@ -147,3 +147,16 @@ TEST_F(PreferencesSyncFormTest, theSyncAllButtonComesBackOnceTheSyncIsOver) {
     dynamic_cast<FormButtonCore&>(form->syncAllButton()).click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return form->syncAllButton().enabled(); }));
 }
+
+TEST_F(PreferencesSyncFormTest, onlyWebAndMailLinksOfTheStatusLineOpen) {
+    const auto form = makeForm();
+    QList<QUrl> opened;
+    form->addObserver(
+        &receiver, [&](EventProtocol*, const QVariant& data) { opened.append(data.toUrl()); },
+        Form::Event::showLink);
+    for (const char* link : {"https://status.example/", "mailto:help@velt.example", "javascript:alert(1)",
+                             "file:///etc/passwd"})
+        form->cloudLastSyncElement().linkClicked()(QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://status.example/")),
+                                   QUrl(QStringLiteral("mailto:help@velt.example"))}));
+}
