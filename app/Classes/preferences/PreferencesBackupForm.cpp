@@ -5,6 +5,7 @@
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
@@ -35,6 +36,7 @@ std::optional<QString> askSaveLocation(const QString& proposedName) {
 struct PreferencesBackupForm::Private {
     DataModel& model;
     BackupDaemon& daemon;
+    AnalyticsTracker& tracker;
     std::shared_ptr<FormElementCheckBox> activateBackupElement;
     std::shared_ptr<FormElementHintText> backupHintElement;
     std::shared_ptr<FormElementButton> backupButtonElement;
@@ -44,10 +46,10 @@ struct PreferencesBackupForm::Private {
     DateFormatter dateFormatter;
 };
 
-PreferencesBackupForm::PreferencesBackupForm(DataModel& model, BackupDaemon& daemon,
+PreferencesBackupForm::PreferencesBackupForm(DataModel& model, BackupDaemon& daemon, AnalyticsTracker& tracker,
                                              std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.6),
-      d(new Private{model, daemon, viewFactory->checkBox(), viewFactory->hintText(), viewFactory->button(),
+      d(new Private{model, daemon, tracker, viewFactory->checkBox(), viewFactory->hintText(), viewFactory->button(),
                     viewFactory->hintText(), viewFactory->button()}) {
     d->dateFormatter.setDateStyle(DateFormatter::Style::mediumStyle);
     d->dateFormatter.setTimeStyle(DateFormatter::Style::mediumStyle);
@@ -135,6 +137,7 @@ void PreferencesBackupForm::backupFinished(bool written) {
                       {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
         }
     }
+    d->tracker.track({QStringLiteral("backup"), QStringLiteral("manual")});
     refreshBackupList();
 }
 

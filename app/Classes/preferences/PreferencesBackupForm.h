@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class AnalyticsTracker;
 class BackupDaemon;
 class DataModel;
 class FormElementButton;
@@ -19,7 +20,7 @@ public:
     // Asks where to save a copy of the backup, proposing its file name; none when cancelled.
     using SaveLocationChooser = std::function<std::optional<QString>(const QString& proposedName)>;
 
-    PreferencesBackupForm(DataModel& model, BackupDaemon& daemon,
+    PreferencesBackupForm(DataModel& model, BackupDaemon& daemon, AnalyticsTracker& tracker,
                           std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~PreferencesBackupForm() override;
 

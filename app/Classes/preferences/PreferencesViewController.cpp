@@ -86,7 +86,8 @@ void PreferencesViewController::makeTabItem(int position) {
             m_world.model(), m_world.detachedDialogManager().globalHotKeyManager().isAvailable(), factory);
         break;
     case backup:
-        form = std::make_shared<PreferencesBackupForm>(m_world.model(), m_world.backupDaemon(), factory);
+        form = std::make_shared<PreferencesBackupForm>(m_world.model(), m_world.backupDaemon(),
+                                                       m_world.analyticsTracker(), factory);
         break;
     case support: {
         World& world = m_world;

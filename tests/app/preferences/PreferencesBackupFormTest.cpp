@@ -26,7 +26,7 @@ protected:
     }
     BackupDaemon& daemon() const { return world->backupDaemon(); }
     std::unique_ptr<PreferencesBackupForm> makeForm() {
-        return std::make_unique<PreferencesBackupForm>(model(), daemon(), factory());
+        return std::make_unique<PreferencesBackupForm>(model(), daemon(), world->analyticsTracker(), factory());
     }
 };
 
@@ -46,6 +46,7 @@ TEST_F(PreferencesBackupFormTest, switchingAutomaticBackupsOnBacksUpAtOnceWhenOn
 }
 
 TEST_F(PreferencesBackupFormTest, backingUpNowOffersACopyAndKeepsTheBackupWhetherOrNotOneIsSaved) {
+    world->analyticsTracker().setTrackingEnabled(true);
     const auto form = makeForm();
     const QString copy = home.filePath(QStringLiteral("copy.data"));
     const struct {
@@ -70,5 +71,6 @@ TEST_F(PreferencesBackupFormTest, backingUpNowOffersACopyAndKeepsTheBackupWhethe
         EXPECT_EQ(proposed, QStringList{BackupDaemon::backupFileName(Clock::now())}) << c.sentence;
         EXPECT_EQ(QFile::exists(copy), c.location.has_value()) << c.sentence;
         EXPECT_NE(form->lastBackupHintElement().value(), localized(QStringLiteral("BackupLastBackup")) + QStringLiteral(" -"));
+        EXPECT_EQ(sent.count(QStringLiteral("macOS/backup/manual")), backups) << c.sentence;
     }
 }
