@@ -457,7 +457,9 @@ void LocalPreferences::setFirstWeekDayOverride(int value) {
 }
 
 bool LocalPreferences::setHotkey(int action, qint64 keyCode, qint64 modifiers) {
-    if (modifiers < 0 || modifiers >= hotkeyFactor || keyCode < 0) {
+    // A cleared field is stored as (-1, -1), which reads back as no hot key.
+    const bool cleared = keyCode == -1 && modifiers == -1;
+    if (!cleared && (modifiers < 0 || modifiers >= hotkeyFactor || keyCode < 0)) {
         LOG_TO_FILE(QStringLiteral("hotkey not stored, modifiers %1 do not fit").arg(modifiers));
         return false;
     }

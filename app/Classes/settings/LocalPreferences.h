@@ -77,6 +77,7 @@ public:
 
     // Hot keys by action number, stored as key code × 10,000,000 + modifier flags. Flags
     // that do not fit below 10,000,000 would read back as another key: they are refused.
+    // A cleared hot key, (-1, -1), is stored as -10,000,001.
     bool setHotkey(int action, qint64 keyCode, qint64 modifiers);
     std::optional<std::pair<qint64, qint64>> hotkey(int action) const;
 

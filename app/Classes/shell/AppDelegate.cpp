@@ -1,11 +1,16 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/preferences/BroadcastClient.h"
+#include "app/Classes/preferences/BroadcastController.h"
+#include "app/Classes/preferences/BroadcastViewController.h"
+#include "app/Classes/preferences/SoftwareUpdateDelegate.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/AutostartEntry.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
+#include "app/Classes/shell/ServiceSettings.h"
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
@@ -23,6 +28,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
+#include <QtGui/QDesktopServices>
 
 namespace {
 
@@ -127,10 +133,55 @@ void AppDelegate::startUpCompleted() {
         // The import from the previous major version is offered here once the importer exists.
         handleURL();
     }
-    // The news check runs here once the news exist.
+    startNews();
+    startUpdateChecks();
     updateAutostartState();
     LOG_TO_FILE(QStringLiteral("🟢 App Started"));
     m_startUpCompleted = true;
+}
+
+void AppDelegate::startNews() {
+    // Without an API host in the build the client asks nobody.
+    m_broadcastClient = std::make_unique<BroadcastClient>(ServiceSettings::apiHost());
+    QPointer<AppDelegate> self(this);
+    m_broadcastController = std::make_unique<BroadcastController>(
+        *m_broadcastClient, world().model(), world().localPreferences().defaults(),
+        [self](const Broadcast& broadcast, BroadcastController::Done done) {
+            if (!self || !self->m_window)
+                return false;
+            self->m_window->makeKeyAndOrderFront();
+            self->activateIgnoringOtherApps();
+            auto* sheet = new BroadcastViewController(broadcast, self->m_window.get());
+            sheet->doneButtonHandler = std::move(done);
+            sheet->show();
+            return true;
+        });
+    m_broadcastController->checkForBroadcasts();
+}
+
+void AppDelegate::startUpdateChecks() {
+    // Without an API host in the build the delegate asks nobody.
+    auto* updates = new SoftwareUpdateDelegate(ServiceSettings::apiHost(), this);
+    updates->addObserver(
+        this,
+        [this](EventProtocol*, const QVariant& data) {
+            const QVariantMap update = data.toMap();
+            auto* alert = new WarningAlert(this);
+            WarningAlert::Options options;
+            options.cancelButtonTitle = localized(QStringLiteral("closeButtonTitle"));
+            options.window = m_window.get();
+            const QUrl page = update.value(QStringLiteral("url")).toUrl();
+            alert->show(localized(QStringLiteral("AppTitle")), QStringLiteral("InfoIcon"),
+                        localized(QStringLiteral("UpdateAvailableMessage"))
+                            .arg(update.value(QStringLiteral("version")).toString()),
+                        localized(QStringLiteral("UpdateAvailableButton")), options, [alert, page](bool open, int) {
+                            alert->deleteLater();
+                            if (open)
+                                QDesktopServices::openUrl(page);
+                        });
+        },
+        SoftwareUpdateDelegate::Event::updateAvailable);
+    updates->startAutomaticChecks();
 }
 
 void AppDelegate::updateAutostartState() {

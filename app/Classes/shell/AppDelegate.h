@@ -16,11 +16,14 @@
 #include <typeindex>
 
 class ActionButton;
+class BroadcastClient;
+class BroadcastController;
 class ApplicationCommands;
 class DelayedAction;
 class Form;
 class InterAppCommBridge;
 class PlaceholderWindow;
+class PreferencesViewController;
 class ProgressAlert;
 class QAction;
 class QMenu;
@@ -88,8 +91,8 @@ public:
     void windowDidBecomeMain() override;
     void windowDidResignMain() override;
     void windowShouldClose() override;
-    // The preferences window closes: the first time, the user is asked about usage figures
-    // and crash reports.
+    // The preferences window closes: the store is saved a second later, and the first time
+    // the user is asked about usage figures and crash reports.
     void preferencesWindowWillClose();
     void subtitleChanged(const QString& subtitle) override;
     // The program was started again while it runs: its window comes to the front.
@@ -131,10 +134,17 @@ public:
     using ScreenMaker = std::function<std::shared_ptr<ScreenViewController>(MainScreen screen)>;
     void setScreenMaker(ScreenMaker maker) { m_screenMaker = std::move(maker); }
 
-private:
-    void startUpCompleted();
     // Writes or removes the autostart entry by "systemAutoStart"; a refusal is logged.
     void updateAutostartState();
+    // Looks for a newer version twice a day and tells the user; installs nothing.
+    void startUpdateChecks();
+    // The news controller, from the end of the start-up on; none before.
+    BroadcastController* broadcastController() const { return m_broadcastController.get(); }
+
+private:
+    void startUpCompleted();
+    // Asks for news now and whenever the window comes back after a day.
+    void startNews();
     void setupToolbar();
     void setupMainMenu();
     void fillOptionsBar(ScreenViewController& screen);
@@ -148,6 +158,8 @@ private:
     // The kind of form the screen's popover shows; none without one.
     static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
     void showDetachedWindow(MainScreen screen, const QString& title, const QString& caption);
+    // At most one preferences window: an open one comes to the front.
+    void showPreferencesWindow();
     ScreenViewController* currentScreenController() const;
     void activateIgnoringOtherApps();
 
@@ -167,6 +179,8 @@ private:
 
     World& m_world;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<BroadcastClient> m_broadcastClient;
+    std::unique_ptr<BroadcastController> m_broadcastController;
     // The commands of the main window's menu that answer in every window; gone before the menu.
     std::unique_ptr<ApplicationCommands> m_applicationCommands;
     // The identifiers of the other programs, the group suite and the notifications to them.
@@ -179,7 +193,7 @@ private:
     std::shared_ptr<ScreenViewController> m_teamScreen;
     QPointer<PlaceholderWindow> m_importWindow;
     QPointer<PlaceholderWindow> m_exportWindow;
-    QPointer<PlaceholderWindow> m_preferencesWindow;
+    QPointer<PreferencesViewController> m_preferencesWindow;
     std::unique_ptr<DelayedAction> m_terminateAppDelayWorker;
     std::unique_ptr<WarningAlert> m_terminateAppAlert;
     SegmentedControl* m_mainSegmentedControl = nullptr;

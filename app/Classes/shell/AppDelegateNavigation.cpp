@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/LoadingViewController.h"
@@ -209,8 +210,7 @@ void AppDelegate::showScreen(MainScreen screen) {
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::preferences:
-        showDetachedWindow(screen, localized(QStringLiteral("AppTitle")),
-                           localized(QStringLiteral("MainNavPreferences")));
+        showPreferencesWindow();
         m_preferencesSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::teamCreate:
@@ -306,22 +306,28 @@ std::optional<std::type_index> AppDelegate::shownPopoverForm(ScreenViewControlle
 }
 
 void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title, const QString& caption) {
-    QPointer<PlaceholderWindow>& window = screen == MainScreen::importData   ? m_importWindow
-                                          : screen == MainScreen::exportData ? m_exportWindow
-                                                                             : m_preferencesWindow;
+    QPointer<PlaceholderWindow>& window = screen == MainScreen::importData ? m_importWindow : m_exportWindow;
     if (window) {
         window->makeKeyAndOrderFront();
         return;
     }
-    // The import, export and preferences screens come in these windows once they exist.
+    // The import and export screens come in these windows once they exist.
     window = new PlaceholderWindow(title, caption);
     WindowCentring::centre(window);
     window->makeKeyAndOrderFront();
-    if (screen == MainScreen::preferences) {
-        QPointer<AppDelegate> self(this);
-        window->willClose = [self] {
-            if (self)
-                self->preferencesWindowWillClose();
-        };
+}
+
+void AppDelegate::showPreferencesWindow() {
+    if (m_preferencesWindow) {
+        m_preferencesWindow->makeKeyAndOrderFront();
+        return;
     }
+    m_preferencesWindow = new PreferencesViewController(world());
+    WindowCentring::centre(m_preferencesWindow);
+    m_preferencesWindow->makeKeyAndOrderFront();
+    QPointer<AppDelegate> self(this);
+    m_preferencesWindow->willClose = [self] {
+        if (self)
+            self->preferencesWindowWillClose();
+    };
 }

@@ -3,6 +3,7 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/DataFilter.h"
+#include "app/Classes/preferences/BroadcastController.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
@@ -19,13 +20,22 @@
 
 #include <QtGui/QDesktopServices>
 
+namespace {
+
+// The store is saved this long after the preferences window closed.
+constexpr double kPreferencesSaveDelay = 1.0;
+
+} // namespace
+
 void AppDelegate::windowDidBecomeMain() {
-    // Coming back to the window brings the data up to date, at most once a minute. The news
-    // check joins it once the news exist.
+    // Coming back to the window brings the data up to date, at most once a minute, and asks
+    // for news when a day has passed.
     const QDateTime now = Clock::now();
     if (m_lastSyncDate.secsTo(now) > 60) {
         m_lastSyncDate = now;
         world().syncController().syncAll();
+        if (m_broadcastController)
+            m_broadcastController->checkForBroadcasts();
     }
     world().analyticsTracker().track({QStringLiteral("active")}, std::nullopt, 3600, false);
 }
@@ -74,6 +84,8 @@ void AppDelegate::openPrivacyClicked() {
 }
 
 void AppDelegate::preferencesWindowWillClose() {
+    // The panes change the synced settings in the view context; one save takes them all.
+    world().model().coreDataCoordinator().save(kPreferencesSaveDelay);
     if (!world().localPreferences().trackingOptInAsked())
         showConsentPrompt();
 }

@@ -8,6 +8,7 @@
 #include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
@@ -181,6 +182,10 @@ std::unique_ptr<ReminderController> World::Builder::makeReminderController(DataM
     return std::make_unique<ReminderController>(model, timeTracker);
 }
 
+std::unique_ptr<BackupDaemon> World::Builder::makeBackupDaemon(DataModel& model) {
+    return std::make_unique<BackupDaemon>(model, m_activity.get());
+}
+
 std::unique_ptr<AlertsController> World::Builder::makeAlertsController(DataModel& model, APIClient& apiClient,
                                                                        TimeTracker& timeTracker,
                                                                        CalendarSync& calendarSync,
@@ -211,8 +216,9 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_syncController = m_builder->makeSyncController(*m_cloudKitCoordinator, *m_sharedDataCoordinator,
                                                      *m_model, *m_teamSync, *m_teamSession, *m_calendarSync);
     // The news controller comes here once it exists.
+    m_backupDaemon = m_builder->makeBackupDaemon(*m_model);
     m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
-    // The backup daemon and the Shortcuts controller come here once they exist.
+    // The Shortcuts controller comes here once it exists.
     m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
     m_grandTotalSyncManager = m_builder->makeGrandTotalSyncManager();
     m_detachedDialogManager =
@@ -293,7 +299,8 @@ void World::storesDidLoad() {
     m_analyticsTracker->setTrackingEnabled(m_localPreferences->trackingEnabled());
     m_analyticsTracker->track({QStringLiteral("start")});
     m_analyticsTracker->track({QStringLiteral("install")}, QStringLiteral("install"));
-    // The backup daemon checks here once it exists.
+    // A backup at start-up when one is due.
+    m_backupDaemon->handlePreferencesChanged();
     m_membersModel->refresh(false);
     // The invoicing exchange is set up, and the Shortcuts controller starts observing, here
     // once they exist.

@@ -15,6 +15,7 @@ class ApplicationControl;
 class AlertsController;
 class AnalyticsTracker;
 class APIClient;
+class BackupDaemon;
 class CalendarSync;
 class CloudKitCoordinator;
 class CrashesTracker;
@@ -72,6 +73,8 @@ public:
                                                                    DataModel& model, TeamSync& teamSync,
                                                                    TeamSession& teamSession,
                                                                    CalendarSync& calendarSync);
+        // Wakes from sleep reach it through the activity monitor of the time tracker.
+        virtual std::unique_ptr<BackupDaemon> makeBackupDaemon(DataModel& model);
         virtual std::unique_ptr<TeamMembersModel> makeMembersModel(APIClient& apiClient,
                                                                    TeamSession& teamSession);
         // The menu-bar manager shows and quits the application through its delegate.
@@ -126,6 +129,7 @@ public:
     TeamSync& teamSync() const { return *m_teamSync; }
     CalendarSync& calendarSync() const { return *m_calendarSync; }
     SyncController& syncController() const { return *m_syncController; }
+    BackupDaemon& backupDaemon() const { return *m_backupDaemon; }
     TeamMembersModel& membersModel() const { return *m_membersModel; }
     MenubarManager& menubarManager() const { return *m_menubarManager; }
     GrandTotalSyncManager& grandTotalSyncManager() const { return *m_grandTotalSyncManager; }
@@ -174,6 +178,7 @@ private:
     std::unique_ptr<TeamSync> m_teamSync;
     std::unique_ptr<CalendarSync> m_calendarSync;
     std::unique_ptr<SyncController> m_syncController;
+    std::unique_ptr<BackupDaemon> m_backupDaemon;
     std::unique_ptr<TeamMembersModel> m_membersModel;
     std::unique_ptr<MenubarManager> m_menubarManager;
     std::unique_ptr<GrandTotalSyncManager> m_grandTotalSyncManager;

@@ -4,6 +4,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/OAuth2Handler.h"
 
@@ -63,12 +64,17 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
     }
     EXPECT_TRUE(server.requests().isEmpty());
 
+    // The preferences window takes a URL naming the plug-ins: it opens on their tab.
     delegate->handleURLEvent(QStringLiteral("velt://preferences/plugins"));
-    EXPECT_NE(delegate->detachedWindow(MainScreen::preferences), nullptr);
+    auto* preferences = dynamic_cast<PreferencesViewController*>(delegate->detachedWindow(MainScreen::preferences));
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->selectedTab(), PreferencesViewController::plugins);
+    EXPECT_EQ(world->lastURL(), std::nullopt);
+    delegate->handleURLEvent(QStringLiteral("velt://preferences"));
     // A text that is no URL leaves the last one as it was.
     for (const char* text : {"", "not a url", "velt://proj ects/%zz"}) {
         delegate->handleURLEvent(QString::fromUtf8(text));
-        EXPECT_EQ(world->lastURL(), QUrl(QStringLiteral("velt://preferences/plugins"))) << text;
+        EXPECT_EQ(world->lastURL(), QUrl(QStringLiteral("velt://preferences"))) << text;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
@@ -134,6 +135,10 @@ public:
         m_made << "syncController";
         return Builder::makeSyncController(coordinator, sharedData, model, teamSync, teamSession,
                                            calendarSync);
+    }
+    std::unique_ptr<BackupDaemon> makeBackupDaemon(DataModel& model) override {
+        m_made << "backupDaemon";
+        return std::make_unique<BackupDaemon>(model, &activity);
     }
     std::unique_ptr<TeamMembersModel> makeMembersModel(APIClient& apiClient,
                                                        TeamSession& teamSession) override {

@@ -44,7 +44,7 @@ TEST_F(WorldTest, makesItsObjectsInOrderAfterSettingUpAFreshDevice) {
     EXPECT_EQ(made, (QStringList{"teamSession", "localPreferences", "model", "cloudKitCoordinator",
                                  "analyticsTracker", "crashesTracker", "timeTracker", "apiClient",
                                  "sharedDataCoordinator", "teamSync", "calendarSync", "syncController",
-                                 "membersModel", "menubarManager", "grandTotalSyncManager",
+                                 "backupDaemon", "membersModel", "menubarManager", "grandTotalSyncManager",
                                  "detachedDialogManager", "reminderController", "alertsController"}));
     EXPECT_TRUE(builder->preferencesInitializedBeforeModel)
         << "the defaults are written before the data model";

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Vellum/Form.h"
+
+#include <QtCore/QDateTime>
+
+class EventProtocol;
+class FormElementButton;
+class FormElementCheckBox;
+class FormElementDropDown;
+class FormElementHintText;
+class World;
+
+// The sync pane: one section per engine (cloud database, calendar, team), each with its
+// switch and a live status line (progress while it runs, the last sync or the engine's
+// status when idle, and the changes still waiting), and a button that syncs everything
+// again from scratch. Changes go to the engines at once.
+class PreferencesSyncForm : public Form {
+public:
+    // While an engine runs, the waiting changes are counted again at most this often.
+    static constexpr int changeCountInterval = 10;
+
+    PreferencesSyncForm(World& world, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+    ~PreferencesSyncForm() override;
+
+    FormElementButton& syncAllButton() const;
+    FormElementCheckBox& cloudSyncElement() const;
+    FormElementHintText& cloudLastSyncElement() const;
+    FormElementCheckBox& calendarSyncElement() const;
+    FormElementHintText& calendarLastSyncElement() const;
+    FormElementDropDown& calendarSourceElement() const;
+    FormElementCheckBox& teamSyncElement() const;
+    FormElementHintText& teamLastSyncElement() const;
+
+    // `engine` is the sender of the event; any object that is none of the three engines
+    // changes nothing.
+    void showSyncing(EventProtocol* engine, const QVariant& data);
+    void showIdle(EventProtocol* engine);
+    void updateTeamSection();
+    void updateCalendarSection();
+
+private:
+    struct Private;
+    enum class Engine { cloud, calendar, team };
+    std::optional<Engine> engineOf(const EventProtocol* sender) const;
+    FormElementHintText& statusLine(Engine engine) const;
+    void refreshChangeCounts(Engine engine);
+    void appendRemainingItems(Engine engine);
+    void buildElements();
+    void installHandlers();
+    void observeEngines();
+
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,102 @@
+// The preferences on the large store (200,000 records): the preferences window from its
+// making to shown with every pane built (budget: under 300 ms), and a backup of the store
+// (under 2 s) during which the main thread never stalls for more than 50 ms: the counter
+// "stall_ms" is the longest gap between the turns of a 5 ms timer while the backup runs.
+
+#include "LargeStore.h"
+
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/preferences/BackupDaemon.h"
+#include "app/Classes/preferences/PreferencesViewController.h"
+#include "app/Classes/shell/World.h"
+
+#include "platform/defaults/UserDefaults.h"
+#include "Plinth/Clock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtGui/QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Built once, on first use.
+QString largeStore() {
+    static QTemporaryDir* folder = [] {
+        auto* made = new QTemporaryDir;
+        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
+        LargeStore::build(made->path());
+        return made;
+    }();
+    return folder->path();
+}
+
+void backup(benchmark::State& state) {
+    const std::unique_ptr<DataModel> model = LargeStore::openModel(largeStore());
+    BackupDaemon daemon(*model);
+    double longestStall = 0;
+    for (auto _ : state) {
+        bool done = false;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTurn = clock.elapsed();
+        QTimer ticks;
+        ticks.setInterval(5);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestStall = std::max(longestStall, double(now - lastTurn));
+            lastTurn = now;
+        });
+        ticks.start();
+        daemon.backupNow([&](bool written) {
+            done = true;
+            if (!written)
+                state.SkipWithError("the backup was not written");
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ticks.stop();
+        state.PauseTiming();
+        for (const QString& path : daemon.backupFileURLs())
+            QFile::remove(path);
+        Clock::setNowForTesting(Clock::now().addSecs(1));
+        state.ResumeTiming();
+    }
+    state.counters["stall_ms"] = longestStall;
+}
+BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void openWindow(benchmark::State& state) {
+    const QString home = largeStore();
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.toUtf8());
+    World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));
+    bool loaded = false;
+    world.loadStores([&] { loaded = true; });
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    world.backupDaemon().waitForBackup();
+    for (auto _ : state) {
+        auto* window = new PreferencesViewController(world);
+        window->show();
+        QElapsedTimer shown;
+        shown.start();
+        while (!(window->windowHandle() && window->windowHandle()->isExposed()) && shown.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (shown.elapsed() >= 5000)
+            state.SkipWithError("the window was never shown");
+        state.PauseTiming();
+        window->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(openWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
