@@ -8,11 +8,11 @@
 #include "LargeStore.h"
 
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/model/entities/Project.h"
-#include "app/Classes/model/TeamSharing.h"
-#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -86,7 +86,7 @@ struct Setting {
     // A new screen in a shown window; its outline is built and shown by `appear()`.
     void makeScreen() {
         screen = std::make_unique<CountingScreen>(
-            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
+            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}, nullptr, {}});
         QWidget* window = ScreenView::widget(*screen);
         window->resize(900, 800);
         window->show();

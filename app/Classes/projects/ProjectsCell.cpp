@@ -13,10 +13,13 @@
 #include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/PlatformToolTip.h"
 
+#include <QtCore/QEvent>
+
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTextCharFormat>
 #include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
@@ -32,8 +35,8 @@ QColor resolved(const RowColor& color) {
 }
 
 // The text followed (or, for the figures, preceded) by its icons, one blank apart.
-AttributedString iconString(const QString& text, const QStringList& names, const QColor& color, const QFont& font,
-                            bool prepend) {
+AttributedString iconString(const QString& text, const QStringList& names, const QColor& color,
+                            const QFont& font, bool prepend) {
     QTextCharFormat format;
     format.setFont(font);
     AttributedString icons;
@@ -49,7 +52,8 @@ AttributedString iconString(const QString& text, const QStringList& names, const
     AttributedString result = prepend ? icons : plain;
     result.append(AttributedString(QStringLiteral(" "), format));
     result.append(prepend ? plain : icons);
-    result.setParagraphStyle({prepend ? Qt::AlignRight : Qt::AlignLeft, ParagraphStyle::LineBreak::truncatingTail});
+    result.setParagraphStyle(
+        {prepend ? Qt::AlignRight : Qt::AlignLeft, ParagraphStyle::LineBreak::truncatingTail});
     return result;
 }
 
@@ -104,7 +108,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const double inset = borderWidth / 2;
         QPainterPath card;
-        card.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
+        card.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius,
+                            cornerRadius);
         painter.fillPath(card, m_cell.cellColor());
         if (const std::optional<QColor> archived = m_cell.archivedColor())
             painter.fillPath(card, QBrush(*archived, Qt::BDiagPattern));
@@ -130,7 +135,8 @@ ProjectsCell::ProjectsCell()
     m_leftActionButton->setCheckable(true);
     m_leftActionButton->setAutoRaise(true);
     m_leftActionButton->setFocusPolicy(Qt::NoFocus);
-    m_leftActionButton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    m_leftActionButton->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_leftActionButton->setIconSize(QSize(discSize, discSize));
     m_leftActionButton->setIcon(buttonIcon(QStringLiteral("CellOpenIconTemplate"),
                                            QStringLiteral("CellClosedIconTemplate"), Qt::black));
@@ -173,8 +179,8 @@ void ProjectsCell::apply(const RowStyle& style) {
     setSubtitleIconNames(style.subtitleIcons);
     setRightPrimaryIconNames(style.rightPrimaryIcons);
     setRightSecondaryIconNames(style.rightSecondaryIcons);
-    setProgress(style.ring.value, resolved(style.ring.color), resolved(style.ring.emptyColor), style.ring.visible,
-                style.ring.sizeModifier);
+    setProgress(style.ring.value, resolved(style.ring.color), resolved(style.ring.emptyColor),
+                style.ring.visible, style.ring.sizeModifier);
     setRightToolTip(style.ring.toolTip);
     // The texts last: their setters draw the icon lists into the labels.
     setTitle(style.title.text, resolved(style.title.color));
@@ -221,8 +227,8 @@ void ProjectsCell::setHighlighted(bool highlighted) {
     m_containerView->update();
 }
 
-void ProjectsCell::setLabel(CellLabel& label, const QString& text, const QColor& color, const QStringList& icons,
-                            bool prepend) {
+void ProjectsCell::setLabel(CellLabel& label, const QString& text, const QColor& color,
+                            const QStringList& icons, bool prepend) {
     if (!icons.isEmpty())
         label.setAttributedText(iconString(text, icons, color, label.font(), prepend));
     else
@@ -305,12 +311,18 @@ void ProjectsCell::showToolTip(bool hide, const QPointF& position) {
 
 QRect ProjectsCell::cardRect() const {
     const int left = std::max(0, m_intendationLevel) * indentationStep;
-    return {left, 0, std::max(0, width() - left), height()};
+    return QStyle::visualRect(layoutDirection(), rect(), {left, 0, std::max(0, width() - left), height()});
 }
 
 void ProjectsCell::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutContent();
+}
+
+void ProjectsCell::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        layoutContent();
 }
 
 void ProjectsCell::layoutContent() {
@@ -326,10 +338,11 @@ void ProjectsCell::layoutContent() {
     m_leftActionButton->setGeometry(insets.left(), buttonTop, buttonSize, buttonSize);
     m_leftActionButtonBackground->setGeometry(insets.left() + (buttonSize - discSize) / 2,
                                               buttonTop + (buttonSize - discSize) / 2, discSize, discSize);
-    m_progressCircle->setGeometry(w - insets.right() - ringSize, int(std::lround(middle - ringSize / 2.0)), ringSize,
-                                  ringSize);
+    m_progressCircle->setGeometry(w - insets.right() - ringSize, int(std::lround(middle - ringSize / 2.0)),
+                                  ringSize, ringSize);
 
-    const int figuresRight = m_progressCircle->isHidden() ? w - insets.right() : m_progressCircle->x() - ringSpacing;
+    const int figuresRight =
+        m_progressCircle->isHidden() ? w - insets.right() : m_progressCircle->x() - ringSpacing;
     int figuresWidth = m_rightPrimaryLabel->sizeHint().width();
     if (!m_rightSecondaryLabel->isHidden())
         figuresWidth = std::max(figuresWidth, m_rightSecondaryLabel->sizeHint().width());
@@ -351,6 +364,14 @@ void ProjectsCell::layoutContent() {
     };
     stack(m_titleLabel, m_subtitleLabel, textsLeft, textsWidth);
     stack(m_rightPrimaryLabel, m_rightSecondaryLabel, figuresLeft, figuresWidth);
+
+    // Laid out left to right above; a right-to-left cell shows the mirror image.
+    if (isRightToLeft()) {
+        for (QWidget* child : std::initializer_list<QWidget*>{
+                 m_leftActionButtonBackground, m_leftActionButton, m_progressCircle, m_titleLabel,
+                 m_subtitleLabel, m_rightPrimaryLabel, m_rightSecondaryLabel})
+            child->setGeometry(QStyle::visualRect(Qt::RightToLeft, QRect(0, 0, w, h), child->geometry()));
+    }
 }
 
 ProjectsCategoryCell::ProjectsCategoryCell() {
@@ -387,7 +408,8 @@ void ProjectsCategoryCell::updateTitle() {
 
 ExpandCell::ExpandCell() {
     setContentInsets({4, 0, 12, 0});
-    for (QWidget* faded : {static_cast<QWidget*>(leftActionButton()), static_cast<QWidget*>(progressCircle())}) {
+    for (QWidget* faded :
+         {static_cast<QWidget*>(leftActionButton()), static_cast<QWidget*>(progressCircle())}) {
         auto* effect = new QGraphicsOpacityEffect(faded);
         effect->setOpacity(0.6);
         faded->setGraphicsEffect(effect);

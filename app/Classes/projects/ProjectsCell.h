@@ -86,6 +86,7 @@ public:
 protected:
     void setContentInsets(const QMargins& insets);
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void layoutContent();
 
 private:

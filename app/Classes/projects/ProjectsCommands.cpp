@@ -309,7 +309,8 @@ void ProjectsCommands::showAddSubtaskForm(AData* object, QWidget* sourceView) {
     const OutlineObjectKind kind = outlineObjectKind(object);
     if (!isTimed(kind) && !isFixedRate(kind))
         return;
-    show(makeNewSubTaskForm(dynamic_cast<ATask*>(object), m_screen.taskFormServices(), FormViewFactory::shared()),
+    show(makeNewSubTaskForm(dynamic_cast<ATask*>(object), m_screen.taskFormServices(),
+                            FormViewFactory::shared()),
          sourceView);
 }
 
@@ -317,8 +318,8 @@ void ProjectsCommands::showAddRecordForm(AData* object, QWidget* sourceView) {
     const OutlineObjectKind kind = outlineObjectKind(object);
     if (!isTimed(kind) && kind != OutlineObjectKind::mileageTask)
         return;
-    show(makeNewRecordForm(isTimed(kind) ? RecordType::timed : RecordType::mileage, m_screen.recordFormServices(),
-                           FormViewFactory::shared(), object, std::nullopt),
+    show(makeNewRecordForm(isTimed(kind) ? RecordType::timed : RecordType::mileage,
+                           m_screen.recordFormServices(), FormViewFactory::shared(), object, std::nullopt),
          sourceView);
 }
 
@@ -473,7 +474,8 @@ void ProjectsCommands::emptyCellClicked(const EmptyCellData& placeholder, QWidge
              source);
         break;
     case EmptyCellData::CellType::noTasks:
-        show(makeNewTaskForm(TaskType::timed, m_screen.taskFormServices(), factory, placeholder.data()), source);
+        show(makeNewTaskForm(TaskType::timed, m_screen.taskFormServices(), factory, placeholder.data()),
+             source);
         break;
     case EmptyCellData::CellType::noProjectsForCategory:
         show(std::make_shared<ProjectForm>(model, m_screen.environment().teamSharing,

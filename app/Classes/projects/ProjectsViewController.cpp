@@ -48,7 +48,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-
 namespace {
 
 // The delay before the form of a pending link shows, so that the screen is in place.
@@ -67,8 +66,8 @@ AData* dataOf(const OutlineRow& row) {
 ProjectsViewController::ProjectsViewController(DataModel& model, Environment environment)
     : m_model(model), m_environment(std::move(environment)),
       m_projectsFilter(std::make_unique<ProjectsFilterModel>(model.localPreferences())),
-      m_tableViewView(new CustomTableViewView), m_sumButton(new RoundedButton), m_filterButton(new RoundedButton),
-      m_layoutButton(new RoundedButton) {}
+      m_tableViewView(new CustomTableViewView), m_sumButton(new RoundedButton),
+      m_filterButton(new RoundedButton), m_layoutButton(new RoundedButton) {}
 
 ProjectsViewController::~ProjectsViewController() {
     // The table outlives this part of the screen while the view goes: it must not ask for rows.
@@ -78,7 +77,8 @@ ProjectsViewController::~ProjectsViewController() {
     m_model.removeObserver(this);
     m_environment.timeTracker.removeObserver(this);
     // Made before the view; owned by it once it exists.
-    for (QWidget* widget : {static_cast<QWidget*>(m_tableViewView.data()), static_cast<QWidget*>(m_sumButton.data())})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_tableViewView.data()), static_cast<QWidget*>(m_sumButton.data())})
         if (widget && !widget->parent())
             delete widget;
     if (optionsBarButtons().isEmpty()) {
@@ -96,16 +96,19 @@ ControllerView* ProjectsViewController::makeView() {
 void ProjectsViewController::viewDidLoad() {
     ScreenViewController::viewDidLoad();
     using ModelEvent = DataModel::Event;
-    m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::preferencesChanged, reloadDelay);
-    m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::projectsTasksChanged, reloadDelay);
-    m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::taskRecordChanged, reloadDelay);
+    m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::preferencesChanged,
+                        reloadDelay);
+    m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::projectsTasksChanged,
+                        reloadDelay);
+    m_model.addObserver(this, &ProjectsViewController::reloadData, ModelEvent::taskRecordChanged,
+                        reloadDelay);
     Theme::shared().addObserver(this, &ProjectsViewController::reloadData, Theme::Event::changed);
     TimeTracker& tracker = m_environment.timeTracker;
     tracker.addObserver(this, &ProjectsViewController::refreshTimerRows, TimeTracker::Event::tick);
     tracker.addObserver(this, &ProjectsViewController::timerStartedOrStopped, TimeTracker::Event::stopped);
     tracker.addObserver(this, &ProjectsViewController::timerStartedOrStopped, TimeTracker::Event::started);
-    m_projectsFilter->addObserver(this, &ProjectsViewController::reloadData, ProjectsFilterModel::Event::changed,
-                                  reloadDelay);
+    m_projectsFilter->addObserver(this, &ProjectsViewController::reloadData,
+                                  ProjectsFilterModel::Event::changed, reloadDelay);
     setupOptionsBar();
     setupTableView();
     setupCommands();
@@ -181,8 +184,8 @@ void ProjectsViewController::layoutSumButton() {
     m_tableViewView->setGeometry(root->rect());
     const QSize wanted = m_sumButton->sizeHint();
     const int width = std::min(wanted.width(), int(root->width() * kSumButtonMaxWidth));
-    m_sumButton->setGeometry((root->width() - width) / 2, root->height() - kSumButtonBottom - wanted.height(), width,
-                             wanted.height());
+    m_sumButton->setGeometry((root->width() - width) / 2, root->height() - kSumButtonBottom - wanted.height(),
+                             width, wanted.height());
 }
 
 void ProjectsViewController::updateFilterButton() {
@@ -192,10 +195,10 @@ void ProjectsViewController::updateFilterButton() {
     m_filterButton->setOn(count > 0);
     if (count > 0) {
         const QString term = m_model.localPreferences().projectsSearchTerm();
-        const QString shown =
-            term.isEmpty() ? QString::number(count)
-                           : (term.size() > filterTitleTermLength ? term.left(filterTitleTermLength) + QChar(0x2026)
-                                                                  : term);
+        const QString shown = term.isEmpty() ? QString::number(count)
+                                             : (term.size() > filterTitleTermLength
+                                                    ? term.left(filterTitleTermLength) + QChar(0x2026)
+                                                    : term);
         title += QStringLiteral(" (") + shown + QLatin1Char(')');
     }
     m_filterButton->setTitle(title);
@@ -271,7 +274,8 @@ void ProjectsViewController::updateSumButton() {
     QList<qsizetype> selected;
     for (int row : selectedRows())
         selected.append(row);
-    const SelectionSum::Result sum = SelectionSum(m_model.localPreferences()).compute(m_rows, selected, m_filter);
+    const SelectionSum::Result sum =
+        SelectionSum(m_model.localPreferences()).compute(m_rows, selected, m_filter);
     m_sumButton->setTitle(sum.title);
     m_sumButton->setVisible(sum.shown);
     layoutSumButton();
@@ -384,8 +388,8 @@ std::shared_ptr<Form> ProjectsViewController::editForm(AData* object) {
         return std::make_shared<CategoryForm>(m_model, m_environment.teamSharing, factory, category,
                                               m_environment.analytics);
     if (auto* project = dynamic_cast<Project*>(object))
-        return std::make_shared<ProjectForm>(m_model, m_environment.teamSharing, m_environment.analytics, factory,
-                                             project);
+        return std::make_shared<ProjectForm>(m_model, m_environment.teamSharing, m_environment.analytics,
+                                             factory, project);
     return makeEditTaskForm(dynamic_cast<ATask*>(object), taskFormServices(), factory);
 }
 
@@ -399,15 +403,16 @@ TaskFormServices ProjectsViewController::taskFormServices() const {
 }
 
 RecordFormServices ProjectsViewController::recordFormServices() const {
-    return RecordFormServices{m_model, &m_environment.timeTracker, m_environment.members, m_environment.analytics};
+    return RecordFormServices{m_model, &m_environment.timeTracker, m_environment.members,
+                              m_environment.analytics};
 }
 
 void ProjectsViewController::showForm(std::shared_ptr<Form> form) {
     SidebarViewController* sidebar = sidebarViewController();
     if (!form || !sidebar)
         return;
-    sidebar->showRightViewController(std::make_shared<FormViewController>(std::move(form), m_model), true, true,
-                                     ScreenView::widget(*this));
+    sidebar->showRightViewController(std::make_shared<FormViewController>(std::move(form), m_model), true,
+                                     true, ScreenView::widget(*this));
 }
 
 void ProjectsViewController::openPendingURLObject() {
@@ -424,8 +429,9 @@ void ProjectsViewController::openPendingURLObject() {
     ObjectContext& context = *m_model.coreDataCoordinator().viewContext();
     AData* object = nullptr;
     for (const QString& entity :
-         {ProjectCategory::entityName(), Project::entityName(), TimedSubTask::entityName(), TimedTask::entityName(),
-          FixedRateSubTask::entityName(), FixedRateTask::entityName(), MileageTask::entityName()}) {
+         {ProjectCategory::entityName(), Project::entityName(), TimedSubTask::entityName(),
+          TimedTask::entityName(), FixedRateSubTask::entityName(), FixedRateTask::entityName(),
+          MileageTask::entityName()}) {
         object = dynamic_cast<AData*>(fetch(context, entity, identifier));
         if (object)
             break;
@@ -445,7 +451,8 @@ void ProjectsViewController::showLayoutForm(RoundedButton* sender) {
     PopoverAnchor anchor;
     anchor.view = sender;
     anchor.bounds = QRectF(sender->rect());
-    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false, PopoverEdge::maxY);
+    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false,
+                PopoverEdge::maxY);
 }
 
 void ProjectsViewController::filterButtonClicked(RoundedButton* sender, ClickType clickType) {
@@ -458,7 +465,8 @@ void ProjectsViewController::filterButtonClicked(RoundedButton* sender, ClickTyp
     PopoverAnchor anchor;
     anchor.view = sender;
     anchor.bounds = QRectF(sender->rect());
-    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false, PopoverEdge::maxY);
+    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false,
+                PopoverEdge::maxY);
 }
 
 QList<int> ProjectsViewController::selectedRows() const {
@@ -486,7 +494,8 @@ void ProjectsViewController::configure(ProjectsCell& cell, AData* object, const 
         cell.apply(*style);
 }
 
-void ProjectsViewController::configure(ExpandCell& cell, const ExpandCellData& row, const DataFilter& filter) const {
+void ProjectsViewController::configure(ExpandCell& cell, const ExpandCellData& row,
+                                       const DataFilter& filter) const {
     cell.apply(RowStyleBuilder(m_model.localPreferences()).expandStyle(row, filter));
 }
 
@@ -556,8 +565,9 @@ QWidget* ProjectsViewController::view(int row) {
 }
 
 double ProjectsViewController::height(int row) {
-    return row >= 0 && row < m_rows.size() && std::holds_alternative<ExpandCellData>(m_rows[row]) ? expandRowHeight
-                                                                                                 : rowHeight;
+    return row >= 0 && row < m_rows.size() && std::holds_alternative<ExpandCellData>(m_rows[row])
+               ? expandRowHeight
+               : rowHeight;
 }
 
 bool ProjectsViewController::canDrag(int row) {

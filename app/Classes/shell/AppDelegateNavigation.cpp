@@ -111,13 +111,13 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
     switch (screen) {
     case MainScreen::projects:
         return std::make_shared<ProjectsViewController>(
-            world.model(),
-            ProjectsViewController::Environment{world.timeTracker(), world.syncController().teamSharing(),
-                                                &world.analyticsTracker(), [&world] { return world.lastURL(); },
-                                                [&world] { world.setLastURL(std::nullopt); }, &world.membersModel(),
-                                                [&world](std::function<void()> completion) {
-                                                    world.syncController().syncAll(std::move(completion));
-                                                }});
+            world.model(), ProjectsViewController::Environment{
+                               world.timeTracker(), world.syncController().teamSharing(),
+                               &world.analyticsTracker(), [&world] { return world.lastURL(); },
+                               [&world] { world.setLastURL(std::nullopt); }, &world.membersModel(),
+                               [&world](std::function<void()> completion) {
+                                   world.syncController().syncAll(std::move(completion));
+                               }});
     case MainScreen::records:
         return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavRecords")));
     case MainScreen::statistics:

@@ -130,7 +130,7 @@ TEST_F(DataModelOutlineItemsTest, PlaceholdersByViewAndRole) {
 }
 
 TEST_F(DataModelOutlineItemsTest, PlaceholdersUnderCategoriesAndProjects) {
-    ProjectCategory* empty = make<ProjectCategory>("Empty", 0);
+    make<ProjectCategory>("Empty", 0);
     ProjectCategory* office = make<ProjectCategory>("Office", 1);
     Project* web = project("Web", office, 0);
     Project* print = project("Print", office, 1);

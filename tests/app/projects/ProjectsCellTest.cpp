@@ -1,6 +1,6 @@
+#include "app/Classes/projects/ProjectsCell.h"
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/ProjectProgressCircle.h"
-#include "app/Classes/projects/ProjectsCell.h"
 #include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/shell/Theme.h"
 
@@ -114,6 +114,28 @@ TEST_F(ProjectsCellTest, FiguresMakeRoomForTheRing) {
     cell.setTitle(QStringLiteral("Design"), Qt::black);
     EXPECT_LE(cell.titleLabel()->geometry().right() + 1,
               cell.rightPrimaryLabel()->geometry().left() - ProjectsCell::contentSpacing);
+}
+
+TEST_F(ProjectsCellTest, RightToLeftMirrorsTheCardAndItsColumns) {
+    cell.setLayoutDirection(Qt::RightToLeft);
+    cell.setIntendationLevel(1);
+    cell.setTitle(QStringLiteral("Design"), Qt::black);
+    cell.setRightPrimary(QStringLiteral("12:30"), Qt::black, QString());
+    cell.setProgress(0.5, Qt::white, Qt::black, true, 1.0);
+
+    // Indented from the right, the button at the right edge and the ring at the left one.
+    EXPECT_EQ(cell.containerView()->geometry(), QRect(0, 0, 400 - 16, 50));
+    const int cardWidth = cell.containerView()->width();
+    const QMargins insets = cell.contentInsets();
+    EXPECT_EQ(cell.leftActionButton()->geometry().right() + 1, cardWidth - insets.left());
+    EXPECT_EQ(cell.progressCircle()->geometry().left(), insets.right());
+    // Reading from the right: button, title, then the figures before the ring.
+    EXPECT_LE(cell.titleLabel()->geometry().right() + 1,
+              cell.leftActionButton()->geometry().left() - ProjectsCell::contentSpacing);
+    EXPECT_GE(cell.titleLabel()->geometry().left(),
+              cell.rightPrimaryLabel()->geometry().right() + 1 + ProjectsCell::contentSpacing);
+    EXPECT_EQ(cell.rightPrimaryLabel()->geometry().left(),
+              cell.progressCircle()->geometry().right() + 1 + ProjectsCell::ringSpacing);
 }
 
 TEST_F(ProjectsCellTest, EmptySubtitleHidesItAndCentresTheTitle) {

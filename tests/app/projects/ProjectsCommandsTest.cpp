@@ -55,7 +55,7 @@ protected:
         QGuiApplication::clipboard()->clear();
 
         screen = std::make_unique<ProjectsViewController>(
-            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
+            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}, nullptr, {}});
         screen->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*screen);
         window->resize(600, 900);
@@ -365,8 +365,8 @@ TEST_F(ProjectsCommandsTest, ARowsOwnActionsCarryOutTheirCommandOnThatRow) {
 }
 
 TEST_F(ProjectsCommandsTest, BeforeItsViewIsMadeTheScreenLeavesTheApplicationsCommandsOn) {
-    ProjectsViewController unseen(*model,
-                                  ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}});
+    ProjectsViewController unseen(
+        *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}, nullptr, {}});
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::preferences).get()));
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::newProject).get()));
     EXPECT_FALSE(unseen.validateMainMenuItem(mainItem(MainMenuItem::undo).get()));

@@ -47,13 +47,15 @@ TEST_F(ProjectsViewControllerTest, ShowingTheScreenListsTheOutlineWithItsCells) 
     show();
     EXPECT_EQ(listed(), (QStringList{"Home", "Garden", "Clients", "Web", "Design", "Sketch", "Copy"}));
     EXPECT_EQ(screen->tableViewView()->dataList().size(), screen->outlineRows().size());
-    EXPECT_NE(dynamic_cast<ProjectsCategoryCell*>(screen->tableViewView()->viewAtRow(rowOf(clients))), nullptr);
+    EXPECT_NE(dynamic_cast<ProjectsCategoryCell*>(screen->tableViewView()->viewAtRow(rowOf(clients))),
+              nullptr);
     ProjectsCell* task = cellAt(rowOf(sketch));
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(dynamic_cast<ProjectsCategoryCell*>(task), nullptr);
     EXPECT_EQ(task->titleLabel()->text(), QStringLiteral("Sketch"));
     EXPECT_EQ(task->intendationLevel(), 1);
-    EXPECT_EQ(subtitles.subtitles.value(subtitles.subtitles.size() - 1), QStringLiteral("2 Projects, 4 Tasks"));
+    EXPECT_EQ(subtitles.subtitles.value(subtitles.subtitles.size() - 1),
+              QStringLiteral("2 Projects, 4 Tasks"));
     EXPECT_EQ(screen->height(rowOf(web)), ProjectsViewController::rowHeight);
 }
 
@@ -79,7 +81,8 @@ TEST_F(ProjectsViewControllerTest, FilterButtonShowsTheActiveFilters) {
     EXPECT_FALSE(button->isOn());
 
     screen->projectsFilter().setProjectState(ProjectState::archive);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return button->title() == title + QStringLiteral(" (1)"); }, 2000));
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return button->title() == title + QStringLiteral(" (1)"); }, 2000));
     EXPECT_TRUE(button->isOn());
 
     screen->projectsFilter().setProjectState(ProjectState::active);
@@ -117,8 +120,9 @@ TEST_F(ProjectsViewControllerTest, RowButtonStartsAndStopsATimerAsOneUndoStep) {
     screen->rowButtonClicked(rowOf(copy), Qt::NoModifier);
     copy->updatedCache();
     ASSERT_NE(copy->cache().activeRecord, nullptr);
-    EXPECT_EQ(model->undoMenuItemTitle(), localized(QStringLiteral("UndoMenuItemNamed"))
-                                              .arg(localized(QStringLiteral("ProjectContextInteractionStartTimer"))));
+    EXPECT_EQ(model->undoMenuItemTitle(),
+              localized(QStringLiteral("UndoMenuItemNamed"))
+                  .arg(localized(QStringLiteral("ProjectContextInteractionStartTimer"))));
     // The started timer redraws the row at once: its button is on.
     ProjectsCell* cell = cellAt(rowOf(copy));
     ASSERT_NE(cell, nullptr);
@@ -128,8 +132,9 @@ TEST_F(ProjectsViewControllerTest, RowButtonStartsAndStopsATimerAsOneUndoStep) {
     screen->rowButtonClicked(rowOf(copy), Qt::NoModifier);
     copy->updatedCache();
     EXPECT_EQ(copy->cache().activeRecord, nullptr);
-    EXPECT_EQ(model->undoMenuItemTitle(), localized(QStringLiteral("UndoMenuItemNamed"))
-                                              .arg(localized(QStringLiteral("ProjectContextInteractionStopTimer"))));
+    EXPECT_EQ(model->undoMenuItemTitle(),
+              localized(QStringLiteral("UndoMenuItemNamed"))
+                  .arg(localized(QStringLiteral("ProjectContextInteractionStopTimer"))));
     model->undo();
     copy->updatedCache();
     EXPECT_NE(copy->cache().activeRecord, nullptr);
@@ -182,7 +187,8 @@ TEST_F(ProjectsViewControllerTest, CompletedItemsRowListsOrHidesThem) {
     web->setValue(QStringLiteral("hideCompleted"), QVariant());
     show();
     // Never stored: the completed tasks are listed, behind the row that groups them.
-    EXPECT_EQ(listed(), (QStringList{"Home", "Garden", "Clients", "Web", "Design", "Sketch", "+", "Copy", "Review"}));
+    EXPECT_EQ(listed(),
+              (QStringList{"Home", "Garden", "Clients", "Web", "Design", "Sketch", "+", "Copy", "Review"}));
     const int expandRow = rowOf(copy) - 1;
     EXPECT_EQ(screen->height(expandRow), ProjectsViewController::expandRowHeight);
     EXPECT_FALSE(screen->canSelect(expandRow));

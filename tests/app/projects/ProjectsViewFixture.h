@@ -66,8 +66,13 @@ protected:
     // Makes the screen and shows it, which lists the outline.
     void show() {
         screen = std::make_shared<ProjectsViewController>(
-            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, [this] { return lastURL; },
-                                                        [this] { lastURL.reset(); }});
+            *model, ProjectsViewController::Environment{*tracker,
+                                                        *sharing,
+                                                        nullptr,
+                                                        [this] { return lastURL; },
+                                                        [this] { lastURL.reset(); },
+                                                        nullptr,
+                                                        {}});
         sidebar = std::make_unique<SidebarViewController>(screen);
         sidebar->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*sidebar);

@@ -166,7 +166,8 @@ void FixedRateSubTaskForm::setupElements() {
     if (item && !item->name().isEmpty() && item->completedDate()) {
         d->completedNotice = viewFactory()->hintText();
         d->completedNotice->setParseMarkdown(true);
-        d->completedNotice->setValue(localized(QStringLiteral("FormDisabledCompleted")).arg(escapedMarkdown(item->name())));
+        d->completedNotice->setValue(
+            localized(QStringLiteral("FormDisabledCompleted")).arg(escapedMarkdown(item->name())));
         add(d->completedNotice);
     }
 

@@ -63,8 +63,9 @@ std::shared_ptr<Form> makeNewRecordForm(RecordType type, const RecordFormService
                                         const std::optional<QDateTime>& preselectedDate) {
     switch (type) {
     case RecordType::timed:
-        return std::make_shared<TimedTaskRecordForm>(services, std::move(viewFactory), QList<TimedTaskRecord*>(),
-                                                     preselectedData, preselectedDate, 3600.0);
+        return std::make_shared<TimedTaskRecordForm>(services, std::move(viewFactory),
+                                                     QList<TimedTaskRecord*>(), preselectedData,
+                                                     preselectedDate, 3600.0);
     case RecordType::mileage:
         return std::make_shared<MileageTaskRecordForm>(services, std::move(viewFactory), nullptr,
                                                        preselectedData, preselectedDate);
@@ -73,8 +74,8 @@ std::shared_ptr<Form> makeNewRecordForm(RecordType type, const RecordFormService
         taskServices.analytics = services.analytics;
         taskServices.members = services.members;
         taskServices.timeTracker = services.timeTracker;
-        return std::make_shared<FixedRateSubTaskForm>(taskServices, std::move(viewFactory), nullptr, preselectedData,
-                                                      preselectedDate,
+        return std::make_shared<FixedRateSubTaskForm>(taskServices, std::move(viewFactory), nullptr,
+                                                      preselectedData, preselectedDate,
                                                       FixedRateSubTaskForm::Switch::recordTypes);
     }
     case RecordType::nonWorking:

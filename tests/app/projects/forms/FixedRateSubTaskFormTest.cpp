@@ -250,8 +250,8 @@ TEST_F(FixedRateSubTaskFormTest, endingTheNoteRunsDoneOnlyWhileDoneIsEnabled) {
 }
 
 TEST_F(FixedRateSubTaskFormTest, theRecordTypeDropDownOpensTheItemFormWithTheDateAndSwitchesBack) {
-    const auto form = makeNewRecordForm(RecordType::fixedRate, RecordFormServices{*model}, HeadlessFormViewFactory::shared(),
-                                        prints, at(2024, 3, 18, 9));
+    const auto form = makeNewRecordForm(RecordType::fixedRate, RecordFormServices{*model},
+                                        HeadlessFormViewFactory::shared(), prints, at(2024, 3, 18, 9));
     const auto item = std::dynamic_pointer_cast<FixedRateSubTaskForm>(form);
     ASSERT_TRUE(item);
     ASSERT_TRUE(item->typeElement());
