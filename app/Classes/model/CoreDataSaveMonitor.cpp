@@ -223,7 +223,16 @@ CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(i
     context->performAndWait([&] {
         // Held throughout, so that no change counted meanwhile is set back to 1.
         std::lock_guard lock(d->mutex);
-        const auto entries = d->objectChangeStore.keyValues(limit);
+        // A change sent and not yet confirmed is not sent again meanwhile.
+        const QStringList sent = d->processedChangesStore.allKeys();
+        const QSet<QString> awaitingConfirmation(sent.begin(), sent.end());
+        QList<QPair<QString, qint64>> entries;
+        for (auto& entry : d->objectChangeStore.keyValues(qsizetype(limit) + sent.size())) {
+            if (entries.size() >= limit)
+                break;
+            if (!awaitingConfirmation.contains(entry.first))
+                entries.append(std::move(entry));
+        }
         QHash<QString, QStringList> uniqueIDsByEntity;
         for (const auto& entry : entries) {
             if (const auto parts = splitChangeKey(entry.first))
