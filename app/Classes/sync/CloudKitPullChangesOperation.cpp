@@ -17,10 +17,22 @@
 struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     using CloudKitTransferParts::CloudKitTransferParts;
 
+    // One answer of the server: a batch of changes or the error that ends the pull.
+    struct Fetched {
+        CloudDatabase::ZoneChanges changes;
+        std::optional<CloudError> error;
+    };
+
     // Set when the pull started without a token: every record of the zone arrives, and
     // the identifiers seen tell which cached system fields are stale.
     bool fullFetch = false;
     QSet<QString> seenIdentifiers;
+
+    // The next batch is fetched while the current one is applied. Whichever of the two
+    // ends second goes on: the fetch leaves its answer here, or finds the pull waiting.
+    std::mutex mutex;
+    std::optional<Fetched> fetchedAhead;
+    bool waitingForFetch = false;
 };
 
 CloudKitPullChangesOperation::CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
@@ -39,45 +51,80 @@ int CloudKitPullChangesOperation::resultsLimit(const CloudKitCoordinator& coordi
 namespace {
 
 using Self = std::shared_ptr<CloudKitPullChangesOperation>;
+using Private = CloudKitPullChangesOperation::Private;
 
-void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d);
+void integrateChanges(const Self& self, Private& d, const Private::Fetched& fetched);
 
-void finishAfterBatch(const Self& self, CloudKitPullChangesOperation::Private& d) {
+void finishAfterBatch(const Self& self, Private& d) {
     d.model.applySortOrder();
     d.model.performAction(DataModel::Event::projectsTasksChanged);
     d.model.coreDataCoordinator().save(5.0);
     d.progress.set(1.0);
-    d.localCache.saveToDisk();
     self->finishOperation();
 }
 
-// The batch is in the store: keep what it taught us, then fetch on or end.
-void didSaveIntegratedChanges(const Self& self, CloudKitPullChangesOperation::Private& d,
-                              const CloudDatabase::ZoneChanges& changes, const QList<CloudRecord>& updated,
-                              const QStringList& deletedIdentifiers) {
+// Asks for the batch after `token`; its answer goes to integrateChanges() once the batch
+// before it is in the store.
+void fetchChanges(const Self& self, Private& d, const std::optional<ServerChangeToken>& token) {
+    LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
+    self->cloudKitCoordinator().container().fetchZoneChanges(
+        token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
+        [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
+            Private::Fetched fetched{changes, error};
+            {
+                std::lock_guard lock(d.mutex);
+                if (!d.waitingForFetch) {
+                    d.fetchedAhead = std::move(fetched);
+                    return;
+                }
+                d.waitingForFetch = false;
+            }
+            integrateChanges(self, d, fetched);
+        });
+}
+
+// The batch fetched ahead, now or once it arrives.
+void integrateFetchedAhead(const Self& self, Private& d) {
+    std::optional<Private::Fetched> fetched;
+    {
+        std::lock_guard lock(d.mutex);
+        fetched.swap(d.fetchedAhead);
+        d.waitingForFetch = !fetched;
+    }
+    if (fetched)
+        integrateChanges(self, d, *fetched);
+}
+
+// The batch is in the store: keep what it taught us, then go on with the next or end.
+void didSaveIntegratedChanges(const Self& self, Private& d, const CloudDatabase::ZoneChanges& changes,
+                              const QList<CloudRecord>& updated, const QStringList& deletedIdentifiers) {
+    QList<QPair<QString, CloudRecord>> systemFields;
+    systemFields.reserve(updated.size());
     for (const CloudRecord& record : updated)
-        d.localCache.setSystemFields(CloudKitRecordValues::parseRecordName(record.recordName)->first, record);
-    for (const QString& identifier : deletedIdentifiers)
-        d.localCache.removeSystemFields(identifier);
+        systemFields.append({CloudKitRecordValues::parseRecordName(record.recordName)->first, record});
+    d.localCache.setSystemFields(systemFields);
+    d.localCache.removeSystemFields(deletedIdentifiers);
     d.localCache.setServerChangeToken(changes.token);
     d.saveMonitor.confirmProcessedChanges();
     if (changes.moreComing && !self->isCancelled()) {
-        d.localCache.saveToDisk();
-        fetchChanges(self, d);
+        d.localCache.saveToDiskIfDue();
+        integrateFetchedAhead(self, d);
         return;
     }
     // Only a fetch that reached the zone's end knows which records the zone no longer holds.
     if (d.fullFetch && !changes.moreComing) {
+        QStringList stale;
         for (const QString& key : d.localCache.persistableList().allKeys()) {
             if (key != CloudKitCache::serverChangeTokenKey && !d.seenIdentifiers.contains(key))
-                d.localCache.removeSystemFields(key);
+                stale.append(key);
         }
+        d.localCache.removeSystemFields(stale);
     }
     finishAfterBatch(self, d);
 }
 
-void integrateChanges(const Self& self, CloudKitPullChangesOperation::Private& d,
-                      const CloudDatabase::ZoneChanges& changes, const QList<CloudRecord>& updated) {
+void applyChanges(const Self& self, Private& d, const CloudDatabase::ZoneChanges& changes,
+                  const QList<CloudRecord>& updated) {
     QList<QJsonObject> updates;
     for (const CloudRecord& record : updated)
         updates.append(QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
@@ -111,53 +158,57 @@ void integrateChanges(const Self& self, CloudKitPullChangesOperation::Private& d
         });
 }
 
-void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d) {
-    if (self->isCancelled()) {
-        self->finishOperation();
-        return;
-    }
-    const std::optional<ServerChangeToken> token = d.localCache.serverChangeToken();
-    LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
-    self->cloudKitCoordinator().container().fetchZoneChanges(
-        token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
-        [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
-            QList<CloudRecord> updated;
-            if (!error) {
-                for (const CloudRecord& record : changes.changedRecords) {
-                    const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
-                    // Fields that name another object than the document's name does come from
-                    // a copy made on the server: applied, they would overwrite the original.
-                    if (parts && !CloudKitRecordValues::fieldsMatchName(record)) {
-                        LOG_TO_FILE(QStringLiteral("skipped %1: its fields name %2 of type %3")
-                                        .arg(record.recordName,
-                                             record.fields.value(QStringLiteral("id")).toString(),
-                                             record.fields.value(QStringLiteral("type")).toString()));
-                    } else if (parts) {
-                        d.seenIdentifiers.insert(parts->first);
-                        const std::optional<CloudRecord> cached = d.localCache.systemFields(parts->first);
-                        if ((cached ? cached->changeTag : QString()) == record.changeTag) {
-                            LOG_TO_FILE(QStringLiteral("already cached: ") + parts->first);
-                            continue;
-                        }
-                        updated.append(record);
-                    }
-                    d.progress.advance();
-                }
-                for (qsizetype i = 0; i < changes.deletedRecordNames.size(); ++i)
-                    d.progress.advance();
+// Runs once the batch before this one is in the store, so that the cached change tags
+// it compares with are those of every earlier batch.
+void integrateChanges(const Self& self, Private& d, const Private::Fetched& fetched) {
+    const CloudDatabase::ZoneChanges& changes = fetched.changes;
+    const std::optional<CloudError>& error = fetched.error;
+    if (!error && changes.moreComing && !self->isCancelled())
+        fetchChanges(self, d, changes.token);
+    QList<CloudRecord> updated;
+    if (!error) {
+        QList<std::pair<CloudRecord, QString>> named;
+        QStringList identifiers;
+        for (const CloudRecord& record : changes.changedRecords) {
+            const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
+            // Fields that name another object than the document's name does come from a
+            // copy made on the server: applied, they would overwrite the original.
+            if (parts && !CloudKitRecordValues::fieldsMatchName(record)) {
+                LOG_TO_FILE(QStringLiteral("skipped %1: its fields name %2 of type %3")
+                                .arg(record.recordName, record.fields.value(QStringLiteral("id")).toString(),
+                                     record.fields.value(QStringLiteral("type")).toString()));
+                d.progress.advance();
+            } else if (parts) {
+                named.append({record, parts->first});
+                identifiers.append(parts->first);
+            } else {
+                d.progress.advance();
             }
-            self->setError(CloudKitRecordValues::cloudKitItemError(error, std::nullopt));
-            LOG_TO_FILE(
-                QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
+        }
+        const QHash<QString, CloudRecord> cached = d.localCache.systemFields(identifiers);
+        for (const auto& [record, identifier] : named) {
+            d.seenIdentifiers.insert(identifier);
+            const auto found = cached.constFind(identifier);
+            if ((found == cached.constEnd() ? QString() : found->changeTag) == record.changeTag) {
+                LOG_TO_FILE(QStringLiteral("already cached: ") + identifier);
+                continue;
+            }
+            updated.append(record);
+            d.progress.advance();
+        }
+        for (qsizetype i = 0; i < changes.deletedRecordNames.size(); ++i)
+            d.progress.advance();
+    }
+    self->setError(CloudKitRecordValues::cloudKitItemError(error, std::nullopt));
+    LOG_TO_FILE(QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
                     .arg(updated.size())
                     .arg(changes.deletedRecordNames.size())
                     .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
-            if (error) {
-                self->finishOperation();
-                return;
-            }
-            integrateChanges(self, d, changes, updated);
-        });
+    if (error) {
+        self->finishOperation();
+        return;
+    }
+    applyChanges(self, d, changes, updated);
 }
 
 } // namespace
@@ -166,6 +217,22 @@ void CloudKitPullChangesOperation::performOperation() {
     auto self = std::static_pointer_cast<CloudKitPullChangesOperation>(shared_from_this());
     d->progress.setHandler([self](double value) { self->reportProgress(value); });
     d->progress.set(0.0);
-    d->fullFetch = !d->localCache.serverChangeToken();
-    fetchChanges(self, *d);
+    if (isCancelled()) {
+        finishOperation();
+        return;
+    }
+    const std::optional<ServerChangeToken> token = d->localCache.serverChangeToken();
+    d->fullFetch = !token;
+    {
+        std::lock_guard lock(d->mutex);
+        d->waitingForFetch = true;
+    }
+    fetchChanges(self, *d, token);
+}
+
+void CloudKitPullChangesOperation::finishOperation() {
+    // However the pull ends, what its stored batches taught is on disk when it has ended.
+    d->localCache.saveToDisk();
+    d->localCache.waitUntilWritten();
+    CloudKitBaseOperation::finishOperation();
 }
