@@ -211,7 +211,8 @@ void CoreDataSaveMonitor::saveToDisk() {
     d->objectChangeStore.saveToDisk();
 }
 
-CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(int limit) {
+CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(int limit,
+                                                                           const QSet<QString>& leftOut) {
     PendingChanges pending;
     ObjectContext* context = d->model.coreDataCoordinator().context();
     if (!context)
@@ -227,10 +228,10 @@ CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(i
         const QStringList sent = d->processedChangesStore.allKeys();
         const QSet<QString> awaitingConfirmation(sent.begin(), sent.end());
         QList<QPair<QString, qint64>> entries;
-        for (auto& entry : d->objectChangeStore.keyValues(qsizetype(limit) + sent.size())) {
+        for (auto& entry : d->objectChangeStore.keyValues(qsizetype(limit) + sent.size() + leftOut.size())) {
             if (entries.size() >= limit)
                 break;
-            if (!awaitingConfirmation.contains(entry.first))
+            if (!awaitingConfirmation.contains(entry.first) && !leftOut.contains(entry.first))
                 entries.append(std::move(entry));
         }
         QHash<QString, QStringList> uniqueIDsByEntity;

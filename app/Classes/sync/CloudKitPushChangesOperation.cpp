@@ -16,6 +16,18 @@
 
 #include <limits>
 
+namespace {
+
+// What one pass sends: records to save and names of records to delete.
+struct Pass {
+    QList<CloudRecord> records;
+    QStringList deletions;
+    bool isEmpty() const { return records.isEmpty() && deletions.isEmpty(); }
+    qsizetype size() const { return records.size() + deletions.size(); }
+};
+
+} // namespace
+
 struct CloudKitPushChangesOperation::Private : CloudKitTransferParts {
     using CloudKitTransferParts::CloudKitTransferParts;
 
@@ -25,6 +37,8 @@ struct CloudKitPushChangesOperation::Private : CloudKitTransferParts {
     QList<QPair<QString, CloudRecord>> systemFields;
     // Changes the server took whose confirmation waits for the cache's next write.
     bool awaitingConfirmation = false;
+    // The next pass, collected while the one before it was on its way.
+    std::optional<Pass> collectedAhead;
 };
 
 CloudKitPushChangesOperation::CloudKitPushChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
@@ -49,15 +63,8 @@ namespace {
 using Self = std::shared_ptr<CloudKitPushChangesOperation>;
 using Private = CloudKitPushChangesOperation::Private;
 
-struct Pass {
-    QList<CloudRecord> records;
-    QStringList deletions;
-    bool isEmpty() const { return records.isEmpty() && deletions.isEmpty(); }
-    qsizetype size() const { return records.size() + deletions.size(); }
-};
-
-Pass makePass(Private& d, int limit) {
-    const CoreDataSaveMonitor::PendingChanges pending = d.saveMonitor.collectPendingChanges(limit);
+Pass makePass(Private& d, int limit, const QSet<QString>& leftOut = {}) {
+    const CoreDataSaveMonitor::PendingChanges pending = d.saveMonitor.collectPendingChanges(limit, leftOut);
     Pass pass;
     pass.records = d.localCache.cloudRecords(pending.updates);
     for (const CoreDataSaveMonitor::Deletion& deletion : pending.deletions)
@@ -81,7 +88,22 @@ QList<Pass> requestsOf(const Pass& pass, int limit) {
     return requests;
 }
 
-// The answers to the requests of one pass, joined into one result once the last arrives.
+// The change keys of the entries of a pass.
+QSet<QString> changeKeys(const Pass& pass) {
+    QSet<QString> keys;
+    auto add = [&keys](const QString& recordName) {
+        if (const auto parts = CloudKitRecordValues::parseRecordName(recordName))
+            keys.insert(CoreDataSaveMonitor::changeKey(parts->second, parts->first));
+    };
+    for (const CloudRecord& record : pass.records)
+        add(record.recordName);
+    for (const QString& name : pass.deletions)
+        add(name);
+    return keys;
+}
+
+// The answers to the requests of one pass, joined into one result once the last arrives
+// and the next pass is collected.
 struct Answers {
     std::mutex mutex;
     qsizetype remaining = 0;
@@ -89,15 +111,18 @@ struct Answers {
     std::optional<CloudError> wholeFailure;
     QHash<QString, CloudError> itemErrors;
 
-    // Answers the joined result after the last answer.
-    std::optional<CloudDatabase::ModifyResult> add(const CloudDatabase::ModifyResult& answer) {
+    // An answer, or none for the collection of the next pass. Answers the joined result
+    // after the last.
+    std::optional<CloudDatabase::ModifyResult> add(const CloudDatabase::ModifyResult* answer) {
         std::lock_guard lock(mutex);
-        result.savedRecords.append(answer.savedRecords);
-        result.deletedRecordNames.append(answer.deletedRecordNames);
-        if (answer.error && answer.error->partialErrors)
-            itemErrors.insert(*answer.error->partialErrors);
-        else if (answer.error && !wholeFailure)
-            wholeFailure = answer.error;
+        if (answer) {
+            result.savedRecords.append(answer->savedRecords);
+            result.deletedRecordNames.append(answer->deletedRecordNames);
+            if (answer->error && answer->error->partialErrors)
+                itemErrors.insert(*answer->error->partialErrors);
+            else if (answer->error && !wholeFailure)
+                wholeFailure = answer->error;
+        }
         if (--remaining > 0)
             return std::nullopt;
         if (wholeFailure)
@@ -124,8 +149,6 @@ void finishPushPass(const Self& self, Private& d) {
         std::lock_guard lock(d.mutex);
         d.conflictedRecords.clear();
     }
-    if (d.localCache.saveToDiskIfDue())
-        confirmWhatIsWritten(d);
     if (d.saveMonitor.hasPendingChanges() && !self->error())
         pushChanges(self, d);
     else
@@ -199,7 +222,13 @@ void pushChanges(const Self& self, Private& d) {
     }
     const int limit = CloudKitPushChangesOperation::passLimit(self->cloudKitCoordinator());
     const int entries = limit * CloudKitPushChangesOperation::requestsAtOnce(self->cloudKitCoordinator());
-    Pass pass = makePass(d, entries);
+    Pass pass;
+    if (d.collectedAhead) {
+        pass = std::move(*d.collectedAhead);
+        d.collectedAhead.reset();
+    } else {
+        pass = makePass(d, entries);
+    }
     if (pass.isEmpty() && d.awaitingConfirmation) {
         // What is left may be only what waits for its confirmation.
         d.localCache.saveToDisk();
@@ -222,7 +251,7 @@ void pushChanges(const Self& self, Private& d) {
     }
     const QList<Pass> requests = requestsOf(pass, limit);
     auto answers = std::make_shared<Answers>();
-    answers->remaining = requests.size();
+    answers->remaining = requests.size() + 1;
     for (const Pass& request : requests) {
         self->cloudKitCoordinator().container().modifyRecords(
             request.records, request.deletions, CloudDatabase::SavePolicy::ifServerRecordUnchanged,
@@ -239,10 +268,17 @@ void pushChanges(const Self& self, Private& d) {
                 }
             },
             [self, &d, answers, deletions = pass.deletions](const CloudDatabase::ModifyResult& result) {
-                if (const std::optional<CloudDatabase::ModifyResult> all = answers->add(result))
+                if (const std::optional<CloudDatabase::ModifyResult> all = answers->add(&result))
                     modifyCompleted(self, d, *all, deletions);
             });
     }
+    // While the requests travel: the cache write that is due, with the confirmation of what
+    // it holds, and the next pass, without the changes on their way.
+    if (d.localCache.saveToDiskIfDue())
+        confirmWhatIsWritten(d);
+    d.collectedAhead = makePass(d, entries, changeKeys(pass));
+    if (const std::optional<CloudDatabase::ModifyResult> all = answers->add(nullptr))
+        modifyCompleted(self, d, *all, pass.deletions);
 }
 
 } // namespace

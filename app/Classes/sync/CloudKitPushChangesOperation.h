@@ -14,8 +14,9 @@ class DataModel;
 // records built on their cached system fields, saved only if the server's copy is
 // unchanged, deleted objects as deletions. A record the server refused because it changed
 // there is decided for the server: its version replaces the local object, and the local
-// change is sent again on top of it later. The cache reaches the disk about once a second
-// and when the push ends; only then does the save monitor forget the changes it confirms.
+// change is sent again on top of it later. The next pass is collected while one travels.
+// The cache reaches the disk about once a second and when the push ends; only then does
+// the save monitor forget the changes it confirms.
 class CloudKitPushChangesOperation : public CloudKitBaseOperation {
 public:
     CloudKitPushChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,

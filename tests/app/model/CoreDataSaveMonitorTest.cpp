@@ -126,6 +126,15 @@ TEST_F(CoreDataSaveMonitorTest, AChangeSentAndNotYetConfirmedIsNotCollectedAgain
     ASSERT_EQ(second.updates.size(), 1);
     EXPECT_NE(names(second), names(first));
     EXPECT_EQ(names(collect(*local, 1)), names(second)) << "the unconfirmed one stays out of later ones";
+    // A change on its way is left out when asked.
+    const QJsonObject secondDict = second.updates.first();
+    CoreDataSaveMonitor::PendingChanges without;
+    std::thread([&] {
+        without = local->collectPendingChanges(
+            5, {CoreDataSaveMonitor::changeKey(secondDict.value(QStringLiteral("type")).toString(),
+                                               secondDict.value(QStringLiteral("id")).toString())});
+    }).join();
+    EXPECT_TRUE(without.updates.isEmpty());
 
     // Changed again before its confirmation: sent once more after it.
     Project* sent = names(first) == QStringList{QStringLiteral("Mobile")} ? mobile : web;
