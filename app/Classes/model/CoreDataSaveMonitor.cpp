@@ -212,7 +212,7 @@ void CoreDataSaveMonitor::saveToDisk() {
 }
 
 CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(int limit,
-                                                                           const QSet<QString>& leftOut) {
+                                                                               const QSet<QString>& leftOut) {
     PendingChanges pending;
     ObjectContext* context = d->model.coreDataCoordinator().context();
     if (!context)
