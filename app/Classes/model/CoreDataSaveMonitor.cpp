@@ -281,11 +281,33 @@ QSet<QString> CoreDataSaveMonitor::processedUniqueIDs() const {
 }
 
 void CoreDataSaveMonitor::confirmProcessedChanges() {
-    for (const QString& key : d->processedChangesStore.allKeys()) {
+    const QStringList processed = d->processedChangesStore.allKeys();
+    QStringList keys;
+    for (const QString& key : processed) {
         if (const auto parts = splitChangeKey(key))
-            acknowledgeChange(parts->second, parts->first);
+            keys.append(changeKey(parts->first, parts->second));
     }
-    d->processedChangesStore.clear();
+    {
+        // The counters of a whole pass in one trip to the change store, as acknowledgeChange()
+        // takes them one by one.
+        std::lock_guard lock(d->mutex);
+        const QHash<QString, qint64> counters = d->objectChangeStore.values(keys);
+        QStringList confirmed;
+        QList<QPair<QString, qint64>> lowered;
+        for (auto it = counters.begin(); it != counters.end(); ++it) {
+            const qint64 counter = it.value();
+            if (counter == deletedValue || counter == changedValue)
+                confirmed.append(it.key());
+            else if (counter < deletedValue)
+                lowered.append({it.key(), counter + 1});
+            else if (counter > changedValue)
+                lowered.append({it.key(), counter - 1});
+        }
+        d->objectChangeStore.remove(confirmed);
+        d->objectChangeStore.set(lowered);
+    }
+    // Only the keys confirmed here: a key marked meanwhile waits for the next confirmation.
+    d->processedChangesStore.remove(processed);
     d->objectChangeStore.saveToDisk();
 }
 
