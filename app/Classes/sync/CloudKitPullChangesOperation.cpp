@@ -17,10 +17,18 @@
 struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     using CloudKitTransferParts::CloudKitTransferParts;
 
-    // One answer of the server: a batch of changes or the error that ends the pull.
+    // One answer of the server: a batch of changes or the error that ends the pull, made
+    // ready for the resolver as soon as it arrives.
     struct Fetched {
         CloudDatabase::ZoneChanges changes;
         std::optional<CloudError> error;
+        // The changed records that are new here, and their dictionaries.
+        QList<CloudRecord> updated;
+        QList<QJsonObject> updates;
+        QList<QJsonObject> deletions;
+        QStringList deletedIdentifiers;
+        // Every synced object the batch names as changed.
+        QStringList seenIdentifiers;
     };
 
     // Set when the pull started without a token: every record of the zone arrives, and
@@ -63,6 +71,59 @@ void finishAfterBatch(const Self& self, Private& d) {
     self->finishOperation();
 }
 
+// Takes the records this store does not know yet, as dictionaries, and the deletions, while
+// the batch before may still be applied. A record in both batches has a newer change tag
+// in the later one, so comparing with the cache before the earlier one is stored never
+// passes over a change.
+Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
+                         const std::optional<CloudError>& error) {
+    Private::Fetched fetched{changes, error, {}, {}, {}, {}, {}};
+    if (!error) {
+        QList<std::pair<CloudRecord, QString>> named;
+        for (const CloudRecord& record : changes.changedRecords) {
+            const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
+            // Fields that name another object than the document's name does come from a
+            // copy made on the server: applied, they would overwrite the original.
+            if (parts && !CloudKitRecordValues::fieldsMatchName(record)) {
+                LOG_TO_FILE(QStringLiteral("skipped %1: its fields name %2 of type %3")
+                                .arg(record.recordName, record.fields.value(QStringLiteral("id")).toString(),
+                                     record.fields.value(QStringLiteral("type")).toString()));
+                d.progress.advance();
+            } else if (parts) {
+                named.append({record, parts->first});
+                fetched.seenIdentifiers.append(parts->first);
+            } else {
+                d.progress.advance();
+            }
+        }
+        const QHash<QString, CloudRecord> cached = d.localCache.systemFields(fetched.seenIdentifiers);
+        for (const auto& [record, identifier] : named) {
+            const auto found = cached.constFind(identifier);
+            if ((found == cached.constEnd() ? QString() : found->changeTag) == record.changeTag) {
+                LOG_TO_FILE(QStringLiteral("already cached: ") + identifier);
+                continue;
+            }
+            fetched.updated.append(record);
+            fetched.updates.append(QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
+            d.progress.advance();
+        }
+        for (const QString& name : changes.deletedRecordNames) {
+            d.progress.advance();
+            const auto parts = CloudKitRecordValues::parseRecordName(name);
+            if (!parts)
+                continue;
+            fetched.deletions.append(
+                QJsonObject{{QStringLiteral("id"), parts->first}, {QStringLiteral("type"), parts->second}});
+            fetched.deletedIdentifiers.append(parts->first);
+        }
+    }
+    LOG_TO_FILE(QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
+                    .arg(fetched.updated.size())
+                    .arg(changes.deletedRecordNames.size())
+                    .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
+    return fetched;
+}
+
 // Asks for the batch after `token`; its answer goes to integrateChanges() once the batch
 // before it is in the store.
 void fetchChanges(const Self& self, Private& d, const std::optional<ServerChangeToken>& token) {
@@ -70,7 +131,7 @@ void fetchChanges(const Self& self, Private& d, const std::optional<ServerChange
     self->cloudKitCoordinator().container().fetchZoneChanges(
         token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
         [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
-            Private::Fetched fetched{changes, error};
+            Private::Fetched fetched = prepare(d, changes, error);
             {
                 std::lock_guard lock(d.mutex);
                 if (!d.waitingForFetch) {
@@ -123,27 +184,14 @@ void didSaveIntegratedChanges(const Self& self, Private& d, const CloudDatabase:
     finishAfterBatch(self, d);
 }
 
-void applyChanges(const Self& self, Private& d, const CloudDatabase::ZoneChanges& changes,
-                  const QList<CloudRecord>& updated) {
-    QList<QJsonObject> updates;
-    for (const CloudRecord& record : updated)
-        updates.append(QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
-    QList<QJsonObject> deletions;
-    QStringList deletedIdentifiers;
-    for (const QString& name : changes.deletedRecordNames) {
-        const auto parts = CloudKitRecordValues::parseRecordName(name);
-        if (!parts)
-            continue;
-        deletions.append(
-            QJsonObject{{QStringLiteral("id"), parts->first}, {QStringLiteral("type"), parts->second}});
-        deletedIdentifiers.append(parts->first);
-    }
+void applyChanges(const Self& self, Private& d, const Private::Fetched& fetched) {
     LOG_TO_FILE(QStringLiteral("Integrating changes. Updated: %1, Deleted: %2")
-                    .arg(updates.size())
-                    .arg(deletions.size()));
+                    .arg(fetched.updates.size())
+                    .arg(fetched.deletions.size()));
     d.objectResolver.resolve(
-        updates, deletions, [self, &d](double) { d.progress.advance(); },
-        [self, &d, changes, updated, deletedIdentifiers](bool saved) {
+        fetched.updates, fetched.deletions, [self, &d](double) { d.progress.advance(); },
+        [self, &d, changes = fetched.changes, updated = fetched.updated,
+         deletedIdentifiers = fetched.deletedIdentifiers](bool saved) {
             if (!saved) {
                 // The token and the system fields stay as they were: the next pull brings
                 // the same batch again.
@@ -158,57 +206,18 @@ void applyChanges(const Self& self, Private& d, const CloudDatabase::ZoneChanges
         });
 }
 
-// Runs once the batch before this one is in the store, so that the cached change tags
-// it compares with are those of every earlier batch.
+// Runs once the batch before this one is in the store.
 void integrateChanges(const Self& self, Private& d, const Private::Fetched& fetched) {
-    const CloudDatabase::ZoneChanges& changes = fetched.changes;
-    const std::optional<CloudError>& error = fetched.error;
-    if (!error && changes.moreComing && !self->isCancelled())
-        fetchChanges(self, d, changes.token);
-    QList<CloudRecord> updated;
-    if (!error) {
-        QList<std::pair<CloudRecord, QString>> named;
-        QStringList identifiers;
-        for (const CloudRecord& record : changes.changedRecords) {
-            const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
-            // Fields that name another object than the document's name does come from a
-            // copy made on the server: applied, they would overwrite the original.
-            if (parts && !CloudKitRecordValues::fieldsMatchName(record)) {
-                LOG_TO_FILE(QStringLiteral("skipped %1: its fields name %2 of type %3")
-                                .arg(record.recordName, record.fields.value(QStringLiteral("id")).toString(),
-                                     record.fields.value(QStringLiteral("type")).toString()));
-                d.progress.advance();
-            } else if (parts) {
-                named.append({record, parts->first});
-                identifiers.append(parts->first);
-            } else {
-                d.progress.advance();
-            }
-        }
-        const QHash<QString, CloudRecord> cached = d.localCache.systemFields(identifiers);
-        for (const auto& [record, identifier] : named) {
-            d.seenIdentifiers.insert(identifier);
-            const auto found = cached.constFind(identifier);
-            if ((found == cached.constEnd() ? QString() : found->changeTag) == record.changeTag) {
-                LOG_TO_FILE(QStringLiteral("already cached: ") + identifier);
-                continue;
-            }
-            updated.append(record);
-            d.progress.advance();
-        }
-        for (qsizetype i = 0; i < changes.deletedRecordNames.size(); ++i)
-            d.progress.advance();
-    }
-    self->setError(CloudKitRecordValues::cloudKitItemError(error, std::nullopt));
-    LOG_TO_FILE(QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
-                    .arg(updated.size())
-                    .arg(changes.deletedRecordNames.size())
-                    .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
-    if (error) {
+    if (!fetched.error && fetched.changes.moreComing && !self->isCancelled())
+        fetchChanges(self, d, fetched.changes.token);
+    for (const QString& identifier : fetched.seenIdentifiers)
+        d.seenIdentifiers.insert(identifier);
+    self->setError(CloudKitRecordValues::cloudKitItemError(fetched.error, std::nullopt));
+    if (fetched.error) {
         self->finishOperation();
         return;
     }
-    applyChanges(self, d, changes, updated);
+    applyChanges(self, d, fetched);
 }
 
 } // namespace
