@@ -104,7 +104,8 @@ Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
                 continue;
             }
             fetched.updated.append(record);
-            fetched.updates.append(QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
+            fetched.updates.append(
+                QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
             d.progress.advance();
         }
         for (const QString& name : changes.deletedRecordNames) {
