@@ -40,20 +40,12 @@ QHash<QString, CloudRecord> CloudKitCache::systemFields(const QStringList& uniqu
     return records;
 }
 
-void CloudKitCache::setSystemFields(const QString& uniqueID, const CloudRecord& record) {
-    m_list.set(uniqueID, record.archivedSystemFields());
-}
-
 void CloudKitCache::setSystemFields(const QList<QPair<QString, CloudRecord>>& records) {
     QList<QPair<QString, QString>> archives;
     archives.reserve(records.size());
     for (const auto& [uniqueID, record] : records)
         archives.append({uniqueID, record.archivedSystemFields()});
     m_list.set(archives);
-}
-
-void CloudKitCache::removeSystemFields(const QString& uniqueID) {
-    m_list.remove(uniqueID);
 }
 
 void CloudKitCache::removeSystemFields(const QStringList& uniqueIDs) {
@@ -80,13 +72,6 @@ CloudRecord recordOf(const QJsonObject& dictionary, const QString& id, const QSt
 }
 
 } // namespace
-
-std::optional<CloudRecord> CloudKitCache::cloudRecord(const QJsonObject& dictionary) {
-    const auto ids = identity(dictionary);
-    if (!ids)
-        return std::nullopt;
-    return recordOf(dictionary, ids->first, ids->second, systemFields(ids->first));
-}
 
 QList<CloudRecord> CloudKitCache::cloudRecords(const QList<QJsonObject>& dictionaries) {
     QStringList uniqueIDs;

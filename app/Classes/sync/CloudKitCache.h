@@ -37,17 +37,14 @@ public:
     std::optional<CloudRecord> systemFields(const QString& uniqueID);
     // Of many objects at one go; those without a readable entry are left out.
     QHash<QString, CloudRecord> systemFields(const QStringList& uniqueIDs);
-    void setSystemFields(const QString& uniqueID, const CloudRecord& record);
     // Each record under its object's unique identifier.
     void setSystemFields(const QList<QPair<QString, CloudRecord>>& records);
-    void removeSystemFields(const QString& uniqueID);
     void removeSystemFields(const QStringList& uniqueIDs);
 
-    // The record a sync dictionary saves: built on the cached system fields, so that the
-    // server takes it as a change of the version it knows, or new with the rule-made name.
-    // None without a text "id" and "type".
-    std::optional<CloudRecord> cloudRecord(const QJsonObject& dictionary);
-    // The same for many dictionaries, in order, looking their system fields up at one go.
+    // The records the sync dictionaries save, in order: each built on its cached system
+    // fields, looked up at one go, so that the server takes it as a change of the version
+    // it knows, or new with the rule-made name. Dictionaries without a text "id" and
+    // "type" are left out.
     QList<CloudRecord> cloudRecords(const QList<QJsonObject>& dictionaries);
 
     void clear() { m_list.clear(); }
