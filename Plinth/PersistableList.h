@@ -26,8 +26,24 @@ public:
             return std::nullopt;
         return fromJson(*json);
     }
+    // Values of many keys at one go; absent keys are left out.
+    QHash<QString, T> values(const QStringList& keys) {
+        QHash<QString, T> result;
+        const QHash<QString, QJsonValue> found = m_storage.values(keys);
+        for (auto it = found.begin(); it != found.end(); ++it)
+            result.insert(it.key(), fromJson(it.value()));
+        return result;
+    }
     void set(const QString& key, const T& value) { m_storage.set(key, QJsonValue(value)); }
+    void set(const QList<QPair<QString, T>>& entries) {
+        QList<QPair<QString, QJsonValue>> json;
+        json.reserve(entries.size());
+        for (const auto& [key, value] : entries)
+            json.append({key, QJsonValue(value)});
+        m_storage.set(json);
+    }
     void remove(const QString& key) { m_storage.remove(key); }
+    void remove(const QStringList& keys) { m_storage.remove(keys); }
 
     QStringList keys(qsizetype limit) { return m_storage.keys(limit); }
     QStringList allKeys() { return keys(std::numeric_limits<qsizetype>::max()); }
@@ -40,6 +56,8 @@ public:
 
     void clear() { m_storage.clear(); }
     void saveToDisk() { m_storage.saveToDisk(); }
+    // Returns once every change issued before, a save to disk included, is done.
+    void waitUntilDone() { m_storage.waitUntilDone(); }
 
 private:
     static bool isValue(const QJsonValue& json) {

@@ -195,6 +195,15 @@ struct PersistableListStorage::Impl {
 
     Shard& container(const QString& key) { return loadContainer(shardFileName(storageKey(key))); }
 
+    void remove(const QString& key) {
+        Shard& shard = container(key);
+        shard.remove(key);
+        if (shard.isEmpty()) {
+            shard.clear();
+            shards.erase(shardFileName(storageKey(key)));
+        }
+    }
+
     QSet<QString> storageKeysOnDisk() const {
         QSet<QString> names;
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
@@ -270,6 +279,17 @@ std::optional<QJsonValue> PersistableListStorage::value(const QString& key) {
     return result;
 }
 
+QHash<QString, QJsonValue> PersistableListStorage::values(const QStringList& keys) {
+    QHash<QString, QJsonValue> result;
+    d->accessQueue.sync([this, &keys, &result] {
+        for (const QString& key : keys) {
+            if (const std::optional<QJsonValue> value = d->container(key).value(key))
+                result.insert(key, *value);
+        }
+    });
+    return result;
+}
+
 QStringList PersistableListStorage::keys(qsizetype limit) {
     QStringList result;
     d->accessQueue.sync([this, limit, &result] {
@@ -292,14 +312,21 @@ void PersistableListStorage::set(const QString& key, const QJsonValue& value) {
     d->accessQueue.async([impl = d, key, value] { impl->container(key).set(key, value); });
 }
 
+void PersistableListStorage::set(const QList<QPair<QString, QJsonValue>>& entries) {
+    d->accessQueue.async([impl = d, entries] {
+        for (const auto& [key, value] : entries)
+            impl->container(key).set(key, value);
+    });
+}
+
 void PersistableListStorage::remove(const QString& key) {
-    d->accessQueue.async([impl = d, key] {
-        Shard& shard = impl->container(key);
-        shard.remove(key);
-        if (shard.isEmpty()) {
-            shard.clear();
-            impl->shards.erase(shardFileName(storageKey(key)));
-        }
+    d->accessQueue.async([impl = d, key] { impl->remove(key); });
+}
+
+void PersistableListStorage::remove(const QStringList& keys) {
+    d->accessQueue.async([impl = d, keys] {
+        for (const QString& key : keys)
+            impl->remove(key);
     });
 }
 
@@ -313,6 +340,10 @@ void PersistableListStorage::clear() {
         if (!impl->folder.isEmpty() && QFileInfo::exists(impl->folder))
             QDir(impl->folder).removeRecursively();
     });
+}
+
+void PersistableListStorage::waitUntilDone() {
+    d->accessQueue.sync([] {});
 }
 
 void PersistableListStorage::saveToDisk() {

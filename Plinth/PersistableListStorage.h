@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonValue>
 #include <QtCore/QList>
 #include <QtCore/QPair>
@@ -24,13 +25,19 @@ public:
 
     bool isEmpty();
     std::optional<QJsonValue> value(const QString& key);
+    // The values of many keys in one trip to the queue, key by key; absent keys left out.
+    QHash<QString, QJsonValue> values(const QStringList& keys);
     QStringList keys(qsizetype limit);
     QList<QPair<QString, QJsonValue>> keyValues(qsizetype limit);
 
     void set(const QString& key, const QJsonValue& value);
+    void set(const QList<QPair<QString, QJsonValue>>& entries);
     void remove(const QString& key);
+    void remove(const QStringList& keys);
     void clear();
     void saveToDisk();
+    // Returns once every operation issued before it has run, a save to disk included.
+    void waitUntilDone();
 
     // The last two user-perceived characters of the key, upper-cased.
     static QString storageKey(const QString& key);

@@ -282,6 +282,29 @@ TEST_F(PersistableListTest, aSaveIssuedBeforeTheListIsReleasedReachesTheDisk) {
     EXPECT_EQ(PersistableList<qint64>(folder()).allKeys().size(), 2000);
 }
 
+TEST_F(PersistableListTest, manyKeysAtOneGoActAsTheSameChangesOneByOne) {
+    PersistableList<QString> list(folder());
+    list.set(QStringLiteral("gone-ab"), QStringLiteral("old"));
+    list.saveToDisk();
+    list.set({{QStringLiteral("one-ab"), QStringLiteral("1")},
+              {QStringLiteral("two-cd"), QStringLiteral("2")},
+              {QStringLiteral("one-ab"), QStringLiteral("1 again")}});
+    list.remove(QStringList{QStringLiteral("gone-ab"), QStringLiteral("never-ef")});
+    // Absent keys are left out of the answer; a key asked twice is answered once.
+    EXPECT_EQ(list.values({QStringLiteral("one-ab"), QStringLiteral("two-cd"), QStringLiteral("gone-ab"),
+                           QStringLiteral("never-ef"), QStringLiteral("two-cd")}),
+              (QHash<QString, QString>{{QStringLiteral("one-ab"), QStringLiteral("1 again")},
+                                       {QStringLiteral("two-cd"), QStringLiteral("2")}}));
+    EXPECT_TRUE(list.values({}).isEmpty());
+
+    // Once waited for, a save is on disk, for a new list on the folder to read.
+    list.saveToDisk();
+    list.waitUntilDone();
+    EXPECT_EQ(filesOnDisk(), (QStringList{QStringLiteral("AB"), QStringLiteral("CD")}));
+    EXPECT_EQ(shardContents(QStringLiteral("AB")), (QJsonObject{{QStringLiteral("one-ab"), "1 again"}}));
+    EXPECT_EQ(PersistableList<QString>(folder()).allKeys().size(), 2);
+}
+
 TEST_F(PersistableListTest, manyThreadsMayUseOneList) {
     PersistableList<qint64> list(folder());
     std::vector<std::unique_ptr<QThread>> threads;

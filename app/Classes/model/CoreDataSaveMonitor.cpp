@@ -211,7 +211,8 @@ void CoreDataSaveMonitor::saveToDisk() {
     d->objectChangeStore.saveToDisk();
 }
 
-CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(int limit) {
+CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(int limit,
+                                                                               const QSet<QString>& leftOut) {
     PendingChanges pending;
     ObjectContext* context = d->model.coreDataCoordinator().context();
     if (!context)
@@ -223,7 +224,16 @@ CoreDataSaveMonitor::PendingChanges CoreDataSaveMonitor::collectPendingChanges(i
     context->performAndWait([&] {
         // Held throughout, so that no change counted meanwhile is set back to 1.
         std::lock_guard lock(d->mutex);
-        const auto entries = d->objectChangeStore.keyValues(limit);
+        // A change sent and not yet confirmed is not sent again meanwhile.
+        const QStringList sent = d->processedChangesStore.allKeys();
+        const QSet<QString> awaitingConfirmation(sent.begin(), sent.end());
+        QList<QPair<QString, qint64>> entries;
+        for (auto& entry : d->objectChangeStore.keyValues(qsizetype(limit) + sent.size() + leftOut.size())) {
+            if (entries.size() >= limit)
+                break;
+            if (!awaitingConfirmation.contains(entry.first) && !leftOut.contains(entry.first))
+                entries.append(std::move(entry));
+        }
         QHash<QString, QStringList> uniqueIDsByEntity;
         for (const auto& entry : entries) {
             if (const auto parts = splitChangeKey(entry.first))
@@ -271,11 +281,33 @@ QSet<QString> CoreDataSaveMonitor::processedUniqueIDs() const {
 }
 
 void CoreDataSaveMonitor::confirmProcessedChanges() {
-    for (const QString& key : d->processedChangesStore.allKeys()) {
+    const QStringList processed = d->processedChangesStore.allKeys();
+    QStringList keys;
+    for (const QString& key : processed) {
         if (const auto parts = splitChangeKey(key))
-            acknowledgeChange(parts->second, parts->first);
+            keys.append(changeKey(parts->first, parts->second));
     }
-    d->processedChangesStore.clear();
+    {
+        // The counters of a whole pass in one trip to the change store, as acknowledgeChange()
+        // takes them one by one.
+        std::lock_guard lock(d->mutex);
+        const QHash<QString, qint64> counters = d->objectChangeStore.values(keys);
+        QStringList confirmed;
+        QList<QPair<QString, qint64>> lowered;
+        for (auto it = counters.begin(); it != counters.end(); ++it) {
+            const qint64 counter = it.value();
+            if (counter == deletedValue || counter == changedValue)
+                confirmed.append(it.key());
+            else if (counter < deletedValue)
+                lowered.append({it.key(), counter + 1});
+            else if (counter > changedValue)
+                lowered.append({it.key(), counter - 1});
+        }
+        d->objectChangeStore.remove(confirmed);
+        d->objectChangeStore.set(lowered);
+    }
+    // Only the keys confirmed here: a key marked meanwhile waits for the next confirmation.
+    d->processedChangesStore.remove(processed);
     d->objectChangeStore.saveToDisk();
 }
 

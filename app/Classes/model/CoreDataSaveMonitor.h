@@ -61,8 +61,9 @@ public:
     void saveToDisk();
     // The dictionaries of up to `limit` pending changes and deletions, in the context of the
     // calling thread. An object that exists again is sent as a change; a change whose object
-    // is gone is dropped.
-    PendingChanges collectPendingChanges(int limit);
+    // is gone is dropped; a change marked processed and not yet confirmed, or whose key is
+    // in `leftOut` (being sent), is left alone.
+    PendingChanges collectPendingChanges(int limit, const QSet<QString>& leftOut = {});
     // The sync engine sent the change (or the resolver applied it) in the current run.
     void markProcessed(const QString& changeKey);
     QSet<QString> processedUniqueIDs() const;

@@ -4,15 +4,23 @@
 #include "platform/clouddb/ServerChangeToken.h"
 #include "Plinth/PersistableList.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QHash>
 #include <QtCore/QJsonObject>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+#include <mutex>
 #include <optional>
 
 // The local memory of the cloud zone, in the folder "Velt3.cloudkitcache" beside the
 // store: the zone's change token under "ServerChangeToken" and, under each synced
 // object's unique identifier, the system fields of its record. Unreadable entries count
-// as absent. Any thread may use it.
+// as absent. Any thread may use it. A long sync writes it about once a second rather than
+// after every batch: each write rewrites every shard that changed, and most shards change
+// in a batch of a few hundred records.
 class CloudKitCache {
 public:
     static const QString serverChangeTokenKey;
@@ -27,17 +35,30 @@ public:
     void setServerChangeToken(const std::optional<ServerChangeToken>& token);
 
     std::optional<CloudRecord> systemFields(const QString& uniqueID);
-    void setSystemFields(const QString& uniqueID, const CloudRecord& record);
-    void removeSystemFields(const QString& uniqueID);
+    // Of many objects at one go; those without a readable entry are left out.
+    QHash<QString, CloudRecord> systemFields(const QStringList& uniqueIDs);
+    // Each record under its object's unique identifier.
+    void setSystemFields(const QList<QPair<QString, CloudRecord>>& records);
+    void removeSystemFields(const QStringList& uniqueIDs);
 
-    // The record a sync dictionary saves: built on the cached system fields, so that the
-    // server takes it as a change of the version it knows, or new with the rule-made name.
-    // None without a text "id" and "type".
-    std::optional<CloudRecord> cloudRecord(const QJsonObject& dictionary);
+    // The records the sync dictionaries save, in order: each built on its cached system
+    // fields, looked up at one go, so that the server takes it as a change of the version
+    // it knows, or new with the rule-made name. Dictionaries without a text "id" and
+    // "type" are left out.
+    QList<CloudRecord> cloudRecords(const QList<QJsonObject>& dictionaries);
 
     void clear() { m_list.clear(); }
-    void saveToDisk() { m_list.saveToDisk(); }
+    void saveToDisk();
+    // Writes the cache when the last write lies a second or more back; answers whether it
+    // did.
+    bool saveToDiskIfDue();
+    // Returns once every write issued before is on disk.
+    void waitUntilWritten() { m_list.waitUntilDone(); }
+
+    static constexpr qint64 writeIntervalMs = 1000;
 
 private:
     PersistableList<QString> m_list;
+    std::mutex m_mutex;
+    QElapsedTimer m_sinceWrite;
 };

@@ -17,10 +17,30 @@
 struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     using CloudKitTransferParts::CloudKitTransferParts;
 
+    // One answer of the server: a batch of changes or the error that ends the pull, made
+    // ready for the resolver as soon as it arrives.
+    struct Fetched {
+        CloudDatabase::ZoneChanges changes;
+        std::optional<CloudError> error;
+        // The changed records that are new here, and their dictionaries.
+        QList<CloudRecord> updated;
+        QList<QJsonObject> updates;
+        QList<QJsonObject> deletions;
+        QStringList deletedIdentifiers;
+        // Every synced object the batch names as changed.
+        QStringList seenIdentifiers;
+    };
+
     // Set when the pull started without a token: every record of the zone arrives, and
     // the identifiers seen tell which cached system fields are stale.
     bool fullFetch = false;
     QSet<QString> seenIdentifiers;
+
+    // The next batch is fetched while the current one is applied. Whichever of the two
+    // ends second goes on: the fetch leaves its answer here, or finds the pull waiting.
+    std::mutex mutex;
+    std::optional<Fetched> fetchedAhead;
+    bool waitingForFetch = false;
 };
 
 CloudKitPullChangesOperation::CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
@@ -39,64 +59,140 @@ int CloudKitPullChangesOperation::resultsLimit(const CloudKitCoordinator& coordi
 namespace {
 
 using Self = std::shared_ptr<CloudKitPullChangesOperation>;
+using Private = CloudKitPullChangesOperation::Private;
 
-void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d);
+void integrateChanges(const Self& self, Private& d, const Private::Fetched& fetched);
 
-void finishAfterBatch(const Self& self, CloudKitPullChangesOperation::Private& d) {
+void finishAfterBatch(const Self& self, Private& d) {
     d.model.applySortOrder();
     d.model.performAction(DataModel::Event::projectsTasksChanged);
     d.model.coreDataCoordinator().save(5.0);
     d.progress.set(1.0);
-    d.localCache.saveToDisk();
     self->finishOperation();
 }
 
-// The batch is in the store: keep what it taught us, then fetch on or end.
-void didSaveIntegratedChanges(const Self& self, CloudKitPullChangesOperation::Private& d,
-                              const CloudDatabase::ZoneChanges& changes, const QList<CloudRecord>& updated,
-                              const QStringList& deletedIdentifiers) {
+// Takes the records this store does not know yet, as dictionaries, and the deletions, while
+// the batch before may still be applied. A record in both batches has a newer change tag
+// in the later one, so comparing with the cache before the earlier one is stored never
+// passes over a change.
+Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
+                         const std::optional<CloudError>& error) {
+    Private::Fetched fetched{changes, error, {}, {}, {}, {}, {}};
+    if (!error) {
+        QList<std::pair<CloudRecord, QString>> named;
+        for (const CloudRecord& record : changes.changedRecords) {
+            const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
+            // Fields that name another object than the document's name does come from a
+            // copy made on the server: applied, they would overwrite the original.
+            if (parts && !CloudKitRecordValues::fieldsMatchName(record)) {
+                LOG_TO_FILE(QStringLiteral("skipped %1: its fields name %2 of type %3")
+                                .arg(record.recordName, record.fields.value(QStringLiteral("id")).toString(),
+                                     record.fields.value(QStringLiteral("type")).toString()));
+                d.progress.advance();
+            } else if (parts) {
+                named.append({record, parts->first});
+                fetched.seenIdentifiers.append(parts->first);
+            } else {
+                d.progress.advance();
+            }
+        }
+        const QHash<QString, CloudRecord> cached = d.localCache.systemFields(fetched.seenIdentifiers);
+        for (const auto& [record, identifier] : named) {
+            const auto found = cached.constFind(identifier);
+            if ((found == cached.constEnd() ? QString() : found->changeTag) == record.changeTag) {
+                LOG_TO_FILE(QStringLiteral("already cached: ") + identifier);
+                continue;
+            }
+            fetched.updated.append(record);
+            fetched.updates.append(
+                QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
+            d.progress.advance();
+        }
+        for (const QString& name : changes.deletedRecordNames) {
+            d.progress.advance();
+            const auto parts = CloudKitRecordValues::parseRecordName(name);
+            if (!parts)
+                continue;
+            fetched.deletions.append(
+                QJsonObject{{QStringLiteral("id"), parts->first}, {QStringLiteral("type"), parts->second}});
+            fetched.deletedIdentifiers.append(parts->first);
+        }
+    }
+    LOG_TO_FILE(QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
+                    .arg(fetched.updated.size())
+                    .arg(changes.deletedRecordNames.size())
+                    .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
+    return fetched;
+}
+
+// Asks for the batch after `token`; its answer goes to integrateChanges() once the batch
+// before it is in the store.
+void fetchChanges(const Self& self, Private& d, const std::optional<ServerChangeToken>& token) {
+    LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
+    self->cloudKitCoordinator().container().fetchZoneChanges(
+        token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
+        [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
+            Private::Fetched fetched = prepare(d, changes, error);
+            {
+                std::lock_guard lock(d.mutex);
+                if (!d.waitingForFetch) {
+                    d.fetchedAhead = std::move(fetched);
+                    return;
+                }
+                d.waitingForFetch = false;
+            }
+            integrateChanges(self, d, fetched);
+        });
+}
+
+// The batch fetched ahead, now or once it arrives.
+void integrateFetchedAhead(const Self& self, Private& d) {
+    std::optional<Private::Fetched> fetched;
+    {
+        std::lock_guard lock(d.mutex);
+        fetched.swap(d.fetchedAhead);
+        d.waitingForFetch = !fetched;
+    }
+    if (fetched)
+        integrateChanges(self, d, *fetched);
+}
+
+// The batch is in the store: keep what it taught us, then go on with the next or end.
+void didSaveIntegratedChanges(const Self& self, Private& d, const CloudDatabase::ZoneChanges& changes,
+                              const QList<CloudRecord>& updated, const QStringList& deletedIdentifiers) {
+    QList<QPair<QString, CloudRecord>> systemFields;
+    systemFields.reserve(updated.size());
     for (const CloudRecord& record : updated)
-        d.localCache.setSystemFields(CloudKitRecordValues::parseRecordName(record.recordName)->first, record);
-    for (const QString& identifier : deletedIdentifiers)
-        d.localCache.removeSystemFields(identifier);
+        systemFields.append({CloudKitRecordValues::parseRecordName(record.recordName)->first, record});
+    d.localCache.setSystemFields(systemFields);
+    d.localCache.removeSystemFields(deletedIdentifiers);
     d.localCache.setServerChangeToken(changes.token);
     d.saveMonitor.confirmProcessedChanges();
     if (changes.moreComing && !self->isCancelled()) {
-        d.localCache.saveToDisk();
-        fetchChanges(self, d);
+        d.localCache.saveToDiskIfDue();
+        integrateFetchedAhead(self, d);
         return;
     }
     // Only a fetch that reached the zone's end knows which records the zone no longer holds.
     if (d.fullFetch && !changes.moreComing) {
+        QStringList stale;
         for (const QString& key : d.localCache.persistableList().allKeys()) {
             if (key != CloudKitCache::serverChangeTokenKey && !d.seenIdentifiers.contains(key))
-                d.localCache.removeSystemFields(key);
+                stale.append(key);
         }
+        d.localCache.removeSystemFields(stale);
     }
     finishAfterBatch(self, d);
 }
 
-void integrateChanges(const Self& self, CloudKitPullChangesOperation::Private& d,
-                      const CloudDatabase::ZoneChanges& changes, const QList<CloudRecord>& updated) {
-    QList<QJsonObject> updates;
-    for (const CloudRecord& record : updated)
-        updates.append(QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
-    QList<QJsonObject> deletions;
-    QStringList deletedIdentifiers;
-    for (const QString& name : changes.deletedRecordNames) {
-        const auto parts = CloudKitRecordValues::parseRecordName(name);
-        if (!parts)
-            continue;
-        deletions.append(
-            QJsonObject{{QStringLiteral("id"), parts->first}, {QStringLiteral("type"), parts->second}});
-        deletedIdentifiers.append(parts->first);
-    }
+void applyChanges(const Self& self, Private& d, const Private::Fetched& fetched) {
     LOG_TO_FILE(QStringLiteral("Integrating changes. Updated: %1, Deleted: %2")
-                    .arg(updates.size())
-                    .arg(deletions.size()));
+                    .arg(fetched.updates.size())
+                    .arg(fetched.deletions.size()));
     d.objectResolver.resolve(
-        updates, deletions, [self, &d](double) { d.progress.advance(); },
-        [self, &d, changes, updated, deletedIdentifiers](bool saved) {
+        fetched.updates, fetched.deletions, [self, &d](double) { d.progress.advance(); },
+        [self, &d, changes = fetched.changes, updated = fetched.updated,
+         deletedIdentifiers = fetched.deletedIdentifiers](bool saved) {
             if (!saved) {
                 // The token and the system fields stay as they were: the next pull brings
                 // the same batch again.
@@ -111,53 +207,18 @@ void integrateChanges(const Self& self, CloudKitPullChangesOperation::Private& d
         });
 }
 
-void fetchChanges(const Self& self, CloudKitPullChangesOperation::Private& d) {
-    if (self->isCancelled()) {
+// Runs once the batch before this one is in the store.
+void integrateChanges(const Self& self, Private& d, const Private::Fetched& fetched) {
+    if (!fetched.error && fetched.changes.moreComing && !self->isCancelled())
+        fetchChanges(self, d, fetched.changes.token);
+    for (const QString& identifier : fetched.seenIdentifiers)
+        d.seenIdentifiers.insert(identifier);
+    self->setError(CloudKitRecordValues::cloudKitItemError(fetched.error, std::nullopt));
+    if (fetched.error) {
         self->finishOperation();
         return;
     }
-    const std::optional<ServerChangeToken> token = d.localCache.serverChangeToken();
-    LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
-    self->cloudKitCoordinator().container().fetchZoneChanges(
-        token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
-        [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
-            QList<CloudRecord> updated;
-            if (!error) {
-                for (const CloudRecord& record : changes.changedRecords) {
-                    const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
-                    // Fields that name another object than the document's name does come from
-                    // a copy made on the server: applied, they would overwrite the original.
-                    if (parts && !CloudKitRecordValues::fieldsMatchName(record)) {
-                        LOG_TO_FILE(QStringLiteral("skipped %1: its fields name %2 of type %3")
-                                        .arg(record.recordName,
-                                             record.fields.value(QStringLiteral("id")).toString(),
-                                             record.fields.value(QStringLiteral("type")).toString()));
-                    } else if (parts) {
-                        d.seenIdentifiers.insert(parts->first);
-                        const std::optional<CloudRecord> cached = d.localCache.systemFields(parts->first);
-                        if ((cached ? cached->changeTag : QString()) == record.changeTag) {
-                            LOG_TO_FILE(QStringLiteral("already cached: ") + parts->first);
-                            continue;
-                        }
-                        updated.append(record);
-                    }
-                    d.progress.advance();
-                }
-                for (qsizetype i = 0; i < changes.deletedRecordNames.size(); ++i)
-                    d.progress.advance();
-            }
-            self->setError(CloudKitRecordValues::cloudKitItemError(error, std::nullopt));
-            LOG_TO_FILE(
-                QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
-                    .arg(updated.size())
-                    .arg(changes.deletedRecordNames.size())
-                    .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
-            if (error) {
-                self->finishOperation();
-                return;
-            }
-            integrateChanges(self, d, changes, updated);
-        });
+    applyChanges(self, d, fetched);
 }
 
 } // namespace
@@ -166,6 +227,22 @@ void CloudKitPullChangesOperation::performOperation() {
     auto self = std::static_pointer_cast<CloudKitPullChangesOperation>(shared_from_this());
     d->progress.setHandler([self](double value) { self->reportProgress(value); });
     d->progress.set(0.0);
-    d->fullFetch = !d->localCache.serverChangeToken();
-    fetchChanges(self, *d);
+    if (isCancelled()) {
+        finishOperation();
+        return;
+    }
+    const std::optional<ServerChangeToken> token = d->localCache.serverChangeToken();
+    d->fullFetch = !token;
+    {
+        std::lock_guard lock(d->mutex);
+        d->waitingForFetch = true;
+    }
+    fetchChanges(self, *d, token);
+}
+
+void CloudKitPullChangesOperation::finishOperation() {
+    // However the pull ends, what its stored batches taught is on disk when it has ended.
+    d->localCache.saveToDisk();
+    d->localCache.waitUntilWritten();
+    CloudKitBaseOperation::finishOperation();
 }

@@ -12,8 +12,10 @@ class DataModel;
 // Brings what the user's other machines wrote into the store: fetches the zone's changes
 // since the stored token in batches, hands each batch to the resolver and only once the
 // store holds it keeps the batch's system fields and the new token, so a failed batch is
-// fetched and applied again. A pull without a token also forgets the system fields of
-// records the zone no longer holds (it was wiped), so that the seed uploads them again.
+// fetched and applied again. The next batch is fetched while one is applied; the cache
+// reaches the disk about once a second and when the pull ends. A pull without a token
+// also forgets the system fields of records the zone no longer holds (it was wiped), so
+// that the seed uploads them again.
 class CloudKitPullChangesOperation : public CloudKitBaseOperation {
 public:
     CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
@@ -22,6 +24,7 @@ public:
     ~CloudKitPullChangesOperation() override;
 
     void performOperation() override;
+    void finishOperation() override;
 
     // 200 records a batch while the last rate limit is less than 900 s away, else 400.
     static int resultsLimit(const CloudKitCoordinator& coordinator);

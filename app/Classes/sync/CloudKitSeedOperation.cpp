@@ -31,21 +31,34 @@ void CloudKitSeedOperation::performOperation() {
         using Op = Predicate::Operator;
         const Predicate local = Predicate::compare(QStringLiteral("source"), Op::equal, qint64(0)) &&
                                 Predicate::compare(QStringLiteral("revision"), Op::greaterOrEqual, qint64(0));
-        for (const char* entity : {"ATaskRecord", "AData"}) {
-            for (ManagedObject* object : fetch(*context, QLatin1String(entity), local, std::nullopt))
-                self->seedObject(object);
-        }
+        for (const char* entity : {"ATaskRecord", "AData"})
+            self->seedObjects(fetch(*context, QLatin1String(entity), local, std::nullopt));
         LOG_TO_FILE(QStringLiteral("Remaining objects to seed: %1").arg(self->m_seedCount));
         self->finishOperation();
     });
 }
 
 void CloudKitSeedOperation::seedObject(ManagedObject* object) {
-    if (!object || object->entity().indexOf(QStringLiteral("uniqueID")) < 0)
-        return;
-    const QVariant uniqueID = object->value(QStringLiteral("uniqueID"));
-    if (uniqueID.typeId() != QMetaType::QString || m_localCache.systemFields(uniqueID.toString()))
-        return;
-    m_saveMonitor.markObjectChanged(object);
-    ++m_seedCount;
+    seedObjects({object});
+}
+
+void CloudKitSeedOperation::seedObjects(const QList<ManagedObject*>& objects) {
+    QList<std::pair<ManagedObject*, QString>> identified;
+    QStringList uniqueIDs;
+    for (ManagedObject* object : objects) {
+        if (!object || object->entity().indexOf(QStringLiteral("uniqueID")) < 0)
+            continue;
+        const QVariant uniqueID = object->value(QStringLiteral("uniqueID"));
+        if (uniqueID.typeId() != QMetaType::QString)
+            continue;
+        identified.append({object, uniqueID.toString()});
+        uniqueIDs.append(uniqueID.toString());
+    }
+    const QHash<QString, CloudRecord> cached = m_localCache.systemFields(uniqueIDs);
+    for (const auto& [object, uniqueID] : identified) {
+        if (cached.contains(uniqueID))
+            continue;
+        m_saveMonitor.markObjectChanged(object);
+        ++m_seedCount;
+    }
 }

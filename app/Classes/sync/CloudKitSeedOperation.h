@@ -2,6 +2,8 @@
 
 #include "app/SharedClasses/CloudKitBaseOperation.h"
 
+#include <QtCore/QList>
+
 class CloudKitCache;
 class CoreDataSaveMonitor;
 class DataModel;
@@ -19,6 +21,8 @@ public:
     void performOperation() override;
     // On the object's context thread.
     void seedObject(ManagedObject* object);
+    // The same for many objects, their system fields looked up at one go.
+    void seedObjects(const QList<ManagedObject*>& objects);
 
 private:
     DataModel& m_model;

@@ -113,6 +113,37 @@ TEST_F(CoreDataSaveMonitorTest, AChangeMadeWhileSendingSurvivesTheConfirmation) 
     EXPECT_EQ(names(collect(*local)), (QStringList{"Web 3"}));
 }
 
+TEST_F(CoreDataSaveMonitorTest, AChangeSentAndNotYetConfirmedIsNotCollectedAgain) {
+    rename(web, QStringLiteral("Web 2"));
+    Project* mobile = model->createProject(SourceType::local);
+    mobile->setValue(QStringLiteral("name"), QStringLiteral("Mobile"));
+    ASSERT_TRUE(view->save());
+
+    const auto first = collect(*local, 1);
+    ASSERT_EQ(first.updates.size(), 1);
+    markSent(*local, first);
+    const auto second = collect(*local, 1);
+    ASSERT_EQ(second.updates.size(), 1);
+    EXPECT_NE(names(second), names(first));
+    EXPECT_EQ(names(collect(*local, 1)), names(second)) << "the unconfirmed one stays out of later ones";
+    // A change on its way is left out when asked.
+    const QJsonObject secondDict = second.updates.first();
+    CoreDataSaveMonitor::PendingChanges without;
+    std::thread([&] {
+        without = local->collectPendingChanges(
+            5, {CoreDataSaveMonitor::changeKey(secondDict.value(QStringLiteral("type")).toString(),
+                                               secondDict.value(QStringLiteral("id")).toString())});
+    }).join();
+    EXPECT_TRUE(without.updates.isEmpty());
+
+    // Changed again before its confirmation: sent once more after it.
+    Project* sent = names(first) == QStringList{QStringLiteral("Mobile")} ? mobile : web;
+    rename(sent, QStringLiteral("Renamed"));
+    local->confirmProcessedChanges();
+    EXPECT_EQ(counter(sent), 1);
+    EXPECT_EQ(names(collect(*local)).size(), 2);
+}
+
 TEST_F(CoreDataSaveMonitorTest, DeletionsAreSentByIdentifierAndARecreatedObjectAsAChange) {
     // Saved, then deleted before any sync: the peer learns of a deletion of an object it
     // never saw, which it ignores.

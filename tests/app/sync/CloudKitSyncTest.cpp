@@ -6,7 +6,10 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/sync/CloudKitCache.h"
+#include "app/Classes/sync/CloudKitCustomZoneOperation.h"
 #include "app/Classes/sync/CloudKitPullChangesOperation.h"
+#include "app/Classes/sync/CloudKitPushChangesOperation.h"
+#include "app/Classes/sync/CloudKitSeedOperation.h"
 #include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/dispatch/OperationQueue.h"
 #include "Plinth/Clock.h"
@@ -23,6 +26,7 @@
 #include <QtCore/QUuid>
 
 #include <atomic>
+#include <limits>
 
 using Event = CloudKitSync::Event;
 
@@ -85,6 +89,54 @@ protected:
                            &answer) != 200)
             return {};
         return QJsonDocument::fromJson(answer).object();
+    }
+
+    // Runs the operation on the instance's cloud queue to its end; answers its error.
+    static std::optional<CloudError> run(SyncInstance& instance,
+                                         const std::shared_ptr<CloudKitBaseOperation>& operation) {
+        std::atomic_bool finished = false;
+        operation->setFinishHandler([&finished] { finished = true; });
+        instance.coordinator->operationQueue().addOperation(operation);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return finished.load(); }, 60000));
+        return operation->error();
+    }
+
+    // The revisions of the synced objects' documents on the server, by unique identifier.
+    QHash<QString, QString> revisionsOnServer() {
+        QByteArray answer;
+        QHash<QString, QString> revisions;
+        EXPECT_EQ(server.request("GET", QStringLiteral("velt-sync/_all_docs"), {}, &answer), 200);
+        for (const QJsonValue& value :
+             QJsonDocument::fromJson(answer).object().value(QStringLiteral("rows")).toArray()) {
+            const QJsonObject row = value.toObject();
+            if (const auto parts =
+                    CloudKitRecordValues::parseRecordName(row.value(QStringLiteral("id")).toString()))
+                revisions.insert(
+                    parts->first,
+                    row.value(QStringLiteral("value")).toObject().value(QStringLiteral("rev")).toString());
+        }
+        return revisions;
+    }
+
+    // The unique identifiers of the instance's time records.
+    static QSet<QString> recordIDs(SyncInstance& instance) {
+        QSet<QString> identifiers;
+        for (ManagedObject* record : fetch(*instance.view, QStringLiteral("TimedTaskRecord"), std::nullopt,
+                                           std::nullopt, std::nullopt))
+            identifiers.insert(record->value(QStringLiteral("uniqueID")).toString());
+        return identifiers;
+    }
+
+    // The change tags that the instance's cloud cache holds on disk, by unique identifier.
+    static QHash<QString, QString> changeTagsOnDisk(SyncInstance& instance) {
+        PersistableList<QString> onDisk(instance.m_folder.path() +
+                                        QStringLiteral("/Velt3/Velt3.cloudkitcache"));
+        QHash<QString, QString> tags;
+        for (const auto& [key, archive] : onDisk.keyValues(std::numeric_limits<qsizetype>::max())) {
+            if (const auto record = CloudRecord::fromArchivedSystemFields(archive))
+                tags.insert(key, record->changeTag);
+        }
+        return tags;
     }
 
     TestCloudServer server;
@@ -409,6 +461,90 @@ TEST_F(CloudKitSyncTest, AFetchFromTheStartCutShortForgetsNoRecordItHasNotReache
     for (const QString& key : cached)
         forgotten += !cache.persistableList().value(key);
     EXPECT_EQ(forgotten, 0) << "records beyond the first batch keep their system fields";
+}
+
+TEST_F(CloudKitSyncTest, APushEndingInAnErrorLeavesOnDiskTheRevisionOfEverythingTheServerTook) {
+    FaultProxy proxy(server.port());
+    CloudServerConfiguration proxied = server.configuration();
+    proxied.serverURL = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+    SyncInstance instance(proxied);
+    addRecords(instance, 1000);
+    ASSERT_FALSE(run(instance, std::make_shared<CloudKitCustomZoneOperation>(*instance.coordinator)));
+    ASSERT_FALSE(run(instance, std::make_shared<CloudKitSeedOperation>(*instance.coordinator, *instance.model,
+                                                                       instance.engine->saveMonitor(),
+                                                                       instance.engine->localCache())));
+    // Four requests of 200 go through, the fifth fails: the push ends with a part of the
+    // objects on the server, long before the cache's next timely write.
+    using Kind = FaultProxy::Fault::Kind;
+    for (int i = 0; i < 4; ++i)
+        proxy.add({Kind::delay, 0, {}, {}, 0, "_bulk_docs"});
+    proxy.add({Kind::answer, 500, R"({"error":"x","reason":"disk on fire"})", {}, 0, "_bulk_docs"});
+    EXPECT_TRUE(run(instance, std::make_shared<CloudKitPushChangesOperation>(
+                                  *instance.coordinator, *instance.model, instance.engine->saveMonitor(),
+                                  instance.engine->localCache(), instance.engine->syncObjectResolver())));
+
+    const QHash<QString, QString> onServer = revisionsOnServer();
+    const QHash<QString, QString> onDisk = changeTagsOnDisk(instance);
+    ASSERT_GE(onServer.size(), 800);
+    ASSERT_LT(onServer.size(), 1004);
+    qsizetype known = 0;
+    for (auto it = onServer.begin(); it != onServer.end(); ++it)
+        known += onDisk.value(it.key()) == it.value();
+    EXPECT_EQ(known, onServer.size()) << "every record the server took has its revision on disk";
+    qsizetype pending = 0;
+    for (const QString& uniqueID : recordIDs(instance)) {
+        if (onServer.contains(uniqueID))
+            continue;
+        ++pending;
+        EXPECT_TRUE(instance.engine->saveMonitor().pendingCounter(
+            CoreDataSaveMonitor::changeKey(QStringLiteral("TimedTaskRecord"), uniqueID)))
+            << "a record the server did not take stays pending";
+    }
+    EXPECT_GT(pending, 0);
+}
+
+TEST_F(CloudKitSyncTest, APullCancelledAfterItsFirstBatchKeepsOnlyWhatItStoredAndTheNextBringsTheRest) {
+    SyncInstance first(server.configuration());
+    addRecords(first, 1500);
+    ASSERT_TRUE(first.sync());
+
+    SyncInstance second(server.configuration());
+    auto pull = std::make_shared<CloudKitPullChangesOperation>(
+        *second.coordinator, *second.model, second.engine->saveMonitor(), second.engine->localCache(),
+        second.engine->syncObjectResolver());
+    CloudKitPullChangesOperation* cancelled = pull.get();
+    pull->setProgressHandler([cancelled](double progress) {
+        if (progress > 0.0 && progress < 1.0)
+            cancelled->cancel();
+    });
+    EXPECT_FALSE(run(second, pull));
+    // The batch fetched ahead meanwhile was neither applied nor cached: a record the cache
+    // knew without the store holding it would be skipped by every later pull.
+    const QHash<QString, QString> onDisk = changeTagsOnDisk(second);
+    const QHash<QString, QString> onServer = revisionsOnServer();
+    const QSet<QString> made = recordIDs(first);
+    const QSet<QString> stored = recordIDs(second);
+    ASSERT_GT(stored.size(), 0);
+    ASSERT_LT(stored.size(), 1500);
+    QSet<QString> cached;
+    for (auto it = onDisk.begin(); it != onDisk.end(); ++it) {
+        if (!made.contains(it.key()))
+            continue;
+        cached.insert(it.key());
+        EXPECT_EQ(it.value(), onServer.value(it.key()));
+    }
+    EXPECT_EQ(cached.size(), stored.size());
+    EXPECT_EQ(qsizetype((cached - stored).size()), 0);
+    EXPECT_TRUE(
+        PersistableList<QString>(second.m_folder.path() + QStringLiteral("/Velt3/Velt3.cloudkitcache"))
+            .value(CloudKitCache::serverChangeTokenKey));
+
+    ASSERT_TRUE(second.sync());
+    EXPECT_FALSE(second.engine->lastError());
+    EXPECT_EQ(count<TimedTaskRecord>(*second.view), 1500);
+    const QHash<QString, QString> afterwards = changeTagsOnDisk(second);
+    for (const QString& uniqueID : made)
+        EXPECT_EQ(afterwards.value(uniqueID), onServer.value(uniqueID));
 }
 
 TEST_F(CloudKitSyncTest, FiveThousandRecordsSeedAndPullBack) {
