@@ -7,6 +7,7 @@
 #include "PlinthWidgets/Images.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
@@ -21,6 +22,7 @@ constexpr double kTitleScale = 0.9;
 constexpr double kDimmedAlpha = 0.5;
 constexpr double kDelimiterAlpha = 0.3;
 constexpr int kStripFontPoints = 11;
+constexpr int kStripButtonPadding = 20;
 
 const QList<MenuButtonStrip::Item>& adjustStrip() {
     static const QList<MenuButtonStrip::Item> items{
@@ -78,6 +80,9 @@ void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, 
             auto* button = new QPushButton(
                 item.tag == 0 && !item.title.isEmpty() ? localized(item.title) : item.title, owner);
             button->setFont(font);
+            // As wide as its text: the style's minimum button width would squeeze the strip's
+            // last button below its text within the menu's greatest width.
+            button->setFixedWidth(QFontMetrics(font).horizontalAdvance(button->text()) + kStripButtonPadding);
             button->setFocusPolicy(Qt::NoFocus);
             button->setProperty("tag", item.tag);
             layout->addWidget(button);
