@@ -137,6 +137,34 @@ TEST_F(MenuBarCustomMenuTest, downFromTheSearchFieldSelectsTheFirstRowThatCanBeC
     EXPECT_EQ(clicked.at(1), clicked.at(0));
 }
 
+TEST_F(MenuBarCustomMenuTest, aRowsHotKeyChoosesItFromTheSearchFieldAndFromTheList) {
+    const MenuEntry show = MenuEntry::entry({QStringLiteral("Show"),
+                                             QStringLiteral("\u2318 T"),
+                                             std::nullopt,
+                                             std::nullopt,
+                                             false,
+                                             {ActionKind::show, {}}});
+    const MenuEntry quit = MenuEntry::entry({QStringLiteral("Quit"),
+                                             QStringLiteral("\u2318 Q"),
+                                             std::nullopt,
+                                             std::nullopt,
+                                             false,
+                                             {ActionKind::quit, {}}});
+    this->show({show, MenuEntry::search(),
+                row(QStringLiteral("Design"), ActionKind::start, QStringLiteral("T-1")), quit});
+    menu->searchView()->setFocus();
+    QTest::keyClick(menu->searchView(), Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(menu->searchView(), Qt::Key_T);
+    menu->tableView()->selectRow(2, false);
+    menu->tableView()->setFocus();
+    QTest::keyClick(menu->tableView(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(menu->tableView(), Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(clicked.size(), 2) << "a plain T types, Ctrl+Shift+Q is no row's key";
+    EXPECT_EQ(clicked.at(0), quit);
+    EXPECT_EQ(clicked.at(1), show);
+    EXPECT_EQ(menu->searchView()->text(), QStringLiteral("t"));
+}
+
 TEST_F(MenuBarCustomMenuTest, returnInTheSearchFieldChoosesTheSelectedRow) {
     show({MenuEntry::search(), row(QStringLiteral("Design"), ActionKind::start, QStringLiteral("T-1"))});
     menu->tableView()->selectRow(1, false);

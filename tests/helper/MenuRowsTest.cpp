@@ -95,7 +95,9 @@ TEST_F(MenuRowsTest, aCellShowsItsHotKeyOnlyWhenItHasOne) {
         {ActionKind::quit, {}}};
     cell.update();
     EXPECT_FALSE(cell.hotKeyField()->isHidden());
-    EXPECT_EQ(cell.hotKeyField()->text(), QStringLiteral("\u2318 Q"));
+    // The command sign of the exchanged text is Ctrl on this desktop.
+    EXPECT_EQ(cell.hotKeyField()->text(),
+              QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText));
     EXPECT_FALSE(cell.hotKeyField()->isEnabled());
 }
 

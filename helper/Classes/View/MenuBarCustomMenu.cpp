@@ -380,8 +380,27 @@ bool MenuBarCustomMenu::searchKey(QKeyEvent* event) {
         sendKeyToTable(event);
         return true;
     default:
-        return false;
+        return chooseHotkeyRow(*event);
     }
+}
+
+bool MenuBarCustomMenu::chooseHotkeyRow(const QKeyEvent& event) {
+    const QKeySequence pressed(event.keyCombination());
+    for (int row = 0; row < dataList.size(); ++row) {
+        const MenuEntry& entry = dataList.at(row);
+        if (entry.kind == Kind::entry && !entry.row.hotkey.isEmpty() &&
+            menuHotkeySequence(entry.row.hotkey) == pressed) {
+            activateRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MenuBarCustomMenu::keyPressEvent(QKeyEvent* event) {
+    if (chooseHotkeyRow(*event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 bool MenuBarCustomMenu::eventFilter(QObject* watched, QEvent* event) {

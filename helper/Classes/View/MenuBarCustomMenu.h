@@ -61,6 +61,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -73,6 +74,8 @@ private:
     QWidget* makeRowView(int row);
     void sendKeyToTable(QKeyEvent* event);
     bool searchKey(QKeyEvent* event);
+    // Chooses the row whose hot key was pressed; false when none has it.
+    bool chooseHotkeyRow(const QKeyEvent& event);
 
     double m_minWidth;
     double m_cellHeight = 16;

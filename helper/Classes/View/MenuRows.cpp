@@ -93,6 +93,19 @@ void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, 
 
 } // namespace
 
+QKeySequence menuHotkeySequence(const QString& hotkey) {
+    const QString key = hotkey.section(QChar(0x2318), 1).trimmed();
+    if (!hotkey.startsWith(QChar(0x2318)) || key.size() != 1 || !key.at(0).isLetterOrNumber() ||
+        key.at(0).unicode() > 127)
+        return {};
+    return QKeySequence(QKeyCombination(Qt::ControlModifier, Qt::Key(key.at(0).toUpper().unicode())));
+}
+
+QString menuHotkeyText(const QString& hotkey) {
+    const QKeySequence sequence = menuHotkeySequence(hotkey);
+    return sequence.isEmpty() ? hotkey : sequence.toString(QKeySequence::NativeText);
+}
+
 MenuLabel::MenuLabel(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setFont(menuFont());
@@ -182,7 +195,7 @@ void MenuCellView::update() {
     m_stack->addWidget(m_labelField, 1);
     m_labelField->show();
     if (!data->hotkey.isEmpty()) {
-        m_hotKeyField->setText(data->hotkey);
+        m_hotKeyField->setText(menuHotkeyText(data->hotkey));
         m_stack->addWidget(m_spacerView);
         m_stack->addWidget(m_hotKeyField);
         m_spacerView->show();
@@ -198,7 +211,7 @@ int MenuCellView::fittingWidth(const MenuEntry::Entry& entry, const QFontMetrics
     if (entry.iconName)
         width += label.height() + kCellSpacing;
     if (!entry.hotkey.isEmpty())
-        width += 2 * kCellSpacing + metrics.horizontalAdvance(entry.hotkey);
+        width += 2 * kCellSpacing + metrics.horizontalAdvance(menuHotkeyText(entry.hotkey));
     return width;
 }
 

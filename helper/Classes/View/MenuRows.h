@@ -2,6 +2,7 @@
 
 #include "app/SharedClasses/MenuEntry.h"
 
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -44,6 +45,13 @@ protected:
 };
 
 // An ordinary row: icon, label and, at the right end, the key equivalent.
+// The key of a row's hot-key text: the command sign ("\u2318 T") stands for Ctrl here.
+// Empty for a text that names no key.
+QKeySequence menuHotkeySequence(const QString& hotkey);
+// How a row shows its hot key: the desktop's own words for it ("Ctrl+T"), or the text as
+// it came when it names no key.
+QString menuHotkeyText(const QString& hotkey);
+
 class MenuCellView : public QWidget {
     Q_OBJECT
 public:
