@@ -1,12 +1,14 @@
 // The projects screen in a shown window over the store of 200,000 records under 2,000 tasks
 // (the last three records still running), every project and task open: the outline built
-// and first shown (budget: under 100 ms), a change of the search text (under 50 ms), the
+// and first shown (budget: under 100 ms; from the store as written, and from the store once
+// the program has saved every task's totals), a change of the search text (under 50 ms), the
 // 30-second tick, which redraws only the rows of the running tasks (under 5 ms; the row
 // views it asked for are counted), the sum of a selection of every row (under 20 ms), and
 // the Copy command of the main menu on 500 selected tasks (under 50 ms).
 
 #include "LargeStore.h"
 
+#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
@@ -24,6 +26,7 @@
 #include "platform/session/UserActivityMonitor.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "PlinthWidgets/CustomTableView.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +39,8 @@
 namespace {
 
 QTemporaryDir* g_large = nullptr;
+// The same store after the program has saved every task's totals, as a store in use holds them.
+QTemporaryDir* g_stored = nullptr;
 
 class QuietActivity : public UserActivityMonitor {
 public:
@@ -68,7 +73,7 @@ public:
 
 // The world around the screen: the store's model with the shared formatters, a tracker.
 struct Setting {
-    Setting() : model(LargeStore::openModel(g_large->path())) {
+    explicit Setting(const QString& dataHome = g_large->path()) : model(LargeStore::openModel(dataHome)) {
         formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
         ModelEnvironment::setFormatter(&formatter);
         model->localPreferences().setProjectsGraphicalProgress(true);
@@ -126,6 +131,21 @@ void BM_ScreenFirstShown(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ScreenFirstShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same with every task's totals saved by an earlier run of the program.
+void BM_ScreenFirstShownWithStoredTotals(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto setting = std::make_unique<Setting>(g_stored->path());
+        setting->makeScreen();
+        state.ResumeTiming();
+        setting->appear();
+        state.PauseTiming();
+        setting.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScreenFirstShownWithStoredTotals)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The screen shown again once the objects are in memory (a data change, the theme).
 void BM_ScreenReload(benchmark::State& state) {
@@ -233,6 +253,16 @@ int main(int argc, char** argv) {
     g_large = &large;
     Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
     LargeStore::build(large.path());
+    QTemporaryDir stored;
+    g_stored = &stored;
+    LargeStore::build(stored.path());
+    {
+        auto model = LargeStore::openModel(stored.path());
+        ObjectContext* view = model->coreDataCoordinator().viewContext();
+        for (ATask* task : fetch<ATask>(*view, std::nullopt, std::nullopt, std::nullopt))
+            task->updatedCache();
+        LargeStore::saveOrReport(view);
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -64,6 +64,15 @@ double plannedAmount(Project* project, const QList<ATask*>& listed, const DataFi
     return total;
 }
 
+QList<ATask*> withoutCompleted(const QList<ATask*>& tasks) {
+    QList<ATask*> open;
+    for (ATask* task : tasks) {
+        if (!task->completedDate())
+            open.append(task);
+    }
+    return open;
+}
+
 bool isOverPlan(double remaining, bool revenue) {
     return remaining < (revenue ? 0 : kTimeWarningSeconds);
 }
@@ -150,30 +159,35 @@ RowFigures RowFigureBuilder::project(Project* project, const DataFilter& filter)
     const RowColor textColor = projectTextColor(project);
     RowFigures figures;
 
+    // The task list is the costly part of a row (a search term is matched against every
+    // task): it is filtered once, with the completed tasks, and the row's other list is
+    // taken from it. The task lists do not depend on the date range.
+    DataFilter everything = filter;
+    everything.hideCompletedTasks = false;
+    everything = project->recurrenceFilter(everything);
+    const QList<ATask*> all = project->sortedTasks(everything);
     const DataFilter completedRule = withCompletedRule(filter, m_preferences);
-    figures.title = {project->isOpen()
-                         ? project->name()
-                         : titleWithCount(project->name(), project->sortedTasks(completedRule).size()),
+    const QList<ATask*> listed = completedRule.hideCompletedTasks ? withoutCompleted(all) : all;
+
+    figures.title = {project->isOpen() ? project->name() : titleWithCount(project->name(), listed.size()),
                      textColor,
                      {}};
-    figures.subtitle = projectSubtitle(project, completedRule, textColor);
+    figures.subtitle = projectSubtitle(project, listed, completedRule, textColor);
 
     const DataFilter figureFilter = project->recurrenceFilter(completedRule);
     const bool memberScope = usesMemberScope(project, filter);
-    const double worked =
-        sum(project->sortedTasks(figureFilter), spentFigure(figureFilter, revenue, memberScope));
+    const double worked = sum(listed, spentFigure(figureFilter, revenue, memberScope));
     figures.primary = {figureText(worked, revenue), textColor, {}};
-    figures.secondary = projectPlanned(project, figureFilter, textColor);
-    figures.progress = projectProgress(project, filter);
+    figures.secondary = projectPlanned(project, listed, figureFilter, textColor);
+    figures.progress = projectProgress(project, all, everything);
     return figures;
 }
 
-RowFigure RowFigureBuilder::projectSubtitle(Project* project, const DataFilter& filter,
-                                            const RowColor& textColor) const {
+RowFigure RowFigureBuilder::projectSubtitle(Project* project, const QList<ATask*>& listed,
+                                            const DataFilter& filter, const RowColor& textColor) const {
     const RowColor color = withAlpha(textColor, 0.9);
     if (project->toMany(QStringLiteral("tasks")).isEmpty())
         return {QStringLiteral("0 ") + localized(QStringLiteral("Tasks")), color, {}};
-    const QList<ATask*> listed = project->sortedTasks(filter);
     if (showsRevenue())
         return {revenueBreakdown(listed, filter), color, {}};
     if (!project->isOpen()) {
@@ -196,10 +210,10 @@ RowFigure RowFigureBuilder::projectSubtitle(Project* project, const DataFilter& 
     return {QString(), color, {}};
 }
 
-RowFigure RowFigureBuilder::projectPlanned(Project* project, const DataFilter& filter,
-                                           const RowColor& textColor) const {
+RowFigure RowFigureBuilder::projectPlanned(Project* project, const QList<ATask*>& listed,
+                                           const DataFilter& filter, const RowColor& textColor) const {
     const bool revenue = showsRevenue();
-    const double planned = plannedAmount(project, project->sortedTasks(filter), filter, revenue);
+    const double planned = plannedAmount(project, listed, filter, revenue);
     if (planned <= 0)
         return {QString(), withAlpha(textColor, 0.75), {}};
     const double remaining =
@@ -209,12 +223,10 @@ RowFigure RowFigureBuilder::projectPlanned(Project* project, const DataFilter& f
     return {figureText(remaining, revenue), color, {}};
 }
 
-RowProgress RowFigureBuilder::projectProgress(Project* project, const DataFilter& filter) const {
+// `everything` counts the completed tasks too; `listed` are the project's tasks under it.
+RowProgress RowFigureBuilder::projectProgress(Project* project, const QList<ATask*>& listed,
+                                              const DataFilter& everything) const {
     const bool revenue = showsRevenue();
-    DataFilter everything = filter;
-    everything.hideCompletedTasks = false;
-    everything = project->recurrenceFilter(everything);
-    const QList<ATask*> listed = project->sortedTasks(everything);
     const double worked = sum(listed, spentFigure(everything, revenue, false));
     const double planned = plannedAmount(project, listed, everything, revenue);
     if (planned <= 0)
@@ -222,7 +234,7 @@ RowProgress RowFigureBuilder::projectProgress(Project* project, const DataFilter
 
     const double remaining =
         revenue ? project->plannedBudgetProgress(everything) : project->plannedDurationProgress(everything);
-    const bool memberScope = usesMemberScope(project, filter);
+    const bool memberScope = usesMemberScope(project, everything);
     const double mine = memberScope ? sum(listed, spentFigure(everything, revenue, true)) : worked;
     return {ringValue(worked / (worked + remaining + kEpsilon)),
             plannedToolTip(spentText(worked, mine, memberScope), remaining, planned)};

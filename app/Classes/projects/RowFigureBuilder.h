@@ -24,9 +24,11 @@ public:
 private:
     bool showsRevenue() const;
 
-    RowFigure projectSubtitle(Project* project, const DataFilter& filter, const RowColor& textColor) const;
-    RowFigure projectPlanned(Project* project, const DataFilter& filter, const RowColor& textColor) const;
-    RowProgress projectProgress(Project* project, const DataFilter& filter) const;
+    RowFigure projectSubtitle(Project* project, const QList<ATask*>& listed, const DataFilter& filter,
+                              const RowColor& textColor) const;
+    RowFigure projectPlanned(Project* project, const QList<ATask*>& listed, const DataFilter& filter,
+                             const RowColor& textColor) const;
+    RowProgress projectProgress(Project* project, const QList<ATask*>& listed, const DataFilter& filter) const;
     RowProgress projectCategoryShare(Project* project, const DataFilter& filter, double projectTotal) const;
 
     RowFigure taskSubtitle(ATask* task, const DataFilter& filter) const;

@@ -262,6 +262,34 @@ TEST_F(CoreDataSyncObjectResolverTest, ATimerNotYetSavedGoesWithTheTaskThatASync
     EXPECT_EQ(count<ATaskRecord>(*view), 0);
 }
 
+TEST_F(CoreDataSyncObjectResolverTest, TheTotalsOfATaskFollowTheRecordsThatASyncChanges) {
+    const DataFilter& all = DataFilter::unfiltered();
+    auto utc = [](const QDateTime& date) {
+        return date.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const QDateTime start = *entry->timeStart();
+    auto record = [&](const QString& id, int minutes) {
+        return dict({{"id", id},
+                     {"type", "TimedTaskRecord"},
+                     {"related_id", design->uniqueID()},
+                     {"revision", 1},
+                     {"time_start", utc(start)},
+                     {"time_end", utc(start.addSecs(minutes * 60))}});
+    };
+    // The stored totals, read before each sync.
+    design->updatedCache();
+    ASSERT_TRUE(view->save());
+    EXPECT_EQ(design->roundedTimeSpent(all), 600);
+
+    resolve(*local, {record(entry->uniqueID(), 30)});
+    EXPECT_EQ(design->roundedTimeSpent(all), 1800) << "an entry's end changed";
+    resolve(*local, {record(QStringLiteral("R2"), 15)});
+    EXPECT_EQ(design->roundedTimeSpent(all), 2700) << "an entry added";
+    resolve(*local, {}, {dict({{"id", entry->uniqueID()}, {"type", "TimedTaskRecord"}})});
+    EXPECT_EQ(design->roundedTimeSpent(all), 900) << "an entry deleted";
+    EXPECT_EQ(design->myRoundedTimeSpent(all), 900);
+}
+
 TEST_F(CoreDataSyncObjectResolverTest, AMissingRelatedIDUnlinksAllButATimeEntry) {
     auto* fixed = static_cast<FixedRateTask*>(model->createTask(web, TaskType::fixedRate));
     ATaskRecord* item = model->createFixedRateTaskRecord(fixed);

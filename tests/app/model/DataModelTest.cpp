@@ -101,6 +101,78 @@ TEST_F(DataModelTest, BackgroundSavesDropCachesAndAnnounceChangedPreferences) {
     EXPECT_FALSE(task->value(QStringLiteral("localCacheData")).isValid());
 }
 
+TEST_F(DataModelTest, BackgroundRecordChangesReachTotalsTheViewReadFromTheStoredCache) {
+    ObjectContext* background = model->backgroundContext();
+    // Each case has tasks of its own, so the view context has not read their records.
+    struct Tasks {
+        QString design;
+        QString review;
+    };
+    auto makeTasks = [&] {
+        Tasks ids;
+        background->performAndWait([&] {
+            auto* project = createNewEntity<Project>(*background);
+            for (QString* id : {&ids.design, &ids.review}) {
+                auto* task = createNewEntity<TimedTask>(*background);
+                task->setToOne(QStringLiteral("relatedProject"), project);
+                auto* record = createNewEntity<TimedTaskRecord>(*background);
+                record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, 8));
+                record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 8, 30));
+                record->setToOne(QStringLiteral("relatedTask"), task);
+                task->updatedCache();
+                *id = task->uniqueID();
+            }
+            ASSERT_TRUE(background->save());
+        });
+        return ids;
+    };
+    auto recordOf = [&](const QString& taskID) {
+        return fetch<TimedTask>(*background, taskID)->sortedRecords(true).first();
+    };
+    auto total = [&](const QString& taskID) {
+        return fetch<TimedTask>(*view, taskID)->roundedTimeSpent(DataFilter::unfiltered());
+    };
+
+    const struct {
+        const char* name;
+        std::function<void(const Tasks&)> change;
+        double design;
+        double review;
+    } cases[] = {
+        {"a record added",
+         [&](const Tasks& ids) {
+             auto* record = createNewEntity<TimedTaskRecord>(*background);
+             record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, 10));
+             record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 10, 15));
+             record->setToOne(QStringLiteral("relatedTask"), fetch<TimedTask>(*background, ids.design));
+         },
+         45 * 60, 30 * 60},
+        {"a record's end moved",
+         [&](const Tasks& ids) { recordOf(ids.design)->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 9)); },
+         60 * 60, 30 * 60},
+        {"a record moved to another task",
+         [&](const Tasks& ids) {
+             recordOf(ids.design)->setToOne(QStringLiteral("relatedTask"), fetch<TimedTask>(*background, ids.review));
+         },
+         0, 60 * 60},
+        {"a record deleted", [&](const Tasks& ids) { background->deleteObject(recordOf(ids.design)); }, 0, 30 * 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Tasks ids = makeTasks();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return fetch<TimedTask>(*view, ids.design); }));
+        EXPECT_EQ(total(ids.design), 30 * 60);
+        EXPECT_EQ(total(ids.review), 30 * 60);
+        background->performAndWait([&] {
+            c.change(ids);
+            ASSERT_TRUE(background->save());
+        });
+        TestSupport::waitUntil([&] { return total(ids.design) == c.design && total(ids.review) == c.review; });
+        EXPECT_EQ(total(ids.design), c.design);
+        EXPECT_EQ(total(ids.review), c.review);
+    }
+}
+
 TEST_F(DataModelTest, AFailedSaveReachesEverySubscriberAsDatabaseErrorWithTheCoordinatorsError) {
     QList<StoreError> reported;
     model->coreDataCoordinator().addObserver(

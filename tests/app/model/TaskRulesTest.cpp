@@ -14,6 +14,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include <functional>
+
 // Edge rules of tasks: inheritance, the team figure, stale and stored caches, and how a
 // project's changes reach its tasks.
 using TaskRulesTest = ModelFixture;
@@ -197,6 +199,63 @@ TEST_F(TaskRulesTest, AnotherContextReadsTheStoredCacheWithoutChangingAnything) 
     EXPECT_EQ(read->roundedTimeSpent(DataFilter::unfiltered()), 3600);
     EXPECT_EQ(read->myRoundedTimeSpent(DataFilter::unfiltered()), 3600);
     EXPECT_FALSE(reader.hasChanges()) << "reading totals must not dirty the store";
+}
+
+TEST_F(TaskRulesTest, TotalsReadFromTheStoredCacheFollowChangesSavedByAnotherContext) {
+    // Design: 15 and 30 minutes; Review: 15 minutes.
+    auto* design = insert<TimedTask>(QStringLiteral("Design"));
+    auto* review = insert<TimedTask>(QStringLiteral("Review"));
+    auto record = [&](TimedTask* task, int hour, int minutes) {
+        auto* made = insert<TimedTaskRecord>();
+        made->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, hour));
+        made->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, hour, minutes));
+        made->setToOne(QStringLiteral("relatedTask"), task);
+        return made;
+    };
+    TimedTaskRecord* first = record(design, 8, 15);
+    TimedTaskRecord* second = record(design, 9, 30);
+    record(review, 10, 15);
+    TimedTaskRecord* added = nullptr;
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        double design;
+        double review;
+    } steps[] = {
+        {"a record added", [&] { added = record(design, 11, 45); }, 90 * 60, 15 * 60},
+        {"a record's end moved",
+         [&] { first->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 8, 30)); }, 105 * 60, 15 * 60},
+        {"a record moved to another task",
+         [&] { second->setToOne(QStringLiteral("relatedTask"), review); }, 75 * 60, 45 * 60},
+        {"a record deleted", [&] { view->deleteObject(added); }, 30 * 60, 45 * 60},
+        {"the last record deleted", [&] { view->deleteObject(first); }, 0, 45 * 60},
+    };
+    const DataFilter& all = DataFilter::unfiltered();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        // A context that has read the stored totals, and not the records, before the change.
+        design->updatedCache();
+        review->updatedCache();
+        ASSERT_TRUE(view->save());
+        ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+        auto* readDesign = fetch<TimedTask>(reader, design->uniqueID());
+        auto* readReview = fetch<TimedTask>(reader, review->uniqueID());
+        EXPECT_EQ(readDesign->roundedTimeSpent(all), design->roundedTimeSpent(all));
+        EXPECT_EQ(readReview->roundedTimeSpent(all), review->roundedTimeSpent(all));
+
+        step.change();
+        EXPECT_EQ(design->roundedTimeSpent(all), step.design);
+        EXPECT_EQ(review->roundedTimeSpent(all), step.review);
+        ASSERT_TRUE(view->save());
+        TestSupport::waitUntil([&] {
+            return readDesign->roundedTimeSpent(all) == step.design &&
+                   readReview->roundedTimeSpent(all) == step.review;
+        });
+        EXPECT_EQ(readDesign->roundedTimeSpent(all), step.design);
+        EXPECT_EQ(readDesign->myRoundedTimeSpent(all), step.design);
+        EXPECT_EQ(readReview->roundedTimeSpent(all), step.review);
+    }
 }
 
 TEST_F(TaskRulesTest, ProjectChangesReachTasksSubtasksAndRecords) {

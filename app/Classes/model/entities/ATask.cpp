@@ -64,6 +64,15 @@ void ATask::setupObservers() {
     observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) { reopenAncestors(); });
     observe(QStringLiteral("subtasks"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
     observe(QStringLiteral("records"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
+    // Stored data written from outside (another context's save merged here, values copied
+    // onto the task) makes the sums held in memory old: they are read again from it.
+    observeEveryChange(QStringLiteral("localCacheData"), [this](const QVariant&, const QVariant&) {
+        if (m_storingCache)
+            return;
+        m_cache = Cache();
+        m_cacheLoaded = false;
+        m_recordsConfirmed = false;
+    });
     observe(QStringLiteral("source"), [this](const QVariant&, const QVariant&) {
         const QVariant source = value(QStringLiteral("source"));
         for (ManagedObject* record : toMany(QStringLiteral("records")))
@@ -119,9 +128,16 @@ void ATask::setOpen(bool open) {
     setValue(QStringLiteral("opened"), hasSubtasks() ? open : true);
 }
 
+void ATask::storeCache(const QVariant& data) {
+    m_storingCache = true;
+    setValue(QStringLiteral("localCacheData"), data);
+    m_storingCache = false;
+}
+
 void ATask::invalidateCache() {
-    setValue(QStringLiteral("localCacheData"), QVariant());
+    storeCache(QVariant());
     m_cache = Cache();
+    m_recordsConfirmed = false;
     if (ATask* parent = relatedTask())
         parent->invalidateCache();
     if (Project* owner = project()) {
@@ -265,6 +281,9 @@ RGBColor ATask::shadedColor(const RGBColor& base, qsizetype position, qsizetype 
 
 QList<ATask*> ATask::sortedSubtasks(const DataFilter& filter) const {
     const QList<ATask*> subtasks = ObjectContextConvenience::typed<ATask>(toMany(QStringLiteral("subtasks")));
+    // Every total asks for the sub-tasks; most tasks have none to filter.
+    if (subtasks.isEmpty())
+        return {};
     QList<Predicate> predicates;
     if (!filter.searchTerm.isEmpty()) {
         predicates.append(ModelEnvironment::searchPredicate(
@@ -285,17 +304,32 @@ void ATask::loadCache() {
     if (m_cacheLoaded)
         return;
     m_cacheLoaded = true;
+    m_recordsConfirmed = false;
     m_cache = Cache::decode(value(QStringLiteral("localCacheData")).toByteArray()).value_or(Cache());
     m_cache.resolveRecords(context());
 }
 
+bool ATask::hasRecords() const {
+    if (!context())
+        return false;
+    // Counted by the store: a fresh stored cache answers without the records being read.
+    const Predicate own =
+        Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::equal,
+                           QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
+    return count<ATaskRecord>(*context(), own) > 0;
+}
+
 void ATask::updatedCache() {
     loadCache();
-    const QList<ManagedObject*> all = toMany(QStringLiteral("records"));
-    if ((m_cache.totalRoundedTimeSpent > 0 || m_cache.totalRevenue > 0) && all.isEmpty())
-        invalidateCache();
+    if ((m_cache.totalRoundedTimeSpent > 0 || m_cache.totalRevenue > 0) && !m_recordsConfirmed) {
+        if (hasRecords())
+            m_recordsConfirmed = true;
+        else
+            invalidateCache();
+    }
     if (m_cache.cacheFresh)
         return;
+    const QList<ManagedObject*> all = toMany(QStringLiteral("records"));
     // Stored data marked stale can still hold sums and running records; adding the walk
     // onto them would count everything twice.
     m_cache = Cache();
@@ -345,9 +379,10 @@ void ATask::updatedCache() {
     }
     if (m_cache.activeRecord)
         m_cache.lastWorked.reset();
+    m_recordsConfirmed = true;
     // A cache attribute: writing it neither registers undo nor makes the save announce
     // the task as changed.
-    setValue(QStringLiteral("localCacheData"), m_cache.encode());
+    storeCache(m_cache.encode());
 }
 
 double ATask::activeTime(bool ownOnly) {

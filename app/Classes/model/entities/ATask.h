@@ -33,6 +33,8 @@ public:
     void updateFromDict(const QJsonObject& dict) override;
 
     bool hasSubtasks() const;
+    // Whether any record belongs to the task, asked without reading the records.
+    bool hasRecords() const;
     bool hasActiveRecord();
     // Own records whose start lies in the range (both ends count), of the user when given.
     QList<ATaskRecord*> records(const QDateTime& from, const QDateTime& to,
@@ -101,8 +103,14 @@ private:
     };
     double total(Total kind, const DataFilter& filter);
     double planLeft(bool duration, const DataFilter& filter);
+    // Writes `localCacheData` as the cache's own write, not one from outside.
+    void storeCache(const QVariant& data);
     void reopenAncestors();
 
     Cache m_cache;
     bool m_cacheLoaded = false;
+    // The totals in `m_cache` were checked against the store's records (or built from
+    // them): every later loss of records invalidates the cache, so the store is asked once.
+    bool m_recordsConfirmed = false;
+    bool m_storingCache = false;
 };
