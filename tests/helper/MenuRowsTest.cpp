@@ -77,6 +77,22 @@ TEST_F(MenuRowsTest, theAdjustRowReportsTheMinutesOfItsButtonsAndShowsTheStart) 
     EXPECT_EQ(button(row.buttons(), 0)->text(), localized(QStringLiteral("MenubarRewindToEndOfLastEntry")));
 }
 
+TEST_F(MenuRowsTest, eachStripButtonIsWideEnoughForItsTextAlsoAfterTheTextChanges) {
+    MenuAdjustTimerView adjust;
+    MenuStopPastTimerView stop;
+    auto fits = [](const QList<QPushButton*>& buttons) {
+        for (const QPushButton* each : buttons)
+            EXPECT_GT(each->width(), each->fontMetrics().horizontalAdvance(each->text()))
+                << each->text().toStdString();
+    };
+    fits(adjust.buttons());
+    fits(stop.buttons());
+    const int nowWidth = stop.stopButton()->width();
+    button(stop.buttons(), -30)->click();
+    fits(stop.buttons());
+    EXPECT_GT(stop.stopButton()->width(), nowWidth) << "\"Stop 30 min. ago\" is longer than \"Stop now\"";
+}
+
 TEST_F(MenuRowsTest, aRowWithoutHandlerIgnoresItsButtons) {
     MenuAdjustTimerView adjust;
     MenuStopPastTimerView stop;

@@ -7,7 +7,6 @@
 #include "PlinthWidgets/Images.h"
 
 #include <QtCore/QLocale>
-#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
@@ -63,6 +62,13 @@ void setAlpha(QWidget* widget, double alpha) {
     widget->setPalette(palette);
 }
 
+// A strip button is as wide as its text: the style's least button width would squeeze the
+// strip's last button below its text within the menu's greatest width.
+void setStripButtonText(QPushButton* button, const QString& text) {
+    button->setText(text);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + kStripButtonPadding);
+}
+
 // Builds the strip into `layout`; calls `made` with each button it makes.
 void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, QWidget* owner,
                 const std::function<void(QPushButton*, int)>& made) {
@@ -77,12 +83,10 @@ void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, 
         } else if (item.tag == MenuButtonStrip::spacerTag) {
             layout->addStretch(1);
         } else {
-            auto* button = new QPushButton(
-                item.tag == 0 && !item.title.isEmpty() ? localized(item.title) : item.title, owner);
+            auto* button = new QPushButton(owner);
             button->setFont(font);
-            // As wide as its text: the style's minimum button width would squeeze the strip's
-            // last button below its text within the menu's greatest width.
-            button->setFixedWidth(QFontMetrics(font).horizontalAdvance(button->text()) + kStripButtonPadding);
+            setStripButtonText(button,
+                               item.tag == 0 && !item.title.isEmpty() ? localized(item.title) : item.title);
             button->setFocusPolicy(Qt::NoFocus);
             button->setProperty("tag", item.tag);
             layout->addWidget(button);
@@ -299,10 +303,10 @@ void MenuStopPastTimerView::updateLabel() {
     const QDateTime stop = Clock::now().addSecs(offset);
     m_labelField->setText(localized(QStringLiteral("MenubarStopTimerInPast")).arg(menuTimeText(stop)));
     if (m_stopButton) {
-        m_stopButton->setText(
-            m_adjustedStopTime != 0
-                ? localized(QStringLiteral("MenubarStopPast")).arg(Date::timeAgoSinceNow(stop))
-                : localized(QStringLiteral("MenubarStopNow")));
+        setStripButtonText(m_stopButton,
+                           m_adjustedStopTime != 0
+                               ? localized(QStringLiteral("MenubarStopPast")).arg(Date::timeAgoSinceNow(stop))
+                               : localized(QStringLiteral("MenubarStopNow")));
     }
 }
 
