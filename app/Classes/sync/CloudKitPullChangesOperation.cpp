@@ -25,9 +25,10 @@ struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     struct Fetched {
         CloudDatabase::ZoneChanges changes;
         std::optional<CloudError> error;
-        // The changed records that are new here, and their dictionaries.
-        QList<CloudRecord> updated;
+        // The dictionaries of the changed records that are new here, and their system
+        // fields archived, under their objects' unique identifiers.
         QList<QJsonObject> updates;
+        QList<QPair<QString, QString>> systemFields;
         QList<QJsonObject> deletions;
         QStringList deletedIdentifiers;
         // Every synced object the batch names as changed.
@@ -114,7 +115,7 @@ Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
                 LOG_TO_FILE(QStringLiteral("already cached: ") + identifier);
                 continue;
             }
-            fetched.updated.append(record);
+            fetched.systemFields.append({identifier, record.archivedSystemFields()});
             fetched.updates.append(
                 QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
             d.progress.advance();
@@ -130,7 +131,7 @@ Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
         }
     }
     LOG_TO_FILE(QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
-                    .arg(fetched.updated.size())
+                    .arg(fetched.updates.size())
                     .arg(changes.deletedRecordNames.size())
                     .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
     return fetched;
@@ -195,12 +196,9 @@ void integrateFetchedAhead(const Self& self, Private& d) {
 
 // The batch is in the store: keep what it taught us, then go on with the next or end.
 void didSaveIntegratedChanges(const Self& self, Private& d, const CloudDatabase::ZoneChanges& changes,
-                              const QList<CloudRecord>& updated, const QStringList& deletedIdentifiers) {
-    QList<QPair<QString, CloudRecord>> systemFields;
-    systemFields.reserve(updated.size());
-    for (const CloudRecord& record : updated)
-        systemFields.append({CloudKitRecordValues::parseRecordName(record.recordName)->first, record});
-    d.localCache.setSystemFields(systemFields);
+                              const QList<QPair<QString, QString>>& systemFields,
+                              const QStringList& deletedIdentifiers) {
+    d.localCache.setArchivedSystemFields(systemFields);
     d.localCache.removeSystemFields(deletedIdentifiers);
     d.localCache.setServerChangeToken(changes.token);
     d.saveMonitor.confirmProcessedChanges();
@@ -227,7 +225,7 @@ void applyChanges(const Self& self, Private& d, const Private::Fetched& fetched)
                     .arg(fetched.deletions.size()));
     d.objectResolver.resolve(
         fetched.updates, fetched.deletions, [self, &d](double) { d.progress.advance(); },
-        [self, &d, changes = fetched.changes, updated = fetched.updated,
+        [self, &d, changes = fetched.changes, systemFields = fetched.systemFields,
          deletedIdentifiers = fetched.deletedIdentifiers](bool saved) {
             if (!saved) {
                 // The token and the system fields stay as they were: the next pull brings
@@ -237,8 +235,8 @@ void applyChanges(const Self& self, Private& d, const Private::Fetched& fetched)
                 self->finishOperation();
                 return;
             }
-            d.model.coreDataCoordinator().save([self, &d, changes, updated, deletedIdentifiers] {
-                didSaveIntegratedChanges(self, d, changes, updated, deletedIdentifiers);
+            d.model.coreDataCoordinator().save([self, &d, changes, systemFields, deletedIdentifiers] {
+                didSaveIntegratedChanges(self, d, changes, systemFields, deletedIdentifiers);
             });
         });
 }
