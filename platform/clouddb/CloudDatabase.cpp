@@ -212,11 +212,58 @@ void CloudDatabase::saveSubscription(const QString& subscriptionID, ErrorComplet
     });
 }
 
+namespace {
+
+// The zone's changes out of one `_changes` answer, with a token of `epoch`.
+std::pair<CloudDatabase::ZoneChanges, std::optional<CloudError>>
+zoneChanges(const CloudResponse& response, const std::optional<ServerChangeToken>& since, int limit,
+            const QString& epoch) {
+    if (!response.ok())
+        return {{},
+                response.status == 400
+                    ? CloudError::make(CloudErrorCode::changeTokenExpired, response.reason())
+                    : cloudErrorFor(response, CloudErrorCode::zoneNotFound)};
+    const QJsonObject answer = response.json.toObject();
+    const QJsonArray results = answer.value(QStringLiteral("results")).toArray();
+    CloudDatabase::ZoneChanges changes;
+    for (const QJsonValue& value : results) {
+        const QJsonObject row = value.toObject();
+        const QString id = row.value(QStringLiteral("id")).toString();
+        if (id.startsWith(kDesignPrefix))
+            continue;
+        if (row.value(QStringLiteral("deleted")).toBool()) {
+            // Without a token the reader has nothing to delete: tombstones of a wiped zone
+            // must not delete data here.
+            if (since)
+                changes.deletedRecordNames.append(id);
+            continue;
+        }
+        if (const auto record = CloudRecord::fromDocument(row.value(QStringLiteral("doc")).toObject()))
+            changes.changedRecords.append(*record);
+    }
+    changes.token = ServerChangeToken{epoch, answer.value(QStringLiteral("last_seq"))};
+    changes.moreComing = answer.value(QStringLiteral("pending")).toInteger() > 0 || results.size() >= limit;
+    return {changes, std::nullopt};
+}
+
+} // namespace
+
 void CloudDatabase::fetchZoneChanges(
     const std::optional<ServerChangeToken>& since, int limit,
     std::function<void(ZoneChanges changes, std::optional<CloudError> error)> completion) {
     d->post([d = d, since, limit, completion = std::move(completion)] {
-        fetchMarker(d, [d, since, limit, completion](const QString& epoch, std::optional<CloudError> error) {
+        // The marker is read beside every batch, so that a zone wiped between two batches
+        // is never read on with the old token. Both requests travel at once; the batch
+        // counts only once the marker has answered with the token's epoch.
+        struct Pending {
+            std::optional<std::pair<QString, std::optional<CloudError>>> marker;
+            std::optional<CloudResponse> changes;
+        };
+        auto pending = std::make_shared<Pending>();
+        auto answerWhenBoth = [pending, since, limit, completion] {
+            if (!pending->marker || !pending->changes)
+                return;
+            const auto& [epoch, error] = *pending->marker;
             if (error) {
                 completion({}, error);
                 return;
@@ -226,44 +273,21 @@ void CloudDatabase::fetchZoneChanges(
                                                 QStringLiteral("the zone was wiped since")));
                 return;
             }
-            const CloudServerConfiguration server = d->snapshot();
-            const QString query = QStringLiteral("since=%1&limit=%2&include_docs=true&style=main_only")
-                                      .arg(since ? encodedSequence(since->sequence) : QStringLiteral("0"))
-                                      .arg(limit);
-            d->send("GET", Private::databasePath(server, QStringLiteral("_changes")), query, std::nullopt,
-                    [since, limit, epoch, completion](const CloudResponse& response) {
-                        if (!response.ok()) {
-                            completion({}, response.status == 400
-                                               ? CloudError::make(CloudErrorCode::changeTokenExpired,
-                                                                  response.reason())
-                                               : cloudErrorFor(response, CloudErrorCode::zoneNotFound));
-                            return;
-                        }
-                        const QJsonObject answer = response.json.toObject();
-                        const QJsonArray results = answer.value(QStringLiteral("results")).toArray();
-                        ZoneChanges changes;
-                        for (const QJsonValue& value : results) {
-                            const QJsonObject row = value.toObject();
-                            const QString id = row.value(QStringLiteral("id")).toString();
-                            if (id.startsWith(kDesignPrefix))
-                                continue;
-                            if (row.value(QStringLiteral("deleted")).toBool()) {
-                                // Without a token the reader has nothing to delete: tombstones
-                                // of a wiped zone must not delete data here.
-                                if (since)
-                                    changes.deletedRecordNames.append(id);
-                                continue;
-                            }
-                            if (const auto record =
-                                    CloudRecord::fromDocument(row.value(QStringLiteral("doc")).toObject()))
-                                changes.changedRecords.append(*record);
-                        }
-                        changes.token = ServerChangeToken{epoch, answer.value(QStringLiteral("last_seq"))};
-                        changes.moreComing = answer.value(QStringLiteral("pending")).toInteger() > 0 ||
-                                             results.size() >= limit;
-                        completion(changes, std::nullopt);
-                    });
+            auto [changes, changesError] = zoneChanges(*pending->changes, since, limit, epoch);
+            completion(std::move(changes), changesError);
+        };
+        fetchMarker(d, [pending, answerWhenBoth](const QString& epoch, std::optional<CloudError> error) {
+            pending->marker.emplace(epoch, error);
+            answerWhenBoth();
         });
+        const QString query = QStringLiteral("since=%1&limit=%2&include_docs=true&style=main_only")
+                                  .arg(since ? encodedSequence(since->sequence) : QStringLiteral("0"))
+                                  .arg(limit);
+        d->send("GET", Private::databasePath(d->snapshot(), QStringLiteral("_changes")), query, std::nullopt,
+                [pending, answerWhenBoth](const CloudResponse& response) {
+                    pending->changes = response;
+                    answerWhenBoth();
+                });
     });
 }
 

@@ -271,6 +271,14 @@ void CoreDataSaveMonitor::markProcessed(const QString& changeKey) {
     d->processedChangesStore.set(changeKey, 999);
 }
 
+void CoreDataSaveMonitor::markProcessed(const QStringList& changeKeys) {
+    QList<QPair<QString, qint64>> entries;
+    entries.reserve(changeKeys.size());
+    for (const QString& key : changeKeys)
+        entries.append({key, 999});
+    d->processedChangesStore.set(entries);
+}
+
 QSet<QString> CoreDataSaveMonitor::processedUniqueIDs() const {
     QSet<QString> identifiers;
     for (const QString& key : d->processedChangesStore.allKeys()) {

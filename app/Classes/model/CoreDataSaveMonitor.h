@@ -66,6 +66,8 @@ public:
     PendingChanges collectPendingChanges(int limit, const QSet<QString>& leftOut = {});
     // The sync engine sent the change (or the resolver applied it) in the current run.
     void markProcessed(const QString& changeKey);
+    // Many keys in one trip to the processed list.
+    void markProcessed(const QStringList& changeKeys);
     QSet<QString> processedUniqueIDs() const;
     // After a successful run: takes one count off every processed key and forgets them.
     void confirmProcessedChanges();

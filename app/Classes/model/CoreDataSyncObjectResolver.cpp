@@ -22,6 +22,8 @@
 
 #include <QtCore/QSet>
 
+#include <utility>
+
 namespace {
 
 // What an incoming "type" is linked to, and what happens without a "related_id".
@@ -169,21 +171,26 @@ public:
     }
 
     void applyUpdates(const QList<QJsonObject>& updates) {
+        QStringList processed;
+        processed.reserve(updates.size());
         for (const QJsonObject& dict : updates) {
             const auto ids = identity(dict, "an update");
             if (!ids)
                 continue;
             const auto& [id, type] = *ids;
-            m_monitor.markProcessed(CoreDataSaveMonitor::changeKey(type, id));
+            processed.append(CoreDataSaveMonitor::changeKey(type, id));
             if (const KindRule* rule = kindRule(type))
                 applyUpdate(dict, id, *rule);
             else
                 logSkipped(QStringLiteral("an update of the unknown type \"%1\"").arg(type.left(40)));
             advance();
         }
+        m_monitor.markProcessed(processed);
+        reportProgress();
     }
 
     void applyDeletions(const QList<QJsonObject>& deletions) {
+        QStringList processed;
         for (const QJsonObject& dict : deletions) {
             const auto ids = identity(dict, "a deletion");
             if (!ids)
@@ -196,9 +203,11 @@ public:
                 m_index.remove(object);
                 m_context.deleteObject(object);
             }
-            m_monitor.markProcessed(CoreDataSaveMonitor::changeKey(type, id));
+            processed.append(CoreDataSaveMonitor::changeKey(type, id));
             advance();
         }
+        m_monitor.markProcessed(processed);
+        reportProgress();
     }
 
 private:
@@ -307,9 +316,23 @@ private:
         m_context.deleteObject(previous);
     }
 
+    // Every fraction is reported, a hundredth's worth in one message to the main thread:
+    // a message for every object would cost more than applying it.
     void advance() {
         const double fraction = ++m_handled / m_total;
-        MainQueue::async([progress = m_progress, fraction] { progress(fraction); });
+        m_unreported.append(fraction);
+        if (fraction - m_reported >= 0.01)
+            reportProgress();
+    }
+
+    void reportProgress() {
+        if (m_unreported.isEmpty())
+            return;
+        m_reported = m_unreported.last();
+        MainQueue::async([progress = m_progress, fractions = std::exchange(m_unreported, {})] {
+            for (double value : fractions)
+                progress(value);
+        });
     }
 
     ObjectContext& m_context;
@@ -318,6 +341,8 @@ private:
     std::function<void(double)> m_progress;
     const double m_total;
     double m_handled = 0;
+    double m_reported = 0;
+    QList<double> m_unreported;
     ObjectIndex m_index;
 };
 

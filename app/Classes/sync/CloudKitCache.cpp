@@ -45,6 +45,10 @@ void CloudKitCache::setSystemFields(const QList<QPair<QString, CloudRecord>>& re
     archives.reserve(records.size());
     for (const auto& [uniqueID, record] : records)
         archives.append({uniqueID, record.archivedSystemFields()});
+    setArchivedSystemFields(archives);
+}
+
+void CloudKitCache::setArchivedSystemFields(const QList<QPair<QString, QString>>& archives) {
     m_list.set(archives);
 }
 

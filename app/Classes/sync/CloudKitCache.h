@@ -39,6 +39,8 @@ public:
     QHash<QString, CloudRecord> systemFields(const QStringList& uniqueIDs);
     // Each record under its object's unique identifier.
     void setSystemFields(const QList<QPair<QString, CloudRecord>>& records);
+    // The same with each record's system fields already archived.
+    void setArchivedSystemFields(const QList<QPair<QString, QString>>& archives);
     void removeSystemFields(const QStringList& uniqueIDs);
 
     // The records the sync dictionaries save, in order: each built on its cached system

@@ -10,9 +10,12 @@
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/clouddb/CloudDatabase.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "Plinth/Logger.h"
 
 #include <QtCore/QSet>
+
+#include <deque>
 
 struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     using CloudKitTransferParts::CloudKitTransferParts;
@@ -22,9 +25,10 @@ struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     struct Fetched {
         CloudDatabase::ZoneChanges changes;
         std::optional<CloudError> error;
-        // The changed records that are new here, and their dictionaries.
-        QList<CloudRecord> updated;
+        // The dictionaries of the changed records that are new here, and their system
+        // fields archived, under their objects' unique identifiers.
         QList<QJsonObject> updates;
+        QList<QPair<QString, QString>> systemFields;
         QList<QJsonObject> deletions;
         QStringList deletedIdentifiers;
         // Every synced object the batch names as changed.
@@ -36,11 +40,19 @@ struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     bool fullFetch = false;
     QSet<QString> seenIdentifiers;
 
-    // The next batch is fetched while the current one is applied. Whichever of the two
-    // ends second goes on: the fetch leaves its answer here, or finds the pull waiting.
+    // Batches are fetched one after the other while earlier ones are prepared and applied,
+    // at most `maxAhead` of them between the one being applied and the next request. A
+    // prepared batch waits here, or finds the pull waiting for it.
+    static constexpr int maxAhead = 2;
+    DispatchQueue preparing{QStringLiteral("Pull preparation")};
     std::mutex mutex;
-    std::optional<Fetched> fetchedAhead;
+    std::deque<Fetched> ready;
     bool waitingForFetch = false;
+    // Fetches asked for whose batches are not being applied yet; the token the next fetch
+    // starts from while `maxAhead` of them wait; set once no batch is to be applied anymore.
+    int ahead = 0;
+    std::optional<ServerChangeToken> nextToken;
+    bool stopped = false;
 };
 
 CloudKitPullChangesOperation::CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
@@ -103,7 +115,7 @@ Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
                 LOG_TO_FILE(QStringLiteral("already cached: ") + identifier);
                 continue;
             }
-            fetched.updated.append(record);
+            fetched.systemFields.append({identifier, record.archivedSystemFields()});
             fetched.updates.append(
                 QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
             d.progress.advance();
@@ -119,38 +131,63 @@ Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
         }
     }
     LOG_TO_FILE(QStringLiteral("Changes fetched updated: %1, deleted: %2. More coming: %3 Error: %4")
-                    .arg(fetched.updated.size())
+                    .arg(fetched.updates.size())
                     .arg(changes.deletedRecordNames.size())
                     .arg(boolText(changes.moreComing), error ? error->text() : QStringLiteral("nil")));
     return fetched;
 }
 
-// Asks for the batch after `token`; its answer goes to integrateChanges() once the batch
-// before it is in the store.
+void fetchChanges(const Self& self, Private& d, const std::optional<ServerChangeToken>& token);
+
+// Asks for the batch after `token` unless `maxAhead` batches wait already.
+void fetchNextIfRoom(const Self& self, Private& d, const std::optional<ServerChangeToken>& token) {
+    {
+        std::lock_guard lock(d.mutex);
+        if (d.stopped)
+            return;
+        if (d.ahead >= Private::maxAhead) {
+            d.nextToken = token;
+            return;
+        }
+        ++d.ahead;
+    }
+    fetchChanges(self, d, token);
+}
+
+// Asks for the batch after `token`; the next is asked for as soon as its answer arrives,
+// and the answer goes to integrateChanges() once the batches before it are in the store.
 void fetchChanges(const Self& self, Private& d, const std::optional<ServerChangeToken>& token) {
     LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
     self->cloudKitCoordinator().container().fetchZoneChanges(
         token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
         [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
-            Private::Fetched fetched = prepare(d, changes, error);
-            {
-                std::lock_guard lock(d.mutex);
-                if (!d.waitingForFetch) {
-                    d.fetchedAhead = std::move(fetched);
-                    return;
+            if (!error && changes.moreComing && !self->isCancelled())
+                fetchNextIfRoom(self, d, changes.token);
+            // In order, off the network thread, so that the next answer is read meanwhile.
+            d.preparing.async([self, &d, changes, error] {
+                Private::Fetched fetched = prepare(d, changes, error);
+                {
+                    std::lock_guard lock(d.mutex);
+                    if (!d.waitingForFetch) {
+                        d.ready.push_back(std::move(fetched));
+                        return;
+                    }
+                    d.waitingForFetch = false;
                 }
-                d.waitingForFetch = false;
-            }
-            integrateChanges(self, d, fetched);
+                integrateChanges(self, d, fetched);
+            });
         });
 }
 
-// The batch fetched ahead, now or once it arrives.
+// The next batch fetched, now or once it is prepared; a fetch held back goes out.
 void integrateFetchedAhead(const Self& self, Private& d) {
     std::optional<Private::Fetched> fetched;
     {
         std::lock_guard lock(d.mutex);
-        fetched.swap(d.fetchedAhead);
+        if (!d.ready.empty()) {
+            fetched = std::move(d.ready.front());
+            d.ready.pop_front();
+        }
         d.waitingForFetch = !fetched;
     }
     if (fetched)
@@ -159,12 +196,9 @@ void integrateFetchedAhead(const Self& self, Private& d) {
 
 // The batch is in the store: keep what it taught us, then go on with the next or end.
 void didSaveIntegratedChanges(const Self& self, Private& d, const CloudDatabase::ZoneChanges& changes,
-                              const QList<CloudRecord>& updated, const QStringList& deletedIdentifiers) {
-    QList<QPair<QString, CloudRecord>> systemFields;
-    systemFields.reserve(updated.size());
-    for (const CloudRecord& record : updated)
-        systemFields.append({CloudKitRecordValues::parseRecordName(record.recordName)->first, record});
-    d.localCache.setSystemFields(systemFields);
+                              const QList<QPair<QString, QString>>& systemFields,
+                              const QStringList& deletedIdentifiers) {
+    d.localCache.setArchivedSystemFields(systemFields);
     d.localCache.removeSystemFields(deletedIdentifiers);
     d.localCache.setServerChangeToken(changes.token);
     d.saveMonitor.confirmProcessedChanges();
@@ -191,7 +225,7 @@ void applyChanges(const Self& self, Private& d, const Private::Fetched& fetched)
                     .arg(fetched.deletions.size()));
     d.objectResolver.resolve(
         fetched.updates, fetched.deletions, [self, &d](double) { d.progress.advance(); },
-        [self, &d, changes = fetched.changes, updated = fetched.updated,
+        [self, &d, changes = fetched.changes, systemFields = fetched.systemFields,
          deletedIdentifiers = fetched.deletedIdentifiers](bool saved) {
             if (!saved) {
                 // The token and the system fields stay as they were: the next pull brings
@@ -201,16 +235,22 @@ void applyChanges(const Self& self, Private& d, const Private::Fetched& fetched)
                 self->finishOperation();
                 return;
             }
-            d.model.coreDataCoordinator().save([self, &d, changes, updated, deletedIdentifiers] {
-                didSaveIntegratedChanges(self, d, changes, updated, deletedIdentifiers);
+            d.model.coreDataCoordinator().save([self, &d, changes, systemFields, deletedIdentifiers] {
+                didSaveIntegratedChanges(self, d, changes, systemFields, deletedIdentifiers);
             });
         });
 }
 
 // Runs once the batch before this one is in the store.
 void integrateChanges(const Self& self, Private& d, const Private::Fetched& fetched) {
-    if (!fetched.error && fetched.changes.moreComing && !self->isCancelled())
-        fetchChanges(self, d, fetched.changes.token);
+    std::optional<ServerChangeToken> heldBack;
+    {
+        std::lock_guard lock(d.mutex);
+        --d.ahead;
+        heldBack.swap(d.nextToken);
+    }
+    if (heldBack && !self->isCancelled())
+        fetchNextIfRoom(self, d, heldBack);
     for (const QString& identifier : fetched.seenIdentifiers)
         d.seenIdentifiers.insert(identifier);
     self->setError(CloudKitRecordValues::cloudKitItemError(fetched.error, std::nullopt));
@@ -237,10 +277,14 @@ void CloudKitPullChangesOperation::performOperation() {
         std::lock_guard lock(d->mutex);
         d->waitingForFetch = true;
     }
-    fetchChanges(self, *d, token);
+    fetchNextIfRoom(self, *d, token);
 }
 
 void CloudKitPullChangesOperation::finishOperation() {
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopped = true;
+    }
     // However the pull ends, what its stored batches taught is on disk when it has ended.
     d->localCache.saveToDisk();
     d->localCache.waitUntilWritten();

@@ -12,8 +12,9 @@ class DataModel;
 // Brings what the user's other machines wrote into the store: fetches the zone's changes
 // since the stored token in batches, hands each batch to the resolver and only once the
 // store holds it keeps the batch's system fields and the new token, so a failed batch is
-// fetched and applied again. The next batch is fetched while one is applied; the cache
-// reaches the disk about once a second and when the pull ends. A pull without a token
+// fetched and applied again. Batches are fetched one after the other, up to two ahead of
+// the one being applied, and prepared off the network thread; the cache reaches the disk
+// about once a second and when the pull ends. A pull without a token
 // also forgets the system fields of records the zone no longer holds (it was wiped), so
 // that the seed uploads them again.
 class CloudKitPullChangesOperation : public CloudKitBaseOperation {

@@ -547,6 +547,36 @@ TEST_F(CloudKitSyncTest, APullCancelledAfterItsFirstBatchKeepsOnlyWhatItStoredAn
         EXPECT_EQ(afterwards.value(uniqueID), onServer.value(uniqueID));
 }
 
+TEST_F(CloudKitSyncTest, AZoneWipedWhileAPullReadsItEndsThePullWithAnExpiredToken) {
+    SyncInstance first(server.configuration());
+    addRecords(first, 1500);
+    ASSERT_TRUE(first.sync());
+
+    // While the first batch is prepared, another machine wipes the zone where it may not
+    // delete the database: the zone gets a new epoch, and a later batch read with the old
+    // token would take the zone's new state for changes since that token.
+    SyncInstance second(server.configuration());
+    auto pull = std::make_shared<CloudKitPullChangesOperation>(
+        *second.coordinator, *second.model, second.engine->saveMonitor(), second.engine->localCache(),
+        second.engine->syncObjectResolver());
+    std::atomic_bool wiped = false;
+    pull->setProgressHandler([this, &wiped](double progress) {
+        if (progress <= 0.0 || wiped.exchange(true))
+            return;
+        const QString marker = QStringLiteral("velt-sync/_local/velt-zone");
+        QByteArray current;
+        ASSERT_EQ(server.request("GET", marker, {}, &current), 200);
+        QJsonObject renewed = QJsonDocument::fromJson(current).object();
+        renewed.insert(QStringLiteral("epoch"), QStringLiteral("wiped"));
+        EXPECT_EQ(server.request("PUT", marker, QJsonDocument(renewed).toJson()), 201);
+    });
+    const std::optional<CloudError> error = run(second, pull);
+    ASSERT_TRUE(wiped);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, CloudErrorCode::changeTokenExpired);
+    EXPECT_LT(count<TimedTaskRecord>(*second.view), 1500);
+}
+
 TEST_F(CloudKitSyncTest, FiveThousandRecordsSeedAndPullBack) {
     SyncInstance first(server.configuration());
     addRecords(first, 5000);
