@@ -15,6 +15,7 @@
 
 #include <QtCore/QSet>
 
+#include <condition_variable>
 #include <deque>
 
 struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
@@ -53,6 +54,10 @@ struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     int ahead = 0;
     std::optional<ServerChangeToken> nextToken;
     bool stopped = false;
+    // Preparations reading the cache and the model right now. The pull waits for them as it
+    // ends, and none starts after that: the cache and the model may go once it has ended.
+    int preparingNow = 0;
+    std::condition_variable preparedAll;
 };
 
 CloudKitPullChangesOperation::CloudKitPullChangesOperation(CloudKitCoordinator& coordinator, DataModel& model,
@@ -165,9 +170,19 @@ void fetchChanges(const Self& self, Private& d, const std::optional<ServerChange
                 fetchNextIfRoom(self, d, changes.token);
             // In order, off the network thread, so that the next answer is read meanwhile.
             d.preparing.async([self, &d, changes, error] {
+                {
+                    std::lock_guard lock(d.mutex);
+                    if (d.stopped)
+                        return;
+                    ++d.preparingNow;
+                }
                 Private::Fetched fetched = prepare(d, changes, error);
                 {
                     std::lock_guard lock(d.mutex);
+                    --d.preparingNow;
+                    d.preparedAll.notify_all();
+                    if (d.stopped)
+                        return;
                     if (!d.waitingForFetch) {
                         d.ready.push_back(std::move(fetched));
                         return;
@@ -282,8 +297,9 @@ void CloudKitPullChangesOperation::performOperation() {
 
 void CloudKitPullChangesOperation::finishOperation() {
     {
-        std::lock_guard lock(d->mutex);
+        std::unique_lock lock(d->mutex);
         d->stopped = true;
+        d->preparedAll.wait(lock, [this] { return d->preparingNow == 0; });
     }
     // However the pull ends, what its stored batches taught is on disk when it has ended.
     d->localCache.saveToDisk();
