@@ -63,7 +63,8 @@ BackupDaemon::~BackupDaemon() {
 }
 
 QString BackupDaemon::backupFolder() const {
-    const QString folder = QFileInfo(d->model.coreDataCoordinator().storePath()).dir().filePath(QStringLiteral("Backups"));
+    const QString folder =
+        QFileInfo(d->model.coreDataCoordinator().storePath()).dir().filePath(QStringLiteral("Backups"));
     QDir().mkpath(folder);
     return folder;
 }
@@ -169,7 +170,8 @@ void BackupDaemon::backupNow(std::function<void(bool written)> completion) {
         return;
     }
     const QString target = QDir(backupFolder()).filePath(backupFileName(Clock::now()));
-    const QString partial = QFileInfo(target).dir().filePath(u'.' + QFileInfo(target).fileName() + kPartialSuffix);
+    const QString partial =
+        QFileInfo(target).dir().filePath(u'.' + QFileInfo(target).fileName() + kPartialSuffix);
     d->backingUp = true;
     const ObjectStore& store = view->store();
     std::weak_ptr<Private> weak = d;
@@ -216,8 +218,8 @@ void BackupDaemon::cleanUp() {
     const QString folder = backupFolder();
     // Pieces of backups whose writer died.
     if (!d->backingUp) {
-        for (const QString& name : QDir(folder).entryList({u'.' + kPrefix + u'*' + kPartialSuffix},
-                                                          QDir::Files | QDir::Hidden))
+        for (const QString& name :
+             QDir(folder).entryList({u'.' + kPrefix + u'*' + kPartialSuffix}, QDir::Files | QDir::Hidden))
             QFile::remove(QDir(folder).filePath(name));
     }
     const QStringList backups = backupFileURLs();

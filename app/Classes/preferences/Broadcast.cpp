@@ -9,8 +9,8 @@ std::optional<Broadcast> Broadcast::fromJSON(const QJsonObject& item) {
     const QJsonValue title = item.value(QStringLiteral("title"));
     const QJsonValue message = item.value(QStringLiteral("message"));
     const double number = id.toDouble(std::nan(""));
-    if (!id.isDouble() || number != std::floor(number) || std::abs(number) > 9007199254740992.0 || !title.isString() ||
-        !message.isString())
+    if (!id.isDouble() || number != std::floor(number) || std::abs(number) > 9007199254740992.0 ||
+        !title.isString() || !message.isString())
         return std::nullopt;
     Broadcast broadcast;
     broadcast.uniqueID = qint64(number);

@@ -32,7 +32,8 @@ BroadcastClient::BroadcastClient(QString apiHost, QObject* parent)
 
 BroadcastClient::~BroadcastClient() = default;
 
-void BroadcastClient::fetchBroadcasts(qint64 lastID, std::function<void(const QList<Broadcast>&)> completion) {
+void BroadcastClient::fetchBroadcasts(qint64 lastID,
+                                      std::function<void(const QList<Broadcast>&)> completion) {
     if (m_apiHost.isEmpty()) {
         MainQueue::async([completion] { completion({}); });
         return;

@@ -46,7 +46,8 @@ void BroadcastController::checkForBroadcasts() {
     m_client.fetchBroadcasts(lastID, [self, version](const QList<Broadcast>& items) {
         if (!self)
             return;
-        self->m_defaults.set({{lastBroadcastCheckVersionKey, version}, {lastBroadcastCheckTimeKey, secondsSince1970()}});
+        self->m_defaults.set(
+            {{lastBroadcastCheckVersionKey, version}, {lastBroadcastCheckTimeKey, secondsSince1970()}});
         self->m_isBusy = false;
         self->m_currentBroadcasts.append(items);
         std::stable_sort(self->m_currentBroadcasts.begin(), self->m_currentBroadcasts.end(),

@@ -27,7 +27,8 @@ public:
     // Shows the item over the main window; false when there is none to show it over.
     using Presenter = std::function<bool(const Broadcast& broadcast, Done done)>;
 
-    BroadcastController(BroadcastClient& client, DataModel& model, UserDefaults defaults, Presenter presenter);
+    BroadcastController(BroadcastClient& client, DataModel& model, UserDefaults defaults,
+                        Presenter presenter);
     ~BroadcastController() override;
 
     void checkForBroadcasts();

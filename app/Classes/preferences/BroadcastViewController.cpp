@@ -45,7 +45,8 @@ const QList<QColor>& BroadcastViewController::palette() {
     return colors;
 }
 
-QString BroadcastViewController::fill(const QString& htmlTemplate, const QString& message, const QColor& tint) {
+QString BroadcastViewController::fill(const QString& htmlTemplate, const QString& message,
+                                      const QColor& tint) {
     QString html = htmlTemplate;
     html.replace(QStringLiteral("{CONTENT}"), message);
     html.replace(QStringLiteral("{FONT_SIZE}"), QStringLiteral("15"));
@@ -75,7 +76,8 @@ BroadcastViewController::BroadcastViewController(Broadcast broadcast, QWidget* p
         m_headline->setTextFormat(Qt::PlainText);
         m_headline->setContentsMargins(30, 0, 30, 0);
         // One line, cut at its end.
-        m_headline->setText(m_headline->fontMetrics().elidedText(m_broadcast.title, Qt::ElideRight, 500 - 60));
+        m_headline->setText(
+            m_headline->fontMetrics().elidedText(m_broadcast.title, Qt::ElideRight, 500 - 60));
         layout->addWidget(m_headline);
     }
     m_webview = new ContainedBrowser(this);
@@ -123,7 +125,8 @@ bool BroadcastViewController::hasHeadline() const {
 
 void BroadcastViewController::linkClicked(const QUrl& url) {
     const QString scheme = url.scheme();
-    if (scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
+        scheme == QLatin1String("mailto"))
         openURL(url);
 }
 

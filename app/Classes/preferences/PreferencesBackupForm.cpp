@@ -26,8 +26,8 @@ namespace {
 
 std::optional<QString> askSaveLocation(const QString& proposedName) {
     const QString path = QFileDialog::getSaveFileName(
-        nullptr, localized(QStringLiteral("ExportSavePanelTitle")),
-        QDir::home().filePath(proposedName), QStringLiteral("*.") + BackupDaemon::backupFileExtension);
+        nullptr, localized(QStringLiteral("ExportSavePanelTitle")), QDir::home().filePath(proposedName),
+        QStringLiteral("*.") + BackupDaemon::backupFileExtension);
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
@@ -46,11 +46,12 @@ struct PreferencesBackupForm::Private {
     DateFormatter dateFormatter;
 };
 
-PreferencesBackupForm::PreferencesBackupForm(DataModel& model, BackupDaemon& daemon, AnalyticsTracker& tracker,
+PreferencesBackupForm::PreferencesBackupForm(DataModel& model, BackupDaemon& daemon,
+                                             AnalyticsTracker& tracker,
                                              std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.6),
-      d(new Private{model, daemon, tracker, viewFactory->checkBox(), viewFactory->hintText(), viewFactory->button(),
-                    viewFactory->hintText(), viewFactory->button()}) {
+      d(new Private{model, daemon, tracker, viewFactory->checkBox(), viewFactory->hintText(),
+                    viewFactory->button(), viewFactory->hintText(), viewFactory->button()}) {
     d->dateFormatter.setDateStyle(DateFormatter::Style::mediumStyle);
     d->dateFormatter.setTimeStyle(DateFormatter::Style::mediumStyle);
     buildElements();
@@ -121,7 +122,8 @@ void PreferencesBackupForm::backupFinished(bool written) {
     setNeedsRender(true);
     if (!written) {
         const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
-        addNotice(localized(QStringLiteral("BackupFailed")), {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
+        addNotice(localized(QStringLiteral("BackupFailed")),
+                  {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
         return;
     }
     const QStringList backups = d->daemon.backupFileURLs();

@@ -9,9 +9,9 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/SyncController.h"
-#include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSync.h"
 
@@ -60,12 +60,13 @@ struct PreferencesDeveloperForm::Private {
     std::shared_ptr<FormElementButton> spawnNotificationsButton;
 };
 
-PreferencesDeveloperForm::PreferencesDeveloperForm(World& world, bool betaBuild,
-                                                   std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
+PreferencesDeveloperForm::PreferencesDeveloperForm(
+    World& world, bool betaBuild, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(localized(QStringLiteral("DebugDeveloperFormTitle")), viewFactory, 720, 0.6),
       d(new Private{world, viewFactory->checkBox(), viewFactory->dropDown(), viewFactory->button(),
-                    viewFactory->hintText(), viewFactory->button(), viewFactory->button(), viewFactory->button(),
-                    viewFactory->button(), viewFactory->button(), viewFactory->button()}) {
+                    viewFactory->hintText(), viewFactory->button(), viewFactory->button(),
+                    viewFactory->button(), viewFactory->button(), viewFactory->button(),
+                    viewFactory->button()}) {
     buildElements(betaBuild);
     installHandlers();
     reloadLogFiles();
@@ -125,7 +126,8 @@ void PreferencesDeveloperForm::reloadLogFiles() {
     // Named by their day: the oldest first.
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& file : files)
-        list.addItem(FormItem(file.fileName(), QUrl::fromLocalFile(file.absoluteFilePath()).toString(), true, 0));
+        list.addItem(
+            FormItem(file.fileName(), QUrl::fromLocalFile(file.absoluteFilePath()).toString(), true, 0));
 }
 
 void PreferencesDeveloperForm::installHandlers() {
@@ -155,22 +157,26 @@ void PreferencesDeveloperForm::installHandlers() {
     d->deduplicateCalendarEvents->setButtonClickedHandler(
         [&world](FormElementButton&) { world.calendarSync().deduplicateEvents(); });
     d->resetSyncButton->setButtonClickedHandler([&world](FormElementButton&) {
-        confirm(QStringLiteral("Do you really want to reset all cloud data? You should disable the cloud sync on "
-                               "all your other devices before proceeding."),
-                QStringLiteral("Erase Cloud Data"),
-                [&world] { world.syncController().cloudKitSync().eraseCloudData(); });
+        confirm(
+            QStringLiteral("Do you really want to reset all cloud data? You should disable the cloud sync on "
+                           "all your other devices before proceeding."),
+            QStringLiteral("Erase Cloud Data"),
+            [&world] { world.syncController().cloudKitSync().eraseCloudData(); });
     });
-    d->resetCachesButton->setButtonClickedHandler([&world](FormElementButton&) { world.model().resetAllCaches(); });
+    d->resetCachesButton->setButtonClickedHandler(
+        [&world](FormElementButton&) { world.model().resetAllCaches(); });
     d->resetAllLocalData->setButtonClickedHandler([self](FormElementButton&) {
-        confirm(QStringLiteral("Do you really want to log out and delete all data on this computer? Nothing is "
-                               "deleted on the servers."),
-                QStringLiteral("Reset All Local Data"), [self] {
-                    if (self)
-                        self->resetLocalData();
-                });
+        confirm(
+            QStringLiteral("Do you really want to log out and delete all data on this computer? Nothing is "
+                           "deleted on the servers."),
+            QStringLiteral("Reset All Local Data"), [self] {
+                if (self)
+                    self->resetLocalData();
+            });
     });
     d->resetAllDataAndSync->setButtonClickedHandler([&world](FormElementButton&) {
-        confirm(QStringLiteral("Do you really want to delete all data, here and, with the next sync, everywhere?"),
+        confirm(QStringLiteral(
+                    "Do you really want to delete all data, here and, with the next sync, everywhere?"),
                 QStringLiteral("Delete All Data"), [&world] {
                     world.model().deleteAllData();
                     world.model().coreDataCoordinator().save();

@@ -13,7 +13,8 @@ class World;
 // data. Every action that destroys data asks first. Its texts are fixed English ones.
 class PreferencesDeveloperForm : public Form {
 public:
-    PreferencesDeveloperForm(World& world, bool betaBuild, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+    PreferencesDeveloperForm(World& world, bool betaBuild,
+                             std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~PreferencesDeveloperForm() override;
 
     FormElementCheckBox& debugLogItem() const;

@@ -67,8 +67,8 @@ QList<FormItem> currencyItems() {
         const UChar* symbol = ucurr_getName(isoCode.c_str(), locale.constData(), UCURR_SYMBOL_NAME,
                                             &isChoiceFormat, &symbolLength, &symbolStatus);
         // ICU answers the code itself when it knows no name.
-        if (U_FAILURE(nameStatus) || U_FAILURE(symbolStatus) || nameStatus == U_USING_DEFAULT_WARNING || !name ||
-            !symbol || nameLength == 0 || symbolLength == 0)
+        if (U_FAILURE(nameStatus) || U_FAILURE(symbolStatus) || nameStatus == U_USING_DEFAULT_WARNING ||
+            !name || !symbol || nameLength == 0 || symbolLength == 0)
             continue;
         items.append(FormItem(fromICU(name, nameLength) + u' ' + fromICU(symbol, symbolLength), iso));
     }
@@ -166,9 +166,9 @@ void PreferencesGeneralForm::buildElements() {
 
     d->minRecordElement->setLabel(localized(QStringLiteral("PreferencesMinRecordDuration")));
     for (const int seconds : minRecordChoices()) {
-        const QString name = seconds == 0
-                                 ? localized(QStringLiteral("PreferencesMinRecordDisabled"))
-                                 : localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(minutesText(seconds));
+        const QString name =
+            seconds == 0 ? localized(QStringLiteral("PreferencesMinRecordDisabled"))
+                         : localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(minutesText(seconds));
         d->minRecordElement->addItem(FormItem::withIntValue(name, seconds));
     }
     d->minRecordElement->setSelectedIntValue(syncedInteger("minRecordSeconds"));
@@ -218,12 +218,13 @@ void PreferencesGeneralForm::buildElements() {
     updateWorkingDayVisibility();
 
     d->currencyElement->setLabel(localized(QStringLiteral("PreferencesCurrency")));
-    d->currencyElement->addItem(FormItem(localized(QStringLiteral("PreferencesNoCurrencySymbol")), QString()));
+    d->currencyElement->addItem(
+        FormItem(localized(QStringLiteral("PreferencesNoCurrencySymbol")), QString()));
     d->currencyElement->addSeparator();
     for (const FormItem& item : currencyItems())
         d->currencyElement->addItem(item);
-    d->currencyElement->setSelectedValue(
-        synced ? synced->value(QStringLiteral("currencyCode")).toString() : QString());
+    d->currencyElement->setSelectedValue(synced ? synced->value(QStringLiteral("currencyCode")).toString()
+                                                : QString());
     add(d->currencyElement);
 }
 

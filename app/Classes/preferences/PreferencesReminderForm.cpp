@@ -7,10 +7,10 @@
 #include "app/Classes/shell/NamedColors.h"
 #include "app/SharedClasses/NotificationController.h"
 
+#include "platform/notify/NotificationCenter.h"
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
-#include "platform/notify/NotificationCenter.h"
 #include "Vellum/FormElementCheckBox.h"
 #include "Vellum/FormElementDatePicker.h"
 #include "Vellum/FormElementDropDown.h"
@@ -55,27 +55,16 @@ struct PreferencesReminderForm::Private {
     LocalPreferences& local() const { return model.localPreferences(); }
 };
 
-PreferencesReminderForm::PreferencesReminderForm(DataModel& model, std::shared_ptr<DateFormatter> timeFormatter,
+PreferencesReminderForm::PreferencesReminderForm(DataModel& model,
+                                                 std::shared_ptr<DateFormatter> timeFormatter,
                                                  std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.5),
-      d(new Private{model,
-                    std::move(timeFormatter),
-                    viewFactory->dropDown(),
-                    viewFactory->hintText(),
-                    viewFactory->dropDown(),
-                    viewFactory->hintText(),
-                    viewFactory->checkBox(),
-                    viewFactory->checkBox(),
-                    viewFactory->datePicker(),
-                    viewFactory->hintText(),
-                    viewFactory->checkBox(),
-                    viewFactory->datePicker(),
-                    viewFactory->hintText(),
-                    viewFactory->dropDown(),
-                    viewFactory->hintText(),
-                    viewFactory->datePicker(),
-                    viewFactory->hintText(),
-                    viewFactory->hintText()}) {
+      d(new Private{model, std::move(timeFormatter), viewFactory->dropDown(), viewFactory->hintText(),
+                    viewFactory->dropDown(), viewFactory->hintText(), viewFactory->checkBox(),
+                    viewFactory->checkBox(), viewFactory->datePicker(), viewFactory->hintText(),
+                    viewFactory->checkBox(), viewFactory->datePicker(), viewFactory->hintText(),
+                    viewFactory->dropDown(), viewFactory->hintText(), viewFactory->datePicker(),
+                    viewFactory->hintText(), viewFactory->hintText()}) {
     buildElements();
     updateTimeHints();
     checkNotificationSettings();
@@ -85,7 +74,8 @@ PreferencesReminderForm::PreferencesReminderForm(DataModel& model, std::shared_p
 PreferencesReminderForm::~PreferencesReminderForm() = default;
 
 const QList<int>& PreferencesReminderForm::intervalChoices() {
-    static const QList<int> choices{0, 60, 120, 300, 600, 900, 1200, 1500, 1800, 2700, 3600, 5400, 7200, 10800};
+    static const QList<int> choices{0,    60,   120,  300,  600,  900,  1200,
+                                    1500, 1800, 2700, 3600, 5400, 7200, 10800};
     return choices;
 }
 
@@ -140,7 +130,8 @@ void PreferencesReminderForm::buildElements() {
                        {"PreferencesNoteDialogStopTask", 1},
                        {"PreferencesNoteDialogStartAndStopTask", 2}};
     for (const auto& option : noteOptions)
-        d->noteDialogElement->addItem(FormItem::withIntValue(localized(QLatin1String(option.key)), option.value));
+        d->noteDialogElement->addItem(
+            FormItem::withIntValue(localized(QLatin1String(option.key)), option.value));
     d->noteDialogElement->setSelectedIntValue(local.noteDialogOption());
     add(d->noteDialogElement);
     hint(d->noteDialogHint, "PreferencesNoteDialogHint");
@@ -155,8 +146,8 @@ void PreferencesReminderForm::buildElements() {
     timePicker(d->startTrackingElement, "PreferencesReminderStartTrackingLabel",
                Date::startOfStandardWorkingDay(now), local.reminderStartTracking());
     add(d->startTrackingHint);
-    checkBox(d->endTrackingElement, "PreferencesReminderStopTrackingLabel", "PreferencesReminderStopTrackingHint",
-             local.reminderEndTracking());
+    checkBox(d->endTrackingElement, "PreferencesReminderStopTrackingLabel",
+             "PreferencesReminderStopTrackingHint", local.reminderEndTracking());
     timePicker(d->missingRecordsElement, "PreferencesReminderMissingRecordsLabel",
                Date::endOfStandardWorkingDay(now), local.reminderMissingRecords());
     add(d->missingRecordsHint);
@@ -198,12 +189,13 @@ void PreferencesReminderForm::checkNotificationSettings() {
         NotificationSettings settings = answered;
         if (settings.alertStyle == NotificationAlertStyle::none)
             settings.authorizationStatus = NotificationAuthorizationStatus::denied;
-        NotificationController::storeNotificationSettings(settings, [self](NotificationAuthorizationStatus status) {
-            if (!self)
-                return;
-            self->d->notificationAuthHint->setHidden(status != NotificationAuthorizationStatus::denied);
-            self->setNeedsRender(true);
-        });
+        NotificationController::storeNotificationSettings(
+            settings, [self](NotificationAuthorizationStatus status) {
+                if (!self)
+                    return;
+                self->d->notificationAuthHint->setHidden(status != NotificationAuthorizationStatus::denied);
+                self->setNeedsRender(true);
+            });
     });
 }
 
@@ -218,19 +210,23 @@ void PreferencesReminderForm::installHandlers() {
     auto announce = [](PreferencesReminderForm& form) {
         form.d->model.performAction(DataModel::Event::preferencesChanged);
     };
-    auto authorize = [](PreferencesReminderForm&) { NotificationController::authorizeNotificationsIfNeeded(); };
+    auto authorize = [](PreferencesReminderForm&) {
+        NotificationController::authorizeNotificationsIfNeeded();
+    };
 
-    d->idleTimerElement->setValueChanged(handler([announce](PreferencesReminderForm& form, LocalPreferences& local) {
-        local.setIdleTimeSeconds(int(form.d->idleTimerElement->selectedIntValue().value_or(0)));
-        announce(form);
-    }));
-    d->noteDialogElement->setValueChanged(handler([announce](PreferencesReminderForm& form, LocalPreferences& local) {
-        const qint64 option = form.d->noteDialogElement->selectedIntValue().value_or(0);
-        if (option < 0 || option > 3)
-            return;
-        local.setNoteDialogOption(int(option));
-        announce(form);
-    }));
+    d->idleTimerElement->setValueChanged(
+        handler([announce](PreferencesReminderForm& form, LocalPreferences& local) {
+            local.setIdleTimeSeconds(int(form.d->idleTimerElement->selectedIntValue().value_or(0)));
+            announce(form);
+        }));
+    d->noteDialogElement->setValueChanged(
+        handler([announce](PreferencesReminderForm& form, LocalPreferences& local) {
+            const qint64 option = form.d->noteDialogElement->selectedIntValue().value_or(0);
+            if (option < 0 || option > 3)
+                return;
+            local.setNoteDialogOption(int(option));
+            announce(form);
+        }));
     const struct {
         std::shared_ptr<FormElementCheckBox> element;
         void (LocalPreferences::*write)(bool);
@@ -242,11 +238,11 @@ void PreferencesReminderForm::installHandlers() {
     for (const auto& box : boxes) {
         FormElementCheckBox* element = box.element.get();
         const auto write = box.write;
-        box.element->setValueChanged(handler([element, write, authorize](PreferencesReminderForm& form,
-                                                                        LocalPreferences& local) {
-            (local.*write)(element->value());
-            authorize(form);
-        }));
+        box.element->setValueChanged(
+            handler([element, write, authorize](PreferencesReminderForm& form, LocalPreferences& local) {
+                (local.*write)(element->value());
+                authorize(form);
+            }));
     }
     d->breakReminderElement->setValueChanged(
         handler([authorize](PreferencesReminderForm& form, LocalPreferences& local) {
@@ -264,12 +260,12 @@ void PreferencesReminderForm::installHandlers() {
     for (const auto& picker : pickers) {
         FormElementDatePicker* element = picker.element.get();
         const auto write = picker.write;
-        picker.element->setValueChanged(handler([element, write, authorize](PreferencesReminderForm& form,
-                                                                           LocalPreferences& local) {
-            (local.*write)(element->value());
-            form.updateTimeHints();
-            authorize(form);
-        }));
+        picker.element->setValueChanged(
+            handler([element, write, authorize](PreferencesReminderForm& form, LocalPreferences& local) {
+                (local.*write)(element->value());
+                form.updateTimeHints();
+                authorize(form);
+            }));
     }
 }
 

@@ -54,9 +54,9 @@ PreferencesSupportForm::PreferencesSupportForm(DataModel& model, AnalyticsTracke
                                                DeveloperFormMaker makeDeveloperForm,
                                                std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.6),
-      d(new Private{model, tracker, std::move(makeDeveloperForm), viewFactory->hintText(), viewFactory->hintText(),
-                    viewFactory->buttonSelection(), viewFactory->checkBox(), viewFactory->checkBox(),
-                    viewFactory->hintText(), viewFactory->button()}) {
+      d(new Private{model, tracker, std::move(makeDeveloperForm), viewFactory->hintText(),
+                    viewFactory->hintText(), viewFactory->buttonSelection(), viewFactory->checkBox(),
+                    viewFactory->checkBox(), viewFactory->hintText(), viewFactory->button()}) {
     buildElements();
     installHandlers();
 }
@@ -135,7 +135,8 @@ void PreferencesSupportForm::linkChosen() {
         // Only a web address from the table opens; anything else would hand the text to
         // whatever program claims its scheme.
         const QUrl url(localized(QLatin1String(link.addressKey)), QUrl::StrictMode);
-        if (url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+        if (url.isValid() &&
+            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
             d->openURL(url);
     }
     // No lasting selection: the same link can be chosen again.

@@ -8,10 +8,10 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/World.h"
-#include "app/Classes/sync/CloudKitSync.h"
-#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/sync/calendar/CalendarChangeTracker.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
+#include "app/Classes/sync/CloudKitSync.h"
+#include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSync.h"
 
@@ -89,7 +89,8 @@ struct PreferencesSyncForm::Private {
     }
 };
 
-PreferencesSyncForm::PreferencesSyncForm(World& world, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
+PreferencesSyncForm::PreferencesSyncForm(World& world,
+                                         std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.65),
       d(new Private{world, viewFactory->button(), viewFactory->hintText(), viewFactory->checkBox(),
                     viewFactory->hintText(), viewFactory->hintText(), viewFactory->checkBox(),
@@ -281,7 +282,8 @@ void PreferencesSyncForm::showSyncing(EventProtocol* sender, const QVariant& dat
     double progress = data.toDouble(&isNumber);
     if (!isNumber || !std::isfinite(progress))
         progress = 0;
-    statusLine(*engine).setValue(localized(QStringLiteral("CloudDataModelSyncing")) + u' ' + percentText(progress));
+    statusLine(*engine).setValue(localized(QStringLiteral("CloudDataModelSyncing")) + u' ' +
+                                 percentText(progress));
     const QDateTime now = Clock::now();
     if (d->lastChangeCountUpdate.secsTo(now) > changeCountInterval) {
         refreshChangeCounts(*engine);
@@ -348,15 +350,17 @@ void PreferencesSyncForm::appendRemainingItems(Engine engine) {
     FormElementHintText& line = statusLine(engine);
     const qsizetype count = d->count(engine);
     if (count > 0)
-        line.setValue(line.value() + QStringLiteral(", ") +
-                      localized(QStringLiteral("CloudDataModelLastSyncRemainingItems")).arg(QString::number(count)));
+        line.setValue(
+            line.value() + QStringLiteral(", ") +
+            localized(QStringLiteral("CloudDataModelLastSyncRemainingItems")).arg(QString::number(count)));
     setNeedsRender(true);
 }
 
 void PreferencesSyncForm::updateTeamSection() {
     const std::optional<TeamMember>& member = d->world.teamSession().member();
     if (member) {
-        d->teamSyncElement->setTitle(localized(QStringLiteral("PreferencesTeamSyncActive")).arg(member->name()));
+        d->teamSyncElement->setTitle(
+            localized(QStringLiteral("PreferencesTeamSyncActive")).arg(member->name()));
         d->teamSyncElement->setValue(true);
         d->teamSyncElement->setEnabled(true);
     } else {
@@ -376,7 +380,8 @@ void PreferencesSyncForm::updateCalendarSection() {
     dropDown.removeAllItems();
     setNeedsRender(true);
     if (!on) {
-        dropDown.addItem(FormItem(localized(QStringLiteral("PreferencesiCalSyncNoSync")), QString(), false, 0));
+        dropDown.addItem(
+            FormItem(localized(QStringLiteral("PreferencesiCalSyncNoSync")), QString(), false, 0));
         dropDown.setSelectedIndex(0);
         return;
     }
@@ -384,7 +389,8 @@ void PreferencesSyncForm::updateCalendarSection() {
     if (!chosen)
         dropDown.addItem(FormItem(localized(QStringLiteral("pleaseSelect")), QString(), false, 0));
     QSet<QString> sourcesMet;
-    for (const CalendarStore::CalendarSource& entry : d->calendar().calendarStore().availableCalendarsAndSources()) {
+    for (const CalendarStore::CalendarSource& entry :
+         d->calendar().calendarStore().availableCalendarsAndSources()) {
         if (entry.kind == CalendarStore::CalendarSource::Kind::Calendar) {
             dropDown.addItem(FormItem(entry.calendar.title, entry.calendar.calendarIdentifier, true, 1));
             continue;
@@ -392,11 +398,12 @@ void PreferencesSyncForm::updateCalendarSection() {
         if (sourcesMet.contains(entry.source.identifier))
             continue;
         sourcesMet.insert(entry.source.identifier);
-        const QString title = entry.source.title.isEmpty() ? localized(QStringLiteral("PreferencesiCalSyncLocal"))
-                                                           : entry.source.title;
+        const QString title = entry.source.title.isEmpty()
+                                  ? localized(QStringLiteral("PreferencesiCalSyncLocal"))
+                                  : entry.source.title;
         dropDown.addItem(FormItem(title, entry.source.identifier, false, 0));
-        dropDown.addItem(
-            FormItem(localized(QStringLiteral("PreferencesiCalSyncCreateNew")), entry.source.identifier, true, 1));
+        dropDown.addItem(FormItem(localized(QStringLiteral("PreferencesiCalSyncCreateNew")),
+                                  entry.source.identifier, true, 1));
     }
     dropDown.setSelectedValue(chosen.value_or(QString()));
 }

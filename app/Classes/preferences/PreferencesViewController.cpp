@@ -46,8 +46,7 @@ constexpr TabDescription kTabs[] = {
 static_assert(std::size(kTabs) == PreferencesViewController::numberOfPanes);
 
 QIcon tabIcon(const TabDescription& tab) {
-    return QIcon::fromTheme(QLatin1String(tab.iconName),
-                            QApplication::style()->standardIcon(tab.fallback));
+    return QIcon::fromTheme(QLatin1String(tab.iconName), QApplication::style()->standardIcon(tab.fallback));
 }
 
 } // namespace

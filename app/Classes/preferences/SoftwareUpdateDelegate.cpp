@@ -31,7 +31,8 @@ QString SoftwareUpdateDelegate::feedURLString() const {
 QList<QVariantMap> SoftwareUpdateDelegate::feedParameters() {
     const QString version = BundleVersionShortString();
     return {
-        {{QStringLiteral("key"), QStringLiteral("unique_id")}, {QStringLiteral("value"), DeviceIdentifier::uniqueID()}},
+        {{QStringLiteral("key"), QStringLiteral("unique_id")},
+         {QStringLiteral("value"), DeviceIdentifier::uniqueID()}},
         {{QStringLiteral("key"), QStringLiteral("version")},
          {QStringLiteral("value"), version.isEmpty() ? QStringLiteral("0.0.0") : version}},
     };
@@ -80,7 +81,8 @@ void SoftwareUpdateDelegate::handleReply(const QByteArray& body) {
     const QUrl page(feed.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
     const QString installed = feedParameters().at(1).value(QStringLiteral("value")).toString();
     // Only a web page is offered to open: never a file, a script or another program's scheme.
-    const bool web = page.isValid() && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"));
+    const bool web =
+        page.isValid() && (page.scheme() == QLatin1String("https") || page.scheme() == QLatin1String("http"));
     if (!web || !isNewer(version, installed))
         return;
     performAction(Event::updateAvailable,

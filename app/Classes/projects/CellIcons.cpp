@@ -83,16 +83,30 @@ const QHash<QString, Draw>& drawings() {
              ring(p);
              polyline(p, QPolygonF({{10, 16.5}, {14.5, 21}, {22, 11.5}}));
          }},
-        {QStringLiteral("CellClosedIcon"), [](QPainter& p) { polyline(p, QPolygonF({{13, 9}, {20, 16}, {13, 23}})); }},
-        {QStringLiteral("CellOpenIcon"), [](QPainter& p) { polyline(p, QPolygonF({{9, 13}, {16, 20}, {23, 13}})); }},
+        {QStringLiteral("CellClosedIcon"),
+         [](QPainter& p) {
+             polyline(p, QPolygonF({{13, 9}, {20, 16}, {13, 23}}));
+         }},
+        {QStringLiteral("CellOpenIcon"),
+         [](QPainter& p) {
+             polyline(p, QPolygonF({{9, 13}, {16, 20}, {23, 13}}));
+         }},
         {QStringLiteral("CellClosedIconSmall"),
-         [](QPainter& p) { polyline(p, QPolygonF({{14, 11}, {19, 16}, {14, 21}}), 2); }},
+         [](QPainter& p) {
+             polyline(p, QPolygonF({{14, 11}, {19, 16}, {14, 21}}), 2);
+         }},
         {QStringLiteral("CellOpenIconSmall"),
-         [](QPainter& p) { polyline(p, QPolygonF({{11, 14}, {16, 19}, {21, 14}}), 2); }},
+         [](QPainter& p) {
+             polyline(p, QPolygonF({{11, 14}, {16, 19}, {21, 14}}), 2);
+         }},
         {QStringLiteral("CellOpenIconTemplate"),
-         [](QPainter& p) { polyline(p, QPolygonF({{9, 13}, {16, 20}, {23, 13}})); }},
+         [](QPainter& p) {
+             polyline(p, QPolygonF({{9, 13}, {16, 20}, {23, 13}}));
+         }},
         {QStringLiteral("CellClosedIconTemplate"),
-         [](QPainter& p) { polyline(p, QPolygonF({{13, 9}, {20, 16}, {13, 23}})); }},
+         [](QPainter& p) {
+             polyline(p, QPolygonF({{13, 9}, {20, 16}, {13, 23}}));
+         }},
         {QStringLiteral("CellTeamIconTemplate"),
          [](QPainter& p) {
              p.setPen(Qt::NoPen);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGui/QImage>
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 // The template images of the projects rows: the application's image of that name, else a
 // drawn one for the names the rows use, so that no button or icon is ever blank. Black on

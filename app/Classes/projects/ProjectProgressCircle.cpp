@@ -54,12 +54,14 @@ void ProjectProgressCircle::paintEvent(QPaintEvent*) {
     const double p = m_progress;
     const double reached = p <= 1 ? p : 1 / p;
     if (reached > 0)
-        Drawing::drawArc(painter, m_color, center, radius(), 0, full * reached, false, lineWidth(), Qt::FlatCap);
+        Drawing::drawArc(painter, m_color, center, radius(), 0, full * reached, false, lineWidth(),
+                         Qt::FlatCap);
     if (p > 1)
         Drawing::drawArc(painter, NamedColors::named(QStringLiteral("cellWarningColor")), center, radius(),
                          full / p, full, false, lineWidth(), Qt::FlatCap);
     else if (p < 1)
-        Drawing::drawArc(painter, m_emptyColor, center, radius(), full * p, full, false, lineWidth(), Qt::FlatCap);
+        Drawing::drawArc(painter, m_emptyColor, center, radius(), full * p, full, false, lineWidth(),
+                         Qt::FlatCap);
 }
 
 void ProjectProgressCircle::mouseMoveEvent(QMouseEvent* event) {

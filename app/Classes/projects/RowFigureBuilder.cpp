@@ -169,9 +169,8 @@ RowFigures RowFigureBuilder::project(Project* project, const DataFilter& filter)
     const DataFilter completedRule = withCompletedRule(filter, m_preferences);
     const QList<ATask*> listed = completedRule.hideCompletedTasks ? withoutCompleted(all) : all;
 
-    figures.title = {project->isOpen() ? project->name() : titleWithCount(project->name(), listed.size()),
-                     textColor,
-                     {}};
+    figures.title = {
+        project->isOpen() ? project->name() : titleWithCount(project->name(), listed.size()), textColor, {}};
     figures.subtitle = projectSubtitle(project, listed, completedRule, textColor);
 
     const DataFilter figureFilter = project->recurrenceFilter(completedRule);

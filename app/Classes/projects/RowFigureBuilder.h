@@ -28,7 +28,8 @@ private:
                               const RowColor& textColor) const;
     RowFigure projectPlanned(Project* project, const QList<ATask*>& listed, const DataFilter& filter,
                              const RowColor& textColor) const;
-    RowProgress projectProgress(Project* project, const QList<ATask*>& listed, const DataFilter& filter) const;
+    RowProgress projectProgress(Project* project, const QList<ATask*>& listed,
+                                const DataFilter& filter) const;
     RowProgress projectCategoryShare(Project* project, const DataFilter& filter, double projectTotal) const;
 
     RowFigure taskSubtitle(ATask* task, const DataFilter& filter) const;

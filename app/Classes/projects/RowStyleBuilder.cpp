@@ -84,7 +84,8 @@ RowButtonStyle expandButton(bool open, const RowColor& tint) {
 
 RowStyleBuilder::RowStyleBuilder(const LocalPreferences& preferences) : m_preferences(preferences) {}
 
-std::optional<RowStyle> RowStyleBuilder::style(AData* object, const DataFilter& filter, double categoryTotal) const {
+std::optional<RowStyle> RowStyleBuilder::style(AData* object, const DataFilter& filter,
+                                               double categoryTotal) const {
     if (auto* category = dynamic_cast<ProjectCategory*>(object))
         return categoryStyle(category, filter, categoryTotal);
     if (auto* project = dynamic_cast<Project*>(object))
@@ -106,8 +107,9 @@ RowStyle RowStyleBuilder::categoryStyle(ProjectCategory* category, const DataFil
     style.primary = figures.primary;
     style.secondary = {QString(), RowColor::fixed(0xFFFFFF), {}};
     const RowColor color = objectColor(category);
-    style.ring = {figures.progress.value, color, withAlpha(color, 0.4), m_preferences.projectsGraphicalProgress(),
-                  1.0, figures.progress.toolTip};
+    style.ring = {
+        figures.progress.value,  color, withAlpha(color, 0.4), m_preferences.projectsGraphicalProgress(), 1.0,
+        figures.progress.toolTip};
     return style;
 }
 
@@ -131,8 +133,12 @@ RowStyle RowStyleBuilder::projectStyle(Project* project, const DataFilter& filte
     if (project->isCompleted())
         style.archivedColor = RowColor::fixed(0xFFFFFF, 0.1);
     setTexts(style, figures);
-    style.ring = {figures.progress.value, titleColor, withAlpha(titleColor, 0.4),
-                  m_preferences.projectsGraphicalProgress(), 1.0, figures.progress.toolTip};
+    style.ring = {figures.progress.value,
+                  titleColor,
+                  withAlpha(titleColor, 0.4),
+                  m_preferences.projectsGraphicalProgress(),
+                  1.0,
+                  figures.progress.toolTip};
     return style;
 }
 
@@ -143,9 +149,14 @@ RowStyle RowStyleBuilder::taskStyle(ATask* task, const DataFilter& filter) const
     const bool completed = task->isCompleted();
     Project* project = task->project();
     // A running task's button takes its project's colour; white without a project.
-    const RowColor runTint = running ? (project ? objectColor(project) : RowColor::fixed(0xFFFFFF)) : titleColor;
-    const RowButtonStyle complete{QStringLiteral("CellCompleteIcon"), QStringLiteral("CellCompleteIcon"),
-                                  titleColor, false, false, false};
+    const RowColor runTint =
+        running ? (project ? objectColor(project) : RowColor::fixed(0xFFFFFF)) : titleColor;
+    const RowButtonStyle complete{QStringLiteral("CellCompleteIcon"),
+                                  QStringLiteral("CellCompleteIcon"),
+                                  titleColor,
+                                  false,
+                                  false,
+                                  false};
 
     RowStyle style;
     style.cellColor = named(QStringLiteral("taskBackgroundColor_macOS"));
@@ -159,22 +170,30 @@ RowStyle RowStyleBuilder::taskStyle(ATask* task, const DataFilter& filter) const
         style.intendationLevel = 1;
         style.button = completed ? complete
                                  : RowButtonStyle{QStringLiteral("CellFixedRateTaskIcon"),
-                                                  QStringLiteral("CellFixedRateTaskIcon"), titleColor, false, false,
+                                                  QStringLiteral("CellFixedRateTaskIcon"),
+                                                  titleColor,
+                                                  false,
+                                                  false,
                                                   true};
         hasRing = m_preferences.showRevenue();
-    } else if (dynamic_cast<TimedSubTask*>(task) || (dynamic_cast<TimedTask*>(task) && !task->hasSubtasks())) {
+    } else if (dynamic_cast<TimedSubTask*>(task) ||
+               (dynamic_cast<TimedTask*>(task) && !task->hasSubtasks())) {
         const bool isSubtask = dynamic_cast<TimedSubTask*>(task) != nullptr;
         auto* timed = static_cast<TimedTask*>(task);
         if (isSubtask) {
             style.cellColor = named(QStringLiteral("subtaskBackgroundColor_macOS"));
             style.intendationLevel = 1;
         }
-        style.button = completed ? complete
-                                 : RowButtonStyle{timed->hasActiveGeofence() ? QStringLiteral("CellGeoFencePlayIcon")
-                                                                             : QStringLiteral("CellPlayIcon"),
-                                                  project && project->isCluster() ? QStringLiteral("CellPauseIcon")
-                                                                                  : QStringLiteral("CellStopIcon"),
-                                                  runTint, false, running, true};
+        style.button =
+            completed ? complete
+                      : RowButtonStyle{timed->hasActiveGeofence() ? QStringLiteral("CellGeoFencePlayIcon")
+                                                                  : QStringLiteral("CellPlayIcon"),
+                                       project && project->isCluster() ? QStringLiteral("CellPauseIcon")
+                                                                       : QStringLiteral("CellStopIcon"),
+                                       runTint,
+                                       false,
+                                       running,
+                                       true};
         style.isRunning = running;
         if (hasNote(task))
             style.titleIcons << QStringLiteral("CellNoteIconTemplate");
@@ -186,7 +205,10 @@ RowStyle RowStyleBuilder::taskStyle(ATask* task, const DataFilter& filter) const
         // The tracker starts no timer on a mileage task: the button only stops one that runs.
         style.button = completed ? complete
                                  : RowButtonStyle{QStringLiteral("CellMileageTaskIcon"),
-                                                  QStringLiteral("CellMileageStopTaskIcon"), runTint, false, running,
+                                                  QStringLiteral("CellMileageStopTaskIcon"),
+                                                  runTint,
+                                                  false,
+                                                  running,
                                                   running};
         style.isRunning = running;
         if (hasNote(task))
@@ -229,17 +251,23 @@ RowStyle RowStyleBuilder::expandStyle(const ExpandCellData& row, const DataFilte
     style.highlightColor = RowColor::fixed(0, 0);
     // The completed items are listed only after the user chose so: an absent value hides them.
     const QVariant hideCompleted = row.data ? row.data->value(QStringLiteral("hideCompleted")) : QVariant();
-    style.button = {QStringLiteral("CellClosedIconSmall"), QStringLiteral("CellOpenIconSmall"), textColor, false,
-                    hideCompleted.isValid() && !hideCompleted.toBool(), true};
+    style.button = {QStringLiteral("CellClosedIconSmall"),
+                    QStringLiteral("CellOpenIconSmall"),
+                    textColor,
+                    false,
+                    hideCompleted.isValid() && !hideCompleted.toBool(),
+                    true};
 
     auto* task = dynamic_cast<ATask*>(row.data);
     auto* project = dynamic_cast<Project*>(row.data);
     style.intendationLevel = project ? 0 : 1;
     const QString name =
         localized(project ? QStringLiteral("CellCompletedTasks") : QStringLiteral("CellCompletedSubTasks"));
-    style.title = {row.totalTasks >= 1 ? FigureRules::titleWithCount(name, row.totalTasks) : name, textColor, {}};
+    style.title = {
+        row.totalTasks >= 1 ? FigureRules::titleWithCount(name, row.totalTasks) : name, textColor, {}};
     style.subtitle = {QString(), textColor, {}};
-    style.primary = {revenue ? FigureRules::moneyText(row.totalCosts) : FigureRules::durationText(row.totalTime),
+    style.primary = {revenue ? FigureRules::moneyText(row.totalCosts)
+                             : FigureRules::durationText(row.totalTime),
                      textColor,
                      {}};
     style.secondary = {QString(), textColor, {}};

@@ -313,9 +313,8 @@ bool ATask::hasRecords() const {
     if (!context())
         return false;
     // Counted by the store: a fresh stored cache answers without the records being read.
-    const Predicate own =
-        Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::equal,
-                           QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
+    const Predicate own = Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::equal,
+                                             QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
     return count<ATaskRecord>(*context(), own) > 0;
 }
 
