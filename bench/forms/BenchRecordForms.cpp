@@ -3,18 +3,16 @@
 // on 1,000 selected records changing their note, with its save (under 200 ms, one undo
 // step), and the add-notes form with its list of recent notes (under 10 ms).
 
-#include "LargeStore.h"
+#include "BenchFormsEnvironment.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/records/forms/AddNotesForm.h"
+#include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
-#include "app/Classes/settings/WorldFormatter.h"
 
-#include "Plinth/Clock.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormMultilineTextInputCore.h"
@@ -24,58 +22,39 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 namespace {
 
-// Built once, on first use.
-QString largeStore() {
-    static QTemporaryDir* folder = [] {
-        auto* made = new QTemporaryDir;
-        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
-        LargeStore::build(made->path());
-        return made;
-    }();
-    return folder->path();
+RecordFormServices services(const Environment& environment) {
+    return {*environment.model, nullptr, nullptr, nullptr};
 }
 
-struct Environment {
-    Environment() : model(LargeStore::openModel(largeStore())) {
-        formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
-        ModelEnvironment::setFormatter(&formatter);
-    }
-    ~Environment() { ModelEnvironment::setFormatter(nullptr); }
-    RecordFormServices services() const { return {*model, nullptr, nullptr, nullptr}; }
-    // The newest records of the store, newest first.
-    QList<TimedTaskRecord*> newestRecords(int count) const {
-        DataModel::RecordQuery query;
-        query.from = LargeStore::kFirst;
-        query.to = LargeStore::kLast;
-        query.type = TaskType::timed;
-        query.limit = count;
-        query.ascending = false;
-        QList<TimedTaskRecord*> records;
-        for (ATaskRecord* record : model->records(query))
-            records.append(static_cast<TimedTaskRecord*>(record));
-        return records;
-    }
-
-    WorldFormatter formatter;
-    std::unique_ptr<DataModel> model;
-};
+// The newest records of the store, newest first.
+QList<TimedTaskRecord*> newestRecords(const Environment& environment, int count) {
+    DataModel::RecordQuery query;
+    query.from = LargeStore::kFirst;
+    query.to = LargeStore::kLast;
+    query.type = TaskType::timed;
+    query.limit = count;
+    query.ascending = false;
+    QList<TimedTaskRecord*> records;
+    for (ATaskRecord* record : environment.model->records(query))
+        records.append(static_cast<TimedTaskRecord*>(record));
+    return records;
+}
 
 // The form for one record made and rendered into a shown window, as the side pane shows it.
 void BM_TimeRecordFormOpenAndRender(benchmark::State& state) {
     Environment environment;
-    const QList<TimedTaskRecord*> records = environment.newestRecords(10);
+    const QList<TimedTaskRecord*> records = newestRecords(environment, 10);
     QWidget window;
     window.resize(420, 1000);
     window.show();
     qsizetype tasks = 0;
     for (auto _ : state) {
-        auto form = std::make_shared<TimedTaskRecordForm>(environment.services(), FormViewFactory::shared(),
+        auto form = std::make_shared<TimedTaskRecordForm>(services(environment), FormViewFactory::shared(),
                                                           QList<TimedTaskRecord*>{records.last()});
         FormRenderViewController controller(form, false);
         auto* view = dynamic_cast<FormRenderViewWidget*>(controller.view());
@@ -94,11 +73,11 @@ BENCHMARK(BM_TimeRecordFormOpenAndRender)->Unit(benchmark::kMillisecond);
 // group, and the save that follows at once.
 void BM_TimeRecordFormDoneOn1000Records(benchmark::State& state) {
     Environment environment;
-    const QList<TimedTaskRecord*> records = environment.newestRecords(1000);
+    const QList<TimedTaskRecord*> records = newestRecords(environment, 1000);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TimedTaskRecordForm form(environment.services(), FormViewFactory::shared(), records);
+        TimedTaskRecordForm form(services(environment), FormViewFactory::shared(), records);
         dynamic_cast<FormMultilineTextInputCore&>(form.noteElement())
             .textDidChange(QStringLiteral("Note %1").arg(++round));
         bool closed = false;
@@ -116,7 +95,7 @@ BENCHMARK(BM_TimeRecordFormDoneOn1000Records)->Unit(benchmark::kMillisecond)->It
 // The notes dialog of the newest record: the form with the task's recent notes.
 void BM_AddNotesFormOpen(benchmark::State& state) {
     Environment environment;
-    TimedTaskRecord* record = environment.newestRecords(1).first();
+    TimedTaskRecord* record = newestRecords(environment, 1).first();
     qsizetype notes = 0;
     for (auto _ : state) {
         AddNotesForm form(*environment.model, FormViewFactory::shared(), record);
