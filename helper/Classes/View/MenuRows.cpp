@@ -69,6 +69,21 @@ void setStripButtonText(QPushButton* button, const QString& text) {
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(text) + kStripButtonPadding);
 }
 
+// The layout of a row with a dimmed title over a strip of buttons; answers the strip's layout.
+QHBoxLayout* stripRowLayout(QWidget* row, MenuLabel* title) {
+    auto* rows = new QVBoxLayout(row);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(kStripSpacing);
+    title->setEnabled(false);
+    title->setFont(menuFont(kTitleScale));
+    setAlpha(title, kDimmedAlpha);
+    rows->addWidget(title);
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(kStripSpacing);
+    rows->addLayout(strip);
+    return strip;
+}
+
 // Builds the strip into `layout`; calls `made` with each button it makes.
 void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, QWidget* owner,
                 const std::function<void(QPushButton*, int)>& made) {
@@ -251,16 +266,7 @@ void MenuSearchView::focusInEvent(QFocusEvent* event) {
 }
 
 MenuAdjustTimerView::MenuAdjustTimerView() : m_labelField(makeMenuLabel(this)) {
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(kStripSpacing);
-    m_labelField->setEnabled(false);
-    m_labelField->setFont(menuFont(kTitleScale));
-    setAlpha(m_labelField, kDimmedAlpha);
-    rows->addWidget(m_labelField);
-    auto* strip = new QHBoxLayout;
-    strip->setSpacing(kStripSpacing);
-    rows->addLayout(strip);
+    QHBoxLayout* strip = stripRowLayout(this, m_labelField);
     buildStrip(strip, adjustStrip(), this, [this](QPushButton* button, int) {
         m_buttons.append(button);
         connect(button, &QPushButton::clicked, this, [this, button] { buttonClicked(button); });
@@ -279,16 +285,7 @@ void MenuAdjustTimerView::buttonClicked(QAbstractButton* button) {
 }
 
 MenuStopPastTimerView::MenuStopPastTimerView() : m_labelField(makeMenuLabel(this)) {
-    auto* rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(kStripSpacing);
-    m_labelField->setEnabled(false);
-    m_labelField->setFont(menuFont(kTitleScale));
-    setAlpha(m_labelField, kDimmedAlpha);
-    rows->addWidget(m_labelField);
-    auto* strip = new QHBoxLayout;
-    strip->setSpacing(kStripSpacing);
-    rows->addLayout(strip);
+    QHBoxLayout* strip = stripRowLayout(this, m_labelField);
     buildStrip(strip, stopStrip(), this, [this](QPushButton* button, int tag) {
         m_buttons.append(button);
         if (tag == 0)
