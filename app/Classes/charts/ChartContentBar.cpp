@@ -1,0 +1,146 @@
+#include "app/Classes/charts/ChartContentBar.h"
+
+#include "app/Classes/charts/ChartGeometry.h"
+
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+
+ChartContentBar::ChartContentBar(QWidget* parent) : ChartContent(parent) {}
+
+double ChartContentBar::slotX(int slot) const {
+    return ChartGeometry::elementStart(leftPadding(), elementWidth(), elementSpacing(), slot, numberOfDays());
+}
+
+void ChartContentBar::layoutViews() {
+    m_indexToLayersDrawn.clear();
+    for (const ChartElement& element : elements()) {
+        if (!ChartGeometry::isDrawable(element))
+            continue;
+        const std::optional<int> slot = elementIndex(element.date);
+        if (!slot)
+            continue;
+        QList<BarRef>& onScreen = m_indexToLayers[*slot];
+        m_indexToLayersDrawn[*slot];
+        BarRef bar;
+        if (onScreen.isEmpty()) {
+            bar = std::make_shared<Bar>();
+            m_bars.push_back(bar);
+        } else {
+            bar = onScreen.takeFirst();
+        }
+        bar->data = element;
+        placeBar(bar, *slot, element);
+    }
+    for (auto it = m_indexToLayers.cbegin(); it != m_indexToLayers.cend(); ++it) {
+        for (const BarRef& bar : it.value())
+            removeBar(bar, it.key());
+    }
+    m_indexToLayers = m_indexToLayersDrawn;
+    m_indexToLayersDrawn.clear();
+    setElementsChanged(false);
+    update();
+}
+
+void ChartContentBar::placeBar(const BarRef& bar, int slot, const ChartElement& element) {
+    const double h = height();
+    double top = 0;
+    double oldTop = 0;
+    for (const BarRef& below : m_indexToLayersDrawn.value(slot)) {
+        top += below->finalPath.height();
+        oldTop += below->oldPath.height();
+    }
+    const double barHeight = heightFor(element.value);
+    const double x = slotX(slot);
+    if (!bar->path)
+        bar->path = QRectF(x, h - oldTop, elementWidth(), 0);
+    bar->finalPath = QRectF(x, h - barHeight - top, elementWidth(), barHeight);
+    if (animatesChanges()) {
+        animate(bar, bar->finalPath, false);
+    } else {
+        if (bar->animation)
+            bar->animation->stop();
+        bar->path = bar->finalPath;
+        bar->oldPath = bar->finalPath;
+    }
+    m_indexToLayersDrawn[slot].append(bar);
+}
+
+void ChartContentBar::removeBar(const BarRef& bar, int slot) {
+    double base = 0;
+    for (const BarRef& placed : m_indexToLayersDrawn.value(slot))
+        base += placed->finalPath.height();
+    const QRectF target(slotX(slot), height() - base, elementWidth(), 0);
+    if (animatesChanges())
+        animate(bar, target, true);
+    else
+        dropBar(bar);
+}
+
+void ChartContentBar::animate(const BarRef& bar, const QRectF& target, bool removeWhenDone) {
+    if (bar->animation)
+        bar->animation->stop();
+    QVariantAnimation* animation = makeAnimation();
+    bar->animation = animation;
+    const QRectF from = bar->path.value_or(target);
+    const std::weak_ptr<Bar> weak = bar;
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, weak, from, target](const QVariant& value) {
+        if (const BarRef bar = weak.lock()) {
+            const double t = value.toDouble();
+            bar->path = QRectF(from.x() + (target.x() - from.x()) * t, from.y() + (target.y() - from.y()) * t,
+                               from.width() + (target.width() - from.width()) * t,
+                               from.height() + (target.height() - from.height()) * t);
+            update();
+        }
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this, weak, target, removeWhenDone] {
+        const BarRef bar = weak.lock();
+        if (!bar)
+            return;
+        if (removeWhenDone) {
+            dropBar(bar);
+            return;
+        }
+        bar->oldPath = target;
+        bar->path = target;
+        update();
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ChartContentBar::dropBar(const BarRef& bar) {
+    if (bar->animation)
+        bar->animation->stop();
+    m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), bar), m_bars.end());
+    update();
+}
+
+std::optional<ChartElement> ChartContentBar::element(const QPointF& position) const {
+    for (auto it = m_indexToLayers.cbegin(); it != m_indexToLayers.cend(); ++it) {
+        for (const BarRef& bar : it.value()) {
+            if (!bar->path)
+                continue;
+            const QRectF& rect = *bar->path;
+            if (rect.width() > 0 && rect.height() > 0 && rect.contains(position))
+                return bar->data;
+        }
+    }
+    return std::nullopt;
+}
+
+QList<QRectF> ChartContentBar::barRects(int slot) const {
+    QList<QRectF> rects;
+    for (const BarRef& bar : m_indexToLayers.value(slot))
+        rects.append(bar->path.value_or(QRectF()));
+    return rects;
+}
+
+void ChartContentBar::redraw(QPainter& painter) {
+    painter.setPen(Qt::NoPen);
+    for (const BarRef& bar : m_bars) {
+        if (!bar->path || !bar->data || bar->path->height() <= 0)
+            continue;
+        painter.fillRect(*bar->path, bar->data->color);
+    }
+}

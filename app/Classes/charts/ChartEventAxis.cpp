@@ -1,0 +1,157 @@
+#include "app/Classes/charts/ChartEventAxis.h"
+
+#include "app/Classes/charts/ChartGeometry.h"
+#include "app/Classes/settings/DateFormatter.h"
+#include "app/Classes/shell/NamedColors.h"
+
+#include "Plinth/Date.h"
+#include "Plinth/Localization.h"
+#include "PlinthWidgets/Drawing.h"
+
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QFont markerFont(double size) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    return font;
+}
+
+} // namespace
+
+ChartEventAxis::ChartEventAxis(bool showDateChangeEvents, double fontSize, QWidget* parent)
+    : PlatformView(parent), m_showDateChangeEvents(showDateChangeEvents), m_fontSize(fontSize),
+      m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
+
+void ChartEventAxis::setLeftPadding(double padding) {
+    m_leftPadding = padding;
+    setViewNeedsRedraw(true);
+}
+
+void ChartEventAxis::setElementWidth(double width) {
+    m_elementWidth = width;
+    setViewNeedsRedraw(true);
+}
+
+void ChartEventAxis::setElementSpacing(double spacing) {
+    m_elementSpacing = spacing;
+    setViewNeedsRedraw(true);
+}
+
+void ChartEventAxis::setStartDate(const QDateTime& date) {
+    m_startDate = date;
+    setViewNeedsRedraw(true);
+}
+
+void ChartEventAxis::setEndDate(const QDateTime& date) {
+    m_endDate = date;
+    setViewNeedsRedraw(true);
+}
+
+void ChartEventAxis::setGroupingMode(DateGroupingMode mode) {
+    m_groupingMode = mode;
+    setViewNeedsLayout(true);
+}
+
+void ChartEventAxis::setDates(const QList<QDateTime>& dates) {
+    m_dates = dates;
+    setViewNeedsRedraw(true);
+}
+
+void ChartEventAxis::setEvents(const QList<ChartEvent>& events) {
+    m_events = events;
+    setViewNeedsRedraw(true);
+}
+
+std::optional<int> ChartEventAxis::elementIndex(const QDateTime& date) const {
+    return ChartGeometry::elementIndex(date, m_startDate, m_endDate, m_groupingMode);
+}
+
+QList<ChartEvent> ChartEventAxis::dateChangeEvents(const QList<QDateTime>& dates, DateGroupingMode grouping) {
+    QList<ChartEvent> events;
+    if (dates.isEmpty())
+        return events;
+    DateFormatter weekFormatter;
+    weekFormatter.setDateFormat(QStringLiteral("'") + localized(QStringLiteral("CalendarWeekShort")) +
+                                QStringLiteral("' w"));
+    DateFormatter monthFormatter;
+    monthFormatter.setLocalizedDateFormatFromTemplate(QStringLiteral("MMMM"));
+    DateFormatter yearFormatter;
+    yearFormatter.setLocalizedDateFormatFromTemplate(QStringLiteral("yyyy"));
+    DateComponents previous = Date::dateComponentsFromDate(dates.first());
+    for (const QDateTime& date : dates) {
+        const DateComponents c = Date::dateComponentsFromDate(date);
+        const DateFormatter* formatter = nullptr;
+        switch (grouping) {
+        case DateGroupingMode::day:
+            if (c.weekOfYear != previous.weekOfYear)
+                formatter = &weekFormatter;
+            else if (c.month != previous.month)
+                formatter = &monthFormatter;
+            break;
+        case DateGroupingMode::week:
+            if (c.month != previous.month)
+                formatter = &monthFormatter;
+            break;
+        case DateGroupingMode::month:
+            if (c.year != previous.year)
+                formatter = &yearFormatter;
+            break;
+        }
+        if (formatter)
+            events.append({formatter->string(date), date, std::nullopt, ChartEvent::DateAlignment::left});
+        previous = c;
+    }
+    return events;
+}
+
+QList<ChartEventAxis::PlacedMarker> ChartEventAxis::placedMarkers() const {
+    QList<ChartEvent> markers = m_events;
+    if (m_showDateChangeEvents)
+        markers += dateChangeEvents(m_dates, m_groupingMode);
+    std::stable_sort(markers.begin(), markers.end(),
+                     [](const ChartEvent& a, const ChartEvent& b) { return a.date < b.date; });
+    const QFont font = markerFont(m_fontSize);
+    QList<PlacedMarker> placed;
+    QRectF lastBox;
+    for (const ChartEvent& marker : markers) {
+        const std::optional<int> index = elementIndex(marker.date);
+        if (!index)
+            continue;
+        const double centre = m_leftPadding + (m_elementWidth + m_elementSpacing) * *index + m_elementWidth / 2;
+        double x = centre;
+        if (marker.dateAlignment == ChartEvent::DateAlignment::left)
+            x = centre - (m_elementWidth / 2 + m_elementSpacing / 2);
+        else if (marker.dateAlignment == ChartEvent::DateAlignment::right)
+            x = centre + (m_elementWidth / 2 + m_elementSpacing / 2);
+        const QSizeF nameSize =
+            Drawing::sizeForText(marker.name, font, std::numeric_limits<double>::max(), false);
+        const QRectF box(x, 0, nameSize.width() + 10 + (marker.color ? 18 : 0), nameSize.height());
+        if ((!lastBox.isNull() && box.intersects(lastBox)) || box.right() > width())
+            continue;
+        placed.append({marker, x, box});
+        lastBox = box;
+    }
+    return placed;
+}
+
+void ChartEventAxis::redraw(QPainter& painter) {
+    const QFont font = markerFont(m_fontSize);
+    const QColor lineColor = NamedColors::named(QStringLiteral("titleColor"), 0.2);
+    const QColor textColor = NamedColors::named(QStringLiteral("titleColor"), 0.5);
+    for (const PlacedMarker& marker : placedMarkers()) {
+        Drawing::drawDashedLine(painter, QPointF(marker.x, 0), QPointF(marker.x, height()), lineColor, 1.0, {5, 2});
+        double textStart = marker.x + 5;
+        if (marker.event.color) {
+            Drawing::drawCircle(painter, QRectF(marker.x + 10, marker.labelBox.height() / 2 - 4, 8, 8),
+                                *marker.event.color, true);
+            textStart = marker.x + 23;
+        }
+        Drawing::drawText(painter, QPointF(textStart, 0), marker.event.name, font, Qt::AlignLeft,
+                          TextVerticalAlignment::top, std::numeric_limits<double>::max(), textColor, false);
+    }
+}
