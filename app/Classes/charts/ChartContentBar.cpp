@@ -58,9 +58,15 @@ void ChartContentBar::placeBar(const BarRef& bar, int slot, const ChartElement& 
     bar->finalPath = QRectF(x, h - barHeight - top, elementWidth(), barHeight);
     if (animatesChanges()) {
         animate(bar, bar->finalPath, false);
+    } else if (isAnimating(*bar) && !bar->removing) {
+        // A pass without new elements (a resize, the owner's own layout) moves the end of a
+        // running animation instead of cutting it short.
+        bar->target = bar->finalPath;
+        bar->oldPath = bar->finalPath;
     } else {
         if (bar->animation)
             bar->animation->stop();
+        bar->removing = false;
         bar->path = bar->finalPath;
         bar->oldPath = bar->finalPath;
     }
@@ -84,29 +90,36 @@ void ChartContentBar::animate(const BarRef& bar, const QRectF& target, bool remo
     QVariantAnimation* animation = makeAnimation();
     bar->animation = animation;
     const QRectF from = bar->path.value_or(target);
+    bar->target = target;
+    bar->removing = removeWhenDone;
     const std::weak_ptr<Bar> weak = bar;
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, weak, from, target](const QVariant& value) {
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, weak, from](const QVariant& value) {
         if (const BarRef bar = weak.lock()) {
             const double t = value.toDouble();
-            bar->path = QRectF(from.x() + (target.x() - from.x()) * t, from.y() + (target.y() - from.y()) * t,
-                               from.width() + (target.width() - from.width()) * t,
-                               from.height() + (target.height() - from.height()) * t);
+            const QRectF& to = bar->target;
+            bar->path = QRectF(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
+                               from.width() + (to.width() - from.width()) * t,
+                               from.height() + (to.height() - from.height()) * t);
             update();
         }
     });
-    connect(animation, &QVariantAnimation::finished, this, [this, weak, target, removeWhenDone] {
+    connect(animation, &QVariantAnimation::finished, this, [this, weak] {
         const BarRef bar = weak.lock();
         if (!bar)
             return;
-        if (removeWhenDone) {
+        if (bar->removing) {
             dropBar(bar);
             return;
         }
-        bar->oldPath = target;
-        bar->path = target;
+        bar->oldPath = bar->target;
+        bar->path = bar->target;
         update();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool ChartContentBar::isAnimating(const Bar& bar) {
+    return bar.animation && bar.animation->state() == QAbstractAnimation::Running;
 }
 
 void ChartContentBar::dropBar(const BarRef& bar) {

@@ -26,6 +26,9 @@ public:
         QRectF finalPath;
         // Where the last finished placement ended.
         QRectF oldPath;
+        // Where the running animation goes: the final place, or the collapsed bar.
+        QRectF target;
+        bool removing = false;
         QPointer<QVariantAnimation> animation;
     };
 
@@ -49,6 +52,7 @@ private:
     void placeBar(const BarRef& bar, int slot, const ChartElement& element);
     void removeBar(const BarRef& bar, int slot);
     void animate(const BarRef& bar, const QRectF& target, bool removeWhenDone);
+    static bool isAnimating(const Bar& bar);
     void dropBar(const BarRef& bar);
 
     // Every bar drawn, in the order they were made.

@@ -102,11 +102,18 @@ void ChartContentLine::layoutViews() {
 
 void ChartContentLine::configure(const LayerRef& layer, const QColor& color, const QList<QPointF>& points,
                                  bool removeWhenDone) {
-    if (layer->animation)
-        layer->animation->stop();
     if (!layer->path)
         layer->path = points;
+    const bool running = layer->animation && layer->animation->state() == QAbstractAnimation::Running;
     if (!animatesChanges()) {
+        if (running && !removeWhenDone && !layer->removing) {
+            // A pass without new elements moves the end of a running animation.
+            layer->target = points;
+            layer->targetColor = color;
+            return;
+        }
+        if (layer->animation)
+            layer->animation->stop();
         layer->path = points;
         layer->color = color;
         if (removeWhenDone)
@@ -114,40 +121,46 @@ void ChartContentLine::configure(const LayerRef& layer, const QColor& color, con
         update();
         return;
     }
+    if (layer->animation)
+        layer->animation->stop();
     const QList<QPointF> from = *layer->path;
     const QColor fromColor = layer->color.isValid() ? layer->color : color;
+    layer->target = points;
+    layer->targetColor = color;
+    layer->removing = removeWhenDone;
     QVariantAnimation* animation = makeAnimation();
     layer->animation = animation;
     const std::weak_ptr<Layer> weak = layer;
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this, weak, from, points, fromColor, color](const QVariant& value) {
-                const LayerRef layer = weak.lock();
-                if (!layer)
-                    return;
-                const double t = value.toDouble();
-                // Shapes of one point count morph; others take their new shape at once.
-                if (from.size() == points.size()) {
-                    QList<QPointF> now;
-                    for (qsizetype i = 0; i < points.size(); ++i)
-                        now.append(from[i] + (points[i] - from[i]) * t);
-                    layer->path = now;
-                } else {
-                    layer->path = points;
-                }
-                layer->color = QColor::fromRgbF(
-                    float(fromColor.redF() + (color.redF() - fromColor.redF()) * t),
-                    float(fromColor.greenF() + (color.greenF() - fromColor.greenF()) * t),
-                    float(fromColor.blueF() + (color.blueF() - fromColor.blueF()) * t),
-                    float(fromColor.alphaF() + (color.alphaF() - fromColor.alphaF()) * t));
-                update();
-            });
-    connect(animation, &QVariantAnimation::finished, this, [this, weak, points, color, removeWhenDone] {
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, weak, from, fromColor](const QVariant& value) {
         const LayerRef layer = weak.lock();
         if (!layer)
             return;
-        layer->path = points;
-        layer->color = color;
-        if (removeWhenDone)
+        const double t = value.toDouble();
+        const QList<QPointF>& to = layer->target;
+        // Shapes of one point count morph; others take their new shape at once.
+        if (from.size() == to.size()) {
+            QList<QPointF> now;
+            now.reserve(to.size());
+            for (qsizetype i = 0; i < to.size(); ++i)
+                now.append(from[i] + (to[i] - from[i]) * t);
+            layer->path = now;
+        } else {
+            layer->path = to;
+        }
+        const QColor& toColor = layer->targetColor;
+        layer->color = QColor::fromRgbF(float(fromColor.redF() + (toColor.redF() - fromColor.redF()) * t),
+                                        float(fromColor.greenF() + (toColor.greenF() - fromColor.greenF()) * t),
+                                        float(fromColor.blueF() + (toColor.blueF() - fromColor.blueF()) * t),
+                                        float(fromColor.alphaF() + (toColor.alphaF() - fromColor.alphaF()) * t));
+        update();
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this, weak] {
+        const LayerRef layer = weak.lock();
+        if (!layer)
+            return;
+        layer->path = layer->target;
+        layer->color = layer->targetColor;
+        if (layer->removing)
             removeLayer(layer);
         update();
     });

@@ -21,6 +21,10 @@ public:
     struct Layer {
         std::optional<QList<QPointF>> path;
         QColor color;
+        // Where the running animation goes.
+        QList<QPointF> target;
+        QColor targetColor;
+        bool removing = false;
         QPointer<QVariantAnimation> animation;
     };
     struct ElementRect {

@@ -95,7 +95,12 @@ TEST_F(ChartContentTest, ANewAnimatedBarGrowsFromTheBottomEdge) {
     bars->layoutNow();
     ASSERT_EQ(bars->barRects(0).size(), 1);
     EXPECT_EQ(bars->barRects(0).first(), QRectF(50, 200, 50, 0));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return bars->barRects(0).first() == QRectF(50, 100, 50, 100); }, 2000));
+    // The owner's next pass, with no new elements, neither cuts the growth short nor loses
+    // its new geometry.
+    bars->setElementWidth(40);
+    bars->layoutNow();
+    EXPECT_EQ(bars->barRects(0).first(), QRectF(50, 200, 50, 0));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return bars->barRects(0).first() == QRectF(50, 100, 40, 100); }, 2000));
 }
 
 TEST_F(ChartContentTest, FilledSeriesStackWithTheHighestIdAtTheBottom) {
@@ -146,8 +151,10 @@ TEST_F(ChartContentTest, GoneSeriesFadeOntoTheBottomEdgeBeforeTheyGo) {
     lines->setAnimationSpeed(0.05);
     lines->setElements({element(day(0), 5, Qt::blue, 2)});
     lines->layoutNow();
+    lines->layoutNow();
     EXPECT_EQ(lines->drawingOrder(), (QList<int>{1, 2}));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return lines->drawingOrder() == QList<int>{2}; }, 2000));
+    EXPECT_EQ(lines->seriesPoints(2), (QList<QPointF>{{75, 100}}));
 }
 
 TEST_F(ChartContentTest, CurvesTurnAtMidpointsAndLeaveEveryPointLevel) {
