@@ -1,7 +1,5 @@
 #include "app/Classes/charts/ChartContent.h"
 
-#include "app/Classes/charts/ChartGeometry.h"
-
 #include <QtCore/QEasingCurve>
 #include <QtCore/QVariantAnimation>
 
@@ -12,16 +10,19 @@ ChartContent::ChartContent(QWidget* parent)
 
 void ChartContent::setStartDate(const QDateTime& date) {
     m_startDate = date;
+    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setEndDate(const QDateTime& date) {
     m_endDate = date;
+    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setGroupingMode(DateGroupingMode mode) {
     m_groupingMode = mode;
+    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
@@ -68,7 +69,9 @@ void ChartContent::setElements(const QList<ChartElement>& elements) {
 }
 
 std::optional<int> ChartContent::elementIndex(const QDateTime& date) const {
-    return ChartGeometry::elementIndex(date, m_startDate, m_endDate, m_groupingMode);
+    if (!m_slotIndex)
+        m_slotIndex = ChartGeometry::SlotIndex(m_startDate, m_endDate, m_groupingMode);
+    return m_slotIndex->indexOf(date);
 }
 
 std::optional<ChartElement> ChartContent::element(const QPointF&) const {

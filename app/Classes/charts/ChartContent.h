@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/charts/ChartElement.h"
+#include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/charts/DateGroupingMode.h"
 
 #include "PlinthWidgets/PlatformView.h"
@@ -82,4 +83,6 @@ private:
     QList<ChartElement> m_elements;
     int m_numberOfDays = 0;
     int m_maxNumberOfDays = 0;
+    // Made on the first lookup after the period or the grouping changed.
+    mutable std::optional<ChartGeometry::SlotIndex> m_slotIndex;
 };

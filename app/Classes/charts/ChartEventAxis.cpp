@@ -1,6 +1,6 @@
 #include "app/Classes/charts/ChartEventAxis.h"
 
-#include "app/Classes/charts/ChartGeometry.h"
+#include "app/Classes/charts/ChartTexts.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/NamedColors.h"
 
@@ -44,16 +44,19 @@ void ChartEventAxis::setElementSpacing(double spacing) {
 
 void ChartEventAxis::setStartDate(const QDateTime& date) {
     m_startDate = date;
+    m_slotIndex.reset();
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setEndDate(const QDateTime& date) {
     m_endDate = date;
+    m_slotIndex.reset();
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setGroupingMode(DateGroupingMode mode) {
     m_groupingMode = mode;
+    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
@@ -68,7 +71,9 @@ void ChartEventAxis::setEvents(const QList<ChartEvent>& events) {
 }
 
 std::optional<int> ChartEventAxis::elementIndex(const QDateTime& date) const {
-    return ChartGeometry::elementIndex(date, m_startDate, m_endDate, m_groupingMode);
+    if (!m_slotIndex)
+        m_slotIndex = ChartGeometry::SlotIndex(m_startDate, m_endDate, m_groupingMode);
+    return m_slotIndex->indexOf(date);
 }
 
 QList<ChartEvent> ChartEventAxis::dateChangeEvents(const QList<QDateTime>& dates, DateGroupingMode grouping) {
@@ -128,8 +133,7 @@ QList<ChartEventAxis::PlacedMarker> ChartEventAxis::placedMarkers() const {
             x = centre - (m_elementWidth / 2 + m_elementSpacing / 2);
         else if (marker.dateAlignment == ChartEvent::DateAlignment::right)
             x = centre + (m_elementWidth / 2 + m_elementSpacing / 2);
-        const QSizeF nameSize =
-            Drawing::sizeForText(marker.name, font, std::numeric_limits<double>::max(), false);
+        const QSizeF nameSize = ChartTexts::lineSize(marker.name, font);
         const QRectF box(x, 0, nameSize.width() + 10 + (marker.color ? 18 : 0), nameSize.height());
         if ((!lastBox.isNull() && box.intersects(lastBox)) || box.right() > width())
             continue;
@@ -151,7 +155,7 @@ void ChartEventAxis::redraw(QPainter& painter) {
                                 *marker.event.color, true);
             textStart = marker.x + 23;
         }
-        Drawing::drawText(painter, QPointF(textStart, 0), marker.event.name, font, Qt::AlignLeft,
-                          TextVerticalAlignment::top, std::numeric_limits<double>::max(), textColor, false);
+        ChartTexts::drawLine(painter, QPointF(textStart, 0), marker.event.name, font, Qt::AlignLeft,
+                             TextVerticalAlignment::top, textColor);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/charts/ChartElement.h"
+#include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/charts/DateGroupingMode.h"
 
 #include "PlinthWidgets/PlatformView.h"
@@ -68,4 +69,5 @@ private:
     DateGroupingMode m_groupingMode = DateGroupingMode::day;
     QList<QDateTime> m_dates;
     QList<ChartEvent> m_events;
+    mutable std::optional<ChartGeometry::SlotIndex> m_slotIndex;
 };

@@ -1,7 +1,7 @@
 #include "app/Classes/charts/HorizontalDateAxis.h"
 
 #include "app/Classes/charts/ChartFont.h"
-#include "app/Classes/charts/ChartGeometry.h"
+#include "app/Classes/charts/ChartTexts.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/NamedColors.h"
 
@@ -10,14 +10,11 @@
 #include "PlinthWidgets/Drawing.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
-constexpr double kLargestWidth = std::numeric_limits<double>::max();
-
 double textWidth(const QString& text, double fontSize) {
-    return Drawing::sizeForText(text, Charts::standardFont(fontSize), kLargestWidth, false).width();
+    return ChartTexts::lineSize(text, Charts::standardFont(fontSize)).width();
 }
 
 } // namespace
@@ -68,6 +65,7 @@ std::optional<QDateTime> HorizontalDateAxis::date(const QPointF& position) const
 }
 
 void HorizontalDateAxis::redraw(QPainter& painter) {
+    m_currentPeriod = ChartGeometry::currentPeriod(QDateTime::currentDateTime(), m_groupingMode);
     if (m_groupingMode == DateGroupingMode::month && m_dates.size() >= 16)
         drawMonthSpan(painter);
     else
@@ -91,13 +89,13 @@ void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
 
 void HorizontalDateAxis::drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize) {
     QColor color = NamedColors::named(QStringLiteral("titleColor"));
-    if (ChartGeometry::isCurrentPeriod(date, QDateTime::currentDateTime(), m_groupingMode))
+    if (m_currentPeriod.contains(date))
         color = NamedColors::named(QStringLiteral("titleHighlightColor"));
     else if (m_groupingMode == DateGroupingMode::day && Date::isWeekendDate(date))
         color = NamedColors::named(QStringLiteral("titleColor"), 0.5);
-    Drawing::drawText(painter, QPointF(elementStart(index) + m_elementWidth / 2, height()), m_dateFormatter->string(date),
-                      Charts::standardFont(fontSize), Qt::AlignHCenter, TextVerticalAlignment::bottom, kLargestWidth,
-                      color, false);
+    ChartTexts::drawLine(painter, QPointF(elementStart(index) + m_elementWidth / 2, height()),
+                         m_dateFormatter->string(date), Charts::standardFont(fontSize), Qt::AlignHCenter,
+                         TextVerticalAlignment::bottom, color);
 }
 
 void HorizontalDateAxis::drawMonthSpan(QPainter& painter) {
@@ -106,9 +104,8 @@ void HorizontalDateAxis::drawMonthSpan(QPainter& painter) {
     const qint64 months = ChartGeometry::monthSpan(m_dates.first(), m_dates.last());
     const QString text =
         QStringLiteral("~") + QString::number(months) + QLatin1Char(' ') + localized(QStringLiteral("Months"));
-    Drawing::drawText(painter, QPointF(width() / 2.0, height()), text, Charts::standardFont(m_fontSize),
-                      Qt::AlignHCenter, TextVerticalAlignment::bottom, kLargestWidth,
-                      NamedColors::named(QStringLiteral("titleColor")), false);
+    ChartTexts::drawLine(painter, QPointF(width() / 2.0, height()), text, Charts::standardFont(m_fontSize),
+                         Qt::AlignHCenter, TextVerticalAlignment::bottom, NamedColors::named(QStringLiteral("titleColor")));
 }
 
 void HorizontalHoursAxis::redraw(QPainter& painter) {
@@ -127,7 +124,6 @@ void HorizontalHoursAxis::redraw(QPainter& painter) {
 void HorizontalHoursAxis::drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize) {
     const double x = leftPadding() + (elementWidth() + elementSpacing()) * index + elementWidth() / 2;
     const QDateTime hour = Date::startOfDay(date).addSecs(qint64(index) * 3600);
-    Drawing::drawText(painter, QPointF(x, height()), dateFormatter().string(hour), Charts::standardFont(fontSize),
-                      Qt::AlignHCenter, TextVerticalAlignment::bottom, kLargestWidth,
-                      NamedColors::named(QStringLiteral("titleColor")), false);
+    ChartTexts::drawLine(painter, QPointF(x, height()), dateFormatter().string(hour), Charts::standardFont(fontSize),
+                         Qt::AlignHCenter, TextVerticalAlignment::bottom, NamedColors::named(QStringLiteral("titleColor")));
 }

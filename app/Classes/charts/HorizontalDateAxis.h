@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/charts/DateGroupingMode.h"
 
 #include "PlinthWidgets/PlatformView.h"
@@ -55,6 +56,8 @@ private:
     double m_elementSpacing = 0;
     DateGroupingMode m_groupingMode = DateGroupingMode::day;
     QList<QDateTime> m_dates;
+    // The day, week or month of today, as of the running redraw.
+    ChartGeometry::Period m_currentPeriod;
 };
 
 // The date axis of charts whose slots are the hours of a day: a label every four hours.

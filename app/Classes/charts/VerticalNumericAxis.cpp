@@ -7,7 +7,6 @@
 
 #include "PlinthWidgets/Drawing.h"
 
-#include <limits>
 
 VerticalNumericAxis::VerticalNumericAxis(double fontSize, QWidget* parent) : PlatformView(parent), m_fontSize(fontSize) {}
 
@@ -27,9 +26,7 @@ void VerticalNumericAxis::setMaxValue(double value) {
 }
 
 double VerticalNumericAxis::lineHeight() {
-    return Drawing::sizeForText(QStringLiteral("Gg"), Charts::standardFont(12), std::numeric_limits<double>::max(),
-                                false)
-        .height();
+    return ChartTexts::lineSize(QStringLiteral("Gg"), Charts::standardFont(12)).height();
 }
 
 void VerticalNumericAxis::redraw(QPainter& painter) {
@@ -41,7 +38,7 @@ void VerticalNumericAxis::redraw(QPainter& painter) {
 
 void VerticalNumericAxis::drawValue(QPainter& painter, double value, double y) {
     Drawing::drawLine(painter, QPointF(0, y), QPointF(width(), y), NamedColors::named(QStringLiteral("titleColor"), 0.2));
-    Drawing::drawText(painter, QPointF(0, y - 2), ChartTexts::valueText(value, m_showRevenue),
-                      Charts::standardFont(m_fontSize), Qt::AlignLeft, TextVerticalAlignment::bottom,
-                      std::numeric_limits<double>::max(), NamedColors::named(QStringLiteral("titleColor"), 0.7), false);
+    ChartTexts::drawLine(painter, QPointF(0, y - 2), ChartTexts::valueText(value, m_showRevenue),
+                         Charts::standardFont(m_fontSize), Qt::AlignLeft, TextVerticalAlignment::bottom,
+                         NamedColors::named(QStringLiteral("titleColor"), 0.7));
 }

@@ -5,11 +5,11 @@
 #include "ChartsFixture.h"
 
 #include "app/Classes/charts/ChartGeometry.h"
+#include "app/Classes/charts/ChartTexts.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
-#include "PlinthWidgets/Drawing.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -236,9 +236,7 @@ TEST_F(ChartAxesTest, CrowdedMarkersGiveWayToTheEarlierOne) {
 
     QFont font = QGuiApplication::font();
     font.setPixelSize(12);
-    const auto nameWidth = [&](const QString& name) {
-        return Drawing::sizeForText(name, font, 1e9, false).width();
-    };
+    const auto nameWidth = [&](const QString& name) { return ChartTexts::lineSize(name, font).width(); };
     EXPECT_EQ(placed[0].x, 75);
     EXPECT_DOUBLE_EQ(placed[0].labelBox.width(), nameWidth(QStringLiteral("Release")) + 28);
     EXPECT_EQ(placed[1].x, 235);

@@ -119,6 +119,19 @@ TEST_F(ChartGeometryGermanTest, ElementIndexMapsDatesToSlotsAndNothingOutsideThe
         EXPECT_EQ(elementIndex(c.date, start, end, c.grouping), c.slot) << c.date.toString(Qt::ISODate).toStdString();
 }
 
+TEST_F(ChartGeometryGermanTest, SlotIndexAgreesWithElementIndexHourByHourThroughALeapYear) {
+    for (const DateGroupingMode grouping : {DateGroupingMode::day, DateGroupingMode::week, DateGroupingMode::month}) {
+        const QDateTime start = at(2024, 1, 3, 15);
+        const QDateTime end = at(2024, 12, 30, 1);
+        const SlotIndex index(start, end, grouping);
+        EXPECT_EQ(index.count(), slotCount(start, end, grouping));
+        for (QDateTime date = at(2024, 1, 1, 0); date < at(2025, 1, 2, 0); date = date.addSecs(7 * 3600 + 60))
+            ASSERT_EQ(index.indexOf(date), elementIndex(date, start, end, grouping))
+                << int(grouping) << " " << date.toString(Qt::ISODate).toStdString();
+    }
+    EXPECT_FALSE(SlotIndex(at(2024, 3, 2), at(2024, 3, 1), DateGroupingMode::day).indexOf(at(2024, 3, 1, 18)));
+}
+
 TEST_F(ChartGeometryTest, ValueRangeSumsStackedSlotsAndLeavesOutWhatCannotBeDrawn) {
     const QDateTime start = at(2024, 3, 1, 0);
     const QDateTime end = at(2024, 3, 7, 23);
