@@ -65,6 +65,11 @@ struct YearChart {
         image.fill(Qt::white);
         chart->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     }
+    // While shapes move only the content view is marked for redraw.
+    void paintContent() {
+        ChartContent* content = chart->chartContent();
+        content->render(&image, content->pos(), QRegion(), QWidget::DrawChildren);
+    }
 
     WorldFormatter formatter;
     std::unique_ptr<Chart> chart;
@@ -96,7 +101,8 @@ void BM_AxisChartLayoutYearOfBars(benchmark::State& state) {
 BENCHMARK(BM_AxisChartLayoutYearOfBars)->Unit(benchmark::kMillisecond);
 
 // One display frame while every shape animates: the animation tick that moves all shapes,
-// then the paint. The wait for the next tick is not measured.
+// then the repaint of the content view, the one part marked for redraw. The wait for the
+// next tick is not measured.
 void animationFrames(benchmark::State& state, ChartContent* content) {
     YearChart year(content);
     year.feed(0.5, 3600);
@@ -105,7 +111,7 @@ void animationFrames(benchmark::State& state, ChartContent* content) {
         QThread::msleep(17);
         state.ResumeTiming();
         QApplication::processEvents();
-        year.paint();
+        year.paintContent();
     }
 }
 

@@ -39,6 +39,7 @@ void ChartContentBar::layoutViews() {
     }
     m_indexToLayers = m_indexToLayersDrawn;
     m_indexToLayersDrawn.clear();
+    startPassAnimation();
     setElementsChanged(false);
     update();
 }
@@ -64,8 +65,7 @@ void ChartContentBar::placeBar(const BarRef& bar, int slot, const ChartElement& 
         bar->target = bar->finalPath;
         bar->oldPath = bar->finalPath;
     } else {
-        if (bar->animation)
-            bar->animation->stop();
+        bar->animation = nullptr;
         bar->removing = false;
         bar->path = bar->finalPath;
         bar->oldPath = bar->finalPath;
@@ -85,37 +85,55 @@ void ChartContentBar::removeBar(const BarRef& bar, int slot) {
 }
 
 void ChartContentBar::animate(const BarRef& bar, const QRectF& target, bool removeWhenDone) {
-    if (bar->animation)
-        bar->animation->stop();
-    QVariantAnimation* animation = makeAnimation();
-    bar->animation = animation;
-    const QRectF from = bar->path.value_or(target);
+    if (!m_passAnimation) {
+        m_passAnimation = makeAnimation();
+        m_passBars = std::make_shared<std::vector<std::weak_ptr<Bar>>>();
+    }
+    bar->from = bar->path.value_or(target);
     bar->target = target;
     bar->removing = removeWhenDone;
-    const std::weak_ptr<Bar> weak = bar;
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, weak, from](const QVariant& value) {
-        if (const BarRef bar = weak.lock()) {
-            const double t = value.toDouble();
+    bar->animation = m_passAnimation;
+    m_passBars->push_back(bar);
+}
+
+void ChartContentBar::startPassAnimation() {
+    QVariantAnimation* pass = m_passAnimation;
+    if (!pass)
+        return;
+    const std::shared_ptr<std::vector<std::weak_ptr<Bar>>> bars = m_passBars;
+    m_passAnimation = nullptr;
+    m_passBars.reset();
+    // A bar that a later pass took over belongs to that pass's animation.
+    connect(pass, &QVariantAnimation::valueChanged, this, [this, pass, bars](const QVariant& value) {
+        const double t = value.toDouble();
+        for (const std::weak_ptr<Bar>& weak : *bars) {
+            const BarRef bar = weak.lock();
+            if (!bar || bar->animation != pass)
+                continue;
+            const QRectF& from = bar->from;
             const QRectF& to = bar->target;
             bar->path = QRectF(from.x() + (to.x() - from.x()) * t, from.y() + (to.y() - from.y()) * t,
                                from.width() + (to.width() - from.width()) * t,
                                from.height() + (to.height() - from.height()) * t);
-            update();
         }
-    });
-    connect(animation, &QVariantAnimation::finished, this, [this, weak] {
-        const BarRef bar = weak.lock();
-        if (!bar)
-            return;
-        if (bar->removing) {
-            dropBar(bar);
-            return;
-        }
-        bar->oldPath = bar->target;
-        bar->path = bar->target;
         update();
     });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    connect(pass, &QVariantAnimation::finished, this, [this, pass, bars] {
+        for (const std::weak_ptr<Bar>& weak : *bars) {
+            const BarRef bar = weak.lock();
+            if (!bar || bar->animation != pass)
+                continue;
+            bar->animation = nullptr;
+            if (bar->removing) {
+                dropBar(bar);
+                continue;
+            }
+            bar->oldPath = bar->target;
+            bar->path = bar->target;
+        }
+        update();
+    });
+    pass->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool ChartContentBar::isAnimating(const Bar& bar) {
@@ -123,8 +141,7 @@ bool ChartContentBar::isAnimating(const Bar& bar) {
 }
 
 void ChartContentBar::dropBar(const BarRef& bar) {
-    if (bar->animation)
-        bar->animation->stop();
+    bar->animation = nullptr;
     m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), bar), m_bars.end());
     update();
 }
@@ -150,7 +167,9 @@ QList<QRectF> ChartContentBar::barRects(int slot) const {
 }
 
 void ChartContentBar::redraw(QPainter& painter) {
-    painter.setPen(Qt::NoPen);
+    // Bars are upright rectangles: filled without antialiasing they cover whole pixels and
+    // a year of stacked bars stays a few thousand span fills.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (const BarRef& bar : m_bars) {
         if (!bar->path || !bar->data || bar->path->height() <= 0)
             continue;

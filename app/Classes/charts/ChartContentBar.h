@@ -26,9 +26,12 @@ public:
         QRectF finalPath;
         // Where the last finished placement ended.
         QRectF oldPath;
-        // Where the running animation goes: the final place, or the collapsed bar.
+        // The running animation goes from `from` to `target`: the final place, or the
+        // collapsed bar.
+        QRectF from;
         QRectF target;
         bool removing = false;
+        // The animation of the layout pass that moves the bar; none when it stands still.
         QPointer<QVariantAnimation> animation;
     };
 
@@ -51,7 +54,10 @@ private:
     double slotX(int slot) const;
     void placeBar(const BarRef& bar, int slot, const ChartElement& element);
     void removeBar(const BarRef& bar, int slot);
+    // Every bar that one layout pass moves moves with one animation, which then drives
+    // thousands of bars at the cost of one.
     void animate(const BarRef& bar, const QRectF& target, bool removeWhenDone);
+    void startPassAnimation();
     static bool isAnimating(const Bar& bar);
     void dropBar(const BarRef& bar);
 
@@ -59,4 +65,6 @@ private:
     std::vector<BarRef> m_bars;
     QHash<int, QList<BarRef>> m_indexToLayers;
     QHash<int, QList<BarRef>> m_indexToLayersDrawn;
+    QPointer<QVariantAnimation> m_passAnimation;
+    std::shared_ptr<std::vector<std::weak_ptr<Bar>>> m_passBars;
 };

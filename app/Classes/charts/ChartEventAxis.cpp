@@ -9,6 +9,7 @@
 #include "PlinthWidgets/Drawing.h"
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -57,11 +58,13 @@ void ChartEventAxis::setEndDate(const QDateTime& date) {
 void ChartEventAxis::setGroupingMode(DateGroupingMode mode) {
     m_groupingMode = mode;
     m_slotIndex.reset();
+    m_dateChangeEvents.reset();
     setViewNeedsLayout(true);
 }
 
 void ChartEventAxis::setDates(const QList<QDateTime>& dates) {
     m_dates = dates;
+    m_dateChangeEvents.reset();
     setViewNeedsRedraw(true);
 }
 
@@ -116,8 +119,11 @@ QList<ChartEvent> ChartEventAxis::dateChangeEvents(const QList<QDateTime>& dates
 
 QList<ChartEventAxis::PlacedMarker> ChartEventAxis::placedMarkers() const {
     QList<ChartEvent> markers = m_events;
-    if (m_showDateChangeEvents)
-        markers += dateChangeEvents(m_dates, m_groupingMode);
+    if (m_showDateChangeEvents) {
+        if (!m_dateChangeEvents)
+            m_dateChangeEvents = dateChangeEvents(m_dates, m_groupingMode);
+        markers += *m_dateChangeEvents;
+    }
     std::stable_sort(markers.begin(), markers.end(),
                      [](const ChartEvent& a, const ChartEvent& b) { return a.date < b.date; });
     const QFont font = markerFont(m_fontSize);
@@ -147,8 +153,16 @@ void ChartEventAxis::redraw(QPainter& painter) {
     const QFont font = markerFont(m_fontSize);
     const QColor lineColor = NamedColors::named(QStringLiteral("titleColor"), 0.2);
     const QColor textColor = NamedColors::named(QStringLiteral("titleColor"), 0.5);
-    for (const PlacedMarker& marker : placedMarkers()) {
-        Drawing::drawDashedLine(painter, QPointF(marker.x, 0), QPointF(marker.x, height()), lineColor, 1.0, {5, 2});
+    const QList<PlacedMarker> markers = placedMarkers();
+    // The dashes (5 points drawn, 2 left out, a point wide) as plain rectangles: a stroked
+    // dash pattern costs more than the rest of a year's chart.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const PlacedMarker& marker : markers) {
+        for (double y = 0; y < height(); y += 7)
+            painter.fillRect(QRectF(marker.x - 0.5, y, 1.0, std::min(5.0, height() - y)), lineColor);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const PlacedMarker& marker : markers) {
         double textStart = marker.x + 5;
         if (marker.event.color) {
             Drawing::drawCircle(painter, QRectF(marker.x + 10, marker.labelBox.height() / 2 - 4, 8, 8),

@@ -70,4 +70,6 @@ private:
     QList<QDateTime> m_dates;
     QList<ChartEvent> m_events;
     mutable std::optional<ChartGeometry::SlotIndex> m_slotIndex;
+    // The date-change markers of the current dates and grouping.
+    mutable std::optional<QList<ChartEvent>> m_dateChangeEvents;
 };

@@ -42,12 +42,22 @@ void HorizontalDateAxis::setElementSpacing(double spacing) {
 
 void HorizontalDateAxis::setGroupingMode(DateGroupingMode mode) {
     m_groupingMode = mode;
+    m_labels.clear();
     setViewNeedsRedraw(true);
 }
 
 void HorizontalDateAxis::setDates(const QList<QDateTime>& dates) {
     m_dates = dates;
+    m_labels.clear();
     setViewNeedsRedraw(true);
+}
+
+QString HorizontalDateAxis::labelText(const QDateTime& date) {
+    const qint64 key = date.toSecsSinceEpoch();
+    auto found = m_labels.constFind(key);
+    if (found == m_labels.cend())
+        found = m_labels.insert(key, m_dateFormatter->string(date));
+    return *found;
 }
 
 double HorizontalDateAxis::elementStart(int index) const {
@@ -73,8 +83,8 @@ void HorizontalDateAxis::redraw(QPainter& painter) {
 }
 
 void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
-    const QString sample =
-        m_dateFormatter->string(m_dates.isEmpty() ? QDateTime::currentDateTime() : m_dates.last());
+    const QString sample = m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime())
+                                             : labelText(m_dates.last());
     const ChartGeometry::DateLabelPlan plan =
         ChartGeometry::dateLabelPlan(m_elementWidth, m_fontSize, textWidth(sample, m_fontSize),
                                      textWidth(sample, ChartGeometry::smallLabelFontSize));
@@ -94,7 +104,7 @@ void HorizontalDateAxis::drawLabel(QPainter& painter, const QDateTime& date, int
     else if (m_groupingMode == DateGroupingMode::day && Date::isWeekendDate(date))
         color = NamedColors::named(QStringLiteral("titleColor"), 0.5);
     ChartTexts::drawLine(painter, QPointF(elementStart(index) + m_elementWidth / 2, height()),
-                         m_dateFormatter->string(date), Charts::standardFont(fontSize), Qt::AlignHCenter,
+                         labelText(date), Charts::standardFont(fontSize), Qt::AlignHCenter,
                          TextVerticalAlignment::bottom, color);
 }
 

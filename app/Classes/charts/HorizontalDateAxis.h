@@ -6,6 +6,7 @@
 #include "PlinthWidgets/PlatformView.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 
 #include <memory>
@@ -23,6 +24,8 @@ public:
 
     double fixedHeight() const { return m_fixedHeight; }
     double fontSize() const { return m_fontSize; }
+    // The owner sets its format before the dates: labels are kept per date until the dates
+    // or the grouping change.
     DateFormatter& dateFormatter() const { return *m_dateFormatter; }
 
     double leftPadding() const { return m_leftPadding; }
@@ -44,6 +47,7 @@ public:
 protected:
     void redraw(QPainter& painter) override;
     virtual void drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize);
+    QString labelText(const QDateTime& date);
     void drawElementLabels(QPainter& painter);
     void drawMonthSpan(QPainter& painter);
 
@@ -58,6 +62,7 @@ private:
     QList<QDateTime> m_dates;
     // The day, week or month of today, as of the running redraw.
     ChartGeometry::Period m_currentPeriod;
+    QHash<qint64, QString> m_labels;
 };
 
 // The date axis of charts whose slots are the hours of a day: a label every four hours.

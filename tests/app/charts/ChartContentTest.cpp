@@ -103,6 +103,21 @@ TEST_F(ChartContentTest, ANewAnimatedBarGrowsFromTheBottomEdge) {
     EXPECT_TRUE(TestSupport::waitUntil([&] { return bars->barRects(0).first() == QRectF(50, 100, 40, 100); }, 2000));
 }
 
+TEST_F(ChartContentTest, NewElementsDuringAnAnimationTakeTheBarsOver) {
+    std::unique_ptr<ChartContentBar> bars(PlatformView::create<ChartContentBar>());
+    configure(*bars);
+    bars->setAnimationSpeed(0.15);
+    bars->setElements({element(day(0), 5), element(day(1), 5)});
+    bars->layoutNow();
+    TestSupport::spinFor(40);
+    bars->setElements({element(day(0), 2)});
+    bars->layoutNow();
+    // The first pass ends before the second; neither it nor its end moves the bar again.
+    TestSupport::spinFor(400);
+    EXPECT_EQ(bars->barRects(0), (QList<QRectF>{QRectF(50, 160, 50, 40)}));
+    EXPECT_EQ(bars->barCount(), 1);
+}
+
 TEST_F(ChartContentTest, FilledSeriesStackWithTheHighestIdAtTheBottom) {
     std::unique_ptr<ChartContentLine> area(PlatformView::create<ChartContentLine>(true));
     configure(*area, 3);
