@@ -9,6 +9,8 @@
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Drawing.h"
 
+#include <QtGui/QPainter>
+
 #include <cmath>
 
 namespace {
@@ -89,9 +91,12 @@ void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
         ChartGeometry::dateLabelPlan(m_elementWidth, m_fontSize, textWidth(sample, m_fontSize),
                                      textWidth(sample, ChartGeometry::smallLabelFontSize));
     const QColor tickColor = NamedColors::named(QStringLiteral("titleColor"), 0.5);
+    // The ticks, a point thick along y = 2.5, as whole-pixel rectangles: a year has 366.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < m_dates.size(); ++i)
+        painter.fillRect(QRectF(elementStart(i), 2, m_elementWidth, 1), tickColor);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < m_dates.size(); ++i) {
-        const double x = elementStart(i);
-        Drawing::drawLine(painter, QPointF(x, 2.5), QPointF(x + m_elementWidth, 2.5), tickColor);
         if (!plan.thinned || i % 2 != 0)
             drawLabel(painter, m_dates[i], i, plan.fontSize);
     }
