@@ -20,7 +20,8 @@ QString valueText(double value, bool showRevenue) {
 
 QSizeF lineSize(const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
-    return {Drawing::roundedToHalfPoint(metrics.horizontalAdvance(text)), Drawing::roundedToHalfPoint(metrics.height())};
+    return {Drawing::roundedToHalfPoint(metrics.horizontalAdvance(text)),
+            Drawing::roundedToHalfPoint(metrics.height())};
 }
 
 void drawLine(QPainter& painter, const QPointF& position, const QString& text, const QFont& font,

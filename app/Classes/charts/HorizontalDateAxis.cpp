@@ -63,7 +63,8 @@ QString HorizontalDateAxis::labelText(const QDateTime& date) {
 }
 
 double HorizontalDateAxis::elementStart(int index) const {
-    return ChartGeometry::elementStart(m_leftPadding, m_elementWidth, m_elementSpacing, index, int(m_dates.size()));
+    return ChartGeometry::elementStart(m_leftPadding, m_elementWidth, m_elementSpacing, index,
+                                       int(m_dates.size()));
 }
 
 std::optional<QDateTime> HorizontalDateAxis::date(const QPointF& position) const {
@@ -85,8 +86,8 @@ void HorizontalDateAxis::redraw(QPainter& painter) {
 }
 
 void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
-    const QString sample = m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime())
-                                             : labelText(m_dates.last());
+    const QString sample =
+        m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime()) : labelText(m_dates.last());
     const ChartGeometry::DateLabelPlan plan =
         ChartGeometry::dateLabelPlan(m_elementWidth, m_fontSize, textWidth(sample, m_fontSize),
                                      textWidth(sample, ChartGeometry::smallLabelFontSize));
@@ -117,10 +118,11 @@ void HorizontalDateAxis::drawMonthSpan(QPainter& painter) {
     Drawing::drawLine(painter, QPointF(0, 2.5), QPointF(width(), 2.5),
                       NamedColors::named(QStringLiteral("titleColor"), 0.5));
     const qint64 months = ChartGeometry::monthSpan(m_dates.first(), m_dates.last());
-    const QString text =
-        QStringLiteral("~") + QString::number(months) + QLatin1Char(' ') + localized(QStringLiteral("Months"));
+    const QString text = QStringLiteral("~") + QString::number(months) + QLatin1Char(' ') +
+                         localized(QStringLiteral("Months"));
     ChartTexts::drawLine(painter, QPointF(width() / 2.0, height()), text, Charts::standardFont(m_fontSize),
-                         Qt::AlignHCenter, TextVerticalAlignment::bottom, NamedColors::named(QStringLiteral("titleColor")));
+                         Qt::AlignHCenter, TextVerticalAlignment::bottom,
+                         NamedColors::named(QStringLiteral("titleColor")));
 }
 
 void HorizontalHoursAxis::redraw(QPainter& painter) {
@@ -139,6 +141,7 @@ void HorizontalHoursAxis::redraw(QPainter& painter) {
 void HorizontalHoursAxis::drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize) {
     const double x = leftPadding() + (elementWidth() + elementSpacing()) * index + elementWidth() / 2;
     const QDateTime hour = Date::startOfDay(date).addSecs(qint64(index) * 3600);
-    ChartTexts::drawLine(painter, QPointF(x, height()), dateFormatter().string(hour), Charts::standardFont(fontSize),
-                         Qt::AlignHCenter, TextVerticalAlignment::bottom, NamedColors::named(QStringLiteral("titleColor")));
+    ChartTexts::drawLine(painter, QPointF(x, height()), dateFormatter().string(hour),
+                         Charts::standardFont(fontSize), Qt::AlignHCenter, TextVerticalAlignment::bottom,
+                         NamedColors::named(QStringLiteral("titleColor")));
 }
