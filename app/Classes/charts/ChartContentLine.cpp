@@ -228,6 +228,12 @@ QList<int> ChartContentLine::drawingOrder() const {
 }
 
 void ChartContentLine::redraw(QPainter& painter) {
+    // Smoothing the edges of a year of curves costs more than a display frame; while the
+    // shapes move the eye does not miss it, and the resting frame has it again.
+    const bool moving = std::any_of(m_layerOrder.cbegin(), m_layerOrder.cend(), [](const LayerRef& layer) {
+        return layer->animation && layer->animation->state() == QAbstractAnimation::Running;
+    });
+    painter.setRenderHint(QPainter::Antialiasing, !moving);
     for (const LayerRef& layer : m_layerOrder) {
         if (!layer->path)
             continue;
@@ -235,8 +241,9 @@ void ChartContentLine::redraw(QPainter& painter) {
         if (m_isFilled) {
             painter.fillPath(path, layer->color);
         } else {
-            QPen pen(layer->color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            painter.strokePath(path, pen);
+            painter.setPen(QPen(layer->color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
         }
     }
 }
