@@ -14,7 +14,6 @@ class ChartDayView;
 // bars on an axis from the day's first to its last record, overlapping ones a row lower.
 // A click on a bar announces the row behind it.
 class RecordsChart : public PlatformView, public EventProtocol, public RecordsChartView {
-    Q_OBJECT
 public:
     enum class Event : quint64 {
         // Data: the clicked bar's list row.
