@@ -1,5 +1,6 @@
 #include "app/Classes/charts/RecordsChart.h"
 
+#include "app/Classes/charts/ChartFont.h"
 #include "app/Classes/charts/RecordsChartGeometry.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/NamedColors.h"
@@ -87,7 +88,7 @@ void ChartDayView::redraw(QPainter& painter) {
     secondaryColor.setAlphaF(0.6);
     const double noLimit = std::numeric_limits<double>::max();
     Drawing::drawText(painter, QPointF(w / 2, kTitleTop),
-                      titleFormatter().string(m_date).remove(QLatin1Char('.')), Drawing::standardFontOf(12),
+                      titleFormatter().string(m_date).remove(QLatin1Char('.')), Charts::standardFont(12),
                       Qt::AlignHCenter, TextVerticalAlignment::top, noLimit, titleColor, false);
 
     QList<RecordsChartGeometry::Bar> bars;
@@ -101,7 +102,7 @@ void ChartDayView::redraw(QPainter& painter) {
 
     const double axisLeft = RecordsChartGeometry::axisInset;
     const double axisRight = w - RecordsChartGeometry::axisInset;
-    const QFont labelFont = Drawing::standardFontOf(10);
+    const QFont labelFont = Charts::standardFont(10);
     const QList<std::pair<double, QDateTime>> ends = {{axisLeft, *layout.rangeStart}, {axisRight, *layout.rangeEnd}};
     for (const auto& [x, moment] : ends) {
         Drawing::drawCircle(painter, QRectF(x - 1.5, h - kAxisDotsFromBottom, 3, 3), secondaryColor, true);
