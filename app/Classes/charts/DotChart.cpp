@@ -196,6 +196,7 @@ void DotChart::rightClickedAt(const QPointF& position) {
 void DotChart::movedTo(const QPointF& position) {
     if (!m_toolTip) {
         m_toolTip = PlatformView::create<PlatformToolTip>(this);
+        m_toolTip->hide();
         return;
     }
     m_toolTip->hide();

@@ -114,6 +114,7 @@ void PieChart::redraw(QPainter& painter) {
 void PieChart::movedTo(const QPointF& position) {
     if (!m_toolTip) {
         m_toolTip = PlatformView::create<PlatformToolTip>(this);
+        m_toolTip->hide();
         return;
     }
     m_toolTip->hide();
