@@ -1,6 +1,7 @@
 #include "app/Classes/charts/DotChart.h"
 
 #include "app/Classes/charts/ChartFont.h"
+#include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/DotChartGeometry.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/NamedColors.h"
@@ -65,9 +66,9 @@ std::optional<QDateTime> DotChart::GridView::dayAt(const QPointF& position) cons
 
 void DotChart::GridView::redraw(QPainter& painter) {
     ChartBaseView::redraw(painter);
-    const QSizeF thirteen =
-        Drawing::sizeForText(QStringLiteral("13"), Charts::standardFont(10), kNoLimit, false);
-    const DotChartGeometry::CellMetrics metrics = DotChartGeometry::cellMetrics(size(), m_columns, m_rows, thirteen);
+    const QSizeF thirteen = ChartText::size(QStringLiteral("13"), Charts::standardFont(10));
+    const DotChartGeometry::CellMetrics metrics =
+        DotChartGeometry::cellMetrics(size(), m_columns, m_rows, thirteen);
     const QFont labelFont = Charts::standardFont(metrics.labelFontSize);
     const double cellHeight = (height() - headerRowHeight - footerRowHeight) / m_rows;
     for (int row = 0; row < m_rows; ++row) {
@@ -81,9 +82,10 @@ void DotChart::GridView::redraw(QPainter& painter) {
                     element->value, element->optimalValue, element->colorOverride, metrics.dotMax);
                 if (dot) {
                     const double top = metrics.dotShift + cell.y() + cellHeight / 2 - dot->diameter / 2;
-                    Drawing::drawCircle(painter,
-                                        QRectF(cell.center().x() - dot->diameter / 2, top, dot->diameter, dot->diameter),
-                                        dot->color, true);
+                    Drawing::drawCircle(
+                        painter,
+                        QRectF(cell.center().x() - dot->diameter / 2, top, dot->diameter, dot->diameter),
+                        dot->color, true);
                 }
             }
             if (metrics.showsDayNumbers) {
@@ -92,9 +94,10 @@ void DotChart::GridView::redraw(QPainter& painter) {
                     color = NamedColors::named(QStringLiteral("titleHighlightColor"));
                 else if (Date::isWeekendDate(day) || outside)
                     color = NamedColors::named(QStringLiteral("titleColor"), 0.3);
-                Drawing::drawText(painter, QPointF(cell.center().x(), cell.y() + cellHeight / 2 - metrics.dotMax / 2),
-                                  formatter(QStringLiteral("d")).string(day), labelFont, Qt::AlignHCenter,
-                                  TextVerticalAlignment::bottom, kNoLimit, color, false);
+                ChartText::draw(painter,
+                                QPointF(cell.center().x(), cell.y() + cellHeight / 2 - metrics.dotMax / 2),
+                                formatter(QStringLiteral("d")).string(day), labelFont, Qt::AlignHCenter,
+                                TextVerticalAlignment::bottom, kNoLimit, color);
             }
         }
     }
@@ -102,30 +105,33 @@ void DotChart::GridView::redraw(QPainter& painter) {
     for (int column = 0; column < m_columns; ++column) {
         const QDateTime day = plusDays(startDateExtended, column);
         const QString letter = formatter(QStringLiteral("E")).string(day).left(1);
-        const QColor color = NamedColors::named(QStringLiteral("titleColor"), Date::isWeekendDate(day) ? 0.5 : 1.0);
+        const QColor color =
+            NamedColors::named(QStringLiteral("titleColor"), Date::isWeekendDate(day) ? 0.5 : 1.0);
         const double x = cellWidth / 2 + cellWidth * column;
         if (m_rows == 1)
-            Drawing::drawText(painter,
-                              QPointF(x, cellRect(0, column).y() + cellHeight / 2 + metrics.dotMax / 2 +
-                                             2 * metrics.dotShift),
-                              letter, labelFont, Qt::AlignHCenter, TextVerticalAlignment::top, kNoLimit, color, false);
+            ChartText::draw(painter,
+                            QPointF(x, cellRect(0, column).y() + cellHeight / 2 + metrics.dotMax / 2 +
+                                           2 * metrics.dotShift),
+                            letter, labelFont, Qt::AlignHCenter, TextVerticalAlignment::top, kNoLimit, color);
         else
-            Drawing::drawText(painter, QPointF(x, height()), letter, labelFont, Qt::AlignHCenter,
-                              TextVerticalAlignment::bottom, kNoLimit, color, false);
+            ChartText::draw(painter, QPointF(x, height()), letter, labelFont, Qt::AlignHCenter,
+                            TextVerticalAlignment::bottom, kNoLimit, color);
     }
-    Drawing::drawText(painter, QPointF(width() / 2, 0), title().string(), Charts::standardFont(12), Qt::AlignHCenter,
-                      TextVerticalAlignment::top, kNoLimit, NamedColors::named(QStringLiteral("titleColor")), false);
+    ChartText::draw(painter, QPointF(width() / 2, 0), title().string(), Charts::standardFont(12),
+                    Qt::AlignHCenter, TextVerticalAlignment::top, kNoLimit,
+                    NamedColors::named(QStringLiteral("titleColor")));
 }
 
-DotChart::DotChart(QWidget* parent) : ChartBaseView(parent), m_startDate(Clock::now()), m_endDate(Clock::now()) {
+DotChart::DotChart(QWidget* parent)
+    : ChartBaseView(parent), m_startDate(Clock::now()), m_endDate(Clock::now()) {
     setInteractionEnabled(true);
 }
 
 void DotChart::layoutViews() {
     const DotChartGeometry::Calendars calendars =
         DotChartGeometry::calendars(Date::numberOfDaysUntilDate(m_startDate, m_endDate));
-    if (m_grids.size() != calendars.count || m_grids.isEmpty() || m_grids.first()->columns() != calendars.columns ||
-        m_grids.first()->rows() != calendars.rows) {
+    if (m_grids.size() != calendars.count || m_grids.isEmpty() ||
+        m_grids.first()->columns() != calendars.columns || m_grids.first()->rows() != calendars.rows) {
         qDeleteAll(m_grids);
         m_grids.clear();
         for (int i = 0; i < calendars.count; ++i) {
@@ -164,8 +170,8 @@ void DotChart::layoutViews() {
             grid->endDateExtended = m_endDate;
             break;
         }
-        grid->setTitle(AttributedString(m_grids.size() >= 2 ? formatter(QStringLiteral("MMM")).string(grid->startDate)
-                                                            : QString()));
+        grid->setTitle(AttributedString(
+            m_grids.size() >= 2 ? formatter(QStringLiteral("MMM")).string(grid->startDate) : QString()));
         grid->elements = m_elements;
         grid->updateDateToElement();
     }

@@ -1,6 +1,7 @@
 #include "app/Classes/charts/LegendChart.h"
 
 #include "app/Classes/charts/ChartFont.h"
+#include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/ChartValueText.h"
 #include "app/Classes/charts/LegendChartGeometry.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -12,6 +13,7 @@
 
 #include <QtCore/QSet>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -63,7 +65,7 @@ void LegendChart::setShowRevenue(bool showRevenue) {
 }
 
 double LegendChart::rowHeight() {
-    return Drawing::sizeForText(QStringLiteral("Gg"), Charts::standardFont(fontSize), kNoLimit, false).height();
+    return ChartText::size(QStringLiteral("Gg"), Charts::standardFont(fontSize)).height();
 }
 
 QString LegendChart::valueText(double value) const {
@@ -75,15 +77,21 @@ void LegendChart::updateTextWidths() {
     m_valueTextWidth = 0;
     m_hasTitles = false;
     m_totalValue = LegendChartGeometry::total(rowsOf(m_elements));
-    const QFont regular = Charts::standardFont(fontSize);
-    const QFont bold = Charts::standardFont(fontSize, QFont::Bold);
+    // One set of metrics per font, and each value text measured once: legends run to
+    // thousands of rows, and many share a value.
+    const QFontMetricsF regular(Charts::standardFont(fontSize));
+    const QFontMetricsF bold(Charts::standardFont(fontSize, QFont::Bold));
+    QSet<QString> measuredValues;
     for (const BasicChartElement& element : m_elements) {
         m_hasTitles = m_hasTitles || element.isTitle;
         const double labelWidth =
-            std::ceil(Drawing::sizeForText(element.label, element.isTitle ? bold : regular, kNoLimit, false).width());
+            std::ceil((element.isTitle ? bold : regular).horizontalAdvance(element.label));
         m_mainTextWidth = std::min(std::max(m_mainTextWidth, labelWidth), width() * 0.5);
-        const double valueWidth = std::ceil(Drawing::sizeForText(valueText(element.value), bold, kNoLimit, false).width());
-        m_valueTextWidth = std::max(m_valueTextWidth, valueWidth);
+        const QString value = valueText(element.value);
+        if (measuredValues.contains(value))
+            continue;
+        measuredValues.insert(value);
+        m_valueTextWidth = std::max(m_valueTextWidth, std::ceil(bold.horizontalAdvance(value)));
     }
     setShowNoDataHint(m_elements.isEmpty());
     setViewNeedsRedraw(true);
@@ -102,7 +110,8 @@ void LegendChart::layoutViews() {
     const QList<double> tops = LegendChartGeometry::rowTops(rowsOf(m_elements), rowHeight());
     for (qsizetype i = 0; i < m_elements.size(); ++i) {
         Bar& bar = m_bars[i];
-        bar.track = QRectF(x, tops[i] + LegendChartGeometry::barHeight, fullWidth, LegendChartGeometry::barHeight);
+        bar.track =
+            QRectF(x, tops[i] + LegendChartGeometry::barHeight, fullWidth, LegendChartGeometry::barHeight);
         bar.from = bar.oldWidth;
         bar.to = LegendChartGeometry::barWidth(fullWidth, m_elements[i].value, m_totalValue);
         bar.current = m_elementsChanged ? bar.from : bar.to;
@@ -154,11 +163,11 @@ void LegendChart::redraw(QPainter& painter) {
     const QList<double> tops = LegendChartGeometry::rowTops(rowsOf(m_elements), rowHeight());
     for (qsizetype i = 0; i < m_elements.size(); ++i) {
         const BasicChartElement& element = m_elements[i];
-        Drawing::drawText(painter, QPointF(0, tops[i]), element.label, element.isTitle ? bold : regular,
-                          Qt::AlignLeft, TextVerticalAlignment::top, m_mainTextWidth, titleColor, false);
+        ChartText::draw(painter, QPointF(0, tops[i]), element.label, element.isTitle ? bold : regular,
+                        Qt::AlignLeft, TextVerticalAlignment::top, m_mainTextWidth, titleColor);
         const QFont& valueFont = element.isTitle || !m_hasTitles ? bold : regular;
-        Drawing::drawText(painter, QPointF(width(), tops[i]), valueText(element.value), valueFont, Qt::AlignRight,
-                          TextVerticalAlignment::top, m_valueTextWidth, titleColor, false);
+        ChartText::draw(painter, QPointF(width(), tops[i]), valueText(element.value), valueFont,
+                        Qt::AlignRight, TextVerticalAlignment::top, m_valueTextWidth, titleColor);
     }
 }
 

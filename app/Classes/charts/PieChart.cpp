@@ -1,6 +1,7 @@
 #include "app/Classes/charts/PieChart.h"
 
 #include "app/Classes/charts/ChartFont.h"
+#include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/ChartValueText.h"
 #include "app/Classes/shell/NamedColors.h"
 
@@ -101,14 +102,13 @@ void PieChart::redraw(QPainter& painter) {
         return;
     const QString text = chartValueText(m_totalValue, m_showRevenue);
     const double fontSize = PieChartGeometry::totalFontSize(size(), textSpacing, [&text](double size) {
-        return Drawing::sizeForText(text, Charts::standardFont(size), std::numeric_limits<double>::max(), false)
-            .width();
+        return ChartText::size(text, Charts::standardFont(size)).width();
     });
     const QFont font = Charts::standardFont(fontSize);
-    const QSizeF textSize = Drawing::sizeForText(text, font, std::numeric_limits<double>::max(), false);
-    Drawing::drawText(painter, QPointF(w * 0.5, h * 0.5 - textSize.height() * 0.5), text, font, Qt::AlignHCenter,
-                      TextVerticalAlignment::top, 0.8 * side, NamedColors::named(QStringLiteral("titleColor")),
-                      false);
+    const QSizeF textSize = ChartText::size(text, font);
+    ChartText::draw(painter, QPointF(w * 0.5, h * 0.5 - textSize.height() * 0.5), text, font,
+                    Qt::AlignHCenter, TextVerticalAlignment::top, 0.8 * side,
+                    NamedColors::named(QStringLiteral("titleColor")));
 }
 
 void PieChart::movedTo(const QPointF& position) {

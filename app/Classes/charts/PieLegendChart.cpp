@@ -1,6 +1,7 @@
 #include "app/Classes/charts/PieLegendChart.h"
 
 #include "app/Classes/charts/ChartFont.h"
+#include "app/Classes/charts/ChartText.h"
 #include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
@@ -19,7 +20,7 @@ constexpr double kNoLimit = std::numeric_limits<double>::max();
 PieLegendChart::PieLegendChart(QWidget* parent) : ChartBaseView(parent) {}
 
 double PieLegendChart::lineHeight() {
-    return Drawing::sizeForText(QStringLiteral("Gg0"), Charts::standardFont(fontSize), kNoLimit, false).height();
+    return ChartText::size(QStringLiteral("Gg0"), Charts::standardFont(fontSize)).height();
 }
 
 PieChartGeometry::LegendLayout PieLegendChart::layout() const {
@@ -62,18 +63,18 @@ void PieLegendChart::drawLegendItem(QPainter& painter, const BasicChartElement& 
     const QFont regular = Charts::standardFont(fontSize);
     const QFont bold = Charts::standardFont(fontSize, QFont::Bold);
     const QString percentText = QStringLiteral("%1%").arg(*percent);
-    const double percentWidth = Drawing::sizeForText(percentText, bold, kNoLimit, false).width();
-    const double labelWidth = Drawing::sizeForText(element.label, bold, kNoLimit, false).width();
+    const double percentWidth = ChartText::size(percentText, bold).width();
+    const double labelWidth = ChartText::size(element.label, bold).width();
     const PieChartGeometry::LegendItem item =
         PieChartGeometry::legendItem(x, y, width, lineHeight(), percentWidth, labelWidth);
     const QColor titleColor = NamedColors::named(QStringLiteral("titleColor"));
     Drawing::drawCircle(painter, item.dot, element.color, true);
     if (item.labelMaxWidth > 0)
-        Drawing::drawText(painter, QPointF(item.labelX, y), element.label, regular, Qt::AlignLeft,
-                          TextVerticalAlignment::top, item.labelMaxWidth, titleColor, false);
+        ChartText::draw(painter, QPointF(item.labelX, y), element.label, regular, Qt::AlignLeft,
+                        TextVerticalAlignment::top, item.labelMaxWidth, titleColor);
     if (item.leader)
         Drawing::drawDashedLine(painter, item.leader->first, item.leader->second,
                                 NamedColors::named(QStringLiteral("titleColor"), 0.5), 1.0, {1, 7});
-    Drawing::drawText(painter, QPointF(x + width, y), percentText, bold, Qt::AlignRight, TextVerticalAlignment::top,
-                      kNoLimit, titleColor, false);
+    ChartText::draw(painter, QPointF(x + width, y), percentText, bold, Qt::AlignRight,
+                    TextVerticalAlignment::top, kNoLimit, titleColor);
 }

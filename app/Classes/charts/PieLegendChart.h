@@ -34,7 +34,8 @@ protected:
     void redraw(QPainter& painter) override;
 
 private:
-    void drawLegendItem(QPainter& painter, const BasicChartElement& element, double x, double y, double width);
+    void drawLegendItem(QPainter& painter, const BasicChartElement& element, double x, double y,
+                        double width);
 
     QList<BasicChartElement> m_elements;
     bool m_showRevenue = false;

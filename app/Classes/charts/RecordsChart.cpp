@@ -1,6 +1,7 @@
 #include "app/Classes/charts/RecordsChart.h"
 
 #include "app/Classes/charts/ChartFont.h"
+#include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/RecordsChartGeometry.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/NamedColors.h"
@@ -9,6 +10,7 @@
 #include "Plinth/Date.h"
 #include "PlinthWidgets/Drawing.h"
 
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtGui/QPainter>
 
@@ -23,25 +25,46 @@ constexpr double kTitleTop = 10;
 constexpr double kAxisDotsFromBottom = 26;
 constexpr double kAxisLabelsFromBottom = 22;
 
-const DateFormatter& titleFormatter() {
-    static DateFormatter* formatter = [] {
-        auto* made = new DateFormatter;
-        made->setDateFormat(QStringLiteral("EE d"));
-        return made;
-    }();
-    return *formatter;
+// ICU builds a formatter, and a pattern generator for the locale's clock, for every text it
+// writes; a strip paints the same titles and hours again and again, so their texts are kept
+// until the locale changes.
+class TextCache {
+public:
+    QString text(const QString& key, const std::function<QString()>& make) {
+        const QString locale = QLocale().name();
+        if (locale != m_locale || m_texts.size() > kMaximumTexts) {
+            m_texts.clear();
+            m_locale = locale;
+        }
+        auto found = m_texts.constFind(key);
+        if (found == m_texts.cend())
+            found = m_texts.insert(key, make());
+        return *found;
+    }
+
+private:
+    static constexpr qsizetype kMaximumTexts = 4096;
+    QString m_locale;
+    QHash<QString, QString> m_texts;
+};
+
+QString titleText(const QDateTime& day) {
+    static TextCache cache;
+    return cache.text(day.toString(QStringLiteral("yyyyMMdd")), [&day] {
+        DateFormatter formatter;
+        formatter.setDateFormat(QStringLiteral("EE d"));
+        return formatter.string(day).remove(QLatin1Char('.'));
+    });
 }
 
-// Made anew when the locale's clock changes between 12 and 24 hours.
-const DateFormatter& hourFormatter() {
-    static DateFormatter formatter;
-    static QString pattern;
-    const QString current = Date::hourFormatRespectingLocale();
-    if (pattern != current) {
-        pattern = current;
-        formatter.setDateFormat(pattern);
-    }
-    return formatter;
+QString hourText(const QDateTime& moment) {
+    static TextCache cache;
+    const QDateTime hour = Date::nearestHour(moment.toLocalTime()).toLocalTime();
+    return cache.text(QString::number(hour.time().hour()), [&hour] {
+        DateFormatter formatter;
+        formatter.setDateFormat(Date::hourFormatRespectingLocale());
+        return formatter.string(hour);
+    });
 }
 
 } // namespace
@@ -80,22 +103,22 @@ void ChartDayView::redraw(QPainter& painter) {
     const bool weekend = Date::isWeekendDate(m_date);
     const double w = width();
     const double h = height();
-    Drawing::drawRect(painter, QRectF(0, 0, w, h), kCornerRadius,
-                      NamedColors::named(QStringLiteral("recordCellBackgroundColor_macOS"), weekend ? 0.6 : 1.0),
-                      true);
+    Drawing::drawRect(
+        painter, QRectF(0, 0, w, h), kCornerRadius,
+        NamedColors::named(QStringLiteral("recordCellBackgroundColor_macOS"), weekend ? 0.6 : 1.0), true);
     const QColor titleColor = NamedColors::named(QStringLiteral("titleColor"), weekend ? 0.5 : 1.0);
     QColor secondaryColor = titleColor;
     secondaryColor.setAlphaF(0.6);
     const double noLimit = std::numeric_limits<double>::max();
-    Drawing::drawText(painter, QPointF(w / 2, kTitleTop),
-                      titleFormatter().string(m_date).remove(QLatin1Char('.')), Charts::standardFont(12),
-                      Qt::AlignHCenter, TextVerticalAlignment::top, noLimit, titleColor, false);
+    ChartText::draw(painter, QPointF(w / 2, kTitleTop), titleText(m_date), Charts::standardFont(12),
+                    Qt::AlignHCenter, TextVerticalAlignment::top, noLimit, titleColor);
 
     QList<RecordsChartGeometry::Bar> bars;
     bars.reserve(m_elements.size());
     for (const RecordsChartElement& element : m_elements)
         bars.append({element.startDate, element.endDate});
-    const RecordsChartGeometry::ColumnLayout layout = RecordsChartGeometry::layoutColumn(bars, m_date, size());
+    const RecordsChartGeometry::ColumnLayout layout =
+        RecordsChartGeometry::layoutColumn(bars, m_date, size());
     m_rects = layout.rects;
     if (!layout.rangeStart)
         return;
@@ -103,20 +126,26 @@ void ChartDayView::redraw(QPainter& painter) {
     const double axisLeft = RecordsChartGeometry::axisInset;
     const double axisRight = w - RecordsChartGeometry::axisInset;
     const QFont labelFont = Charts::standardFont(10);
-    const QList<std::pair<double, QDateTime>> ends = {{axisLeft, *layout.rangeStart}, {axisRight, *layout.rangeEnd}};
+    const QList<std::pair<double, QDateTime>> ends = {{axisLeft, *layout.rangeStart},
+                                                      {axisRight, *layout.rangeEnd}};
     for (const auto& [x, moment] : ends) {
         Drawing::drawCircle(painter, QRectF(x - 1.5, h - kAxisDotsFromBottom, 3, 3), secondaryColor, true);
-        Drawing::drawText(painter, QPointF(x, h - kAxisLabelsFromBottom),
-                          hourFormatter().string(Date::nearestHour(moment)), labelFont, Qt::AlignHCenter,
-                          TextVerticalAlignment::top, noLimit, secondaryColor, false);
+        ChartText::draw(painter, QPointF(x, h - kAxisLabelsFromBottom), hourText(moment), labelFont,
+                        Qt::AlignHCenter, TextVerticalAlignment::top, noLimit, secondaryColor);
     }
+    // Solid bars straight through the painter's rounded rectangle, which skips building a
+    // path for each of the thousands of bars a month holds.
+    painter.setPen(Qt::NoPen);
     for (qsizetype i = 0; i < m_elements.size(); ++i) {
-        if (!m_rects[i])
+        if (!m_rects[i] || !(m_rects[i]->width() > 0))
             continue;
-        if (m_elements[i].dashed)
+        if (m_elements[i].dashed) {
             Drawing::drawDashedRect(painter, *m_rects[i], kBarCornerRadius, m_elements[i].color);
-        else
-            Drawing::drawRect(painter, *m_rects[i], kBarCornerRadius, m_elements[i].color, true);
+            painter.setPen(Qt::NoPen);
+        } else {
+            painter.setBrush(m_elements[i].color);
+            painter.drawRoundedRect(*m_rects[i], kBarCornerRadius, kBarCornerRadius);
+        }
     }
 }
 
@@ -129,8 +158,9 @@ RecordsChart::~RecordsChart() = default;
 
 void RecordsChart::layoutViews() {
     QHash<QString, ChartDayView*> dayViews;
-    for (const RecordsChartGeometry::Column& column :
-         RecordsChartGeometry::columns(m_startDate, m_endDate, size())) {
+    QList<RecordsChartGeometry::Column> columns =
+        RecordsChartGeometry::columns(m_startDate, m_endDate, size());
+    for (RecordsChartGeometry::Column& column : columns) {
         ChartDayView* view = m_dayViews.take(column.key);
         if (!view) {
             view = new ChartDayView(column.day, this);
@@ -144,13 +174,22 @@ void RecordsChart::layoutViews() {
         view->setGeometry(column.frame.toRect());
         view->setViewNeedsRedraw(true);
         dayViews.insert(column.key, view);
+        // The bars below are placed in UTC, where comparing takes no time-zone work.
+        column.day = column.day.toUTC();
+        column.next = column.next.toUTC();
     }
     qDeleteAll(m_dayViews);
     m_dayViews = dayViews;
 
     QHash<QString, QList<RecordsChartElement>> grouped;
-    for (const RecordsChartElement& element : m_elements)
-        addElementToDays(element, grouped);
+    RecordsChartGeometry::UtcConverter utc;
+    for (RecordsChartElement element : m_elements) {
+        element.startDate = utc.toUtc(element.startDate);
+        element.endDate = utc.toUtc(element.endDate);
+        for (qsizetype index :
+             RecordsChartGeometry::columnsOf(columns, element.startDate, element.endDate, element.dashed))
+            grouped[columns[index].key].append(element);
+    }
     updateDayViewElements(grouped);
 }
 
@@ -159,10 +198,4 @@ void RecordsChart::updateDayViewElements(const QHash<QString, QList<RecordsChart
         it.value()->setElements(elementsByDay.value(it.key()));
         it.value()->setViewNeedsRedraw(true);
     }
-}
-
-void RecordsChart::addElementToDays(const RecordsChartElement& element,
-                                    QHash<QString, QList<RecordsChartElement>>& grouped) {
-    for (const QString& key : RecordsChartGeometry::dayKeys(element.startDate, element.endDate, element.dashed))
-        grouped[key].append(element);
 }

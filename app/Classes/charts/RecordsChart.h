@@ -34,9 +34,6 @@ public:
 
     // Hands each column the elements listed under its day key, none to the others.
     void updateDayViewElements(const QHash<QString, QList<RecordsChartElement>>& elementsByDay);
-    // Lists an element under every day key it belongs to.
-    static void addElementToDays(const RecordsChartElement& element,
-                                 QHash<QString, QList<RecordsChartElement>>& grouped);
 
 protected:
     void layoutViews() override;

@@ -34,27 +34,32 @@ QList<Column> columns(const QDateTime& start, const QDateTime& end, const QSizeF
     const double seconds = double(start.secsTo(end));
     if (!(seconds > 0))
         return result;
-    for (QDateTime day = Date::startOfDay(start); day < end; day = nextDay(day)) {
+    for (QDateTime day = Date::startOfDay(start); day < end;) {
+        const QDateTime next = nextDay(day);
         const double f0 = std::clamp(double(start.secsTo(day)) / seconds, -1.0, 2.0);
         const double f1 = std::clamp(double(start.secsTo(Date::endOfDay(day))) / seconds, -1.0, 2.0);
-        QRectF frame(f0 * size.width() + kColumnInset, 0, f1 * size.width() - f0 * size.width() - 2 * kColumnInset,
-                     size.height());
+        QRectF frame(f0 * size.width() + kColumnInset, 0,
+                     f1 * size.width() - f0 * size.width() - 2 * kColumnInset, size.height());
         if (!(frame.width() > 0) || !std::isfinite(frame.width()))
             frame = QRectF();
-        result.append({dayKey(day), day, frame});
+        result.append({dayKey(day), day, next, frame});
+        day = next;
     }
     return result;
 }
 
-QStringList dayKeys(const QDateTime& start, const QDateTime& end, bool dashed) {
-    QStringList keys;
-    const QDateTime last = Date::endOfDay(end);
-    for (QDateTime day = Date::startOfDay(start); day < last; day = nextDay(day)) {
-        if (dashed && start < day)
+QList<qsizetype> columnsOf(const QList<Column>& columns, const QDateTime& start, const QDateTime& end,
+                           bool dashed) {
+    QList<qsizetype> result;
+    auto column =
+        std::upper_bound(columns.cbegin(), columns.cend(), start,
+                         [](const QDateTime& moment, const Column& column) { return moment < column.next; });
+    for (; column != columns.cend() && column->day <= end; ++column) {
+        if (dashed && start < column->day)
             break;
-        keys.append(dayKey(day));
+        result.append(column - columns.cbegin());
     }
-    return keys;
+    return result;
 }
 
 ColumnLayout layoutColumn(const QList<Bar>& bars, const QDateTime& day, const QSizeF& size) {
@@ -68,8 +73,9 @@ ColumnLayout layoutColumn(const QList<Bar>& bars, const QDateTime& day, const QS
         earliest = std::min(earliest, bar.start);
         latest = std::max(latest, bar.end);
     }
-    const QDateTime rangeStart = std::max(earliest, Date::startOfDay(day));
-    const QDateTime rangeEnd = std::min(latest, Date::endOfDay(day));
+    // In UTC, where comparing and subtracting take no time-zone work per bar.
+    const QDateTime rangeStart = std::max(earliest, Date::startOfDay(day)).toUTC();
+    const QDateTime rangeEnd = std::min(latest, Date::endOfDay(day)).toUTC();
     const double seconds = double(rangeStart.secsTo(rangeEnd));
     if (!(seconds > 0))
         return layout;
@@ -101,6 +107,22 @@ QList<int> hits(const QList<std::optional<QRectF>>& rects, const QPointF& positi
             result.append(int(i));
     }
     return result;
+}
+
+QDateTime UtcConverter::toUtc(const QDateTime& date) {
+    if (date.timeSpec() != Qt::LocalTime)
+        return date.toUTC();
+    const QDate day = date.date();
+    auto offset = m_dayOffsets.constFind(day);
+    if (offset == m_dayOffsets.cend()) {
+        const int atStart = QDateTime(day, QTime(0, 0)).offsetFromUtc();
+        const int atEnd = QDateTime(day, QTime(23, 59, 59)).offsetFromUtc();
+        offset = m_dayOffsets.insert(day, atStart == atEnd ? std::optional<int>(atStart) : std::nullopt);
+    }
+    if (!*offset)
+        return date.toUTC();
+    const qint64 wallClock = QDateTime(day, date.time(), Qt::UTC).toMSecsSinceEpoch();
+    return QDateTime::fromMSecsSinceEpoch(wallClock - qint64(**offset) * 1000, Qt::UTC);
 }
 
 } // namespace RecordsChartGeometry

@@ -1,6 +1,7 @@
 #include "app/Classes/charts/TeamMemberWorkloadChart.h"
 
 #include "app/Classes/charts/ChartFont.h"
+#include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/TeamMemberWorkloadGeometry.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/DateFormatter.h"
@@ -58,7 +59,8 @@ TeamMemberWorkloadChart::TeamMemberWorkloadChart(QWidget* parent)
 }
 
 double TeamMemberWorkloadChart::neededHeight(int members, int days, double width) {
-    const std::optional<TeamMemberWorkloadGeometry::Grid> grid = TeamMemberWorkloadGeometry::grid(days, members, width);
+    const std::optional<TeamMemberWorkloadGeometry::Grid> grid =
+        TeamMemberWorkloadGeometry::grid(days, members, width);
     return grid ? grid->blockHeight * members : 0;
 }
 
@@ -97,8 +99,7 @@ void TeamMemberWorkloadChart::redraw(QPainter& painter) {
     const QFont dateFont = Charts::standardFont(12);
     const QFont nameFont = Charts::standardFont(14, QFont::Bold);
     const double valueSize = TeamMemberWorkloadGeometry::valueFontSize(grid->cellWidth, [](double size) {
-        return Drawing::sizeForText(QStringLiteral("99,9"), Charts::standardFont(size, QFont::Bold), kNoLimit, false)
-            .width();
+        return ChartText::size(QStringLiteral("99,9"), Charts::standardFont(size, QFont::Bold)).width();
     });
     const QFont valueFont = Charts::standardFont(valueSize, QFont::Bold);
     const WorldFormatter* formatter = ModelEnvironment::formatter();
@@ -121,33 +122,36 @@ void TeamMemberWorkloadChart::redraw(QPainter& painter) {
             else
                 cells.append({day.date, cell});
             const bool dimmed = groupingMode == DateGroupingMode::day && Date::isWeekendDate(day.date);
-            const QColor dateColor = isCurrent(day.date) ? NamedColors::named(QStringLiteral("titleHighlightColor"))
-                                                         : NamedColors::named(QStringLiteral("titleColor"), dimmed ? 0.5 : 1.0);
-            Drawing::drawText(painter, QPointF(cell.center().x(), cell.y()), dateText(day.date, grid->cellWidth), dateFont,
-                              Qt::AlignHCenter, TextVerticalAlignment::top, kNoLimit, dateColor, false);
-            QColor background = NamedColors::named(QStringLiteral("taskBackgroundColor_macOS"), dimmed ? 0.2 : 0.5);
+            const QColor dateColor =
+                isCurrent(day.date) ? NamedColors::named(QStringLiteral("titleHighlightColor"))
+                                    : NamedColors::named(QStringLiteral("titleColor"), dimmed ? 0.5 : 1.0);
+            ChartText::draw(painter, QPointF(cell.center().x(), cell.y()),
+                            dateText(day.date, grid->cellWidth), dateFont, Qt::AlignHCenter,
+                            TextVerticalAlignment::top, kNoLimit, dateColor);
+            QColor background =
+                NamedColors::named(QStringLiteral("taskBackgroundColor_macOS"), dimmed ? 0.2 : 0.5);
             if (!dimmed && day.colorOverride)
                 background = *day.colorOverride;
             const QRectF box(cell.x(), cell.y() + kDateLineHeight, cell.width(), kDateLineHeight);
             Drawing::drawRect(painter, box, kBoxCornerRadius, background, true);
             if (!finite || !formatter)
                 continue;
-            Drawing::drawText(painter, box.center(), formatter->duration->decimalString(day.actual, false, false, 1),
-                              valueFont, Qt::AlignHCenter, TextVerticalAlignment::center, kNoLimit,
-                              TeamMemberWorkloadGeometry::valueColor(day.actual, day.expected, dimmed, day.colorOverride),
-                              false);
+            ChartText::draw(
+                painter, box.center(), formatter->duration->decimalString(day.actual, false, false, 1),
+                valueFont, Qt::AlignHCenter, TextVerticalAlignment::center, kNoLimit,
+                TeamMemberWorkloadGeometry::valueColor(day.actual, day.expected, dimmed, day.colorOverride));
         }
         m_cellDateToRect.append(cells);
         if (elements.size() < 2)
             continue;
         const double top = grid->top + grid->blockHeight * k;
-        Drawing::drawText(painter, QPointF(0, top - kHeaderGap), element.name, nameFont, Qt::AlignLeft,
-                          TextVerticalAlignment::bottom, width(), titleColor, false);
-        const double nameWidth = Drawing::sizeForText(element.name, nameFont, width(), false).width();
+        ChartText::draw(painter, QPointF(0, top - kHeaderGap), element.name, nameFont, Qt::AlignLeft,
+                        TextVerticalAlignment::bottom, width(), titleColor);
+        const double nameWidth = ChartText::size(element.name, nameFont).width();
         const QString totalText =
             formatter ? formatter->duration->stringFor(total).value_or(QString()) : QString();
-        Drawing::drawText(painter, QPointF(nameWidth, top - kHeaderGap), QStringLiteral(": ") + totalText, dateFont,
-                          Qt::AlignLeft, TextVerticalAlignment::bottom, width(), titleColor, false);
+        ChartText::draw(painter, QPointF(nameWidth, top - kHeaderGap), QStringLiteral(": ") + totalText,
+                        dateFont, Qt::AlignLeft, TextVerticalAlignment::bottom, width(), titleColor);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/Classes/charts/TextChart.h"
 
 #include "app/Classes/charts/ChartFont.h"
+#include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/TextChartGeometry.h"
 #include "app/Classes/shell/NamedColors.h"
 
@@ -122,9 +123,8 @@ QString TextChartView::figureText() const {
 double TextChartView::figureFontSize() const {
     // A disabled figure's dash takes the size its figure would have.
     const QString text = countedText();
-    return TextChartGeometry::figureFontSize(width(), [&text](double size) {
-        return Drawing::sizeForText(text, Charts::standardFont(size), kNoLimit, false).width();
-    });
+    return TextChartGeometry::figureFontSize(
+        width(), [&text](double size) { return ChartText::size(text, Charts::standardFont(size)).width(); });
 }
 
 double TextChartView::captionFontSize() const {
@@ -152,9 +152,9 @@ void TextChartView::redraw(QPainter& painter) {
         break;
     }
     const QPointF anchor(width() * 0.5, height() * 0.5 + height() * kAnchorShift);
-    Drawing::drawText(painter, anchor, figureText(), Charts::standardFont(figureFontSize()), Qt::AlignHCenter,
-                      TextVerticalAlignment::bottom, kNoLimit, color, false);
-    Drawing::drawText(painter, anchor, m_element->label, Charts::standardFont(captionFontSize()), Qt::AlignHCenter,
-                      TextVerticalAlignment::top, std::max(width(), 1), NamedColors::named(QStringLiteral("titleColor")),
-                      true);
+    ChartText::draw(painter, anchor, figureText(), Charts::standardFont(figureFontSize()), Qt::AlignHCenter,
+                    TextVerticalAlignment::bottom, kNoLimit, color);
+    Drawing::drawText(painter, anchor, m_element->label, Charts::standardFont(captionFontSize()),
+                      Qt::AlignHCenter, TextVerticalAlignment::top, std::max(width(), 1),
+                      NamedColors::named(QStringLiteral("titleColor")), true);
 }

@@ -48,7 +48,8 @@ double captionFontSize(const QSizeF& cellSize, const std::function<QSizeF(double
     double fontSize = labelFontSize;
     while (fontSize > minimumFontSize) {
         const QSizeF caption = size(fontSize);
-        if (!(caption.width() > cellSize.width() || caption.height() > kCaptionHeightShare * cellSize.height()))
+        if (!(caption.width() > cellSize.width() ||
+              caption.height() > kCaptionHeightShare * cellSize.height()))
             break;
         fontSize -= 1;
     }

@@ -15,10 +15,12 @@ TEST(DotChartGeometry, theLengthOfThePeriodChoosesTheCalendars) {
         int columns, rows, count, across, down;
     };
     const QList<Case> cases = {
-        {1, Kind::day, 1, 1, 1, 1, 1},     {2, Kind::week, 7, 1, 1, 1, 1},     {7, Kind::week, 7, 1, 1, 1, 1},
-        {8, Kind::month, 7, 6, 1, 1, 1},   {31, Kind::month, 7, 6, 1, 1, 1},   {32, Kind::month, 7, 6, 3, 3, 1},
-        {92, Kind::month, 7, 6, 3, 3, 1},  {94, Kind::month, 7, 6, 12, 4, 3},  {366, Kind::month, 7, 6, 12, 4, 3},
-        {367, Kind::none, 0, 0, 0, 0, 0},  {0, Kind::none, 0, 0, 0, 0, 0},     {-5, Kind::none, 0, 0, 0, 0, 0},
+        {1, Kind::day, 1, 1, 1, 1, 1},      {2, Kind::week, 7, 1, 1, 1, 1},
+        {7, Kind::week, 7, 1, 1, 1, 1},     {8, Kind::month, 7, 6, 1, 1, 1},
+        {31, Kind::month, 7, 6, 1, 1, 1},   {32, Kind::month, 7, 6, 3, 3, 1},
+        {92, Kind::month, 7, 6, 3, 3, 1},   {94, Kind::month, 7, 6, 12, 4, 3},
+        {366, Kind::month, 7, 6, 12, 4, 3}, {367, Kind::none, 0, 0, 0, 0, 0},
+        {0, Kind::none, 0, 0, 0, 0, 0},     {-5, Kind::none, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const Calendars result = calendars(c.days);
@@ -32,10 +34,18 @@ TEST(DotChartGeometry, theLengthOfThePeriodChoosesTheCalendars) {
 }
 
 TEST(DotChartGeometry, calendarsLieTenPointsApart) {
-    EXPECT_EQ(calendarFrames(calendars(365), {430, 320}),
-              (QList<QRectF>{{0, 0, 100, 100}, {110, 0, 100, 100}, {220, 0, 100, 100}, {330, 0, 100, 100},
-                             {0, 110, 100, 100}, {110, 110, 100, 100}, {220, 110, 100, 100}, {330, 110, 100, 100},
-                             {0, 220, 100, 100}, {110, 220, 100, 100}, {220, 220, 100, 100}, {330, 220, 100, 100}}));
+    EXPECT_EQ(calendarFrames(calendars(365), {430, 320}), (QList<QRectF>{{0, 0, 100, 100},
+                                                                         {110, 0, 100, 100},
+                                                                         {220, 0, 100, 100},
+                                                                         {330, 0, 100, 100},
+                                                                         {0, 110, 100, 100},
+                                                                         {110, 110, 100, 100},
+                                                                         {220, 110, 100, 100},
+                                                                         {330, 110, 100, 100},
+                                                                         {0, 220, 100, 100},
+                                                                         {110, 220, 100, 100},
+                                                                         {220, 220, 100, 100},
+                                                                         {330, 220, 100, 100}}));
     EXPECT_TRUE(calendarFrames(calendars(400), {430, 320}).isEmpty());
 }
 

@@ -13,7 +13,8 @@ protected:
         ChartViewFixture::SetUp();
         chart.reset(PlatformView::create<DotChart>());
         chart->resize(280, 270);
-        chart->setRightClickHandler([this](const QDateTime& date, const QPointF&) { rightClicked.append(date); });
+        chart->setRightClickHandler(
+            [this](const QDateTime& date, const QPointF&) { rightClicked.append(date); });
     }
 
     void show(const QDateTime& start, const QDateTime& end, const QList<DotChartElement>& elements = {}) {
@@ -50,7 +51,12 @@ TEST_F(DotChartTest, theLengthOfThePeriodChoosesItsCalendars) {
         {"a week", at(2024, 3, 18), at(2024, 3, 24, 23, 59, 59), 1, 7, 1, {""}},
         {"a month", at(2024, 3, 1), at(2024, 3, 31, 23, 59, 59), 1, 7, 6, {""}},
         {"a quarter", at(2024, 3, 1), at(2024, 5, 31, 23, 59, 59), 3, 7, 6, {"Mar", "Apr", "May"}},
-        {"a leap year", at(2024, 1, 1), at(2024, 12, 31, 23, 59, 59), 12, 7, 6,
+        {"a leap year",
+         at(2024, 1, 1),
+         at(2024, 12, 31, 23, 59, 59),
+         12,
+         7,
+         6,
          {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}},
         {"more than a year", at(2024, 1, 1), at(2025, 2, 3), 0, 0, 0, {}},
         {"an end before the start", at(2024, 3, 20), at(2024, 3, 1), 0, 0, 0, {}},

@@ -62,8 +62,8 @@ TEST_F(PieChartTest, thePieSitsLeftOfTheLegendAndBothGiveWayToTheHintWithoutShar
 }
 
 TEST_F(PieChartTest, arcsRunClockwiseFromTwelveAndLeaveNoNumbersOut) {
-    chart->setElements({slice(3600, red), slice(std::numeric_limits<double>::quiet_NaN(), green), slice(3600, blue),
-                        slice(7200, green)});
+    chart->setElements({slice(3600, red), slice(std::numeric_limits<double>::quiet_NaN(), green),
+                        slice(3600, blue), slice(7200, green)});
     layOut(*chart);
     const QList<PieChartGeometry::Arc> shown = arcs();
     ASSERT_EQ(shown.size(), 3);

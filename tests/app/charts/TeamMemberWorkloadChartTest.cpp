@@ -12,7 +12,8 @@ protected:
         ChartViewFixture::SetUp();
         chart.reset(PlatformView::create<TeamMemberWorkloadChart>());
         chart->resize(1000, 300);
-        chart->setRightClickHandler([this](const QDateTime& date, const QPointF&) { rightClicked.append(date); });
+        chart->setRightClickHandler(
+            [this](const QDateTime& date, const QPointF&) { rightClicked.append(date); });
     }
 
     // 20 days from Monday 4 March 2024, eight hours expected on working days.

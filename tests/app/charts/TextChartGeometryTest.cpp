@@ -15,10 +15,18 @@ TEST(TextChartGeometry, wideChartsPutAllFiguresInOneRowOthersUseThreeColumns) {
         QList<QRectF> frames;
     };
     const QList<Case> cases = {
-        {"five figures in a wide chart", {1080, 100}, 5,
+        {"five figures in a wide chart",
+         {1080, 100},
+         5,
          {{0, 0, 200, 100}, {220, 0, 200, 100}, {440, 0, 200, 100}, {660, 0, 200, 100}, {880, 0, 200, 100}}},
-        {"five figures in a square chart", {340, 340}, 5,
-         {{0, 0, 100, 170}, {120, 0, 100, 170}, {240, 0, 100, 170}, {0, 170, 100, 170}, {120, 170, 100, 170}}},
+        {"five figures in a square chart",
+         {340, 340},
+         5,
+         {{0, 0, 100, 170},
+          {120, 0, 100, 170},
+          {240, 0, 100, 170},
+          {0, 170, 100, 170},
+          {120, 170, 100, 170}}},
         {"exactly four times as wide as high", {400, 100}, 1, {{0, 0, 120, 100}}},
         {"no figures", {400, 100}, 0, {}},
     };
