@@ -91,6 +91,8 @@ RecordsCell::RecordsCell() : m_progressView(new RecordsCellProgressView(this)) {
 }
 
 void RecordsCell::apply(const RecordRowStyle& style, std::function<void(double)> overtimeHandler) {
+    // The columns are placed once, after all of them are filled.
+    m_applying = true;
     setHighlightColor(resolved(style.highlightColor));
     setCellColor(resolved(style.cellColor));
     setArchivedColor(resolved(style.archivedColor));
@@ -126,6 +128,8 @@ void RecordsCell::apply(const RecordRowStyle& style, std::function<void(double)>
         }
         }
     }
+    m_applying = false;
+    updateContentConstraints();
 }
 
 void RecordsCell::setCellConfigurations(const std::optional<QList<RecordCellConfiguration>>& configurations) {
@@ -261,6 +265,8 @@ QRect RecordsCell::columnArea() const {
 }
 
 void RecordsCell::updateContentConstraints() {
+    if (m_applying)
+        return;
     const QRect bounds = rect();
     m_progressView->setGeometry(m_contentInsets.left(), m_contentInsets.top(),
                                 std::max(0, width() - m_contentInsets.left() - m_contentInsets.right()),

@@ -100,4 +100,5 @@ private:
     bool m_isHighlighted = false;
     QColor m_cellColor = Qt::transparent;
     bool m_showProgress = false;
+    bool m_applying = false;
 };
