@@ -202,6 +202,11 @@ void RecordsCell::setText(const std::optional<QString>& text, const std::optiona
     updateContentConstraints();
 }
 
+void RecordsCell::setHighlightColor(const QColor& color) {
+    m_highlightColor = color;
+    update();
+}
+
 void RecordsCell::setHighlighted(bool highlighted) {
     m_isHighlighted = highlighted;
     update();
@@ -307,7 +312,13 @@ void RecordsCell::updateContentConstraints() {
 }
 
 QSize RecordsCell::sizeHint() const {
-    return {400, rowHeight};
+    double width = m_contentInsets.left() + m_contentInsets.right();
+    if (m_cellConfigurations && !m_cellConfigurations->isEmpty()) {
+        width += double(columnSpacing) * double(m_cellConfigurations->size() - 1);
+        for (const RecordCellConfiguration& configuration : *m_cellConfigurations)
+            width += configuration.isFixedWidth() ? configuration.maxWidth : 0;
+    }
+    return {int(std::ceil(width)), rowHeight};
 }
 
 void RecordsCell::paintEvent(QPaintEvent*) {

@@ -96,6 +96,7 @@ TEST_F(RecordsCellTest, fixedColumnsKeepTheirWidthAndTheOthersShareTheRestByRati
     EXPECT_NEAR(views[2]->width(), shared * 1.0 / 1.7, 1);
     EXPECT_EQ(views[0]->x(), 12);
     EXPECT_EQ(views[3]->geometry().right() + 1, 400 - 12);
+    EXPECT_EQ(cell.sizeHint(), QSize(24 + 126 + 24, 50));
     for (int i = 1; i < views.size(); ++i)
         EXPECT_GE(views[i]->x(), views[i - 1]->geometry().right());
 }
