@@ -7,7 +7,6 @@
 
 #include "PlinthWidgets/AttributedString.h"
 #include "PlinthWidgets/IconAttachment.h"
-#include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/RoundedButton.h"
 
 #include <QtCore/QEvent>
@@ -151,8 +150,12 @@ RecordsCellView* RecordsCell::columnView(qint64 tag) const {
 }
 
 void RecordsCell::setImage(const QString& name, qint64 column) {
-    if (RecordsCellView* view = columnView(column))
-        view->setImage(Images::named(name));
+    RecordsCellView* view = columnView(column);
+    if (!view)
+        return;
+    view->setImage(CellIcons::image(name));
+    // The column is as high as its image.
+    updateContentConstraints();
 }
 
 void RecordsCell::setState(const QColor& color, bool filled, qint64 column) {
