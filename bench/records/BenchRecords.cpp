@@ -5,9 +5,9 @@
 
 #include "LargeStore.h"
 
+#include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"

@@ -3,10 +3,10 @@
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/model/GrandTotalSyncManager.h"
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
+#include "app/Classes/model/ModelEnvironment.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
@@ -140,10 +140,12 @@ void RecordsActions::toggleBillingState(RecordsMenuItem command, const QList<ATa
     if (records.isEmpty() || (command != RecordsMenuItem::billed && command != RecordsMenuItem::paid))
         return;
     const bool billed = command == RecordsMenuItem::billed;
-    const TaskRecordBillingState state = billed ? TaskRecordBillingState::billed : TaskRecordBillingState::paid;
+    const TaskRecordBillingState state =
+        billed ? TaskRecordBillingState::billed : TaskRecordBillingState::paid;
     const bool firstHasIt = records.first()->billingState() == qint64(state);
     const TaskRecordBillingState newState = firstHasIt ? TaskRecordBillingState::unbilled : state;
-    m_model.beginUndoGroup(localized(billed ? QStringLiteral("RecordsBilled") : QStringLiteral("RecordsPaid")));
+    m_model.beginUndoGroup(
+        localized(billed ? QStringLiteral("RecordsBilled") : QStringLiteral("RecordsPaid")));
     for (ATaskRecord* record : records) {
         if (AccessRights::canChangeBillingState(record))
             record->setValue(QStringLiteral("billingState"), int(newState));
@@ -173,8 +175,7 @@ std::optional<QUrl> RecordsActions::grandTotalLink(const ATaskRecord* record) {
         return std::nullopt;
     QUrl link(QStringLiteral("grandtotal://show"));
     // The identifier is data: encoded, so that no character of it can change the link.
-    link.setQuery(QStringLiteral("uid=") +
-                  QString::fromLatin1(QUrl::toPercentEncoding(record->uniqueID())));
+    link.setQuery(QStringLiteral("uid=") + QString::fromLatin1(QUrl::toPercentEncoding(record->uniqueID())));
     if (!link.isValid())
         return std::nullopt;
     return link;

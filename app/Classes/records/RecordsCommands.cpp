@@ -11,13 +11,13 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/forms/FixedRateSubTaskForm.h"
 #include "app/Classes/projects/forms/TaskFormSupport.h"
-#include "app/Classes/records/RecordsActions.h"
-#include "app/Classes/records/RecordsClipboard.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/records/forms/MileageTaskRecordForm.h"
 #include "app/Classes/records/forms/NonWorkingRecordForm.h"
 #include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
+#include "app/Classes/records/RecordsActions.h"
+#include "app/Classes/records/RecordsClipboard.h"
+#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/CustomTableViewView.h"
 #include "app/Classes/shell/FormViewController.h"
@@ -100,7 +100,8 @@ RecordsMenuRules RecordsCommands::rules(int row) const {
     }
     situation.undoTitle = model.undoMenuItemTitle().value_or(QString());
     situation.redoTitle = model.redoMenuItemTitle().value_or(QString());
-    situation.clipboardHoldsIdentifiers = RecordsClipboard::holdsIdentifiers(QGuiApplication::clipboard()->mimeData());
+    situation.clipboardHoldsIdentifiers =
+        RecordsClipboard::holdsIdentifiers(QGuiApplication::clipboard()->mimeData());
     return RecordsMenuRules(situation);
 }
 
@@ -229,10 +230,12 @@ void RecordsCommands::edit(int row, const QList<ATaskRecord*>& records, QWidget*
             if (auto* entry = dynamic_cast<TimedTaskRecord*>(each))
                 timed.append(entry);
         }
-        show(std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), factory, timed), sourceView);
+        show(std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), factory, timed),
+             sourceView);
     } else if (auto* trip = dynamic_cast<MileageTaskRecord*>(record)) {
         selectAlone(row);
-        show(std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory, trip), sourceView);
+        show(std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory, trip),
+             sourceView);
     } else if (auto* item = record ? dynamic_cast<FixedRateSubTask*>(record->relatedTask()) : nullptr;
                item && dynamic_cast<FixedRateTaskRecord*>(record)) {
         selectAlone(row);
@@ -241,7 +244,8 @@ void RecordsCommands::edit(int row, const QList<ATaskRecord*>& records, QWidget*
              sourceView);
     } else if (NonWorkingRecord* absence = RecordsActions::absenceAt(rows, row)) {
         selectAlone(row);
-        show(std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory, absence), sourceView);
+        show(std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory, absence),
+             sourceView);
     }
 }
 
@@ -258,7 +262,8 @@ void RecordsCommands::copySelectedRecords() {
     std::sort(selected.begin(), selected.end());
     QStringList identifiers;
     for (qsizetype row : selected) {
-        if (ATaskRecord* record = RecordsActions::clickedRecord(rows, row); record && !record->uniqueID().isEmpty())
+        if (ATaskRecord* record = RecordsActions::clickedRecord(rows, row);
+            record && !record->uniqueID().isEmpty())
             identifiers.append(record->uniqueID());
     }
     const bool showRevenue = m_screen.model().localPreferences().showRevenue();
@@ -331,7 +336,8 @@ void RecordsCommands::performMainMenuItem(MainMenuItem item) {
 
 void RecordsCommands::showOvertimeHint(const RecordGroup& group, QWidget* cell, double difference) {
     const std::optional<TeamMember>& signedIn = m_screen.model().teamSession().member();
-    if (!m_screen.recordsFilter().selectedMember() && signedIn && signedIn->role() == TeamMember::Role::admin) {
+    if (!m_screen.recordsFilter().selectedMember() && signedIn &&
+        signedIn->role() == TeamMember::Role::admin) {
         m_notice(text("AppTitle"), text("RecordsOvertimeTeamHint"));
         return;
     }

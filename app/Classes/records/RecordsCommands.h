@@ -71,7 +71,9 @@ public:
     void setFormPresenter(FormPresenter presenter) { m_presentForm = std::move(presenter); }
     void setNotice(Notice notice) { m_notice = std::move(notice); }
     void setLinkOpener(LinkOpener opener) { m_openLink = std::move(opener); }
-    void setAskBeforeDeleting(RecordsDeleteConfirmation::Ask ask) { m_deleteConfirmation->setAsk(std::move(ask)); }
+    void setAskBeforeDeleting(RecordsDeleteConfirmation::Ask ask) {
+        m_deleteConfirmation->setAsk(std::move(ask));
+    }
 
     QMenu* contextMenu() const { return m_contextMenu; }
     // Shows, ticks and enables the context menu's items for the row's record.

@@ -6,8 +6,16 @@ namespace {
 
 // By tag.
 constexpr const char* kTitleKeys[kRecordsMenuItemCount] = {
-    "RecordsAddRecord", "", "RecordsEditRecord", "RecordsDuplicateRecord", "RecordsDeleteRecord",
-    "",                 "RecordsBilled", "RecordsPaid", "", "RecordsManagedByGrandTotal",
+    "RecordsAddRecord",
+    "",
+    "RecordsEditRecord",
+    "RecordsDuplicateRecord",
+    "RecordsDeleteRecord",
+    "",
+    "RecordsBilled",
+    "RecordsPaid",
+    "",
+    "RecordsManagedByGrandTotal",
 };
 
 } // namespace

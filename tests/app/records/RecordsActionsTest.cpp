@@ -1,11 +1,11 @@
 #include "RecordsFixture.h"
 
 #include "app/Classes/model/AccessRights.h"
-#include "app/Classes/model/GrandTotalSyncManager.h"
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/SourceType.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/records/RecordsActions.h"
 #include "app/Classes/records/RecordsDeleteConfirmation.h"
 
@@ -88,11 +88,8 @@ TEST_F(RecordsActionsTest, TheItemsAreTheSelectedRecordsInRowOrderThenTheClicked
 }
 
 TEST_F(RecordsActionsTest, ADeletionCountsEachRecordOnceAndLeavesOutWhatMayNotBeDeleted) {
-    const QList<Row> rows{first,
-                          NonWorkingDayCellData(vacation, at(2024, 3, 18, 12)),
-                          NonWorkingDayCellData(vacation, at(2024, 3, 19, 12)),
-                          second,
-                          unbillable};
+    const QList<Row> rows{first, NonWorkingDayCellData(vacation, at(2024, 3, 18, 12)),
+                          NonWorkingDayCellData(vacation, at(2024, 3, 19, 12)), second, unbillable};
     EXPECT_EQ(RecordsActions::nonWorkingRecords(rows, {2, 1}), (QList<NonWorkingRecord*>{vacation, vacation}))
         << "once per selected day row";
     EXPECT_EQ(RecordsActions::deletedItems(rows, {0, 1, 2}, 0), (QList<ATaskRecord*>{vacation, first}))
@@ -117,7 +114,8 @@ TEST_F(RecordsActionsTest, TheQuestionCountsTheRecordsAndTheAnswerDeletesThemInO
     EXPECT_EQ(asked->title, QStringLiteral("Do you want to delete these 2 records?"));
     EXPECT_EQ(asked->iconName, QStringLiteral("DeleteIcon"));
     EXPECT_EQ(asked->deleteButton, QStringLiteral("Delete"));
-    EXPECT_EQ(RecordsDeleteConfirmation::question(1).title, QStringLiteral("Do you want to delete this record?"));
+    EXPECT_EQ(RecordsDeleteConfirmation::question(1).title,
+              QStringLiteral("Do you want to delete this record?"));
     EXPECT_EQ(recordCount(), 5) << "nothing before the answer";
 
     answer(true);
@@ -134,7 +132,9 @@ TEST_F(RecordsActionsTest, TheQuestionCountsTheRecordsAndTheAnswerDeletesThemInO
 
 TEST_F(RecordsActionsTest, ADeletionDeclinedOrAnsweredAfterTheScreenIsGoneDeletesNothing) {
     std::function<void(bool)> answer;
-    const auto keep = [&](const RecordsDeleteConfirmation::Question&, auto reply) { answer = std::move(reply); };
+    const auto keep = [&](const RecordsDeleteConfirmation::Question&, auto reply) {
+        answer = std::move(reply);
+    };
     {
         RecordsDeleteConfirmation confirmation(*model, *actions, keep);
         confirmation.deleteWithConfirmation({first});
@@ -254,8 +254,18 @@ TEST_F(RecordsActionsTest, ANewRecordStartsWhereTheRowSays) {
         {"an absence day: noon and an hour", 3, {2024, 3, 1}, {2024, 3, 31}, at(2024, 3, 19, 12), 3600},
         {"missing time: its start and length", 4, {2024, 3, 1}, {2024, 3, 31}, at(2024, 3, 18, 17, 30), 1800},
         {"loading, this period: now", 5, {2024, 3, 1}, {2024, 3, 31}, now, 0},
-        {"no row, a past period: noon of its last day", -1, {2024, 2, 1}, {2024, 2, 29}, at(2024, 2, 29, 12), 0},
-        {"no row, a future period: noon of its first day", -1, {2024, 4, 1}, {2024, 4, 30}, at(2024, 4, 1, 12), 0},
+        {"no row, a past period: noon of its last day",
+         -1,
+         {2024, 2, 1},
+         {2024, 2, 29},
+         at(2024, 2, 29, 12),
+         0},
+        {"no row, a future period: noon of its first day",
+         -1,
+         {2024, 4, 1},
+         {2024, 4, 30},
+         at(2024, 4, 1, 12),
+         0},
     };
     for (const auto& c : cases) {
         const RecordsActions::Preset preset = RecordsActions::preset(

@@ -2,10 +2,10 @@
 #include "RecordsFixture.h"
 
 #include "app/Classes/model/BillableItems.h"
-#include "app/Classes/model/FormatCurrency.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/SourceType.h"
+#include "app/Classes/model/FormatCurrency.h"
 #include "app/Classes/records/RecordsActions.h"
 #include "app/Classes/records/RecordsClipboard.h"
 #include "app/Classes/settings/DateFormatter.h"
@@ -60,13 +60,15 @@ protected:
 };
 
 TEST_F(RecordsClipboardTest, ACopyOfTimesHasALinePerRecordAndTheTotalInTheValueColumn) {
-    const auto content = copied({first, second}, {first->uniqueID(), vacation->uniqueID(), second->uniqueID()});
+    const auto content =
+        copied({first, second}, {first->uniqueID(), vacation->uniqueID(), second->uniqueID()});
     // The locale's times put a narrow no-break space before the day period.
     const QString am = QString(QChar(0x202F)) + QStringLiteral("AM");
-    EXPECT_EQ(lines(*content),
-              (QStringList{QStringLiteral("3/18/24\tOffice: Web\tDesign\t8:00%1\t9:00%1\t01:00\tSketches").arg(am),
-                           QStringLiteral("3/18/24\tOffice: Web\tDesign\t10:00%1\t10:30%1\t00:30\t").arg(am),
-                           QStringLiteral("\t\t\t\t\t01:30\t")}));
+    EXPECT_EQ(
+        lines(*content),
+        (QStringList{QStringLiteral("3/18/24\tOffice: Web\tDesign\t8:00%1\t9:00%1\t01:00\tSketches").arg(am),
+                     QStringLiteral("3/18/24\tOffice: Web\tDesign\t10:00%1\t10:30%1\t00:30\t").arg(am),
+                     QStringLiteral("\t\t\t\t\t01:30\t")}));
     EXPECT_EQ(PropertyListReader::read(content->data(QLatin1String(RecordsClipboard::identifiersType))),
               QVariant(QVariantList{first->uniqueID(), vacation->uniqueID(), second->uniqueID()}))
         << "the absence row's identifier too";
@@ -82,7 +84,8 @@ TEST_F(RecordsClipboardTest, ACopyOfRevenueTotalsEveryKindButShowsOnlyTheirOwnVa
     ASSERT_EQ(text.size(), 3);
     EXPECT_EQ(text[0].split(QLatin1Char('\t')).value(5), formatCurrency(100));
     EXPECT_EQ(text[0].split(QLatin1Char('\t')).value(6), QString()) << "no note";
-    EXPECT_EQ(text[2], QStringLiteral("\t\t\t\t\t") + formatCurrency(100 + trip->revenue()) + QLatin1Char('\t'));
+    EXPECT_EQ(text[2],
+              QStringLiteral("\t\t\t\t\t") + formatCurrency(100 + trip->revenue()) + QLatin1Char('\t'));
     const QStringList absence = RecordsClipboard::clipboardLine(*vacation, true).split(QLatin1Char('\t'));
     EXPECT_EQ(absence.value(absence.size() - 2), QString()) << "an absence has no revenue to show";
     EXPECT_EQ(absence.value(1), QString()) << "nor a project";
@@ -99,9 +102,11 @@ TEST_F(RecordsClipboardTest, ACopyOfNothingHoldsTheTotalLineAndNoIdentifiers) {
 }
 
 TEST_F(RecordsClipboardTest, TheBillableItemsAreThoseOfTheRecordRows) {
-    const auto content = copied({second, first}, {second->uniqueID(), vacation->uniqueID(), first->uniqueID()});
+    const auto content =
+        copied({second, first}, {second->uniqueID(), vacation->uniqueID(), first->uniqueID()});
     QStringList uids;
-    for (const QVariant& item : PropertyListReader::read(content->data(QLatin1String(BillableItems::mimeType))).toList())
+    for (const QVariant& item :
+         PropertyListReader::read(content->data(QLatin1String(BillableItems::mimeType))).toList())
         uids.append(item.toMap().value(QStringLiteral("uid")).toString());
     EXPECT_EQ(uids, (QStringList{second->uniqueID(), first->uniqueID()}));
 }
@@ -113,9 +118,8 @@ TEST_F(RecordsClipboardTest, PasteFindsTheRecordsThatStillExistAndReadsNothingEl
     EXPECT_EQ(clipboard->pastedRecords(withIdentifiers(pasted).get()),
               (QList<ATaskRecord*>{second, vacation}))
         << "unknown, overlong and repeated identifiers are passed over";
-    EXPECT_TRUE(RecordsClipboard::holdsIdentifiers(withIdentifiers(RecordsClipboard::identifiersPropertyList(
-                                                                       {QStringLiteral("gone")}))
-                                                       .get()))
+    EXPECT_TRUE(RecordsClipboard::holdsIdentifiers(
+        withIdentifiers(RecordsClipboard::identifiersPropertyList({QStringLiteral("gone")})).get()))
         << "paste is offered whatever the records still exist";
 
     const struct {
@@ -124,7 +128,8 @@ TEST_F(RecordsClipboardTest, PasteFindsTheRecordsThatStillExistAndReadsNothingEl
     } unreadable[] = {
         {"not a property list", "a,b"},
         {"not an array", "<plist version=\"1.0\"><string>a</string></plist>"},
-        {"not only texts", "<plist version=\"1.0\"><array><string>a</string><integer>1</integer></array></plist>"},
+        {"not only texts",
+         "<plist version=\"1.0\"><array><string>a</string><integer>1</integer></array></plist>"},
         {"cut short", "<plist version=\"1.0\"><array><string>a</string>"},
     };
     for (const auto& c : unreadable) {
@@ -147,7 +152,8 @@ TEST_F(RecordsClipboardTest, PasteCopiesOnlyWhatTheMemberMayDuplicateInOneStep) 
     ASSERT_TRUE(found);
     RecordsActions actions(*model);
     const QList<ATaskRecord*> copies = actions.duplicate(*found);
-    ASSERT_EQ(copies.size(), 2) << "the trip and the member's own absence, not the completed team task's entry";
+    ASSERT_EQ(copies.size(), 2)
+        << "the trip and the member's own absence, not the completed team task's entry";
     EXPECT_EQ(copies[0]->relatedTask(), trips);
     EXPECT_EQ(view->undoManager()->undoActionName(), QStringLiteral("Duplicate"));
     model->undo();

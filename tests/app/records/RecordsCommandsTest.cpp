@@ -3,13 +3,13 @@
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/projects/forms/TaskFormSupport.h"
-#include "app/Classes/records/RecordsActions.h"
-#include "app/Classes/records/RecordsClipboard.h"
-#include "app/Classes/records/RecordsCommands.h"
 #include "app/Classes/records/forms/MileageTaskRecordForm.h"
 #include "app/Classes/records/forms/NonWorkingRecordForm.h"
 #include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
+#include "app/Classes/records/RecordsActions.h"
+#include "app/Classes/records/RecordsClipboard.h"
+#include "app/Classes/records/RecordsCommands.h"
 #include "app/Classes/shell/CustomTableViewView.h"
 
 #include "platform/objectstore/UndoManager.h"
@@ -107,16 +107,18 @@ protected:
         group = std::make_shared<RecordGroup>();
         group->timeEnd = at(2024, 3, 18, 15);
         screen = std::make_unique<FakeRecordsScreen>(*model, *filter);
-        screen->setRows({group, first, second, third, trip, NonWorkingDayCellData(vacation, at(2024, 3, 19, 12)),
+        screen->setRows({group, first, second, third, trip,
+                         NonWorkingDayCellData(vacation, at(2024, 3, 19, 12)),
                          NonWorkingDayCellData(vacation, at(2024, 3, 20, 12)),
                          EmptyCellData(EmptyCellData::CellType::missingRecord, at(2024, 3, 18, 15), 1800,
                                        QStringLiteral("gap"))});
         commands = std::make_unique<RecordsCommands>(*screen);
         commands->setFormPresenter([this](std::shared_ptr<Form> form, QWidget*) { forms.append(form); });
-        commands->setAskBeforeDeleting([this](const RecordsDeleteConfirmation::Question& question, auto answer) {
-            questions.append(question.title);
-            answer(true);
-        });
+        commands->setAskBeforeDeleting(
+            [this](const RecordsDeleteConfirmation::Question& question, auto answer) {
+                questions.append(question.title);
+                answer(true);
+            });
         commands->setNotice([this](const QString&, const QString& message) { notices.append(message); });
         commands->setLinkOpener([this](const QUrl& link) {
             links.append(link);
@@ -141,7 +143,9 @@ protected:
         return rows;
     }
     CustomTableViewView& table() { return *screen->tableViewView(); }
-    template <class T> T* lastForm() { return forms.isEmpty() ? nullptr : dynamic_cast<T*>(forms.last().get()); }
+    template <class T> T* lastForm() {
+        return forms.isEmpty() ? nullptr : dynamic_cast<T*>(forms.last().get());
+    }
     int recordCount() { return ::count<ATaskRecord>(*view); }
 
     std::unique_ptr<FakeRecordsScreen> screen;
@@ -223,7 +227,8 @@ TEST_F(RecordsCommandsTest, EditOpensOneFormForTheTimeRecordsOrSelectsATripAlone
     commands->perform(RecordsMenuItem::edit, 3);
     auto* entries = lastForm<TimedTaskRecordForm>();
     ASSERT_TRUE(entries);
-    EXPECT_EQ(entries->records(), (QList<TimedTaskRecord*>{first, second, third})) << "the trip is no time record";
+    EXPECT_EQ(entries->records(), (QList<TimedTaskRecord*>{first, second, third}))
+        << "the trip is no time record";
 
     commands->perform(RecordsMenuItem::edit, 4);
     ASSERT_TRUE(lastForm<MileageTaskRecordForm>());
@@ -291,9 +296,9 @@ TEST_F(RecordsCommandsTest, TheOvertimeButtonFillsMissingTimeOrExplains) {
 }
 
 TEST_F(RecordsCommandsTest, ThePlaceholderButtonAddsTheMissingTime) {
-    commands->placeholderClicked(EmptyCellData(EmptyCellData::CellType::noRecords, at(2024, 3, 21, 9), 3600,
-                                               QStringLiteral("none")),
-                                 nullptr);
+    commands->placeholderClicked(
+        EmptyCellData(EmptyCellData::CellType::noRecords, at(2024, 3, 21, 9), 3600, QStringLiteral("none")),
+        nullptr);
     auto* form = lastForm<TimedTaskRecordForm>();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->startElement().value(), at(2024, 3, 21, 9));

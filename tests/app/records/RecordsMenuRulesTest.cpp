@@ -1,8 +1,8 @@
 #include "RecordsFixture.h"
 
+#include "app/Classes/model/entities/SourceType.h"
 #include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/model/entities/SourceType.h"
 #include "app/Classes/records/RecordsMenuRules.h"
 
 using Item = RecordsMenuItem;
@@ -71,13 +71,15 @@ TEST_F(RecordsMenuRulesTest, TheContextItemsFollowTheRecordAtTheMenuRow) {
     } cases[] = {
         {"no record: add and the invoicing entry", {}, [] { return rules(nullptr); }, "ag"},
         {"a local entry", {}, [this] { return rules(entry); }, "aedxbpg"},
-        {"an entry of a completed task is copied but not deleted", {}, [this] { return rules(finished); },
+        {"an entry of a completed task is copied but not deleted",
+         {},
+         [this] { return rules(finished); },
          "aedbpg"},
         {"an absence day: no billing", {}, [this] { return rules(nullptr, vacation); }, "aedxg"},
         {"a team entry without a member", {}, [this] { return rules(team); }, "aeg"},
-        {"an unlocked team entry for a member", TeamMember::Role::user, [this] { return rules(team); }, "aedxg"},
-        {"a locked team entry for a member",
-         TeamMember::Role::user,
+        {"an unlocked team entry for a member", TeamMember::Role::user, [this] { return rules(team); },
+         "aedxg"},
+        {"a locked team entry for a member", TeamMember::Role::user,
          [this] {
              team->setValue(QStringLiteral("locked"), true);
              return rules(team);
@@ -85,7 +87,8 @@ TEST_F(RecordsMenuRulesTest, TheContextItemsFollowTheRecordAtTheMenuRow) {
          "aedg"},
         {"a team entry for an administrator", TeamMember::Role::admin, [this] { return rules(team); },
          "aedxbpg"},
-        {"an entry the invoicing application manages keeps its state", {},
+        {"an entry the invoicing application manages keeps its state",
+         {},
          [this] {
              exchange.setBilledStateStore(std::make_unique<PersistableList<qint64>>());
              exchange.billedStateStore()->set(entry->uniqueID(), 1);
@@ -138,9 +141,9 @@ TEST_F(RecordsMenuRulesTest, TheMainMenuWhileTheRecordsAreShown) {
     const struct {
         Main item;
         bool enabled;
-    } expected[] = {{Main::undo, true},   {Main::redo, false},     {Main::copy, true},
+    } expected[] = {{Main::undo, true},      {Main::redo, false},  {Main::copy, true},
                     {Main::duplicate, true}, {Main::paste, false}, {Main::deleteItem, false},
-                    {Main::edit, true},   {Main::cut, true},       {Main::find, true}};
+                    {Main::edit, true},      {Main::cut, true},    {Main::find, true}};
     for (const auto& e : expected)
         EXPECT_EQ(menu.isMainItemEnabled(e.item), e.enabled) << int(e.item);
 
