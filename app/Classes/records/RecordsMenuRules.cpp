@@ -89,6 +89,7 @@ bool RecordsMenuRules::isMainItemEnabled(MainMenuItem item) const {
     case MainMenuItem::edit:
         return record != nullptr;
     default:
-        return true;
+        // What the screen hides has nothing to work on here, also through its key.
+        return mainItemLook(item).visible.value_or(true);
     }
 }

@@ -8,6 +8,7 @@
 #include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/records/RecordsChartModel.h"
+#include "app/Classes/records/RecordsCommands.h"
 #include "app/Classes/records/RecordsChartStrip.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/records/RecordsListItem.h"
@@ -88,7 +89,9 @@ RecordsViewController::RecordsViewController(DataModel& model, Environment envir
       m_recordsChartModel(std::make_unique<RecordsChartModel>(m_environment.recordsFilter, *m_chartList,
                                                               *m_recordsChartView)),
       m_rangeButton(new RoundedButton), m_filterButton(new RoundedButton), m_layoutButton(new RoundedButton),
-      m_sumButton(new RoundedButton) {}
+      m_sumButton(new RoundedButton) {
+    setupRecordActions();
+}
 
 RecordsViewController::~RecordsViewController() {
     // The table outlives this part of the screen while the view goes: it must not ask for rows.

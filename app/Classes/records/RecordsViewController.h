@@ -26,7 +26,9 @@ class Form;
 class NonWorkingRecord;
 class RecordsChartModel;
 class RecordsCell;
+class RecordsCommands;
 class RecordsFilterModel;
+class RecordsScreen;
 class TeamMembersModel;
 class TimeTracker;
 struct RecordFormServices;
@@ -195,6 +197,8 @@ private:
 
     void setupOptionsBar();
     void setupViews();
+    // The context menu and the record actions behind the performer and the row buttons.
+    void setupRecordActions();
     void layoutViews();
     void showFormPopover(std::shared_ptr<Form> form, RoundedButton* anchor);
     void armSumUpdate();
@@ -224,4 +228,6 @@ private:
     OvertimeHandler m_overtimeHandler;
     PlaceholderHandler m_placeholderHandler;
     RowActionMaker m_rowActionMaker;
+    std::unique_ptr<RecordsScreen> m_commandsScreen;
+    std::unique_ptr<RecordsCommands> m_commands;
 };

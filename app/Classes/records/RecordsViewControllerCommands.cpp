@@ -2,65 +2,20 @@
 
 #include "app/Classes/records/RecordsViewController.h"
 
-#include "app/Classes/model/AccessRights.h"
-#include "app/Classes/model/DataModel.h"
-#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/records/RecordsCommands.h"
 
 #include <QtGui/QAction>
 
-void RecordsViewController::updateMainMenuItem(QAction*) {}
+void RecordsViewController::updateMainMenuItem(QAction* item) {
+    m_commands->updateMainMenuItem(item);
+}
 
 bool RecordsViewController::validateMainMenuItem(QAction* item) {
-    const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
-    ATaskRecord* record = recordAt(menuRow());
-    const bool acts = m_recordActionPerformer != nullptr;
-    switch (command) {
-    case MainMenuItem::newRecord:
-        return acts;
-    case MainMenuItem::edit:
-    case MainMenuItem::duplicate:
-        return acts && record;
-    case MainMenuItem::deleteItem:
-        return acts && record && AccessRights::canDelete(record);
-    case MainMenuItem::undo:
-    case MainMenuItem::redo:
-    case MainMenuItem::find:
-        return true;
-    case MainMenuItem::newCategory:
-    case MainMenuItem::newProject:
-    case MainMenuItem::newTask:
-    case MainMenuItem::newSubtask:
-    case MainMenuItem::showDashboard:
-        return false;
-    default:
-        // The outline's commands have nothing to work on here.
-        return !isScreenCommand(command);
-    }
+    return m_commands->validateMainMenuItem(item);
 }
 
 void RecordsViewController::performMainMenuItem(MainMenuItem item) {
-    switch (item) {
-    case MainMenuItem::undo:
-        m_model.undo();
-        break;
-    case MainMenuItem::redo:
-        m_model.redo();
-        break;
-    case MainMenuItem::edit:
-        performRecordAction(editAction, menuRow());
-        break;
-    case MainMenuItem::duplicate:
-        performRecordAction(duplicateAction, menuRow());
-        break;
-    case MainMenuItem::deleteItem:
-        performRecordAction(deleteAction, menuRow());
-        break;
-    case MainMenuItem::find:
-        filterButtonClicked(m_filterButton, ClickType::left);
-        break;
-    default:
-        break;
-    }
+    m_commands->performMainMenuItem(item);
 }
 
 int RecordsViewController::selectedRow() const {

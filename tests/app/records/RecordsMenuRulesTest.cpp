@@ -130,9 +130,12 @@ TEST_F(RecordsMenuRulesTest, TheMainMenuWhileTheRecordsAreShown) {
     situation.undoTitle = QStringLiteral("Undo Duplicate");
     situation.redoTitle = QStringLiteral("Redo");
     const RecordsMenuRules menu(situation);
-    for (Main hidden : {Main::newCategory, Main::newProject, Main::newTask, Main::newSubtask, Main::notes,
-                        Main::archive, Main::complete, Main::addRecord, Main::showTimes, Main::showDashboard})
+    for (Main hidden :
+         {Main::newCategory, Main::newProject, Main::newTask, Main::newSubtask, Main::notes, Main::archive,
+          Main::complete, Main::addRecord, Main::showTimes, Main::showDashboard}) {
         EXPECT_EQ(menu.mainItemLook(hidden).visible, false) << int(hidden);
+        EXPECT_FALSE(menu.isMainItemEnabled(hidden)) << int(hidden) << ": nor reached by its key";
+    }
     EXPECT_EQ(menu.mainItemLook(Main::newRecord).visible, true);
     EXPECT_EQ(menu.mainItemLook(Main::undo).title, QStringLiteral("Undo Duplicate"));
     EXPECT_EQ(menu.mainItemLook(Main::redo).title, QStringLiteral("Redo"));
