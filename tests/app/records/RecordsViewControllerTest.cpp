@@ -286,3 +286,28 @@ TEST_F(RecordsViewControllerTest, aRecordLinkOpensItsFormAndIsConsumed) {
         screen.reset();
     }
 }
+
+TEST_F(RecordsViewControllerTest, theDayChartStripShowsOnlyWithGapsAndGapCharts) {
+    record(design, at(2024, 3, 18, 8), 3600);
+    const struct {
+        const char* sentence;
+        bool gaps;
+        bool charts;
+        bool shown;
+    } cases[] = {
+        {"gaps and charts show the strip", true, true, true},
+        {"charts without gaps do not", false, true, false},
+        {"gaps without charts do not", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        preferences().setRecordsShowGaps(c.gaps);
+        preferences().setRecordsGapCharts(c.charts);
+        show();
+        EXPECT_EQ(!screen->recordsChartView()->isHidden(), c.shown) << "the first showing applies at once";
+        const QRect list = screen->tableViewView()->geometry();
+        EXPECT_EQ(list.top() > 0, c.shown) << "the list starts below the strip only while it shows";
+        sidebar.reset();
+        screen.reset();
+    }
+}
