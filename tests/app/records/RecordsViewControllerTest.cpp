@@ -241,9 +241,11 @@ TEST_F(RecordsViewControllerTest, aTimerTickRedrawsOnlyTheRunningRecordAndItsDay
               (QSet<int>{rowOf(running), groupRowOf(running)}));
 
     running->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 11));
+    model->performAction(DataModel::Event::taskRecordChanged);
     screen->made.clear();
     screen->timerTicked();
-    EXPECT_TRUE(screen->made.isEmpty()) << "nothing runs: nothing is redrawn";
+    EXPECT_TRUE(screen->made.isEmpty())
+        << "stopped elsewhere, before the list is rebuilt: nothing is redrawn";
 }
 
 TEST_F(RecordsViewControllerTest, aChangeWhileAnotherScreenShowsWaitsForTheScreenToReturn) {
