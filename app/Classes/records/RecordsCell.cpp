@@ -7,7 +7,6 @@
 
 #include "PlinthWidgets/AttributedString.h"
 #include "PlinthWidgets/IconAttachment.h"
-#include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/RoundedButton.h"
 
 #include <QtCore/QEvent>
@@ -91,6 +90,8 @@ RecordsCell::RecordsCell() : m_progressView(new RecordsCellProgressView(this)) {
 }
 
 void RecordsCell::apply(const RecordRowStyle& style, std::function<void(double)> overtimeHandler) {
+    // The columns are placed once, after all of them are filled.
+    m_applying = true;
     setHighlightColor(resolved(style.highlightColor));
     setCellColor(resolved(style.cellColor));
     setArchivedColor(resolved(style.archivedColor));
@@ -126,6 +127,8 @@ void RecordsCell::apply(const RecordRowStyle& style, std::function<void(double)>
         }
         }
     }
+    m_applying = false;
+    updateContentConstraints();
 }
 
 void RecordsCell::setCellConfigurations(const std::optional<QList<RecordCellConfiguration>>& configurations) {
@@ -147,8 +150,12 @@ RecordsCellView* RecordsCell::columnView(qint64 tag) const {
 }
 
 void RecordsCell::setImage(const QString& name, qint64 column) {
-    if (RecordsCellView* view = columnView(column))
-        view->setImage(Images::named(name));
+    RecordsCellView* view = columnView(column);
+    if (!view)
+        return;
+    view->setImage(CellIcons::image(name));
+    // The column is as high as its image.
+    updateContentConstraints();
 }
 
 void RecordsCell::setState(const QColor& color, bool filled, qint64 column) {
@@ -196,6 +203,11 @@ void RecordsCell::setText(const std::optional<QString>& text, const std::optiona
     showText(*small, sublabel, sublabelColor, sublabelIcon);
     small->setHidden(sublabel && sublabel->isEmpty());
     updateContentConstraints();
+}
+
+void RecordsCell::setHighlightColor(const QColor& color) {
+    m_highlightColor = color;
+    update();
 }
 
 void RecordsCell::setHighlighted(bool highlighted) {
@@ -261,6 +273,8 @@ QRect RecordsCell::columnArea() const {
 }
 
 void RecordsCell::updateContentConstraints() {
+    if (m_applying)
+        return;
     const QRect bounds = rect();
     m_progressView->setGeometry(m_contentInsets.left(), m_contentInsets.top(),
                                 std::max(0, width() - m_contentInsets.left() - m_contentInsets.right()),
@@ -301,7 +315,13 @@ void RecordsCell::updateContentConstraints() {
 }
 
 QSize RecordsCell::sizeHint() const {
-    return {400, rowHeight};
+    double width = m_contentInsets.left() + m_contentInsets.right();
+    if (m_cellConfigurations && !m_cellConfigurations->isEmpty()) {
+        width += double(columnSpacing) * double(m_cellConfigurations->size() - 1);
+        for (const RecordCellConfiguration& configuration : *m_cellConfigurations)
+            width += configuration.isFixedWidth() ? configuration.maxWidth : 0;
+    }
+    return {int(std::ceil(width)), rowHeight};
 }
 
 void RecordsCell::paintEvent(QPaintEvent*) {

@@ -58,7 +58,7 @@ public:
     QMargins contentInsets() const { return m_contentInsets; }
     RecordsCellProgressView* progressView() const { return m_progressView; }
     QColor highlightColor() const { return m_highlightColor; }
-    void setHighlightColor(const QColor& color) { m_highlightColor = color; }
+    void setHighlightColor(const QColor& color);
     bool isHighlighted() const { return m_isHighlighted; }
     void setHighlighted(bool highlighted);
     QColor cellColor() const { return m_cellColor; }
@@ -79,6 +79,7 @@ public:
     // The band the columns share: under the bar, or from the additional top inset.
     QRect columnArea() const;
 
+    // Every row is 50 points high; at least as wide as its insets, fixed columns and spacing.
     QSize sizeHint() const override;
 
 protected:
@@ -100,4 +101,5 @@ private:
     bool m_isHighlighted = false;
     QColor m_cellColor = Qt::transparent;
     bool m_showProgress = false;
+    bool m_applying = false;
 };

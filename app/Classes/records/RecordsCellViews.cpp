@@ -78,6 +78,23 @@ protected:
     }
 };
 
+// A label's height from its font and lines alone: the rows are laid out without measuring
+// their texts' widths, which would shape every text again on each fill.
+int labelHeight(const CellLabel& label) {
+    const QFontMetricsF metrics(label.font());
+    if (!dynamic_cast<const WrappingLabel*>(&label))
+        return int(std::ceil(metrics.height()));
+    // Room for a note that wraps once; the label centres the lines it has.
+    const qsizetype lines = std::max<qsizetype>(2, label.text().count(QLatin1Char('\n')) + 1);
+    return int(std::ceil(metrics.lineSpacing() * double(lines)));
+}
+
+int partHeight(const QWidget& part) {
+    if (const auto* label = dynamic_cast<const CellLabel*>(&part))
+        return labelHeight(*label);
+    return part.sizeHint().height();
+}
+
 // An image centred at its own size.
 class ImageView : public QWidget {
 public:
@@ -229,7 +246,7 @@ RoundedButton* RecordsCellView::button() {
 }
 
 int RecordsCellView::contentHeight() const {
-    return m_label->sizeHint().height();
+    return labelHeight(*m_label);
 }
 
 QSize RecordsCellView::sizeHint() const {
@@ -255,8 +272,8 @@ void RecordsCellView::layoutContent() {
 
 void RecordsCellView::layoutStack(QWidget* upper, QWidget* lower) {
     const bool lowerShown = lower && !lower->isHidden();
-    const int upperHeight = upper->sizeHint().height();
-    const int lowerHeight = lowerShown ? lower->sizeHint().height() : 0;
+    const int upperHeight = partHeight(*upper);
+    const int lowerHeight = lowerShown ? partHeight(*lower) : 0;
     const int top = (height() - upperHeight - lowerHeight) / 2;
     // A part narrower than the column sits at its aligned edge.
     auto place = [this](QWidget* part, int y, int height) {
@@ -285,7 +302,7 @@ RecordsCellDoubleView::RecordsCellDoubleView(bool big, double widthRatio)
 
 int RecordsCellDoubleView::contentHeight() const {
     const CellLabel* small = madeSublabel();
-    return label()->sizeHint().height() + (small->isHidden() ? 0 : small->sizeHint().height());
+    return labelHeight(*label()) + (small->isHidden() ? 0 : labelHeight(*small));
 }
 
 void RecordsCellDoubleView::layoutContent() {
@@ -339,7 +356,7 @@ void RecordsCellTextButtonView::buttonTouched() {
 
 int RecordsCellTextButtonView::contentHeight() const {
     const RoundedButton* shown = madeButton();
-    return label()->sizeHint().height() + (shown->isHidden() ? 0 : shown->sizeHint().height());
+    return labelHeight(*label()) + (shown->isHidden() ? 0 : shown->sizeHint().height());
 }
 
 void RecordsCellTextButtonView::layoutContent() {

@@ -94,7 +94,6 @@ public:
 
     CellLabel* label() const { return m_label; }
     CellLabel* sublabel();
-    bool hasSublabel() const { return m_sublabel != nullptr; }
     const CellLabel* madeSublabel() const { return m_sublabel; }
     QWidget* imageView();
     QImage image() const { return m_image; }

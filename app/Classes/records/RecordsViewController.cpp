@@ -130,8 +130,13 @@ void RecordsViewController::viewDidLoad() {
     Theme::shared().addObserver(this, &RecordsViewController::refresh, Theme::Event::changed);
     m_environment.recordsFilter.addObserver(this, &RecordsViewController::refresh,
                                             RecordsFilterModel::Event::changed, reloadDelay);
-    m_environment.timeTracker.addObserver(this, &RecordsViewController::timerTicked,
-                                          TimeTracker::Event::tick);
+    TimeTracker& tracker = m_environment.timeTracker;
+    tracker.addObserver(this, &RecordsViewController::timerTicked, TimeTracker::Event::tick);
+    tracker.addObserver(this, &RecordsViewController::timerStartedOrStopped, TimeTracker::Event::started);
+    tracker.addObserver(this, &RecordsViewController::timerStartedOrStopped, TimeTracker::Event::stopped);
+    // A record changed elsewhere (a sync, a form) may have started or stopped: no tick may
+    // wait for the debounced rebuild.
+    m_model.addObserver(this, &RecordsViewController::timerStartedOrStopped, ModelEvent::taskRecordChanged);
     setupOptionsBar();
     setupViews();
 }
@@ -232,6 +237,7 @@ void RecordsViewController::refresh() {
 
 void RecordsViewController::reloadRecords() {
     m_rows = m_model.recordsListEntries(m_environment.recordsFilter.filter());
+    m_runningRecordsStale = true;
     QList<QVariant> list;
     list.reserve(m_rows.size());
     for (const RecordsListRow& row : std::as_const(m_rows))
@@ -289,13 +295,18 @@ void RecordsViewController::setRecordsChartVisible(bool visible) {
     layoutViews();
 }
 
+void RecordsViewController::timerStartedOrStopped() {
+    m_runningRecordsStale = true;
+}
+
 void RecordsViewController::timerTicked() {
-    const QList<ATaskRecord*> running = m_model.runningRecords(TaskType::all);
-    if (running.isEmpty() || m_tableViewView->isAnimating())
+    if (std::exchange(m_runningRecordsStale, false))
+        m_runningRecords = m_model.runningRecords(TaskType::all);
+    if (m_runningRecords.isEmpty() || m_tableViewView->isAnimating())
         return;
     QSet<const ATaskRecord*> records;
     QSet<const RecordGroup*> groups;
-    for (ATaskRecord* record : running) {
+    for (ATaskRecord* record : std::as_const(m_runningRecords)) {
         records.insert(record);
         if (const std::shared_ptr<RecordGroup> group = record->recordGroup())
             groups.insert(group.get());

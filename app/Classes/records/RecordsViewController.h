@@ -95,6 +95,9 @@ public:
     void reloadRecords();
     // Redraws the visible rows of the running records and of their groups.
     void timerTicked();
+    // A timer started or stopped, or a record changed: the running records are looked up
+    // again at the next tick.
+    void timerStartedOrStopped();
     void tableUpdateDidComplete();
     void updateRecordsChart();
     void updateRecordsChartVisibility();
@@ -224,6 +227,10 @@ private:
     RecordColumnLists m_columns;
     DelayedAction m_delayedSumUpdateAction{sumUpdateDelay};
     QList<RecordsListRow> m_rows;
+    // The running records, looked up again after a rebuild, start or stop: the ticks in
+    // between ask the store nothing.
+    QList<ATaskRecord*> m_runningRecords;
+    bool m_runningRecordsStale = true;
     RecordActionPerformer m_recordActionPerformer;
     OvertimeHandler m_overtimeHandler;
     PlaceholderHandler m_placeholderHandler;

@@ -96,6 +96,7 @@ TEST_F(RecordsCellTest, fixedColumnsKeepTheirWidthAndTheOthersShareTheRestByRati
     EXPECT_NEAR(views[2]->width(), shared * 1.0 / 1.7, 1);
     EXPECT_EQ(views[0]->x(), 12);
     EXPECT_EQ(views[3]->geometry().right() + 1, 400 - 12);
+    EXPECT_EQ(cell.sizeHint(), QSize(24 + 126 + 24, 50));
     for (int i = 1; i < views.size(); ++i)
         EXPECT_GE(views[i]->x(), views[i - 1]->geometry().right());
 }
@@ -181,6 +182,42 @@ TEST_F(RecordsCellTest, iconsAndSublabelsFollowTheirTexts) {
     cell.setText(QStringLiteral("Design"), Qt::black, std::nullopt, QStringLiteral("Site"), Qt::gray,
                  QStringLiteral("CellTeamIconTemplate"), 1);
     EXPECT_TRUE(main->sublabel()->hasAttributedText());
+}
+
+TEST_F(RecordsCellTest, aMultilineColumnShowsEachLineAndAnImageColumnOnlyAnImageThatExists) {
+    layout = {column(Type::multiline, 70, 0, 16, Qt::AlignRight), column(Type::image, 28, 1.0, 8)};
+    cell.setCellConfigurations(layout);
+    cell.setText(QStringLiteral("8:00 AM\n9:30 AM"), Qt::black, std::nullopt, std::nullopt, std::nullopt,
+                 std::nullopt, 16);
+    const QImage image = rendered();
+    const QRect times = cell.columnView(16)->geometry();
+    auto darkRows = [&image](const QRect& area) {
+        QList<int> rows;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (image.pixelColor(x, y).lightness() < 100) {
+                    rows.append(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const QList<int> inked = darkRows(times);
+    ASSERT_FALSE(inked.isEmpty());
+    // Two lines: ink above and below the column's middle, with blank rows between them.
+    const int middle = times.center().y();
+    EXPECT_LT(inked.first(), middle);
+    EXPECT_GT(inked.last(), middle);
+    EXPECT_LT(inked.size(), inked.last() - inked.first() + 1);
+
+    RecordsCellView* picture = cell.columnView(8);
+    cell.setImage(QStringLiteral("NoSuchImage"), 8);
+    EXPECT_TRUE(picture->image().isNull());
+    EXPECT_TRUE(darkRows(picture->geometry()).isEmpty());
+    cell.setImage(QStringLiteral("InfoIcon"), 8);
+    EXPECT_FALSE(picture->image().isNull());
+    EXPECT_FALSE(picture->imageView()->geometry().isEmpty());
 }
 
 TEST_F(RecordsCellTest, theButtonShowsOnlyWithTitleAndColourAndRunsItsHandler) {

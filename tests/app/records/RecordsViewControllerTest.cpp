@@ -241,9 +241,11 @@ TEST_F(RecordsViewControllerTest, aTimerTickRedrawsOnlyTheRunningRecordAndItsDay
               (QSet<int>{rowOf(running), groupRowOf(running)}));
 
     running->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 11));
+    model->performAction(DataModel::Event::taskRecordChanged);
     screen->made.clear();
     screen->timerTicked();
-    EXPECT_TRUE(screen->made.isEmpty()) << "nothing runs: nothing is redrawn";
+    EXPECT_TRUE(screen->made.isEmpty())
+        << "stopped elsewhere, before the list is rebuilt: nothing is redrawn";
 }
 
 TEST_F(RecordsViewControllerTest, aChangeWhileAnotherScreenShowsWaitsForTheScreenToReturn) {
@@ -285,4 +287,59 @@ TEST_F(RecordsViewControllerTest, aRecordLinkOpensItsFormAndIsConsumed) {
         sidebar.reset();
         screen.reset();
     }
+}
+
+TEST_F(RecordsViewControllerTest, theDayChartStripShowsOnlyWithGapsAndGapCharts) {
+    record(design, at(2024, 3, 18, 8), 3600);
+    const struct {
+        const char* sentence;
+        bool gaps;
+        bool charts;
+        bool shown;
+    } cases[] = {
+        {"gaps and charts show the strip", true, true, true},
+        {"charts without gaps do not", false, true, false},
+        {"gaps without charts do not", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        preferences().setRecordsShowGaps(c.gaps);
+        preferences().setRecordsGapCharts(c.charts);
+        show();
+        EXPECT_EQ(!screen->recordsChartView()->isHidden(), c.shown) << "the first showing applies at once";
+        const QRect list = screen->tableViewView()->geometry();
+        EXPECT_EQ(list.top() > 0, c.shown) << "the list starts below the strip only while it shows";
+        sidebar.reset();
+        screen.reset();
+    }
+}
+
+TEST_F(RecordsViewControllerTest, menuItemsDoubleClicksAndChartClicksReachTheRecordActions) {
+    TimedTaskRecord* monday = record(design, at(2024, 3, 18, 8), 3600);
+    TimedTaskRecord* elsewhere = record(design, at(2024, 2, 5, 8), 3600);
+    show();
+    ASSERT_TRUE(listsUntil([&] { return rowOf(monday) >= 0 && !screen->tableViewView()->isAnimating(); }));
+    QList<std::pair<int, int>> performed;
+    screen->setRecordActionPerformer([&](int action, int row) { performed.append({action, row}); });
+    CustomTableView* table = screen->tableViewView()->tableView();
+    const int row = rowOf(monday);
+    int placeholder = -1;
+    for (int each = 0; each < screen->rows().size() && placeholder < 0; ++each)
+        if (std::holds_alternative<EmptyCellData>(screen->rows()[each]))
+            placeholder = each;
+    ASSERT_GE(placeholder, 0) << "March has days with missing time";
+
+    table->clearSelection();
+    screen->tableViewView()->selectRow(row, false);
+    screen->menuItemClicked(6);
+    screen->menuItemClicked(10);
+    screen->menuItemClicked(-1);
+    screen->doubleClicked(table, row);
+    table->clearSelection();
+    screen->recordsChartDataClicked(RecordsListRow(monday));
+    EXPECT_EQ(screen->selectedRows(), QList<int>{row}) << "a chart click selects its row alone";
+    screen->recordsChartDataClicked(screen->rows()[placeholder]);
+    screen->recordsChartDataClicked(RecordsListRow(elsewhere));
+    EXPECT_EQ(performed, (QList<std::pair<int, int>>{{6, row}, {2, row}, {2, row}, {0, placeholder}}))
+        << "tags outside 0 to 9 and a bar of a record not listed do nothing";
 }
