@@ -113,7 +113,7 @@ TEST_F(RecordsClipboardTest, TheBillableItemsAreThoseOfTheRecordRows) {
 
 TEST_F(RecordsClipboardTest, PasteFindsTheRecordsThatStillExistAndReadsNothingElse) {
     const QByteArray pasted = RecordsClipboard::identifiersPropertyList(
-        {second->uniqueID(), QStringLiteral("gone"), QStringLiteral("x' OR '1'='1"), vacation->uniqueID(),
+        {second->uniqueID(), QStringLiteral("gone"), QStringLiteral("x')OR('1'='1"), vacation->uniqueID(),
          second->uniqueID(), QString(1000, QLatin1Char('a'))});
     EXPECT_EQ(clipboard->pastedRecords(withIdentifiers(pasted).get()),
               (QList<ATaskRecord*>{second, vacation}))
