@@ -14,6 +14,7 @@
 #include "app/Classes/shell/FormViewController.h"
 
 #include "Plinth/Localization.h"
+#include "PlinthWidgets/CustomTableView.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 namespace {
@@ -158,6 +159,8 @@ void RecordsViewController::updateOptionsBar() {
     m_filterButton->setOn(count > 0);
 
     updateColumnConfigurations();
+    // The last rows scroll clear of the totals button.
+    m_tableViewView->tableView()->setContentInsets(QMargins(0, 0, 0, bottomContentInset));
     updateRecordsChartVisibility();
 }
 

@@ -11,6 +11,7 @@
 #include "PlinthWidgets/RoundedButton.h"
 
 #include <QtCore/QSet>
+#include <QtWidgets/QScrollBar>
 
 class RecordsViewControllerTest : public RecordsViewFixture {
 protected:
@@ -342,4 +343,27 @@ TEST_F(RecordsViewControllerTest, menuItemsDoubleClicksAndChartClicksReachTheRec
     screen->recordsChartDataClicked(RecordsListRow(elsewhere));
     EXPECT_EQ(performed, (QList<std::pair<int, int>>{{6, row}, {2, row}, {2, row}, {0, placeholder}}))
         << "tags outside 0 to 9 and a bar of a record not listed do nothing";
+}
+
+TEST_F(RecordsViewControllerTest, theLastRowScrollsClearOfTheTotalsButton) {
+    for (int day = 1; day <= 20; ++day)
+        record(design, at(2024, 3, day, 8), 3600);
+    show();
+    ASSERT_TRUE(listsUntil([&] {
+        return listedRecords().size() == 20 && !screen->tableViewView()->isAnimating() &&
+               !screen->sumButton()->title().isEmpty();
+    }));
+    CustomTableView* table = screen->tableViewView()->tableView();
+    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+    const int last = int(screen->rows().size()) - 1;
+    QWidget* cell = nullptr;
+    ASSERT_TRUE(listsUntil([&] { return (cell = screen->tableViewView()->viewAtRow(last)) != nullptr; }));
+    QWidget* root = screen->sumButton()->parentWidget();
+    const int cellBottom = cell->mapTo(root, QPoint(0, cell->height())).y();
+    EXPECT_LE(cellBottom, screen->sumButton()->geometry().top());
+    ScreenView::widget(*sidebar)->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->height() - table->viewport()->geometry().bottom() - 1 - table->frameWidth(),
+              RecordsViewController::bottomContentInset)
+        << "layouts again keep the inset once";
 }
