@@ -4,8 +4,11 @@
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,31 @@ void CustomTableView::setKeyDelegate(CustomTableViewKeyDelegate* delegate) {
 
 int CustomTableView::menuRow() const {
     return m_rowForLastMenu.value_or(selectedRow());
+}
+
+void CustomTableView::setContentInsets(const QMargins& insets) {
+    if (insets == m_contentInsets)
+        return;
+    m_contentInsets = insets;
+    updateGeometries();
+}
+
+void CustomTableView::updateGeometries() {
+    QTableView::updateGeometries();
+    if (m_contentInsets.isNull())
+        return;
+    // The headers' margins as the table computes them, so that nested layouts add the insets once.
+    const auto extent = [](const QHeaderView* header, bool vertical) {
+        if (header->isHidden())
+            return 0;
+        const QSize hint = header->sizeHint();
+        return vertical ? std::min(std::max(header->minimumWidth(), hint.width()), header->maximumWidth())
+                        : std::min(std::max(header->minimumHeight(), hint.height()), header->maximumHeight());
+    };
+    const int width = extent(verticalHeader(), true);
+    const int height = extent(horizontalHeader(), false);
+    const QMargins headers = isRightToLeft() ? QMargins(0, height, width, 0) : QMargins(width, height, 0, 0);
+    setViewportMargins(headers + m_contentInsets);
 }
 
 int CustomTableView::selectedRow() const {

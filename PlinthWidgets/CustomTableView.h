@@ -46,15 +46,21 @@ public:
     void selectRow(int row, bool extendSelection);
     // Scrolls the row's top edge to the top of the visible area, animated.
     void scrollToRowAnimated(int row);
+    // Space kept free around the rows, as for a button floating over the table's edge.
+    QMargins contentInsets() const { return m_contentInsets; }
+    void setContentInsets(const QMargins& insets);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    // The table sets its margins for its headers here; the insets come on top.
+    void updateGeometries() override;
 
 private:
     QPointer<QObject> m_keyDelegateObject;
     CustomTableViewKeyDelegate* m_keyDelegate = nullptr;
     QPointer<QMenu> m_menu;
     std::optional<int> m_rowForLastMenu;
+    QMargins m_contentInsets;
 };

@@ -1,15 +1,18 @@
 // The records screen's headless work on a store of 200,000 records under 2,000 tasks over
 // eight years: the list of a month by day with gap rows, on a freshly opened store and
-// again in the running program; a move to the period before with its new list; and a
-// whole year by day with gap rows.
+// again in the running program; a move to the period before with its new list; a
+// whole year by day with gap rows; and a copy of 1,000 records.
 
 #include "LargeStore.h"
 
+#include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamMemberList.h"
+#include "app/Classes/records/RecordsClipboard.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
@@ -19,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 
 namespace {
@@ -95,6 +99,48 @@ void BM_YearDayGroupingWithGaps(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_YearDayGroupingWithGaps)->Unit(benchmark::kMillisecond);
+
+// 1,000 selected records of the last month, newest first.
+QList<ATaskRecord*> thousandRecords(DataModel& model) {
+    DataModel::RecordQuery query;
+    query.from = LargeStore::kLast.addMonths(-1);
+    query.to = LargeStore::kLast;
+    query.ascending = false;
+    query.limit = 1000;
+    return model.records(query);
+}
+
+// Copy: the identifiers, the lines with their total, and the content handed over.
+void BM_CopyThousandRecords(benchmark::State& state) {
+    Screen screen(CustomDateInterval::month);
+    const QList<ATaskRecord*> records = thousandRecords(*screen.model);
+    QStringList identifiers;
+    for (const ATaskRecord* record : records)
+        identifiers.append(record->uniqueID());
+    RecordsClipboard clipboard(*screen.model);
+    qsizetype size = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QMimeData> content(clipboard.mimeData(records, identifiers, false));
+        size = content->text().size();
+    }
+    state.counters["records"] = double(records.size());
+    state.counters["characters"] = double(size);
+}
+BENCHMARK(BM_CopyThousandRecords)->Unit(benchmark::kMillisecond);
+
+// The invoicing application reading those records' billable items, made on its request.
+void BM_CopiedBillableItems(benchmark::State& state) {
+    Screen screen(CustomDateInterval::month);
+    const QList<ATaskRecord*> records = thousandRecords(*screen.model);
+    RecordsClipboard clipboard(*screen.model);
+    qsizetype size = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QMimeData> content(clipboard.mimeData(records, {}, false));
+        size = content->data(QLatin1String(BillableItems::mimeType)).size();
+    }
+    state.counters["bytes"] = double(size);
+}
+BENCHMARK(BM_CopiedBillableItems)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/records/forms/RecordFormServices.h"
+#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/CustomTableViewView.h"
 #include "app/Classes/shell/FormViewController.h"
@@ -43,13 +44,14 @@ namespace {
 // A new project's row scrolls into view once the outline has reloaded with it.
 constexpr int kNewProjectScrollDelayMilliseconds = 500;
 
-// The dashboard and the records list of a selection are screens the program does not have yet.
-bool isAvailable(ProjectsMenuItem item) {
-    return item != ProjectsMenuItem::showDashboard && item != ProjectsMenuItem::showTimes;
+// The dashboard is a screen the program does not have yet; the records list of a selection
+// needs the records filter.
+bool isAvailable(ProjectsMenuItem item, bool showsTimes) {
+    return item != ProjectsMenuItem::showDashboard && (item != ProjectsMenuItem::showTimes || showsTimes);
 }
 
-bool isAvailable(MainMenuItem item) {
-    return item != MainMenuItem::showDashboard && item != MainMenuItem::showTimes;
+bool isAvailable(MainMenuItem item, bool showsTimes) {
+    return item != MainMenuItem::showDashboard && (item != MainMenuItem::showTimes || showsTimes);
 }
 
 // The commands the main menu hands to the screen, and whose state the screen decides.
@@ -188,14 +190,14 @@ void ProjectsCommands::updateContextMenu(int row) {
             continue;
         const ProjectsMenuRules::Look look = menu.contextItemLook(*item);
         if (look.visible)
-            action->setVisible(*look.visible && isAvailable(*item));
+            action->setVisible(*look.visible && isAvailable(*item, showsTimes()));
         if (look.checked) {
             action->setCheckable(true);
             action->setChecked(*look.checked);
         }
         if (look.title)
             action->setText(*look.title);
-        action->setEnabled(menu.isContextItemEnabled(*item) && isAvailable(*item));
+        action->setEnabled(menu.isContextItemEnabled(*item) && isAvailable(*item, showsTimes()));
     }
 }
 
@@ -246,14 +248,46 @@ void ProjectsCommands::perform(ProjectsMenuItem command, int row) {
     case ProjectsMenuItem::complete:
         m_actions->toggleCompletion(object, items, command == ProjectsMenuItem::archive);
         break;
-    case ProjectsMenuItem::showDashboard:
     case ProjectsMenuItem::showTimes:
+        showTimes(items);
+        break;
+    case ProjectsMenuItem::showDashboard:
     case ProjectsMenuItem::separator1:
     case ProjectsMenuItem::separator2:
     case ProjectsMenuItem::separator3:
     case ProjectsMenuItem::separator4:
         break;
     }
+}
+
+bool ProjectsCommands::showsTimes() const {
+    return m_screen.environment().recordsFilter != nullptr;
+}
+
+// The records filter selects the items and everything under them: the record query takes
+// in the records of a selected category's, project's or task's tasks and sub-tasks. Their
+// parents are left out, as the query would take in all of theirs.
+void ProjectsCommands::showTimes(const QList<AData*>& items) {
+    const ProjectsViewController::Environment& environment = m_screen.environment();
+    RecordsFilterModel* filter = environment.recordsFilter;
+    if (!filter)
+        return;
+    QStringList identifiers;
+    const auto add = [&identifiers](const AData* object) {
+        const QString identifier = object->uniqueID();
+        if (!identifier.isEmpty() && !identifiers.contains(identifier))
+            identifiers.append(identifier);
+    };
+    for (const AData* item : items) {
+        add(item);
+        for (const AData* descendant : item->descendants())
+            add(descendant);
+    }
+    filter->reset();
+    filter->setSelectedTaskIDs(identifiers.isEmpty() ? std::nullopt : std::optional(identifiers));
+    filter->performAction(RecordsFilterModel::Event::changed);
+    if (environment.showRecords)
+        environment.showRecords();
 }
 
 void ProjectsCommands::show(std::shared_ptr<Form> form, QWidget* sourceView, bool stickyHeaders) {
@@ -354,7 +388,7 @@ void ProjectsCommands::updateMainMenuItem(QAction* item) {
     const ProjectsMenuRules menu = rules(m_screen.dataAt(menuRow()));
     const ProjectsMenuRules::Look look = menu.mainItemLook(command);
     if (look.visible)
-        item->setVisible(*look.visible && isAvailable(command));
+        item->setVisible(*look.visible && isAvailable(command, showsTimes()));
     if (look.title)
         item->setText(*look.title);
     if (const std::optional<bool> checked = menu.mainItemCheckMark(command)) {
@@ -365,7 +399,7 @@ void ProjectsCommands::updateMainMenuItem(QAction* item) {
 
 bool ProjectsCommands::validateMainMenuItem(QAction* item) {
     const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
-    if (!isAvailable(command))
+    if (!isAvailable(command, showsTimes()))
         return false;
     const ProjectsMenuRules menu = rules(m_screen.dataAt(menuRow()));
     return isScreensOwn(command) ? menu.isMainItemEnabled(command) : menu.isApplicationItemEnabled(command);
@@ -406,6 +440,9 @@ void ProjectsCommands::performMainMenuItem(MainMenuItem item) {
         break;
     case MainMenuItem::addRecord:
         perform(ProjectsMenuItem::addTimeRecord, row);
+        break;
+    case MainMenuItem::showTimes:
+        perform(ProjectsMenuItem::showTimes, row);
         break;
     case MainMenuItem::find:
         if (RoundedButton* button = m_screen.filterButton())

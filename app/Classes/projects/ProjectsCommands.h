@@ -75,6 +75,11 @@ public:
 
     ProjectsActions& actions() const { return *m_actions; }
 
+    // Lists the records of the items and of everything under them on the records screen.
+    void showTimes(const QList<AData*>& items);
+    // The screen has a records filter to fill.
+    bool showsTimes() const;
+
 private:
     ProjectsMenuRules rules(AData* object) const;
     // The table's row shown as the outline's row; -1 for none.

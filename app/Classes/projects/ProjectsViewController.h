@@ -23,6 +23,7 @@ class Form;
 class ProjectsCell;
 class ProjectsCommands;
 class ProjectsFilterModel;
+class RecordsFilterModel;
 class TeamMembersModel;
 class TeamSharing;
 class TimeTracker;
@@ -51,6 +52,10 @@ public:
         TeamMembersModel* members = nullptr;
         // Syncs everything, then calls back: a conversion a task form opens waits for it.
         std::function<void(std::function<void()> completion)> syncAll;
+        // The records filter that "Show times" fills, and the records screen it then shows;
+        // without a filter the command is not offered.
+        RecordsFilterModel* recordsFilter = nullptr;
+        std::function<void()> showRecords;
     };
     // The action button of a placeholder row was clicked.
     using EmptyCellHandler = std::function<void(const EmptyCellData& placeholder, QWidget* sourceView)>;

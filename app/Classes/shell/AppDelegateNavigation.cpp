@@ -3,6 +3,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/projects/ProjectsViewController.h"
+#include "app/Classes/records/RecordsViewController.h"
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
@@ -117,9 +118,14 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
                                [&world] { world.setLastURL(std::nullopt); }, &world.membersModel(),
                                [&world](std::function<void()> completion) {
                                    world.syncController().syncAll(std::move(completion));
-                               }});
+                               },
+                               &world.recordsFilterModel(), [this] { showScreen(MainScreen::records); }});
     case MainScreen::records:
-        return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavRecords")));
+        return std::make_shared<RecordsViewController>(
+            world.model(), RecordsViewController::Environment{
+                               world.timeTracker(), world.recordsFilterModel(), &world.membersModel(),
+                               &world.analyticsTracker(), [&world] { return world.lastURL(); },
+                               [&world] { world.setLastURL(std::nullopt); }});
     case MainScreen::statistics:
         return std::make_shared<PlaceholderScreenViewController>(
             localized(QStringLiteral("MainNavStatistics")));

@@ -9,6 +9,7 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/preferences/BackupDaemon.h"
+#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
@@ -193,6 +194,12 @@ std::unique_ptr<AlertsController> World::Builder::makeAlertsController(DataModel
     return std::make_unique<AlertsController>(model, apiClient, timeTracker, calendarSync, teamSession);
 }
 
+std::unique_ptr<RecordsFilterModel>
+World::Builder::makeRecordsFilterModel(DataModel& model, TeamMembersModel& membersModel,
+                                       LocalPreferences& localPreferences) {
+    return std::make_unique<RecordsFilterModel>(model, membersModel, localPreferences);
+}
+
 World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_teamSession = m_builder->makeTeamSession();
     m_teamSession->load();
@@ -221,13 +228,14 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     // The Shortcuts controller comes here once it exists.
     m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
     m_grandTotalSyncManager = m_builder->makeGrandTotalSyncManager();
-    m_detachedDialogManager =
-        m_builder->makeDetachedDialogManager(*m_model, *m_timeTracker, *m_menubarManager, *m_membersModel,
-                                             *m_analyticsTracker);
+    m_detachedDialogManager = m_builder->makeDetachedDialogManager(
+        *m_model, *m_timeTracker, *m_menubarManager, *m_membersModel, *m_analyticsTracker);
     m_reminderController = m_builder->makeReminderController(*m_model, *m_timeTracker);
     m_alertsController = m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker,
                                                          *m_calendarSync, *m_teamSession);
-    // The records filter model comes last, once the records screen exists.
+    m_recordsFilterModel = m_builder->makeRecordsFilterModel(*m_model, *m_membersModel, *m_localPreferences);
+    // A sign-out resets the filter: its selections may name the team's tasks and members.
+    m_apiClient->setLogoutHandler([filter = m_recordsFilterModel.get()] { filter->reset(); });
 
     ModelEnvironment::setMembersModel(m_membersModel.get());
     ModelEnvironment::setFormatter(&m_formatter);
@@ -238,6 +246,7 @@ World::~World() {
     // The sync's background work is awaited while the main thread handles events; those events
     // must find every other part of the world still in place, so the sync goes first.
     m_syncController.reset();
+    m_apiClient->setLogoutHandler({});
     if (ModelEnvironment::membersModel() == m_membersModel.get())
         ModelEnvironment::setMembersModel(nullptr);
     if (ModelEnvironment::formatter() == &m_formatter)

@@ -26,6 +26,7 @@ class DockTile;
 class GrandTotalSyncManager;
 class MenubarManager;
 class LocalPreferences;
+class RecordsFilterModel;
 class ReminderController;
 class SharedDataCoordinatorApp;
 class SyncController;
@@ -93,6 +94,10 @@ public:
                                                                        TimeTracker& timeTracker,
                                                                        CalendarSync& calendarSync,
                                                                        TeamSession& teamSession);
+        // The one filter of the records, statistics and export screens.
+        virtual std::unique_ptr<RecordsFilterModel> makeRecordsFilterModel(DataModel& model,
+                                                                           TeamMembersModel& membersModel,
+                                                                           LocalPreferences& localPreferences);
 
     protected:
         const UserDefaults& defaults() const { return m_defaults; }
@@ -136,6 +141,7 @@ public:
     DetachedDialogManager& detachedDialogManager() const { return *m_detachedDialogManager; }
     ReminderController& reminderController() const { return *m_reminderController; }
     AlertsController& alertsController() const { return *m_alertsController; }
+    RecordsFilterModel& recordsFilterModel() const { return *m_recordsFilterModel; }
 
     // Loads the store and runs the start-up, then `continuation`; when that has happened
     // already, runs `continuation` at once. A request while the store loads waits for the
@@ -185,4 +191,5 @@ private:
     std::unique_ptr<DetachedDialogManager> m_detachedDialogManager;
     std::unique_ptr<ReminderController> m_reminderController;
     std::unique_ptr<AlertsController> m_alertsController;
+    std::unique_ptr<RecordsFilterModel> m_recordsFilterModel;
 };

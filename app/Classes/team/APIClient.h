@@ -81,6 +81,9 @@ public:
     // Cancels all requests, forgets tokens, session and members, resets the team view and
     // tells every screen to reload; unless silent, announces `logout`.
     void logout(bool silent);
+    // Runs at every sign-out, silent or not, before the screens reload: the application
+    // resets the filters that may name the team's data there.
+    void setLogoutHandler(std::function<void()> handler);
 
     // Member accounts.
     struct UserChanges {

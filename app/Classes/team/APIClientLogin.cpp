@@ -130,6 +130,10 @@ void APIClient::completeLogin(const QString& teamName, const std::optional<TeamM
     });
 }
 
+void APIClient::setLogoutHandler(std::function<void()> handler) {
+    d->logoutHandler = std::move(handler);
+}
+
 void APIClient::logout(bool silent) {
     cancelAllRequests();
     d->oauth2Handler->updateCredentials(std::nullopt, std::nullopt);
@@ -139,6 +143,8 @@ void APIClient::logout(bool silent) {
         members->setLastRefreshDate(QDateTime());
     }
     d->model->localPreferences().setAdminViewMode(AdminViewMode::all);
+    if (d->logoutHandler)
+        d->logoutHandler();
     d->model->performAction(DataModel::Event::preferencesChanged);
     if (!silent)
         performAction(ClientStateChange::logout);

@@ -53,6 +53,7 @@ struct APIClient::Private {
     QList<std::shared_ptr<Request>> outstanding;
 
     std::optional<AuthorizationCodeSignIn> pendingSignIn;
+    std::function<void()> logoutHandler;
     // Tells callbacks that outlive the client that it is gone.
     std::shared_ptr<int> life = std::make_shared<int>(0);
 };

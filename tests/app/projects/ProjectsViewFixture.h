@@ -72,7 +72,9 @@ protected:
                                                         [this] { return lastURL; },
                                                         [this] { lastURL.reset(); },
                                                         nullptr,
-                                                        {}});
+                                                        {},
+                                                        recordsFilter,
+                                                        showRecords});
         sidebar = std::make_unique<SidebarViewController>(screen);
         sidebar->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*sidebar);
@@ -114,6 +116,9 @@ protected:
     std::unique_ptr<TimeTracker> tracker;
     std::unique_ptr<TeamSharing> sharing;
     std::optional<QUrl> lastURL;
+    // What "Show times" fills and calls; none: the command is not offered.
+    RecordsFilterModel* recordsFilter = nullptr;
+    std::function<void()> showRecords;
     SubtitleRecorder subtitles;
     std::shared_ptr<ProjectsViewController> screen;
     std::unique_ptr<SidebarViewController> sidebar;

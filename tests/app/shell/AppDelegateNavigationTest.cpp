@@ -2,6 +2,7 @@
 
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/ProjectsViewController.h"
+#include "app/Classes/records/RecordsViewController.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
@@ -166,7 +167,8 @@ TEST_F(AppDelegateNavigationTest, theLoadingScreenAndUnknownTagsLeaveTheCurrentS
     EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
 }
 
-TEST_F(AppDelegateNavigationTest, theProgramsOwnScreensAreTheProjectsScreenAndEmptyOnesOfTheirName) {
+TEST_F(AppDelegateNavigationTest,
+       theProgramsOwnScreensAreTheProjectsAndRecordsScreensAndEmptyOnesOfTheirName) {
     AppDelegate program(*world);
     program.applicationWillFinishLaunching();
     program.initializeModels();
@@ -181,10 +183,11 @@ TEST_F(AppDelegateNavigationTest, theProgramsOwnScreensAreTheProjectsScreenAndEm
     program.showScreen(MainScreen::records);
     sidebar = dynamic_cast<SidebarViewController*>(program.window()->contentViewController().get());
     ASSERT_NE(sidebar, nullptr);
-    auto* records = dynamic_cast<PlaceholderScreenViewController*>(sidebar->mainViewController().get());
+    auto* records = dynamic_cast<RecordsViewController*>(sidebar->mainViewController().get());
     ASSERT_NE(records, nullptr);
-    EXPECT_EQ(records->title(), localized(QStringLiteral("MainNavRecords")));
-    // Their content's commands are off while they are in front.
+    EXPECT_EQ(&records->recordsFilter(), &world->recordsFilterModel()) << "the one filter of the application";
+    EXPECT_FALSE(records->rows().isEmpty()) << "it lists at once, a placeholder at least";
+    // The projects screen's commands are off while another screen is in front.
     EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::newTask)));
     EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::copy)));
     EXPECT_TRUE(program.validateMenuItem(program.menuItem(MainMenuItem::records)));

@@ -6,6 +6,7 @@
 #include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/preferences/BackupDaemon.h"
+#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
@@ -176,6 +177,12 @@ public:
                                                            TeamSession& teamSession) override {
         m_made << "alertsController";
         return Builder::makeAlertsController(model, apiClient, timeTracker, calendarSync, teamSession);
+    }
+    std::unique_ptr<RecordsFilterModel> makeRecordsFilterModel(DataModel& model,
+                                                               TeamMembersModel& membersModel,
+                                                               LocalPreferences& localPreferences) override {
+        m_made << "recordsFilterModel";
+        return Builder::makeRecordsFilterModel(model, membersModel, localPreferences);
     }
 
     bool preferencesInitializedBeforeModel = false;

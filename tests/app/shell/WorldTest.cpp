@@ -3,9 +3,11 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/Theme.h"
+#include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 
@@ -41,11 +43,26 @@ using WorldTest = WorldFixture;
 
 TEST_F(WorldTest, makesItsObjectsInOrderAfterSettingUpAFreshDevice) {
     World& world = makeWorld();
-    EXPECT_EQ(made, (QStringList{"teamSession", "localPreferences", "model", "cloudKitCoordinator",
-                                 "analyticsTracker", "crashesTracker", "timeTracker", "apiClient",
-                                 "sharedDataCoordinator", "teamSync", "calendarSync", "syncController",
-                                 "backupDaemon", "membersModel", "menubarManager", "grandTotalSyncManager",
-                                 "detachedDialogManager", "reminderController", "alertsController"}));
+    EXPECT_EQ(made, (QStringList{"teamSession",
+                                 "localPreferences",
+                                 "model",
+                                 "cloudKitCoordinator",
+                                 "analyticsTracker",
+                                 "crashesTracker",
+                                 "timeTracker",
+                                 "apiClient",
+                                 "sharedDataCoordinator",
+                                 "teamSync",
+                                 "calendarSync",
+                                 "syncController",
+                                 "backupDaemon",
+                                 "membersModel",
+                                 "menubarManager",
+                                 "grandTotalSyncManager",
+                                 "detachedDialogManager",
+                                 "reminderController",
+                                 "alertsController",
+                                 "recordsFilterModel"}));
     EXPECT_TRUE(builder->preferencesInitializedBeforeModel)
         << "the defaults are written before the data model";
     EXPECT_EQ(world.localPreferences().recordsColumns(), 63);
@@ -232,4 +249,16 @@ TEST_F(WorldTest, theSyncsBackgroundWorkEndsWhileTheRestOfTheWorldStands) {
     });
     world.reset();
     EXPECT_EQ(remindersStoodWhenHandled, true);
+}
+
+TEST_F(WorldTest, aTeamSignOutResetsTheRecordsFilter) {
+    World& world = startedWorld();
+    RecordsFilterModel& filter = world.recordsFilterModel();
+    filter.setSelectedTaskIDs(QStringList{QStringLiteral("T-1")});
+    filter.setNotesSearchTerm(QStringLiteral("review"));
+    filter.setBillable(true);
+    ASSERT_EQ(filter.activeFilterCount(), 3);
+    world.apiClient().logout(true);
+    EXPECT_EQ(filter.activeFilterCount(), 0) << "also a silent sign-out";
+    EXPECT_FALSE(filter.selectedTaskIDs());
 }

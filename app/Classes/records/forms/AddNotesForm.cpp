@@ -1,5 +1,6 @@
 #include "app/Classes/records/forms/AddNotesForm.h"
 
+#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
@@ -22,6 +23,7 @@ namespace {
 // How far back, and how many records, the recent notes come from.
 constexpr qint64 kRecentSeconds = 7'776'000;
 constexpr int kRecentRecords = 10;
+constexpr double kSaveDelay = 1.0;
 
 QString dateTimeText(const QDateTime& date) {
     const WorldFormatter* formatter = ModelEnvironment::formatter();
@@ -135,6 +137,8 @@ void AddNotesForm::applyRecentNote() {
 
 void AddNotesForm::save() {
     d->record->setValue(QStringLiteral("note"), d->noteElement->value());
+    // Written soon, so that the note reaches the disk and the sync.
+    d->model.coreDataCoordinator().save(kSaveDelay);
     d->model.performAction(DataModel::Event::taskRecordChanged, QVariant::fromValue<ManagedObject*>(d->record));
     performAction(Event::close);
 }

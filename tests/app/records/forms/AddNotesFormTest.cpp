@@ -69,6 +69,16 @@ TEST_F(AddNotesFormTest, aChosenNoteReplacesTheTextTheFirstEntryClearsItAndSavin
     EXPECT_FALSE(closes->lastData.isValid());
 }
 
+TEST_F(AddNotesFormTest, theNoteIsWrittenToTheStoreSoon) {
+    ATaskRecord* finished = noted(1, QStringLiteral("Plan"));
+    ASSERT_TRUE(view->save());
+    const auto form = makeForm(finished);
+    form->noteElement().setValue(QStringLiteral("Review"));
+    click(form->doneElement());
+    EXPECT_TRUE(view->hasChanges());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->hasChanges(); }, 3000)) << "within 1.0 s and a margin";
+}
+
 TEST_F(AddNotesFormTest, aRecordWithoutATaskCanOnlyBeCancelled) {
     ATaskRecord* loose = entry(design, at(2024, 3, 18, 8), 600);
     loose->setToOne(QStringLiteral("relatedTask"), nullptr);

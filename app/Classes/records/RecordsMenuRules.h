@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/Classes/records/RecordsMenuItem.h"
+#include "app/Classes/shell/MainMenuItem.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+class ATaskRecord;
+
+// Which menu items the records screen shows, ticks, retitles and enables for the record at
+// the menu row. It reads the record and the access rights and changes nothing.
+class RecordsMenuRules {
+public:
+    struct Situation {
+        // The record of the menu row when it is a record row.
+        ATaskRecord* record = nullptr;
+        // The absence of the menu row when it is an absence-day row.
+        ATaskRecord* absence = nullptr;
+        // The view context's undo manager is the program's and has something to undo (redo).
+        bool canUndo = false;
+        bool canRedo = false;
+        // The titles of the undo manager's Edit menu items.
+        QString undoTitle;
+        QString redoTitle;
+        // The clipboard holds at least one record identifier.
+        bool clipboardHoldsIdentifiers = false;
+    };
+
+    // What to change on an item before its menu opens; unset fields stay as they are.
+    struct Look {
+        std::optional<bool> visible;
+        std::optional<bool> checked;
+        // Localised.
+        std::optional<QString> title;
+    };
+
+    explicit RecordsMenuRules(Situation situation);
+
+    Look contextItemLook(RecordsMenuItem item) const;
+    bool isContextItemEnabled(RecordsMenuItem item) const;
+    // The look of a main-menu item while the screen is shown.
+    Look mainItemLook(MainMenuItem item) const;
+    bool isMainItemEnabled(MainMenuItem item) const;
+
+private:
+    // The record the commands judge: the row's record or absence.
+    ATaskRecord* judged() const;
+
+    Situation m_situation;
+};
