@@ -1,0 +1,90 @@
+#include "app/Classes/export/JSONExporter.h"
+
+#include "app/Classes/settings/DateFormatter.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+namespace {
+
+QString billingName(TaskRecordBillingState state) {
+    switch (state) {
+    case TaskRecordBillingState::billed:
+        return QStringLiteral("BILLED");
+    case TaskRecordBillingState::paid:
+        return QStringLiteral("PAID");
+    case TaskRecordBillingState::unbilled:
+        break;
+    }
+    return QStringLiteral("UNBILLED");
+}
+
+std::optional<QString> roundingMethodName(qint64 method) {
+    switch (method) {
+    case 0:
+        return QStringLiteral("DOWN");
+    case 1:
+        return QStringLiteral("NEAREST");
+    case 2:
+        return QStringLiteral("UP");
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& records,
+                                                    ClusterOption clusterOption) const {
+    const QString currency = m_environment.currencyCode;
+    const DateFormatter& iso = *m_environment.iso8601Date;
+    QList<QJsonObject> dictionaries;
+    for (const ExportRow& row : exportRows(records, clusterOption)) {
+        QJsonObject object{
+            {QStringLiteral("id"), row.id},
+            {QStringLiteral("type"), rawValue(row.type)},
+            {QStringLiteral("category"), row.category},
+            {QStringLiteral("category_id"), row.categoryID},
+            {QStringLiteral("project"), row.project},
+            {QStringLiteral("project_id"), row.projectID},
+            {QStringLiteral("task"), row.task},
+            {QStringLiteral("task_id"), row.taskID},
+            {QStringLiteral("subtask"), row.subtask},
+            {QStringLiteral("subtask_id"), row.subtaskID},
+            {QStringLiteral("duration"), row.duration / 60.0},
+            {QStringLiteral("duration_unit"), QStringLiteral("m")},
+            {QStringLiteral("distance"), row.distance / 1000.0},
+            {QStringLiteral("distance_unit"), QStringLiteral("km")},
+            {QStringLiteral("quantity"), row.quantity},
+            {QStringLiteral("rate"), row.rate},
+            {QStringLiteral("rate_unit"), currency},
+            {QStringLiteral("billing"), billingName(row.billingState)},
+            {QStringLiteral("sum"), row.sum},
+            {QStringLiteral("sum_unit"), currency},
+            {QStringLiteral("rounding_minutes"), row.roundingMinutes},
+            {QStringLiteral("note"), row.notes.join(QStringLiteral(", "))},
+            {QStringLiteral("user"), row.usernames.join(QStringLiteral(", "))},
+            {QStringLiteral("user_id"), row.userIDs.join(QStringLiteral(", "))},
+        };
+        if (row.clustered) {
+            object.insert(QStringLiteral("date"),
+                          iso.string(row.timeStart.toLocalTime().date().startOfDay()));
+        } else {
+            object.insert(QStringLiteral("start"), iso.string(row.timeStart));
+            object.insert(QStringLiteral("end"), iso.string(row.timeEnd));
+        }
+        if (const auto method = roundingMethodName(row.roundingMethod))
+            object.insert(QStringLiteral("rounding_method"), *method);
+        dictionaries.append(object);
+    }
+    return dictionaries;
+}
+
+QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
+    QJsonArray data;
+    for (const QJsonObject& object : exportDictionaries(records, clusterOption))
+        data.append(object);
+    // Qt's objects keep their keys sorted, so the text lists them in ascending order.
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("data"), data}}).toJson(QJsonDocument::Indented));
+}
