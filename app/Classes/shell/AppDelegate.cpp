@@ -1,5 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/export/GrandTotalExchange.h"
+
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/BroadcastClient.h"
 #include "app/Classes/preferences/BroadcastController.h"
@@ -133,6 +135,9 @@ void AppDelegate::startUpCompleted() {
         // The import from the previous major version is offered here once the importer exists.
         handleURL();
     }
+    // One export pass follows every start while the invoicing exchange is on.
+    world().grandTotalExchange().setUp();
+    world().grandTotalExchange().exportDataToGrandTotal();
     startNews();
     startUpdateChecks();
     updateAutostartState();
@@ -174,7 +179,8 @@ void AppDelegate::startUpdateChecks() {
             alert->show(localized(QStringLiteral("AppTitle")), QStringLiteral("InfoIcon"),
                         localized(QStringLiteral("UpdateAvailableMessage"))
                             .arg(update.value(QStringLiteral("version")).toString()),
-                        localized(QStringLiteral("UpdateAvailableButton")), options, [alert, page](bool open, int) {
+                        localized(QStringLiteral("UpdateAvailableButton")), options,
+                        [alert, page](bool open, int) {
                             alert->deleteLater();
                             if (open)
                                 QDesktopServices::openUrl(page);
