@@ -1,7 +1,6 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/export/GrandTotalExchange.h"
-
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/BroadcastClient.h"
 #include "app/Classes/preferences/BroadcastController.h"
@@ -179,8 +178,7 @@ void AppDelegate::startUpdateChecks() {
             alert->show(localized(QStringLiteral("AppTitle")), QStringLiteral("InfoIcon"),
                         localized(QStringLiteral("UpdateAvailableMessage"))
                             .arg(update.value(QStringLiteral("version")).toString()),
-                        localized(QStringLiteral("UpdateAvailableButton")), options,
-                        [alert, page](bool open, int) {
+                        localized(QStringLiteral("UpdateAvailableButton")), options, [alert, page](bool open, int) {
                             alert->deleteLater();
                             if (open)
                                 QDesktopServices::openUrl(page);
