@@ -2,6 +2,8 @@
 
 #include "app/Classes/settings/DateFormatter.h"
 
+#include <QtCore/QHash>
+
 #include <unicode/ucnv.h>
 
 #include <algorithm>
@@ -101,10 +103,30 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
     };
     writeLine(columnNames());
 
+    // The locale's date and time texts repeat across rows: each is made once per day or
+    // per minute of the day.
+    QHash<QDate, QString> dateTexts;
+    QHash<int, QString> timeTexts;
+    const auto dateText = [&](const QDateTime& date) {
+        const QDate day = date.toLocalTime().date();
+        auto found = dateTexts.constFind(day);
+        if (found == dateTexts.constEnd())
+            found = dateTexts.insert(day, env.date->string(date));
+        return *found;
+    };
+    const auto timeText = [&](const QDateTime& date) {
+        const QTime time = date.toLocalTime().time();
+        const int minute = time.hour() * 60 + time.minute();
+        auto found = timeTexts.constFind(minute);
+        if (found == timeTexts.constEnd())
+            found = timeTexts.insert(minute, env.time->string(date));
+        return *found;
+    };
+
+    const QString dash = QStringLiteral("-");
     for (const ExportRow& row : exportRows(records, clusterOption)) {
-        const QString dash = QStringLiteral("-");
-        const QDateTime dayStart = row.timeStart.toLocalTime().date().startOfDay();
-        const QDateTime& start = row.clustered ? dayStart : row.timeStart;
+        const QDateTime start =
+            row.clustered ? row.timeStart.toLocalTime().date().startOfDay() : row.timeStart;
 
         double distance = row.distance;
         double rate = row.rate;
@@ -122,11 +144,11 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
                    row.subtask,
                    seconds(start),
                    row.clustered ? dash : seconds(row.timeEnd),
-                   env.iso8601Date->string(start),
-                   row.clustered ? dash : env.iso8601Date->string(row.timeEnd),
-                   env.date->string(start),
-                   row.clustered ? dash : env.time->string(row.timeStart),
-                   row.clustered ? dash : env.time->string(row.timeEnd),
+                   ExportEnvironment::iso8601Text(start),
+                   row.clustered ? dash : ExportEnvironment::iso8601Text(row.timeEnd),
+                   dateText(start),
+                   row.clustered ? dash : timeText(row.timeStart),
+                   row.clustered ? dash : timeText(row.timeEnd),
                    number(row.duration / 60.0),
                    number(distance),
                    number(row.quantity),

@@ -7,6 +7,8 @@
 #include "app/Classes/settings/WorldFormatter.h"
 #include "Plinth/LocaleHelpers.h"
 
+#include <cstdlib>
+
 ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
     ExportEnvironment environment;
     if (const TeamMemberList* members = ModelEnvironment::membersModel())
@@ -25,7 +27,6 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
                                           : currency.maximumFractionDigits();
     environment.date = formatter->date;
     environment.time = formatter->time;
-    environment.iso8601Date = formatter->iso8601Date;
     if (Preferences* preferences = Preferences::fetch(context)) {
         environment.currencyCode = preferences->stringValue(QStringLiteral("currencyCode"));
         const qint64 timeFormat = preferences->intValue(QStringLiteral("timeFormat"));
@@ -36,4 +37,18 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
     }
     environment.metricDistances = LocaleHelpers::useMetricDistances();
     return environment;
+}
+
+QString ExportEnvironment::iso8601Text(const QDateTime& date) {
+    const QDateTime local = date.toLocalTime();
+    QString text = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const int offset = local.offsetFromUtc();
+    if (offset == 0)
+        return text + QLatin1Char('Z');
+    const int minutes = std::abs(offset) / 60;
+    text += offset < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    text += QStringLiteral("%1:%2")
+                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return text;
 }

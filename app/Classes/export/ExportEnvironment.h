@@ -3,6 +3,7 @@
 #include "app/Classes/model/team/TeamMember.h"
 #include "Plinth/DecimalFormatter.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -28,8 +29,11 @@ struct ExportEnvironment {
     bool metricDistances = true;
     std::shared_ptr<const DateFormatter> date;
     std::shared_ptr<const DateFormatter> time;
-    std::shared_ptr<const DateFormatter> iso8601Date;
 
     // From the shared formatters and members and the synced preferences of `context`.
     static ExportEnvironment current(ObjectContext& context);
+
+    // The text the ISO 8601 formatter gives ("yyyy-MM-dd'T'HH:mm:ssZZZZZ", "Z" for a zero
+    // offset), written directly: the pattern is fixed, and an export writes two per row.
+    static QString iso8601Text(const QDateTime& date);
 };

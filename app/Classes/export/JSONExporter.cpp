@@ -1,7 +1,5 @@
 #include "app/Classes/export/JSONExporter.h"
 
-#include "app/Classes/settings/DateFormatter.h"
-
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
@@ -37,7 +35,6 @@ std::optional<QString> roundingMethodName(qint64 method) {
 QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& records,
                                                     ClusterOption clusterOption) const {
     const QString currency = m_environment.currencyCode;
-    const DateFormatter& iso = *m_environment.iso8601Date;
     QList<QJsonObject> dictionaries;
     for (const ExportRow& row : exportRows(records, clusterOption)) {
         QJsonObject object{
@@ -68,10 +65,10 @@ QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& r
         };
         if (row.clustered) {
             object.insert(QStringLiteral("date"),
-                          iso.string(row.timeStart.toLocalTime().date().startOfDay()));
+                          ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay()));
         } else {
-            object.insert(QStringLiteral("start"), iso.string(row.timeStart));
-            object.insert(QStringLiteral("end"), iso.string(row.timeEnd));
+            object.insert(QStringLiteral("start"), ExportEnvironment::iso8601Text(row.timeStart));
+            object.insert(QStringLiteral("end"), ExportEnvironment::iso8601Text(row.timeEnd));
         }
         if (const auto method = roundingMethodName(row.roundingMethod))
             object.insert(QStringLiteral("rounding_method"), *method);
