@@ -74,10 +74,11 @@ std::optional<QSet<QString>> readStateList(const QString& path) {
     return identifiers;
 }
 
+// The last path segment, decoded on its own, so that an encoded "/" stays inside the name
+// and is refused with it.
 QString offerName(const QUrl& url) {
-    QString path = url.path(QUrl::FullyDecoded);
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
+    const QString path = url.path(QUrl::FullyEncoded);
+    return QUrl::fromPercentEncoding(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1).toUtf8());
 }
 
 // One plain file name: no separators, no way up, nothing hidden, no NUL.
@@ -415,7 +416,8 @@ void GrandTotalExchange::importOffers(const QUrl& url) {
     }
     const QString folder = subfolder(QStringLiteral("offers"));
     const QString path = folder + QLatin1Char('/') + name;
-    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
+    if (QFileInfo(folder).isSymLink() ||
+        QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath()) {
         LOG_TO_FILE(QStringLiteral("offer refused: \"%1\" is not in the offers folder").arg(name));
         return;
     }

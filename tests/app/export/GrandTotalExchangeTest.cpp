@@ -287,6 +287,10 @@ TEST_F(GrandTotalExchangeTest, OffersMergeByExactNameOnlyFromPlainFilesInTheOffe
         EXPECT_EQ(projectCount(), projects) << url;
     }
     EXPECT_TRUE(asked.isEmpty()) << "refused before anything is asked";
+    ASSERT_TRUE(
+        QFile::copy(folder + QStringLiteral("/offers/quote 1.plist"), folder + QStringLiteral("/offers/x")));
+    exchange->importOffers(QUrl(QStringLiteral("velt://grandtotal/offer/..%2Fx")));
+    EXPECT_TRUE(asked.isEmpty()) << "an encoded way up is refused as a whole, not read as its last part";
 
     confirm = false;
     exchange->importOffers(QUrl(QStringLiteral("velt://grandtotal/offer/quote%201.plist")));
