@@ -1,7 +1,8 @@
 // The text exports and the invoicing exchange on the store of 200,000 records under 2,000
 // tasks: the rows and the CSV text of every record, the rows and the JSON text of every
 // record, and one exchange pass with every task billable. Peak memory is reported as the
-// counter "peakMB" (the process's maximum resident size so far).
+// counter "peakMB" (the process's maximum resident size so far), beside "loadedMB", the
+// same figure once the store is built and its records are loaded, before any export.
 
 #include "LargeStore.h"
 
@@ -46,6 +47,7 @@ QList<ATaskRecord*> allRecords(DataModel& model) {
 void BM_RowsAndCSV(benchmark::State& state) {
     auto model = LargeStore::openModel(g_large->path());
     const QList<ATaskRecord*> records = allRecords(*model);
+    state.counters["loadedMB"] = peakMegabytes();
     qsizetype length = 0;
     for (auto _ : state) {
         const CSVExporter exporter(ExportEnvironment::current(*model->coreDataCoordinator().viewContext()));
@@ -60,6 +62,7 @@ BENCHMARK(BM_RowsAndCSV)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_RowsAndJSON(benchmark::State& state) {
     auto model = LargeStore::openModel(g_large->path());
     const QList<ATaskRecord*> records = allRecords(*model);
+    state.counters["loadedMB"] = peakMegabytes();
     qsizetype length = 0;
     for (auto _ : state) {
         const JSONExporter exporter(ExportEnvironment::current(*model->coreDataCoordinator().viewContext()));

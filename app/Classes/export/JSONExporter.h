@@ -14,4 +14,7 @@ public:
                                           ClusterOption clusterOption) const;
     // {"data": [...]}, indented, keys sorted.
     QString exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const;
+
+private:
+    static QJsonObject rowObject(const ExportRow& row, const QString& currency);
 };
