@@ -1,5 +1,6 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/export/GrandTotalExchange.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/BroadcastClient.h"
 #include "app/Classes/preferences/BroadcastController.h"
@@ -133,6 +134,9 @@ void AppDelegate::startUpCompleted() {
         // The import from the previous major version is offered here once the importer exists.
         handleURL();
     }
+    // One export pass follows every start while the invoicing exchange is on.
+    world().grandTotalExchange().setUp();
+    world().grandTotalExchange().exportDataToGrandTotal();
     startNews();
     startUpdateChecks();
     updateAutostartState();

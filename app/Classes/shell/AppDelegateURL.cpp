@@ -1,5 +1,6 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/export/GrandTotalExchange.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/shell/PlaceholderWindow.h"
@@ -11,8 +12,11 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
+#include "Plinth/Localization.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QUrlQuery>
+#include <QtWidgets/QMessageBox>
 
 namespace {
 
@@ -65,10 +69,22 @@ void AppDelegate::handleURL() {
     case URLCommand::preferences:
         showScreen(MainScreen::preferences);
         break;
-    // The previous major version's backup, the invoicing application's offers and the
-    // plug-in's authorisation are handed to their importers and plug-ins once those exist.
+    case URLCommand::grandTotalOffer: {
+        // The offer's file is read once, whatever comes of it.
+        world().setLastURL(std::nullopt);
+        GrandTotalExchange& exchange = world().grandTotalExchange();
+        exchange.setOfferConfirmation([self = QPointer<AppDelegate>(this)](const QString& name) {
+            return self &&
+                   QMessageBox::question(self->window(), localized(QStringLiteral("GrandTotalOfferTitle")),
+                                         localized(QStringLiteral("GrandTotalOfferMessage")).arg(name)) ==
+                       QMessageBox::Yes;
+        });
+        exchange.importOffers(*url);
+        break;
+    }
+    // The previous major version's backup and the plug-in's authorisation are handed to
+    // their importer and plug-ins once those exist.
     case URLCommand::groupBackupDone:
-    case URLCommand::grandTotalOffer:
     case URLCommand::pluginAuthorization:
     case URLCommand::none:
         break;

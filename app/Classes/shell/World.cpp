@@ -1,5 +1,6 @@
 #include "app/Classes/shell/World.h"
 
+#include "app/Classes/export/GrandTotalExchange.h"
 #include "app/Classes/menubar/MenubarManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -228,8 +229,12 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     // The Shortcuts controller comes here once it exists.
     m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
     m_grandTotalSyncManager = m_builder->makeGrandTotalSyncManager();
-    m_detachedDialogManager = m_builder->makeDetachedDialogManager(
-        *m_model, *m_timeTracker, *m_menubarManager, *m_membersModel, *m_analyticsTracker);
+    m_grandTotalExchange =
+        std::make_unique<GrandTotalExchange>(*m_model, *m_grandTotalSyncManager, m_analyticsTracker.get(),
+                                             m_membersModel.get(), QDBusConnection::sessionBus());
+    m_detachedDialogManager =
+        m_builder->makeDetachedDialogManager(*m_model, *m_timeTracker, *m_menubarManager, *m_membersModel,
+                                             *m_analyticsTracker);
     m_reminderController = m_builder->makeReminderController(*m_model, *m_timeTracker);
     m_alertsController = m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker,
                                                          *m_calendarSync, *m_teamSession);

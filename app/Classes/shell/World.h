@@ -23,6 +23,7 @@ class CrashReporter;
 class DataModel;
 class DetachedDialogManager;
 class DockTile;
+class GrandTotalExchange;
 class GrandTotalSyncManager;
 class MenubarManager;
 class LocalPreferences;
@@ -138,6 +139,8 @@ public:
     TeamMembersModel& membersModel() const { return *m_membersModel; }
     MenubarManager& menubarManager() const { return *m_menubarManager; }
     GrandTotalSyncManager& grandTotalSyncManager() const { return *m_grandTotalSyncManager; }
+    // The exchange with the invoicing application over the billed-state holder.
+    GrandTotalExchange& grandTotalExchange() const { return *m_grandTotalExchange; }
     DetachedDialogManager& detachedDialogManager() const { return *m_detachedDialogManager; }
     ReminderController& reminderController() const { return *m_reminderController; }
     AlertsController& alertsController() const { return *m_alertsController; }
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<TeamMembersModel> m_membersModel;
     std::unique_ptr<MenubarManager> m_menubarManager;
     std::unique_ptr<GrandTotalSyncManager> m_grandTotalSyncManager;
+    std::unique_ptr<GrandTotalExchange> m_grandTotalExchange;
     std::unique_ptr<DetachedDialogManager> m_detachedDialogManager;
     std::unique_ptr<ReminderController> m_reminderController;
     std::unique_ptr<AlertsController> m_alertsController;

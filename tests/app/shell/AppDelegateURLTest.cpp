@@ -51,7 +51,8 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
         {"velt://", MainScreen::projects, std::nullopt, true},
         // Their importers and plug-ins come later; until then these change nothing.
         {"velt://group_backup_done", MainScreen::projects, std::nullopt, true},
-        {"velt://grandtotal/offer", MainScreen::projects, std::nullopt, true},
+        // The invoicing application's offer names no file here: refused, the URL used up.
+        {"velt://grandtotal/offer", MainScreen::projects, std::nullopt, false},
         {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/Classes/model/team/TeamMember.h"
+#include "Plinth/DecimalFormatter.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <memory>
+
+class DateFormatter;
+class ObjectContext;
+
+// What the exporters read of the application environment, copied on the main thread when an
+// export starts, so that rows built elsewhere never touch the shared members or formatters.
+struct ExportEnvironment {
+    QList<TeamMember> members;
+    // A copy of the shared plain number formatter (decimal style, at most 2 digits).
+    DecimalFormatter number;
+    // The digits money is rounded to: the currency's own when a currency is set, else the
+    // plain number formatter's.
+    int moneyFractionDigits = 2;
+    // The synced preferences' currency, empty when none is set.
+    QString currencyCode;
+    // The synced preferences' display of durations in working days, and the day's length.
+    bool showWorkingDays = false;
+    double workingDayLengthSeconds = 28800;
+    bool metricDistances = true;
+    std::shared_ptr<const DateFormatter> date;
+    std::shared_ptr<const DateFormatter> time;
+
+    // From the shared formatters and members and the synced preferences of `context`.
+    static ExportEnvironment current(ObjectContext& context);
+
+    // The text the ISO 8601 formatter gives ("yyyy-MM-dd'T'HH:mm:ssZZZZZ", "Z" for a zero
+    // offset), written directly: the pattern is fixed, and an export writes two per row.
+    static QString iso8601Text(const QDateTime& date);
+};
