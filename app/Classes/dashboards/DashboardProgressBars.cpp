@@ -4,7 +4,6 @@
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
-#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
@@ -124,19 +123,24 @@ ProgressMonthElement::ProgressMonthElement(const Element& data, QWidget* parent)
         new DashboardLabel(QString(), DashboardStyle::headline(QFont::Medium), DashboardStyle::titleColor());
     m_center->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     column->addWidget(m_center);
-    setGraphicsEffect(new QGraphicsOpacityEffect(this));
     setData(data);
 }
 
 void ProgressMonthElement::setData(const Element& data) {
     m_data = data;
+    // A faded element draws every part at the lower opacity.
+    const double opacity = data.enabled ? 1.0 : kDisabledOpacity;
+    auto faded = [opacity](QColor color) {
+        color.setAlphaF(color.alphaF() * opacity);
+        return color;
+    };
     m_left->setText(data.leftText);
-    m_left->setColor(data.leftColor);
+    m_left->setColor(faded(data.leftColor));
     m_right->setText(data.rightText);
-    m_right->setColor(data.rightColor);
+    m_right->setColor(faded(data.rightColor));
     m_center->setText(data.centerText);
-    m_bar->setProgress(data.progress, data.color);
-    static_cast<QGraphicsOpacityEffect*>(graphicsEffect())->setOpacity(data.enabled ? 1.0 : kDisabledOpacity);
+    m_center->setColor(faded(DashboardStyle::titleColor()));
+    m_bar->setProgress(data.progress, faded(data.color));
 }
 
 ProgressMonthBar::ProgressMonthBar(QWidget* parent) : QWidget(parent), m_row(new QHBoxLayout(this)) {
