@@ -58,17 +58,19 @@ void DashboardModelProtocol::start(Kind kind, int direction) {
     });
     const std::weak_ptr<bool> alive = m_alive;
     const DashboardData published = m_data;
+    auto found = std::make_shared<bool>(false);
+    // The result is handed over once the task's context has saved (the caches the figures
+    // filled), so that nothing of the task is still under way when the model has its answer.
     m_model.coreDataCoordinator().performBackgroundTask(
-        [self, alive, generation, kind, published, computation](ObjectContext* context) {
-            bool found = false;
-            if (!alive.expired() && context) {
-                found = kind == Kind::all ? computation->reloadAll(*context)
-                                          : computation->reloadProgressPeriods(*context, published);
-            }
-            MainQueue::async([self, generation, found, alive, computation] {
-                if (self)
-                    self->finish(generation, found && !alive.expired(), computation->internalData());
-            });
+        [alive, kind, published, computation, found](ObjectContext* context) {
+            if (alive.expired() || !context)
+                return;
+            *found = kind == Kind::all ? computation->reloadAll(*context)
+                                       : computation->reloadProgressPeriods(*context, published);
+        },
+        [self, generation, computation, found] {
+            if (self)
+                self->finish(generation, *found, computation->internalData());
         });
 }
 
