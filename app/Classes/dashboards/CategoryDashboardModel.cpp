@@ -72,17 +72,19 @@ private:
         return total;
     }
 
-    double categoryValue(ProjectCategory* category, const DataFilter& filter) const {
-        double total = 0;
+    // The category's value in the filter's range: its projects' tasks in one query.
+    double categoryRangeValue(ProjectCategory* category, const DataFilter& filter) const {
+        QList<ATask*> tasks;
         for (Project* project : category->sortedProjects(filter))
-            total += projectValue(project, filter);
-        return total;
+            tasks.append(project->sortedTasks(filter));
+        return rangeValue(tasks, filter.dateRange->from, filter.dateRange->to);
     }
 
     void updateTotals(ProjectCategory* category) {
         const QDateTime now = request().now;
         auto total = [&](const QDateTime& from, const QDateTime& to) {
-            return formattedValue(categoryValue(category, rangeFilter(DataFilter::unfiltered(), from, to)));
+            return formattedValue(
+                categoryRangeValue(category, rangeFilter(DataFilter::unfiltered(), from, to)));
         };
         data().todayTotal = total(Date::startOfDay(now), Date::endOfDay(now));
         data().weekTotal = total(Date::startOfWeek(now), Date::endOfWeek(now));
@@ -144,7 +146,8 @@ private:
             const QDateTime month =
                 Date::dateByAddingInterval(request().now, Date::DurationInterval::month, -i);
             const QDateTime from = Date::startOfMonth(month);
-            const double value = categoryValue(category, rangeFilter(current, from, Date::endOfMonth(month)));
+            const double value =
+                categoryRangeValue(category, rangeFilter(current, from, Date::endOfMonth(month)));
             const double ratio = value / all;
             const QString label = labels.string(from);
             data().progressMonthElements.prepend({label, ratio, data().color, label,

@@ -6,10 +6,17 @@
 #include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/shell/Theme.h"
 
+#include "app/Classes/model/entities/SourceType.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <map>
@@ -85,6 +92,50 @@ double DashboardComputation::recordValue(const ATaskRecord* record) const {
 DataFilter DashboardComputation::rangeFilter(DataFilter filter, const QDateTime& from, const QDateTime& to) {
     filter.dateRange = DateRange{from, to};
     return filter;
+}
+
+double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateTime& from,
+                                        const QDateTime& to) const {
+    double sum = 0;
+    QStringList ids;
+    QSet<QString> seen;
+    for (ATask* task : tasks) {
+        const QString id = task->uniqueID();
+        // A team task may answer with the team server's figure, and a task without an
+        // identity of its own cannot be told apart: those ask their own rule.
+        if (task->source() == qint64(SourceType::team) || id.isEmpty() || seen.contains(id)) {
+            sum += taskValue(task, rangeFilter(DataFilter::unfiltered(), from, to));
+            continue;
+        }
+        seen.insert(id);
+        ids.append(id);
+        // A task's figures hold its sub-tasks' records.
+        for (ATask* subtask : task->sortedSubtasks(DataFilter::unfiltered())) {
+            const QString subtaskID = subtask->uniqueID();
+            if (!subtaskID.isEmpty() && !seen.contains(subtaskID)) {
+                seen.insert(subtaskID);
+                ids.append(subtaskID);
+            }
+        }
+    }
+    if (ids.isEmpty() || tasks.isEmpty() || !tasks.first()->context())
+        return sum;
+    using Op = Predicate::Operator;
+    const Predicate predicate = Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from) &&
+                                Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to) &&
+                                Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, ids);
+    const double now = double(Clock::now().toSecsSinceEpoch());
+    for (ManagedObject* object :
+         fetch(*tasks.first()->context(), ATaskRecord::entityName(), predicate, std::nullopt, std::nullopt)) {
+        const auto* record = static_cast<const ATaskRecord*>(object);
+        if (m_request.showRevenue)
+            sum += record->revenue();
+        else if (record->timeEnd())
+            sum += record->roundedDuration();
+        else if (const std::optional<QDateTime> start = record->timeStart())
+            sum += now - double(start->toSecsSinceEpoch());
+    }
+    return sum;
 }
 
 QList<ATaskRecord*> DashboardComputation::recordsOf(const QList<ATask*>& tasks) {

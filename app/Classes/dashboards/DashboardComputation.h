@@ -74,6 +74,9 @@ protected:
     // Seconds or revenue of one record.
     double recordValue(const ATaskRecord* record) const;
     static DataFilter rangeFilter(DataFilter filter, const QDateTime& from, const QDateTime& to);
+    // The sum of the tasks' values in the range: what `taskValue` gives for each task under
+    // the range filter, with the records of all of them read in one query.
+    double rangeValue(const QList<ATask*>& tasks, const QDateTime& from, const QDateTime& to) const;
     // Each task's own records, then each of its sub-tasks' records, oldest first.
     static QList<ATaskRecord*> recordsOf(const QList<ATask*>& tasks);
     // The running total of the records by day, week or month between the earlier of the

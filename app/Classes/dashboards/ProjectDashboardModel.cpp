@@ -145,7 +145,8 @@ private:
     void updateTotals(Project* project) {
         const QDateTime now = request().now;
         auto total = [&](const QDateTime& from, const QDateTime& to) {
-            return formattedValue(spent(project, rangeFilter(DataFilter::unfiltered(), from, to)));
+            return formattedValue(
+                rangeValue(project->sortedTasks(rangeFilter(DataFilter::unfiltered(), from, to)), from, to));
         };
         data().todayTotal = total(Date::startOfDay(now), Date::endOfDay(now));
         data().weekTotal = total(Date::startOfWeek(now), Date::endOfWeek(now));
@@ -287,7 +288,8 @@ private:
                 const QDateTime month = Date::dateByAddingInterval(now, Date::DurationInterval::month, -i);
                 range = DateRange{Date::startOfMonth(month), Date::endOfMonth(month)};
             }
-            const double value = spent(project, rangeFilter(all, range->from, range->to));
+            const double value = rangeValue(project->sortedTasks(rangeFilter(all, range->from, range->to)),
+                                            range->from, range->to);
             double ratio = value / (everything + kEpsilon);
             QString rightText = formattedValue(value);
             QColor rightColor = request().palette.primary;

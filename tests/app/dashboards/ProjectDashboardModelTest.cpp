@@ -2,6 +2,7 @@
 
 #include "app/Classes/dashboards/DashboardComputation.h"
 #include "app/Classes/dashboards/ProjectDashboardModel.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -81,6 +82,39 @@ TEST_F(ProjectDashboardModelTest, TheTotalsTheBreakdownAndTheBillingFiguresFollo
     EXPECT_EQ(money.breakdownChartTitle, QStringLiteral("Revenue by task"));
     EXPECT_EQ(money.totalChartHeadline, QStringLiteral("Revenue over time"));
     EXPECT_EQ(money.billingStats[0].value, 600);
+}
+
+TEST_F(ProjectDashboardModelTest, TheTotalsOfARangeAgreeWithTheTasksOwnTotalsOfIt) {
+    record(design, at(2024, 3, 20, 8), 1800);
+    record(design, at(2024, 3, 20, 11, 30), std::nullopt);
+    record(subtask(QStringLiteral("Sketch"), build), at(2024, 3, 20, 9), 3600);
+    record(build, at(2024, 3, 19, 23, 59), 600);
+    auto* trips = task<MileageTask>(QStringLiteral("Trips"), web);
+    trips->setValue(QStringLiteral("kilometerRate"), 0.5);
+    auto* trip = createNewEntity<MileageTaskRecord>(*view);
+    trip->writeSilently([&] {
+        trip->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 7));
+        trip->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 7, 40));
+        trip->setValue(QStringLiteral("traveledDistance"), 30000.0);
+    });
+    trip->setToOne(QStringLiteral("relatedTask"), trips);
+    for (bool revenue : {false, true}) {
+        const DataFilter today{QString(),
+                               AdminViewMode::all,
+                               ProjectState::all,
+                               TaskType::all,
+                               std::nullopt,
+                               false,
+                               DateRange{at(2024, 3, 20), at(2024, 3, 20, 23, 59, 59)}};
+        double expected = 0;
+        for (ATask* each : web->sortedTasks(today))
+            expected += revenue ? each->revenue(today) : each->roundedTimeSpent(today);
+        auto dashboard = open(revenue);
+        EXPECT_EQ(dashboard->data().todayTotal,
+                  revenue ? formatter.internalCurrencyFormatter->string(expected).value()
+                          : hours(expected / 3600))
+            << (revenue ? "revenue" : "time");
+    }
 }
 
 TEST_F(ProjectDashboardModelTest, TheFooterComparesSpentPlanAndRemainderInThatOrder) {
