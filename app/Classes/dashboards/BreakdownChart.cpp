@@ -60,7 +60,6 @@ void BreakdownChart::paintEvent(QPaintEvent*) {
     const QFont font = DashboardStyle::caption();
     const QFontMetricsF metrics(font);
     const QColor textColor = DashboardStyle::titleColor();
-    const DashboardFormatter formatter(ModelEnvironment::formatter());
     painter.setFont(font);
     double x = 0;
     for (const Element& element : prepared) {
@@ -75,7 +74,7 @@ void BreakdownChart::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(x + leading, textTop, textWidth, metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(element.text, Qt::ElideRight, textWidth));
-        const QString value = formatter.value(element.value, m_showRevenue);
+        const QString value = valueText(element);
         painter.drawText(
             QRectF(x + leading, textTop + metrics.height() + kLabelSpacing, textWidth, metrics.height()),
             Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(value, Qt::ElideRight, textWidth));

@@ -78,7 +78,6 @@ void ProgressPieCharts::paintEvent(QPaintEvent*) {
     const QColor textColor = DashboardStyle::titleColor();
     const QFont caption = DashboardStyle::caption();
     const QFont headline = DashboardStyle::headline(QFont::Medium);
-    const DashboardFormatter formatter(ModelEnvironment::formatter());
     QColor track = m_color;
     track.setAlphaF(track.alphaF() * 0.5);
     for (qsizetype i = 0; i < normalized.size(); ++i) {
@@ -110,7 +109,7 @@ void ProgressPieCharts::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(rects[i].left(), y, w, labelH), Qt::AlignHCenter | Qt::TextWordWrap,
                          element.text);
         y += labelH + kStackSpacing;
-        const QString value = formatter.value(element.value, m_showRevenue);
+        const QString value = valueText(element);
         QFont fitted = headline;
         const double natural = QFontMetricsF(headline).horizontalAdvance(value);
         if (natural > w && natural > 0)

@@ -1,8 +1,10 @@
 #include "DashboardFixture.h"
 
+#include "app/Classes/dashboards/BreakdownChart.h"
 #include "app/Classes/dashboards/DashboardComputation.h"
 #include "app/Classes/dashboards/DashboardMainView.h"
 #include "app/Classes/dashboards/DashboardProgressBars.h"
+#include "app/Classes/dashboards/ProgressPieCharts.h"
 
 #include <QtGui/QImage>
 
@@ -106,6 +108,21 @@ TEST_F(DashboardMainViewTest, ThePagingButtonsStepThePeriodsAndFollowTheirFlags)
     EXPECT_EQ(fixed.progressMonthState(), 2);
     settle(fixed);
     EXPECT_EQ(fixed.data().progressMonthDirection, -1);
+}
+
+TEST_F(DashboardMainViewTest, MoneyIsInTheUsersCurrencyOrAPlainNumberWithoutOne) {
+    const DashboardView::PieElement pie{QUuid::createUuid(), QStringLiteral("Paid"), 1234.5, 0};
+    const DashboardView::BreakdownElement part{QUuid::createUuid(), QStringLiteral("Design"), 1234.5,
+                                               std::nullopt};
+    DashboardView::ProgressPieCharts pies(Qt::blue, {pie}, true);
+    DashboardView::BreakdownChart breakdown(Qt::blue, {part}, true);
+    EXPECT_EQ(pies.valueText(pie), formatter.internalCurrencyFormatter->string(1234.5).value());
+    EXPECT_NE(pies.valueText(pie), formatter.number->string(1234.5).value());
+    formatter.configure(QString(), 0, std::nullopt);
+    EXPECT_EQ(pies.valueText(pie), formatter.number->string(1234.5).value());
+    EXPECT_EQ(breakdown.valueText(part), formatter.number->string(1234.5).value());
+    DashboardView::ProgressPieCharts durations(Qt::blue, {pie}, false);
+    EXPECT_EQ(durations.valueText({QUuid::createUuid(), QString(), 5400, 0}), hours(1.5));
 }
 
 } // namespace
