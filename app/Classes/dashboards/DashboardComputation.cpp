@@ -109,21 +109,16 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
         }
         seen.insert(id);
         ids.append(id);
-        // A task's figures hold its sub-tasks' records.
-        for (ATask* subtask : task->sortedSubtasks(DataFilter::unfiltered())) {
-            const QString subtaskID = subtask->uniqueID();
-            if (!subtaskID.isEmpty() && !seen.contains(subtaskID)) {
-                seen.insert(subtaskID);
-                ids.append(subtaskID);
-            }
-        }
     }
     if (ids.isEmpty() || tasks.isEmpty() || !tasks.first()->context())
         return sum;
     using Op = Predicate::Operator;
-    const Predicate predicate = Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from) &&
-                                Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to) &&
-                                Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, ids);
+    const Predicate predicate =
+        Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from) &&
+        Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to) &&
+        // A task's figures hold its sub-tasks' records.
+        (Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, ids) ||
+         Predicate::compare(QStringLiteral("relatedTask.relatedTask.uniqueID"), Op::in, ids));
     const double now = double(Clock::now().toSecsSinceEpoch());
     for (ManagedObject* object :
          fetch(*tasks.first()->context(), ATaskRecord::entityName(), predicate, std::nullopt, std::nullopt)) {
