@@ -1,10 +1,12 @@
 #include "app/Classes/projects/ProjectsCommands.h"
 
+#include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CustomUndoManager.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/rows/EmptyCellData.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
@@ -44,14 +46,13 @@ namespace {
 // A new project's row scrolls into view once the outline has reloaded with it.
 constexpr int kNewProjectScrollDelayMilliseconds = 500;
 
-// The dashboard is a screen the program does not have yet; the records list of a selection
-// needs the records filter.
+// The records list of a selection needs the records filter.
 bool isAvailable(ProjectsMenuItem item, bool showsTimes) {
-    return item != ProjectsMenuItem::showDashboard && (item != ProjectsMenuItem::showTimes || showsTimes);
+    return item != ProjectsMenuItem::showTimes || showsTimes;
 }
 
 bool isAvailable(MainMenuItem item, bool showsTimes) {
-    return item != MainMenuItem::showDashboard && (item != MainMenuItem::showTimes || showsTimes);
+    return item != MainMenuItem::showTimes || showsTimes;
 }
 
 // The commands the main menu hands to the screen, and whose state the screen decides.
@@ -248,10 +249,12 @@ void ProjectsCommands::perform(ProjectsMenuItem command, int row) {
     case ProjectsMenuItem::complete:
         m_actions->toggleCompletion(object, items, command == ProjectsMenuItem::archive);
         break;
+    case ProjectsMenuItem::showDashboard:
+        showDashboard(object, source);
+        break;
     case ProjectsMenuItem::showTimes:
         showTimes(items);
         break;
-    case ProjectsMenuItem::showDashboard:
     case ProjectsMenuItem::separator1:
     case ProjectsMenuItem::separator2:
     case ProjectsMenuItem::separator3:
@@ -302,6 +305,18 @@ void ProjectsCommands::show(std::shared_ptr<Form> form, QWidget* sourceView, boo
         return;
     sidebar->showRightViewController(std::make_shared<FormViewController>(std::move(form), m_screen.model()),
                                      true, stickyHeaders, sourceView);
+}
+
+void ProjectsCommands::showDashboard(AData* object, QWidget* sourceView) {
+    if (!dynamic_cast<Project*>(object) && !dynamic_cast<ProjectCategory*>(object))
+        return;
+    auto dashboard = std::make_shared<DashboardViewController>(object, m_screen.model());
+    if (m_presentController) {
+        m_presentController(std::move(dashboard), sourceView);
+        return;
+    }
+    if (SidebarViewController* sidebar = m_screen.sidebarViewController())
+        sidebar->showRightViewController(std::move(dashboard), true, true, sourceView);
 }
 
 void ProjectsCommands::showNewProjectForm(AData* preselected, QWidget* sourceView) {
@@ -443,6 +458,9 @@ void ProjectsCommands::performMainMenuItem(MainMenuItem item) {
         break;
     case MainMenuItem::showTimes:
         perform(ProjectsMenuItem::showTimes, row);
+        break;
+    case MainMenuItem::showDashboard:
+        perform(ProjectsMenuItem::showDashboard, row);
         break;
     case MainMenuItem::find:
         if (RoundedButton* button = m_screen.filterButton())

@@ -17,6 +17,7 @@
 class AData;
 class EmptyCellData;
 class Form;
+class FormViewController;
 class ProjectsActions;
 class ProjectsClipboard;
 class ProjectsViewController;
@@ -32,6 +33,9 @@ public:
     // Shows a form beside the outline, from the source view.
     using FormPresenter =
         std::function<void(std::shared_ptr<Form> form, bool stickyHeaders, QWidget* sourceView)>;
+    // Shows a screen beside the outline (the dashboard), from the source view.
+    using ControllerPresenter =
+        std::function<void(std::shared_ptr<FormViewController> controller, QWidget* sourceView)>;
     // Tells the user something that needs no answer.
     using Notice = std::function<void(const QString& title, const QString& message)>;
 
@@ -40,6 +44,7 @@ public:
     ~ProjectsCommands() override;
 
     void setFormPresenter(FormPresenter presenter) { m_presentForm = std::move(presenter); }
+    void setControllerPresenter(ControllerPresenter presenter) { m_presentController = std::move(presenter); }
     void setNotice(Notice notice) { m_notice = std::move(notice); }
     void setAskBeforeDeleting(DeleteConfirmation::Ask ask) { m_deleteConfirmation->setAsk(std::move(ask)); }
 
@@ -88,6 +93,8 @@ private:
     QWidget* sourceView(int row) const;
     void selectAlone(int row);
     void show(std::shared_ptr<Form> form, QWidget* sourceView, bool stickyHeaders = true);
+    // The dashboard of a project or category; nothing for anything else.
+    void showDashboard(AData* object, QWidget* sourceView);
     void showNewProjectForm(AData* preselected, QWidget* sourceView);
     void showEditForm(AData* object, QWidget* sourceView);
     void showAddTaskForm(AData* object, QWidget* sourceView);
@@ -106,5 +113,6 @@ private:
     QAction* m_trailingAction = nullptr;
     int m_rowActionRow = -1;
     FormPresenter m_presentForm;
+    ControllerPresenter m_presentController;
     Notice m_notice;
 };

@@ -1,6 +1,7 @@
 #include "../tracking/TrackerFixture.h"
 #include "ProjectsFixture.h"
 
+#include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/NotesForm.h"
@@ -161,8 +162,7 @@ TEST_F(ProjectsCommandsTest, TheContextMenuFitsTheClickedRow) {
         EXPECT_FALSE(contextItem(ProjectsMenuItem::complete)->isVisible());
         EXPECT_FALSE(contextItem(ProjectsMenuItem::addTimeRecord)->isVisible());
         EXPECT_FALSE(contextItem(ProjectsMenuItem::addMileageRecord)->isVisible());
-        EXPECT_FALSE(contextItem(ProjectsMenuItem::showDashboard)->isVisible())
-            << "no dashboard in this version";
+        EXPECT_TRUE(contextItem(ProjectsMenuItem::showDashboard)->isVisible());
     });
     EXPECT_EQ(screen->selectedData(screen->selectedRows()), QList<AData*>{web})
         << "the clicked row is selected";
@@ -309,6 +309,20 @@ TEST_F(ProjectsCommandsTest, TheOutlinesKeysReachTheirRows) {
     EXPECT_FALSE(copy->hasActiveRecord());
     model->undo();
     EXPECT_TRUE(copy->hasActiveRecord()) << "the stop was one step";
+}
+
+TEST_F(ProjectsCommandsTest, TheDashboardOpensForAProjectOrACategoryOnly) {
+    QList<std::shared_ptr<FormViewController>> shown;
+    commands->setControllerPresenter(
+        [&](std::shared_ptr<FormViewController> controller, QWidget*) { shown.append(controller); });
+    for (AData* object : QList<AData*>{web, office, design}) {
+        select({object});
+        screen->performMainMenuItem(MainMenuItem::showDashboard);
+    }
+    ASSERT_EQ(shown.size(), 2) << "a task has no dashboard";
+    for (const auto& controller : shown)
+        EXPECT_NE(dynamic_cast<DashboardViewController*>(controller.get()), nullptr);
+    EXPECT_TRUE(forms.isEmpty());
 }
 
 TEST_F(ProjectsCommandsTest, CommandsOpenTheFormsOfTheirObjects) {

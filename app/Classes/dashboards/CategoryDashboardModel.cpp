@@ -1,0 +1,193 @@
+#include "app/Classes/dashboards/CategoryDashboardModel.h"
+
+#include "app/Classes/dashboards/DashboardComputation.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/settings/DateFormatter.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Date.h"
+#include "Plinth/Localization.h"
+#include "Plinth/RelativeTime.h"
+#include "PlinthWidgets/Color.h"
+
+namespace {
+
+constexpr double kEpsilon = 1e-16;
+
+class CategoryDashboardComputation final : public DashboardComputation {
+public:
+    using DashboardComputation::DashboardComputation;
+
+    bool reloadAll(ObjectContext& context) override {
+        ProjectCategory* category = fetchCategory(context);
+        if (!category)
+            return false;
+        data() = DashboardData();
+        data().progressMonthDirection = request().progressMonthDirection;
+        data().title = category->name();
+        data().color = Color::fromHexValue(quint32(category->intValue(QStringLiteral("color"))));
+        titleReady();
+        updateTotals(category);
+        updateDates(category);
+        data().totalPercentage = 1.0;
+        data().totalFooter.clear();
+        data().totalShowPercent = false;
+        updateTotalChart(category);
+        updateBreakdown(category);
+        updateProgressPeriods(category);
+        updateBillingStats(category);
+        return true;
+    }
+
+    bool reloadProgressPeriods(ObjectContext& context, const DashboardData& published) override {
+        ProjectCategory* category = fetchCategory(context);
+        if (!category)
+            return false;
+        data() = published;
+        data().progressMonthDirection = request().progressMonthDirection;
+        updateProgressPeriods(category);
+        return true;
+    }
+
+private:
+    ProjectCategory* fetchCategory(ObjectContext& context) const {
+        if (entityID().isEmpty())
+            return nullptr;
+        return dynamic_cast<ProjectCategory*>(fetch(context, ProjectCategory::entityName(), entityID()));
+    }
+
+    // The open projects, or the archived ones once the category is completed.
+    static DataFilter currentProjects(const ProjectCategory* category) {
+        DataFilter filter = DataFilter::unfiltered();
+        filter.projectState = category->completedDate() ? ProjectState::archive : ProjectState::active;
+        return filter;
+    }
+
+    double projectValue(Project* project, const DataFilter& filter) const {
+        double total = 0;
+        for (ATask* task : project->sortedTasks(filter))
+            total += taskValue(task, filter);
+        return total;
+    }
+
+    // The category's value in the filter's range: its projects' tasks in one query.
+    double categoryRangeValue(ProjectCategory* category, const DataFilter& filter) const {
+        QList<ATask*> tasks;
+        for (Project* project : category->sortedProjects(filter))
+            tasks.append(project->sortedTasks(filter));
+        return rangeValue(tasks, filter.dateRange->from, filter.dateRange->to);
+    }
+
+    void updateTotals(ProjectCategory* category) {
+        const QDateTime now = request().now;
+        auto total = [&](const QDateTime& from, const QDateTime& to) {
+            return formattedValue(
+                categoryRangeValue(category, rangeFilter(DataFilter::unfiltered(), from, to)));
+        };
+        data().todayTotal = total(Date::startOfDay(now), Date::endOfDay(now));
+        data().weekTotal = total(Date::startOfWeek(now), Date::endOfWeek(now));
+        data().monthTotal = total(Date::startOfMonth(now), Date::endOfMonth(now));
+    }
+
+    void updateDates(ProjectCategory* category) {
+        if (const std::optional<QDateTime> due = category->dateValue(QStringLiteral("dueDate")))
+            data().dueDate = Date::timeAgoSinceNow(*due);
+        if (const std::optional<QDateTime> start = category->dateValue(QStringLiteral("startDate")))
+            data().startDate = request().formatter->date(*start);
+    }
+
+    void updateTotalChart(ProjectCategory* category) {
+        const DataFilter& all = DataFilter::unfiltered();
+        const QList<Project*> projects = category->sortedProjects(currentProjects(category));
+        double total = 0;
+        QList<ATask*> tasks;
+        for (Project* project : projects) {
+            total += projectValue(project, all);
+            tasks.append(project->sortedTasks(all));
+        }
+        data().totalPlanned.clear();
+        data().totalChartHeadline = localized(showRevenue() ? QStringLiteral("DashboardChartRevenue")
+                                                            : QStringLiteral("DashboardChartTime"));
+        data().totalSpent = localized(QStringLiteral("DashboardTotalSpent")).arg(formattedValue(total));
+        fillTotalChart(recordsOf(tasks), category->dateValue(QStringLiteral("startDate")),
+                       category->dateValue(QStringLiteral("dueDate")), category->completedDate().has_value(),
+                       category->globalSortIndex());
+    }
+
+    void updateBreakdown(ProjectCategory* category) {
+        data().breakdownChartTitle =
+            localized(showRevenue() ? QStringLiteral("DashboardBreakdownRevenueProject")
+                                    : QStringLiteral("DashboardBreakdownTimeProject"));
+        for (Project* project : category->sortedProjects(currentProjects(category))) {
+            const double value = projectValue(project, DataFilter::unfiltered());
+            if (value > 0) {
+                data().breakdownChartElements.append(
+                    {QUuid::createUuid(), project->name(), value,
+                     Color::fromHexValue(quint32(project->intValue(QStringLiteral("color"))))});
+            }
+        }
+    }
+
+    void updateProgressPeriods(ProjectCategory* category) {
+        const int state = request().progressMonthState;
+        data().progressMonthElements.clear();
+        data().nextButtonEnabled = state > 0;
+        data().previousButtonEnabled = true;
+        const DataFilter current = currentProjects(category);
+        double all = kEpsilon;
+        for (Project* project : category->sortedProjects(current))
+            all += projectValue(project, DataFilter::unfiltered());
+        data().progressMonthTitle = localized(QStringLiteral("DashboardLastThree"));
+        DateFormatter labels;
+        labels.setDateFormat(QStringLiteral("MMM yy"));
+        for (int i = state; i < state + 3; ++i) {
+            const QDateTime month =
+                Date::dateByAddingInterval(request().now, Date::DurationInterval::month, -i);
+            const QDateTime from = Date::startOfMonth(month);
+            const double value =
+                categoryRangeValue(category, rangeFilter(current, from, Date::endOfMonth(month)));
+            const double ratio = value / all;
+            const QString label = labels.string(from);
+            data().progressMonthElements.prepend({label, ratio, data().color, label,
+                                                  DashboardView::percentText(ratio), data().color,
+                                                  formattedValue(value), request().palette.primary, true});
+        }
+    }
+
+    void updateBillingStats(ProjectCategory* category) {
+        const DataFilter& all = DataFilter::unfiltered();
+        double unbilled = 0;
+        double billed = 0;
+        double paid = 0;
+        for (Project* project : category->sortedProjects(all)) {
+            for (ATask* task : project->sortedTasks(all)) {
+                unbilled += showRevenue() ? task->unbilledRevenue(all) : task->unbilledTime(all);
+                billed += showRevenue() ? task->billedRevenue(all) : task->billedTime(all);
+                paid += showRevenue() ? task->paidRevenue(all) : task->paidTime(all);
+            }
+        }
+        const double unbillable =
+            showRevenue() ? category->nonBillableRevenue(all, false) : category->nonBillableTime(all, false);
+        auto element = [](const char* key, double value) {
+            return DashboardView::PieElement{QUuid::createUuid(), localized(QLatin1String(key)), value, 0};
+        };
+        data().billingStats = {element("DashboardUnbilled", unbilled),
+                               element("DashboardUnbillable", unbillable), element("DashboardBilled", billed),
+                               element("DashboardPaid", paid)};
+    }
+};
+
+} // namespace
+
+CategoryDashboardModel::CategoryDashboardModel(DataModel& model, const ProjectCategory& category,
+                                               bool showRevenue)
+    : DashboardModelProtocol(model, category.uniqueID(), showRevenue) {
+    reloadAll();
+}
+
+std::unique_ptr<DashboardComputation>
+CategoryDashboardModel::makeComputation(const QString& entityID, DashboardRequest request) const {
+    return std::make_unique<CategoryDashboardComputation>(entityID, std::move(request));
+}

@@ -1,0 +1,213 @@
+#include "app/Classes/dashboards/DashboardComputation.h"
+
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/settings/DateFormatter.h"
+#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/shell/Theme.h"
+
+#include "app/Classes/model/entities/SourceType.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Date.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Up to 32 calendar days are shown by day, up to 94 by week, longer spans by month.
+constexpr qint64 kLongestDailySpan = 31;
+constexpr qint64 kLongestWeeklySpan = 93;
+
+DateGroupingMode groupingFor(qint64 days) {
+    if (days > kLongestWeeklySpan)
+        return DateGroupingMode::month;
+    if (days > kLongestDailySpan)
+        return DateGroupingMode::week;
+    return DateGroupingMode::day;
+}
+
+// The key of the group that holds the day; weeks by their week-based year, so that the days
+// of one week around New Year share a key.
+qint64 groupKey(const DateComponents& components, DateGroupingMode mode) {
+    switch (mode) {
+    case DateGroupingMode::day:
+        return qint64(components.year) * 10000 + components.month * 100 + components.day;
+    case DateGroupingMode::week:
+        return qint64(components.yearForWeekOfYear) * 100 + components.weekOfYear;
+    case DateGroupingMode::month:
+        return qint64(components.year) * 100 + components.month;
+    }
+    return 0;
+}
+
+QDateTime distantFuture() {
+    return QDateTime(QDate(4001, 1, 1), QTime(0, 0), Qt::UTC);
+}
+QDateTime distantPast() {
+    return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+} // namespace
+
+DashboardPalette DashboardPalette::current() {
+    Theme::shared();
+    return {NamedColors::named(QStringLiteral("titleColor")),
+            QGuiApplication::palette().color(QPalette::WindowText),
+            NamedColors::named(QStringLiteral("textStateNeutral")),
+            NamedColors::named(QStringLiteral("textStateAllFine")),
+            NamedColors::named(QStringLiteral("textStateWarning"))};
+}
+
+DashboardComputation::DashboardComputation(QString entityID, DashboardRequest request)
+    : m_entityID(std::move(entityID)), m_request(std::move(request)) {}
+
+DashboardComputation::~DashboardComputation() = default;
+
+void DashboardComputation::titleReady() const {
+    if (m_titleReady)
+        m_titleReady(m_internalData);
+}
+
+QString DashboardComputation::formattedValue(double value) const {
+    return m_request.formatter ? m_request.formatter->value(value, m_request.showRevenue) : QString();
+}
+
+double DashboardComputation::taskValue(ATask* task, const DataFilter& filter) const {
+    return m_request.showRevenue ? task->revenue(filter) : task->roundedTimeSpent(filter);
+}
+
+double DashboardComputation::recordValue(const ATaskRecord* record) const {
+    return m_request.showRevenue ? record->revenue() : record->roundedDuration();
+}
+
+DataFilter DashboardComputation::rangeFilter(DataFilter filter, const QDateTime& from, const QDateTime& to) {
+    filter.dateRange = DateRange{from, to};
+    return filter;
+}
+
+double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateTime& from,
+                                        const QDateTime& to) const {
+    double sum = 0;
+    QStringList ids;
+    QSet<QString> seen;
+    for (ATask* task : tasks) {
+        const QString id = task->uniqueID();
+        // A team task may answer with the team server's figure, and a task without an
+        // identity of its own cannot be told apart: those ask their own rule.
+        if (task->source() == qint64(SourceType::team) || id.isEmpty() || seen.contains(id)) {
+            sum += taskValue(task, rangeFilter(DataFilter::unfiltered(), from, to));
+            continue;
+        }
+        seen.insert(id);
+        ids.append(id);
+    }
+    if (ids.isEmpty() || tasks.isEmpty() || !tasks.first()->context())
+        return sum;
+    using Op = Predicate::Operator;
+    const Predicate predicate =
+        Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from) &&
+        Predicate::compare(QStringLiteral("timeStart"), Op::lessOrEqual, to) &&
+        // A task's figures hold its sub-tasks' records.
+        (Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, ids) ||
+         Predicate::compare(QStringLiteral("relatedTask.relatedTask.uniqueID"), Op::in, ids));
+    const double now = double(Clock::now().toSecsSinceEpoch());
+    for (ManagedObject* object :
+         fetch(*tasks.first()->context(), ATaskRecord::entityName(), predicate, std::nullopt, std::nullopt)) {
+        const auto* record = static_cast<const ATaskRecord*>(object);
+        if (m_request.showRevenue)
+            sum += record->revenue();
+        else if (record->timeEnd())
+            sum += record->roundedDuration();
+        else if (const std::optional<QDateTime> start = record->timeStart())
+            sum += now - double(start->toSecsSinceEpoch());
+    }
+    return sum;
+}
+
+QList<ATaskRecord*> DashboardComputation::recordsOf(const QList<ATask*>& tasks) {
+    QList<ATaskRecord*> records;
+    for (ATask* task : tasks) {
+        records.append(task->sortedRecords(true));
+        for (ATask* subtask : task->sortedSubtasks(DataFilter::unfiltered()))
+            records.append(subtask->sortedRecords(true));
+    }
+    return records;
+}
+
+void DashboardComputation::fillTotalChart(const QList<ATaskRecord*>& records,
+                                          const std::optional<QDateTime>& startCandidate,
+                                          const std::optional<QDateTime>& endCandidate, bool completed,
+                                          qint64 sortIndex) {
+    const QDateTime now = m_request.now;
+    QList<std::pair<QDateTime, const ATaskRecord*>> started;
+    started.reserve(records.size());
+    QDateTime recordsStart = distantFuture();
+    QDateTime recordsEnd = distantPast();
+    for (const ATaskRecord* record : records) {
+        const std::optional<QDateTime> start = record->timeStart();
+        if (!start || !start->isValid())
+            continue;
+        started.append({*start, record});
+        recordsStart = std::min(recordsStart, *start);
+        recordsEnd = std::max(recordsEnd, *start);
+    }
+    if (!started.isEmpty()) {
+        recordsStart = Date::startOfDay(recordsStart);
+        recordsEnd = Date::endOfDay(recordsEnd);
+    }
+    const QDateTime from = startCandidate.value_or(recordsStart);
+    const QDateTime to = endCandidate ? *endCandidate : (completed ? recordsEnd : now);
+    const QDateTime chartStart = Date::startOfDay(std::min(recordsStart, from));
+    const QDateTime chartEnd = Date::endOfDay(std::max(recordsEnd, to));
+    const DateGroupingMode mode =
+        groupingFor(Date::numberOfDaysBetweenNotIncludingTime(chartStart, chartEnd));
+
+    const DateCalendar calendar = Date::calendar();
+    std::map<qint64, ChartElement> groups;
+    for (const auto& [start, record] : started) {
+        const QDateTime midday = Date::midOfDay(start);
+        if (!midday.isValid())
+            continue;
+        auto [group, inserted] = groups.try_emplace(groupKey(calendar.components(midday), mode));
+        if (inserted) {
+            group->second.color = data().color;
+            group->second.date = midday;
+            group->second.sortIndex = int(sortIndex);
+        }
+        group->second.value += recordValue(record);
+    }
+    QList<ChartElement> elements;
+    elements.reserve(qsizetype(groups.size()));
+    for (auto& [key, element] : groups)
+        elements.append(std::move(element));
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const ChartElement& a, const ChartElement& b) { return a.date < b.date; });
+    double runningTotal = 0;
+    for (ChartElement& element : elements) {
+        runningTotal += element.value;
+        element.value = runningTotal;
+    }
+    DashboardData::ChartModel& chart = data().totalChart;
+    if (elements.isEmpty())
+        chart = {{}, Date::startOfWeek(now), Date::endOfWeek(now), DateGroupingMode::day};
+    else
+        chart = {std::move(elements), chartStart, chartEnd, mode};
+
+    if (Date::isSameYearDate(chart.start, now))
+        return;
+    DateFormatter formatter;
+    formatter.setLocalizedDateFormatFromTemplate(chart.groupingMode == DateGroupingMode::month
+                                                     ? QStringLiteral("yyyyMMM")
+                                                     : QStringLiteral("yyyyMMMdd"));
+    data().totalChartSubheadline =
+        formatter.string(chart.start) + QStringLiteral(" - ") + formatter.string(chart.end);
+}

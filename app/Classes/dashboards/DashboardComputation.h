@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/Classes/dashboards/DashboardData.h"
+#include "app/Classes/dashboards/DashboardFormatter.h"
+#include "app/Classes/model/entities/DataFilter.h"
+
+#include <QtCore/QDateTime>
+#include <QtGui/QColor>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ATask;
+class ATaskRecord;
+class ObjectContext;
+
+// The named colours a computation writes into its record, looked up on the main thread
+// (the theme lives there).
+struct DashboardPalette {
+    QColor title;
+    QColor primary;
+    QColor stateNeutral;
+    QColor stateAllFine;
+    QColor stateWarning;
+
+    // The current appearance's colours.
+    static DashboardPalette current();
+};
+
+// What one computation works from, taken on the main thread when it is asked for.
+struct DashboardRequest {
+    bool showRevenue = false;
+    // How many periods the bars are shifted into the past.
+    int progressMonthState = 0;
+    // The direction of the paging step that asked for it; 0 for none.
+    int progressMonthDirection = 0;
+    QDateTime now;
+    DashboardPalette palette;
+    // The computation's own.
+    std::shared_ptr<const DashboardFormatter> formatter;
+};
+
+// One computation of a dashboard record, run in a background task of the store: it finds
+// its entity by identifier in the task's context and fills its own working copy, which the
+// model publishes on the main thread when no later request has superseded it.
+class DashboardComputation {
+public:
+    DashboardComputation(QString entityID, DashboardRequest request);
+    virtual ~DashboardComputation();
+
+    // Hands over the record with its title and colour ahead of the figures.
+    void setTitleReady(std::function<void(const DashboardData& data)> titleReady) {
+        m_titleReady = std::move(titleReady);
+    }
+    // Starts from the empty record; false when the entity no longer exists.
+    virtual bool reloadAll(ObjectContext& context) = 0;
+    // Starts from `published` and recomputes the period bars; false when the entity is gone.
+    virtual bool reloadProgressPeriods(ObjectContext& context, const DashboardData& published) = 0;
+
+    const DashboardData& internalData() const { return m_internalData; }
+
+protected:
+    const QString& entityID() const { return m_entityID; }
+    const DashboardRequest& request() const { return m_request; }
+    bool showRevenue() const { return m_request.showRevenue; }
+    DashboardData& data() { return m_internalData; }
+    void titleReady() const;
+
+    // A duration or an amount, by the request's mode.
+    QString formattedValue(double value) const;
+    // Time spent or revenue of the task in the filter.
+    double taskValue(ATask* task, const DataFilter& filter) const;
+    // Seconds or revenue of one record.
+    double recordValue(const ATaskRecord* record) const;
+    static DataFilter rangeFilter(DataFilter filter, const QDateTime& from, const QDateTime& to);
+    // The sum of the tasks' values in the range: what `taskValue` gives for each task under
+    // the range filter, with the records of all of them read in one query.
+    double rangeValue(const QList<ATask*>& tasks, const QDateTime& from, const QDateTime& to) const;
+    // Each task's own records, then each of its sub-tasks' records, oldest first.
+    static QList<ATaskRecord*> recordsOf(const QList<ATask*>& tasks);
+    // The running total of the records by day, week or month between the earlier of the
+    // records and `startCandidate` and the later of the records and `endCandidate`, with the
+    // subheadline of a chart that begins before this year.
+    void fillTotalChart(const QList<ATaskRecord*>& records, const std::optional<QDateTime>& startCandidate,
+                        const std::optional<QDateTime>& endCandidate, bool completed, qint64 sortIndex);
+
+private:
+    QString m_entityID;
+    DashboardRequest m_request;
+    DashboardData m_internalData;
+    std::function<void(const DashboardData& data)> m_titleReady;
+};

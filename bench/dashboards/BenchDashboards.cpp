@@ -1,0 +1,137 @@
+// The dashboards on a store of 200,000 records under 2,000 tasks, regrouped into one category
+// of 200 projects: the first of them holds 200 tasks with 20,000 records, the others ten or
+// nine tasks each. Measured from asking to publishing: a project's dashboard, the category's,
+// and a paging step of the project's budget periods.
+
+#include "LargeStore.h"
+
+#include "app/Classes/dashboards/CategoryDashboardModel.h"
+#include "app/Classes/dashboards/ProjectDashboardModel.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/settings/WorldFormatter.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+namespace {
+
+constexpr int kProjects = 200;
+constexpr int kTasksOfTheLargeProject = 200;
+
+QTemporaryDir* g_store = nullptr;
+
+// Regroups the large store's tasks under one category of 200 projects.
+void regroup(const QString& dataHome) {
+    auto model = LargeStore::openModel(dataHome);
+    ObjectContext* view = model->coreDataCoordinator().viewContext();
+    auto* category = createNewEntity<ProjectCategory>(*view);
+    category->setValue(QStringLiteral("name"), QStringLiteral("Everything"));
+    QList<Project*> projects = ObjectContextConvenience::typed<Project>(
+        fetch(*view, Project::entityName(), std::nullopt, std::nullopt, std::nullopt));
+    while (projects.size() < kProjects) {
+        auto* project = createNewEntity<Project>(*view);
+        project->setValue(QStringLiteral("name"), QStringLiteral("Extra %1").arg(projects.size()));
+        projects.append(project);
+    }
+    QList<ATask*> tasks;
+    for (Project* project : projects) {
+        project->setToOne(QStringLiteral("relatedCategory"), category);
+        tasks.append(project->sortedTasks(DataFilter::unfiltered()));
+    }
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const qsizetype project =
+            i < kTasksOfTheLargeProject ? 0 : 1 + (i - kTasksOfTheLargeProject) % (kProjects - 1);
+        tasks[i]->setToOne(QStringLiteral("relatedProject"), projects[project]);
+    }
+    projects.first()->setValue(QStringLiteral("name"), QStringLiteral("Large"));
+    model->applySortOrder();
+    LargeStore::saveOrReport(view);
+}
+
+void waitFor(const DashboardModelProtocol& model) {
+    while (model.isComputing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+template <class T> T* fetchNamed(DataModel& model, const QString& entity, const QString& name) {
+    for (ManagedObject* object : fetch(*model.coreDataCoordinator().viewContext(), entity, std::nullopt,
+                                       std::nullopt, std::nullopt)) {
+        if (object->value(QStringLiteral("name")).toString() == name)
+            return static_cast<T*>(object);
+    }
+    return nullptr;
+}
+
+// The dashboard of the project of 20,000 records, from its making to its published record.
+void BM_ProjectDashboardPublished(benchmark::State& state) {
+    auto model = LargeStore::openModel(g_store->path());
+    auto* project = fetchNamed<Project>(*model, Project::entityName(), QStringLiteral("Large"));
+    for (auto _ : state) {
+        ProjectDashboardModel dashboard(*model, *project, false);
+        waitFor(dashboard);
+        benchmark::DoNotOptimize(dashboard.data().monthTotal);
+    }
+}
+BENCHMARK(BM_ProjectDashboardPublished)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The dashboard of the category of 200 projects.
+void BM_CategoryDashboardPublished(benchmark::State& state) {
+    auto model = LargeStore::openModel(g_store->path());
+    auto* category =
+        fetchNamed<ProjectCategory>(*model, ProjectCategory::entityName(), QStringLiteral("Everything"));
+    for (auto _ : state) {
+        CategoryDashboardModel dashboard(*model, *category, false);
+        waitFor(dashboard);
+        benchmark::DoNotOptimize(dashboard.data().monthTotal);
+    }
+}
+BENCHMARK(BM_CategoryDashboardPublished)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One step into the past of the large project's months, and back.
+void BM_ProjectPagingStep(benchmark::State& state) {
+    auto model = LargeStore::openModel(g_store->path());
+    auto* project = fetchNamed<Project>(*model, Project::entityName(), QStringLiteral("Large"));
+    ProjectDashboardModel dashboard(*model, *project, false);
+    waitFor(dashboard);
+    int step = 1;
+    for (auto _ : state) {
+        dashboard.setProgressMonthState(dashboard.progressMonthState() + step);
+        waitFor(dashboard);
+        step = -step;
+    }
+}
+BENCHMARK(BM_ProjectPagingStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir store;
+    g_store = &store;
+    Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
+    LargeStore::build(store.path());
+    regroup(store.path());
+    WorldFormatter formatter;
+    ModelEnvironment::setFormatter(&formatter);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ModelEnvironment::setFormatter(nullptr);
+    return 0;
+}

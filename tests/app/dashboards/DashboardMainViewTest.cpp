@@ -1,0 +1,128 @@
+#include "DashboardFixture.h"
+
+#include "app/Classes/dashboards/BreakdownChart.h"
+#include "app/Classes/dashboards/DashboardComputation.h"
+#include "app/Classes/dashboards/DashboardMainView.h"
+#include "app/Classes/dashboards/DashboardProgressBars.h"
+#include "app/Classes/dashboards/ProgressPieCharts.h"
+
+#include <QtGui/QImage>
+
+namespace {
+
+// Publishes the record it was given, as a computation would.
+class FixedComputation : public DashboardComputation {
+public:
+    FixedComputation(const QString& id, DashboardRequest request, DashboardData record)
+        : DashboardComputation(id, std::move(request)), m_record(std::move(record)) {}
+    bool reloadAll(ObjectContext&) override {
+        data() = m_record;
+        return true;
+    }
+    bool reloadProgressPeriods(ObjectContext&, const DashboardData& published) override {
+        data() = published;
+        data().progressMonthDirection = request().progressMonthDirection;
+        return true;
+    }
+
+private:
+    DashboardData m_record;
+};
+
+class FixedModel : public DashboardModelProtocol {
+public:
+    FixedModel(DataModel& model, DashboardData record)
+        : DashboardModelProtocol(model, QStringLiteral("fixed"), false), m_record(std::move(record)) {
+        reloadAll();
+    }
+
+protected:
+    std::unique_ptr<DashboardComputation> makeComputation(const QString& id,
+                                                          DashboardRequest request) const override {
+        return std::make_unique<FixedComputation>(id, std::move(request), m_record);
+    }
+
+private:
+    DashboardData m_record;
+};
+
+class DashboardMainViewTest : public DashboardFixture {
+protected:
+    static constexpr QRgb kColor = 0xFF00B050;
+
+    // The main view of the record, drawn 480 points wide; answers how many pixels show the
+    // dashboard colour.
+    int render(const DashboardData& record, QStringList* sections = nullptr) {
+        FixedModel fixed(*model, record);
+        settle(fixed);
+        DashboardView::MainView main(fixed);
+        main.resize(480, 1400);
+        main.show();
+        TestSupport::spinFor(20);
+        if (sections)
+            *sections = main.sections();
+        QImage image(main.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        main.render(&image);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == kColor;
+        return count;
+    }
+};
+
+TEST_F(DashboardMainViewTest, OnlyTheSectionsThatTheFieldsCallForAreShown) {
+    DashboardData plain;
+    plain.title = QStringLiteral("Web");
+    plain.color = QColor::fromRgb(kColor);
+    plain.totalPercentage = 0.8;
+    plain.totalHeader = QStringLiteral("Total time");
+    QStringList sections;
+    const int without = render(plain, &sections);
+    EXPECT_EQ(sections, (QStringList{"chart", "periods", "billing"}))
+        << "no dates, no progress bar without its flag, no breakdown without parts";
+
+    DashboardData full = plain;
+    full.startDate = QStringLiteral("3/1/24");
+    full.totalShowPercent = true;
+    full.breakdownChartElements = {{QUuid::createUuid(), QStringLiteral("Design"), 3600, std::nullopt}};
+    const int with = render(full, &sections);
+    EXPECT_EQ(sections, (QStringList{"dates", "totalProgress", "chart", "periods", "breakdown", "billing"}));
+    EXPECT_GT(with, without + 2000) << "the progress bar and the breakdown are drawn in the dashboard colour";
+}
+
+TEST_F(DashboardMainViewTest, ThePagingButtonsStepThePeriodsAndFollowTheirFlags) {
+    DashboardData record;
+    record.nextButtonEnabled = false;
+    FixedModel fixed(*model, record);
+    settle(fixed);
+    DashboardView::MainView main(fixed);
+    main.resize(480, 900);
+    ASSERT_NE(main.previousButton(), nullptr);
+    EXPECT_FALSE(main.nextButton()->isEnabled());
+    EXPECT_EQ(main.nextButton()->opacity(), 0.3);
+    main.previousButton()->click();
+    EXPECT_EQ(fixed.progressMonthState(), 1);
+    main.previousButton()->click();
+    EXPECT_EQ(fixed.progressMonthState(), 2);
+    settle(fixed);
+    EXPECT_EQ(fixed.data().progressMonthDirection, -1);
+}
+
+TEST_F(DashboardMainViewTest, MoneyIsInTheUsersCurrencyOrAPlainNumberWithoutOne) {
+    const DashboardView::PieElement pie{QUuid::createUuid(), QStringLiteral("Paid"), 1234.5, 0};
+    const DashboardView::BreakdownElement part{QUuid::createUuid(), QStringLiteral("Design"), 1234.5,
+                                               std::nullopt};
+    DashboardView::ProgressPieCharts pies(Qt::blue, {pie}, true);
+    DashboardView::BreakdownChart breakdown(Qt::blue, {part}, true);
+    EXPECT_EQ(pies.valueText(pie), formatter.internalCurrencyFormatter->string(1234.5).value());
+    EXPECT_NE(pies.valueText(pie), formatter.number->string(1234.5).value());
+    formatter.configure(QString(), 0, std::nullopt);
+    EXPECT_EQ(pies.valueText(pie), formatter.number->string(1234.5).value());
+    EXPECT_EQ(breakdown.valueText(part), formatter.number->string(1234.5).value());
+    DashboardView::ProgressPieCharts durations(Qt::blue, {pie}, false);
+    EXPECT_EQ(durations.valueText({QUuid::createUuid(), QString(), 5400, 0}), hours(1.5));
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "DashboardFixture.h"
+
+#include "app/Classes/dashboards/DashboardMainView.h"
+#include "app/Classes/dashboards/DashboardViewController.h"
+#include "app/Classes/shell/ColoredView.h"
+#include "app/Classes/shell/ScreenView.h"
+
+#include "Vellum/FormElementButton.h"
+
+#include <QtTest/QTest>
+
+namespace {
+
+class DashboardViewControllerTest : public DashboardFixture {
+protected:
+    void SetUp() override {
+        DashboardFixture::SetUp();
+        web = project(QStringLiteral("Web"));
+        worked(task(QStringLiteral("Design"), web), 3600);
+        save();
+    }
+    void TearDown() override {
+        window.reset();
+        screen.reset();
+        DashboardFixture::TearDown();
+    }
+
+    // The screen of `object` in a window of its own, its first figures published.
+    void show(AData* object) {
+        screen = std::make_shared<DashboardViewController>(object, *model);
+        screen->addObserver(
+            &receiver, [this](EventProtocol*, const QVariant&) { ++closes; },
+            FormContainerViewController::Event::close);
+        window = std::make_unique<QWidget>();
+        window->resize(500, 700);
+        QWidget* view = ScreenView::widget(*screen);
+        view->setParent(window.get());
+        view->resize(500, 700);
+        window->show();
+        if (screen->model())
+            watch(*screen->model());
+    }
+
+    Project* web = nullptr;
+    std::shared_ptr<DashboardViewController> screen;
+    std::unique_ptr<QWidget> window;
+    int closes = 0;
+};
+
+TEST_F(DashboardViewControllerTest, TenChangesOfProjectsWithinATenthOfASecondRefreshOnce) {
+    show(web);
+    ASSERT_NE(screen->model(), nullptr);
+    modelEvents.clear();
+    for (int i = 0; i < 10; ++i) {
+        model->performAction(Event::projectsTasksChanged);
+        TestSupport::spinFor(10);
+    }
+    EXPECT_TRUE(modelEvents.isEmpty()) << "nothing before the burst has been quiet for 0.1 s";
+    TestSupport::spinFor(250);
+    settle(*screen->model());
+    EXPECT_EQ(modelEvents.count(DashboardModelProtocol::Event::dataChanged), 2)
+        << "one computation: title and figures";
+
+    modelEvents.clear();
+    model->performAction(Event::taskRecordChanged);
+    TestSupport::spinFor(250);
+    EXPECT_TRUE(modelEvents.isEmpty()) << "records changing alone do not refresh";
+}
+
+TEST_F(DashboardViewControllerTest, TheTimeRevenueChoiceReachesTheModelAtOnce) {
+    show(web);
+    preferences().setShowRevenue(true);
+    model->performAction(Event::preferencesChanged);
+    EXPECT_TRUE(screen->model()->showRevenue());
+    settle(*screen->model());
+    EXPECT_EQ(screen->model()->data().totalChartHeadline, QStringLiteral("Revenue over time"));
+}
+
+TEST_F(DashboardViewControllerTest, ADeletedProjectClosesTheDashboard) {
+    show(web);
+    EXPECT_EQ(closes, 0);
+    deleteEntity(*view, web);
+    save();
+    model->performAction(Event::preferencesChanged);
+    settle(*screen->model());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(screen->model()->data().title, QStringLiteral("Web")) << "nothing was published";
+}
+
+TEST_F(DashboardViewControllerTest, TheCloseButtonAndReturnCloseTheDashboard) {
+    show(web);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(screen->mainView(), Qt::Key_Return);
+    EXPECT_EQ(closes, 1);
+    screen->closeButton().buttonClickedHandler()(screen->closeButton());
+    EXPECT_EQ(closes, 2);
+    EXPECT_GE(ScreenView::widget(*screen)->minimumHeight(), DashboardViewController::kMinimumHeight);
+}
+
+TEST_F(DashboardViewControllerTest, AnyOtherEntityGivesAnEmptyScreen) {
+    auto* design = web->sortedTasks(DataFilter::unfiltered()).first();
+    show(design);
+    EXPECT_EQ(screen->model(), nullptr);
+    EXPECT_EQ(screen->mainView(), nullptr);
+    ASSERT_NE(screen->hostView(), nullptr);
+}
+
+} // namespace
