@@ -265,8 +265,8 @@ QRect RecordsCell::columnArea() const {
     const int left = m_contentInsets.left();
     const int width = std::max(0, this->width() - left - m_contentInsets.right());
     if (m_showProgress) {
-        const int top = m_contentInsets.top() + progressBarHeight + progressSpacing;
-        return {left, top, width, std::max(0, height() - m_contentInsets.bottom() - top)};
+        const int top = progressTop + progressBarHeight + progressSpacing;
+        return {left, top, width, std::max(0, height() - top)};
     }
     const int top = int(std::lround(m_additionalTopInsets));
     return {left, top, width, std::max(0, height() - top)};
@@ -276,7 +276,7 @@ void RecordsCell::updateContentConstraints() {
     if (m_applying)
         return;
     const QRect bounds = rect();
-    m_progressView->setGeometry(m_contentInsets.left(), m_contentInsets.top(),
+    m_progressView->setGeometry(m_contentInsets.left(), progressTop,
                                 std::max(0, width() - m_contentInsets.left() - m_contentInsets.right()),
                                 progressBarHeight);
     if (m_cellViews.isEmpty() || !m_cellConfigurations)

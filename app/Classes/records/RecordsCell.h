@@ -22,9 +22,13 @@ public:
     static constexpr int rowHeight = 50;
     static constexpr double cornerRadius = 8;
     static constexpr double borderWidth = 1.5;
+    // The bar sits close to the card's top edge and the columns take everything under it:
+    // the desktop's fonts are taller than the row was drawn for, and a title and its second
+    // line need the whole rest of the row.
+    static constexpr int progressTop = 3;
     static constexpr int progressBarHeight = 3;
     // Between the bar and the columns below it.
-    static constexpr int progressSpacing = 4;
+    static constexpr int progressSpacing = 2;
     // Between two columns.
     static constexpr int columnSpacing = 8;
 

@@ -24,6 +24,7 @@ const QHash<QString, Pair>& table() {
         {QStringLiteral("cellWarningColor"), {0xD93A3A, 0xFF6A63}},
         {QStringLiteral("cellSubtitleColor"), {0x6E6E73, 0xA1A1A6}},
         {QStringLiteral("taskBackgroundColor_macOS"), {0xFFFFFF, 0x2C2C30}},
+        {QStringLiteral("recordCellBackgroundColor_macOS"), {0xFFFFFF, 0x2C2C30}},
         {QStringLiteral("subtaskBackgroundColor_macOS"), {0xEBEBEF, 0x26262A}},
         {QStringLiteral("projectSelectionColor"), {0x1C1C1E, 0xF2F2F4}},
         {QStringLiteral("taskSelectionColor"), {0x0A84FF, 0x409CFF}},

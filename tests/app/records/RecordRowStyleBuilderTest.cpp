@@ -414,7 +414,7 @@ TEST_F(RecordRowStyleBuilderTest, aDayHeaderOffersTheOvertimeOfAtLeastAMinute) {
     }
 }
 
-TEST_F(RecordRowStyleBuilderTest, anAppliedRecordRowPaintsItsBillingDot) {
+TEST_F(RecordRowStyleBuilderTest, anAppliedRecordRowPaintsItsCardBillingDotAndWholeTitle) {
     TimedTaskRecord* made = grouped(worked(design, 3600));
     made->setValue(QStringLiteral("billingState"), qint64(TaskRecordBillingState::billed));
     RecordsCell cell;
@@ -427,4 +427,13 @@ TEST_F(RecordRowStyleBuilderTest, anAppliedRecordRowPaintsItsBillingDot) {
     EXPECT_EQ(image.pixelColor(centre).rgb(), NamedColors::named(QStringLiteral("textStateWarning")).rgb());
     EXPECT_EQ(cell.columnView(Column::mainColumn)->label()->text(), QStringLiteral("Design"));
     EXPECT_FALSE(cell.progressView()->isHidden());
+    EXPECT_EQ(image.pixelColor(cell.width() / 2, RecordsCell::rowHeight - 3).rgb(),
+              NamedColors::named(QStringLiteral("taskBackgroundColor_macOS")).rgb());
+    // Both lines of the title and of the times fit under the bar.
+    for (qint64 column : {Column::mainColumn, Column::timeColumn}) {
+        const RecordsCellView* view = cell.columnView(column);
+        ASSERT_NE(view, nullptr);
+        EXPECT_GE(view->height(), view->contentHeight()) << column;
+        EXPECT_LE(view->geometry().bottom(), cell.height()) << column;
+    }
 }

@@ -125,12 +125,12 @@ TEST_F(RecordsCellTest, theBarMovesTheColumnsDown) {
 
     cell.setShowProgress(true);
     EXPECT_FALSE(cell.progressView()->isHidden());
-    EXPECT_EQ(cell.progressView()->geometry(), QRect(12, 5, 376, 3));
-    // 4 points under the bar, 7 above the bottom.
-    EXPECT_EQ(cell.columnArea(), QRect(12, 12, 376, 31));
+    EXPECT_EQ(cell.progressView()->geometry(), QRect(12, 3, 376, 3));
+    // 2 points under the bar, down to the card's bottom edge.
+    EXPECT_EQ(cell.columnArea(), QRect(12, 8, 376, 42));
     for (RecordsCellView* view : cell.cellViews()) {
-        EXPECT_GE(view->y(), 12);
-        EXPECT_LE(view->geometry().bottom() + 1, 43);
+        EXPECT_GE(view->y(), 8);
+        EXPECT_LE(view->geometry().bottom() + 1, 50);
     }
 }
 
@@ -283,11 +283,11 @@ TEST_F(RecordsCellTest, theBarFillsItsShareFromTheLeadingEdge) {
         cell.setLayoutDirection(c.direction);
         cell.setProgress(c.progress);
         const QImage image = rendered();
-        EXPECT_TRUE(near(image.pixelColor(100, 6), c.left)) << describe(image.pixelColor(100, 6));
-        EXPECT_TRUE(near(image.pixelColor(300, 6), c.right)) << describe(image.pixelColor(300, 6));
+        EXPECT_TRUE(near(image.pixelColor(100, 4), c.left)) << describe(image.pixelColor(100, 4));
+        EXPECT_TRUE(near(image.pixelColor(300, 4), c.right)) << describe(image.pixelColor(300, 4));
     }
     cell.setShowProgress(false);
-    EXPECT_TRUE(near(rendered().pixelColor(100, 6), kCard));
+    EXPECT_TRUE(near(rendered().pixelColor(100, 4), kCard));
 }
 
 TEST_F(RecordsCellTest, theCardShowsItsColourHatchingAndHighlight) {
