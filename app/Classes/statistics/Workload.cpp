@@ -1,0 +1,107 @@
+#include "app/Classes/statistics/AbsenceColors.h"
+#include "app/Classes/statistics/StatisticsGenerator.h"
+
+#include "app/Classes/model/WorkingTimesModel.h"
+
+#include "Plinth/Clock.h"
+#include "Plinth/Date.h"
+#include "Plinth/DurationFormatter.h"
+#include "Plinth/Localization.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+
+namespace StatisticsGenerator {
+
+namespace {
+
+// Drawn as a dot of the absence's colour, not as an empty day.
+constexpr double absenceDotValue = 0.0001;
+
+} // namespace
+
+Workload::Result Workload::compute(const StatsRun& run) {
+    const StatisticsSnapshot& snapshot = run.snapshot;
+    const RecordsFilter& filter = snapshot.filter;
+    const auto values = run.values();
+    if (!values)
+        return {};
+
+    // Owned by this run: formatters are not shared between threads.
+    const DurationFormatter duration;
+    auto durationText = [&](double seconds) {
+        return duration.hourMinuteString(seconds, false, true, false);
+    };
+    const QString plannedKey =
+        localized(QStringLiteral("ChartWorkloadToolTipHeadline")) + QStringLiteral(": ");
+    const QString workedKey = localized(QStringLiteral("ChartWorkloadToolTipLabel")) + QStringLiteral(": ");
+    WorkingTimesModel workingTimes(run.model);
+    auto expectedOn = [&](const QDateTime& day) {
+        return workingTimes.expectedWorkingTime(day, filter.selectedMembers);
+    };
+    auto absentOn = [&](const QDateTime& day) {
+        return workingTimes.nonWorkingTime(day, day, filter.selectedMembers);
+    };
+
+    Result result;
+    QHash<QString, qsizetype> days;
+    QList<DotChartElementValue>& list = result.elements;
+    for (const StatsRecord& record : values->records) {
+        if (!record.timeStart)
+            continue;
+        if (run.cancelled())
+            return {};
+        const QString key = snapshot.dayKey(*record.timeStart);
+        auto found = days.constFind(key);
+        if (found == days.constEnd()) {
+            DotChartElementValue element;
+            element.date = *record.timeStart;
+            element.optimalValue = expectedOn(element.date) - absentOn(element.date);
+            element.headline = plannedKey + durationText(element.optimalValue);
+            result.optimalTotal += element.optimalValue;
+            list.append(element);
+            found = days.insert(key, list.size() - 1);
+        }
+        DotChartElementValue& element = list[*found];
+        element.value += record.roundedDuration;
+        element.label = workedKey + durationText(element.value);
+        result.total += record.roundedDuration;
+    }
+
+    const QDateTime now = Clock::now();
+    for (QDateTime day = filter.startDate; day < filter.endDate;
+         day = Date::dateByAddingInterval(day, Date::DurationInterval::day, 1)) {
+        if (run.cancelled())
+            return {};
+        const QString key = snapshot.dayKey(day);
+        if (days.contains(key))
+            continue;
+        const double expected = expectedOn(day);
+        const double absent = absentOn(day);
+        DotChartElementValue element;
+        element.date = day;
+        element.optimalValue = expected - absent;
+        element.label = plannedKey + durationText(expected - absent);
+        if (expected > 0 && expected - absent == 0) {
+            if (NonWorkingRecord* absence = workingTimes.nonWorkingRecord(day, snapshot.resolvedMember())) {
+                const NonWorkingRecord::Subtype subtype =
+                    chartedSubtype(absence->optionalValue<qint64>(QStringLiteral("subtype")).value_or(0));
+                element.label = NonWorkingRecord::title(subtype);
+                element.colorOverride = absenceColor(subtype);
+                element.optimalValue = absenceDotValue;
+                element.value = absenceDotValue;
+            }
+        }
+        list.append(element);
+        days.insert(key, list.size() - 1);
+        if (day < now)
+            result.optimalTotal += element.optimalValue;
+    }
+    std::stable_sort(
+        list.begin(), list.end(),
+        [](const DotChartElementValue& a, const DotChartElementValue& b) { return a.date < b.date; });
+    return result;
+}
+
+} // namespace StatisticsGenerator
