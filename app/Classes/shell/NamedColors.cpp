@@ -17,6 +17,7 @@ const QHash<QString, Pair>& table() {
     static const QHash<QString, Pair> colors{
         {QStringLiteral("backgroundColor_macOS"), {0xF4F4F6, 0x1F1F22}},
         {QStringLiteral("titleColor"), {0x1C1C1E, 0xF2F2F4}},
+        {QStringLiteral("titleHighlightColor"), {0x0A84FF, 0x409CFF}},
         {QStringLiteral("buttonColor"), {0xB8B8BE, 0x5A5A60}},
         {QStringLiteral("cellTitleColor"), {0x1C1C1E, 0xEDEDEF}},
         {QStringLiteral("formWarningColor"), {0xD93A3A, 0xFF6A63}},
