@@ -10,7 +10,7 @@ namespace StatisticsGenerator {
 
 namespace {
 
-using Element = BasicChartElementValue;
+using Element = KeyedElement<BasicChartElement>;
 
 // "category: project", or the project alone.
 QString contextLine(const StatsTaskInfo& task) {
@@ -28,35 +28,37 @@ std::optional<QString> titleKey(int grouping, const StatsTaskInfo* task) {
 }
 
 Element titleElement(int grouping, const StatsTaskInfo& task) {
-    Element element;
+    Element keyed;
+    BasicChartElement& element = keyed.element;
     element.isTitle = true;
     if (grouping == 1) {
         element.color = QColor(QRgb(task.categoryColor));
         element.label = task.categoryName;
-        element.sortIndex = task.categorySortIndex;
+        keyed.sortKey = task.categorySortIndex;
     } else {
         element.color = task.color;
         element.label = task.projectName;
         element.headline = contextLine(task);
-        element.sortIndex = task.projectSortIndex;
+        keyed.sortKey = task.projectSortIndex;
     }
-    return element;
+    return keyed;
 }
 
 Element groupElement(int grouping, const StatsTaskInfo* task) {
-    Element element;
+    Element keyed;
+    BasicChartElement& element = keyed.element;
     switch (grouping) {
     case 0:
         if (task && task->hasCategory) {
             element.color = QColor(QRgb(task->categoryColor));
-            element.sortIndex = task->categorySortIndex;
+            keyed.sortKey = task->categorySortIndex;
         } else {
             element.color = QColor(QRgb(0xF58C6E));
         }
         element.label = task && task->taskCategoryName
                             ? *task->taskCategoryName
                             : localized(QStringLiteral("StatisticsNoCategoryHint"));
-        return element;
+        return keyed;
     case 2:
     case 3:
         if (task) {
@@ -64,17 +66,17 @@ Element groupElement(int grouping, const StatsTaskInfo* task) {
             element.color = parent ? task->groupDisplayColor : task->displayColor;
             element.label = parent ? task->groupDisplayName : task->displayName;
             element.headline = contextLine(*task);
-            element.sortIndex = parent ? task->groupSortIndex : task->sortIndex;
+            keyed.sortKey = parent ? task->groupSortIndex : task->sortIndex;
         }
-        return element;
+        return keyed;
     default:
         if (task) {
             element.color = task->color;
             element.label = task->projectName;
             element.headline = task->taskCategoryName.value_or(QString());
-            element.sortIndex = task->projectSortIndex;
+            keyed.sortKey = task->projectSortIndex;
         }
-        return element;
+        return keyed;
     }
 }
 
@@ -115,17 +117,18 @@ Legend::Result Legend::compute(const StatsRun& run, bool sortByValue, bool hasTi
         }
         const double value = snapshot.showRevenue ? record.revenue : record.roundedDuration;
         if (title)
-            list[*title].value += value;
-        list[*found].value += value;
+            list[*title].element.value += value;
+        list[*found].element.value += value;
     }
     if (sortByValue) {
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Element& a, const Element& b) { return a.value > b.value; });
+        std::stable_sort(list.begin(), list.end(), [](const Element& a, const Element& b) {
+            return a.element.value > b.element.value;
+        });
     } else {
         std::stable_sort(list.begin(), list.end(),
-                         [](const Element& a, const Element& b) { return a.sortIndex < b.sortIndex; });
+                         [](const Element& a, const Element& b) { return a.sortKey < b.sortKey; });
     }
-    return {list};
+    return {keyedElements(list)};
 }
 
 } // namespace StatisticsGenerator

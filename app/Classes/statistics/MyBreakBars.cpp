@@ -55,12 +55,12 @@ MyBreakBars::Result MyBreakBars::compute(const StatsRun& run) {
             continue;
         auto found = units.constFind(key);
         if (found == units.constEnd()) {
-            ChartElementValue element;
+            ChartElement element;
             element.date = *record.timeStart;
             result.elements.append(element);
             found = units.insert(key, result.elements.size() - 1);
         }
-        ChartElementValue& element = result.elements[*found];
+        ChartElement& element = result.elements[*found];
         element.counter += 1;
         element.value += gap;
         result.total += gap;
@@ -70,7 +70,7 @@ MyBreakBars::Result MyBreakBars::compute(const StatsRun& run) {
         largest = std::max(largest, element.value);
     }
     // The unit with the most break time is opaque, the others fade towards 0.4.
-    for (ChartElementValue& element : result.elements) {
+    for (ChartElement& element : result.elements) {
         element.color = QColor(QRgb(breakColor));
         element.color.setAlphaF(float(element.value / largest * 0.6 + 0.4));
     }

@@ -78,7 +78,7 @@ private:
     const RecordsFilter& m_filter;
     WorkingTimesCache m_workingTimes;
     QHash<QString, double> m_recurringPerDayCache;
-    QList<ChartElementValue> m_elements;
+    QList<KeyedElement<ChartElement>> m_elements;
     QHash<QString, qsizetype> m_elementForKey;
     QHash<QString, double> m_totalPlannedPerKey;
     double m_totalPlanned = 0;
@@ -264,17 +264,16 @@ void PlannedTimeRun::addPlannedTime(double share, double availableTime, AData& i
     const QString key = periodKey + group.id;
     auto found = m_elementForKey.constFind(key);
     if (found == m_elementForKey.constEnd()) {
-        ChartElementValue element;
-        element.color = group.color;
-        element.label = group.label;
-        element.headline = group.headline;
-        element.sortIndex = group.sortIndex;
-        element.date = day;
-        element.totalValue = availableTime;
-        m_elements.append(element);
+        KeyedElement<ChartElement> keyed{{}, group.sortIndex};
+        keyed.element.color = group.color;
+        keyed.element.label = group.label;
+        keyed.element.headline = group.headline;
+        keyed.element.date = day;
+        keyed.element.totalValue = availableTime;
+        m_elements.append(keyed);
         found = m_elementForKey.insert(key, m_elements.size() - 1);
     }
-    m_elements[*found].value += share;
+    m_elements[*found].element.value += share;
     m_totalPlannedPerKey[periodKey] += share;
     m_totalPlanned += share;
 }
@@ -343,26 +342,26 @@ PlannedTime::Result PlannedTimeRun::compute() {
         if (Date::isSameDayDate(day, todayStart))
             free -= trackedTimeToday();
         if (free > 0 && !hasAvailable.contains(key)) {
-            ChartElementValue element;
-            element.sortIndex = availableSortIndex;
+            KeyedElement<ChartElement> keyed{{}, availableSortIndex};
+            ChartElement& element = keyed.element;
             element.color = m_snapshot.neutralColor;
             element.color.setAlphaF(float(availableAlpha));
             element.label = localized(QStringLiteral("ChartPlanningAvailableTimeLabel"));
             element.date = day;
             element.value = free;
             element.totalValue = availablePerKey.value(key);
-            m_elements.append(element);
+            m_elements.append(keyed);
             hasAvailable.insert(key, true);
         }
     }
 
     std::stable_sort(m_elements.begin(), m_elements.end(),
-                     [](const ChartElementValue& a, const ChartElementValue& b) {
-                         if (a.sortIndex != b.sortIndex)
-                             return a.sortIndex > b.sortIndex;
-                         return a.date < b.date;
+                     [](const KeyedElement<ChartElement>& a, const KeyedElement<ChartElement>& b) {
+                         if (a.sortKey != b.sortKey)
+                             return a.sortKey > b.sortKey;
+                         return a.element.date < b.element.date;
                      });
-    return {m_elements, m_totalPlanned, availableTotal - m_totalPlanned};
+    return {keyedElements(m_elements), m_totalPlanned, availableTotal - m_totalPlanned};
 }
 
 } // namespace

@@ -1,35 +1,36 @@
 #pragma once
 
+#include "app/Classes/charts/ChartElement.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 // The plain values the statistics compute off the main thread and hand to the chart views.
 
-// A bar, line point or planned-time block of an axis chart.
-struct ChartElementValue {
-    QColor color = Qt::white;
-    QDateTime date;
-    double value = 0;
-    double totalValue = 0;
-    qint64 counter = 0;
-    QString label;
-    QString headline;
-    qint64 sortIndex = 0;
+// An element with its order key, which is wider than the chart's own sort index: outline
+// sort keys pass 2^31 (a category's is its index times 10,000,000).
+template <class Element> struct KeyedElement {
+    Element element;
+    qint64 sortKey = 0;
 };
 
-// A row of the legend or a slice of the pie.
-struct BasicChartElementValue {
-    bool isTitle = false;
-    QColor color = Qt::white;
-    double value = 0;
-    QString label;
-    QString headline;
-    qint64 sortIndex = 0;
-};
+// The elements in their order, each sort index the key narrowed to the chart's range.
+template <class Element> QList<Element> keyedElements(const QList<KeyedElement<Element>>& keyed) {
+    QList<Element> elements;
+    elements.reserve(keyed.size());
+    for (const KeyedElement<Element>& each : keyed) {
+        elements.append(each.element);
+        elements.last().sortIndex = int(std::clamp<qint64>(each.sortKey, std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+    }
+    return elements;
+}
 
 // One day of the workload chart.
 struct DotChartElementValue {

@@ -14,7 +14,7 @@ namespace StatisticsGenerator {
 // Worked time (or revenue) per grouping unit and record group, with absences in time mode.
 struct WorkedHourBars {
     struct Result {
-        QList<ChartElementValue> elements;
+        QList<ChartElement> elements;
         // Of the records only.
         double total = 0;
     };
@@ -41,7 +41,7 @@ struct TextCharts {
 // rows for the legend.
 struct Legend {
     struct Result {
-        QList<BasicChartElementValue> elements;
+        QList<BasicChartElement> elements;
     };
     Statistics& statsModel;
     static Result compute(const StatsRun& run, bool sortByValue, bool hasTitles);
@@ -83,7 +83,7 @@ struct TeamMemberWorkload {
 // three hours inside one grouping unit.
 struct MyBreakBars {
     struct Result {
-        QList<ChartElementValue> elements;
+        QList<ChartElement> elements;
         double total = 0;
     };
     Statistics& statsModel;
@@ -96,7 +96,7 @@ struct MyBreakBars {
 // At which hours of the day the local user works: 24 weights scaled below 3,600.
 struct WorkedHoursHeatMap {
     struct Result {
-        QList<ChartElementValue> elements;
+        QList<ChartElement> elements;
     };
     Statistics& statsModel;
     static Result compute(const StatsRun& run);
@@ -108,7 +108,7 @@ struct WorkedHoursHeatMap {
 // Planned time of projects and tasks from today on against the working time left.
 struct PlannedTime {
     struct Result {
-        QList<ChartElementValue> elements;
+        QList<ChartElement> elements;
         double totalPlanned = 0;
         double totalAvailable = 0;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/charts/DateGroupingMode.h"
 #include "app/Classes/model/RecordsFilter.h"
 #include "app/Classes/model/team/TeamMember.h"
 
@@ -12,9 +13,6 @@
 #include <optional>
 
 struct StatsRecord;
-
-// The unit a statistics chart sums over.
-enum class DateGroupingMode { day, week, month };
 
 // Everything an operation reads of the main thread's objects, copied there when the
 // operation starts: the filter, the settings, the team and the calendar of the keys.

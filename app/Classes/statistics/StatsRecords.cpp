@@ -73,7 +73,7 @@ std::shared_ptr<const StatsPeriodData::Values>
 StatsPeriodData::values(DataModel& model, const StatisticsSnapshot& snapshot,
                         const std::function<bool()>& cancelled) {
     const std::lock_guard lock(m_mutex);
-    if (!m_values) {
+    if (!m_values && !cancelled()) {
         if (std::optional<Values> read = StatsPeriodData::read(model, snapshot, cancelled))
             m_values = std::make_shared<const Values>(std::move(*read));
     }

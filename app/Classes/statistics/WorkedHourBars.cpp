@@ -51,9 +51,10 @@ double absenceOnDay(const StatsAbsence& absence, const QStringList& memberIDs, b
     return seconds;
 }
 
-ChartElementValue recordElement(const StatisticsSnapshot& snapshot, const StatsRecord& record) {
-    ChartElementValue element;
-    element.date = record.timeStart.value_or(QDateTime());
+KeyedElement<ChartElement> recordElement(const StatisticsSnapshot& snapshot, const StatsRecord& record) {
+    KeyedElement<ChartElement> keyed;
+    ChartElement& element = keyed.element;
+    element.date = record.timeStart.value_or(ChartElement::distantPast());
     element.headline = localized(snapshot.showRevenue ? QStringLiteral("ChartStatisticsWorkedHoursRevenue")
                                                       : QStringLiteral("ChartStatisticsWorkedHoursBar"));
     const StatsTaskInfo* task = record.task.get();
@@ -61,7 +62,7 @@ ChartElementValue recordElement(const StatisticsSnapshot& snapshot, const StatsR
     case 0:
         if (task && task->hasCategory) {
             element.color = QColor(QRgb(task->categoryColor));
-            element.sortIndex = task->categorySortIndex;
+            keyed.sortKey = task->categorySortIndex;
         } else {
             element.color = QColor(QRgb(fallbackColor));
         }
@@ -73,25 +74,25 @@ ChartElementValue recordElement(const StatisticsSnapshot& snapshot, const StatsR
         if (task) {
             element.color = task->groupDisplayColor;
             element.label = task->groupFullTitle;
-            element.sortIndex = task->groupSortIndex;
+            keyed.sortKey = task->groupSortIndex;
         }
         break;
     case 3:
         if (task) {
             element.color = task->displayColor;
             element.label = task->fullTitle;
-            element.sortIndex = task->sortIndex;
+            keyed.sortKey = task->sortIndex;
         }
         break;
     default:
         if (task) {
             element.color = task->color;
             element.label = task->projectTitle;
-            element.sortIndex = task->projectSortIndex;
+            keyed.sortKey = task->projectSortIndex;
         }
         break;
     }
-    return element;
+    return keyed;
 }
 
 } // namespace
@@ -105,7 +106,7 @@ WorkedHourBars::Result WorkedHourBars::compute(const StatsRun& run) {
 
     QHash<QString, qsizetype> groups;
     QHash<QString, double> unitTotals;
-    QList<ChartElementValue>& list = result.elements;
+    QList<KeyedElement<ChartElement>> list;
 
     if (!snapshot.showRevenue) {
         QStringList selectedIDs;
@@ -126,16 +127,15 @@ WorkedHourBars::Result WorkedHourBars::compute(const StatsRun& run) {
                 const QString key = unit + QString::number(int(subtype)) + absence.userID;
                 auto found = groups.constFind(key);
                 if (found == groups.constEnd()) {
-                    ChartElementValue element;
-                    element.date = day;
-                    element.color = absenceColor(subtype);
-                    element.label = absenceLabel(snapshot, subtype, absence.userID);
-                    element.sortIndex = absenceSortIndex;
-                    list.append(element);
+                    KeyedElement<ChartElement> keyed{{}, absenceSortIndex};
+                    keyed.element.date = day;
+                    keyed.element.color = absenceColor(subtype);
+                    keyed.element.label = absenceLabel(snapshot, subtype, absence.userID);
+                    list.append(keyed);
                     found = groups.insert(key, list.size() - 1);
                 }
                 const double seconds = absenceOnDay(absence, memberIDs, everyMember, day);
-                list[*found].value += seconds;
+                list[*found].element.value += seconds;
                 unitTotals[unit] += seconds;
             }
         }
@@ -153,19 +153,20 @@ WorkedHourBars::Result WorkedHourBars::compute(const StatsRun& run) {
             found = groups.insert(key, list.size() - 1);
         }
         const double value = snapshot.showRevenue ? record.revenue : record.roundedDuration;
-        list[*found].value += value;
+        list[*found].element.value += value;
         result.total += value;
         unitTotals[snapshot.unitKey(*record.timeStart)] += value;
     }
 
-    std::stable_sort(list.begin(), list.end(), [](const ChartElementValue& a, const ChartElementValue& b) {
-        if (a.sortIndex != b.sortIndex)
-            return a.sortIndex > b.sortIndex;
-        return a.date < b.date;
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        if (a.sortKey != b.sortKey)
+            return a.sortKey > b.sortKey;
+        return a.element.date < b.element.date;
     });
-    list.removeIf([](const ChartElementValue& element) { return !(element.value > 0); });
-    for (ChartElementValue& element : list)
-        element.totalValue = unitTotals.value(snapshot.unitKey(element.date));
+    list.removeIf([](const auto& keyed) { return !(keyed.element.value > 0); });
+    for (auto& keyed : list)
+        keyed.element.totalValue = unitTotals.value(snapshot.unitKey(keyed.element.date));
+    result.elements = keyedElements(list);
     return result;
 }
 

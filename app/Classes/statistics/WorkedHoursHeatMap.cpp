@@ -52,7 +52,7 @@ WorkedHoursHeatMap::Result WorkedHoursHeatMap::compute(const StatsRun& run) {
     const QDateTime today = Date::startOfDay(Clock::now());
     Result result;
     for (int hour = 0; hour < 24; ++hour) {
-        ChartElementValue element;
+        ChartElement element;
         // Only 24 evenly spaced positions in hour order for the chart.
         element.date = Date::dateByAddingInterval(today, Date::DurationInterval::day, hour);
         element.value = hours[hour] / (busiest + 1) * scale;

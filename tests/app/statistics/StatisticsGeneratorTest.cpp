@@ -37,7 +37,7 @@ TEST_F(WorkedHourBarsTest, CategoriesInSortOrderThenAbsencesPerUnit) {
     period(QDate(2024, 3, 11), QDate(2024, 3, 24));
     const auto byDay = run(&Generator::WorkedHourBars::compute);
     QStringList labels;
-    for (const ChartElementValue& element : byDay.elements)
+    for (const ChartElement& element : byDay.elements)
         labels.append(element.label + QLatin1Char('@') + element.date.toString(QStringLiteral("dd")));
     EXPECT_EQ(labels,
               (QStringList{"High@18", "High@19", "Low@18", localized("StatisticsNoCategoryHint") + "@18",
@@ -299,7 +299,7 @@ TEST_F(PlannedTimeTest, AOneOffPlanSpreadOverTheWorkingDaysLeft) {
         EXPECT_NEAR(planned.elements[index].value, 7200, 1e-6);
         EXPECT_EQ(planned.elements[index].totalValue, 28800);
         EXPECT_EQ(planned.elements[index + 5].value, 21600);
-        EXPECT_EQ(planned.elements[index + 5].sortIndex, -99'999'999'999);
+        EXPECT_EQ(planned.elements[index + 5].sortIndex, std::numeric_limits<int>::min());
     }
     EXPECT_EQ(planned.elements[3].date, at(2024, 3, 25, 12)) << "the weekend gets no share";
 
@@ -320,8 +320,8 @@ TEST_F(PlannedTimeTest, ARecurringPlanLessWhatIsSpent) {
 
     const auto planned = run(&Generator::PlannedTime::compute);
     QList<double> shares;
-    for (const ChartElementValue& element : planned.elements) {
-        if (element.sortIndex != -99'999'999'999)
+    for (const ChartElement& element : planned.elements) {
+        if (element.sortIndex != std::numeric_limits<int>::min())
             shares.append(element.value);
     }
     EXPECT_EQ(shares, (QList<double>{3600, 3600, 3600})) << "Wednesday to Friday, nothing before today";
