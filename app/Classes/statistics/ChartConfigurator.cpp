@@ -1,0 +1,370 @@
+#include "app/Classes/statistics/ChartConfigurator.h"
+
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/settings/WorldFormatter.h"
+#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/statistics/StatisticsGenerator.h"
+
+#include "Plinth/Clock.h"
+#include "Plinth/DecimalFormatter.h"
+#include "Plinth/DurationFormatter.h"
+#include "Plinth/Localization.h"
+
+#include <QtGui/QTextCharFormat>
+
+#include <cmath>
+
+namespace {
+
+// A workload within a tenth of the expected time is fine.
+constexpr double workloadTolerance = 0.1;
+constexpr int largestWorkloadPercent = 999;
+
+QString durationText(double seconds) {
+    const WorldFormatter* formatter = ModelEnvironment::formatter();
+    return formatter ? formatter->duration->stringFrom(seconds, true) : QString();
+}
+
+QString moneyText(double amount) {
+    const WorldFormatter* formatter = ModelEnvironment::formatter();
+    if (!formatter)
+        return {};
+    const DecimalFormatter& money = formatter->internalCurrencyFormatter->currencyCode().isEmpty()
+                                        ? *formatter->number
+                                        : *formatter->internalCurrencyFormatter;
+    return money.string(amount).value_or(QString());
+}
+
+AttributedString colored(const QString& text, const QString& colorName) {
+    QTextCharFormat format;
+    format.setForeground(NamedColors::named(colorName));
+    return AttributedString(text, format);
+}
+
+AttributedString text(const QString& plain) {
+    return AttributedString(plain);
+}
+
+AttributedString titleWithFigure(const char* key, const QString& figure) {
+    return text(localized(QLatin1String(key)) + QStringLiteral(": ") + figure);
+}
+
+std::optional<QString> userIDOf(const std::optional<TeamMember>& member) {
+    if (!member)
+        return std::nullopt;
+    return member->isMe() ? ATaskRecord::localUserID() : member->id();
+}
+
+// Planned and free time under the worked hours; the free part warns when it is negative.
+AttributedString plannedSubtitle(double planned, double available) {
+    const QString availableDuration = durationText(available);
+    const QString availablePart =
+        localized(QStringLiteral("ChartStatisticsWorkedHoursAvailable")).arg(availableDuration);
+    AttributedString subtitle;
+    if (planned > 0) {
+        subtitle =
+            text(localized(QStringLiteral("ChartStatisticsWorkedHoursPlanned")).arg(durationText(planned)) +
+                 QStringLiteral(", "));
+    } else if (!(available > 0)) {
+        return {};
+    }
+    const int start = subtitle.length();
+    subtitle.append(text(availablePart));
+    const int at = int(availablePart.indexOf(availableDuration));
+    if (planned > 0 && available < 0 && at >= 0) {
+        QTextCharFormat warning;
+        warning.setForeground(NamedColors::named(QStringLiteral("textStateWarning")));
+        subtitle.mergeFormat(start + at, int(availableDuration.length()), warning);
+    }
+    return subtitle;
+}
+
+} // namespace
+
+ChartConfigurator::ChartConfigurator(Statistics& statistics, DataModel& model, double itemSpacing)
+    : m_statistics(statistics), m_model(model), m_itemSpacing(itemSpacing) {}
+
+ChartConfigurator::~ChartConfigurator() = default;
+
+void ChartConfigurator::reloadCharts() {
+    m_renderedChartTypes = chartTypesInDisplayOrder(m_model.localPreferences().statisticCharts());
+    m_statistics.refresh();
+    updateCharts();
+}
+
+void ChartConfigurator::deliver(StatisticsChartFill fill) const {
+    if (m_chartFilled)
+        m_chartFilled(fill);
+}
+
+ChartConfigurator::WorkloadFigure ChartConfigurator::workloadFigure(double total, double optimalTotal) {
+    double ratio = total / (optimalTotal + 1e-16);
+    if (!std::isfinite(ratio))
+        ratio = 0;
+    WorkloadFigure figure;
+    figure.percent = int(std::min<double>(std::round(ratio * 100), largestWorkloadPercent));
+    figure.colorName = ratio > 1 + workloadTolerance    ? QStringLiteral("textStateWarning")
+                       : ratio >= 1 - workloadTolerance ? QStringLiteral("textStateAllFine")
+                                                        : QStringLiteral("textStateNeutral");
+    return figure;
+}
+
+void ChartConfigurator::updateCharts() {
+    namespace Generator = StatisticsGenerator;
+    std::weak_ptr<bool> alive = m_lifetime;
+    RecordsFilterModel& filter = m_statistics.recordsFilter();
+    auto base = [this, &filter](ChartType type) {
+        StatisticsChartFill fill;
+        fill.type = type;
+        fill.startDate = filter.startDate();
+        fill.endDate = filter.endDate();
+        fill.groupingMode = m_statistics.dateGroupingMode();
+        fill.showRevenue = m_model.localPreferences().showRevenue();
+        return fill;
+    };
+    for (ChartType type : m_renderedChartTypes) {
+        switch (type) {
+        case ChartType::workedHoursBar:
+            startWorkedHours();
+            break;
+        case ChartType::workloadDot:
+            m_statistics.workload().start(
+                [this, alive, base](const Generator::Workload::Result& result, bool) {
+                    if (alive.expired())
+                        return;
+                    StatisticsChartFill fill = base(ChartType::workloadDot);
+                    fill.dots = result.elements;
+                    const WorkloadFigure figure = workloadFigure(result.total, result.optimalTotal);
+                    fill.title =
+                        text(localized(QStringLiteral("ChartStatisticsWorkloadDot")) + QStringLiteral(": "));
+                    fill.title.append(
+                        colored(QString::number(figure.percent) + QLatin1Char('%'), figure.colorName));
+                    deliver(fill);
+                });
+            break;
+        case ChartType::overtimeText:
+            m_statistics.textCharts().start(
+                [this, alive, base](const Generator::TextCharts::Result& result, bool) {
+                    if (alive.expired())
+                        return;
+                    StatisticsChartFill fill = base(ChartType::overtimeText);
+                    fill.figures = result.elements;
+                    fill.title = text(localized(QStringLiteral("TextChartTitle")));
+                    deliver(fill);
+                });
+            break;
+        case ChartType::legendPie:
+        case ChartType::legend: {
+            const bool pie = type == ChartType::legendPie;
+            m_statistics.legend().start(
+                pie, !pie, [this, alive, base, type, pie](const Generator::Legend::Result& result, bool) {
+                    if (alive.expired())
+                        return;
+                    StatisticsChartFill fill = base(type);
+                    fill.basicElements = result.elements;
+                    const char* key =
+                        pie ? (fill.showRevenue ? "ChartStatisticsRevenueLegendPie"
+                                                : "ChartStatisticsHoursLegendPie")
+                            : (fill.showRevenue ? "ChartStatisticsRevenuePie" : "ChartStatisticsHoursPie");
+                    fill.title = text(localized(QLatin1String(key)));
+                    deliver(fill);
+                });
+            break;
+        }
+        case ChartType::breaks:
+            m_statistics.myBreakBars().start(
+                [this, alive, base](const Generator::MyBreakBars::Result& result, bool) {
+                    if (alive.expired())
+                        return;
+                    StatisticsChartFill fill = base(ChartType::breaks);
+                    fill.showRevenue = false;
+                    fill.showTooltipSublabel = false;
+                    fill.elements = result.elements;
+                    fill.title = titleWithFigure("ChartStatisticsBreaks", durationText(result.total));
+                    deliver(fill);
+                });
+            break;
+        case ChartType::workingTimes:
+            startHeatMap();
+            break;
+        case ChartType::memberWorkloadChart:
+            m_statistics.teamMemberWorkload().start(
+                [this, alive, base](const Generator::TeamMemberWorkload::Result& result, bool) {
+                    if (alive.expired())
+                        return;
+                    StatisticsChartFill fill = base(ChartType::memberWorkloadChart);
+                    fill.members = result.elements;
+                    const char* key = fill.groupingMode == DateGroupingMode::day ? "ChartStatisticsMemberDay"
+                                      : fill.groupingMode == DateGroupingMode::week
+                                          ? "ChartStatisticsMemberWeek"
+                                          : "ChartStatisticsMemberMonth";
+                    fill.title = text(localized(QLatin1String(key)));
+                    deliver(fill);
+                });
+            break;
+        }
+    }
+}
+
+void ChartConfigurator::startWorkedHours() {
+    namespace Generator = StatisticsGenerator;
+    std::weak_ptr<bool> alive = m_lifetime;
+    m_statistics.workedHourBars().start([this, alive](const Generator::WorkedHourBars::Result& worked, bool) {
+        if (alive.expired())
+            return;
+        m_statistics.plannedTime().start([this, alive, worked](const Generator::PlannedTime::Result& planned,
+                                                               bool) {
+            if (alive.expired())
+                return;
+            RecordsFilterModel& filter = m_statistics.recordsFilter();
+            StatisticsChartFill fill;
+            fill.type = ChartType::workedHoursBar;
+            fill.startDate = filter.startDate();
+            fill.endDate = filter.endDate();
+            fill.groupingMode = m_statistics.dateGroupingMode();
+            fill.showRevenue = m_model.localPreferences().showRevenue();
+            fill.elements = worked.elements + planned.elements;
+            fill.title = fill.showRevenue
+                             ? titleWithFigure("ChartStatisticsWorkedHoursRevenue", moneyText(worked.total))
+                             : titleWithFigure("ChartStatisticsWorkedHoursBar", durationText(worked.total));
+            fill.subtitle = plannedSubtitle(planned.totalPlanned, planned.totalAvailable);
+            deliver(fill);
+        });
+    });
+}
+
+void ChartConfigurator::startHeatMap() {
+    namespace Generator = StatisticsGenerator;
+    std::weak_ptr<bool> alive = m_lifetime;
+    auto fillHeatMap = [this](const QList<ChartElement>& elements) {
+        StatisticsChartFill fill;
+        fill.type = ChartType::workingTimes;
+        fill.startDate = elements.isEmpty() ? Clock::now() : elements.first().date;
+        fill.endDate = elements.isEmpty() ? Clock::now() : elements.last().date;
+        fill.groupingMode = DateGroupingMode::day;
+        fill.showTooltips = false;
+        fill.elements = elements;
+        fill.title = text(localized(QStringLiteral("ChartStatisticsDayHeatmap")));
+        deliver(fill);
+    };
+    const StatisticsSnapshot snapshot = m_statistics.snapshot();
+    const auto records =
+        StatsPeriodData::readRecords(m_model, snapshot.filter, userIDOf(snapshot.filter.selectedMember),
+                                     snapshot.assignedView, [] { return false; });
+    if (!records || records->isEmpty()) {
+        fillHeatMap({});
+        return;
+    }
+    m_statistics.workedHoursHeatMap().start(
+        [alive, fillHeatMap](const Generator::WorkedHoursHeatMap::Result& result, bool) {
+            if (!alive.expired())
+                fillHeatMap(result.elements);
+        });
+}
+
+QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
+    const int columns = width > 1100 ? 3 : width > 800 ? 2 : 1;
+    struct Item {
+        ChartType type;
+        int span;
+        bool flexible;
+        int row = 0;
+        double height = 0;
+    };
+    QList<Item> items;
+    for (ChartType type : m_renderedChartTypes) {
+        switch (type) {
+        case ChartType::workedHoursBar:
+            items.append({type, width > 800 ? 2 : 1, true});
+            break;
+        case ChartType::legendPie:
+        case ChartType::legend:
+        case ChartType::memberWorkloadChart:
+            items.append({type, columns, false});
+            break;
+        default:
+            items.append({type, 1, true});
+            break;
+        }
+    }
+
+    int used = 0;
+    int row = 0;
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        Item& item = items[at];
+        if (used + item.span <= columns) {
+            if (at == items.size() - 1 && used + item.span < columns)
+                item.span = columns - used;
+            else
+                used += item.span;
+            used %= columns;
+            item.row = row;
+            if (used == 0)
+                ++row;
+        } else if (item.flexible) {
+            item.span = columns - used;
+            item.row = row;
+            ++row;
+            used = 0;
+        } else {
+            // A full-row chart after a partly filled row: the row's last item takes the rest
+            // of that row, and no more than the rest.
+            Item& previous = items[at - 1];
+            previous.span = std::min(columns, previous.span + columns - used);
+            ++row;
+            item.row = row;
+            ++row;
+            used = 0;
+        }
+    }
+
+    const StatisticsSnapshot snapshot = m_statistics.snapshot();
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        Item& item = items[at];
+        switch (item.type) {
+        case ChartType::memberWorkloadChart: {
+            const qint64 memberRows =
+                snapshot.resolvedMember() ? 1 : std::max<qint64>(1, snapshot.teamMembers.size());
+            const double lines = std::ceil(double(snapshot.numberOfUnits()) * 0.0625);
+            item.height =
+                (memberRows == 1 ? 0 : 40) * memberRows + (lines * 40 + (lines - 1) * 10) * memberRows + 88;
+            break;
+        }
+        case ChartType::breaks:
+        case ChartType::workingTimes:
+            item.height = 200;
+            break;
+        case ChartType::workedHoursBar:
+            item.height = columns == 1 ? 300 : 360;
+            break;
+        case ChartType::legend: {
+            const auto records = StatsPeriodData::readRecords(m_model, snapshot.filter,
+                                                              userIDOf(snapshot.filter.selectedMember),
+                                                              snapshot.assignedView, [] { return false; });
+            item.height = m_legendHeight ? m_legendHeight(records.value_or(QList<StatsRecord>()),
+                                                          snapshot.recordGrouping)
+                                         : 360;
+            break;
+        }
+        case ChartType::legendPie:
+            item.height = columns == 1 ? 240 : 360;
+            break;
+        case ChartType::workloadDot:
+            item.height = 360;
+            break;
+        case ChartType::overtimeText:
+            item.height = item.span == columns && columns >= 2 ? 200 : 360;
+            break;
+        }
+        if (at > 0 && items[at - 1].row == item.row)
+            item.height = items[at - 1].height;
+    }
+
+    const Item& item = items.at(index);
+    const double unit = std::floor((width - m_itemSpacing) / columns);
+    return {unit * item.span - m_itemSpacing, item.height};
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/Classes/statistics/ChartTypes.h"
+#include "app/Classes/statistics/StatisticsElements.h"
+#include "app/Classes/statistics/StatisticsSnapshot.h"
+
+#include "PlinthWidgets/AttributedString.h"
+
+#include <QtCore/QSizeF>
+
+#include <functional>
+#include <memory>
+
+class DataModel;
+class Statistics;
+
+// What one chart is to show after its statistic has arrived: the chart's period and flags,
+// its elements of the chart's kind, and the title and subtitle of its item.
+struct StatisticsChartFill {
+    ChartType type = ChartType::workedHoursBar;
+    AttributedString title;
+    AttributedString subtitle;
+    QDateTime startDate;
+    QDateTime endDate;
+    DateGroupingMode groupingMode = DateGroupingMode::day;
+    bool showRevenue = false;
+    bool showTooltips = true;
+    bool showTooltipSublabel = true;
+    // Axis charts: bars, breaks and the heat map.
+    QList<ChartElement> elements;
+    // The pie and the legend.
+    QList<BasicChartElement> basicElements;
+    QList<DotChartElementValue> dots;
+    QList<TextChartElementValue> figures;
+    QList<TeamMemberWorkloadValue> members;
+};
+
+// Turns the chart choice into the list of shown charts, starts the statistic behind each
+// and hands every result, with its texts, to `chartFilled` on the main thread; and sizes
+// the screen's items so that the charts form rows of up to three columns.
+class ChartConfigurator {
+public:
+    using ChartFilled = std::function<void(const StatisticsChartFill& fill)>;
+    // The legend chart's height for the period's records under a record grouping.
+    using LegendHeight = std::function<double(const QList<StatsRecord>& records, int grouping)>;
+
+    static constexpr double defaultItemSpacing = 16;
+
+    // Both outlive the configurator.
+    ChartConfigurator(Statistics& statistics, DataModel& model, double itemSpacing = defaultItemSpacing);
+    ~ChartConfigurator();
+
+    void setChartFilled(ChartFilled chartFilled) { m_chartFilled = std::move(chartFilled); }
+    void setLegendHeight(LegendHeight legendHeight) { m_legendHeight = std::move(legendHeight); }
+
+    const QList<ChartType>& renderedChartTypes() const { return m_renderedChartTypes; }
+    // Reads the choice, refreshes the statistics (cancelling the running ones) and starts
+    // every shown chart.
+    void reloadCharts();
+    void updateCharts();
+    QSizeF sizeForItem(qsizetype index, double width) const;
+
+    // The workload title's figure: worked against expected time in whole percent (halves
+    // away from zero, at most 999), and the named colour it is shown in.
+    struct WorkloadFigure {
+        int percent = 0;
+        QString colorName;
+    };
+    static WorkloadFigure workloadFigure(double total, double optimalTotal);
+
+private:
+    void deliver(StatisticsChartFill fill) const;
+    void startWorkedHours();
+    void startHeatMap();
+
+    Statistics& m_statistics;
+    DataModel& m_model;
+    double m_itemSpacing;
+    QList<ChartType> m_renderedChartTypes;
+    ChartFilled m_chartFilled;
+    LegendHeight m_legendHeight;
+    // Completions hold it weakly: none of them runs for a configurator that is gone.
+    std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
+};
