@@ -101,6 +101,46 @@ void BM_AllChartsFiveYears(benchmark::State& state) {
 }
 BENCHMARK(BM_AllChartsFiveYears)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// One statistic alone over a month, to see where the time of all of them goes.
+void BM_OneChartMonth(benchmark::State& state) {
+    Screen screen(31);
+    int pending = 0;
+    auto done = [&pending](const auto&, bool) { --pending; };
+    for (auto _ : state) {
+        screen.statistics->refresh();
+        pending = 1;
+        Statistics& statistics = *screen.statistics;
+        switch (state.range(0)) {
+        case 0:
+            statistics.workedHourBars().start(done);
+            break;
+        case 1:
+            statistics.plannedTime().start(done);
+            break;
+        case 2:
+            statistics.textCharts().start(done);
+            break;
+        case 3:
+            statistics.legend().start(false, true, done);
+            break;
+        case 4:
+            statistics.workload().start(done);
+            break;
+        case 5:
+            statistics.teamMemberWorkload().start(done);
+            break;
+        case 6:
+            statistics.myBreakBars().start(done);
+            break;
+        default:
+            statistics.workedHoursHeatMap().start(done);
+            break;
+        }
+        Screen::waitFor(pending);
+    }
+}
+BENCHMARK(BM_OneChartMonth)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
 // A refresh 30 ms into a five-year computation: the time from the refresh until the
 // last of the old operations has ended, reported as "cancelMs".
 void BM_RefreshCancelsFiveYears(benchmark::State& state) {

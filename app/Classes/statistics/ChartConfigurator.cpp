@@ -53,12 +53,6 @@ AttributedString titleWithFigure(const char* key, const QString& figure) {
     return text(localized(QLatin1String(key)) + QStringLiteral(": ") + figure);
 }
 
-std::optional<QString> userIDOf(const std::optional<TeamMember>& member) {
-    if (!member)
-        return std::nullopt;
-    return member->isMe() ? ATaskRecord::localUserID() : member->id();
-}
-
 // Planned and free time under the worked hours; the free part warns when it is negative.
 AttributedString plannedSubtitle(double planned, double available) {
     const QString availableDuration = durationText(available);
@@ -189,7 +183,21 @@ void ChartConfigurator::updateCharts() {
                 });
             break;
         case ChartType::workingTimes:
-            startHeatMap();
+            m_statistics.workedHoursHeatMap().start(
+                [this, alive](const Generator::WorkedHoursHeatMap::Result& result, bool) {
+                    if (alive.expired())
+                        return;
+                    // A period without records has no hours: the chart is dated now.
+                    StatisticsChartFill fill;
+                    fill.type = ChartType::workingTimes;
+                    fill.startDate = result.elements.isEmpty() ? Clock::now() : result.elements.first().date;
+                    fill.endDate = result.elements.isEmpty() ? Clock::now() : result.elements.last().date;
+                    fill.groupingMode = DateGroupingMode::day;
+                    fill.showTooltips = false;
+                    fill.elements = result.elements;
+                    fill.title = text(localized(QStringLiteral("ChartStatisticsDayHeatmap")));
+                    deliver(fill);
+                });
             break;
         case ChartType::memberWorkloadChart:
             m_statistics.teamMemberWorkload().start(
@@ -235,35 +243,6 @@ void ChartConfigurator::startWorkedHours() {
             deliver(fill);
         });
     });
-}
-
-void ChartConfigurator::startHeatMap() {
-    namespace Generator = StatisticsGenerator;
-    std::weak_ptr<bool> alive = m_lifetime;
-    auto fillHeatMap = [this](const QList<ChartElement>& elements) {
-        StatisticsChartFill fill;
-        fill.type = ChartType::workingTimes;
-        fill.startDate = elements.isEmpty() ? Clock::now() : elements.first().date;
-        fill.endDate = elements.isEmpty() ? Clock::now() : elements.last().date;
-        fill.groupingMode = DateGroupingMode::day;
-        fill.showTooltips = false;
-        fill.elements = elements;
-        fill.title = text(localized(QStringLiteral("ChartStatisticsDayHeatmap")));
-        deliver(fill);
-    };
-    const StatisticsSnapshot snapshot = m_statistics.snapshot();
-    const auto records =
-        StatsPeriodData::readRecords(m_model, snapshot.filter, userIDOf(snapshot.filter.selectedMember),
-                                     snapshot.assignedView, [] { return false; });
-    if (!records || records->isEmpty()) {
-        fillHeatMap({});
-        return;
-    }
-    m_statistics.workedHoursHeatMap().start(
-        [alive, fillHeatMap](const Generator::WorkedHoursHeatMap::Result& result, bool) {
-            if (!alive.expired())
-                fillHeatMap(result.elements);
-        });
 }
 
 QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
@@ -341,15 +320,9 @@ QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
         case ChartType::workedHoursBar:
             item.height = columns == 1 ? 300 : 360;
             break;
-        case ChartType::legend: {
-            const auto records = StatsPeriodData::readRecords(m_model, snapshot.filter,
-                                                              userIDOf(snapshot.filter.selectedMember),
-                                                              snapshot.assignedView, [] { return false; });
-            item.height = m_legendHeight ? m_legendHeight(records.value_or(QList<StatsRecord>()),
-                                                          snapshot.recordGrouping)
-                                         : 360;
+        case ChartType::legend:
+            item.height = m_legendHeight ? m_legendHeight(m_legendRows) : 360;
             break;
-        }
         case ChartType::legendPie:
             item.height = columns == 1 ? 240 : 360;
             break;

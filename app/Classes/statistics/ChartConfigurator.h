@@ -41,8 +41,8 @@ struct StatisticsChartFill {
 class ChartConfigurator {
 public:
     using ChartFilled = std::function<void(const StatisticsChartFill& fill)>;
-    // The legend chart's height for the period's records under a record grouping.
-    using LegendHeight = std::function<double(const QList<StatsRecord>& records, int grouping)>;
+    // The legend chart's height for its rows.
+    using LegendHeight = std::function<double(const QList<BasicChartElement>& rows)>;
 
     static constexpr double defaultItemSpacing = 16;
 
@@ -71,7 +71,6 @@ public:
 private:
     void deliver(StatisticsChartFill fill) const;
     void startWorkedHours();
-    void startHeatMap();
 
     Statistics& m_statistics;
     DataModel& m_model;
@@ -79,6 +78,9 @@ private:
     QList<ChartType> m_renderedChartTypes;
     ChartFilled m_chartFilled;
     LegendHeight m_legendHeight;
+    // The legend's last rows, which its item is sized for: no records are read on the main
+    // thread.
+    QList<BasicChartElement> m_legendRows;
     // Completions hold it weakly: none of them runs for a configurator that is gone.
     std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
 };

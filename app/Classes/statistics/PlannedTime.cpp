@@ -139,7 +139,8 @@ double PlannedTimeRun::trackedTimeToday() {
     const std::optional<TeamMember> member = m_snapshot.resolvedMember();
     const std::optional<QString> userID =
         member ? std::optional(member->isMe() ? ATaskRecord::localUserID() : member->id()) : std::nullopt;
-    const auto records = StatsPeriodData::readRecords(m_run.model, today, userID, false, m_run.cancelled);
+    const auto records =
+        StatsPeriodData::readRecords(m_run.model, today, userID, false, false, m_run.cancelled);
     double seconds = 0;
     for (const StatsRecord& record : records.value_or(QList<StatsRecord>()))
         seconds += record.roundedDuration;
@@ -280,6 +281,7 @@ void PlannedTimeRun::addPlannedTime(double share, double availableTime, AData& i
 
 PlannedTime::Result PlannedTimeRun::compute() {
     const QList<AData*> items = plannedItems();
+    m_workingTimes.preloadNonWorkingTimes(std::max(m_filter.startDate, today()), m_filter.endDate);
 
     QHash<QString, double> availablePerKey;
     double availableTotal = 0;

@@ -12,16 +12,23 @@
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Date.h"
 
 #include <QtCore/QHash>
 
+#include <chrono>
+
 namespace {
+
+constexpr int readDays = 31;
 
 QColor colorOf(const RGBColor& color) {
     return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha));
 }
 
-StatsTaskInfo taskInfo(ATask& task) {
+// The shaded task colours read every sibling of the task and of its parent: only for the
+// groupings that show them.
+StatsTaskInfo taskInfo(ATask& task, bool withTaskColors) {
     StatsTaskInfo info;
     ATask* parent = task.relatedTask();
     ATask& group = parent ? *parent : task;
@@ -49,11 +56,12 @@ StatsTaskInfo taskInfo(ATask& task) {
     info.projectName = task.projectName();
     info.projectTitle = task.categoryAndProjectName();
     info.taskCategoryName = task.categoryName();
-    info.displayColor = colorOf(task.displayColor());
+    if (withTaskColors) {
+        info.displayColor = colorOf(task.displayColor());
+    }
     info.fullTitle = task.fullTitle();
     info.displayName = task.displayName();
     info.sortIndex = task.globalSortIndex();
-    info.groupDisplayColor = colorOf(group.displayColor());
     info.groupFullTitle = group.fullTitle();
     info.groupDisplayName = group.displayName();
     info.groupSortIndex = group.globalSortIndex();
@@ -72,7 +80,12 @@ std::optional<QString> userIDOf(const std::optional<TeamMember>& member) {
 std::shared_ptr<const StatsPeriodData::Values>
 StatsPeriodData::values(DataModel& model, const StatisticsSnapshot& snapshot,
                         const std::function<bool()>& cancelled) {
-    const std::lock_guard lock(m_mutex);
+    // Another run may be reading: wait for it, but not past a cancel.
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    while (!lock.try_lock_for(std::chrono::milliseconds(5))) {
+        if (cancelled())
+            return nullptr;
+    }
     if (!m_values && !cancelled()) {
         if (std::optional<Values> read = StatsPeriodData::read(model, snapshot, cancelled))
             m_values = std::make_shared<const Values>(std::move(*read));
@@ -82,11 +95,9 @@ StatsPeriodData::values(DataModel& model, const StatisticsSnapshot& snapshot,
 
 std::optional<QList<StatsRecord>> StatsPeriodData::readRecords(DataModel& model, const RecordsFilter& filter,
                                                                const std::optional<QString>& userID,
-                                                               bool teamScoped,
+                                                               bool teamScoped, bool withTaskColors,
                                                                const std::function<bool()>& cancelled) {
     DataModel::RecordQuery query;
-    query.from = filter.startDate;
-    query.to = filter.endDate;
     if (filter.selectsTasks()) {
         query.taskIDs = *filter.selectedTaskIDs;
         if (ObjectContext* context = model.coreDataCoordinator().context()) {
@@ -102,9 +113,17 @@ std::optional<QList<StatsRecord>> StatsPeriodData::readRecords(DataModel& model,
     query.userID = userID;
     query.teamScoped = teamScoped;
 
-    const QList<ATaskRecord*> records = model.records(query);
-    if (cancelled())
-        return std::nullopt;
+    // Read a month at a time, so that a cancel ends a long period's read within one
+    // month's fetch. The chunks split by start, so their records follow each other in the
+    // order of one read.
+    QList<ATaskRecord*> records;
+    for (QDateTime from = filter.startDate; from <= filter.endDate; from = query.to.addMSecs(1)) {
+        if (cancelled())
+            return std::nullopt;
+        query.from = from;
+        query.to = std::min(filter.endDate, Date::endOfDay(from.addDays(readDays - 1)));
+        records.append(model.records(query));
+    }
     QHash<ATask*, std::shared_ptr<const StatsTaskInfo>> tasks;
     QList<StatsRecord> plainRecords;
     plainRecords.reserve(records.size());
@@ -125,7 +144,8 @@ std::optional<QList<StatsRecord>> StatsPeriodData::readRecords(DataModel& model,
         if (ATask* task = record->relatedTask()) {
             auto found = tasks.constFind(task);
             if (found == tasks.constEnd())
-                found = tasks.insert(task, std::make_shared<const StatsTaskInfo>(taskInfo(*task)));
+                found = tasks.insert(task,
+                                     std::make_shared<const StatsTaskInfo>(taskInfo(*task, withTaskColors)));
             plain.task = *found;
         }
         plainRecords.append(std::move(plain));
@@ -141,7 +161,8 @@ std::optional<StatsPeriodData::Values> StatsPeriodData::read(DataModel& model,
     const RecordsFilter& filter = snapshot.filter;
     Values values;
     std::optional<QList<StatsRecord>> records =
-        readRecords(model, filter, userIDOf(filter.selectedMember), snapshot.assignedView, cancelled);
+        readRecords(model, filter, userIDOf(filter.selectedMember), snapshot.assignedView,
+                    snapshot.recordGrouping >= 2, cancelled);
     if (!records)
         return std::nullopt;
     values.records = std::move(*records);

@@ -41,7 +41,7 @@ struct StatsTaskInfo {
     QString projectName;
     QString projectTitle;
     std::optional<QString> taskCategoryName;
-    // The record's own task.
+    // The record's own task; its shaded colour only for the task groupings.
     QColor displayColor;
     QString fullTitle;
     QString displayName;
@@ -98,17 +98,19 @@ public:
                                          const std::function<bool()>& cancelled);
 
     // The records of the filter's period and criteria of one user (none: everybody), with
-    // team records limited to the signed-in member's when `teamScoped`; read in the calling
-    // thread's context; none when cancelled on the way.
+    // team records limited to the signed-in member's when `teamScoped`, and the tasks'
+    // shaded colours only `withTaskColors`; read in the calling thread's context; none when
+    // cancelled on the way.
     static std::optional<QList<StatsRecord>> readRecords(DataModel& model, const RecordsFilter& filter,
                                                          const std::optional<QString>& userID,
-                                                         bool teamScoped,
+                                                         bool teamScoped, bool withTaskColors,
                                                          const std::function<bool()>& cancelled);
     // Made in the calling thread's context; none when cancelled on the way.
     static std::optional<Values> read(DataModel& model, const StatisticsSnapshot& snapshot,
                                       const std::function<bool()>& cancelled);
 
 private:
-    std::mutex m_mutex;
+    // Timed, so that a waiting run can give up when it is cancelled.
+    std::timed_mutex m_mutex;
     std::shared_ptr<const Values> m_values;
 };

@@ -2,6 +2,7 @@
 #include "app/Classes/statistics/StatisticsGenerator.h"
 
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/WorkingTimesCache.h"
 #include "app/Classes/model/WorkingTimesModel.h"
 
 #include "Plinth/Date.h"
@@ -27,21 +28,33 @@ TeamMemberWorkload::Result TeamMemberWorkload::compute(const StatsRun& run) {
         }
     }
 
+    // The period's shared records hold every member's records unless the assigned view
+    // narrowed them to the assigned tasks, which this chart does not.
+    std::shared_ptr<const StatsPeriodData::Values> shared;
+    if (!snapshot.assignedView) {
+        shared = run.values();
+        if (!shared)
+            return {};
+    }
+
     WorkingTimesModel workingTimes(run.model);
     QList<TeamMemberWorkloadValue> elements;
     for (const std::optional<TeamMember>& member : members) {
         const QList<TeamMember> scope = member ? QList<TeamMember>{*member} : QList<TeamMember>();
         const QString userID = !member || member->isMe() ? ATaskRecord::localUserID() : member->id();
-        // One read for the whole period in place of one per day.
-        const std::optional<QList<StatsRecord>> records =
-            StatsPeriodData::readRecords(run.model, filter, userID, false, run.cancelled);
-        if (!records)
-            return {};
+        std::optional<QList<StatsRecord>> own;
+        if (!shared) {
+            own = StatsPeriodData::readRecords(run.model, filter, userID, false, false, run.cancelled);
+            if (!own)
+                return {};
+        }
         QHash<QString, double> workedPerDay;
-        for (const StatsRecord& record : *records) {
-            if (record.timeStart)
+        for (const StatsRecord& record : shared ? shared->records : *own) {
+            if (record.timeStart && record.userID == userID)
                 workedPerDay[snapshot.dayKey(*record.timeStart)] += record.roundedDuration;
         }
+        WorkingTimesCache days(run.model, scope);
+        days.preloadNonWorkingTimes(filter.startDate, filter.endDate);
 
         TeamMemberWorkloadValue element;
         element.name = member ? member->name() : QString();
@@ -60,8 +73,8 @@ TeamMemberWorkload::Result TeamMemberWorkload::compute(const StatsRun& run) {
             }
             TeamMemberWorkloadValue::WorkingDay& unit = element.data[*found];
             unit.actual += workedPerDay.value(snapshot.dayKey(day));
-            const double expected = workingTimes.expectedWorkingTime(day, scope);
-            const double absent = workingTimes.nonWorkingTime(day, day, scope);
+            const double expected = days.expectedWorkingTime(day);
+            const double absent = days.nonWorkingTime(day);
             unit.expected += expected - absent;
             if (absent > 0) {
                 NonWorkingRecord* absence = workingTimes.nonWorkingRecord(day, member);

@@ -27,7 +27,8 @@ bool counts(const StatsRecord& record) {
 WorkedHoursHeatMap::Result WorkedHoursHeatMap::compute(const StatsRun& run) {
     const StatisticsSnapshot& snapshot = run.snapshot;
     const auto values = run.values();
-    if (!values)
+    // Without records there are no hours to weigh, not 24 empty ones.
+    if (!values || values->records.isEmpty())
         return {};
 
     std::array<double, 24> hours{};

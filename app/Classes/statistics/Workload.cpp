@@ -1,6 +1,7 @@
 #include "app/Classes/statistics/AbsenceColors.h"
 #include "app/Classes/statistics/StatisticsGenerator.h"
 
+#include "app/Classes/model/WorkingTimesCache.h"
 #include "app/Classes/model/WorkingTimesModel.h"
 
 #include "Plinth/Clock.h"
@@ -37,15 +38,14 @@ Workload::Result Workload::compute(const StatsRun& run) {
         localized(QStringLiteral("ChartWorkloadToolTipHeadline")) + QStringLiteral(": ");
     const QString workedKey = localized(QStringLiteral("ChartWorkloadToolTipLabel")) + QStringLiteral(": ");
     WorkingTimesModel workingTimes(run.model);
-    auto expectedOn = [&](const QDateTime& day) {
-        return workingTimes.expectedWorkingTime(day, filter.selectedMembers);
-    };
-    auto absentOn = [&](const QDateTime& day) {
-        return workingTimes.nonWorkingTime(day, day, filter.selectedMembers);
-    };
+    // Each day's figures once, the absences of the whole period from one read.
+    WorkingTimesCache days(run.model, filter.selectedMembers);
+    days.preloadNonWorkingTimes(filter.startDate, filter.endDate);
+    auto expectedOn = [&](const QDateTime& day) { return days.expectedWorkingTime(day); };
+    auto absentOn = [&](const QDateTime& day) { return days.nonWorkingTime(day); };
 
     Result result;
-    QHash<QString, qsizetype> days;
+    QHash<QString, qsizetype> elementOfDay;
     QList<DotChartElementValue>& list = result.elements;
     for (const StatsRecord& record : values->records) {
         if (!record.timeStart)
@@ -53,15 +53,15 @@ Workload::Result Workload::compute(const StatsRun& run) {
         if (run.cancelled())
             return {};
         const QString key = snapshot.dayKey(*record.timeStart);
-        auto found = days.constFind(key);
-        if (found == days.constEnd()) {
+        auto found = elementOfDay.constFind(key);
+        if (found == elementOfDay.constEnd()) {
             DotChartElementValue element;
             element.date = *record.timeStart;
             element.optimalValue = expectedOn(element.date) - absentOn(element.date);
             element.headline = plannedKey + durationText(element.optimalValue);
             result.optimalTotal += element.optimalValue;
             list.append(element);
-            found = days.insert(key, list.size() - 1);
+            found = elementOfDay.insert(key, list.size() - 1);
         }
         DotChartElementValue& element = list[*found];
         element.value += record.roundedDuration;
@@ -75,7 +75,7 @@ Workload::Result Workload::compute(const StatsRun& run) {
         if (run.cancelled())
             return {};
         const QString key = snapshot.dayKey(day);
-        if (days.contains(key))
+        if (elementOfDay.contains(key))
             continue;
         const double expected = expectedOn(day);
         const double absent = absentOn(day);
@@ -94,7 +94,7 @@ Workload::Result Workload::compute(const StatsRun& run) {
             }
         }
         list.append(element);
-        days.insert(key, list.size() - 1);
+        elementOfDay.insert(key, list.size() - 1);
         if (day < now)
             result.optimalTotal += element.optimalValue;
     }

@@ -46,7 +46,7 @@ TEST_F(ChartConfiguratorTest, ChoiceGivesTheDisplayOrder) {
 
 TEST_F(ChartConfiguratorTest, ItemsFormRowsOfTheColumnsThatFit) {
     period(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    configurator->setLegendHeight([](const QList<StatsRecord>&, int) { return 150.0; });
+    configurator->setLegendHeight([](const QList<BasicChartElement>&) { return 150.0; });
     choose(255);
     struct Case {
         double width;
@@ -132,13 +132,13 @@ TEST_F(ChartConfiguratorTest, EveryShownChartIsFilledOnceWithItsTitle) {
     EXPECT_TRUE(byType[ChartType::workloadDot].title.string().endsWith(QStringLiteral("%")));
 }
 
-TEST_F(ChartConfiguratorTest, APeriodWithoutRecordsShowsAnEmptyHeatMapAtOnce) {
+TEST_F(ChartConfiguratorTest, APeriodWithoutRecordsShowsAnEmptyHeatMapDatedNow) {
     period(QDate(2024, 3, 1), QDate(2024, 3, 31));
     choose(64);
-    ASSERT_EQ(fills.size(), 1) << "no operation to wait for";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fills.size() == 1; }));
     EXPECT_TRUE(fills[0].elements.isEmpty());
     EXPECT_EQ(fills[0].startDate, Clock::now());
-    EXPECT_EQ(statistics->operationQueue().operationCount(), 0);
+    EXPECT_EQ(fills[0].endDate, Clock::now());
 }
 
 } // namespace

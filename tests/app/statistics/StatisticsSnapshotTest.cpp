@@ -75,8 +75,8 @@ TEST_F(StatisticsGroupingTest, GroupingKeyFollowsTheSetting) {
         SCOPED_TRACE(row.setting);
         preferences().setStatisticsRecordGroupingMode(row.setting);
         const StatisticsSnapshot snapshot = statistics->snapshot();
-        const QList<StatsRecord> records =
-            *StatsPeriodData::readRecords(*model, snapshot.filter, std::nullopt, false, [] { return false; });
+        const QList<StatsRecord> records = *StatsPeriodData::readRecords(
+            *model, snapshot.filter, std::nullopt, false, false, [] { return false; });
         QStringList keys;
         for (const StatsRecord& each : records)
             keys.append(snapshot.groupingKey(each, true));
