@@ -1,7 +1,6 @@
 #include "app/Classes/charts/ChartBaseView.h"
 
 #include "app/Classes/charts/ChartFont.h"
-#include "app/Classes/charts/StatisticsChartContainer.h"
 #include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"

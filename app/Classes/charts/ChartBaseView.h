@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Classes/charts/StatisticsChartContainer.h"
+
 #include "PlinthWidgets/AttributedString.h"
 #include "PlinthWidgets/PlatformView.h"
 
@@ -7,8 +9,6 @@
 #include <QtCore/QPointer>
 
 #include <functional>
-
-class StatisticsChartContainer;
 
 // The base of every chart view: the title and subtitle that the holding item shows, a weak
 // link to that item, the right-click handler that the screen installs, and the centred

@@ -64,6 +64,41 @@ std::optional<int> elementIndex(const QDateTime& date, const QDateTime& startDat
     return int(std::max<qint64>(k - 1, 0));
 }
 
+SlotIndex::SlotIndex(const QDateTime& startDate, const QDateTime& endDate, DateGroupingMode grouping) {
+    const int slots = slotCount(startDate, endDate, grouping);
+    if (slots <= 0)
+        return;
+    m_start = startDate.toSecsSinceEpoch();
+    m_end = endDate.toSecsSinceEpoch();
+    QDateTime first = startDate;
+    if (grouping == DateGroupingMode::week)
+        first = Date::startOfWeek(startDate);
+    else if (grouping == DateGroupingMode::month)
+        first = Date::startOfMonth(startDate);
+    // Stepping from the middle of the first day keeps every step clear of clock changes.
+    const QDateTime anchor = Date::midOfDay(first);
+    m_starts.reserve(slots);
+    for (int i = 0; i < slots; ++i) {
+        const QDateTime inSlot = Date::dateByAddingInterval(anchor, stepOf(grouping), i);
+        QDateTime slotStart = Date::startOfDay(inSlot);
+        if (grouping == DateGroupingMode::week)
+            slotStart = Date::startOfWeek(inSlot);
+        else if (grouping == DateGroupingMode::month)
+            slotStart = Date::startOfMonth(inSlot);
+        m_starts.append(slotStart.toSecsSinceEpoch());
+    }
+}
+
+std::optional<int> SlotIndex::indexOf(const QDateTime& date) const {
+    if (!date.isValid() || m_starts.isEmpty())
+        return std::nullopt;
+    const qint64 seconds = date.toSecsSinceEpoch();
+    if (seconds < m_start || seconds > m_end)
+        return std::nullopt;
+    const auto after = std::upper_bound(m_starts.cbegin(), m_starts.cend(), seconds);
+    return int(std::max<qsizetype>(after - m_starts.cbegin() - 1, 0));
+}
+
 std::optional<SlotLayout> slotLayout(double availableWidth, int slots) {
     if (slots <= 0 || !(availableWidth > 0))
         return std::nullopt;
@@ -104,10 +139,11 @@ ValueRange valueRange(const QList<ChartElement>& elements, bool stacksValues, co
         }
     } else {
         QList<double> sums(std::max(slots, 0), 0.0);
+        const SlotIndex slotIndex(startDate, endDate, grouping);
         for (const ChartElement& element : elements) {
             if (!isDrawable(element))
                 continue;
-            const std::optional<int> index = elementIndex(element.date, startDate, endDate, grouping);
+            const std::optional<int> index = slotIndex.indexOf(element.date);
             if (index && *index < sums.size())
                 sums[*index] += element.value;
         }
@@ -162,6 +198,18 @@ bool isCurrentPeriod(const QDateTime& date, const QDateTime& now, DateGroupingMo
         return Date::isSameMonthDate(date, now);
     }
     return false;
+}
+
+Period currentPeriod(const QDateTime& now, DateGroupingMode grouping) {
+    switch (grouping) {
+    case DateGroupingMode::week:
+        return {Date::startOfWeek(now), Date::endOfWeek(now)};
+    case DateGroupingMode::month:
+        return {Date::startOfMonth(now), Date::endOfMonth(now)};
+    case DateGroupingMode::day:
+        break;
+    }
+    return {Date::startOfDay(now), Date::endOfDay(now)};
 }
 
 } // namespace ChartGeometry

@@ -21,6 +21,22 @@ int slotCount(const QDateTime& startDate, const QDateTime& endDate, DateGrouping
 std::optional<int> elementIndex(const QDateTime& date, const QDateTime& startDate, const QDateTime& endDate,
                                 DateGroupingMode grouping);
 
+// The slots of one period, counted once, for mapping many dates: the same answer as
+// elementIndex, found by a search among the slots' first instants.
+class SlotIndex {
+public:
+    SlotIndex() = default;
+    SlotIndex(const QDateTime& startDate, const QDateTime& endDate, DateGroupingMode grouping);
+
+    int count() const { return int(m_starts.size()); }
+    std::optional<int> indexOf(const QDateTime& date) const;
+
+private:
+    qint64 m_start = 0;
+    qint64 m_end = -1;
+    QList<qint64> m_starts;
+};
+
 // Width of one slot and the gap between two, for `slots` slots in `availableWidth`.
 struct SlotLayout {
     double elementWidth = 0;
@@ -72,5 +88,12 @@ qint64 monthSpan(const QDateTime& first, const QDateTime& last);
 
 // Whether `date` lies in the current day, week (of this year) or month, as `now` says.
 bool isCurrentPeriod(const QDateTime& date, const QDateTime& now, DateGroupingMode grouping);
+// The day, week or month around `now`, for testing many dates against it.
+struct Period {
+    QDateTime start;
+    QDateTime end;
+    bool contains(const QDateTime& date) const { return start <= date && date <= end; }
+};
+Period currentPeriod(const QDateTime& now, DateGroupingMode grouping);
 
 } // namespace ChartGeometry
