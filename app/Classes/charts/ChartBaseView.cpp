@@ -20,6 +20,10 @@ void ChartBaseView::setSubtitle(const AttributedString& subtitle) {
     updateContainerLabels();
 }
 
+StatisticsChartContainer* ChartBaseView::container() const {
+    return m_container;
+}
+
 void ChartBaseView::setContainer(StatisticsChartContainer* container) {
     m_container = container;
     updateContainerLabels();

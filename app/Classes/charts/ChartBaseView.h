@@ -27,7 +27,7 @@ public:
     const AttributedString& subtitle() const { return m_subtitle; }
     void setSubtitle(const AttributedString& subtitle);
 
-    StatisticsChartContainer* container() const { return m_container; }
+    StatisticsChartContainer* container() const;
     // Copies title and subtitle into the item at once; none leaves the former item's labels.
     void setContainer(StatisticsChartContainer* container);
 

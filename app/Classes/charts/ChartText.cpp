@@ -1,0 +1,47 @@
+#include "app/Classes/charts/ChartText.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+
+#include <cmath>
+
+namespace ChartText {
+
+QSizeF size(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return {Drawing::roundedToHalfPoint(metrics.horizontalAdvance(text)),
+            Drawing::roundedToHalfPoint(metrics.height())};
+}
+
+double width(const QString& text, const QFont& font) {
+    return Drawing::roundedToHalfPoint(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+void draw(QPainter& painter, const QPointF& position, const QString& text, const QFont& font,
+          Qt::Alignment alignment, TextVerticalAlignment verticalAlignment, double maxWidth,
+          const QColor& color) {
+    if (text.isEmpty())
+        return;
+    const QFontMetricsF metrics(font);
+    QString shown = text;
+    double textWidth = metrics.horizontalAdvance(text);
+    if (textWidth > maxWidth) {
+        shown = metrics.elidedText(text, Qt::ElideMiddle, std::max(maxWidth, 0.0));
+        textWidth = metrics.horizontalAdvance(shown);
+    }
+    double x = position.x();
+    if (alignment & Qt::AlignRight)
+        x -= textWidth;
+    else if (alignment & Qt::AlignHCenter)
+        x -= textWidth / 2;
+    double y = position.y();
+    if (verticalAlignment == TextVerticalAlignment::center)
+        y -= metrics.height() / 2;
+    else if (verticalAlignment == TextVerticalAlignment::bottom)
+        y -= metrics.height();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(QPointF(x, y + metrics.ascent()), shown);
+}
+
+} // namespace ChartText

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/Classes/charts/ChartBaseView.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtGui/QColor>
+
+#include <optional>
+
+class PlatformToolTip;
+
+// One day's value of the dot chart.
+struct DotChartElement {
+    QDateTime date;
+    // Seconds tracked.
+    double value = 0;
+    // The day's target in seconds; below 60 the day has none.
+    double optimalValue = 0;
+    QString label;
+    QString headline;
+    // The dot's colour on a day without target.
+    std::optional<QColor> colorOverride;
+};
+
+// One dot per day in calendars: a day, a week row, one month, three months side by side or
+// twelve in a 4 × 3 block, by the length of the period. A dot's size and colour say how far
+// its day reached its target.
+class DotChart : public ChartBaseView {
+public:
+    // One calendar of the chart.
+    class GridView : public ChartBaseView {
+    public:
+        static constexpr double headerRowHeight = 18;
+        static constexpr double footerRowHeight = 12;
+
+        GridView(int columns, int rows, QWidget* parent);
+
+        int columns() const { return m_columns; }
+        int rows() const { return m_rows; }
+        QDateTime startDate;
+        QDateTime endDate;
+        // The day in the first cell; cell k shows this day plus k days.
+        QDateTime startDateExtended;
+        QDateTime endDateExtended;
+        QList<DotChartElement> elements;
+
+        const QHash<QString, DotChartElement>& dateToElement() const { return m_dateToElement; }
+        // Keeps the elements inside the calendar's own days, the last of a day winning.
+        void updateDateToElement();
+        QRectF cellRect(int row, int column) const;
+        // The day of the cell under a point, none between or outside the cells.
+        std::optional<QDateTime> dayAt(const QPointF& position) const;
+
+    protected:
+        void redraw(QPainter& painter) override;
+
+    private:
+        int m_columns;
+        int m_rows;
+        QHash<QString, DotChartElement> m_dateToElement;
+    };
+
+    explicit DotChart(QWidget* parent = nullptr);
+
+    QDateTime startDate() const { return m_startDate; }
+    void setStartDate(const QDateTime& date) { m_startDate = date; }
+    QDateTime endDate() const { return m_endDate; }
+    void setEndDate(const QDateTime& date) { m_endDate = date; }
+    const QList<DotChartElement>& elements() const { return m_elements; }
+    void setElements(const QList<DotChartElement>& elements) { m_elements = elements; }
+
+    const QList<GridView*>& grids() const { return m_grids; }
+
+protected:
+    void layoutViews() override;
+    void rightClickedAt(const QPointF& position) override;
+    void movedTo(const QPointF& position) override;
+    void moveEnded() override;
+
+private:
+    // The element of the day under a point in calendar `grid`, none without one.
+    std::optional<DotChartElement> elementAt(GridView* grid, const QPointF& position) const;
+
+    PlatformToolTip* m_toolTip = nullptr;
+    QList<GridView*> m_grids;
+    QDateTime m_startDate;
+    QDateTime m_endDate;
+    QList<DotChartElement> m_elements;
+};

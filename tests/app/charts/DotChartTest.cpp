@@ -1,0 +1,107 @@
+#include "app/Classes/charts/DotChart.h"
+
+#include "ChartViewFixture.h"
+
+#include "app/Classes/shell/NamedColors.h"
+
+#include <limits>
+#include <memory>
+
+class DotChartTest : public ChartViewFixture {
+protected:
+    void SetUp() override {
+        ChartViewFixture::SetUp();
+        chart.reset(PlatformView::create<DotChart>());
+        chart->resize(280, 270);
+        chart->setRightClickHandler(
+            [this](const QDateTime& date, const QPointF&) { rightClicked.append(date); });
+    }
+
+    void show(const QDateTime& start, const QDateTime& end, const QList<DotChartElement>& elements = {}) {
+        chart->setStartDate(start);
+        chart->setEndDate(end);
+        chart->setElements(elements);
+        layOut(*chart);
+    }
+    static DotChartElement day(const QDateTime& date, double value, double optimal) {
+        DotChartElement element;
+        element.date = date;
+        element.value = value;
+        element.optimalValue = optimal;
+        element.label = QStringLiteral("label");
+        return element;
+    }
+
+    std::unique_ptr<DotChart> chart;
+    QList<QDateTime> rightClicked;
+};
+
+TEST_F(DotChartTest, theLengthOfThePeriodChoosesItsCalendars) {
+    struct Case {
+        const char* what;
+        QDateTime start;
+        QDateTime end;
+        int grids;
+        int columns;
+        int rows;
+        QStringList titles;
+    };
+    const QList<Case> cases = {
+        {"one day", at(2024, 3, 20), at(2024, 3, 20, 23, 59, 59), 1, 1, 1, {""}},
+        {"a week", at(2024, 3, 18), at(2024, 3, 24, 23, 59, 59), 1, 7, 1, {""}},
+        {"a month", at(2024, 3, 1), at(2024, 3, 31, 23, 59, 59), 1, 7, 6, {""}},
+        {"a quarter", at(2024, 3, 1), at(2024, 5, 31, 23, 59, 59), 3, 7, 6, {"Mar", "Apr", "May"}},
+        {"a leap year",
+         at(2024, 1, 1),
+         at(2024, 12, 31, 23, 59, 59),
+         12,
+         7,
+         6,
+         {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}},
+        {"more than a year", at(2024, 1, 1), at(2025, 2, 3), 0, 0, 0, {}},
+        {"an end before the start", at(2024, 3, 20), at(2024, 3, 1), 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        show(c.start, c.end);
+        ASSERT_EQ(chart->grids().size(), c.grids) << c.what;
+        EXPECT_EQ(chart->showNoDataHint(), c.grids == 0) << c.what;
+        QStringList titles;
+        for (const DotChart::GridView* grid : chart->grids()) {
+            EXPECT_EQ(grid->columns(), c.columns) << c.what;
+            EXPECT_EQ(grid->rows(), c.rows) << c.what;
+            titles.append(grid->title().string());
+        }
+        EXPECT_EQ(titles, c.titles) << c.what;
+    }
+}
+
+TEST_F(DotChartTest, aMonthStartsWithItsFirstWeekAndKeepsOnlyItsOwnDays) {
+    show(at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59),
+         {day(at(2024, 1, 31, 12), 3600, 28800), day(at(2024, 2, 29, 9), 3600, 28800),
+          day(at(2024, 2, 29, 15), 7200, 28800)});
+    const DotChart::GridView& grid = *chart->grids()[0];
+    EXPECT_EQ(grid.startDate, at(2024, 2, 1));
+    EXPECT_EQ(grid.endDate, at(2024, 2, 29, 23, 59, 59));
+    EXPECT_EQ(grid.startDateExtended, at(2024, 1, 28)) << "the Sunday before";
+    ASSERT_EQ(grid.dateToElement().size(), 1);
+    EXPECT_EQ(grid.dateToElement().value("20240229").value, 7200) << "the later element of a day wins";
+}
+
+TEST_F(DotChartTest, dotsShowTheirDayAndARightClickHandsOverTheDayOfTheDotUnderThePointer) {
+    // March 2024 from Sunday 25 February: cells of 40 × 40 below the 18-point header.
+    show(at(2024, 3, 1), at(2024, 3, 31, 23, 59, 59),
+         {day(at(2024, 3, 5, 12), 36000, 28800), day(at(2024, 2, 28, 12), 36000, 28800),
+          day(at(2024, 3, 7, 12), std::numeric_limits<double>::quiet_NaN(), 28800)});
+    const QImage image = paint(*chart);
+    // 5 March: row 1, column 2; the dot stands 4 points below the cell's middle.
+    EXPECT_EQ(image.pixelColor(100, 82), NamedColors::named("textStateWarning"));
+    EXPECT_NE(image.pixelColor(140, 82), NamedColors::named("textStateWarning")) << "6 March has no value";
+    EXPECT_NE(image.pixelColor(180, 82), NamedColors::named("textStateWarning")) << "a NaN draws nothing";
+
+    mouse(*chart, QEvent::MouseButtonPress, {100, 78}, Qt::RightButton);
+    EXPECT_EQ(rightClicked, (QList<QDateTime>{at(2024, 3, 5, 12)}));
+    rightClicked.clear();
+    mouse(*chart, QEvent::MouseButtonPress, {140, 78}, Qt::RightButton);
+    mouse(*chart, QEvent::MouseButtonPress, {140, 38}, Qt::RightButton);
+    EXPECT_TRUE(rightClicked.isEmpty()) << "6 March has no element, 28 February lies outside the month";
+}
