@@ -11,6 +11,7 @@
 
 #include "Plinth/Clock.h"
 #include "Plinth/DecimalFormatter.h"
+#include "Plinth/DistanceFormatter.h"
 #include "Plinth/DurationFormatter.h"
 #include "Plinth/Localization.h"
 
@@ -107,6 +108,37 @@ ChartConfigurator::WorkloadFigure ChartConfigurator::workloadFigure(double total
     return figure;
 }
 
+TextChartElement ChartConfigurator::textChartElement(const TextChartElementValue& figure) {
+    TextChartElement element;
+    element.value = figure.value;
+    element.state = TextChartElement::State(int(figure.state));
+    element.label = figure.label;
+    const WorldFormatter* formatter = ModelEnvironment::formatter();
+    if (!formatter)
+        return element;
+    switch (figure.format) {
+    case TextChartElementValue::Format::duration:
+        element.formatter = [duration = formatter->duration](double seconds) -> std::optional<QString> {
+            return duration->stringFrom(seconds, true);
+        };
+        break;
+    case TextChartElementValue::Format::distance:
+        element.formatter = [distance = formatter->distance](double metres) -> std::optional<QString> {
+            return distance->stringFromDistance(metres);
+        };
+        break;
+    case TextChartElementValue::Format::currency:
+    case TextChartElementValue::Format::number: {
+        const bool money = figure.format == TextChartElementValue::Format::currency &&
+                           !formatter->internalCurrencyFormatter->currencyCode().isEmpty();
+        element.formatter = [number = money ? formatter->internalCurrencyFormatter : formatter->number](
+                                double value) { return number->string(value); };
+        break;
+    }
+    }
+    return element;
+}
+
 void ChartConfigurator::updateCharts() {
     namespace Generator = StatisticsGenerator;
     std::weak_ptr<bool> alive = m_lifetime;
@@ -146,7 +178,8 @@ void ChartConfigurator::updateCharts() {
                     if (alive.expired())
                         return;
                     StatisticsChartFill fill = base(ChartType::overtimeText);
-                    fill.figures = result.elements;
+                    for (const TextChartElementValue& figure : result.elements)
+                        fill.figures.append(textChartElement(figure));
                     fill.title = text(localized(QStringLiteral("TextChartTitle")));
                     deliver(fill);
                 });

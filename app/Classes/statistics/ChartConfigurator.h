@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/charts/TextChart.h"
 #include "app/Classes/statistics/ChartTypes.h"
 #include "app/Classes/statistics/StatisticsElements.h"
 #include "app/Classes/statistics/StatisticsSnapshot.h"
@@ -30,9 +31,9 @@ struct StatisticsChartFill {
     QList<ChartElement> elements;
     // The pie and the legend.
     QList<BasicChartElement> basicElements;
-    QList<DotChartElementValue> dots;
-    QList<TextChartElementValue> figures;
-    QList<TeamMemberWorkloadValue> members;
+    QList<DotChartElement> dots;
+    QList<TextChartElement> figures;
+    QList<TeamMemberWorkloadChartElement> members;
 };
 
 // Turns the chart choice into the list of shown charts, starts the statistic behind each
@@ -67,6 +68,8 @@ public:
         QString colorName;
     };
     static WorkloadFigure workloadFigure(double total, double optimalTotal);
+    // The figure with the shared formatter of its kind; none without the shared formatters.
+    static TextChartElement textChartElement(const TextChartElementValue& figure);
 
 private:
     void deliver(StatisticsChartFill fill) const;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/Classes/charts/ChartElement.h"
+#include "app/Classes/charts/DotChart.h"
+#include "app/Classes/charts/TeamMemberWorkloadChart.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -32,18 +34,8 @@ template <class Element> QList<Element> keyedElements(const QList<KeyedElement<E
     return elements;
 }
 
-// One day of the workload chart.
-struct DotChartElementValue {
-    QDateTime date;
-    double value = 0;
-    double optimalValue = 0;
-    QString label;
-    QString headline;
-    std::optional<QColor> colorOverride;
-};
-
-// One figure of the text chart; the view formats `value` with the shared formatter of
-// `format` on the main thread.
+// One figure of the text chart as its statistic computes it; the configurator gives it the
+// shared formatter of `format` on the main thread.
 struct TextChartElementValue {
     enum class State { over = 0, under = 1, neutral = 2, disabled = 3 };
     enum class Format { duration, currency, number, distance };
@@ -52,16 +44,4 @@ struct TextChartElementValue {
     State state = State::neutral;
     QString label;
     Format format = Format::number;
-};
-
-// One row of the team member workload chart: a cell per grouping unit.
-struct TeamMemberWorkloadValue {
-    struct WorkingDay {
-        QDateTime date;
-        double expected = 0;
-        double actual = 0;
-        std::optional<QColor> colorOverride;
-    };
-    QString name;
-    QList<WorkingDay> data;
 };

@@ -56,7 +56,7 @@ struct Legend {
 // Worked against expected time, day by day.
 struct Workload {
     struct Result {
-        QList<DotChartElementValue> elements;
+        QList<DotChartElement> elements;
         double total = 0;
         double optimalTotal = 0;
     };
@@ -70,7 +70,7 @@ struct Workload {
 // Worked against expected time per team member and grouping unit.
 struct TeamMemberWorkload {
     struct Result {
-        QList<TeamMemberWorkloadValue> elements;
+        QList<TeamMemberWorkloadChartElement> elements;
     };
     Statistics& statsModel;
     static Result compute(const StatsRun& run);

@@ -38,7 +38,7 @@ TeamMemberWorkload::Result TeamMemberWorkload::compute(const StatsRun& run) {
     }
 
     WorkingTimesModel workingTimes(run.model);
-    QList<TeamMemberWorkloadValue> elements;
+    QList<TeamMemberWorkloadChartElement> elements;
     for (const std::optional<TeamMember>& member : members) {
         const QList<TeamMember> scope = member ? QList<TeamMember>{*member} : QList<TeamMember>();
         const QString userID = !member || member->isMe() ? ATaskRecord::localUserID() : member->id();
@@ -56,7 +56,7 @@ TeamMemberWorkload::Result TeamMemberWorkload::compute(const StatsRun& run) {
         WorkingTimesCache days(run.model, scope);
         days.preloadNonWorkingTimes(filter.startDate, filter.endDate);
 
-        TeamMemberWorkloadValue element;
+        TeamMemberWorkloadChartElement element;
         element.name = member ? member->name() : QString();
         QHash<QString, qsizetype> units;
         for (QDateTime day = filter.startDate; day < filter.endDate;
@@ -66,12 +66,12 @@ TeamMemberWorkload::Result TeamMemberWorkload::compute(const StatsRun& run) {
             const QString key = snapshot.unitKey(day);
             auto found = units.constFind(key);
             if (found == units.constEnd()) {
-                TeamMemberWorkloadValue::WorkingDay unit;
+                TeamMemberWorkloadChartElement::WorkingDay unit;
                 unit.date = day;
                 element.data.append(unit);
                 found = units.insert(key, element.data.size() - 1);
             }
-            TeamMemberWorkloadValue::WorkingDay& unit = element.data[*found];
+            TeamMemberWorkloadChartElement::WorkingDay& unit = element.data[*found];
             unit.actual += workedPerDay.value(snapshot.dayKey(day));
             const double expected = days.expectedWorkingTime(day);
             const double absent = days.nonWorkingTime(day);

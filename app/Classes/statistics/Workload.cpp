@@ -46,7 +46,7 @@ Workload::Result Workload::compute(const StatsRun& run) {
 
     Result result;
     QHash<QString, qsizetype> elementOfDay;
-    QList<DotChartElementValue>& list = result.elements;
+    QList<DotChartElement>& list = result.elements;
     for (const StatsRecord& record : values->records) {
         if (!record.timeStart)
             continue;
@@ -55,7 +55,7 @@ Workload::Result Workload::compute(const StatsRun& run) {
         const QString key = snapshot.dayKey(*record.timeStart);
         auto found = elementOfDay.constFind(key);
         if (found == elementOfDay.constEnd()) {
-            DotChartElementValue element;
+            DotChartElement element;
             element.date = *record.timeStart;
             element.optimalValue = expectedOn(element.date) - absentOn(element.date);
             element.headline = plannedKey + durationText(element.optimalValue);
@@ -63,7 +63,7 @@ Workload::Result Workload::compute(const StatsRun& run) {
             list.append(element);
             found = elementOfDay.insert(key, list.size() - 1);
         }
-        DotChartElementValue& element = list[*found];
+        DotChartElement& element = list[*found];
         element.value += record.roundedDuration;
         element.label = workedKey + durationText(element.value);
         result.total += record.roundedDuration;
@@ -79,7 +79,7 @@ Workload::Result Workload::compute(const StatsRun& run) {
             continue;
         const double expected = expectedOn(day);
         const double absent = absentOn(day);
-        DotChartElementValue element;
+        DotChartElement element;
         element.date = day;
         element.optimalValue = expected - absent;
         element.label = plannedKey + durationText(expected - absent);
@@ -98,9 +98,8 @@ Workload::Result Workload::compute(const StatsRun& run) {
         if (day < now)
             result.optimalTotal += element.optimalValue;
     }
-    std::stable_sort(
-        list.begin(), list.end(),
-        [](const DotChartElementValue& a, const DotChartElementValue& b) { return a.date < b.date; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const DotChartElement& a, const DotChartElement& b) { return a.date < b.date; });
     return result;
 }
 

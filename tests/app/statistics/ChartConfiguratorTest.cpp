@@ -130,6 +130,10 @@ TEST_F(ChartConfiguratorTest, EveryShownChartIsFilledOnceWithItsTitle) {
     EXPECT_EQ(byType[ChartType::workingTimes].elements.size(), 24);
     EXPECT_FALSE(byType[ChartType::workingTimes].showTooltips);
     EXPECT_TRUE(byType[ChartType::workloadDot].title.string().endsWith(QStringLiteral("%")));
+    const QList<TextChartElement>& figures = byType[ChartType::overtimeText].figures;
+    ASSERT_GE(figures.size(), 9);
+    ASSERT_TRUE(figures[0].formatter);
+    EXPECT_EQ(figures[0].formatter(figures[0].value), QStringLiteral("02:00")) << "the total as a duration";
 }
 
 TEST_F(ChartConfiguratorTest, APeriodWithoutRecordsShowsAnEmptyHeatMapDatedNow) {

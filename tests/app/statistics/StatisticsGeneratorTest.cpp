@@ -162,7 +162,7 @@ TEST_F(WorkloadTest, DaysWithAndWithoutRecords) {
 
     const auto workload = run(&Generator::Workload::compute);
     ASSERT_EQ(workload.elements.size(), 14);
-    const DotChartElementValue& monday = workload.elements[0];
+    const DotChartElement& monday = workload.elements[0];
     EXPECT_EQ(monday.value, 8100);
     EXPECT_EQ(monday.label, localized("ChartWorkloadToolTipLabel") + QStringLiteral(": 02:15"));
     EXPECT_EQ(monday.optimalValue, 28800);
@@ -171,7 +171,7 @@ TEST_F(WorkloadTest, DaysWithAndWithoutRecords) {
     EXPECT_EQ(workload.elements[1].label,
               localized("ChartWorkloadToolTipHeadline") + QStringLiteral(": 08:00"));
 
-    const DotChartElementValue& vacation = workload.elements[2];
+    const DotChartElement& vacation = workload.elements[2];
     EXPECT_EQ(vacation.value, 0.0001);
     EXPECT_EQ(vacation.optimalValue, 0.0001);
     EXPECT_EQ(vacation.label, NonWorkingRecord::title(Subtype::vacation));
