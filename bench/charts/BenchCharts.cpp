@@ -125,4 +125,9 @@ void BM_AxisChartAnimationFrameAreas(benchmark::State& state) {
 }
 BENCHMARK(BM_AxisChartAnimationFrameAreas)->Unit(benchmark::kMillisecond);
 
+void BM_AxisChartAnimationFrameLines(benchmark::State& state) {
+    animationFrames(state, PlatformView::create<ChartContentLine>(false));
+}
+BENCHMARK(BM_AxisChartAnimationFrameLines)->Unit(benchmark::kMillisecond);
+
 } // namespace

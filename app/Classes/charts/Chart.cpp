@@ -12,16 +12,18 @@
 
 #include <algorithm>
 
-Chart::Chart(ChartContent* chartContent, HorizontalDateAxis* horizontalAxis, VerticalNumericAxis* verticalAxis,
-             ChartEventAxis* eventAxis, double leftAxisPadding, double rightPadding, QWidget* parent)
-    : ChartBaseView(parent), m_verticalAxis(verticalAxis), m_horizontalAxis(horizontalAxis), m_eventAxis(eventAxis),
-      m_chartContent(chartContent), m_leftAxisPadding(leftAxisPadding), m_rightPadding(rightPadding),
-      m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
+Chart::Chart(ChartContent* chartContent, HorizontalDateAxis* horizontalAxis,
+             VerticalNumericAxis* verticalAxis, ChartEventAxis* eventAxis, double leftAxisPadding,
+             double rightPadding, QWidget* parent)
+    : ChartBaseView(parent), m_verticalAxis(verticalAxis), m_horizontalAxis(horizontalAxis),
+      m_eventAxis(eventAxis), m_chartContent(chartContent), m_leftAxisPadding(leftAxisPadding),
+      m_rightPadding(rightPadding), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
 
 void Chart::setupViews() {
     setInteractionEnabled(true);
-    for (PlatformView* part : {static_cast<PlatformView*>(m_verticalAxis), static_cast<PlatformView*>(m_horizontalAxis),
-                               static_cast<PlatformView*>(m_eventAxis), static_cast<PlatformView*>(m_chartContent)}) {
+    for (PlatformView* part :
+         {static_cast<PlatformView*>(m_verticalAxis), static_cast<PlatformView*>(m_horizontalAxis),
+          static_cast<PlatformView*>(m_eventAxis), static_cast<PlatformView*>(m_chartContent)}) {
         if (!part)
             continue;
         part->setParent(this);
@@ -79,7 +81,8 @@ void Chart::placeParts() {
 }
 
 ChartGeometry::ValueRange Chart::valueRange(const ChartContent& content, int slots) const {
-    return ChartGeometry::valueRange(m_elements, content.stacksValues(), m_startDate, m_endDate, m_groupingMode, slots);
+    return ChartGeometry::valueRange(m_elements, content.stacksValues(), m_startDate, m_endDate,
+                                     m_groupingMode, slots);
 }
 
 void Chart::layoutViews() {
@@ -180,8 +183,9 @@ void Chart::showTooltip(const std::optional<ChartElement>& element, const QPoint
     if (m_showTooltipSublabel) {
         const QString valueText = ChartTexts::valueText(element->value, m_showRevenue);
         if (element->totalValue > 0) {
-            m_chartToolTip->setSublabel(localized(QStringLiteral("ChartXofY"))
-                                            .arg(valueText, ChartTexts::valueText(element->totalValue, m_showRevenue)));
+            m_chartToolTip->setSublabel(
+                localized(QStringLiteral("ChartXofY"))
+                    .arg(valueText, ChartTexts::valueText(element->totalValue, m_showRevenue)));
         } else {
             m_chartToolTip->setSublabel(valueText);
         }

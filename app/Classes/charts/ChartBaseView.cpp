@@ -39,7 +39,8 @@ void ChartBaseView::updateContainerLabels() {
 void ChartBaseView::redraw(QPainter& painter) {
     if (!showNoDataHint())
         return;
-    Drawing::drawText(painter, QPointF(width() / 2.0, height() / 2.0), localized(QStringLiteral("StatisticsNoChartData")),
-                      Charts::standardFont(14), Qt::AlignHCenter, TextVerticalAlignment::center,
-                      std::numeric_limits<double>::max(), NamedColors::named(QStringLiteral("titleColor"), 0.8), false);
+    Drawing::drawText(painter, QPointF(width() / 2.0, height() / 2.0),
+                      localized(QStringLiteral("StatisticsNoChartData")), Charts::standardFont(14),
+                      Qt::AlignHCenter, TextVerticalAlignment::center, std::numeric_limits<double>::max(),
+                      NamedColors::named(QStringLiteral("titleColor"), 0.8), false);
 }

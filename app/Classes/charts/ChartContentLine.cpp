@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-ChartContentLine::ChartContentLine(bool isFilled, QWidget* parent) : ChartContent(parent), m_isFilled(isFilled) {}
+ChartContentLine::ChartContentLine(bool isFilled, QWidget* parent)
+    : ChartContent(parent), m_isFilled(isFilled) {}
 
 void ChartContentLine::setElements(const QList<ChartElement>& elements) {
     ChartContent::setElements(elements);
@@ -40,7 +41,8 @@ void ChartContentLine::layoutViews() {
     QList<double> stackOffsets(pointCount, 0.0);
     QList<QPointF> baseline;
     for (int i = 0; i < pointCount; ++i)
-        baseline.append(QPointF(leftPadding() + (elementWidth() + elementSpacing()) * i + elementWidth() * 0.5, h));
+        baseline.append(
+            QPointF(leftPadding() + (elementWidth() + elementSpacing()) * i + elementWidth() * 0.5, h));
 
     struct Series {
         int id;
@@ -86,7 +88,8 @@ void ChartContentLine::layoutViews() {
             m_layerOrder.push_back(layer);
         }
         if (m_layerOrder.back() != layer) {
-            m_layerOrder.erase(std::remove(m_layerOrder.begin(), m_layerOrder.end(), layer), m_layerOrder.end());
+            m_layerOrder.erase(std::remove(m_layerOrder.begin(), m_layerOrder.end(), layer),
+                               m_layerOrder.end());
             m_layerOrder.push_back(layer);
         }
         m_layerIDs.insert(layer.get(), it->id);
@@ -131,29 +134,31 @@ void ChartContentLine::configure(const LayerRef& layer, const QColor& color, con
     QVariantAnimation* animation = makeAnimation();
     layer->animation = animation;
     const std::weak_ptr<Layer> weak = layer;
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, weak, from, fromColor](const QVariant& value) {
-        const LayerRef layer = weak.lock();
-        if (!layer)
-            return;
-        const double t = value.toDouble();
-        const QList<QPointF>& to = layer->target;
-        // Shapes of one point count morph; others take their new shape at once.
-        if (from.size() == to.size()) {
-            QList<QPointF> now;
-            now.reserve(to.size());
-            for (qsizetype i = 0; i < to.size(); ++i)
-                now.append(from[i] + (to[i] - from[i]) * t);
-            layer->path = now;
-        } else {
-            layer->path = to;
-        }
-        const QColor& toColor = layer->targetColor;
-        layer->color = QColor::fromRgbF(float(fromColor.redF() + (toColor.redF() - fromColor.redF()) * t),
-                                        float(fromColor.greenF() + (toColor.greenF() - fromColor.greenF()) * t),
-                                        float(fromColor.blueF() + (toColor.blueF() - fromColor.blueF()) * t),
-                                        float(fromColor.alphaF() + (toColor.alphaF() - fromColor.alphaF()) * t));
-        update();
-    });
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this, weak, from, fromColor](const QVariant& value) {
+                const LayerRef layer = weak.lock();
+                if (!layer)
+                    return;
+                const double t = value.toDouble();
+                const QList<QPointF>& to = layer->target;
+                // Shapes of one point count morph; others take their new shape at once.
+                if (from.size() == to.size()) {
+                    QList<QPointF> now;
+                    now.reserve(to.size());
+                    for (qsizetype i = 0; i < to.size(); ++i)
+                        now.append(from[i] + (to[i] - from[i]) * t);
+                    layer->path = now;
+                } else {
+                    layer->path = to;
+                }
+                const QColor& toColor = layer->targetColor;
+                layer->color =
+                    QColor::fromRgbF(float(fromColor.redF() + (toColor.redF() - fromColor.redF()) * t),
+                                     float(fromColor.greenF() + (toColor.greenF() - fromColor.greenF()) * t),
+                                     float(fromColor.blueF() + (toColor.blueF() - fromColor.blueF()) * t),
+                                     float(fromColor.alphaF() + (toColor.alphaF() - fromColor.alphaF()) * t));
+                update();
+            });
     connect(animation, &QVariantAnimation::finished, this, [this, weak] {
         const LayerRef layer = weak.lock();
         if (!layer)
@@ -223,6 +228,12 @@ QList<int> ChartContentLine::drawingOrder() const {
 }
 
 void ChartContentLine::redraw(QPainter& painter) {
+    // Smoothing the edges of a year of curves costs more than a display frame; while the
+    // shapes move the eye does not miss it, and the resting frame has it again.
+    const bool moving = std::any_of(m_layerOrder.cbegin(), m_layerOrder.cend(), [](const LayerRef& layer) {
+        return layer->animation && layer->animation->state() == QAbstractAnimation::Running;
+    });
+    painter.setRenderHint(QPainter::Antialiasing, !moving);
     for (const LayerRef& layer : m_layerOrder) {
         if (!layer->path)
             continue;
@@ -230,8 +241,9 @@ void ChartContentLine::redraw(QPainter& painter) {
         if (m_isFilled) {
             painter.fillPath(path, layer->color);
         } else {
-            QPen pen(layer->color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            painter.strokePath(path, pen);
+            painter.setPen(QPen(layer->color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(path);
         }
     }
 }

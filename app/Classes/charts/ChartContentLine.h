@@ -58,7 +58,8 @@ private:
     using LayerRef = std::shared_ptr<Layer>;
 
     void updateElements();
-    void configure(const LayerRef& layer, const QColor& color, const QList<QPointF>& points, bool removeWhenDone);
+    void configure(const LayerRef& layer, const QColor& color, const QList<QPointF>& points,
+                   bool removeWhenDone);
     void removeLayer(const LayerRef& layer);
 
     const bool m_isFilled;

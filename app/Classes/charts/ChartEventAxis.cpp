@@ -133,7 +133,8 @@ QList<ChartEventAxis::PlacedMarker> ChartEventAxis::placedMarkers() const {
         const std::optional<int> index = elementIndex(marker.date);
         if (!index)
             continue;
-        const double centre = m_leftPadding + (m_elementWidth + m_elementSpacing) * *index + m_elementWidth / 2;
+        const double centre =
+            m_leftPadding + (m_elementWidth + m_elementSpacing) * *index + m_elementWidth / 2;
         double x = centre;
         if (marker.dateAlignment == ChartEvent::DateAlignment::left)
             x = centre - (m_elementWidth / 2 + m_elementSpacing / 2);

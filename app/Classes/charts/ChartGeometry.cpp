@@ -153,7 +153,8 @@ ValueRange valueRange(const QList<ChartElement>& elements, bool stacksValues, co
     return {minimum, maximum * 1.1};
 }
 
-QList<ValueLine> valueLines(double minValue, double maxValue, double axisHeight, double lineHeight, bool money) {
+QList<ValueLine> valueLines(double minValue, double maxValue, double axisHeight, double lineHeight,
+                            bool money) {
     QList<ValueLine> lines;
     const double range = maxValue - minValue;
     if (!std::isfinite(range) || range <= 1.0 || !(axisHeight > 0) || !(lineHeight > 0))
@@ -186,18 +187,6 @@ bool hourLabelShown(int index, bool sampleFits) {
 
 qint64 monthSpan(const QDateTime& first, const QDateTime& last) {
     return Date::numberOfMonthsUntilDate(first, last);
-}
-
-bool isCurrentPeriod(const QDateTime& date, const QDateTime& now, DateGroupingMode grouping) {
-    switch (grouping) {
-    case DateGroupingMode::day:
-        return Date::isSameDayDate(date, now);
-    case DateGroupingMode::week:
-        return Date::isSameWeekDate(date, now);
-    case DateGroupingMode::month:
-        return Date::isSameMonthDate(date, now);
-    }
-    return false;
 }
 
 Period currentPeriod(const QDateTime& now, DateGroupingMode grouping) {

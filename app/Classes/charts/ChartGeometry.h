@@ -52,7 +52,9 @@ double elementStart(double leftPadding, double elementWidth, double elementSpaci
 QList<QDateTime> slotDates(const QDateTime& startDate, DateGroupingMode grouping, int slots);
 
 // Elements whose value is NaN or infinite are left out of every sum and drawing.
-inline bool isDrawable(const ChartElement& element) { return std::isfinite(element.value); }
+inline bool isDrawable(const ChartElement& element) {
+    return std::isfinite(element.value);
+}
 
 // The value scale: from the smallest to the largest value (or slot sum when stacking),
 // 0 at most at the bottom, the top tenth left free.
@@ -68,7 +70,8 @@ struct ValueLine {
     double value = 0;
     double y = 0;
 };
-QList<ValueLine> valueLines(double minValue, double maxValue, double axisHeight, double lineHeight, bool money);
+QList<ValueLine> valueLines(double minValue, double maxValue, double axisHeight, double lineHeight,
+                            bool money);
 
 // Which date labels a date axis draws: all, or the odd indices only when even the small
 // size does not fit; the size they are drawn at.
@@ -86,9 +89,7 @@ bool hourLabelShown(int index, bool sampleFits);
 // The months of a month span, both ends counted.
 qint64 monthSpan(const QDateTime& first, const QDateTime& last);
 
-// Whether `date` lies in the current day, week (of this year) or month, as `now` says.
-bool isCurrentPeriod(const QDateTime& date, const QDateTime& now, DateGroupingMode grouping);
-// The day, week or month around `now`, for testing many dates against it.
+// The day, week (of this year) or month around `now`, for testing many dates against it.
 struct Period {
     QDateTime start;
     QDateTime end;

@@ -20,26 +20,35 @@ QString valueText(double value, bool showRevenue) {
 
 QSizeF lineSize(const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
-    return {Drawing::roundedToHalfPoint(metrics.horizontalAdvance(text)), Drawing::roundedToHalfPoint(metrics.height())};
+    return {Drawing::roundedToHalfPoint(metrics.horizontalAdvance(text)),
+            Drawing::roundedToHalfPoint(metrics.height())};
 }
 
 void drawLine(QPainter& painter, const QPointF& position, const QString& text, const QFont& font,
               Qt::Alignment alignment, TextVerticalAlignment verticalAlignment, const QColor& color) {
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
+    // A box far wider than any label, placed so that the alignment anchors the text at
+    // `position`: the text is shaped once, by the drawing itself.
+    constexpr double room = 100000;
+    const double lineHeight = QFontMetricsF(font).height();
     double x = position.x();
-    if (alignment & Qt::AlignRight)
-        x -= width;
-    else if (alignment & Qt::AlignHCenter)
-        x -= width / 2;
+    int flags = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignTop;
+    if (alignment & Qt::AlignRight) {
+        x -= room;
+        flags |= Qt::AlignRight;
+    } else if (alignment & Qt::AlignHCenter) {
+        x -= room / 2;
+        flags |= Qt::AlignHCenter;
+    } else {
+        flags |= Qt::AlignLeft;
+    }
     double y = position.y();
     if (verticalAlignment == TextVerticalAlignment::center)
-        y -= metrics.height() / 2;
+        y -= lineHeight / 2;
     else if (verticalAlignment == TextVerticalAlignment::bottom)
-        y -= metrics.height();
+        y -= lineHeight;
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+    painter.drawText(QRectF(x, y, room, lineHeight), flags, text);
 }
 
 } // namespace ChartTexts

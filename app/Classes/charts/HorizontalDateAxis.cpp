@@ -9,6 +9,8 @@
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Drawing.h"
 
+#include <QtGui/QPainter>
+
 #include <cmath>
 
 namespace {
@@ -61,7 +63,8 @@ QString HorizontalDateAxis::labelText(const QDateTime& date) {
 }
 
 double HorizontalDateAxis::elementStart(int index) const {
-    return ChartGeometry::elementStart(m_leftPadding, m_elementWidth, m_elementSpacing, index, int(m_dates.size()));
+    return ChartGeometry::elementStart(m_leftPadding, m_elementWidth, m_elementSpacing, index,
+                                       int(m_dates.size()));
 }
 
 std::optional<QDateTime> HorizontalDateAxis::date(const QPointF& position) const {
@@ -83,15 +86,18 @@ void HorizontalDateAxis::redraw(QPainter& painter) {
 }
 
 void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
-    const QString sample = m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime())
-                                             : labelText(m_dates.last());
+    const QString sample =
+        m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime()) : labelText(m_dates.last());
     const ChartGeometry::DateLabelPlan plan =
         ChartGeometry::dateLabelPlan(m_elementWidth, m_fontSize, textWidth(sample, m_fontSize),
                                      textWidth(sample, ChartGeometry::smallLabelFontSize));
     const QColor tickColor = NamedColors::named(QStringLiteral("titleColor"), 0.5);
+    // The ticks, a point thick along y = 2.5, as whole-pixel rectangles: a year has 366.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < m_dates.size(); ++i)
+        painter.fillRect(QRectF(elementStart(i), 2, m_elementWidth, 1), tickColor);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     for (int i = 0; i < m_dates.size(); ++i) {
-        const double x = elementStart(i);
-        Drawing::drawLine(painter, QPointF(x, 2.5), QPointF(x + m_elementWidth, 2.5), tickColor);
         if (!plan.thinned || i % 2 != 0)
             drawLabel(painter, m_dates[i], i, plan.fontSize);
     }
@@ -112,10 +118,11 @@ void HorizontalDateAxis::drawMonthSpan(QPainter& painter) {
     Drawing::drawLine(painter, QPointF(0, 2.5), QPointF(width(), 2.5),
                       NamedColors::named(QStringLiteral("titleColor"), 0.5));
     const qint64 months = ChartGeometry::monthSpan(m_dates.first(), m_dates.last());
-    const QString text =
-        QStringLiteral("~") + QString::number(months) + QLatin1Char(' ') + localized(QStringLiteral("Months"));
+    const QString text = QStringLiteral("~") + QString::number(months) + QLatin1Char(' ') +
+                         localized(QStringLiteral("Months"));
     ChartTexts::drawLine(painter, QPointF(width() / 2.0, height()), text, Charts::standardFont(m_fontSize),
-                         Qt::AlignHCenter, TextVerticalAlignment::bottom, NamedColors::named(QStringLiteral("titleColor")));
+                         Qt::AlignHCenter, TextVerticalAlignment::bottom,
+                         NamedColors::named(QStringLiteral("titleColor")));
 }
 
 void HorizontalHoursAxis::redraw(QPainter& painter) {
@@ -134,6 +141,7 @@ void HorizontalHoursAxis::redraw(QPainter& painter) {
 void HorizontalHoursAxis::drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize) {
     const double x = leftPadding() + (elementWidth() + elementSpacing()) * index + elementWidth() / 2;
     const QDateTime hour = Date::startOfDay(date).addSecs(qint64(index) * 3600);
-    ChartTexts::drawLine(painter, QPointF(x, height()), dateFormatter().string(hour), Charts::standardFont(fontSize),
-                         Qt::AlignHCenter, TextVerticalAlignment::bottom, NamedColors::named(QStringLiteral("titleColor")));
+    ChartTexts::drawLine(painter, QPointF(x, height()), dateFormatter().string(hour),
+                         Charts::standardFont(fontSize), Qt::AlignHCenter, TextVerticalAlignment::bottom,
+                         NamedColors::named(QStringLiteral("titleColor")));
 }

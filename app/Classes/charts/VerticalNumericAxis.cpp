@@ -7,8 +7,8 @@
 
 #include "PlinthWidgets/Drawing.h"
 
-
-VerticalNumericAxis::VerticalNumericAxis(double fontSize, QWidget* parent) : PlatformView(parent), m_fontSize(fontSize) {}
+VerticalNumericAxis::VerticalNumericAxis(double fontSize, QWidget* parent)
+    : PlatformView(parent), m_fontSize(fontSize) {}
 
 void VerticalNumericAxis::setShowRevenue(bool showRevenue) {
     m_showRevenue = showRevenue;
@@ -37,7 +37,8 @@ void VerticalNumericAxis::redraw(QPainter& painter) {
 }
 
 void VerticalNumericAxis::drawValue(QPainter& painter, double value, double y) {
-    Drawing::drawLine(painter, QPointF(0, y), QPointF(width(), y), NamedColors::named(QStringLiteral("titleColor"), 0.2));
+    Drawing::drawLine(painter, QPointF(0, y), QPointF(width(), y),
+                      NamedColors::named(QStringLiteral("titleColor"), 0.2));
     ChartTexts::drawLine(painter, QPointF(0, y - 2), ChartTexts::valueText(value, m_showRevenue),
                          Charts::standardFont(m_fontSize), Qt::AlignLeft, TextVerticalAlignment::bottom,
                          NamedColors::named(QStringLiteral("titleColor"), 0.7));

@@ -63,8 +63,9 @@ class ChartAxesTest : public ChartsFixture {
 protected:
     ChartAxesTest() : ChartsFixture(QLocale(QLocale::German, QLocale::Germany)) {}
 
-    template <class Axis> std::unique_ptr<Recording<Axis>> dateAxis(int count, DateGroupingMode grouping,
-                                                                    double elementWidth, double spacing) {
+    template <class Axis>
+    std::unique_ptr<Recording<Axis>> dateAxis(int count, DateGroupingMode grouping, double elementWidth,
+                                              double spacing) {
         std::unique_ptr<Recording<Axis>> axis(PlatformView::create<Recording<Axis>>(12));
         axis->resize(1200, int(axis->fixedHeight()));
         axis->setGroupingMode(grouping);
@@ -89,7 +90,8 @@ TEST_F(ChartAxesTest, MonthAxesLabelEachMonthUpTo15AndSpanFrom16) {
     EXPECT_TRUE(sixteen->labels.isEmpty());
     EXPECT_EQ(ChartGeometry::monthSpan(sixteen->dates().first(), sixteen->dates().last()), 16);
 
-    for (DateGroupingMode grouping : {DateGroupingMode::day, DateGroupingMode::week, DateGroupingMode::month}) {
+    for (DateGroupingMode grouping :
+         {DateGroupingMode::day, DateGroupingMode::week, DateGroupingMode::month}) {
         auto none = dateAxis<HorizontalDateAxis>(0, grouping, 40, 30);
         EXPECT_TRUE(blank(none->paint()));
     }
@@ -127,7 +129,8 @@ TEST_F(ChartAxesTest, DateUnderAPointIsTheNearestSlotWithinThePeriod) {
         double x;
         std::optional<int> index;
     };
-    const Case cases[] = {{50, 0}, {79, 0}, {81, 1}, {410, 6}, {439, 6}, {460, std::nullopt}, {10, std::nullopt}};
+    const Case cases[] = {{50, 0},           {79, 0}, {81, 1}, {410, 6}, {439, 6}, {460, std::nullopt},
+                          {10, std::nullopt}};
     for (const Case& c : cases) {
         const std::optional<QDateTime> date = axis->date(QPointF(c.x, 5));
         EXPECT_EQ(date.has_value(), c.index.has_value()) << c.x;
@@ -139,7 +142,8 @@ TEST_F(ChartAxesTest, DateUnderAPointIsTheNearestSlotWithinThePeriod) {
 }
 
 TEST_F(ChartAxesTest, TodaysLabelIsHighlightedAndWeekendsDimmed) {
-    std::unique_ptr<Recording<HorizontalDateAxis>> axis(PlatformView::create<Recording<HorizontalDateAxis>>(12));
+    std::unique_ptr<Recording<HorizontalDateAxis>> axis(
+        PlatformView::create<Recording<HorizontalDateAxis>>(12));
     axis->resize(500, int(axis->fixedHeight()));
     axis->setLeftPadding(0);
     axis->setElementWidth(50);
@@ -147,7 +151,7 @@ TEST_F(ChartAxesTest, TodaysLabelIsHighlightedAndWeekendsDimmed) {
     axis->dateFormatter().setDateFormat(QStringLiteral("d"));
     const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
     axis->setDates(ChartGeometry::slotDates(today.addDays(-3), DateGroupingMode::day, 7));
-    const QImage image = axis->paint();
+    QImage image = axis->paint();
 
     const QColor highlight = NamedColors::named(QStringLiteral("titleHighlightColor"));
     const auto hasHighlight = [&](int slot) {
@@ -162,6 +166,18 @@ TEST_F(ChartAxesTest, TodaysLabelIsHighlightedAndWeekendsDimmed) {
     };
     for (int slot = 0; slot < 7; ++slot)
         EXPECT_EQ(hasHighlight(slot), slot == 3) << slot;
+
+    // This week a year ago carries the same week number, but only this year's is current.
+    QDateTime lastYear = Date::dateByAddingInterval(today, Date::DurationInterval::week, -52);
+    if (Date::calendarWeek(lastYear) != Date::calendarWeek(today))
+        lastYear = Date::dateByAddingInterval(today, Date::DurationInterval::week, -53);
+    ASSERT_EQ(Date::calendarWeek(lastYear), Date::calendarWeek(today));
+    axis->setGroupingMode(DateGroupingMode::week);
+    axis->dateFormatter().setDateFormat(QStringLiteral("w"));
+    axis->setDates({lastYear, today});
+    image = axis->paint();
+    EXPECT_FALSE(hasHighlight(0));
+    EXPECT_TRUE(hasHighlight(1));
 }
 
 TEST_F(ChartAxesTest, EmptyValueAxisDrawsNothing) {
@@ -224,10 +240,11 @@ TEST_F(ChartAxesTest, CrowdedMarkersGiveWayToTheEarlierOne) {
                             ChartEvent::DateAlignment alignment = ChartEvent::DateAlignment::center) {
         return ChartEvent{name, at(2024, 3, day, 9), color, alignment};
     };
-    axis->setEvents({marker(6, QStringLiteral("Late"), std::nullopt), marker(4, QStringLiteral("Release"), Qt::red),
-                     marker(4, QStringLiteral("Same slot"), std::nullopt), marker(3, QStringLiteral("Before"), {}),
-                     marker(11, QStringLiteral("After"), {}), marker(10, QStringLiteral("Past the edge"), {}),
-                     marker(8, QStringLiteral("Gap"), {}, ChartEvent::DateAlignment::left)});
+    axis->setEvents(
+        {marker(6, QStringLiteral("Late"), std::nullopt), marker(4, QStringLiteral("Release"), Qt::red),
+         marker(4, QStringLiteral("Same slot"), std::nullopt), marker(3, QStringLiteral("Before"), {}),
+         marker(11, QStringLiteral("After"), {}), marker(10, QStringLiteral("Past the edge"), {}),
+         marker(8, QStringLiteral("Gap"), {}, ChartEvent::DateAlignment::left)});
     const QList<ChartEventAxis::PlacedMarker> placed = axis->placedMarkers();
     QStringList names;
     for (const ChartEventAxis::PlacedMarker& entry : placed)

@@ -118,5 +118,6 @@ TEST(ChartBaseViewTest, StandardFontIsDejaVuWithDigitsOfOneWidth) {
     EXPECT_EQ(font.pixelSize(), 12);
     const QFontMetricsF metrics(font);
     for (QChar digit : QStringLiteral("023456789"))
-        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(QLatin1Char('1'))) << digit.toLatin1();
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(QLatin1Char('1')))
+            << digit.toLatin1();
 }

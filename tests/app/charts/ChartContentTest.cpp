@@ -34,9 +34,9 @@ TEST_F(ChartContentTest, BarsOfOneSlotStackInElementOrderAndOthersAreLeftOut) {
     std::unique_ptr<ChartContentBar> bars(PlatformView::create<ChartContentBar>());
     configure(*bars);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    bars->setElements({element(day(1), 2, Qt::red), element(day(1), 3, Qt::blue), element(day(3), 5, Qt::green),
-                       element(at(2024, 3, 3, 10), 4), element(day(4), nan), element(day(5), 0, Qt::black),
-                       ChartElement()});
+    bars->setElements({element(day(1), 2, Qt::red), element(day(1), 3, Qt::blue),
+                       element(day(3), 5, Qt::green), element(at(2024, 3, 3, 10), 4), element(day(4), nan),
+                       element(day(5), 0, Qt::black), ChartElement()});
     bars->layoutNow();
 
     EXPECT_EQ(bars->barRects(1), (QList<QRectF>{QRectF(110, 160, 50, 40), QRectF(110, 100, 50, 60)}));
@@ -100,7 +100,8 @@ TEST_F(ChartContentTest, ANewAnimatedBarGrowsFromTheBottomEdge) {
     bars->setElementWidth(40);
     bars->layoutNow();
     EXPECT_EQ(bars->barRects(0).first(), QRectF(50, 200, 50, 0));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return bars->barRects(0).first() == QRectF(50, 100, 40, 100); }, 2000));
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return bars->barRects(0).first() == QRectF(50, 100, 40, 100); }, 2000));
 }
 
 TEST_F(ChartContentTest, NewElementsDuringAnAnimationTakeTheBarsOver) {
@@ -121,8 +122,8 @@ TEST_F(ChartContentTest, NewElementsDuringAnAnimationTakeTheBarsOver) {
 TEST_F(ChartContentTest, FilledSeriesStackWithTheHighestIdAtTheBottom) {
     std::unique_ptr<ChartContentLine> area(PlatformView::create<ChartContentLine>(true));
     configure(*area, 3);
-    area->setElements({element(day(0), 2, Qt::red, 1), element(day(0), 3, Qt::blue, 2),
-                       element(day(5), 9, Qt::blue, 2)});
+    area->setElements(
+        {element(day(0), 2, Qt::red, 1), element(day(0), 3, Qt::blue, 2), element(day(5), 9, Qt::blue, 2)});
     area->layoutNow();
 
     EXPECT_EQ(area->sortedUniqueIDs(), (QList<int>{2, 1}));

@@ -73,7 +73,8 @@ TEST_F(ChartGeometryTest, SlotCountsIncludeBothEndsAcrossClockChangesAndLeapDays
         {QDateTime(), at(2024, 3, 1), DateGroupingMode::day, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(slotCount(c.start, c.end, c.grouping), c.slots) << c.start.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(slotCount(c.start, c.end, c.grouping), c.slots)
+            << c.start.toString(Qt::ISODate).toStdString();
 }
 
 TEST_F(ChartGeometryTest, SlotDatesStepOneCalendarDayThroughBothClockChanges) {
@@ -84,7 +85,9 @@ TEST_F(ChartGeometryTest, SlotDatesStepOneCalendarDayThroughBothClockChanges) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(dates[i].date(), change.addDays(i - 1));
             EXPECT_EQ(dates[i].time(), QTime(0, 0));
-            EXPECT_EQ(elementIndex(dates[i].addSecs(22 * 3600 + 59 * 60), start, at(2024, 12, 31, 23), DateGroupingMode::day), i);
+            EXPECT_EQ(elementIndex(dates[i].addSecs(22 * 3600 + 59 * 60), start, at(2024, 12, 31, 23),
+                                   DateGroupingMode::day),
+                      i);
         }
     }
     // Month steps from 31 January keep the last day of shorter months.
@@ -116,11 +119,13 @@ TEST_F(ChartGeometryGermanTest, ElementIndexMapsDatesToSlotsAndNothingOutsideThe
         {ChartElement().date, DateGroupingMode::day, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(elementIndex(c.date, start, end, c.grouping), c.slot) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(elementIndex(c.date, start, end, c.grouping), c.slot)
+            << c.date.toString(Qt::ISODate).toStdString();
 }
 
 TEST_F(ChartGeometryGermanTest, SlotIndexAgreesWithElementIndexHourByHourThroughALeapYear) {
-    for (const DateGroupingMode grouping : {DateGroupingMode::day, DateGroupingMode::week, DateGroupingMode::month}) {
+    for (const DateGroupingMode grouping :
+         {DateGroupingMode::day, DateGroupingMode::week, DateGroupingMode::month}) {
         const QDateTime start = at(2024, 1, 3, 15);
         const QDateTime end = at(2024, 12, 30, 1);
         const SlotIndex index(start, end, grouping);
@@ -129,7 +134,8 @@ TEST_F(ChartGeometryGermanTest, SlotIndexAgreesWithElementIndexHourByHourThrough
             ASSERT_EQ(index.indexOf(date), elementIndex(date, start, end, grouping))
                 << int(grouping) << " " << date.toString(Qt::ISODate).toStdString();
     }
-    EXPECT_FALSE(SlotIndex(at(2024, 3, 2), at(2024, 3, 1), DateGroupingMode::day).indexOf(at(2024, 3, 1, 18)));
+    EXPECT_FALSE(
+        SlotIndex(at(2024, 3, 2), at(2024, 3, 1), DateGroupingMode::day).indexOf(at(2024, 3, 1, 18)));
 }
 
 TEST_F(ChartGeometryTest, ValueRangeSumsStackedSlotsAndLeavesOutWhatCannotBeDrawn) {
@@ -234,5 +240,6 @@ TEST_F(ChartGeometryGermanTest, CurrentPeriodComparesTheYearToo) {
         {at(2025, 12, 17), DateGroupingMode::month, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isCurrentPeriod(c.date, now, c.grouping), c.current) << c.date.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(currentPeriod(now, c.grouping).contains(c.date), c.current)
+            << c.date.toString(Qt::ISODate).toStdString();
 }

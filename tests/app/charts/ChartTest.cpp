@@ -33,8 +33,8 @@ protected:
         chart->chartContent()->setAnimationSpeed(0);
         return chart;
     }
-    static void feed(Chart& chart, const QDateTime& start, const QDateTime& end, const QList<ChartElement>& elements,
-                     DateGroupingMode grouping = DateGroupingMode::day) {
+    static void feed(Chart& chart, const QDateTime& start, const QDateTime& end,
+                     const QList<ChartElement>& elements, DateGroupingMode grouping = DateGroupingMode::day) {
         chart.setGroupingMode(grouping);
         chart.setStartDate(start);
         chart.setEndDate(end);

@@ -26,7 +26,8 @@ protected:
     static QDateTime at(int year, int month, int day, int hour = 12) {
         return QDateTime(QDate(year, month, day), QTime(hour, 0));
     }
-    static ChartElement element(const QDateTime& date, double value, QColor color = Qt::red, int sortIndex = 0) {
+    static ChartElement element(const QDateTime& date, double value, QColor color = Qt::red,
+                                int sortIndex = 0) {
         ChartElement made;
         made.date = date;
         made.value = value;
