@@ -4,6 +4,9 @@
 
 #include "app/Classes/shell/NamedColors.h"
 
+#include "Plinth/Clock.h"
+
+#include <cmath>
 #include <memory>
 
 class TeamMemberWorkloadChartTest : public ChartViewFixture {
@@ -14,6 +17,28 @@ protected:
         chart->resize(1000, 300);
         chart->setRightClickHandler(
             [this](const QDateTime& date, const QPointF&) { rightClicked.append(date); });
+    }
+    void TearDown() override {
+        Clock::setNowForTesting(QDateTime());
+        ChartViewFixture::TearDown();
+    }
+
+    // Pixels of the highlight colour in the date line of cell `day` of a one-member chart.
+    int highlightedPixels(const QImage& image, int day) const {
+        const QColor highlight = NamedColors::named("titleHighlightColor");
+        const QRectF cell = chart->cellDateToRect()[0][day].second;
+        int count = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = int(cell.left()); x < int(cell.right()); ++x) {
+                const QColor pixel = image.pixelColor(x, int(cell.top()) + y);
+                const int distance = std::abs(pixel.red() - highlight.red()) +
+                                     std::abs(pixel.green() - highlight.green()) +
+                                     std::abs(pixel.blue() - highlight.blue());
+                if (distance < 60)
+                    ++count;
+            }
+        }
+        return count;
     }
 
     // 20 days from Monday 4 March 2024, eight hours expected on working days.
@@ -76,4 +101,23 @@ TEST_F(TeamMemberWorkloadChartTest, membersWithoutDaysShowTheHintAndNoMembersSho
     chart->setShowNoDataHint(false);
     paint(*chart);
     EXPECT_FALSE(chart->showNoDataHint());
+}
+
+TEST_F(TeamMemberWorkloadChartTest, theCurrentDayOrWeekOfThisYearIsHighlighted) {
+    Clock::setNowForTesting(at(2024, 3, 6, 12));
+    chart->elements = {member("Ada")};
+    const QImage days = paint(*chart);
+    EXPECT_GT(highlightedPixels(days, 2), 0) << "Wednesday 6 March";
+    EXPECT_EQ(highlightedPixels(days, 3), 0);
+
+    // Week 10 of 2023 and week 10 of 2024.
+    TeamMemberWorkloadChartElement weeks;
+    weeks.name = QStringLiteral("Ada");
+    for (const QDateTime& date : {at(2023, 3, 8), at(2024, 3, 6)})
+        weeks.data.append({date, 144000, 144000, std::nullopt});
+    chart->elements = {weeks};
+    chart->groupingMode = DateGroupingMode::week;
+    const QImage image = paint(*chart);
+    EXPECT_EQ(highlightedPixels(image, 0), 0) << "the same week of last year";
+    EXPECT_GT(highlightedPixels(image, 1), 0);
 }
