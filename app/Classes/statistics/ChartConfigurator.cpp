@@ -1,5 +1,15 @@
 #include "app/Classes/statistics/ChartConfigurator.h"
 
+#include "app/Classes/charts/Chart.h"
+#include "app/Classes/charts/ChartContentBar.h"
+#include "app/Classes/charts/ChartContentLine.h"
+#include "app/Classes/charts/ChartEventAxis.h"
+#include "app/Classes/charts/DotChart.h"
+#include "app/Classes/charts/HorizontalDateAxis.h"
+#include "app/Classes/charts/LegendChart.h"
+#include "app/Classes/charts/PieChartWithLegend.h"
+#include "app/Classes/charts/TeamMemberWorkloadChart.h"
+#include "app/Classes/charts/VerticalNumericAxis.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/ModelEnvironment.h"
@@ -85,13 +95,114 @@ ChartConfigurator::ChartConfigurator(Statistics& statistics, DataModel& model, d
 
 ChartConfigurator::~ChartConfigurator() = default;
 
+ChartBaseView* ChartConfigurator::chartView(ChartType type) {
+    std::unique_ptr<ChartBaseView>& cached = m_renderedChartViewsCache[type];
+    if (cached)
+        return cached.get();
+    auto axisChart = [](ChartContent* content, bool hours) {
+        HorizontalDateAxis* horizontal =
+            hours ? new HorizontalHoursAxis(12) : new HorizontalDateAxis(12);
+        VerticalNumericAxis* vertical = hours ? new VerticalEmptyAxis(12) : new VerticalNumericAxis(12);
+        ChartEventAxis* events = hours ? nullptr : new ChartEventAxis(true, 12);
+        return PlatformView::create<Chart>(content, horizontal, vertical, events, 50.0, 10.0);
+    };
+    switch (type) {
+    case ChartType::workedHoursBar:
+    case ChartType::breaks:
+        cached.reset(axisChart(new ChartContentBar, false));
+        break;
+    case ChartType::workingTimes:
+        cached.reset(axisChart(new ChartContentLine(true), true));
+        break;
+    case ChartType::workloadDot:
+        cached.reset(PlatformView::create<DotChart>());
+        break;
+    case ChartType::overtimeText:
+        cached.reset(PlatformView::create<TextChart>());
+        break;
+    case ChartType::legendPie:
+        cached.reset(PlatformView::create<PieChartWithLegend>());
+        break;
+    case ChartType::legend:
+        cached.reset(PlatformView::create<LegendChart>());
+        break;
+    case ChartType::memberWorkloadChart:
+        cached.reset(PlatformView::create<TeamMemberWorkloadChart>());
+        break;
+    }
+    return cached.get();
+}
+
+void ChartConfigurator::apply(const StatisticsChartFill& fill, ChartBaseView* view) {
+    switch (fill.type) {
+    case ChartType::workedHoursBar:
+    case ChartType::breaks:
+    case ChartType::workingTimes:
+        if (auto* chart = qobject_cast<Chart*>(view)) {
+            chart->setStartDate(fill.startDate);
+            chart->setEndDate(fill.endDate);
+            chart->setGroupingMode(fill.groupingMode);
+            chart->setShowRevenue(fill.showRevenue);
+            chart->setShowTooltips(fill.showTooltips);
+            chart->setShowTooltipSublabel(fill.showTooltipSublabel);
+            chart->setElements(fill.elements);
+            chart->setViewNeedsLayout(true);
+            chart->chartContent()->setElements(fill.elements);
+        }
+        break;
+    case ChartType::workloadDot:
+        if (auto* chart = dynamic_cast<DotChart*>(view)) {
+            chart->setStartDate(fill.startDate);
+            chart->setEndDate(fill.endDate);
+            chart->setElements(fill.dots);
+            chart->setViewNeedsLayout(true);
+        }
+        break;
+    case ChartType::overtimeText:
+        if (auto* chart = dynamic_cast<TextChart*>(view)) {
+            chart->setElements(fill.figures);
+            chart->setViewNeedsLayout(true);
+        }
+        break;
+    case ChartType::legendPie:
+        if (auto* chart = dynamic_cast<PieChartWithLegend*>(view)) {
+            chart->setShowRevenue(fill.showRevenue);
+            chart->setElements(fill.basicElements);
+        }
+        break;
+    case ChartType::legend:
+        if (auto* chart = dynamic_cast<LegendChart*>(view)) {
+            chart->setShowRevenue(fill.showRevenue);
+            chart->setElements(fill.basicElements);
+        }
+        break;
+    case ChartType::memberWorkloadChart:
+        if (auto* chart = dynamic_cast<TeamMemberWorkloadChart*>(view)) {
+            chart->startDate = fill.startDate;
+            chart->endDate = fill.endDate;
+            chart->groupingMode = fill.groupingMode;
+            chart->elements = fill.members;
+            chart->setViewNeedsLayout(true);
+            chart->setViewNeedsRedraw(true);
+        }
+        break;
+    }
+    if (view) {
+        view->setTitle(fill.title);
+        view->setSubtitle(fill.subtitle);
+    }
+}
+
 void ChartConfigurator::reloadCharts() {
     m_renderedChartTypes = chartTypesInDisplayOrder(m_model.localPreferences().statisticCharts());
     m_statistics.refresh();
     updateCharts();
 }
 
-void ChartConfigurator::deliver(StatisticsChartFill fill) const {
+void ChartConfigurator::deliver(const StatisticsChartFill& fill) {
+    if (fill.type == ChartType::legend)
+        m_legendRows = fill.basicElements;
+    apply(fill, chartView(fill.type));
     if (m_chartFilled)
         m_chartFilled(fill);
 }
@@ -159,8 +270,8 @@ void ChartConfigurator::updateCharts() {
             break;
         case ChartType::workloadDot:
             m_statistics.workload().start(
-                [this, alive, base](const Generator::Workload::Result& result, bool) {
-                    if (alive.expired())
+                [this, alive, base](const Generator::Workload::Result& result, bool current) {
+                    if (!current || alive.expired())
                         return;
                     StatisticsChartFill fill = base(ChartType::workloadDot);
                     fill.dots = result.elements;
@@ -174,8 +285,8 @@ void ChartConfigurator::updateCharts() {
             break;
         case ChartType::overtimeText:
             m_statistics.textCharts().start(
-                [this, alive, base](const Generator::TextCharts::Result& result, bool) {
-                    if (alive.expired())
+                [this, alive, base](const Generator::TextCharts::Result& result, bool current) {
+                    if (!current || alive.expired())
                         return;
                     StatisticsChartFill fill = base(ChartType::overtimeText);
                     for (const TextChartElementValue& figure : result.elements)
@@ -188,8 +299,8 @@ void ChartConfigurator::updateCharts() {
         case ChartType::legend: {
             const bool pie = type == ChartType::legendPie;
             m_statistics.legend().start(
-                pie, !pie, [this, alive, base, type, pie](const Generator::Legend::Result& result, bool) {
-                    if (alive.expired())
+                pie, !pie, [this, alive, base, type, pie](const Generator::Legend::Result& result, bool current) {
+                    if (!current || alive.expired())
                         return;
                     StatisticsChartFill fill = base(type);
                     fill.basicElements = result.elements;
@@ -204,8 +315,8 @@ void ChartConfigurator::updateCharts() {
         }
         case ChartType::breaks:
             m_statistics.myBreakBars().start(
-                [this, alive, base](const Generator::MyBreakBars::Result& result, bool) {
-                    if (alive.expired())
+                [this, alive, base](const Generator::MyBreakBars::Result& result, bool current) {
+                    if (!current || alive.expired())
                         return;
                     StatisticsChartFill fill = base(ChartType::breaks);
                     fill.showRevenue = false;
@@ -217,8 +328,8 @@ void ChartConfigurator::updateCharts() {
             break;
         case ChartType::workingTimes:
             m_statistics.workedHoursHeatMap().start(
-                [this, alive](const Generator::WorkedHoursHeatMap::Result& result, bool) {
-                    if (alive.expired())
+                [this, alive](const Generator::WorkedHoursHeatMap::Result& result, bool current) {
+                    if (!current || alive.expired())
                         return;
                     // A period without records has no hours: the chart is dated now.
                     StatisticsChartFill fill;
@@ -234,8 +345,8 @@ void ChartConfigurator::updateCharts() {
             break;
         case ChartType::memberWorkloadChart:
             m_statistics.teamMemberWorkload().start(
-                [this, alive, base](const Generator::TeamMemberWorkload::Result& result, bool) {
-                    if (alive.expired())
+                [this, alive, base](const Generator::TeamMemberWorkload::Result& result, bool current) {
+                    if (!current || alive.expired())
                         return;
                     StatisticsChartFill fill = base(ChartType::memberWorkloadChart);
                     fill.members = result.elements;
@@ -254,12 +365,13 @@ void ChartConfigurator::updateCharts() {
 void ChartConfigurator::startWorkedHours() {
     namespace Generator = StatisticsGenerator;
     std::weak_ptr<bool> alive = m_lifetime;
-    m_statistics.workedHourBars().start([this, alive](const Generator::WorkedHourBars::Result& worked, bool) {
-        if (alive.expired())
+    m_statistics.workedHourBars().start([this, alive](const Generator::WorkedHourBars::Result& worked,
+                                                     bool current) {
+        if (!current || alive.expired())
             return;
         m_statistics.plannedTime().start([this, alive, worked](const Generator::PlannedTime::Result& planned,
-                                                               bool) {
-            if (alive.expired())
+                                                               bool current) {
+            if (!current || alive.expired())
                 return;
             RecordsFilterModel& filter = m_statistics.recordsFilter();
             StatisticsChartFill fill;

@@ -10,8 +10,10 @@
 #include <QtCore/QSizeF>
 
 #include <functional>
+#include <map>
 #include <memory>
 
+class ChartBaseView;
 class DataModel;
 class Statistics;
 
@@ -36,9 +38,10 @@ struct StatisticsChartFill {
     QList<TeamMemberWorkloadChartElement> members;
 };
 
-// Turns the chart choice into the list of shown charts, starts the statistic behind each
-// and hands every result, with its texts, to `chartFilled` on the main thread; and sizes
-// the screen's items so that the charts form rows of up to three columns.
+// Turns the chart choice into the list of shown charts, starts the statistic behind each,
+// fills the chart's view with every current result and then tells `chartFilled` on the
+// main thread; and sizes the screen's items so that the charts form rows of up to three
+// columns. Results of a run that a later refresh superseded are dropped.
 class ChartConfigurator {
 public:
     using ChartFilled = std::function<void(const StatisticsChartFill& fill)>;
@@ -55,6 +58,9 @@ public:
     void setLegendHeight(LegendHeight legendHeight) { m_legendHeight = std::move(legendHeight); }
 
     const QList<ChartType>& renderedChartTypes() const { return m_renderedChartTypes; }
+    // The one view of a chart type, made on first use and kept as long as the configurator;
+    // the screen's items show it without owning it.
+    ChartBaseView* chartView(ChartType type);
     // Reads the choice, refreshes the statistics (cancelling the running ones) and starts
     // every shown chart.
     void reloadCharts();
@@ -72,13 +78,15 @@ public:
     static TextChartElement textChartElement(const TextChartElementValue& figure);
 
 private:
-    void deliver(StatisticsChartFill fill) const;
+    void deliver(const StatisticsChartFill& fill);
+    static void apply(const StatisticsChartFill& fill, ChartBaseView* view);
     void startWorkedHours();
 
     Statistics& m_statistics;
     DataModel& m_model;
     double m_itemSpacing;
     QList<ChartType> m_renderedChartTypes;
+    std::map<ChartType, std::unique_ptr<ChartBaseView>> m_renderedChartViewsCache;
     ChartFilled m_chartFilled;
     LegendHeight m_legendHeight;
     // The legend's last rows, which its item is sized for: no records are read on the main

@@ -124,7 +124,7 @@ struct PlannedTime {
 struct Subtitle {
     Statistics& statsModel;
     static double compute(DataModel& model, const StatisticsSnapshot& snapshot);
-    void start(std::function<void(double workingDays)> completion) const;
+    void start(std::function<void(double workingDays, bool current)> completion) const;
 };
 
 } // namespace StatisticsGenerator

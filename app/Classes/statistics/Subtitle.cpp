@@ -1,6 +1,5 @@
 #include "app/Classes/statistics/StatisticsGenerator.h"
 
-#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/WorkingTimesModel.h"
 
@@ -13,13 +12,11 @@ double Subtitle::compute(DataModel& model, const StatisticsSnapshot& snapshot) {
            workingTimes.nonWorkingDays(filter.startDate, filter.endDate, filter.selectedMembers);
 }
 
-void Subtitle::start(std::function<void(double workingDays)> completion) const {
-    auto snapshot = std::make_shared<const StatisticsSnapshot>(statsModel.snapshot());
-    auto workingDays = std::make_shared<double>(0);
-    DataModel& model = statsModel.model();
-    model.coreDataCoordinator().performBackgroundTask(
-        [&model, snapshot, workingDays](ObjectContext*) { *workingDays = compute(model, *snapshot); },
-        [workingDays, completion] { completion(*workingDays); });
+// On the statistics queue like the charts: a refresh supersedes it, and the model waits
+// for it before it goes.
+void Subtitle::start(std::function<void(double workingDays, bool current)> completion) const {
+    statsModel.start<double>([](const StatsRun& run) { return compute(run.model, run.snapshot); },
+                             std::move(completion));
 }
 
 } // namespace StatisticsGenerator
