@@ -54,11 +54,16 @@ void HorizontalDateAxis::setDates(const QList<QDateTime>& dates) {
     setViewNeedsRedraw(true);
 }
 
-QString HorizontalDateAxis::labelText(const QDateTime& date) {
+HorizontalDateAxis::Label& HorizontalDateAxis::label(const QDateTime& date) {
     const qint64 key = date.toSecsSinceEpoch();
-    auto found = m_labels.constFind(key);
-    if (found == m_labels.cend())
-        found = m_labels.insert(key, m_dateFormatter->string(date));
+    auto found = m_labels.find(key);
+    if (found == m_labels.end()) {
+        Label made;
+        made.text.setText(m_dateFormatter->string(date));
+        made.text.setTextFormat(Qt::PlainText);
+        made.weekend = Date::isWeekendDate(date);
+        found = m_labels.insert(key, made);
+    }
     return *found;
 }
 
@@ -86,8 +91,8 @@ void HorizontalDateAxis::redraw(QPainter& painter) {
 }
 
 void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
-    const QString sample =
-        m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime()) : labelText(m_dates.last());
+    const QString sample = m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime())
+                                             : label(m_dates.last()).text.text();
     const ChartGeometry::DateLabelPlan plan =
         ChartGeometry::dateLabelPlan(m_elementWidth, m_fontSize, textWidth(sample, m_fontSize),
                                      textWidth(sample, ChartGeometry::smallLabelFontSize));
@@ -104,14 +109,24 @@ void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
 }
 
 void HorizontalDateAxis::drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize) {
+    Label& text = label(date);
     QColor color = NamedColors::named(QStringLiteral("titleColor"));
     if (m_currentPeriod.contains(date))
         color = NamedColors::named(QStringLiteral("titleHighlightColor"));
-    else if (m_groupingMode == DateGroupingMode::day && Date::isWeekendDate(date))
+    else if (m_groupingMode == DateGroupingMode::day && text.weekend)
         color = NamedColors::named(QStringLiteral("titleColor"), 0.5);
-    ChartTexts::drawLine(painter, QPointF(elementStart(index) + m_elementWidth / 2, height()),
-                         labelText(date), Charts::standardFont(fontSize), Qt::AlignHCenter,
-                         TextVerticalAlignment::bottom, color);
+    const QFont font = Charts::standardFont(fontSize);
+    if (text.fontSize != fontSize) {
+        text.text.prepare(QTransform(), font);
+        text.fontSize = fontSize;
+    }
+    // Centred on the slot, its lower edge on the axis's.
+    const QSizeF size = text.text.size();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawStaticText(
+        QPointF(elementStart(index) + m_elementWidth / 2 - size.width() / 2, height() - size.height()),
+        text.text);
 }
 
 void HorizontalDateAxis::drawMonthSpan(QPainter& painter) {

@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtGui/QStaticText>
 
 #include <memory>
 #include <optional>
@@ -47,7 +48,13 @@ public:
 protected:
     void redraw(QPainter& painter) override;
     virtual void drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize);
-    QString labelText(const QDateTime& date);
+    // A date's label, laid out once per font size, and whether it falls on a weekend.
+    struct Label {
+        QStaticText text;
+        double fontSize = 0;
+        bool weekend = false;
+    };
+    Label& label(const QDateTime& date);
     void drawElementLabels(QPainter& painter);
     void drawMonthSpan(QPainter& painter);
 
@@ -62,7 +69,7 @@ private:
     QList<QDateTime> m_dates;
     // The day, week or month of today, as of the running redraw.
     ChartGeometry::Period m_currentPeriod;
-    QHash<qint64, QString> m_labels;
+    QHash<qint64, Label> m_labels;
 };
 
 // The date axis of charts whose slots are the hours of a day: a label every four hours.

@@ -7,6 +7,8 @@
 
 #include "PlinthWidgets/Drawing.h"
 
+#include <QtGui/QPainter>
+
 VerticalNumericAxis::VerticalNumericAxis(double fontSize, QWidget* parent)
     : PlatformView(parent), m_fontSize(fontSize) {}
 
@@ -37,8 +39,10 @@ void VerticalNumericAxis::redraw(QPainter& painter) {
 }
 
 void VerticalNumericAxis::drawValue(QPainter& painter, double value, double y) {
-    Drawing::drawLine(painter, QPointF(0, y), QPointF(width(), y),
-                      NamedColors::named(QStringLiteral("titleColor"), 0.2));
+    // A point-high rectangle on whole pixels: the same line, without stroking it.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(0, y - 0.5, width(), 1), NamedColors::named(QStringLiteral("titleColor"), 0.2));
+    painter.setRenderHint(QPainter::Antialiasing, true);
     ChartTexts::drawLine(painter, QPointF(0, y - 2), ChartTexts::valueText(value, m_showRevenue),
                          Charts::standardFont(m_fontSize), Qt::AlignLeft, TextVerticalAlignment::bottom,
                          NamedColors::named(QStringLiteral("titleColor"), 0.7));
