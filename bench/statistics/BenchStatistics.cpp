@@ -1,8 +1,9 @@
 // The statistics screen's computations on a store of 200,000 records under 2,000 tasks
 // over eight years: every chart of a month, a year and five years (the filter's longest
 // period), from the start of the operations to the last completion on the main thread;
-// and how long the operations of a five-year refresh take to end once a new refresh
-// cancels them.
+// how long the operations of a five-year refresh take to end once a new refresh cancels
+// them; and the longest stretch the main thread is busy while the shown screen reloads a
+// year.
 
 #include "LargeStore.h"
 
@@ -14,7 +15,11 @@
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
+#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/statistics/ChartConfigurator.h"
 #include "app/Classes/statistics/StatisticsGenerator.h"
+#include "app/Classes/statistics/StatisticsViewController.h"
+#include "app/Classes/team/TeamMembersModel.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
@@ -25,6 +30,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -162,6 +168,44 @@ void BM_RefreshCancelsFiveYears(benchmark::State& state) {
     state.counters["cancelMs"] = longest;
 }
 BENCHMARK(BM_RefreshCancelsFiveYears)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The shown statistics screen with all eight charts reloads a year: the longest gap
+// between the ticks of a 1 ms timer from the reload until every chart is filled and drawn,
+// reported as "longestSliceMs" (the reload itself counts as the first slice).
+void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
+    Screen screen(365);
+    screen.model->localPreferences().setStatisticCharts(255);
+    TeamMembersModel members(nullptr, &screen.model->teamSession());
+    auto controller = std::make_shared<StatisticsViewController>(
+        *screen.model, StatisticsViewController::Environment{members, screen.filter.get()});
+    QWidget* window = ScreenView::widget(*controller);
+    window->resize(1200, 900);
+    window->show();
+    int pending = 0;
+    controller->chartConfigurator()->setChartFilled([&pending](const StatisticsChartFill&) { --pending; });
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        pending = 8;
+        sinceTick.start();
+        ticks.start();
+        controller->reloadStatistics();
+        Screen::waitFor(pending);
+        QElapsedTimer drawing;
+        drawing.start();
+        while (drawing.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    state.counters["longestSliceMs"] = longest;
+}
+BENCHMARK(BM_ScreenYearMainThreadSlices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

@@ -150,6 +150,27 @@ TEST_F(StatisticsScreenTest, ReloadsOnlyWhileShown) {
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !text->elements().isEmpty() && text->elements()[0].value == 3600; }));
 }
 
+TEST_F(StatisticsScreenTest, ChartsMoveBetweenCardsAndLinkOnlyToTheirOwn) {
+    period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    preferences().setStatisticCharts(int(ChartType::workedHoursBar) | int(ChartType::overtimeText));
+    show();
+    ASSERT_TRUE(settled());
+    ChartBaseView* bars = screen->items().at(0)->chart();
+    ChartBaseView* figures = screen->items().at(1)->chart();
+    EXPECT_TRUE(bars->rightClickHandler());
+
+    // Without the bars the figures move into the first card; the bars hang on no card.
+    preferences().setStatisticCharts(int(ChartType::overtimeText));
+    screen->reloadStatistics();
+    ASSERT_EQ(screen->items().size(), 1);
+    EXPECT_EQ(screen->items().at(0)->chart(), figures);
+    EXPECT_EQ(figures->container(), screen->items().at(0));
+    EXPECT_EQ(figures->parentWidget(), screen->items().at(0));
+    EXPECT_EQ(bars->container(), nullptr);
+    EXPECT_FALSE(bars->rightClickHandler());
+    EXPECT_TRUE(screen->items().at(0)->titleLabel().text().contains(localized("TextChartTitle")));
+}
+
 TEST_F(StatisticsScreenTest, ASupersededRefreshNeverShows) {
     TimedTask* work = task(QStringLiteral("Work"), project(QStringLiteral("P")));
     record(work, at(2024, 3, 18, 9), 7200);
