@@ -171,7 +171,8 @@ BENCHMARK(BM_RefreshCancelsFiveYears)->Unit(benchmark::kMillisecond)->Iterations
 
 // The shown statistics screen with all eight charts reloads a year: the longest gap
 // between the ticks of a 1 ms timer from the reload until every chart is filled and drawn,
-// reported as "longestSliceMs" (the reload itself counts as the first slice).
+// reported as "longestSliceMs" (the reload itself counts as the first slice), and the
+// longest reload alone as "reloadMs".
 void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
     Screen screen(365);
     screen.model->localPreferences().setStatisticCharts(255);
@@ -184,6 +185,7 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
     int pending = 0;
     controller->chartConfigurator()->setChartFilled([&pending](const StatisticsChartFill&) { --pending; });
     double longest = 0;
+    double longestReload = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
         QTimer ticks;
@@ -196,7 +198,10 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
         pending = 8;
         sinceTick.start();
         ticks.start();
+        QElapsedTimer reloading;
+        reloading.start();
         controller->reloadStatistics();
+        longestReload = std::max(longestReload, double(reloading.nsecsElapsed()) / 1e6);
         Screen::waitFor(pending);
         QElapsedTimer drawing;
         drawing.start();
@@ -204,6 +209,7 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     state.counters["longestSliceMs"] = longest;
+    state.counters["reloadMs"] = longestReload;
 }
 BENCHMARK(BM_ScreenYearMainThreadSlices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
