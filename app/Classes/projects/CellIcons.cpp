@@ -152,6 +152,16 @@ const QHash<QString, Draw>& drawings() {
              p.drawLine(QPointF(9, 9), QPointF(23, 23));
              p.drawLine(QPointF(23, 9), QPointF(9, 23));
          }},
+        {QStringLiteral("ButtonLeftSmall"),
+         [](QPainter& p) {
+             p.setPen(pen(3));
+             p.drawPolyline(QPolygonF({{20, 7}, {11, 16}, {20, 25}}));
+         }},
+        {QStringLiteral("ButtonRightSmall"),
+         [](QPainter& p) {
+             p.setPen(pen(3));
+             p.drawPolyline(QPolygonF({{12, 7}, {21, 16}, {12, 25}}));
+         }},
     };
     return table;
 }

@@ -15,6 +15,7 @@
 #include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/WindowCentring.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/statistics/StatisticsViewController.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
 
@@ -127,8 +128,10 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
                                &world.analyticsTracker(), [&world] { return world.lastURL(); },
                                [&world] { world.setLastURL(std::nullopt); }});
     case MainScreen::statistics:
-        return std::make_shared<PlaceholderScreenViewController>(
-            localized(QStringLiteral("MainNavStatistics")));
+        // Without a records filter in the world the screen keeps its own.
+        return std::make_shared<StatisticsViewController>(
+            world.model(), StatisticsViewController::Environment{world.membersModel(), nullptr,
+                                                                 &world.timeTracker(), &world.analyticsTracker()});
     default:
         return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavTeam")));
     }

@@ -1,0 +1,413 @@
+#include "app/Classes/statistics/StatisticsViewController.h"
+
+#include "app/Classes/charts/ChartBaseView.h"
+#include "app/Classes/charts/LegendChart.h"
+#include "app/Classes/charts/LegendChartGeometry.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/projects/CellIcons.h"
+#include "app/Classes/records/forms/RecordCustomDateSelectForm.h"
+#include "app/Classes/records/forms/RecordsFilterForm.h"
+#include "app/Classes/records/forms/TimedTaskRecordForm.h"
+#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/settings/WorldFormatter.h"
+#include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/shell/FormViewController.h"
+#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/shell/Theme.h"
+#include "app/Classes/statistics/ChartConfigurator.h"
+#include "app/Classes/statistics/StatisticsChartItem.h"
+#include "app/Classes/statistics/StatisticsFlowView.h"
+#include "app/Classes/statistics/StatisticsGenerator.h"
+#include "app/Classes/statistics/StatisticsLayoutForm.h"
+#include "app/Classes/team/TeamMembersModel.h"
+
+#include "Plinth/Date.h"
+#include "Plinth/DecimalFormatter.h"
+#include "Plinth/Localization.h"
+#include "VellumWidgets/FormViewFactory.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
+namespace {
+
+struct PeriodMenuItem {
+    CustomDateInterval interval;
+    const char* titleKey;
+};
+
+constexpr PeriodMenuItem kPeriodMenu[] = {
+    {CustomDateInterval::year, "Year"},
+    {CustomDateInterval::quarter, "Quarter"},
+    {CustomDateInterval::month, "Month"},
+    {CustomDateInterval::week, "Week"},
+    {CustomDateInterval::day, "Day"},
+    {CustomDateInterval::thisWeek, "thisWeek"},
+    {CustomDateInterval::thisMonth, "thisMonth"},
+    {CustomDateInterval::thisQuarter, "thisQuarter"},
+    {CustomDateInterval::thisYear, "thisYear"},
+    {CustomDateInterval::custom, "SelectDate"},
+};
+
+// The current kinds and a custom range do not move: their button has no arrows.
+bool movesByArrows(CustomDateInterval interval) {
+    return int(interval) <= int(CustomDateInterval::day);
+}
+
+// The custom period form's view of the records filter.
+class FilterDateRange : public RecordsDateRange {
+public:
+    explicit FilterDateRange(RecordsFilterModel& filter) : m_filter(filter) {}
+
+    std::optional<QDateTime> startDate() const override { return m_filter.startDate(); }
+    void setStartDate(const QDateTime& date) override { m_filter.setStartDate(date); }
+    std::optional<QDateTime> endDate() const override { return m_filter.endDate(); }
+    void setEndDate(const QDateTime& date) override { m_filter.setEndDate(date); }
+
+private:
+    RecordsFilterModel& m_filter;
+};
+
+// The legend's height for its rows, each title after the first with a gap above it.
+double legendHeight(const QList<BasicChartElement>& rows) {
+    int titles = 0;
+    for (const BasicChartElement& row : rows)
+        titles += row.isTitle ? 1 : 0;
+    const int titlesWithGap = !rows.isEmpty() && rows.first().isTitle ? titles - 1 : titles;
+    return LegendChartGeometry::height(LegendChart::rowHeight(), int(rows.size()), titlesWithGap);
+}
+
+// The main menu's commands that make no sense over charts.
+bool hiddenOnStatistics(MainMenuItem item) {
+    switch (item) {
+    case MainMenuItem::newCategory:
+    case MainMenuItem::newProject:
+    case MainMenuItem::newTask:
+    case MainMenuItem::newSubtask:
+    case MainMenuItem::newRecord:
+    case MainMenuItem::notes:
+    case MainMenuItem::archive:
+    case MainMenuItem::complete:
+    case MainMenuItem::addRecord:
+    case MainMenuItem::showTimes:
+    case MainMenuItem::showDashboard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+StatisticsViewController::StatisticsViewController(DataModel& model, Environment environment)
+    : m_model(model), m_environment(environment), m_rangeButton(new RoundedButton),
+      m_layoutButton(new RoundedButton), m_filterButton(new RoundedButton) {
+    if (!m_environment.recordsFilter)
+        m_ownRecordsFilter = std::make_unique<RecordsFilterModel>(model, m_environment.membersModel,
+                                                                  model.localPreferences());
+    m_recordsFilter = m_environment.recordsFilter ? m_environment.recordsFilter : m_ownRecordsFilter.get();
+    m_statistics = std::make_unique<Statistics>(model, m_environment.membersModel, *m_recordsFilter);
+}
+
+StatisticsViewController::~StatisticsViewController() {
+    Theme::shared().removeObserver(this);
+    m_model.removeObserver(this);
+    m_recordsFilter->removeObserver(this);
+    // The cards go with the view; the charts are the configurator's and must not go with them.
+    for (StatisticsChartItem* item : std::as_const(m_items))
+        releaseChart(item);
+    if (optionsBarButtons().isEmpty()) {
+        delete m_rangeButton.data();
+        delete m_layoutButton.data();
+        delete m_filterButton.data();
+    }
+}
+
+ControllerView* StatisticsViewController::makeView() {
+    auto* view = new ScreenView(*this);
+    view->setBackgroundColorName(QStringLiteral("backgroundColor_macOS"));
+    view->setFocusPolicy(Qt::StrongFocus);
+    return view;
+}
+
+void StatisticsViewController::viewDidLoad() {
+    ScreenViewController::viewDidLoad();
+    using ModelEvent = DataModel::Event;
+    for (ModelEvent event :
+         {ModelEvent::preferencesChanged, ModelEvent::projectsTasksChanged, ModelEvent::taskRecordChanged})
+        m_model.addObserver(this, &StatisticsViewController::refreshAfterChange, event, reloadDelay);
+    Theme::shared().addObserver(this, &StatisticsViewController::refreshAfterChange, Theme::Event::changed);
+    m_recordsFilter->addObserver(this, &StatisticsViewController::refreshAfterChange,
+                                 RecordsFilterModel::Event::changed, reloadDelay);
+    m_chartConfigurator = std::make_unique<ChartConfigurator>(*m_statistics, m_model, itemSpacing);
+    m_chartConfigurator->setLegendHeight(legendHeight);
+    QPointer<StatisticsViewController> screen(this);
+    // A finished chart may change its card's height (the legend's rows).
+    m_chartConfigurator->setChartFilled([screen](const StatisticsChartFill& fill) {
+        if (screen && screen->m_collectionView && fill.type == ChartType::legend)
+            screen->m_collectionView->invalidateLayout();
+    });
+    setupOptionsBar();
+    setupCollectionView();
+}
+
+void StatisticsViewController::viewWillAppear() {
+    ScreenViewController::viewWillAppear();
+    refreshAfterChange();
+}
+
+void StatisticsViewController::viewDidAppear() {
+    ScreenViewController::viewDidAppear();
+    if (QWidget* root = ScreenView::widget(*this); root && root->window())
+        root->setFocus();
+}
+
+void StatisticsViewController::setupOptionsBar() {
+    for (const PeriodMenuItem& item : kPeriodMenu) {
+        if (item.interval == CustomDateInterval::thisWeek || item.interval == CustomDateInterval::custom)
+            m_rangeButton->addMenuSeparator();
+        m_rangeButton->addMenuItem(localized(QString::fromLatin1(item.titleKey)), int(item.interval));
+    }
+    m_rangeButton->setMaintainMinWidth(true);
+    QPointer<StatisticsViewController> screen(this);
+    m_rangeButton->clickedHandler = [screen](RoundedButton* button, ClickType type, int tag) {
+        if (screen)
+            screen->rangeButtonClicked(button, type, tag);
+    };
+    m_layoutButton->setTitle(localized(QStringLiteral("Layout")));
+    m_layoutButton->clickedHandler = [screen](RoundedButton*, ClickType, int) {
+        if (screen)
+            screen->showLayoutForm();
+    };
+    m_filterButton->clickedHandler = [screen](RoundedButton* button, ClickType type, int) {
+        if (screen)
+            screen->filterButtonClicked(button, type);
+    };
+    setOptionsBarButtons({OptionsBarButton{m_rangeButton.data(), true},
+                          OptionsBarButton{makeTimeRevenueButton(m_model), false},
+                          OptionsBarButton{m_layoutButton.data(), false},
+                          OptionsBarButton{m_filterButton.data(), false}});
+    updateOptionsBar();
+}
+
+void StatisticsViewController::setupCollectionView() {
+    QWidget* root = ScreenView::widget(*this);
+    m_scrollView = new QScrollArea(root);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollView->setWidgetResizable(true);
+    QPalette palette = m_scrollView->palette();
+    palette.setColor(QPalette::Window, NamedColors::named(QStringLiteral("backgroundColor_macOS")));
+    m_scrollView->setPalette(palette);
+    m_scrollView->viewport()->setAutoFillBackground(false);
+
+    m_collectionView = new StatisticsFlowView(itemSpacing);
+    QPointer<StatisticsViewController> screen(this);
+    m_collectionView->setSizeForItem([screen](qsizetype index, double width) {
+        if (!screen || !screen->m_chartConfigurator ||
+            index >= screen->m_chartConfigurator->renderedChartTypes().size())
+            return QSizeF();
+        return screen->m_chartConfigurator->sizeForItem(index, width);
+    });
+    m_scrollView->setWidget(m_collectionView);
+    m_scrollView->setGeometry(root->rect());
+    root->installEventFilter(this);
+}
+
+bool StatisticsViewController::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* root = dynamic_cast<QWidget*>(loadedView());
+    if (watched == root && root) {
+        if (event->type() == QEvent::Resize && m_scrollView)
+            m_scrollView->setGeometry(root->rect());
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Left || key == Qt::Key_Right) {
+                key == Qt::Key_Left ? m_recordsFilter->previousPeriod() : m_recordsFilter->nextPeriod();
+                return true;
+            }
+        }
+    }
+    return ScreenViewController::eventFilter(watched, event);
+}
+
+void StatisticsViewController::refreshAfterChange() {
+    if (!subtitleDelegate())
+        return;
+    QPointer<StatisticsViewController> screen(this);
+    m_environment.membersModel.refresh(false, [screen](const QList<TeamMember>&) {
+        if (screen)
+            screen->reloadStatistics();
+    });
+}
+
+void StatisticsViewController::reloadStatistics() {
+    updateOptionsBar();
+    m_chartConfigurator->reloadCharts();
+    reloadItems();
+    QPointer<StatisticsViewController> screen(this);
+    m_statistics->subtitle().start([screen](double workingDays, bool current) {
+        if (screen && current)
+            screen->updateSubtitle(workingDays);
+    });
+}
+
+void StatisticsViewController::updateOptionsBar() {
+    const RecordsFilterModel& filter = *m_recordsFilter;
+    m_rangeButton->setTitle(filter.periodTitle());
+    const bool arrows = movesByArrows(filter.dateMode());
+    m_rangeButton->setLeftImage(arrows ? CellIcons::image(QStringLiteral("ButtonLeftSmall")) : QImage());
+    m_rangeButton->setRightImage(arrows ? CellIcons::image(QStringLiteral("ButtonRightSmall")) : QImage());
+
+    const int count = filter.activeFilterCount();
+    QString title = localized(QStringLiteral("FilterAndSearch"));
+    if (count >= 1)
+        title += QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+    m_filterButton->setTitle(title);
+    m_filterButton->setRightImage(count >= 1 ? CellIcons::image(QStringLiteral("ButtonXSmall")) : QImage());
+    m_filterButton->setOn(count > 0);
+}
+
+void StatisticsViewController::reloadItems() {
+    const QList<ChartType>& types = m_chartConfigurator->renderedChartTypes();
+    // Unlink first: a chart may move from one card to another.
+    for (StatisticsChartItem* item : std::as_const(m_items))
+        releaseChart(item);
+    while (m_items.size() > types.size())
+        delete m_items.takeLast();
+    while (m_items.size() < types.size()) {
+        auto* item = new StatisticsChartItem(m_collectionView);
+        item->show();
+        m_items.append(item);
+    }
+    for (qsizetype index = 0; index < types.size(); ++index) {
+        m_items[index]->setChart(m_chartConfigurator->chartView(types[index]));
+        installChart(m_items[index]);
+    }
+    m_collectionView->setItems(QList<QWidget*>(m_items.begin(), m_items.end()));
+}
+
+void StatisticsViewController::installChart(StatisticsChartItem* item) {
+    ChartBaseView* chart = item->chart();
+    if (!chart)
+        return;
+    chart->setContainer(item);
+    chart->updateContainerLabels();
+    QPointer<StatisticsViewController> screen(this);
+    QPointer<StatisticsChartItem> card(item);
+    chart->setRightClickHandler([screen, card](const QDateTime& date, const QPointF& position) {
+        if (screen && card)
+            screen->showAddRecordMenu(date, position, card);
+    });
+}
+
+void StatisticsViewController::releaseChart(StatisticsChartItem* item) {
+    ChartBaseView* chart = item->chart();
+    if (!chart || chart->container() != item)
+        return;
+    chart->setContainer(nullptr);
+    chart->setRightClickHandler({});
+}
+
+void StatisticsViewController::updateSubtitle(double workingDays) {
+    const WorldFormatter* formatter = ModelEnvironment::formatter();
+    const QString number = formatter ? formatter->number->string(workingDays).value_or(QString()) : QString();
+    setSubtitle(localized(QStringLiteral("MainNavStatisticsSubtitle")).arg(number));
+}
+
+void StatisticsViewController::rangeButtonClicked(RoundedButton* button, ClickType clickType, int tag) {
+    switch (clickType) {
+    case ClickType::left:
+        m_recordsFilter->previousPeriod();
+        return;
+    case ClickType::right:
+        m_recordsFilter->nextPeriod();
+        return;
+    case ClickType::middle:
+        break;
+    }
+    button->resetMinTitleWidth();
+    const std::optional<CustomDateInterval> interval = customDateIntervalFromRawValue(tag);
+    if (!interval)
+        return;
+    m_recordsFilter->setDateMode(*interval);
+    m_recordsFilter->updateDateRange();
+    m_model.localPreferences().setRecordsDateInterval(int(*interval));
+    m_recordsFilter->performAction(RecordsFilterModel::Event::changed);
+    if (*interval == CustomDateInterval::custom)
+        showFormPopover(std::make_shared<RecordCustomDateSelectForm>(
+                            std::make_shared<FilterDateRange>(*m_recordsFilter), FormViewFactory::shared()),
+                        button);
+}
+
+void StatisticsViewController::filterButtonClicked(RoundedButton*, ClickType clickType) {
+    if (clickType == ClickType::right) {
+        m_recordsFilter->reset();
+        closeActivePopover();
+        return;
+    }
+    showFilterForm();
+}
+
+void StatisticsViewController::showFilterForm() {
+    showFormPopover(std::make_shared<RecordsFilterForm>(*m_recordsFilter, &m_environment.membersModel,
+                                                        FormViewFactory::shared()),
+                    m_filterButton);
+}
+
+void StatisticsViewController::showLayoutForm() {
+    showFormPopover(std::make_shared<StatisticsLayoutForm>(m_model, FormViewFactory::shared()), m_layoutButton);
+}
+
+void StatisticsViewController::showAddRecordMenu(const QDateTime& date, const QPointF& position,
+                                                 StatisticsChartItem* item) {
+    ChartBaseView* chart = item ? item->chart() : nullptr;
+    if (!chart)
+        return;
+    auto* menu = new QMenu(chart);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* add = menu->addAction(localized(QStringLiteral("RecordsAddRecord")));
+    add->setData(date);
+    QPointer<StatisticsViewController> screen(this);
+    QObject::connect(add, &QAction::triggered, menu, [screen, add] {
+        if (screen && add->data().canConvert<QDateTime>())
+            screen->addRecord(add->data().toDateTime());
+    });
+    menu->popup(chart->mapToGlobal(position.toPoint()));
+}
+
+void StatisticsViewController::addRecord(const QDateTime& date) {
+    const RecordFormServices services{m_model, m_environment.timeTracker, &m_environment.membersModel,
+                                      m_environment.analytics};
+    auto form = std::make_shared<TimedTaskRecordForm>(services, FormViewFactory::shared(),
+                                                      QList<TimedTaskRecord*>(), nullptr,
+                                                      Date::startOfStandardWorkingDay(date), addedRecordDuration);
+    showFormPopover(std::move(form), ScreenView::widget(*this));
+}
+
+void StatisticsViewController::showFormPopover(std::shared_ptr<Form> form, QWidget* anchor) {
+    PopoverAnchor popoverAnchor;
+    popoverAnchor.view = anchor;
+    popoverAnchor.bounds = QRectF(anchor->rect());
+    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), popoverAnchor, false,
+                PopoverEdge::maxY);
+}
+
+void StatisticsViewController::updateMainMenuItem(QAction* item) {
+    if (hiddenOnStatistics(mainMenuItemFromTag(menuItemTag(item))))
+        item->setVisible(false);
+}
+
+bool StatisticsViewController::validateMainMenuItem(QAction*) {
+    return true;
+}
+
+void StatisticsViewController::performMainMenuItem(MainMenuItem item) {
+    if (item == MainMenuItem::find)
+        showFilterForm();
+}
