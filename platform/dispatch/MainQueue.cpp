@@ -12,9 +12,11 @@ bool isMainThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
+// A background task may still finish while the application object goes away; its main-thread
+// half is dropped then, as nothing could run it.
 void async(std::function<void()> task) {
     QCoreApplication* app = QCoreApplication::instance();
-    Q_ASSERT_X(app, "MainQueue::async", "needs an application object");
+    Q_ASSERT_X(app || QCoreApplication::closingDown(), "MainQueue::async", "needs an application object");
     if (!app)
         return;
     QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
@@ -22,7 +24,7 @@ void async(std::function<void()> task) {
 
 void asyncAfter(int ms, std::function<void()> task) {
     QCoreApplication* app = QCoreApplication::instance();
-    Q_ASSERT_X(app, "MainQueue::asyncAfter", "needs an application object");
+    Q_ASSERT_X(app || QCoreApplication::closingDown(), "MainQueue::asyncAfter", "needs an application object");
     if (!app)
         return;
     auto start = [app, ms, task = std::move(task)]() mutable {

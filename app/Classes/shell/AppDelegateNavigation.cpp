@@ -128,9 +128,8 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
                                &world.analyticsTracker(), [&world] { return world.lastURL(); },
                                [&world] { world.setLastURL(std::nullopt); }});
     case MainScreen::statistics:
-        // Without a records filter in the world the screen keeps its own.
         return std::make_shared<StatisticsViewController>(
-            world.model(), StatisticsViewController::Environment{world.membersModel(), nullptr,
+            world.model(), StatisticsViewController::Environment{world.membersModel(), world.recordsFilterModel(),
                                                                  &world.timeTracker(), &world.analyticsTracker()});
     default:
         return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavTeam")));

@@ -107,10 +107,7 @@ bool hiddenOnStatistics(MainMenuItem item) {
 StatisticsViewController::StatisticsViewController(DataModel& model, Environment environment)
     : m_model(model), m_environment(environment), m_rangeButton(new RoundedButton),
       m_layoutButton(new RoundedButton), m_filterButton(new RoundedButton) {
-    if (!m_environment.recordsFilter)
-        m_ownRecordsFilter = std::make_unique<RecordsFilterModel>(model, m_environment.membersModel,
-                                                                  model.localPreferences());
-    m_recordsFilter = m_environment.recordsFilter ? m_environment.recordsFilter : m_ownRecordsFilter.get();
+    m_recordsFilter = &m_environment.recordsFilter;
     m_statistics = std::make_unique<Statistics>(model, m_environment.membersModel, *m_recordsFilter);
 }
 

@@ -29,9 +29,8 @@ class StatisticsViewController : public ScreenViewController, public MainMenuIte
 public:
     struct Environment {
         TeamMembersModel& membersModel;
-        // The records filter the screen shares with the other screens; none gives the screen
-        // its own.
-        RecordsFilterModel* recordsFilter = nullptr;
+        // The records filter the screen shares with the records screen.
+        RecordsFilterModel& recordsFilter;
         // For the time-record form of the charts' menu; both may be none.
         TimeTracker* timeTracker = nullptr;
         AnalyticsTracker* analytics = nullptr;
@@ -96,8 +95,6 @@ private:
 
     DataModel& m_model;
     Environment m_environment;
-    // Made when no shared filter is given.
-    std::unique_ptr<RecordsFilterModel> m_ownRecordsFilter;
     RecordsFilterModel* m_recordsFilter;
     std::unique_ptr<Statistics> m_statistics;
     std::unique_ptr<ChartConfigurator> m_chartConfigurator;

@@ -32,7 +32,7 @@ protected:
         preferences().setShowRevenue(false);
         membersModel = std::make_unique<TeamMembersModel>(nullptr, &model->teamSession());
         screen = std::make_shared<StatisticsViewController>(
-            *model, StatisticsViewController::Environment{*membersModel, filter.get()});
+            *model, StatisticsViewController::Environment{*membersModel, *filter});
     }
     void TearDown() override {
         screen.reset();
