@@ -26,7 +26,8 @@ protected:
     }
     BackupDaemon& daemon() const { return world->backupDaemon(); }
     std::unique_ptr<PreferencesBackupForm> makeForm() {
-        return std::make_unique<PreferencesBackupForm>(model(), daemon(), world->analyticsTracker(), factory());
+        return std::make_unique<PreferencesBackupForm>(model(), daemon(), world->analyticsTracker(),
+                                                       world->syncController(), factory());
     }
 };
 
