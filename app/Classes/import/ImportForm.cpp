@@ -1,5 +1,6 @@
 #include "app/Classes/import/ImportForm.h"
 
+#include "app/Classes/import/Velt2BackupImporter.h"
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -62,6 +63,8 @@ struct ImportForm::Private {
 
     std::shared_ptr<BasicImporter> makeImporter(ImportType type, const QString& path) const {
         switch (type) {
+        case ImportType::velt2:
+            return std::make_shared<Velt2BackupImporter>(path, model, syncController);
         case ImportType::velt3:
             return std::make_shared<Velt3BackupImporter>(path, model, syncController);
         default:

@@ -36,11 +36,13 @@ TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) 
     QStringList values;
     for (const FormItem& item : form->importFromInput().items())
         values.append(item.value());
-    EXPECT_EQ(values, QStringList{QStringLiteral("velt3")});
-    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt3"));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("velt2"), QStringLiteral("velt3")}));
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt2"));
     EXPECT_EQ(form->elements().last().get(), &form->importButton());
     EXPECT_EQ(form->defaultButton().get(), &form->importButton());
 
+    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(1);
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt3"));
     const QString explanation = localized(QStringLiteral("ImportInformativeTextVelt3")) + QStringLiteral("\n\n");
     const struct {
         qsizetype operation;
@@ -61,6 +63,7 @@ TEST_F(ImportFormTest, replacingThroughTheFormImportsTheChosenBackupAndCloses) {
     save();
     world->analyticsTracker().setTrackingEnabled(true);
 
+    model().localPreferences().setImportDocumentType(QStringLiteral("velt3"));
     const auto form = makeForm();
     form->setFileChooser([&] { return std::optional(path); });
     dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
