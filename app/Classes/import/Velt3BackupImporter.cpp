@@ -35,8 +35,6 @@ const QString kRevision = QStringLiteral("revision");
 const QString kLastModified = QStringLiteral("lastModified");
 // The name of the working copy inside its private folder.
 const QString kWorkingCopyName = QStringLiteral("tmp_backup.data");
-// Identifiers asked for in one query.
-constexpr qsizetype kLookupBatch = 500;
 
 ImportError failure(const QString& key, const QString& detail = {}) {
     ImportError error;
@@ -208,6 +206,25 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
     DataModel& data = model();
     model().coreDataCoordinator().performBackgroundTransaction(
         [self, backup, backupContext, replaceExisting, &data](ObjectContext* context) {
+            if (replaceExisting)
+                data.deleteAllData();
+            // The live objects by identifier, the first of duplicates, read once: a fetch
+            // would also search every object this import has inserted so far.
+            QHash<QString, ManagedObject*> liveData;
+            QHash<QString, ManagedObject*> liveRecords;
+            const auto remember = [](QHash<QString, ManagedObject*>& index, ManagedObject* object) {
+                const QString id = object->value(kUniqueID).toString();
+                if (!id.isEmpty() && !index.contains(id))
+                    index.insert(id, object);
+            };
+            if (!replaceExisting) {
+                for (ManagedObject* object : fetch(*context, AData::entityName(), std::nullopt, std::nullopt, std::nullopt))
+                    remember(liveData, object);
+                for (ManagedObject* object :
+                     fetch(*context, ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt))
+                    remember(liveRecords, object);
+            }
+            const auto find = [&liveData](const QString& id) { return liveData.value(id); };
             // The records of a backup task, read in the backup's context.
             const auto recordsOf = [backupContext](const BackupObject& task) {
                 QList<BackupObject> records;
@@ -223,23 +240,13 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                     return;
                 const QList<BackupObject> records = recordsOf(from);
                 const QString taskName = to->stringValue(QStringLiteral("name"));
-                for (qsizetype start = 0; start < records.size(); start += kLookupBatch) {
-                    const QList<BackupObject> batch = records.mid(start, kLookupBatch);
-                    QStringList ids;
-                    for (const BackupObject& record : batch)
-                        if (!record.uniqueID.isEmpty())
-                            ids.append(record.uniqueID);
-                    QHash<QString, ATaskRecord*> live;
-                    for (ManagedObject* object :
-                         fetch(*context, ATaskRecord::entityName(),
-                               Predicate::compare(kUniqueID, Predicate::Operator::in, ids), std::nullopt))
-                        live.insert(object->value(kUniqueID).toString(), static_cast<ATaskRecord*>(object));
-                    for (qsizetype i = 0; i < batch.size(); ++i) {
-                        const BackupObject& record = batch.at(i);
+                {
+                    for (qsizetype i = 0; i < records.size(); ++i) {
+                        const BackupObject& record = records.at(i);
                         if (self->isCancelled())
                             return;
                         if (record.importable()) {
-                            if (ATaskRecord* found = live.value(record.uniqueID)) {
+                            if (auto* found = static_cast<ATaskRecord*>(liveRecords.value(record.uniqueID))) {
                                 if (isNewer(record.values.value(kLastModified), found->value(kLastModified)))
                                     applyTo(found, record);
                             } else {
@@ -254,32 +261,31 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                                 }
                                 if (target) {
                                     applyTo(target, record);
-                                    live.insert(record.uniqueID, target);
+                                    liveRecords.insert(record.uniqueID, target);
                                 }
                             }
                         }
-                        self->updateProgress(taskName, double(start + i + 1) / double(records.size()));
+                        self->updateProgress(taskName, double(i + 1) / double(records.size()));
                     }
                 }
             };
 
-            if (replaceExisting)
-                data.deleteAllData();
             for (const BackupProject& project : backup->projects) {
                 if (!project.importable())
                     continue;
-                auto* live = static_cast<Project*>(fetch(*context, Project::entityName(), project.uniqueID));
+                auto* live = dynamic_cast<Project*>(find(project.uniqueID));
                 if (!live) {
                     live = data.createProject(*project.source);
                     applyTo(live, project);
+                    remember(liveData, live);
                 }
                 self->updateProgress(live->stringValue(QStringLiteral("name")), 0.0);
                 if (project.category && project.category->importable()) {
-                    auto* category = static_cast<ProjectCategory*>(
-                        fetch(*context, ProjectCategory::entityName(), project.category->uniqueID));
+                    auto* category = dynamic_cast<ProjectCategory*>(find(project.category->uniqueID));
                     if (!category) {
                         category = data.createCategory(QString(), *project.source);
                         applyTo(category, *project.category);
+                        remember(liveData, category);
                     }
                     live->setToOne(QStringLiteral("relatedCategory"), category);
                 }
@@ -288,20 +294,20 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                         break;
                     if (!task.importable())
                         continue;
-                    auto* liveTask = static_cast<ATask*>(fetch(*context, ATask::entityName(), task.uniqueID));
+                    auto* liveTask = dynamic_cast<ATask*>(find(task.uniqueID));
                     if (!liveTask) {
                         const TaskType type = task.entity == FixedRateTask::entityName() ? TaskType::fixedRate
                                               : task.entity == MileageTask::entityName() ? TaskType::mileage
                                                                                          : TaskType::timed;
                         liveTask = data.createTask(live, type);
                         applyTo(liveTask, task);
+                        remember(liveData, liveTask);
                     }
                     importRecords(task, liveTask);
                     for (const BackupObject& subtask : task.subtasks) {
                         if (!subtask.importable())
                             continue;
-                        auto* liveSubtask =
-                            static_cast<ATask*>(fetch(*context, ATask::entityName(), subtask.uniqueID));
+                        auto* liveSubtask = dynamic_cast<ATask*>(find(subtask.uniqueID));
                         if (!liveSubtask) {
                             if (auto* timed = dynamic_cast<TimedTask*>(liveTask))
                                 liveSubtask = data.createTimedSubTask(timed, QString());
@@ -310,6 +316,7 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                             if (!liveSubtask)
                                 continue;
                             applyTo(liveSubtask, subtask);
+                            remember(liveData, liveSubtask);
                         }
                         importRecords(subtask, liveSubtask);
                     }
@@ -318,10 +325,11 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
             for (const BackupObject& record : backup->nonWorkingRecords) {
                 if (self->isCancelled())
                     break;
-                if (!record.importable() || fetch(*context, NonWorkingRecord::entityName(), record.uniqueID))
+                if (!record.importable() || dynamic_cast<NonWorkingRecord*>(liveRecords.value(record.uniqueID)))
                     continue;
                 auto* created = createNewEntity<NonWorkingRecord>(*context);
                 applyTo(created, record);
+                remember(liveRecords, created);
             }
             // A cancelled import stores nothing: half a backup is no state the user had.
             return !self->isCancelled();
