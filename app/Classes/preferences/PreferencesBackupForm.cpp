@@ -1,5 +1,6 @@
 #include "app/Classes/preferences/PreferencesBackupForm.h"
 
+#include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/BackupDaemon.h"
@@ -9,15 +10,20 @@
 #include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
+#include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementHintText.h"
+#include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QFileDialog>
@@ -31,29 +37,47 @@ std::optional<QString> askSaveLocation(const QString& proposedName) {
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
+std::optional<QString> askBackupFile() {
+    const QString path = QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("AppTitle")), QString(),
+                                                      QStringLiteral("*.") + BackupDaemon::backupFileExtension);
+    return path.isEmpty() ? std::nullopt : std::optional(path);
+}
+
 } // namespace
 
 struct PreferencesBackupForm::Private {
     DataModel& model;
     BackupDaemon& daemon;
     AnalyticsTracker& tracker;
+    SyncController& syncController;
     std::shared_ptr<FormElementCheckBox> activateBackupElement;
     std::shared_ptr<FormElementHintText> backupHintElement;
     std::shared_ptr<FormElementButton> backupButtonElement;
     std::shared_ptr<FormElementHintText> lastBackupHintElement;
     std::shared_ptr<FormElementButton> openBackupFolderElement;
+    std::shared_ptr<FormElementSeparator> restoreSeparator;
+    std::shared_ptr<FormElementDropDown> restoreBackupElement;
+    std::shared_ptr<FormElementButton> restoreButtonElement;
+    // The backups the list's entries were built from, newest first.
+    QStringList backups;
     SaveLocationChooser chooseSaveLocation = askSaveLocation;
+    BackupFileChooser chooseBackupFile = askBackupFile;
     DateFormatter dateFormatter;
+    DateFormatter labelFormatter;
+    std::unique_ptr<WarningAlert> question = std::make_unique<WarningAlert>();
 };
 
 PreferencesBackupForm::PreferencesBackupForm(DataModel& model, BackupDaemon& daemon,
-                                             AnalyticsTracker& tracker,
+                                             AnalyticsTracker& tracker, SyncController& syncController,
                                              std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.6),
-      d(new Private{model, daemon, tracker, viewFactory->checkBox(), viewFactory->hintText(),
-                    viewFactory->button(), viewFactory->hintText(), viewFactory->button()}) {
+      d(new Private{model, daemon, tracker, syncController, viewFactory->checkBox(), viewFactory->hintText(),
+                    viewFactory->button(), viewFactory->hintText(), viewFactory->button(),
+                    viewFactory->separator(), viewFactory->dropDown(), viewFactory->button()}) {
     d->dateFormatter.setDateStyle(DateFormatter::Style::mediumStyle);
     d->dateFormatter.setTimeStyle(DateFormatter::Style::mediumStyle);
+    d->labelFormatter.setDateStyle(DateFormatter::Style::longStyle);
+    d->labelFormatter.setTimeStyle(DateFormatter::Style::mediumStyle);
     buildElements();
     refreshBackupList();
     installHandlers();
@@ -63,6 +87,10 @@ PreferencesBackupForm::~PreferencesBackupForm() = default;
 
 void PreferencesBackupForm::setSaveLocationChooser(SaveLocationChooser chooser) {
     d->chooseSaveLocation = std::move(chooser);
+}
+
+void PreferencesBackupForm::setBackupFileChooser(BackupFileChooser chooser) {
+    d->chooseBackupFile = std::move(chooser);
 }
 
 void PreferencesBackupForm::buildElements() {
@@ -79,9 +107,31 @@ void PreferencesBackupForm::buildElements() {
     d->openBackupFolderElement->setTitle(localized(QStringLiteral("BackupOpenFolderButton")));
     d->openBackupFolderElement->setAlignment(Qt::AlignLeft);
     add(d->openBackupFolderElement);
+    d->restoreSeparator->setLabel(localized(QStringLiteral("BackupRestoreTitle")));
+    add(d->restoreSeparator);
+    d->restoreBackupElement->setLabel(localized(QStringLiteral("BackupRestoreTitle")));
+    add(d->restoreBackupElement);
+    d->restoreButtonElement->setTitle(localized(QStringLiteral("BackupRestoreButton")));
+    d->restoreButtonElement->setAlignment(Qt::AlignLeft);
+    add(d->restoreButtonElement);
 }
 
 void PreferencesBackupForm::refreshBackupList() {
+    FormElementDropDown& list = *d->restoreBackupElement;
+    list.removeAllItems();
+    d->restoreButtonElement->setEnabled(false);
+    d->backups = d->daemon.backupFileURLs();
+    list.addItem(FormItem(localized(QStringLiteral("BackupRestoreListSelect")), QString(), false));
+    list.addItem(FormItem(localized(QStringLiteral("BackupRestoreListChooseFile")), chooseFileIdentifier));
+    list.addSeparator();
+    for (const QString& path : std::as_const(d->backups)) {
+        const QFileInfo file(path);
+        const std::optional<QDateTime> created = BackupDaemon::creationDate(path);
+        const QString label = (created ? d->labelFormatter.string(*created) : file.fileName()) + QStringLiteral(" - ") +
+                              QLocale().formattedDataSize(file.exists() ? file.size() : 0);
+        list.addItem(FormItem(label, label));
+    }
+    list.setSelectedIndex(0);
     const std::optional<QDateTime> last = d->daemon.lastBackupDate();
     d->lastBackupHintElement->setValue(localized(QStringLiteral("BackupLastBackup")) + u' ' +
                                        (last ? d->dateFormatter.string(*last) : QStringLiteral("-")));
@@ -115,6 +165,123 @@ void PreferencesBackupForm::installHandlers() {
         if (self)
             QDesktopServices::openUrl(QUrl::fromLocalFile(self->d->daemon.backupFolder()));
     });
+    const auto listChanged = [self](FormElement&) {
+        if (!self)
+            return;
+        const FormElementDropDown& list = *self->d->restoreBackupElement;
+        self->d->restoreButtonElement->setEnabled(list.selectedIndex().value_or(0) > 0);
+        self->setNeedsRender(true);
+        if (list.selectedValue() == chooseFileIdentifier)
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->chooseBackupFile();
+            });
+    };
+    d->restoreBackupElement->setValueChanged(listChanged);
+    listChanged(*d->restoreBackupElement);
+    d->restoreButtonElement->setButtonClickedHandler([self](FormElementButton&) {
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->askRestoreOrMerge([self](std::optional<bool> merge) {
+                    if (self && merge)
+                        self->restoreFromList(*merge);
+                });
+        });
+    });
+}
+
+void PreferencesBackupForm::chooseBackupFile() {
+    const std::optional<QString> path = d->chooseBackupFile();
+    if (!path)
+        return;
+    QPointer<PreferencesBackupForm> self(this);
+    QTimer::singleShot(0, this, [self, path = *path] {
+        if (self)
+            self->askRestoreOrMerge([self, path](std::optional<bool> merge) {
+                if (self && merge)
+                    self->importBackup(path, *merge);
+            });
+    });
+}
+
+void PreferencesBackupForm::askRestoreOrMerge(std::function<void(std::optional<bool> merge)> completion) {
+    WarningAlert::Options options;
+    options.cancelButtonTitle = localized(QStringLiteral("cancelButtonTitle"));
+    options.otherButtonTitles = {localized(QStringLiteral("BackupMergeNowButton"))};
+    d->question->show(localized(QStringLiteral("AppTitle")), QStringLiteral("WarningIconUrgent"),
+                     localized(QStringLiteral("BackupRestoreInfo")),
+                     localized(QStringLiteral("BackupRestoreNowButton")), options,
+                     [completion = std::move(completion)](bool, int response) {
+                         if (response == WarningAlert::defaultButtonTag)
+                             completion(false);
+                         else if (response == WarningAlert::defaultButtonTag + 1)
+                             completion(true);
+                         else
+                             completion(std::nullopt);
+                     });
+}
+
+void PreferencesBackupForm::restoreFromList(bool merge) {
+    const std::optional<qsizetype> position = d->restoreBackupElement->selectedIndex();
+    if (!position || *position < 1)
+        return;
+    d->tracker.track({QStringLiteral("backup"), QStringLiteral("restore")});
+    if (*position >= 3 && *position - 3 < d->backups.size())
+        importBackup(d->backups.at(*position - 3), merge);
+    refreshBackupList();
+}
+
+void PreferencesBackupForm::importBackup(const QString& path, bool merge) {
+    removeNotices();
+    setNeedsRender(true);
+    // Prepared first: the working copy is taken before the backup of the current data,
+    // whose clean-up may remove an old backup from the folder.
+    auto importer = std::make_shared<Velt3BackupImporter>(path, d->model, d->syncController);
+    if (const std::optional<ImportError> error = importer->prepareImportData()) {
+        showFailure(error->detailedError);
+        return;
+    }
+    QPointer<PreferencesBackupForm> self(this);
+    const auto start = [self, importer, merge] {
+        if (!self)
+            return;
+        self->d->model.addObserver(
+            self.data(), [self](EventProtocol*, const QVariant& error) {
+                if (!self)
+                    return;
+                self->d->model.removeObserver(self.data(), DataModel::Event::databaseImportingDone);
+                if (!error.toString().isEmpty())
+                    self->showFailure(error.toString());
+            },
+            DataModel::Event::databaseImportingDone);
+        importer->startImport(!merge);
+    };
+    if (merge) {
+        start();
+        return;
+    }
+    // A restore replaces the data: it goes ahead only once a backup of that data exists.
+    d->model.coreDataCoordinator().save([self, start] {
+        if (!self)
+            return;
+        self->d->daemon.backupNow([self, start](bool written) {
+            if (!self)
+                return;
+            if (!written) {
+                self->showFailure(localized(QStringLiteral("BackupRestoreCurrentDataFailed")));
+                return;
+            }
+            self->refreshBackupList();
+            start();
+        });
+    });
+}
+
+void PreferencesBackupForm::showFailure(const QString& text) {
+    const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
+    addNotice(localized(QStringLiteral("BackupRestoreFailed")).arg(text),
+              {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
+    setNeedsRender(true);
 }
 
 void PreferencesBackupForm::backupFinished(bool written) {
@@ -154,4 +321,10 @@ FormElementHintText& PreferencesBackupForm::lastBackupHintElement() const {
 }
 FormElementButton& PreferencesBackupForm::openBackupFolderElement() const {
     return *d->openBackupFolderElement;
+}
+FormElementDropDown& PreferencesBackupForm::restoreBackupElement() const {
+    return *d->restoreBackupElement;
+}
+FormElementButton& PreferencesBackupForm::restoreButtonElement() const {
+    return *d->restoreButtonElement;
 }

@@ -86,7 +86,8 @@ void PreferencesViewController::makeTabItem(int position) {
         break;
     case backup:
         form = std::make_shared<PreferencesBackupForm>(m_world.model(), m_world.backupDaemon(),
-                                                       m_world.analyticsTracker(), factory);
+                                                       m_world.analyticsTracker(), m_world.syncController(),
+                                                       factory);
         break;
     case support: {
         World& world = m_world;

@@ -22,6 +22,7 @@ class ApplicationCommands;
 class DelayedAction;
 class Form;
 class InterAppCommBridge;
+class DetachedWindow;
 class PlaceholderWindow;
 class PreferencesViewController;
 class ProgressAlert;
@@ -158,6 +159,8 @@ private:
     // The kind of form the screen's popover shows; none without one.
     static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
     void showDetachedWindow(MainScreen screen, const QString& title, const QString& caption);
+    // The import form in a window of its own, closed when the form closes.
+    void showImportWindow();
     // At most one preferences window: an open one comes to the front.
     void showPreferencesWindow();
     ScreenViewController* currentScreenController() const;
@@ -191,7 +194,7 @@ private:
     std::shared_ptr<ScreenViewController> m_recordsScreen;
     std::shared_ptr<ScreenViewController> m_statisticsScreen;
     std::shared_ptr<ScreenViewController> m_teamScreen;
-    QPointer<PlaceholderWindow> m_importWindow;
+    QPointer<DetachedWindow> m_importWindow;
     QPointer<PlaceholderWindow> m_exportWindow;
     QPointer<PreferencesViewController> m_preferencesWindow;
     std::unique_ptr<DelayedAction> m_terminateAppDelayWorker;

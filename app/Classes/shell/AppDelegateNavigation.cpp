@@ -1,10 +1,14 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/import/ImportForm.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/records/RecordsViewController.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
+#include "app/Classes/shell/DetachedWindow.h"
+#include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
 #include "app/Classes/shell/PlaceholderForm.h"
@@ -25,6 +29,7 @@
 #include "Vellum/Form.h"
 #include "Vellum/FormContainerViewController.h"
 #include "Vellum/FormPopover.h"
+#include "VellumWidgets/FormViewFactory.h"
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolBar>
@@ -208,8 +213,7 @@ void AppDelegate::showScreen(MainScreen screen) {
         m_window->setContentViewController(std::make_shared<LoadingViewController>());
         break;
     case MainScreen::importData:
-        showDetachedWindow(screen, localized(QStringLiteral("ImportTitle")),
-                           localized(QStringLiteral("MainNavImport")));
+        showImportWindow();
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::exportData:
@@ -313,13 +317,34 @@ std::optional<std::type_index> AppDelegate::shownPopoverForm(ScreenViewControlle
     return std::type_index(typeid(form));
 }
 
+void AppDelegate::showImportWindow() {
+    if (m_importWindow) {
+        m_importWindow->makeKeyAndOrderFront();
+        return;
+    }
+    World& world = this->world();
+    auto form = std::make_shared<ImportForm>(world.model(), world.syncController(), world.analyticsTracker(),
+                                             FormViewFactory::shared());
+    auto controller = std::make_shared<FormViewController>(form, world.model());
+    m_importWindow = DetachedWindow::make(controller, localized(QStringLiteral("ImportTitle")), false, false, false);
+    QPointer<DetachedWindow> window = m_importWindow;
+    controller->addObserver(
+        m_importWindow.data(),
+        [window](EventProtocol*, const QVariant&) {
+            if (window)
+                window->closeWindow();
+        },
+        FormContainerViewController::Event::close);
+    m_importWindow->show(false, world.localPreferences().defaults());
+}
+
 void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title, const QString& caption) {
-    QPointer<PlaceholderWindow>& window = screen == MainScreen::importData ? m_importWindow : m_exportWindow;
+    QPointer<PlaceholderWindow>& window = m_exportWindow;
     if (window) {
         window->makeKeyAndOrderFront();
         return;
     }
-    // The import and export screens come in these windows once they exist.
+    // The export screen comes in this window once it exists.
     window = new PlaceholderWindow(title, caption);
     WindowCentring::centre(window);
     window->makeKeyAndOrderFront();

@@ -1,13 +1,17 @@
 #include "PreferencesFixture.h"
 
+#include "app/Classes/model/entities/Project.h"
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/preferences/PreferencesBackupForm.h"
 
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
+#include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/FormButtonCore.h"
 #include "Vellum/FormCheckBoxCore.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementHintText.h"
 
 #include <QtCore/QDir>
@@ -25,8 +29,47 @@ protected:
             folder.remove(name);
     }
     BackupDaemon& daemon() const { return world->backupDaemon(); }
+    ObjectContext& view() const { return *model().coreDataCoordinator().viewContext(); }
+    void addProject(const QString& name) {
+        model().createProject(SourceType::local)->setValue(QStringLiteral("name"), name);
+        ASSERT_TRUE(view().save());
+    }
+    QStringList projectNames() const {
+        QStringList names;
+        for (ManagedObject* project : fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
+            names.append(project->value(QStringLiteral("name")).toString());
+        names.sort();
+        return names;
+    }
+    // A backup of the data as it is now; later backups get later names.
+    void backUp() {
+        Clock::setNowForTesting(Clock::now().addSecs(60));
+        bool finished = false;
+        daemon().backupNow([&](bool) { finished = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return finished; }));
+    }
+    static QStringList noticeTexts(const Form& form) {
+        QStringList texts;
+        for (const auto& notice : form.noticeElements())
+            if (auto* hint = dynamic_cast<FormElementHintText*>(notice.get()))
+                texts.append(hint->value());
+        return texts;
+    }
+    // Answers the restore question with `response` and waits for the import's end.
+    void restoreFromList(PreferencesBackupForm& form, qsizetype position, int response) {
+        QObject watcher;
+        bool ended = false;
+        model().addObserver(&watcher, [&](EventProtocol*, const QVariant&) { ended = true; },
+                            DataModel::Event::databaseImportingDone);
+        dynamic_cast<FormDropDownCore&>(form.restoreBackupElement()).choose(position);
+        ASSERT_TRUE(form.restoreButtonElement().enabled());
+        WarningAlert::answerNextWith(response);
+        dynamic_cast<FormButtonCore&>(form.restoreButtonElement()).click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return ended; }, 20000));
+    }
     std::unique_ptr<PreferencesBackupForm> makeForm() {
-        return std::make_unique<PreferencesBackupForm>(model(), daemon(), world->analyticsTracker(), factory());
+        return std::make_unique<PreferencesBackupForm>(model(), daemon(), world->analyticsTracker(),
+                                                       world->syncController(), factory());
     }
 };
 
@@ -73,4 +116,56 @@ TEST_F(PreferencesBackupFormTest, backingUpNowOffersACopyAndKeepsTheBackupWhethe
         EXPECT_NE(form->lastBackupHintElement().value(), localized(QStringLiteral("BackupLastBackup")) + QStringLiteral(" -"));
         EXPECT_EQ(sent.count(QStringLiteral("macOS/backup/manual")), backups) << c.sentence;
     }
+}
+
+TEST_F(PreferencesBackupFormTest, restoringBacksUpTheCurrentDataAndThenReplacesIt) {
+    addProject(QStringLiteral("Backed up"));
+    backUp();
+    addProject(QStringLiteral("Made later"));
+    const auto form = makeForm();
+    EXPECT_EQ(names(form->restoreBackupElement()).size(), 4);
+    EXPECT_FALSE(form->restoreButtonElement().enabled());
+
+    Clock::setNowForTesting(Clock::now().addSecs(60));
+    restoreFromList(*form, 3, WarningAlert::defaultButtonTag);
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Backed up")});
+    EXPECT_EQ(daemon().backupFileURLs().size(), 2) << "the data before the restore is kept as a backup";
+    EXPECT_TRUE(noticeTexts(*form).isEmpty());
+}
+
+TEST_F(PreferencesBackupFormTest, mergingAddsTheBackupToTheCurrentData) {
+    addProject(QStringLiteral("Backed up"));
+    backUp();
+    for (ManagedObject* project : fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
+        view().deleteObject(project);
+    addProject(QStringLiteral("Made later"));
+    const auto form = makeForm();
+
+    restoreFromList(*form, 3, WarningAlert::defaultButtonTag + 1);
+    EXPECT_EQ(projectNames(), (QStringList{QStringLiteral("Backed up"), QStringLiteral("Made later")}));
+    EXPECT_EQ(daemon().backupFileURLs().size(), 1) << "merging deletes nothing, so it needs no backup first";
+}
+
+TEST_F(PreferencesBackupFormTest, aBrokenBackupFileIsRefusedAndChangesNothing) {
+    addProject(QStringLiteral("Current"));
+    const QString broken = home.filePath(QStringLiteral("broken.data"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("SQLite format 3").leftJustified(4096, '\0'));
+    file.close();
+    const auto form = makeForm();
+    bool asked = false;
+    form->setBackupFileChooser([&] {
+        asked = true;
+        return std::optional(broken);
+    });
+    WarningAlert::answerNextWith(WarningAlert::defaultButtonTag);
+    choose(form->restoreBackupElement(), PreferencesBackupForm::chooseFileIdentifier);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !noticeTexts(*form).isEmpty(); }));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(noticeTexts(*form),
+              QStringList{localized(QStringLiteral("BackupRestoreFailed"))
+                              .arg(localized(QStringLiteral("BackupImportNotABackup")) + QStringLiteral(" (broken.data)"))});
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Current")});
+    EXPECT_TRUE(daemon().backupFileURLs().isEmpty()) << "a refused file starts no backup";
 }

@@ -1,0 +1,355 @@
+#include "app/Classes/import/Velt3BackupImporter.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/VeltObjectModel.h"
+
+#include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/ObjectStore.h"
+#include "platform/objectstore/SqliteConnection.h"
+#include "platform/objectstore/SqliteStatement.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Localization.h"
+#include "Plinth/Logger.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+namespace {
+
+const QString kUniqueID = QStringLiteral("uniqueID");
+const QString kSource = QStringLiteral("source");
+const QString kRevision = QStringLiteral("revision");
+const QString kLastModified = QStringLiteral("lastModified");
+// The name of the working copy inside its private folder.
+const QString kWorkingCopyName = QStringLiteral("tmp_backup.data");
+
+ImportError failure(const QString& key, const QString& detail = {}) {
+    ImportError error;
+    error.detailedError = localized(key);
+    if (!detail.isEmpty())
+        error.detailedError += QStringLiteral(" (") + detail + u')';
+    return error;
+}
+
+// A backup object as plain values, read once in the backup's context.
+struct BackupObject {
+    QString entity;
+    QString uniqueID;
+    std::optional<SourceType> source;
+    QVariantMap values;
+    ObjectID objectID;
+
+    // Objects without identifier, of an unknown source or deleted in the backup are left out.
+    bool importable() const {
+        return !uniqueID.isEmpty() && source && values.value(kRevision).toLongLong() >= 0;
+    }
+    // What a live copy takes over: its revision starts again.
+    QVariantMap copiedValues() const {
+        QVariantMap copy = values;
+        copy.remove(kRevision);
+        return copy;
+    }
+};
+
+BackupObject readObject(ManagedObject* object) {
+    BackupObject result;
+    result.entity = object->entity().name();
+    result.values = static_cast<ObservedObject*>(object)->attributeValues();
+    result.uniqueID = result.values.value(kUniqueID).toString();
+    const QVariant source = result.values.value(kSource);
+    result.source = source.isValid() ? sourceTypeFromRawValue(source.toLongLong()) : std::nullopt;
+    result.objectID = object->objectID();
+    return result;
+}
+
+// SQLite's own check of every page of the file; a truncated or damaged copy fails it.
+std::optional<QString> damage(const QString& path) {
+    SqliteConnection connection;
+    if (!connection.open(path, false))
+        return connection.lastError();
+    auto check = connection.prepare(QStringLiteral("PRAGMA quick_check"));
+    if (!check)
+        return connection.lastError();
+    QString verdict;
+    if (check->next())
+        verdict = check->text(0);
+    if (check->failed())
+        return connection.lastError();
+    return verdict == QLatin1String("ok") ? std::nullopt : std::optional(verdict);
+}
+
+void applyTo(ObservedObject* target, const BackupObject& source) {
+    target->applyValues(source.copiedValues());
+    target->writeSilently([target] { target->setValue(kRevision, qint64(0)); });
+}
+
+bool isNewer(const QVariant& backup, const QVariant& live) {
+    if (!backup.isValid())
+        return false;
+    return !live.isValid() || backup.toDateTime() > live.toDateTime();
+}
+
+} // namespace
+
+struct BackupTask : BackupObject {
+    QList<BackupObject> subtasks;
+};
+struct BackupProject : BackupObject {
+    std::optional<BackupObject> category;
+    QList<BackupTask> tasks;
+};
+
+// The backup's tree without its records, which are read task by task.
+struct Velt3BackupImporter::Backup {
+    QList<BackupProject> projects;
+    QList<BackupObject> nonWorkingRecords;
+};
+
+Velt3BackupImporter::Velt3BackupImporter(QString backupURL, DataModel& model, SyncController& syncController)
+    : BasicImporter(model, syncController), m_backupURL(std::move(backupURL)) {}
+
+Velt3BackupImporter::~Velt3BackupImporter() {
+    closeBackup();
+    Logger::log(QStringLiteral("deinit"), __FILE__, __func__, __LINE__, false);
+}
+
+QString Velt3BackupImporter::workingFolder() const {
+    return m_workingFolder ? m_workingFolder->path() : QString();
+}
+
+void Velt3BackupImporter::closeBackup() {
+    m_backupContext.reset();
+    m_backupStore.reset();
+    m_workingFolder.reset();
+}
+
+std::optional<ImportError> Velt3BackupImporter::prepareImportData() {
+    closeBackup();
+    const QFileInfo backup(m_backupURL);
+    if (!backup.isFile())
+        return failure(QStringLiteral("BackupImportCopyFailed"), m_backupURL);
+    if (backup.size() == 0)
+        return failure(QStringLiteral("BackupImportNotABackup"), backup.fileName());
+    m_workingFolder = std::make_unique<QTemporaryDir>();
+    if (!m_workingFolder->isValid()) {
+        closeBackup();
+        return failure(QStringLiteral("BackupImportCopyFailed"), m_backupURL);
+    }
+    const QString copy = m_workingFolder->filePath(kWorkingCopyName);
+    // A store copied while in use keeps its latest saves in the log beside it.
+    const QString log = m_backupURL + QStringLiteral("-wal");
+    if (!QFile::copy(m_backupURL, copy) ||
+        (QFile::exists(log) && !QFile::copy(log, copy + QStringLiteral("-wal")))) {
+        closeBackup();
+        return failure(QStringLiteral("BackupImportCopyFailed"), m_backupURL);
+    }
+    if (const std::optional<QString> damaged = damage(copy)) {
+        LOG_TO_FILE(*damaged);
+        closeBackup();
+        return failure(QStringLiteral("BackupImportNotABackup"), backup.fileName());
+    }
+    StoreError error;
+    m_backupStore = ObjectStore::open(copy, makeVeltObjectModel(), &error);
+    if (!m_backupStore) {
+        LOG_TO_FILE(error.description());
+        closeBackup();
+        return failure(error.code == StoreError::Code::newerModelVersion
+                               ? QStringLiteral("BackupImportNewerVersion")
+                               : QStringLiteral("BackupImportNotABackup"),
+                           backup.fileName());
+    }
+    m_backupContext = std::make_unique<ObjectContext>(m_backupStore, ObjectContext::ConcurrencyType::privateQueue,
+                                                      QStringLiteral("backup"));
+    return std::nullopt;
+}
+
+void Velt3BackupImporter::importData(bool replaceExisting) {
+    auto backup = std::make_shared<Backup>();
+    ObjectContext* backupContext = m_backupContext.get();
+    backupContext->performAndWait([&] {
+        for (ManagedObject* object : fetch(*backupContext, Project::entityName(), std::nullopt, std::nullopt,
+                                           std::nullopt)) {
+            BackupProject project{readObject(object), {}, {}};
+            if (ManagedObject* category = object->toOne(QStringLiteral("relatedCategory")))
+                project.category = readObject(category);
+            for (ManagedObject* task : object->toMany(QStringLiteral("tasks"))) {
+                // Sub-tasks come with their parent.
+                if (task->toOne(QStringLiteral("relatedTask")))
+                    continue;
+                BackupTask entry{readObject(task), {}};
+                for (ManagedObject* subtask : task->toMany(QStringLiteral("subtasks")))
+                    entry.subtasks.append(readObject(subtask));
+                project.tasks.append(entry);
+            }
+            backup->projects.append(project);
+        }
+        for (ManagedObject* object : fetch(*backupContext, NonWorkingRecord::entityName(), std::nullopt,
+                                           std::nullopt, std::nullopt))
+            backup->nonWorkingRecords.append(readObject(object));
+    });
+
+    std::shared_ptr<Velt3BackupImporter> self =
+        std::static_pointer_cast<Velt3BackupImporter>(shared_from_this());
+    DataModel& data = model();
+    model().coreDataCoordinator().performBackgroundTransaction(
+        [self, backup, backupContext, replaceExisting, &data](ObjectContext* context) {
+            if (replaceExisting)
+                data.deleteAllData();
+            // The live objects by identifier, the first of duplicates, read once: a fetch
+            // would also search every object this import has inserted so far.
+            QHash<QString, ManagedObject*> liveData;
+            QHash<QString, ManagedObject*> liveRecords;
+            const auto remember = [](QHash<QString, ManagedObject*>& index, ManagedObject* object) {
+                const QString id = object->value(kUniqueID).toString();
+                if (!id.isEmpty() && !index.contains(id))
+                    index.insert(id, object);
+            };
+            if (!replaceExisting) {
+                for (ManagedObject* object : fetch(*context, AData::entityName(), std::nullopt, std::nullopt, std::nullopt))
+                    remember(liveData, object);
+                for (ManagedObject* object :
+                     fetch(*context, ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt))
+                    remember(liveRecords, object);
+            }
+            const auto find = [&liveData](const QString& id) { return liveData.value(id); };
+            // The records of a backup task, read in the backup's context.
+            const auto recordsOf = [backupContext](const BackupObject& task) {
+                QList<BackupObject> records;
+                backupContext->performAndWait([&] {
+                    if (ManagedObject* object = backupContext->existingObject(task.objectID))
+                        for (ManagedObject* record : object->toMany(QStringLiteral("records")))
+                            records.append(readObject(record));
+                });
+                return records;
+            };
+            const auto importRecords = [&](const BackupObject& from, ATask* to) {
+                if (self->isCancelled())
+                    return;
+                const QList<BackupObject> records = recordsOf(from);
+                const QString taskName = to->stringValue(QStringLiteral("name"));
+                {
+                    for (qsizetype i = 0; i < records.size(); ++i) {
+                        const BackupObject& record = records.at(i);
+                        if (self->isCancelled())
+                            return;
+                        if (record.importable()) {
+                            if (auto* found = static_cast<ATaskRecord*>(liveRecords.value(record.uniqueID))) {
+                                if (isNewer(record.values.value(kLastModified), found->value(kLastModified)))
+                                    applyTo(found, record);
+                            } else {
+                                ATaskRecord* target = nullptr;
+                                if (auto* timed = dynamic_cast<TimedTask*>(to))
+                                    target = data.createTimedTaskRecord(timed);
+                                else if (auto* mileage = dynamic_cast<MileageTask*>(to))
+                                    target = data.createMileageTaskRecord(mileage);
+                                else if (auto* fixed = dynamic_cast<FixedRateTask*>(to)) {
+                                    const QList<ManagedObject*> items = fixed->toMany(QStringLiteral("records"));
+                                    target = items.isEmpty() ? nullptr : static_cast<ATaskRecord*>(items.first());
+                                }
+                                if (target) {
+                                    applyTo(target, record);
+                                    liveRecords.insert(record.uniqueID, target);
+                                }
+                            }
+                        }
+                        self->updateProgress(taskName, double(i + 1) / double(records.size()));
+                    }
+                }
+            };
+
+            for (const BackupProject& project : backup->projects) {
+                if (!project.importable())
+                    continue;
+                auto* live = dynamic_cast<Project*>(find(project.uniqueID));
+                if (!live) {
+                    live = data.createProject(*project.source);
+                    applyTo(live, project);
+                    remember(liveData, live);
+                }
+                self->updateProgress(live->stringValue(QStringLiteral("name")), 0.0);
+                if (project.category && project.category->importable()) {
+                    auto* category = dynamic_cast<ProjectCategory*>(find(project.category->uniqueID));
+                    if (!category) {
+                        category = data.createCategory(QString(), *project.source);
+                        applyTo(category, *project.category);
+                        remember(liveData, category);
+                    }
+                    live->setToOne(QStringLiteral("relatedCategory"), category);
+                }
+                for (const BackupTask& task : project.tasks) {
+                    if (self->isCancelled())
+                        break;
+                    if (!task.importable())
+                        continue;
+                    auto* liveTask = dynamic_cast<ATask*>(find(task.uniqueID));
+                    if (!liveTask) {
+                        const TaskType type = task.entity == FixedRateTask::entityName() ? TaskType::fixedRate
+                                              : task.entity == MileageTask::entityName() ? TaskType::mileage
+                                                                                         : TaskType::timed;
+                        liveTask = data.createTask(live, type);
+                        applyTo(liveTask, task);
+                        remember(liveData, liveTask);
+                    }
+                    importRecords(task, liveTask);
+                    for (const BackupObject& subtask : task.subtasks) {
+                        if (!subtask.importable())
+                            continue;
+                        auto* liveSubtask = dynamic_cast<ATask*>(find(subtask.uniqueID));
+                        if (!liveSubtask) {
+                            if (auto* timed = dynamic_cast<TimedTask*>(liveTask))
+                                liveSubtask = data.createTimedSubTask(timed, QString());
+                            else if (auto* fixed = dynamic_cast<FixedRateTask*>(liveTask))
+                                liveSubtask = data.createFixedRateSubTask(fixed, QString());
+                            if (!liveSubtask)
+                                continue;
+                            applyTo(liveSubtask, subtask);
+                            remember(liveData, liveSubtask);
+                        }
+                        importRecords(subtask, liveSubtask);
+                    }
+                }
+            }
+            for (const BackupObject& record : backup->nonWorkingRecords) {
+                if (self->isCancelled())
+                    break;
+                if (!record.importable() || dynamic_cast<NonWorkingRecord*>(liveRecords.value(record.uniqueID)))
+                    continue;
+                auto* created = createNewEntity<NonWorkingRecord>(*context);
+                applyTo(created, record);
+                remember(liveRecords, created);
+            }
+            // A cancelled import stores nothing: half a backup is no state the user had.
+            return !self->isCancelled();
+        },
+        [self](bool saved) { self->importFinished(saved); });
+}
+
+void Velt3BackupImporter::importFinished(bool saved) {
+    closeBackup();
+    if (isCancelled())
+        return;
+    if (!saved) {
+        finishImport(failure(QStringLiteral("BackupImportSaveFailed")));
+        return;
+    }
+    DataModel& data = model();
+    data.migrateRecordsOfTasksWithSubtasks();
+    data.convertFixedRateTasks();
+    data.applySortOrder();
+    data.performAction(DataModel::Event::projectsTasksChanged);
+    data.coreDataCoordinator().save(5.0);
+    finishImport();
+}

@@ -1,0 +1,101 @@
+#include "ImportFixture.h"
+
+#include "app/Classes/import/ImportForm.h"
+
+#include "Plinth/Localization.h"
+#include "Vellum/FormButtonCore.h"
+#include "Vellum/FormDropDownCore.h"
+#include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementDropDown.h"
+#include "Vellum/FormElementHintText.h"
+#include "Vellum/HeadlessFormViewFactory.h"
+
+#include <QtCore/QFile>
+
+class ImportFormTest : public ImportFixture {
+protected:
+    std::unique_ptr<ImportForm> makeForm() {
+        auto form = std::make_unique<ImportForm>(model(), world->syncController(), world->analyticsTracker(),
+                                                 HeadlessFormViewFactory::shared());
+        form->addObserver(
+            &receiver, [this](EventProtocol*, const QVariant&) { ++closed; }, Form::Event::close);
+        return form;
+    }
+    static QStringList noticeTexts(const Form& form) {
+        QStringList texts;
+        for (const auto& notice : form.noticeElements())
+            if (auto* hint = dynamic_cast<FormElementHintText*>(notice.get()))
+                texts.append(hint->value());
+        return texts;
+    }
+    int closed = 0;
+};
+
+TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) {
+    const auto form = makeForm();
+    QStringList values;
+    for (const FormItem& item : form->importFromInput().items())
+        values.append(item.value());
+    EXPECT_EQ(values, (QStringList{QStringLiteral("velt2"), QStringLiteral("velt3")}));
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt2"));
+    EXPECT_EQ(form->elements().last().get(), &form->importButton());
+    EXPECT_EQ(form->defaultButton().get(), &form->importButton());
+
+    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(1);
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt3"));
+    const QString explanation = localized(QStringLiteral("ImportInformativeTextVelt3")) + QStringLiteral("\n\n");
+    const struct {
+        qsizetype operation;
+        QString warningKey;
+    } cases[] = {{1, QStringLiteral("ImportWarningReplaceData")}, {0, QStringLiteral("ImportWarningMergeData")}};
+    for (const auto& c : cases) {
+        dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(c.operation);
+        EXPECT_EQ(form->importInformativeText().value(), explanation + localized(c.warningKey)) << c.operation;
+    }
+}
+
+TEST_F(ImportFormTest, replacingThroughTheFormImportsTheChosenBackupAndCloses) {
+    Project* kept = model().createProject(SourceType::local);
+    kept->setValue(QStringLiteral("name"), QStringLiteral("In the backup"));
+    const QString path = backup(QStringLiteral("chosen.data"));
+    Project* later = model().createProject(SourceType::local);
+    later->setValue(QStringLiteral("name"), QStringLiteral("Made later"));
+    save();
+    world->analyticsTracker().setTrackingEnabled(true);
+
+    model().localPreferences().setImportDocumentType(QStringLiteral("velt3"));
+    const auto form = makeForm();
+    form->setFileChooser([&] { return std::optional(path); });
+    dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
+    dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return closed == 1; }, 20000));
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("In the backup")});
+    EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/velt3")));
+    EXPECT_TRUE(noticeTexts(*form).isEmpty());
+}
+
+TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceDoesNothing) {
+    const QString text = home.filePath(QStringLiteral("notes.data"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a store");
+    file.close();
+    const auto form = makeForm();
+    const struct {
+        const char* sentence;
+        std::optional<QString> path;
+        QStringList notices;
+    } cases[] = {
+        {"cancelled", std::nullopt, {}},
+        {"no backup", text,
+         {localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") +
+          localized(QStringLiteral("BackupImportNotABackup")) + QStringLiteral(" (notes.data)")}},
+    };
+    for (const auto& c : cases) {
+        form->setFileChooser([&] { return c.path; });
+        dynamic_cast<FormButtonCore&>(form->importButton()).click();
+        EXPECT_EQ(noticeTexts(*form), c.notices) << c.sentence;
+    }
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(done.isEmpty());
+}

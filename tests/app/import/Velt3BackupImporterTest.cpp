@@ -1,0 +1,188 @@
+#include "ImportFixture.h"
+
+#include "platform/objectstore/SqliteConnection.h"
+#include "app/Classes/model/VeltObjectModel.h"
+#include "Plinth/Localization.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTimeZone>
+
+class Velt3BackupImporterTest : public ImportFixture {
+protected:
+    // The store as the backup holds it, and a later state of the store: a local edit newer
+    // than the backup, a local copy older than the backup's, a record deleted since, one
+    // that the backup holds as deleted, and one made after the backup.
+    void SetUp() override {
+        ImportFixture::SetUp();
+        TimedTask* task = makeTask(QStringLiteral("Garden"), QStringLiteral("Digging"));
+        const auto edited = makeRecord(task, QStringLiteral("backup edited"), t0);
+        const auto stale = makeRecord(task, QStringLiteral("backup newer"), t0);
+        const auto removed = makeRecord(task, QStringLiteral("backup only"), t0);
+        const auto deleted = makeRecord(task, QStringLiteral("deleted in backup"), t0);
+        deleted->setValue(QStringLiteral("revision"), qint64(-1));
+        auto* absence = createNewEntity<NonWorkingRecord>(view());
+        absence->setValue(QStringLiteral("timeEnd"), t0);
+        ids = {edited->value(QStringLiteral("uniqueID")).toString(), stale->value(QStringLiteral("uniqueID")).toString(),
+               removed->value(QStringLiteral("uniqueID")).toString(),
+               deleted->value(QStringLiteral("uniqueID")).toString(),
+               absence->value(QStringLiteral("uniqueID")).toString()};
+        backupPath = backup(QStringLiteral("backup.data"));
+
+        edit(edited, QStringLiteral("local edit"), t0.addSecs(7200));
+        edit(stale, QStringLiteral("local stale"), t0.addSecs(-7200));
+        view().deleteObject(removed);
+        view().deleteObject(deleted);
+        view().deleteObject(absence);
+        Project* later = model().createProject(SourceType::local);
+        later->setValue(QStringLiteral("name"), QStringLiteral("Later"));
+        makeRecord(static_cast<TimedTask*>(model().createTask(later, TaskType::timed)), QStringLiteral("made later"), t0);
+        save();
+    }
+
+    const QDateTime t0 = QDateTime(QDate(2024, 2, 29), QTime(10, 0), QTimeZone::utc());
+    QStringList ids;
+    QString backupPath;
+};
+
+TEST_F(Velt3BackupImporterTest, addingKeepsNewerDataAndDoesNotReviveDeletions) {
+    const QByteArray before = digest(backupPath);
+    runImport(backupPath, false);
+
+    const auto stored = records();
+    const struct {
+        const char* sentence;
+        int id;
+        std::optional<QString> note;
+        QDateTime modified;
+    } cases[] = {
+        {"a newer local edit is kept", 0, QStringLiteral("local edit"), t0.addSecs(7200)},
+        {"an older local copy takes the backup's values and date", 1, QStringLiteral("backup newer"), t0},
+        {"a record deleted since comes back", 2, QStringLiteral("backup only"), t0},
+        {"a record deleted in the backup stays deleted", 3, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(stored.contains(ids.at(c.id)), c.note.has_value()) << c.sentence;
+        if (c.note) {
+            EXPECT_EQ(stored.value(ids.at(c.id)).first, *c.note) << c.sentence;
+            EXPECT_EQ(stored.value(ids.at(c.id)).second, c.modified) << c.sentence;
+        }
+    }
+    EXPECT_TRUE(stored.contains(ids.at(4))) << "the absence deleted since comes back";
+    EXPECT_EQ(stored.size(), 5) << "the record made after the backup stays too";
+    EXPECT_EQ(projectNames(), (QStringList{QStringLiteral("Garden"), QStringLiteral("Later")}));
+    EXPECT_EQ(digest(backupPath), before);
+    EXPECT_EQ(done, QVariantList{QVariant()});
+    EXPECT_EQ(syncFinished, 1);
+}
+
+TEST_F(Velt3BackupImporterTest, replacingLeavesOnlyTheBackupsLiveObjects) {
+    runImport(backupPath, true);
+
+    const auto stored = records();
+    EXPECT_EQ(QSet<QString>(stored.keyBegin(), stored.keyEnd()), (QSet<QString>{ids.at(0), ids.at(1), ids.at(2), ids.at(4)}));
+    EXPECT_EQ(stored.value(ids.at(0)).first, QStringLiteral("backup edited"));
+    EXPECT_EQ(stored.value(ids.at(1)).first, QStringLiteral("backup newer"));
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Garden")});
+}
+
+TEST_F(Velt3BackupImporterTest, aBrokenBackupIsRefusedAndChangesNothing) {
+    const QString foreign = home.filePath(QStringLiteral("foreign.data"));
+    {
+        SqliteConnection connection;
+        ASSERT_TRUE(connection.open(foreign));
+        ASSERT_TRUE(connection.execute(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)")));
+    }
+    const QString newer = home.filePath(QStringLiteral("newer.data"));
+    ASSERT_TRUE(QFile::copy(backupPath, newer));
+    {
+        SqliteConnection connection;
+        ASSERT_TRUE(connection.open(newer));
+        ASSERT_TRUE(connection.execute(QStringLiteral("UPDATE meta SET value = '999' WHERE key = 'model_version'")));
+    }
+    QFile whole(backupPath);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const auto write = [&](const QString& name, const QByteArray& content) {
+        const QString path = home.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    };
+    const struct {
+        const char* sentence;
+        QString path;
+        QString key;
+    } cases[] = {
+        {"empty", write(QStringLiteral("empty.data"), {}), QStringLiteral("BackupImportNotABackup")},
+        {"truncated", write(QStringLiteral("truncated.data"), bytes.left(bytes.size() / 2)),
+         QStringLiteral("BackupImportNotABackup")},
+        {"not SQLite", write(QStringLiteral("text.data"), QByteArray("id,note\n1,hello\n").repeated(500)),
+         QStringLiteral("BackupImportNotABackup")},
+        {"another program's database", foreign, QStringLiteral("BackupImportNotABackup")},
+        {"a newer version", newer, QStringLiteral("BackupImportNewerVersion")},
+        {"missing", home.filePath(QStringLiteral("missing.data")), QStringLiteral("BackupImportCopyFailed")},
+    };
+    const auto stored = records();
+    for (const auto& c : cases) {
+        const QByteArray before = digest(c.path);
+        auto refused = importer(c.path);
+        const std::optional<ImportError> error = refused->prepareImportData();
+        ASSERT_TRUE(error) << c.sentence;
+        EXPECT_TRUE(error->detailedError.startsWith(localized(c.key))) << c.sentence;
+        EXPECT_EQ(error->domain, QStringLiteral("DataModelErrorDomain")) << c.sentence;
+        EXPECT_TRUE(refused->workingFolder().isEmpty()) << c.sentence;
+        EXPECT_EQ(digest(c.path), before) << c.sentence;
+    }
+    EXPECT_EQ(records(), stored);
+    EXPECT_TRUE(done.isEmpty());
+}
+
+TEST_F(Velt3BackupImporterTest, aStoreCopiedWithItsWriteAheadLogIsImportedWhole) {
+    const QString live = home.filePath(QStringLiteral("open.data"));
+    const QString copy = home.filePath(QStringLiteral("copied.data"));
+    {
+        auto store = ObjectStore::open(live, makeVeltObjectModel());
+        ASSERT_TRUE(store);
+        ObjectContext context(store, ObjectContext::ConcurrencyType::privateQueue);
+        context.performAndWait([&] {
+            ManagedObject* project = createNewEntity(context, Project::entityName());
+            project->setValue(QStringLiteral("name"), QStringLiteral("Logged"));
+            ASSERT_TRUE(context.save());
+        });
+        // Copied while in use: the save is still in the log.
+        ASSERT_TRUE(QFile::exists(live + QStringLiteral("-wal")));
+        ASSERT_TRUE(QFile::copy(live, copy));
+        ASSERT_TRUE(QFile::copy(live + QStringLiteral("-wal"), copy + QStringLiteral("-wal")));
+    }
+    const QByteArray before = digest(copy);
+    runImport(copy, false);
+    EXPECT_TRUE(projectNames().contains(QStringLiteral("Logged")));
+    EXPECT_EQ(digest(copy), before);
+}
+
+TEST_F(Velt3BackupImporterTest, cancellingEndsAtOnceAndStoresNothing) {
+    TimedTask* task = makeTask(QStringLiteral("Big"), QStringLiteral("Many"));
+    for (int i = 0; i < 3000; ++i)
+        makeRecord(task, QString::number(i), t0);
+    const QString big = backup(QStringLiteral("big.data"));
+    for (ManagedObject* project : fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
+        if (project->value(QStringLiteral("name")) == QStringLiteral("Big"))
+            view().deleteObject(project);
+    save();
+    const auto stored = records();
+
+    auto running = importer(big);
+    ASSERT_FALSE(running->prepareImportData());
+    std::weak_ptr<Velt3BackupImporter> watched = running;
+    running->startImport(false);
+    const QString folder = running->workingFolder();
+    running.reset();
+    model().performAction(DataModel::Event::databaseImportingCancelled);
+    EXPECT_EQ(done.size(), 1) << "the end is announced at once";
+    EXPECT_EQ(syncFinished, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return watched.expired(); }, 20000));
+    EXPECT_EQ(done.size(), 1) << "and only once";
+    EXPECT_EQ(records(), stored);
+    EXPECT_FALSE(QFile::exists(folder));
+}
