@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -75,11 +76,53 @@ void addAmounts(BaseExporter::ExportRow& row, const ATaskRecord& record, ATask* 
     }
 }
 
+// What rows print about a task and its project, read once per task rather than per record.
+struct TaskFacts {
+    QString category;
+    QString categoryID;
+    QString project;
+    QString projectID;
+    QString task;
+    QString taskID;
+    QString subtask;
+    QString subtaskID;
+    bool clusterProject = false;
+    bool isSubtask = false;
+};
+
+TaskFacts taskFacts(ATask* task) {
+    TaskFacts facts;
+    if (!task)
+        return facts;
+    Project* project = task->project();
+    ProjectCategory* category = project ? project->relatedCategory() : nullptr;
+    facts.category = category ? category->name() : QString();
+    facts.categoryID = category ? category->uniqueID() : QString();
+    facts.project = project ? project->name() : QString();
+    facts.projectID = project ? project->uniqueID() : QString();
+    facts.clusterProject = project && project->isCluster();
+    ATask* parent = task->relatedTask();
+    if (parent && !parent->name().isEmpty() && !parent->uniqueID().isEmpty()) {
+        facts.task = parent->name();
+        facts.taskID = parent->uniqueID();
+        facts.subtask = task->name();
+        facts.subtaskID = task->uniqueID();
+        facts.isSubtask = true;
+    } else {
+        facts.task = task->name();
+        facts.taskID = task->uniqueID();
+    }
+    return facts;
+}
+
 } // namespace
 
 BaseExporter::ExportRow::ExportRow()
     : id(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()), timeStart(Clock::now()),
       timeEnd(timeStart) {}
+
+BaseExporter::ExportRow::ExportRow(QString rowID, QDateTime start)
+    : id(std::move(rowID)), timeStart(std::move(start)), timeEnd(timeStart) {}
 
 QString BaseExporter::rawValue(RowType type) {
     switch (type) {
@@ -117,44 +160,51 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
                                                         ClusterOption clusterOption) const {
     QHash<QString, qsizetype> indexByKey;
     QList<ExportRow> rows;
+    QList<qint64> startKeys;
+    QHash<ATask*, TaskFacts> factsByTask;
     for (ATaskRecord* record : records) {
-        const std::optional<QDateTime> start = record->timeStart();
-        if (!start)
+        const std::optional<QDateTime> stored = record->timeStart();
+        if (!stored)
             continue;
+        // The store's dates carry a time zone object, which makes every later comparison and
+        // conversion slow; the same instants in plain UTC are cheap.
+        const auto start = QDateTime::fromMSecsSinceEpoch(stored->toMSecsSinceEpoch(), Qt::UTC);
         ATask* task = record->relatedTask();
         const QString key = clusterOption == ClusterOption::taskDay
                                 ? (task ? task->uniqueID() : QString()) +
-                                      start->toLocalTime().date().toString(QStringLiteral("yyyyMMdd"))
+                                      start.toLocalTime().date().toString(QStringLiteral("yyyyMMdd"))
                                 : record->uniqueID();
         const QString userID = record->userID().isEmpty() ? ATaskRecord::localUserID() : record->userID();
 
-        const auto found = indexByKey.constFind(key);
-        if (found == indexByKey.constEnd()) {
-            indexByKey.insert(key, rows.size());
-            rows.append(ExportRow());
-        }
-        ExportRow& row = rows[indexByKey.value(key)];
-
-        Project* project = task ? task->project() : nullptr;
-        ProjectCategory* category = project ? project->relatedCategory() : nullptr;
-        row.id = record->uniqueID();
-        row.clustered = clusterOption == ClusterOption::taskDay || (project && project->isCluster());
-        row.timeStart = *start;
-        row.timeEnd = record->effectiveTimeEnd();
-        row.category = category ? category->name() : QString();
-        row.categoryID = category ? category->uniqueID() : QString();
-        row.project = project ? project->name() : QString();
-        row.projectID = project ? project->uniqueID() : QString();
-        row.billingState = billingState(*record);
-        ATask* parent = task ? task->relatedTask() : nullptr;
-        if (parent && !parent->name().isEmpty() && !parent->uniqueID().isEmpty()) {
-            row.task = parent->name();
-            row.taskID = parent->uniqueID();
-            row.subtask = task->name();
-            row.subtaskID = task->uniqueID();
+        qsizetype index = rows.size();
+        if (const auto found = indexByKey.constFind(key); found != indexByKey.constEnd()) {
+            index = *found;
         } else {
-            row.task = task ? task->name() : QString();
-            row.taskID = task ? task->uniqueID() : QString();
+            indexByKey.insert(key, index);
+            rows.append(ExportRow(record->uniqueID(), start));
+            startKeys.append(0);
+        }
+        ExportRow& row = rows[index];
+
+        auto known = factsByTask.constFind(task);
+        if (known == factsByTask.constEnd())
+            known = factsByTask.insert(task, taskFacts(task));
+        const TaskFacts& facts = *known;
+        row.id = record->uniqueID();
+        row.clustered = clusterOption == ClusterOption::taskDay || facts.clusterProject;
+        row.timeStart = start;
+        row.timeEnd = QDateTime::fromMSecsSinceEpoch(record->effectiveTimeEnd().toMSecsSinceEpoch(), Qt::UTC);
+        startKeys[index] = start.toMSecsSinceEpoch();
+        row.category = facts.category;
+        row.categoryID = facts.categoryID;
+        row.project = facts.project;
+        row.projectID = facts.projectID;
+        row.billingState = billingState(*record);
+        row.task = facts.task;
+        row.taskID = facts.taskID;
+        if (facts.isSubtask) {
+            row.subtask = facts.subtask;
+            row.subtaskID = facts.subtaskID;
         }
 
         const QString note = record->stringValue(QStringLiteral("note"));
@@ -167,11 +217,18 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         addAmounts(row, *record, task);
     }
 
-    for (ExportRow& row : rows)
-        row.sum = roundedMoney(row.sum, m_environment.moneyFractionDigits);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const ExportRow& a, const ExportRow& b) { return a.timeStart < b.timeStart; });
-    return rows;
+    // Sorted by start through an index, so that rows are moved once, not on every swap.
+    QList<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&startKeys](qsizetype a, qsizetype b) { return startKeys[a] < startKeys[b]; });
+    QList<ExportRow> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype index : order) {
+        sorted.append(std::move(rows[index]));
+        sorted.back().sum = roundedMoney(sorted.back().sum, m_environment.moneyFractionDigits);
+    }
+    return sorted;
 }
 
 QList<BaseExporter::ExportRow> BaseExporter::nonWorkingRows(const QList<NonWorkingRecord*>& records,

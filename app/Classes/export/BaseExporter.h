@@ -20,6 +20,8 @@ public:
 
     struct ExportRow {
         ExportRow();
+        // A row of a record's own: its identifier and start.
+        ExportRow(QString rowID, QDateTime start);
 
         QString id;
         QString groupID;

@@ -7,6 +7,7 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -84,49 +85,73 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
     const ExportEnvironment& env = m_environment;
     const QChar separator =
         env.number.locale().decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
-    const auto number = [&](double value) {
-        return std::isfinite(value) ? env.number.string(value).value_or(QString()) : QString();
-    };
     // The sum keeps every digit of its currency, also where that has more than the plain
     // numbers' two.
     DecimalFormatter money = env.number;
     money.setMaximumFractionDigits(std::max(env.number.maximumFractionDigits(), env.moneyFractionDigits));
     const double hoursPerWorkingDay = env.workingDayLengthSeconds / 3600.0;
 
-    QStringList lines;
-    const auto writeLine = [&](const QStringList& fields) {
-        QStringList written;
-        written.reserve(fields.size());
-        for (qsizetype i = 0; i < fields.size(); ++i)
-            written.append(quoted(fields[i], separator, i == noteColumn));
-        lines.append(written.join(separator));
+    // Rates, quantities and durations repeat across rows: the locale's text of each value is
+    // made once. Keyed by the bits, so that -0 keeps its own text.
+    QHash<quint64, QString> numberTexts;
+    QHash<quint64, QString> moneyTexts;
+    const auto cachedText = [](QHash<quint64, QString>& texts, const DecimalFormatter& formatter,
+                               double value) {
+        if (!std::isfinite(value))
+            return QString();
+        const auto key = std::bit_cast<quint64>(value);
+        auto found = texts.constFind(key);
+        if (found == texts.constEnd())
+            found = texts.insert(key, formatter.string(value).value_or(QString()));
+        return *found;
     };
-    writeLine(columnNames());
+    const auto number = [&](double value) { return cachedText(numberTexts, env.number, value); };
+
+    QString text;
+    bool lineStarted = false;
+    qsizetype column = 0;
+    const auto field = [&](const QString& value) {
+        if (column > 0)
+            text += separator;
+        text += quoted(value, separator, column == noteColumn);
+        ++column;
+    };
+    const auto startLine = [&] {
+        if (lineStarted)
+            text += QLatin1Char('\n');
+        lineStarted = true;
+        column = 0;
+    };
+    startLine();
+    for (const QString& name : columnNames())
+        field(name);
 
     // The locale's date and time texts repeat across rows: each is made once per day or
     // per minute of the day.
     QHash<QDate, QString> dateTexts;
     QHash<int, QString> timeTexts;
-    const auto dateText = [&](const QDateTime& date) {
-        const QDate day = date.toLocalTime().date();
+    const auto dateText = [&](const QDateTime& local) {
+        const QDate day = local.date();
         auto found = dateTexts.constFind(day);
         if (found == dateTexts.constEnd())
-            found = dateTexts.insert(day, env.date->string(date));
+            found = dateTexts.insert(day, env.date->string(local));
         return *found;
     };
-    const auto timeText = [&](const QDateTime& date) {
-        const QTime time = date.toLocalTime().time();
+    const auto timeText = [&](const QDateTime& local) {
+        const QTime time = local.time();
         const int minute = time.hour() * 60 + time.minute();
         auto found = timeTexts.constFind(minute);
         if (found == timeTexts.constEnd())
-            found = timeTexts.insert(minute, env.time->string(date));
+            found = timeTexts.insert(minute, env.time->string(local));
         return *found;
     };
 
     const QString dash = QStringLiteral("-");
     for (const ExportRow& row : exportRows(records, clusterOption)) {
-        const QDateTime start =
-            row.clustered ? row.timeStart.toLocalTime().date().startOfDay() : row.timeStart;
+        const QDateTime localStart = row.timeStart.toLocalTime();
+        const QDateTime localEnd = row.timeEnd.toLocalTime();
+        const QDateTime start = row.clustered ? localStart.date().startOfDay() : row.timeStart;
+        const QDateTime localDay = row.clustered ? start : localStart;
 
         double distance = row.distance;
         double rate = row.rate;
@@ -137,30 +162,31 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
         if (env.showWorkingDays && row.type == RowType::timed)
             rate = row.rate * hoursPerWorkingDay;
 
-        writeLine({rawValue(row.type),
-                   row.category,
-                   row.project,
-                   row.task,
-                   row.subtask,
-                   seconds(start),
-                   row.clustered ? dash : seconds(row.timeEnd),
-                   ExportEnvironment::iso8601Text(start),
-                   row.clustered ? dash : ExportEnvironment::iso8601Text(row.timeEnd),
-                   dateText(start),
-                   row.clustered ? dash : timeText(row.timeStart),
-                   row.clustered ? dash : timeText(row.timeEnd),
-                   number(row.duration / 60.0),
-                   number(distance),
-                   number(row.quantity),
-                   number(rate),
-                   std::isfinite(row.sum) ? money.string(row.sum).value_or(QString()) : QString(),
-                   QString::number(row.roundingMinutes),
-                   roundingMethodName(row.roundingMethod),
-                   billingName(row.billingState),
-                   row.notes.join(QStringLiteral(", ")),
-                   row.usernames.join(QStringLiteral(", "))});
+        startLine();
+        field(rawValue(row.type));
+        field(row.category);
+        field(row.project);
+        field(row.task);
+        field(row.subtask);
+        field(seconds(start));
+        field(row.clustered ? dash : seconds(row.timeEnd));
+        field(ExportEnvironment::iso8601Text(localDay));
+        field(row.clustered ? dash : ExportEnvironment::iso8601Text(localEnd));
+        field(dateText(localDay));
+        field(row.clustered ? dash : timeText(localStart));
+        field(row.clustered ? dash : timeText(localEnd));
+        field(number(row.duration / 60.0));
+        field(number(distance));
+        field(number(row.quantity));
+        field(number(rate));
+        field(cachedText(moneyTexts, money, row.sum));
+        field(QString::number(row.roundingMinutes));
+        field(roundingMethodName(row.roundingMethod));
+        field(billingName(row.billingState));
+        field(row.notes.join(QStringLiteral(", ")));
+        field(row.usernames.join(QStringLiteral(", ")));
     }
-    return lines.join(QLatin1Char('\n'));
+    return text;
 }
 
 QByteArray CSVExporter::windows1252(const QString& text) {

@@ -39,16 +39,50 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
     return environment;
 }
 
+namespace {
+
+// Appends `value` in `width` decimal digits, zeros in front.
+void appendDigits(QString& text, int value, int width) {
+    QChar digits[4];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = QLatin1Char(char('0' + value % 10));
+        value /= 10;
+    }
+    text.append(digits, width);
+}
+
+} // namespace
+
 QString ExportEnvironment::iso8601Text(const QDateTime& date) {
     const QDateTime local = date.toLocalTime();
-    QString text = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const QDate day = local.date();
+    // Four-digit years written by hand: an export writes two of these per row, and the
+    // date's own pattern formatting is many times slower. Other years take the slow road.
+    QString text;
+    if (day.year() >= 1000 && day.year() <= 9999) {
+        const QTime time = local.time();
+        text.reserve(25);
+        appendDigits(text, day.year(), 4);
+        text += QLatin1Char('-');
+        appendDigits(text, day.month(), 2);
+        text += QLatin1Char('-');
+        appendDigits(text, day.day(), 2);
+        text += QLatin1Char('T');
+        appendDigits(text, time.hour(), 2);
+        text += QLatin1Char(':');
+        appendDigits(text, time.minute(), 2);
+        text += QLatin1Char(':');
+        appendDigits(text, time.second(), 2);
+    } else {
+        text = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    }
     const int offset = local.offsetFromUtc();
     if (offset == 0)
         return text + QLatin1Char('Z');
     const int minutes = std::abs(offset) / 60;
     text += offset < 0 ? QLatin1Char('-') : QLatin1Char('+');
-    text += QStringLiteral("%1:%2")
-                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    appendDigits(text, minutes / 60, 2);
+    text += QLatin1Char(':');
+    appendDigits(text, minutes % 60, 2);
     return text;
 }

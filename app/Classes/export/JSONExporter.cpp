@@ -2,6 +2,10 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -29,6 +33,82 @@ std::optional<QString> roundingMethodName(qint64 method) {
         return std::nullopt;
     }
 }
+
+// Encodes values exactly as QJsonDocument writes them. Plain texts (printable ASCII without
+// quotes or backslashes) are copied as they are; other texts and all numbers go through Qt's
+// own writer, numbers once per distinct value.
+class RowTextWriter {
+public:
+    QByteArray string(const QString& value) const {
+        const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
+            return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') &&
+                   c != QLatin1Char('\\');
+        });
+        return plain ? '"' + value.toLatin1() + '"' : encoded(QJsonValue(value));
+    }
+
+    QByteArray number(double value) {
+        const auto key = std::bit_cast<quint64>(value);
+        auto found = m_numbers.constFind(key);
+        if (found == m_numbers.constEnd())
+            found = m_numbers.insert(key, encoded(QJsonValue(value)));
+        return *found;
+    }
+
+    // The keys in the order Qt's objects keep them, sorted.
+    void writeRow(QByteArray& text, const BaseExporter::ExportRow& row, const QByteArray& currency) {
+        bool first = true;
+        const auto add = [&](const char* key, const QByteArray& value) {
+            text += first ? "{\n    \"" : ",\n    \"";
+            first = false;
+            text += key;
+            text += "\": ";
+            text += value;
+        };
+        add("billing", string(billingName(row.billingState)));
+        add("category", string(row.category));
+        add("category_id", string(row.categoryID));
+        if (row.clustered)
+            add("date", string(ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay())));
+        add("distance", number(row.distance / 1000.0));
+        add("distance_unit", "\"km\"");
+        add("duration", number(row.duration / 60.0));
+        add("duration_unit", "\"m\"");
+        if (!row.clustered)
+            add("end", string(ExportEnvironment::iso8601Text(row.timeEnd)));
+        add("id", string(row.id));
+        add("note", string(row.notes.join(QStringLiteral(", "))));
+        add("project", string(row.project));
+        add("project_id", string(row.projectID));
+        add("quantity", number(row.quantity));
+        add("rate", number(row.rate));
+        add("rate_unit", currency);
+        if (const auto method = roundingMethodName(row.roundingMethod))
+            add("rounding_method", string(*method));
+        add("rounding_minutes", QByteArray::number(row.roundingMinutes));
+        if (!row.clustered)
+            add("start", string(ExportEnvironment::iso8601Text(row.timeStart)));
+        add("subtask", string(row.subtask));
+        add("subtask_id", string(row.subtaskID));
+        add("sum", number(row.sum));
+        add("sum_unit", currency);
+        add("task", string(row.task));
+        add("task_id", string(row.taskID));
+        add("type", string(BaseExporter::rawValue(row.type)));
+        add("user", string(row.usernames.join(QStringLiteral(", "))));
+        add("user_id", string(row.userIDs.join(QStringLiteral(", "))));
+        text += "\n}";
+    }
+
+private:
+    // The value's text inside a compact one-element array, without the brackets.
+    static QByteArray encoded(const QJsonValue& value) {
+        const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    }
+
+    QHash<quint64, QByteArray> m_numbers;
+};
 
 } // namespace
 
@@ -80,17 +160,16 @@ QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& r
 }
 
 QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
-    // Row by row: each object is written and dropped before the next is made, so the
-    // document never exists twice, as objects and as text. Qt's objects keep their keys
-    // sorted, so the text lists them in ascending order.
+    // Row by row, written straight into the text: each row's values are encoded as Qt's
+    // writer encodes them, without building an object and a document per row.
+    RowTextWriter writer;
+    const QByteArray currency = writer.string(m_environment.currencyCode);
     QByteArray text = "{\n    \"data\": [";
     bool first = true;
     for (const ExportRow& row : exportRows(records, clusterOption)) {
         text += first ? "\n" : ",\n";
         first = false;
-        text += QJsonDocument(rowObject(row, m_environment.currencyCode))
-                    .toJson(QJsonDocument::Indented)
-                    .trimmed();
+        writer.writeRow(text, row, currency);
     }
     text += first ? "]\n}\n" : "\n    ]\n}\n";
     return QString::fromUtf8(text);

@@ -4,6 +4,7 @@
 #include "app/Classes/model/entities/Preferences.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 namespace {
@@ -118,4 +119,31 @@ TEST_F(JSONExporterTest, EdgesOfTheDocument) {
     EXPECT_TRUE(row.contains(QStringLiteral("date")));
     EXPECT_EQ(row.value(QStringLiteral("rate_unit")).toString(), QString());
     EXPECT_EQ(row.value(QStringLiteral("user")).toString(), QString()) << "no team";
+}
+
+// The text is written without building Qt's objects; it must be exactly what Qt's writer
+// makes of the same rows, escapes and number forms included.
+TEST_F(JSONExporterTest, TextIsWhatQtWritesOfTheRowObjects) {
+    Preferences::fetch(*view)->setValue(QStringLiteral("currencyCode"), QStringLiteral("EUR"));
+    design->setValue(QStringLiteral("hourlyRate"), 33.3333);
+    const QStringList notes{QStringLiteral("plain"),
+                            QStringLiteral("a \"b\" \\ c / d"),
+                            QStringLiteral("tab\tnew\nline\r\x01 bell\x7f"),
+                            QStringLiteral("ä € \U0001F600"),
+                            QString()};
+    QList<ATaskRecord*> records;
+    for (qsizetype i = 0; i < notes.size(); ++i)
+        records.append(noted(record(i % 2 ? sketch : design, at(2024, 3, 31, 1, 10 * int(i)), 1234 + i), notes[i]));
+    records.append(trip(at(2024, 10, 27, 2, 30), 12345.678));
+    records.append(item(at(2024, 2, 29, 23, 59)));
+
+    for (const auto cluster : {BaseExporter::ClusterOption::none, BaseExporter::ClusterOption::taskDay}) {
+        const JSONExporter exporter(environment());
+        QByteArray expected = "{\n    \"data\": [";
+        for (const QJsonObject& row : exporter.exportDictionaries(records, cluster))
+            expected += (expected.endsWith('[') ? "\n" : ",\n") +
+                        QJsonDocument(row).toJson(QJsonDocument::Indented).trimmed();
+        expected += "\n    ]\n}\n";
+        EXPECT_EQ(exporter.exportJSON(records, cluster).toUtf8(), expected) << int(cluster);
+    }
 }
