@@ -24,12 +24,14 @@ const QHash<QString, Pair>& table() {
         {QStringLiteral("cellWarningColor"), {0xD93A3A, 0xFF6A63}},
         {QStringLiteral("cellSubtitleColor"), {0x6E6E73, 0xA1A1A6}},
         {QStringLiteral("taskBackgroundColor_macOS"), {0xFFFFFF, 0x2C2C30}},
+        {QStringLiteral("recordCellBackgroundColor_macOS"), {0xFFFFFF, 0x2A2A2E}},
         {QStringLiteral("subtaskBackgroundColor_macOS"), {0xEBEBEF, 0x26262A}},
         {QStringLiteral("projectSelectionColor"), {0x1C1C1E, 0xF2F2F4}},
         {QStringLiteral("taskSelectionColor"), {0x0A84FF, 0x409CFF}},
         {QStringLiteral("overlayButtonColor"), {0xFFFFFF, 0x3A3A3E}},
         {QStringLiteral("textStateWarning"), {0xE8950C, 0xFFB340}},
         {QStringLiteral("textStateAllFine"), {0x34A853, 0x4CD964}},
+        {QStringLiteral("textStateNeutral"), {0x5A7896, 0x93AECA}},
     };
     return colors;
 }
