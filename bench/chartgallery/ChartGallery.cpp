@@ -126,7 +126,7 @@ Chart* withEvents(const QDate& today) {
     release.color = kColors[0];
     ChartEvent workshop;
     workshop.name = QStringLiteral("Workshop");
-    workshop.date = dayStart(first.addDays(31));
+    workshop.date = dayStart(first.addDays(33));
     events->setEvents({release, workshop});
     return chart;
 }
@@ -145,6 +145,7 @@ QList<BasicChartElement> projectTotals(bool withTitles) {
         if (withTitles && i % 3 == 0) {
             BasicChartElement title;
             title.isTitle = true;
+            title.color = QColor(0x8E, 0x8E, 0x93);
             title.label = i == 0 ? QStringLiteral("Client work") : QStringLiteral("In house");
             title.value = 3600.0 * (hours[i] + hours[i + 1] + hours[i + 2]);
             elements.append(title);
@@ -267,10 +268,10 @@ PieChart* pie() {
 PieChartWithLegend* pieWithLegend() {
     auto* chart = PlatformView::create<PieChartWithLegend>();
     QList<BasicChartElement> elements = projectTotals(false);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 14; ++i) {
         BasicChartElement element;
         element.color = kColors[i % 6].darker(130 + i * 10);
-        element.value = 3600.0 * (6 - i * 0.6);
+        element.value = 3600.0 * (6 - i * 0.4);
         element.label = QStringLiteral("Small task %1").arg(i + 1);
         elements.append(element);
     }
@@ -336,6 +337,12 @@ int main(int argc, char** argv) {
 
     const QDate today = QDate::currentDate();
     QWidget window;
+    // The background the program's screens have, so the charts' colours read as they do there.
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, NamedColors::named(QStringLiteral("backgroundColor_macOS")));
+    palette.setColor(QPalette::WindowText, NamedColors::named(QStringLiteral("titleColor")));
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
     window.setWindowTitle(dark ? QStringLiteral("Charts (dark)") : QStringLiteral("Charts (light)"));
     auto* grid = new QGridLayout(&window);
     grid->setContentsMargins(8, 8, 8, 8);
