@@ -31,7 +31,7 @@ const QHash<QString, Pair>& table() {
         {QStringLiteral("overlayButtonColor"), {0xFFFFFF, 0x3A3A3E}},
         {QStringLiteral("textStateWarning"), {0xE8950C, 0xFFB340}},
         {QStringLiteral("textStateAllFine"), {0x34A853, 0x4CD964}},
-        {QStringLiteral("textStateNeutral"), {0x8E8E93, 0x98989D}},
+        {QStringLiteral("textStateNeutral"), {0x5A7896, 0x93AECA}},
     };
     return colors;
 }
