@@ -172,13 +172,19 @@ std::optional<Error> unpack(void* zip, const QList<Entry>& entries, const QStrin
     return std::nullopt;
 }
 
+// minizip does not open an archive without entries: it is only the end record.
+bool isEmptyArchive(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == 22 && file.read(4) == QByteArray("PK\x05\x06", 4);
+}
+
 } // namespace
 
 std::optional<Error> PluginPackage::install(const QString& archivePath, const QString& pluginFolder,
                                             const std::optional<QString>& expectedID, const Limits& limits) {
     const Zip zip(unzOpen64(QFile::encodeName(archivePath).constData()));
     if (!zip)
-        return message("PluginPackageNotZip");
+        return isEmptyArchive(archivePath) ? message("PluginPackageEmpty") : message("PluginPackageNotZip");
     QList<Entry> entries;
     if (auto error = listEntries(zip.get(), limits, &entries))
         return error;

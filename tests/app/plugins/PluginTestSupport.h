@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
 #include <QtCore/QDir>
