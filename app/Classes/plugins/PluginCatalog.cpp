@@ -56,22 +56,25 @@ void fetchPlugins(APIClient& client, std::function<void(const QList<PluginDefini
                          });
 }
 
-void fetchPlugin(APIClient& client, const QString& id,
-                 std::function<void(bool success, const std::optional<PluginDefinition>& plugin)> completion) {
-    client.requestServer(QStringLiteral("v1/plugins/") + segment(id), APIClient::HTTPMethod::GET, std::nullopt, {},
-                         [completion = std::move(completion)](int status, const std::optional<QJsonObject>& reply) {
-                             std::optional<PluginDefinition> plugin;
-                             if (const auto texts = manifestTexts(reply); texts && !texts->isEmpty()) {
-                                 QString error;
-                                 plugin = PluginDefinition::decode(texts->first().toString().toUtf8(), &error);
-                             }
-                             completion(status == 200, plugin);
-                         });
+void fetchPlugin(
+    APIClient& client, const QString& id,
+    std::function<void(bool success, const std::optional<PluginDefinition>& plugin)> completion) {
+    client.requestServer(
+        QStringLiteral("v1/plugins/") + segment(id), APIClient::HTTPMethod::GET, std::nullopt, {},
+        [completion = std::move(completion)](int status, const std::optional<QJsonObject>& reply) {
+            std::optional<PluginDefinition> plugin;
+            if (const auto texts = manifestTexts(reply); texts && !texts->isEmpty()) {
+                QString error;
+                plugin = PluginDefinition::decode(texts->first().toString().toUtf8(), &error);
+            }
+            completion(status == 200, plugin);
+        });
 }
 
 void fetchPluginArchive(APIClient& client, const QString& id,
                         std::function<void(const std::optional<QString>& archive)> completion) {
-    client.requestServer(QStringLiteral("v1/plugin/") + segment(id), APIClient::HTTPMethod::GET, std::nullopt, {},
+    client.requestServer(QStringLiteral("v1/plugin/") + segment(id), APIClient::HTTPMethod::GET, std::nullopt,
+                         {},
                          [completion = std::move(completion)](int, const std::optional<QJsonObject>& reply) {
                              completion(readArchive(reply));
                          });

@@ -119,17 +119,20 @@ std::optional<PluginDefinition> PluginDefinition::decode(const QByteArray& json,
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                              : QStringLiteral("the manifest is not an object");
+        *error = parseError.error != QJsonParseError::NoError
+                     ? parseError.errorString()
+                     : QStringLiteral("the manifest is not an object");
         return std::nullopt;
     }
     ManifestReader reader(document.object());
     PluginDefinition definition;
     definition.veltMinVersion = reader.string("veltMinVersion");
     const QString type = reader.string("type");
-    if (!reader.failed() && type != typeName(PluginType::exportType) && type != typeName(PluginType::importType))
+    if (!reader.failed() && type != typeName(PluginType::exportType) &&
+        type != typeName(PluginType::importType))
         reader.fail("type", "is neither \"export\" nor \"import\"");
-    definition.type = type == typeName(PluginType::importType) ? PluginType::importType : PluginType::exportType;
+    definition.type =
+        type == typeName(PluginType::importType) ? PluginType::importType : PluginType::exportType;
     definition.id = reader.string("id");
     definition.name = reader.string("name");
     definition.summary = reader.string("summary");
@@ -141,7 +144,8 @@ std::optional<PluginDefinition> PluginDefinition::decode(const QByteArray& json,
         !isPlainFileName(definition.icon->toString()))
         reader.fail("icon", "is not a file name in the plug-in's folder");
     if (!reader.failed() && definition.icon && !definition.icon->isRelative() &&
-        definition.icon->scheme() != QLatin1String("https") && definition.icon->scheme() != QLatin1String("http"))
+        definition.icon->scheme() != QLatin1String("https") &&
+        definition.icon->scheme() != QLatin1String("http"))
         reader.fail("icon", "is neither a web address nor a file name in the plug-in's folder");
     definition.version = reader.string("version");
     definition.scriptName = reader.fileName("scriptName");
@@ -205,7 +209,8 @@ QList<PluginFormDefinition> PluginDefinition::resolvedFormElements() const {
     QString error;
     auto elements = PluginFormDefinition::decodeList(*bytes, &error);
     if (!elements) {
-        Logger::log(QStringLiteral("%1: %2").arg(id, error), __FILE__, "resolvedFormElements()", __LINE__, true);
+        Logger::log(QStringLiteral("%1: %2").arg(id, error), __FILE__, "resolvedFormElements()", __LINE__,
+                    true);
         return {};
     }
     return *elements;

@@ -11,9 +11,9 @@ namespace {
 
 using Type = PluginFormDefinition::FormDefinitionType;
 
-constexpr std::array<const char*, 12> typeNames = {"text", "securetext", "dropdown", "checkbox",
-                                                   "hint", "date", "daterange", "teammembers",
-                                                   "tasks", "separator", "number", "button"};
+constexpr std::array<const char*, 12> typeNames = {"text",  "securetext", "dropdown",  "checkbox",
+                                                   "hint",  "date",       "daterange", "teammembers",
+                                                   "tasks", "separator",  "number",    "button"};
 
 bool readString(const QJsonObject& object, const char* key, std::optional<QString>& out, QString* error) {
     const QJsonValue value = object.value(QLatin1String(key));
@@ -51,7 +51,8 @@ bool readRequired(const QJsonObject& object, const char* key, QString& out, QStr
     return true;
 }
 
-bool readValues(const QJsonObject& object, std::optional<QList<QHash<QString, QString>>>& out, QString* error) {
+bool readValues(const QJsonObject& object, std::optional<QList<QHash<QString, QString>>>& out,
+                QString* error) {
     const QJsonValue value = object.value(QLatin1String("values"));
     if (value.isUndefined() || value.isNull())
         return true;
@@ -82,7 +83,8 @@ QString PluginFormDefinition::typeName(FormDefinitionType type) {
     return QLatin1String(typeNames[static_cast<size_t>(type)]);
 }
 
-std::optional<PluginFormDefinition::FormDefinitionType> PluginFormDefinition::typeFromName(const QString& name) {
+std::optional<PluginFormDefinition::FormDefinitionType>
+PluginFormDefinition::typeFromName(const QString& name) {
     for (size_t i = 0; i < typeNames.size(); ++i) {
         if (name == QLatin1String(typeNames[i]))
             return static_cast<FormDefinitionType>(i);
@@ -103,7 +105,8 @@ std::optional<PluginFormDefinition> PluginFormDefinition::decode(const QJsonObje
     definition.type = *type;
     if (!readRequired(object, "name", definition.name, error) ||
         !readString(object, "placeholder", definition.placeholder, error) ||
-        !readString(object, "value", definition.value, error) || !readValues(object, definition.values, error) ||
+        !readString(object, "value", definition.value, error) ||
+        !readValues(object, definition.values, error) ||
         !readString(object, "valueFunction", definition.valueFunction, error) ||
         !readBool(object, "valueFunctionReloadable", definition.valueFunctionReloadable, error) ||
         !readBool(object, "persist", definition.persist, error) ||
@@ -112,7 +115,8 @@ std::optional<PluginFormDefinition> PluginFormDefinition::decode(const QJsonObje
     return definition;
 }
 
-std::optional<QList<PluginFormDefinition>> PluginFormDefinition::decodeList(const QByteArray& json, QString* error) {
+std::optional<QList<PluginFormDefinition>> PluginFormDefinition::decodeList(const QByteArray& json,
+                                                                            QString* error) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {

@@ -21,7 +21,8 @@ bool isTrustedServer(const QUrl& url) {
         return true;
     const QString host = url.host();
     return url.scheme() == QLatin1String("http") &&
-           (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1"));
+           (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+            host == QLatin1String("::1"));
 }
 
 } // namespace
@@ -61,7 +62,8 @@ QList<PluginDefinition> PluginManager::parsePlugins(const QStringList& urls) {
         QString error;
         auto plugin = PluginDefinition::decode(file.readAll(), &error);
         if (!plugin) {
-            Logger::log(QStringLiteral("%1: %2").arg(url, error), __FILE__, "parsePlugins(urls:)", __LINE__, true);
+            Logger::log(QStringLiteral("%1: %2").arg(url, error), __FILE__, "parsePlugins(urls:)", __LINE__,
+                        true);
             continue;
         }
         plugin->installedFolder = QFileInfo(url).path();
@@ -70,7 +72,8 @@ QList<PluginDefinition> PluginManager::parsePlugins(const QStringList& urls) {
     return plugins;
 }
 
-QList<PluginDefinition> PluginManager::filterPlugins(const QList<PluginDefinition>& plugins, const QString& id) {
+QList<PluginDefinition> PluginManager::filterPlugins(const QList<PluginDefinition>& plugins,
+                                                     const QString& id) {
     QList<PluginDefinition> matches;
     for (const PluginDefinition& plugin : plugins) {
         if (plugin.id == id)
@@ -94,9 +97,10 @@ void PluginManager::install(const PluginDefinition& catalogueDefinition, const C
     const PluginManager manager = *this;
     const QString id = catalogueDefinition.id;
     PluginCatalog::fetchPluginArchive(
-        *m_apiClient, id, [manager, id, completion = std::move(completion)](const std::optional<QString>& text) {
-            const auto decoded = text ? QByteArray::fromBase64Encoding(text->toLatin1(),
-                                                                       QByteArray::AbortOnBase64DecodingErrors)
+        *m_apiClient, id,
+        [manager, id, completion = std::move(completion)](const std::optional<QString>& text) {
+            const auto decoded = text ? QByteArray::fromBase64Encoding(
+                                            text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors)
                                       : QByteArray::FromBase64Result{};
             if (!text || !decoded) {
                 completion(localized(QStringLiteral("PluginInstallNoPackage")));
@@ -106,7 +110,8 @@ void PluginManager::install(const PluginDefinition& catalogueDefinition, const C
         });
 }
 
-std::optional<PluginPackage::Error> PluginManager::installArchive(const QByteArray& archive, const QString& id) const {
+std::optional<PluginPackage::Error> PluginManager::installArchive(const QByteArray& archive,
+                                                                  const QString& id) const {
     // A file of our own rather than a fixed name in the shared temporary folder.
     QTemporaryFile file(QDir::temp().filePath(QStringLiteral("plugin-XXXXXX.zip")));
     if (!file.open() || file.write(archive) != archive.size() || !file.flush())

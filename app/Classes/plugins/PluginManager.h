@@ -28,7 +28,8 @@ public:
 
     QString pluginFolderURL() const { return m_pluginFolderURL; }
 
-    QList<PluginDefinition> loadPlugins(std::optional<PluginDefinition::PluginType> type = std::nullopt) const {
+    QList<PluginDefinition>
+    loadPlugins(std::optional<PluginDefinition::PluginType> type = std::nullopt) const {
         return loadPlugins(m_pluginFolderURL, type);
     }
     static QList<PluginDefinition> loadPlugins(const QString& pluginFolder,

@@ -83,12 +83,14 @@ std::optional<Error> listEntries(void* zip, const PluginPackage::Limits& limits,
         return message("PluginPackageTooManyEntries");
     QSet<QString> seen;
     quint64 total = 0;
-    for (int status = unzGoToFirstFile(zip); status != UNZ_END_OF_LIST_OF_FILE; status = unzGoToNextFile(zip)) {
+    for (int status = unzGoToFirstFile(zip); status != UNZ_END_OF_LIST_OF_FILE;
+         status = unzGoToNextFile(zip)) {
         if (status != UNZ_OK)
             return message("PluginPackageDamaged", QString());
         unz_file_info64 info;
         QByteArray rawName(1024, '\0');
-        if (unzGetCurrentFileInfo64(zip, &info, rawName.data(), rawName.size(), nullptr, 0, nullptr, 0) != UNZ_OK ||
+        if (unzGetCurrentFileInfo64(zip, &info, rawName.data(), rawName.size(), nullptr, 0, nullptr, 0) !=
+                UNZ_OK ||
             info.size_filename >= static_cast<uLong>(rawName.size()))
             return message("PluginPackageDamaged", QString());
         rawName.truncate(static_cast<qsizetype>(info.size_filename));
@@ -206,19 +208,20 @@ std::optional<Error> PluginPackage::install(const QString& archivePath, const QS
         return error;
 
     const QString staged = QDir(stage.path()).filePath(folderName);
-    const QList<PluginDefinition> unpacked = PluginManager::parsePlugins({QDir(staged).filePath("plugin.json")});
+    const QList<PluginDefinition> unpacked =
+        PluginManager::parsePlugins({QDir(staged).filePath("plugin.json")});
     if (unpacked.isEmpty())
         return message("PluginPackageNoPlugin");
     if (expectedID && unpacked.first().id != *expectedID)
         return message("PluginPackageWrongPlugin");
 
     const QString target = QDir(pluginFolder).filePath(folderName);
-    const QList<PluginDefinition> installed =
-        PluginManager::filterPlugins(PluginManager::loadPlugins(pluginFolder, std::nullopt), unpacked.first().id);
-    const bool replacesOther =
-        QFileInfo::exists(target) && std::none_of(installed.begin(), installed.end(), [&](const auto& plugin) {
-            return QFileInfo(*plugin.installedFolder) == QFileInfo(target);
-        });
+    const QList<PluginDefinition> installed = PluginManager::filterPlugins(
+        PluginManager::loadPlugins(pluginFolder, std::nullopt), unpacked.first().id);
+    const bool replacesOther = QFileInfo::exists(target) &&
+                               std::none_of(installed.begin(), installed.end(), [&](const auto& plugin) {
+                                   return QFileInfo(*plugin.installedFolder) == QFileInfo(target);
+                               });
     if (replacesOther)
         return message("PluginPackageFolderTaken", folderName);
 
@@ -226,7 +229,8 @@ std::optional<Error> PluginPackage::install(const QString& archivePath, const QS
     // should the new copy not move in, they move back.
     QList<QPair<QString, QString>> movedAside;
     for (const PluginDefinition& plugin : installed) {
-        const QString aside = QDir(stage.path()).filePath(QStringLiteral(".previous-%1").arg(movedAside.size()));
+        const QString aside =
+            QDir(stage.path()).filePath(QStringLiteral(".previous-%1").arg(movedAside.size()));
         if (!QDir().rename(*plugin.installedFolder, aside))
             break;
         movedAside.append({*plugin.installedFolder, aside});

@@ -1,8 +1,8 @@
 #include "app/Classes/plugins/PluginCatalog.h"
 #include "app/Classes/plugins/PluginManager.h"
 
-#include "PluginTestSupport.h"
 #include "app/team/TeamClientFixture.h"
+#include "PluginTestSupport.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QProcess>
@@ -58,7 +58,8 @@ QJsonObject withoutScriptName() {
 INSTANTIATE_TEST_SUITE_P(
     Table, PluginCatalogLists,
     ::testing::Values(
-        ListCase{"an invalid manifest between two is dropped", 200,
+        ListCase{"an invalid manifest between two is dropped",
+                 200,
                  pluginsReply({QString::fromUtf8(manifestText(manifest("a"))),
                                QString::fromUtf8(manifestText(withoutScriptName())),
                                QString::fromUtf8(manifestText(manifest("c")))}),
@@ -79,15 +80,17 @@ TEST_F(PluginCatalogTest, oneManifestsFlagFollowsTheStatusAndOnlyTheFirstEntryCo
         {"404 without a body", 404, "", false, false},
         {"200 with an invalid first entry", 200,
          pluginsReply({"{}", QString::fromUtf8(manifestText(manifest("x")))}), true, false},
-        {"200 with a valid entry", 200, pluginsReply({QString::fromUtf8(manifestText(manifest("x")))}), true, true},
+        {"200 with a valid entry", 200, pluginsReply({QString::fromUtf8(manifestText(manifest("x")))}), true,
+         true},
         {"200 with text that is no JSON", 200, "not json", true, false},
     };
     for (const Case& c : cases) {
         server.script("GET /v1/plugins/x", {Reply{c.status, c.body}});
         std::optional<std::pair<bool, bool>> answer;
-        PluginCatalog::fetchPlugin(*client, "x", [&](bool success, const std::optional<PluginDefinition>& plugin) {
-            answer = std::pair{success, plugin.has_value()};
-        });
+        PluginCatalog::fetchPlugin(*client, "x",
+                                   [&](bool success, const std::optional<PluginDefinition>& plugin) {
+                                       answer = std::pair{success, plugin.has_value()};
+                                   });
         EXPECT_EQ(await(answer), std::pair(c.success, c.definition)) << c.sentence;
     }
 }
@@ -95,7 +98,8 @@ TEST_F(PluginCatalogTest, oneManifestsFlagFollowsTheStatusAndOnlyTheFirstEntryCo
 TEST_F(PluginCatalogTest, anIdStaysOneSegmentOfThePath) {
     server.script("GET /v1/plugin/a%2F..%2Fteam", {Reply{200, R"j({"zip":"UEs="})j"}});
     std::optional<std::optional<QString>> archive;
-    PluginCatalog::fetchPluginArchive(*client, "a/../team", [&](const std::optional<QString>& zip) { archive = zip; });
+    PluginCatalog::fetchPluginArchive(*client, "a/../team",
+                                      [&](const std::optional<QString>& zip) { archive = zip; });
     EXPECT_EQ(await(archive), std::optional<QString>("UEs="));
     EXPECT_EQ(server.requests("GET /v1/plugin/a%2F..%2Fteam").size(), 1);
 }
@@ -137,7 +141,10 @@ protected:
 };
 
 TEST_F(PluginInstallTest, installsOnlyAfterAConfirmationNamingTheAuthor) {
-    server.script("GET /v1/plugin/demo", {Reply{200, QJsonDocument(QJsonObject{{"zip", QString::fromLatin1(package().toBase64())}}).toJson()}});
+    server.script(
+        "GET /v1/plugin/demo",
+        {Reply{200,
+               QJsonDocument(QJsonObject{{"zip", QString::fromLatin1(package().toBase64())}}).toJson()}});
     QString asked;
     const auto refused = install([&](const QString& question) {
         asked = question;
@@ -145,7 +152,8 @@ TEST_F(PluginInstallTest, installsOnlyAfterAConfirmationNamingTheAuthor) {
     });
     EXPECT_TRUE(asked.contains("Ada Lovelace")) << asked.toStdString();
     EXPECT_TRUE(refused.value());
-    EXPECT_TRUE(server.requests("GET /v1/plugin/demo").isEmpty()) << "nothing is fetched before the user agrees";
+    EXPECT_TRUE(server.requests("GET /v1/plugin/demo").isEmpty())
+        << "nothing is fetched before the user agrees";
 
     const auto accepted = install([](const QString&) { return true; });
     EXPECT_FALSE(accepted.value()) << accepted->value_or("").toStdString();
@@ -159,7 +167,8 @@ TEST_F(PluginInstallTest, aReplyWithoutAValidArchiveChangesNothing) {
     for (const QByteArray& body : QList<QByteArray>{R"j({"zip":12})j", R"j({"zip":"***"})j", "<html>", ""}) {
         server.script("GET /v1/plugin/demo", {Reply{200, body}});
         EXPECT_TRUE(install([](const QString&) { return true; }).value()) << body.toStdString();
-        EXPECT_EQ(PluginManager(pluginFolder, nullptr).loadPlugins().value(0).version, "1.0") << body.toStdString();
+        EXPECT_EQ(PluginManager(pluginFolder, nullptr).loadPlugins().value(0).version, "1.0")
+            << body.toStdString();
     }
 }
 

@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                          o["isBuiltIn"] = QJsonValue::Null;
                      },
                      true},
-        ManifestCase{"an icon on the web is valid", [](QJsonObject& o) { o["icon"] = "https://example.com/i.png"; },
-                     true},
-        ManifestCase{"an icon file in the plug-in's folder is valid", [](QJsonObject& o) { o["icon"] = "icon.png"; },
-                     true},
+        ManifestCase{"an icon on the web is valid",
+                     [](QJsonObject& o) { o["icon"] = "https://example.com/i.png"; }, true},
+        ManifestCase{"an icon file in the plug-in's folder is valid",
+                     [](QJsonObject& o) { o["icon"] = "icon.png"; }, true},
         ManifestCase{"an import plug-in is valid", [](QJsonObject& o) { o["type"] = "import"; }, true},
         ManifestCase{"without scriptPreview it is invalid, also for import",
                      [](QJsonObject& o) {
@@ -80,19 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
                          o.remove("scriptPreview");
                      },
                      false},
-        ManifestCase{"null in a required key is invalid", [](QJsonObject& o) { o["author"] = QJsonValue::Null; },
+        ManifestCase{"null in a required key is invalid",
+                     [](QJsonObject& o) { o["author"] = QJsonValue::Null; }, false},
+        ManifestCase{"a version given as a number is invalid", [](QJsonObject& o) { o["version"] = 1.2; },
                      false},
-        ManifestCase{"a version given as a number is invalid", [](QJsonObject& o) { o["version"] = 1.2; }, false},
-        ManifestCase{"the type Export with a capital E is invalid", [](QJsonObject& o) { o["type"] = "Export"; },
+        ManifestCase{"the type Export with a capital E is invalid",
+                     [](QJsonObject& o) { o["type"] = "Export"; }, false},
+        ManifestCase{"isBuiltIn given as a text is invalid", [](QJsonObject& o) { o["isBuiltIn"] = "true"; },
                      false},
-        ManifestCase{"isBuiltIn given as a text is invalid", [](QJsonObject& o) { o["isBuiltIn"] = "true"; }, false},
         ManifestCase{"an empty authorUrl is invalid", [](QJsonObject& o) { o["authorUrl"] = ""; }, false},
         ManifestCase{"an authorUrl that does not parse is invalid",
                      [](QJsonObject& o) { o["authorUrl"] = "http://exa mple.com/%zz"; }, false},
-        ManifestCase{"a script outside the folder is invalid", [](QJsonObject& o) { o["scriptName"] = "../main.js"; },
-                     false},
-        ManifestCase{"a form file in a sub-folder is invalid", [](QJsonObject& o) { o["formName"] = "a/form.json"; },
-                     false},
+        ManifestCase{"a script outside the folder is invalid",
+                     [](QJsonObject& o) { o["scriptName"] = "../main.js"; }, false},
+        ManifestCase{"a form file in a sub-folder is invalid",
+                     [](QJsonObject& o) { o["formName"] = "a/form.json"; }, false},
         ManifestCase{"an absolute localisation file is invalid",
                      [](QJsonObject& o) { o["localizationName"] = "/etc/passwd"; }, false},
         ManifestCase{"an icon path outside the folder is invalid",
@@ -153,17 +155,20 @@ TEST_P(PluginLanguages, theNameComesFromTheLanguagesTableElseEnglishElseUnchange
 INSTANTIATE_TEST_SUITE_P(
     Table, PluginLanguages,
     ::testing::Values(
-        LanguageCase{"German under a German locale", "de_DE", R"j({"en":{"PluginName":"Export"},"de":{"PluginName":"Ausfuhr"}})j",
-                     "Ausfuhr"},
+        LanguageCase{"German under a German locale", "de_DE",
+                     R"j({"en":{"PluginName":"Export"},"de":{"PluginName":"Ausfuhr"}})j", "Ausfuhr"},
         LanguageCase{"English under a French locale", "fr_FR",
                      R"j({"en":{"PluginName":"Export"},"fr":{"PluginName":"Exporter"}})j", "Export"},
         LanguageCase{"English under a locale without language", "C",
                      R"j({"en":{"PluginName":"Export"},"de":{"PluginName":"Ausfuhr"}})j", "Export"},
-        LanguageCase{"English when German is missing", "de_AT", R"j({"en":{"PluginName":"Export"}})j", "Export"},
+        LanguageCase{"English when German is missing", "de_AT", R"j({"en":{"PluginName":"Export"}})j",
+                     "Export"},
         LanguageCase{"English when the German table holds a number", "de_DE",
                      R"j({"en":{"PluginName":"Export"},"de":{"PluginName":"Ausfuhr","count":3}})j", "Export"},
-        LanguageCase{"the key when no table is usable", "de_DE", R"j({"en":{"PluginName":1}})j", "PluginName"},
-        LanguageCase{"the key when the file is no JSON object", "en_GB", R"j(["PluginName"])j", "PluginName"}));
+        LanguageCase{"the key when no table is usable", "de_DE", R"j({"en":{"PluginName":1}})j",
+                     "PluginName"},
+        LanguageCase{"the key when the file is no JSON object", "en_GB", R"j(["PluginName"])j",
+                     "PluginName"}));
 
 TEST(PluginDefinitionFiles, aCatalogueDefinitionHasNoScriptNoTextsAndNoForm) {
     QString error;
@@ -194,7 +199,8 @@ class PluginVersions : public ::testing::TestWithParam<VersionCase> {};
 TEST_P(PluginVersions, runsOfDigitsCompareByValueAndBothWaysAgree) {
     const QString left = QString::fromLatin1(GetParam().left);
     const QString right = QString::fromLatin1(GetParam().right);
-    EXPECT_EQ(compareVersions(left, right), GetParam().order) << GetParam().left << " vs " << GetParam().right;
+    EXPECT_EQ(compareVersions(left, right), GetParam().order)
+        << GetParam().left << " vs " << GetParam().right;
     EXPECT_EQ(compareVersions(right, left), -GetParam().order);
 }
 
@@ -203,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PluginVersions,
                                            VersionCase{"3.2", "3.2", 0}, VersionCase{"3.02", "3.2", 0},
                                            VersionCase{"10.0", "9.9.9", 1}, VersionCase{"0.0.0", "0.1", -1},
                                            VersionCase{"3.1b", "3.1a", 1},
-                                           VersionCase{"3.99999999999999999999", "3.100000000000000000000", -1}));
+                                           VersionCase{"3.99999999999999999999", "3.100000000000000000000",
+                                                       -1}));
 
 TEST(PluginCompatibility, anApplicationOlderThanTheMinimumIsIncompatible) {
     PluginDefinition plugin;

@@ -1,5 +1,5 @@
-#include "app/Classes/plugins/PluginDefinition.h"
 #include "app/Classes/plugins/PluginFormDefinition.h"
+#include "app/Classes/plugins/PluginDefinition.h"
 
 #include "PluginTestSupport.h"
 
@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormCase{"no form file is no error", nullptr, 0, false},
         FormCase{"an empty list is no error", "[]", 0, false},
-        FormCase{"a separator needs only id, type and name", R"j([{"id":"s","type":"separator","name":""}])j", 1, false},
+        FormCase{"a separator needs only id, type and name", R"j([{"id":"s","type":"separator","name":""}])j",
+                 1, false},
         FormCase{"every kind and optional key decodes",
                  R"j([{"id":"a","type":"dropdown","name":"N","placeholder":"P","value":"v",
                       "values":[{"x":"X"},{"":""}],"valueFunction":"f()","valueFunctionReloadable":true,
@@ -67,13 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"id":"j","type":"button","name":"N"},{"id":"k","type":"text","name":"N","value":null}])j",
                  11, false},
         FormCase{"a kind with a capital letter empties the form",
-                 R"j([{"id":"a","type":"text","name":"N"},{"id":"b","type":"Checkbox","name":"N"}])j", 0, true},
-        FormCase{"persist given as a text empties the form", R"j([{"id":"a","type":"text","name":"N","persist":"yes"}])j",
-                 0, true},
-        FormCase{"values as a list of texts empty the form", R"j([{"id":"a","type":"dropdown","name":"N","values":["x"]}])j",
-                 0, true},
+                 R"j([{"id":"a","type":"text","name":"N"},{"id":"b","type":"Checkbox","name":"N"}])j", 0,
+                 true},
+        FormCase{"persist given as a text empties the form",
+                 R"j([{"id":"a","type":"text","name":"N","persist":"yes"}])j", 0, true},
+        FormCase{"values as a list of texts empty the form",
+                 R"j([{"id":"a","type":"dropdown","name":"N","values":["x"]}])j", 0, true},
         FormCase{"a missing name empties the form", R"j([{"id":"a","type":"text"}])j", 0, true},
-        FormCase{"an object instead of a list empties the form", R"j({"id":"a","type":"text","name":"N"})j", 0, true},
+        FormCase{"an object instead of a list empties the form", R"j({"id":"a","type":"text","name":"N"})j",
+                 0, true},
         FormCase{"text that is no JSON empties the form", "[{", 0, true}));
 
 TEST(PluginFormDefinition, optionalsKeepAbsentApartFromEmptyAndFalse) {

@@ -1,5 +1,5 @@
-#include "app/Classes/plugins/PluginManager.h"
 #include "app/Classes/plugins/PluginPackage.h"
+#include "app/Classes/plugins/PluginManager.h"
 
 #include "PluginTestSupport.h"
 
@@ -77,7 +77,8 @@ class PluginPackageFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         pluginFolder = QDir(root.path()).filePath("plugins");
-        installPlugin(pluginFolder, "demo-old", manifest("demo", "1.0"), "function exportData() { return 1; }");
+        installPlugin(pluginFolder, "demo-old", manifest("demo", "1.0"),
+                      "function exportData() { return 1; }");
         writeFile(QDir(pluginFolder).filePath("demo-old/dropped.txt"), "only in 1.0");
     }
 
@@ -123,7 +124,8 @@ TEST_P(HostilePackages, areRefusedWholeWithAClearMessageAndTheInstalledCopyStays
     ASSERT_TRUE(error) << "the package was installed";
     const QString expected = localized(QLatin1String(GetParam().messageKey));
     EXPECT_TRUE(error->startsWith(expected.section(QLatin1String("%1"), 0, 0))) << error->toStdString();
-    EXPECT_EQ(installed(), std::make_pair(QStringLiteral("1.0"), QStringList({"dropped.txt", "main.js", "plugin.json"})));
+    EXPECT_EQ(installed(),
+              std::make_pair(QStringLiteral("1.0"), QStringList({"dropped.txt", "main.js", "plugin.json"})));
     EXPECT_EQ(QDir(pluginFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"demo-old"}))
         << "nothing is left beside the plug-ins";
@@ -132,22 +134,21 @@ TEST_P(HostilePackages, areRefusedWholeWithAClearMessageAndTheInstalledCopyStays
     EXPECT_FALSE(QFile::exists("/tmp/velt-plugin-absolute"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HostilePackages,
-    ::testing::Values(HostileCase{"dot dot", "PluginPackageUnsafeEntry"},
-                      HostileCase{"absolute", "PluginPackageUnsafeEntry"},
-                      HostileCase{"link", "PluginPackageSpecialEntry"},
-                      HostileCase{"device", "PluginPackageSpecialEntry"},
-                      HostileCase{"setuid", "PluginPackageSpecialEntry"},
-                      HostileCase{"setgid", "PluginPackageSpecialEntry"},
-                      HostileCase{"many", "PluginPackageTooManyEntries"},
-                      HostileCase{"bomb", "PluginPackageTooLarge"},
-                      HostileCase{"duplicate", "PluginPackageDuplicateEntry"},
-                      HostileCase{"bad crc", "PluginPackageDamaged"},
-                      HostileCase{"not a zip", "PluginPackageNotZip"},
-                      HostileCase{"empty", "PluginPackageEmpty"},
-                      HostileCase{"two folders", "PluginPackageNoPlugin"},
-                      HostileCase{"files at the top", "PluginPackageNoPlugin"}));
+INSTANTIATE_TEST_SUITE_P(Table, HostilePackages,
+                         ::testing::Values(HostileCase{"dot dot", "PluginPackageUnsafeEntry"},
+                                           HostileCase{"absolute", "PluginPackageUnsafeEntry"},
+                                           HostileCase{"link", "PluginPackageSpecialEntry"},
+                                           HostileCase{"device", "PluginPackageSpecialEntry"},
+                                           HostileCase{"setuid", "PluginPackageSpecialEntry"},
+                                           HostileCase{"setgid", "PluginPackageSpecialEntry"},
+                                           HostileCase{"many", "PluginPackageTooManyEntries"},
+                                           HostileCase{"bomb", "PluginPackageTooLarge"},
+                                           HostileCase{"duplicate", "PluginPackageDuplicateEntry"},
+                                           HostileCase{"bad crc", "PluginPackageDamaged"},
+                                           HostileCase{"not a zip", "PluginPackageNotZip"},
+                                           HostileCase{"empty", "PluginPackageEmpty"},
+                                           HostileCase{"two folders", "PluginPackageNoPlugin"},
+                                           HostileCase{"files at the top", "PluginPackageNoPlugin"}));
 
 TEST_F(PluginPackageFixture, anUpdateReplacesTheOldFolderSoDroppedFilesDisappear) {
     const auto error = PluginPackage::install(makePackage("good"), pluginFolder, QStringLiteral("demo"));
@@ -163,7 +164,8 @@ TEST_F(PluginPackageFixture, aPackageOfAnotherPluginOrWithABrokenManifestKeepsTh
     broken.remove("scriptName");
     for (const auto& [sentence, packed] :
          {std::pair{"another id", manifest("other", "2.0")}, std::pair{"no scriptName", broken}}) {
-        const auto error = PluginPackage::install(makePackage("good", packed), pluginFolder, QStringLiteral("demo"));
+        const auto error =
+            PluginPackage::install(makePackage("good", packed), pluginFolder, QStringLiteral("demo"));
         EXPECT_TRUE(error) << sentence;
         EXPECT_EQ(installed().first, "1.0") << sentence;
     }

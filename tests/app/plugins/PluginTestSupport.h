@@ -14,15 +14,22 @@
 namespace PluginTestSupport {
 
 // A complete, valid manifest; tests take keys away or change them.
-inline QJsonObject manifest(const QString& id = QStringLiteral("demo"), const QString& version = QStringLiteral("1.0")) {
+inline QJsonObject manifest(const QString& id = QStringLiteral("demo"),
+                            const QString& version = QStringLiteral("1.0")) {
     return QJsonObject{
-        {"veltMinVersion", "3.0"},        {"type", "export"},
-        {"id", id},                       {"name", "PluginName"},
-        {"summary", "PluginSummary"},     {"author", "Ada Lovelace"},
+        {"veltMinVersion", "3.0"},
+        {"type", "export"},
+        {"id", id},
+        {"name", "PluginName"},
+        {"summary", "PluginSummary"},
+        {"author", "Ada Lovelace"},
         {"authorUrl", "https://example.com/ada"},
-        {"version", version},             {"scriptName", "main.js"},
-        {"scriptMain", "exportData()"},   {"scriptPreview", "preview()"},
-        {"formName", "form.json"},        {"localizationName", "texts.json"},
+        {"version", version},
+        {"scriptName", "main.js"},
+        {"scriptMain", "exportData()"},
+        {"scriptPreview", "preview()"},
+        {"formName", "form.json"},
+        {"localizationName", "texts.json"},
     };
 }
 
