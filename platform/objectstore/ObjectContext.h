@@ -5,6 +5,8 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,14 @@ class QThread;
 class UndoManager;
 struct FetchRequest;
 struct SaveNotification;
+
+// A few stored values of one object, read without making the object.
+struct StoredValues {
+    QString entityName;
+    // In the order of the keys asked for: an attribute as stored, a to-one relationship as
+    // its target's primary key; invalid for a key the entity lacks or a relationship not set.
+    QList<QVariant> values;
+};
 
 // A scratch pad of objects on one store, used on one thread: the main thread for the view
 // context, a thread of its own for every other one. It keeps an identity map, the inserted,
@@ -53,6 +63,11 @@ public:
     // Sees the unsaved inserts and values of this context and hides its pending deletes.
     QList<ManagedObject*> fetch(const FetchRequest& request, StoreError* error = nullptr);
     int count(const FetchRequest& request, StoreError* error = nullptr);
+    // The values of `keys` of what `fetch` would find (in no particular order), for reading
+    // a few values of many rows: the store's rows are not made into objects unless the
+    // context's unsaved changes or a predicate the store cannot decide call for them.
+    QList<StoredValues> fetchValues(const FetchRequest& request, const QStringList& keys,
+                                    StoreError* error = nullptr);
 
     // May be asked from any thread.
     bool hasChanges() const;

@@ -275,15 +275,15 @@ void StoreStatements::readValues(const SqliteStatement& row, const EntityDescrip
     const auto& properties = entity.properties();
     values.clear();
     values.reserve(properties.size());
-    for (const PropertyDescription& property : properties) {
-        const int column = kFirstValueColumn + property.column;
-        if (property.isToMany())
-            values.emplace_back();
-        else if (property.type == AttributeType::string && !row.isNull(column))
-            values.emplace_back(repeatedText(row, column));
-        else
-            values.push_back(ValueCoding::read(row, column, storedType(property)));
-    }
+    for (const PropertyDescription& property : properties)
+        values.push_back(property.isToMany() ? QVariant() : readValue(row, property));
+}
+
+QVariant StoreStatements::readValue(const SqliteStatement& row, const PropertyDescription& property) {
+    const int column = kFirstValueColumn + property.column;
+    if (property.type == AttributeType::string && !row.isNull(column))
+        return repeatedText(row, column);
+    return ValueCoding::read(row, column, storedType(property));
 }
 
 const QString& StoreStatements::repeatedText(const SqliteStatement& row, int column) {

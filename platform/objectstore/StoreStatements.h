@@ -12,6 +12,7 @@
 #include <vector>
 
 class EntityDescription;
+struct PropertyDescription;
 class ObjectModel;
 struct TableDescription;
 
@@ -68,6 +69,8 @@ public:
     // held; to-many slots are NULL.
     void readValues(const SqliteStatement& row, const EntityDescription& entity,
                     std::vector<QVariant>& values);
+    // One stored property (not a to-many) of the row.
+    QVariant readValue(const SqliteStatement& row, const PropertyDescription& property);
 
     // Writing, inside one transaction.
     // A transaction that writes `rows` rows; a large one gets a larger page cache for its

@@ -111,7 +111,7 @@ private:
         data().totalChartHeadline = localized(showRevenue() ? QStringLiteral("DashboardChartRevenue")
                                                             : QStringLiteral("DashboardChartTime"));
         data().totalSpent = localized(QStringLiteral("DashboardTotalSpent")).arg(formattedValue(total));
-        fillTotalChart(recordsOf(tasks), category->dateValue(QStringLiteral("startDate")),
+        fillTotalChart(recordPointsOf(tasks), category->dateValue(QStringLiteral("startDate")),
                        category->dateValue(QStringLiteral("dueDate")), category->completedDate().has_value(),
                        category->globalSortIndex());
     }

@@ -2,12 +2,14 @@
 
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/RecordFigures.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/shell/Theme.h"
 
 #include "app/Classes/model/entities/SourceType.h"
 
+#include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -16,6 +18,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -133,32 +136,70 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
     return sum;
 }
 
-QList<ATaskRecord*> DashboardComputation::recordsOf(const QList<ATask*>& tasks) {
-    QList<ATaskRecord*> records;
+QList<DashboardComputation::RecordPoint>
+DashboardComputation::recordPointsOf(const QList<ATask*>& tasks) const {
+    QList<RecordPoint> points;
+    // Tasks by primary key, so that each row finds its own task even when another task
+    // shares its identifier.
+    QHash<qint64, ATask*> byKey;
+    QStringList ids;
+    auto add = [&](ATask* task) {
+        const QString id = task->uniqueID();
+        if (!id.isEmpty() && !byKey.contains(task->objectID().pk)) {
+            byKey.insert(task->objectID().pk, task);
+            ids.append(id);
+            return;
+        }
+        // A task without an identity of its own, or met twice, has its records read as objects.
+        for (const ATaskRecord* record : task->sortedRecords(true)) {
+            if (const std::optional<QDateTime> start = record->timeStart())
+                points.append({*start, recordValue(record)});
+        }
+    };
     for (ATask* task : tasks) {
-        records.append(task->sortedRecords(true));
+        add(task);
         for (ATask* subtask : task->sortedSubtasks(DataFilter::unfiltered()))
-            records.append(subtask->sortedRecords(true));
+            add(subtask);
     }
-    return records;
+    if (ids.isEmpty() || !tasks.first()->context())
+        return points;
+    FetchRequest request(ATaskRecord::entityName());
+    request.predicate =
+        Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Predicate::Operator::in, ids);
+    const QList<StoredValues> rows = tasks.first()->context()->fetchValues(
+        request, {QStringLiteral("relatedTask"), QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
+                  QStringLiteral("traveledDistance")});
+    points.reserve(points.size() + rows.size());
+    for (const StoredValues& row : rows) {
+        const ATask* task = byKey.value(row.values[0].toLongLong(), nullptr);
+        const QVariant& start = row.values[1];
+        if (!task || !start.isValid())
+            continue;
+        const QVariant& end = row.values[2];
+        const RecordFigures figures =
+            RecordFigures::of(row.entityName, start.toDateTime(),
+                              end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
+                              row.values[3].toDouble(), task);
+        points.append({start.toDateTime(), showRevenue() ? figures.revenue : figures.roundedDuration});
+    }
+    return points;
 }
 
-void DashboardComputation::fillTotalChart(const QList<ATaskRecord*>& records,
+void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
                                           const std::optional<QDateTime>& startCandidate,
                                           const std::optional<QDateTime>& endCandidate, bool completed,
                                           qint64 sortIndex) {
     const QDateTime now = m_request.now;
-    QList<std::pair<QDateTime, const ATaskRecord*>> started;
+    QList<RecordPoint> started;
     started.reserve(records.size());
     QDateTime recordsStart = distantFuture();
     QDateTime recordsEnd = distantPast();
-    for (const ATaskRecord* record : records) {
-        const std::optional<QDateTime> start = record->timeStart();
-        if (!start || !start->isValid())
+    for (const RecordPoint& record : records) {
+        if (!record.start.isValid())
             continue;
-        started.append({*start, record});
-        recordsStart = std::min(recordsStart, *start);
-        recordsEnd = std::max(recordsEnd, *start);
+        started.append(record);
+        recordsStart = std::min(recordsStart, record.start);
+        recordsEnd = std::max(recordsEnd, record.start);
     }
     if (!started.isEmpty()) {
         recordsStart = Date::startOfDay(recordsStart);
@@ -173,17 +214,23 @@ void DashboardComputation::fillTotalChart(const QList<ATaskRecord*>& records,
 
     const DateCalendar calendar = Date::calendar();
     std::map<qint64, ChartElement> groups;
-    for (const auto& [start, record] : started) {
-        const QDateTime midday = Date::midOfDay(start);
+    // The records of one day share their midday, and the calendar is asked once a day.
+    QHash<qint64, qint64> keysByMidday;
+    for (const RecordPoint& record : std::as_const(started)) {
+        const QDateTime midday = Date::midOfDay(record.start);
         if (!midday.isValid())
             continue;
-        auto [group, inserted] = groups.try_emplace(groupKey(calendar.components(midday), mode));
+        const qint64 middayMSecs = midday.toMSecsSinceEpoch();
+        auto key = keysByMidday.find(middayMSecs);
+        if (key == keysByMidday.end())
+            key = keysByMidday.insert(middayMSecs, groupKey(calendar.components(midday), mode));
+        auto [group, inserted] = groups.try_emplace(key.value());
         if (inserted) {
             group->second.color = data().color;
             group->second.date = midday;
             group->second.sortIndex = int(sortIndex);
         }
-        group->second.value += recordValue(record);
+        group->second.value += record.value;
     }
     QList<ChartElement> elements;
     elements.reserve(qsizetype(groups.size()));

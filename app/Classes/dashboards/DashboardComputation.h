@@ -77,12 +77,18 @@ protected:
     // The sum of the tasks' values in the range: what `taskValue` gives for each task under
     // the range filter, with the records of all of them read in one query.
     double rangeValue(const QList<ATask*>& tasks, const QDateTime& from, const QDateTime& to) const;
-    // Each task's own records, then each of its sub-tasks' records, oldest first.
-    static QList<ATaskRecord*> recordsOf(const QList<ATask*>& tasks);
+    // One record's start and its seconds or revenue.
+    struct RecordPoint {
+        QDateTime start;
+        double value = 0;
+    };
+    // The records of the tasks and of their sub-tasks, read as values in one query rather
+    // than made into objects one task at a time.
+    QList<RecordPoint> recordPointsOf(const QList<ATask*>& tasks) const;
     // The running total of the records by day, week or month between the earlier of the
     // records and `startCandidate` and the later of the records and `endCandidate`, with the
     // subheadline of a chart that begins before this year.
-    void fillTotalChart(const QList<ATaskRecord*>& records, const std::optional<QDateTime>& startCandidate,
+    void fillTotalChart(const QList<RecordPoint>& records, const std::optional<QDateTime>& startCandidate,
                         const std::optional<QDateTime>& endCandidate, bool completed, qint64 sortIndex);
 
 private:

@@ -205,7 +205,8 @@ private:
         data().totalChartHeadline = localized(showRevenue() ? QStringLiteral("DashboardChartRevenue")
                                                             : QStringLiteral("DashboardChartTime"));
         data().totalSpent = localized(QStringLiteral("DashboardTotalSpent")).arg(formattedValue(used));
-        fillTotalChart(recordsOf(project->sortedTasks(all)), project->dateValue(QStringLiteral("startDate")),
+        fillTotalChart(recordPointsOf(project->sortedTasks(all)),
+                       project->dateValue(QStringLiteral("startDate")),
                        project->dateValue(QStringLiteral("dueDate")), project->completedDate().has_value(),
                        project->globalSortIndex());
     }

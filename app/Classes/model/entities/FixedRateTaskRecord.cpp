@@ -16,7 +16,11 @@ void FixedRateTaskRecord::checkValuesAndRepair() {
 }
 
 double FixedRateTaskRecord::revenue() const {
-    const auto* task = dynamic_cast<const FixedRateTask*>(relatedTask());
+    return revenueOf(relatedTask());
+}
+
+double FixedRateTaskRecord::revenueOf(const ATask* anyTask) {
+    const auto* task = dynamic_cast<const FixedRateTask*>(anyTask);
     if (!task)
         return 0;
     return task->doubleValue(QStringLiteral("fixedRate")) * task->doubleValue(QStringLiteral("quantity"));

@@ -10,4 +10,6 @@ public:
     void awakeFromInsert() override;
     void checkValuesAndRepair() override;
     double revenue() const override;
+    // The same rule, for records of `task` read without being made.
+    static double revenueOf(const ATask* task);
 };

@@ -13,11 +13,14 @@ double MileageTaskRecord::roundedDuration() const {
 }
 
 double MileageTaskRecord::revenue() const {
-    const auto* task = dynamic_cast<const MileageTask*>(relatedTask());
+    return revenueOf(doubleValue(QStringLiteral("traveledDistance")), relatedTask());
+}
+
+double MileageTaskRecord::revenueOf(double meters, const ATask* anyTask) {
+    const auto* task = dynamic_cast<const MileageTask*>(anyTask);
     if (!task)
         return 0;
-    return task->doubleValue(QStringLiteral("kilometerRate")) *
-           (doubleValue(QStringLiteral("traveledDistance")) / 1000.0);
+    return task->doubleValue(QStringLiteral("kilometerRate")) * (meters / 1000.0);
 }
 
 std::optional<MileageAddressData> MileageTaskRecord::addressInfo() const {

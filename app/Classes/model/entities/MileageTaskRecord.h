@@ -11,6 +11,8 @@ public:
     void checkValuesAndRepair() override;
     double roundedDuration() const override;
     double revenue() const override;
+    // The same rule for `meters` traveled on `task`, for records read without being made.
+    static double revenueOf(double meters, const ATask* task);
     // Read from `addressData` on every call; none when it is missing or unreadable.
     std::optional<MileageAddressData> addressInfo() const;
 };

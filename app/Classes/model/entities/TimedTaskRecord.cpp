@@ -5,8 +5,11 @@
 #include <cmath>
 
 double TimedTaskRecord::roundedDuration() const {
-    const double seconds = duration();
-    const auto* task = dynamic_cast<const TimedTask*>(relatedTask());
+    return roundedSeconds(duration(), relatedTask());
+}
+
+double TimedTaskRecord::roundedSeconds(double seconds, const ATask* anyTask) {
+    const auto* task = dynamic_cast<const TimedTask*>(anyTask);
     double step = 60;
     qint64 method = 0;
     if (task) {
@@ -25,7 +28,11 @@ double TimedTaskRecord::roundedDuration() const {
 }
 
 double TimedTaskRecord::revenue() const {
-    const auto* task = dynamic_cast<const TimedTask*>(relatedTask());
+    return revenueOf(roundedDuration(), relatedTask());
+}
+
+double TimedTaskRecord::revenueOf(double roundedSeconds, const ATask* anyTask) {
+    const auto* task = dynamic_cast<const TimedTask*>(anyTask);
     const double rate = task ? task->doubleValue(QStringLiteral("hourlyRate")) : 0.0;
-    return roundedDuration() * (rate / 3600.0);
+    return roundedSeconds * (rate / 3600.0);
 }

@@ -11,4 +11,7 @@ public:
     // timed task: down to whole minutes.
     double roundedDuration() const override;
     double revenue() const override;
+    // The same rules for `seconds` worked on `task`, for records read without being made.
+    static double roundedSeconds(double seconds, const ATask* task);
+    static double revenueOf(double roundedSeconds, const ATask* task);
 };
