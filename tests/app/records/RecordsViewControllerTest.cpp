@@ -331,19 +331,22 @@ TEST_F(RecordsViewControllerTest, theDayChartDrawsTheDaysInViewAndAClickOnABarSe
         return std::count_if(chart->elements().cbegin(), chart->elements().cend(),
                              [&](const RecordsChartElement& element) { return element.dashed == dashed; });
     };
-    ASSERT_TRUE(listsUntil([&] { return charted(false) == 1 && !screen->tableViewView()->isAnimating(); }));
+    // The strip follows the list a moment after it settles: look until Tuesday's bar shows.
+    const auto redBar = [&]() -> std::optional<QPoint> {
+        const QImage image = chart->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        for (int y = 0; y < chart->height(); ++y)
+            for (int x = 0; x < chart->width(); ++x)
+                if (image.pixelColor(QPoint(int(x * ratio), int(y * ratio))) == red)
+                    return QPoint(x, y);
+        return std::nullopt;
+    };
+    std::optional<QPoint> bar;
+    ASSERT_TRUE(listsUntil([&] {
+        return charted(false) == 1 && !screen->tableViewView()->isAnimating() && (bar = redBar());
+    })) << "Tuesday's record is drawn in its project's colour";
     EXPECT_GT(charted(true), 0) << "the missing time of the days in view is charted too";
     ASSERT_FALSE(chart->isHidden());
-
-    QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
-    const QImage image = chart->grab().toImage();
-    const qreal ratio = image.devicePixelRatio();
-    std::optional<QPoint> bar;
-    for (int y = 0; y < chart->height() && !bar; ++y)
-        for (int x = 0; x < chart->width() && !bar; ++x)
-            if (image.pixelColor(QPoint(int(x * ratio), int(y * ratio))) == red)
-                bar = QPoint(x, y);
-    ASSERT_TRUE(bar) << "Tuesday's record is drawn in its project's colour";
 
     QList<std::pair<int, int>> performed;
     screen->setRecordActionPerformer([&](int action, int row) { performed.append({action, row}); });
