@@ -9,7 +9,6 @@
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/records/RecordsChartModel.h"
 #include "app/Classes/records/RecordsCommands.h"
-#include "app/Classes/records/RecordsChartStrip.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/records/RecordsListItem.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -83,13 +82,21 @@ private:
 };
 
 RecordsViewController::RecordsViewController(DataModel& model, Environment environment)
-    : m_model(model), m_environment(std::move(environment)), m_recordsChartView(new RecordsChartStrip),
+    : m_model(model), m_environment(std::move(environment)), m_recordsChartView(new RecordsChart),
       m_recordsChartBackground(new ColoredView), m_tableViewView(new CustomTableViewView),
       m_chartList(std::make_unique<ChartList>(*this)),
       m_recordsChartModel(std::make_unique<RecordsChartModel>(m_environment.recordsFilter, *m_chartList,
                                                               *m_recordsChartView)),
       m_rangeButton(new RoundedButton), m_filterButton(new RoundedButton), m_layoutButton(new RoundedButton),
       m_sumButton(new RoundedButton) {
+    QPointer<RecordsViewController> screen(this);
+    m_recordsChartView->addObserver(
+        this,
+        [screen](EventProtocol*, const QVariant& data) {
+            if (screen && data.canConvert<RecordsListRow>())
+                screen->recordsChartDataClicked(data.value<RecordsListRow>());
+        },
+        RecordsChart::Event::dataClicked);
     setupRecordActions();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Classes/charts/RecordsChart.h"
 #include "app/Classes/model/rows/RecordGroup.h"
 #include "app/Classes/records/RecordRowStyleBuilder.h"
-#include "app/Classes/records/RecordsChartStrip.h"
 #include "app/Classes/shell/CustomTableViewView.h"
 #include "app/Classes/shell/MainMenuItem.h"
 #include "app/Classes/shell/ScreenRowActions.h"
@@ -151,7 +151,7 @@ public:
     RoundedButton* filterButton() const { return m_filterButton; }
     RoundedButton* layoutButton() const { return m_layoutButton; }
     RoundedButton* sumButton() const { return m_sumButton; }
-    RecordsChartStrip* recordsChartView() const { return m_recordsChartView; }
+    RecordsChart* recordsChartView() const { return m_recordsChartView; }
     DelayedAction& delayedSumUpdateAction() { return m_delayedSumUpdateAction; }
     // The columns of the three row kinds, as the last refresh set them.
     const RecordColumnLists& columns() const { return m_columns; }
@@ -214,7 +214,7 @@ private:
 
     DataModel& m_model;
     Environment m_environment;
-    QPointer<RecordsChartStrip> m_recordsChartView;
+    QPointer<RecordsChart> m_recordsChartView;
     QPointer<QWidget> m_recordsChartBackground;
     QPointer<CustomTableViewView> m_tableViewView;
     std::unique_ptr<ChartList> m_chartList;

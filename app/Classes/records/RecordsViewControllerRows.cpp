@@ -8,7 +8,6 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/records/RecordsCell.h"
 #include "app/Classes/records/RecordsChartModel.h"
-#include "app/Classes/records/RecordsChartStrip.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/EmptyListEntryCell.h"

@@ -11,6 +11,7 @@
 #include "PlinthWidgets/RoundedButton.h"
 
 #include <QtCore/QSet>
+#include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
 
 class RecordsViewControllerTest : public RecordsViewFixture {
@@ -313,6 +314,49 @@ TEST_F(RecordsViewControllerTest, theDayChartStripShowsOnlyWithGapsAndGapCharts)
         sidebar.reset();
         screen.reset();
     }
+}
+
+// The strip is the real day chart: fed by the list, it draws the record of the days in view
+// in its project's colour and the missing time as dashed bars, and a click on a bar reaches
+// the screen through the chart's event.
+TEST_F(RecordsViewControllerTest, theDayChartDrawsTheDaysInViewAndAClickOnABarSelectsItsRow) {
+    const QColor red(0xE0, 0x20, 0x20);
+    web->setValue(QStringLiteral("color"), qint64(0xE02020));
+    TimedTaskRecord* tuesday = record(design, at(2024, 3, 19, 9), 3 * 3600);
+    preferences().setRecordsShowGaps(true);
+    preferences().setRecordsGapCharts(true);
+    show();
+    RecordsChart* chart = screen->recordsChartView();
+    const auto charted = [&](bool dashed) {
+        return std::count_if(chart->elements().cbegin(), chart->elements().cend(),
+                             [&](const RecordsChartElement& element) { return element.dashed == dashed; });
+    };
+    // The strip follows the list a moment after it settles: look until Tuesday's bar shows.
+    const auto redBar = [&]() -> std::optional<QPoint> {
+        const QImage image = chart->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        for (int y = 0; y < chart->height(); ++y)
+            for (int x = 0; x < chart->width(); ++x)
+                if (image.pixelColor(QPoint(int(x * ratio), int(y * ratio))) == red)
+                    return QPoint(x, y);
+        return std::nullopt;
+    };
+    std::optional<QPoint> bar;
+    ASSERT_TRUE(listsUntil([&] {
+        return charted(false) == 1 && !screen->tableViewView()->isAnimating() && (bar = redBar());
+    })) << "Tuesday's record is drawn in its project's colour";
+    EXPECT_GT(charted(true), 0) << "the missing time of the days in view is charted too";
+    ASSERT_FALSE(chart->isHidden());
+
+    QList<std::pair<int, int>> performed;
+    screen->setRecordActionPerformer([&](int action, int row) { performed.append({action, row}); });
+    screen->tableViewView()->tableView()->clearSelection();
+    QWidget* column = chart->childAt(*bar);
+    ASSERT_NE(column, nullptr);
+    QTest::mouseClick(column, Qt::LeftButton, {}, column->mapFrom(chart, *bar));
+    const int row = rowOf(tuesday);
+    EXPECT_EQ(screen->selectedRows(), QList<int>{row});
+    EXPECT_EQ(performed, (QList<std::pair<int, int>>{{RecordsViewController::editAction, row}}));
 }
 
 TEST_F(RecordsViewControllerTest, menuItemsDoubleClicksAndChartClicksReachTheRecordActions) {
