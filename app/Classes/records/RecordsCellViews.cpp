@@ -270,9 +270,10 @@ void RecordsCellView::layoutContent() {
     m_label->setGeometry(rect());
 }
 
+// Either part may be hidden: a small title's sublabel sits above it and is often empty.
 void RecordsCellView::layoutStack(QWidget* upper, QWidget* lower) {
     const bool lowerShown = lower && !lower->isHidden();
-    const int upperHeight = partHeight(*upper);
+    const int upperHeight = upper->isHidden() ? 0 : partHeight(*upper);
     const int lowerHeight = lowerShown ? partHeight(*lower) : 0;
     const int top = (height() - upperHeight - lowerHeight) / 2;
     // A part narrower than the column sits at its aligned edge.
@@ -282,7 +283,8 @@ void RecordsCellView::layoutStack(QWidget* upper, QWidget* lower) {
         const int x = shown & Qt::AlignLeft ? 0 : width() - partWidth;
         part->setGeometry(x, y, partWidth, height);
     };
-    place(upper, top, upperHeight);
+    if (!upper->isHidden())
+        place(upper, top, upperHeight);
     if (lowerShown)
         place(lower, top + upperHeight, lowerHeight);
 }

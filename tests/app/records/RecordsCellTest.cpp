@@ -153,6 +153,16 @@ TEST_F(RecordsCellTest, settersFindTheFirstColumnOfTheirTagAndIgnoreUnknownTags)
     cell.setText(QStringLiteral("x"), Qt::black, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1);
 }
 
+TEST_F(RecordsCellTest, aSmallDoubleColumnWithoutSublabelShowsItsTitleWhole) {
+    cell.setText(QStringLiteral("Day 1/2"), Qt::black, std::nullopt, QString(), Qt::gray, std::nullopt, 1);
+    RecordsCellView* main = cell.columnView(1);
+    ASSERT_TRUE(main->sublabel()->isHidden());
+    const QRect title = main->label()->geometry();
+    EXPECT_GE(title.top(), 0);
+    EXPECT_LE(title.bottom(), main->height() - 1);
+    EXPECT_GE(title.height(), main->contentHeight());
+}
+
 TEST_F(RecordsCellTest, iconsAndSublabelsFollowTheirTexts) {
     const QString icon = QStringLiteral("CellNonBillableIconTemplate");
     const struct {
