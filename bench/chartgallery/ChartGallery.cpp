@@ -35,8 +35,8 @@ namespace {
 
 const QColor kColors[] = {QColor(0xE0, 0x4B, 0x3C), QColor(0x3C, 0x7D, 0xE0), QColor(0x4C, 0xB8, 0x5A),
                           QColor(0xF0, 0xA8, 0x20), QColor(0x9A, 0x4C, 0xC8), QColor(0x2C, 0xB5, 0xB0)};
-const QString kProjects[] = {QStringLiteral("Website relaunch"), QStringLiteral("Support"),
-                             QStringLiteral("Accounting"), QStringLiteral("Mobile app"),
+const QString kProjects[] = {QStringLiteral("Website relaunch"),  QStringLiteral("Support"),
+                             QStringLiteral("Accounting"),        QStringLiteral("Mobile app"),
                              QStringLiteral("Internal meetings"), QStringLiteral("Research")};
 
 QDateTime dayStart(const QDate& day) {
@@ -349,12 +349,14 @@ int main(int argc, char** argv) {
     grid->setSpacing(6);
     const QSize wide(660, 180);
     const QSize narrow(320, 180);
-    grid->addWidget(captioned(QStringLiteral("Axis chart, stacked bars by day"), stackedBars(today), wide), 0, 0);
+    grid->addWidget(captioned(QStringLiteral("Axis chart, stacked bars by day"), stackedBars(today), wide), 0,
+                    0);
     grid->addWidget(captioned(QStringLiteral("Legend chart"), legend(), narrow), 0, 1);
     grid->addWidget(captioned(QStringLiteral("Text chart"), figures(), narrow), 0, 2);
     grid->addWidget(captioned(QStringLiteral("Axis chart, lines by week"), lines(today), wide), 1, 0);
     grid->addWidget(captioned(QStringLiteral("Pie chart with legend"), pieWithLegend(), wide), 1, 1, 1, 2);
-    grid->addWidget(captioned(QStringLiteral("Axis chart, area with event axis"), withEvents(today), wide), 2, 0);
+    grid->addWidget(captioned(QStringLiteral("Axis chart, area with event axis"), withEvents(today), wide), 2,
+                    0);
     grid->addWidget(captioned(QStringLiteral("Dot chart"), dots(today), narrow), 2, 1);
     auto* small = new QWidget;
     auto* smallLayout = new QHBoxLayout(small);
@@ -362,10 +364,11 @@ int main(int argc, char** argv) {
     smallLayout->addWidget(captioned(QStringLiteral("Pie chart"), pie(), {150, 150}));
     smallLayout->addWidget(captioned(QStringLiteral("No data"), empty(today), {150, 150}));
     grid->addWidget(small, 2, 2);
-    grid->addWidget(captioned(QStringLiteral("Records day chart, five days with gaps"), recordsStrip(today), wide),
-                    3, 0);
+    grid->addWidget(
+        captioned(QStringLiteral("Records day chart, five days with gaps"), recordsStrip(today), wide), 3, 0);
     const QSize workloadSize(wide.width(), int(TeamMemberWorkloadChart::neededHeight(3, 14, wide.width())));
-    grid->addWidget(captioned(QStringLiteral("Team member workload"), workload(today), workloadSize), 3, 1, 1, 2);
+    grid->addWidget(captioned(QStringLiteral("Team member workload"), workload(today), workloadSize), 3, 1, 1,
+                    2);
     window.resize(1390, 940);
     window.show();
     const int result = QApplication::exec();

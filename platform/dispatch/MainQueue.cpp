@@ -24,7 +24,8 @@ void async(std::function<void()> task) {
 
 void asyncAfter(int ms, std::function<void()> task) {
     QCoreApplication* app = QCoreApplication::instance();
-    Q_ASSERT_X(app || QCoreApplication::closingDown(), "MainQueue::asyncAfter", "needs an application object");
+    Q_ASSERT_X(app || QCoreApplication::closingDown(), "MainQueue::asyncAfter",
+               "needs an application object");
     if (!app)
         return;
     auto start = [app, ms, task = std::move(task)]() mutable {

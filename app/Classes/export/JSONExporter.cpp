@@ -1,8 +1,8 @@
 #include "app/Classes/export/JSONExporter.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
-#include <QtCore/QHash>
 
 #include <algorithm>
 #include <bit>
@@ -69,7 +69,8 @@ public:
         add("category", string(row.category));
         add("category_id", string(row.categoryID));
         if (row.clustered)
-            add("date", string(ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay())));
+            add("date",
+                string(ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay())));
         add("distance", number(row.distance / 1000.0));
         add("distance_unit", "\"km\"");
         add("duration", number(row.duration / 60.0));

@@ -27,7 +27,8 @@ void BasicImporter::startImport(bool replaceExisting) {
 void BasicImporter::updateProgress(const std::optional<QString>& text, double progress) {
     if (isCancelled())
         return;
-    const QString line = localized(QStringLiteral("BackupRestoreTaskAndRecords")).arg(text.value_or(QString()));
+    const QString line =
+        localized(QStringLiteral("BackupRestoreTaskAndRecords")).arg(text.value_or(QString()));
     m_model.performAction(DataModel::Event::databaseImporting, ProgressData{progress, line}.variant());
 }
 

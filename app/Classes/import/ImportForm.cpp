@@ -42,9 +42,9 @@ const TypeEntry& entry(ImportType type) {
 }
 
 std::optional<QString> askImportFile() {
-    const QString path = QFileDialog::getOpenFileName(
-        nullptr, localized(QStringLiteral("ImportOpenPanelTitle")), QString(),
-        QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml)"));
+    const QString path =
+        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("ImportOpenPanelTitle")), QString(),
+                                     QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml)"));
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
@@ -113,8 +113,10 @@ void ImportForm::buildElements() {
     add(d->importFromInput);
 
     d->importOperationInput->setLabel(localized(QStringLiteral("ImportOperationLabel")));
-    d->importOperationInput->addItem(FormItem(localized(QStringLiteral("ImportMergeData")), QStringLiteral("0")));
-    d->importOperationInput->addItem(FormItem(localized(QStringLiteral("ImportReplaceData")), QStringLiteral("1")));
+    d->importOperationInput->addItem(
+        FormItem(localized(QStringLiteral("ImportMergeData")), QStringLiteral("0")));
+    d->importOperationInput->addItem(
+        FormItem(localized(QStringLiteral("ImportReplaceData")), QStringLiteral("1")));
     d->importOperationInput->setSelectedIndex(0);
     add(d->importOperationInput);
     add(d->separator);
@@ -176,7 +178,8 @@ void ImportForm::startImporter(const std::shared_ptr<BasicImporter>& importer, b
     setNeedsRender(true);
     if (const std::optional<ImportError> error = importer->prepareImportData()) {
         const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
-        addNotice(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") + error->detailedError,
+        addNotice(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") +
+                      error->detailedError,
                   {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
         return;
     }
@@ -192,7 +195,8 @@ void ImportForm::startImporter(const std::shared_ptr<BasicImporter>& importer, b
                 return;
             }
             const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
-            self->addNotice(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") + error.toString(),
+            self->addNotice(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") +
+                                error.toString(),
                             {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
             self->setNeedsRender(true);
         },

@@ -25,7 +25,8 @@ public:
     // Asks for the file to import; none when cancelled.
     using FileChooser = std::function<std::optional<QString>()>;
     // The importer of a kind for a file; none for a kind this build cannot import.
-    using ImporterFactory = std::function<std::shared_ptr<BasicImporter>(ImportType type, const QString& path)>;
+    using ImporterFactory =
+        std::function<std::shared_ptr<BasicImporter>(ImportType type, const QString& path)>;
 
     static QString rawValue(ImportType type);
     // The six fixed texts; none for any other.

@@ -58,7 +58,8 @@ public:
         : m_context(context), m_model(model), m_importer(importer) {}
 
     void importProject(const PreviousProject* previous) {
-        const std::optional<SourceType> source = sourceTypeFromRawValue(previous->value(QStringLiteral("source")).toLongLong());
+        const std::optional<SourceType> source =
+            sourceTypeFromRawValue(previous->value(QStringLiteral("source")).toLongLong());
         if (!isLive(previous) || !previous->value(QStringLiteral("source")).isValid() || !source)
             return;
         auto* project = static_cast<Project*>(find(Project::entityName(), uniqueID(previous)));
@@ -66,8 +67,10 @@ public:
             project = m_model.createProject(*source);
             copyInto(project, previous);
         }
-        if (const PreviousProjectCategory* category = previous->category(); category && !uniqueID(category).isEmpty()) {
-            auto* live = static_cast<ProjectCategory*>(find(ProjectCategory::entityName(), uniqueID(category)));
+        if (const PreviousProjectCategory* category = previous->category();
+            category && !uniqueID(category).isEmpty()) {
+            auto* live =
+                static_cast<ProjectCategory*>(find(ProjectCategory::entityName(), uniqueID(category)));
             if (!live) {
                 live = m_model.createCategory(QString(), *source);
                 copyInto(live, category);
@@ -145,7 +148,8 @@ private:
         const QString name = localized(QStringLiteral("FixedRateTaskConvertGroupName"));
         for (ManagedObject* task : project->toMany(QStringLiteral("tasks")))
             if (auto* fixed = dynamic_cast<FixedRateTask*>(task);
-                fixed && !dynamic_cast<FixedRateSubTask*>(task) && fixed->stringValue(QStringLiteral("name")) == name)
+                fixed && !dynamic_cast<FixedRateSubTask*>(task) &&
+                fixed->stringValue(QStringLiteral("name")) == name)
                 return fixed;
         auto* group = static_cast<FixedRateTask*>(m_model.createTask(project, TaskType::fixedRate));
         group->setValue(QStringLiteral("name"), name);
@@ -162,7 +166,8 @@ private:
             if (uniqueID(record).isEmpty())
                 continue;
             ++counter;
-            if (record->value(kRevision).toLongLong() >= 0 && !find(ATaskRecord::entityName(), uniqueID(record))) {
+            if (record->value(kRevision).toLongLong() >= 0 &&
+                !find(ATaskRecord::entityName(), uniqueID(record))) {
                 {
                     ATaskRecord* made = nullptr;
                     if (auto* timed = dynamic_cast<TimedTask*>(task))
@@ -211,7 +216,8 @@ std::optional<ImportError> Velt2BackupImporter::prepareImportData() {
 }
 
 void Velt2BackupImporter::importData(bool replaceExisting) {
-    std::shared_ptr<Velt2BackupImporter> self = std::static_pointer_cast<Velt2BackupImporter>(shared_from_this());
+    std::shared_ptr<Velt2BackupImporter> self =
+        std::static_pointer_cast<Velt2BackupImporter>(shared_from_this());
     std::shared_ptr<const PreviousStore> store = m_store;
     DataModel& data = model();
     data.coreDataCoordinator().performBackgroundTransaction(

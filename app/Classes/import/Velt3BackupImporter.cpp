@@ -167,12 +167,12 @@ std::optional<ImportError> Velt3BackupImporter::prepareImportData() {
         LOG_TO_FILE(error.description());
         closeBackup();
         return failure(error.code == StoreError::Code::newerModelVersion
-                               ? QStringLiteral("BackupImportNewerVersion")
-                               : QStringLiteral("BackupImportNotABackup"),
-                           backup.fileName());
+                           ? QStringLiteral("BackupImportNewerVersion")
+                           : QStringLiteral("BackupImportNotABackup"),
+                       backup.fileName());
     }
-    m_backupContext = std::make_unique<ObjectContext>(m_backupStore, ObjectContext::ConcurrencyType::privateQueue,
-                                                      QStringLiteral("backup"));
+    m_backupContext = std::make_unique<ObjectContext>(
+        m_backupStore, ObjectContext::ConcurrencyType::privateQueue, QStringLiteral("backup"));
     return std::nullopt;
 }
 
@@ -180,8 +180,8 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
     auto backup = std::make_shared<Backup>();
     ObjectContext* backupContext = m_backupContext.get();
     backupContext->performAndWait([&] {
-        for (ManagedObject* object : fetch(*backupContext, Project::entityName(), std::nullopt, std::nullopt,
-                                           std::nullopt)) {
+        for (ManagedObject* object :
+             fetch(*backupContext, Project::entityName(), std::nullopt, std::nullopt, std::nullopt)) {
             BackupProject project{readObject(object), {}, {}};
             if (ManagedObject* category = object->toOne(QStringLiteral("relatedCategory")))
                 project.category = readObject(category);
@@ -196,8 +196,8 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
             }
             backup->projects.append(project);
         }
-        for (ManagedObject* object : fetch(*backupContext, NonWorkingRecord::entityName(), std::nullopt,
-                                           std::nullopt, std::nullopt))
+        for (ManagedObject* object :
+             fetch(*backupContext, NonWorkingRecord::entityName(), std::nullopt, std::nullopt, std::nullopt))
             backup->nonWorkingRecords.append(readObject(object));
     });
 
@@ -218,7 +218,8 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                     index.insert(id, object);
             };
             if (!replaceExisting) {
-                for (ManagedObject* object : fetch(*context, AData::entityName(), std::nullopt, std::nullopt, std::nullopt))
+                for (ManagedObject* object :
+                     fetch(*context, AData::entityName(), std::nullopt, std::nullopt, std::nullopt))
                     remember(liveData, object);
                 for (ManagedObject* object :
                      fetch(*context, ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt))
@@ -256,8 +257,10 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                                 else if (auto* mileage = dynamic_cast<MileageTask*>(to))
                                     target = data.createMileageTaskRecord(mileage);
                                 else if (auto* fixed = dynamic_cast<FixedRateTask*>(to)) {
-                                    const QList<ManagedObject*> items = fixed->toMany(QStringLiteral("records"));
-                                    target = items.isEmpty() ? nullptr : static_cast<ATaskRecord*>(items.first());
+                                    const QList<ManagedObject*> items =
+                                        fixed->toMany(QStringLiteral("records"));
+                                    target =
+                                        items.isEmpty() ? nullptr : static_cast<ATaskRecord*>(items.first());
                                 }
                                 if (target) {
                                     applyTo(target, record);
@@ -325,7 +328,8 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
             for (const BackupObject& record : backup->nonWorkingRecords) {
                 if (self->isCancelled())
                     break;
-                if (!record.importable() || dynamic_cast<NonWorkingRecord*>(liveRecords.value(record.uniqueID)))
+                if (!record.importable() ||
+                    dynamic_cast<NonWorkingRecord*>(liveRecords.value(record.uniqueID)))
                     continue;
                 auto* created = createNewEntity<NonWorkingRecord>(*context);
                 applyTo(created, record);

@@ -38,8 +38,9 @@ std::optional<QString> askSaveLocation(const QString& proposedName) {
 }
 
 std::optional<QString> askBackupFile() {
-    const QString path = QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("AppTitle")), QString(),
-                                                      QStringLiteral("*.") + BackupDaemon::backupFileExtension);
+    const QString path =
+        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("AppTitle")), QString(),
+                                     QStringLiteral("*.") + BackupDaemon::backupFileExtension);
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
@@ -127,7 +128,8 @@ void PreferencesBackupForm::refreshBackupList() {
     for (const QString& path : std::as_const(d->backups)) {
         const QFileInfo file(path);
         const std::optional<QDateTime> created = BackupDaemon::creationDate(path);
-        const QString label = (created ? d->labelFormatter.string(*created) : file.fileName()) + QStringLiteral(" - ") +
+        const QString label = (created ? d->labelFormatter.string(*created) : file.fileName()) +
+                              QStringLiteral(" - ") +
                               QLocale().formattedDataSize(file.exists() ? file.size() : 0);
         list.addItem(FormItem(label, label));
     }
@@ -209,16 +211,16 @@ void PreferencesBackupForm::askRestoreOrMerge(std::function<void(std::optional<b
     options.cancelButtonTitle = localized(QStringLiteral("cancelButtonTitle"));
     options.otherButtonTitles = {localized(QStringLiteral("BackupMergeNowButton"))};
     d->question->show(localized(QStringLiteral("AppTitle")), QStringLiteral("WarningIconUrgent"),
-                     localized(QStringLiteral("BackupRestoreInfo")),
-                     localized(QStringLiteral("BackupRestoreNowButton")), options,
-                     [completion = std::move(completion)](bool, int response) {
-                         if (response == WarningAlert::defaultButtonTag)
-                             completion(false);
-                         else if (response == WarningAlert::defaultButtonTag + 1)
-                             completion(true);
-                         else
-                             completion(std::nullopt);
-                     });
+                      localized(QStringLiteral("BackupRestoreInfo")),
+                      localized(QStringLiteral("BackupRestoreNowButton")), options,
+                      [completion = std::move(completion)](bool, int response) {
+                          if (response == WarningAlert::defaultButtonTag)
+                              completion(false);
+                          else if (response == WarningAlert::defaultButtonTag + 1)
+                              completion(true);
+                          else
+                              completion(std::nullopt);
+                      });
 }
 
 void PreferencesBackupForm::restoreFromList(bool merge) {
@@ -246,7 +248,8 @@ void PreferencesBackupForm::importBackup(const QString& path, bool merge) {
         if (!self)
             return;
         self->d->model.addObserver(
-            self.data(), [self](EventProtocol*, const QVariant& error) {
+            self.data(),
+            [self](EventProtocol*, const QVariant& error) {
                 if (!self)
                     return;
                 self->d->model.removeObserver(self.data(), DataModel::Event::databaseImportingDone);

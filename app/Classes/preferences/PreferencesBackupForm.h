@@ -28,7 +28,8 @@ public:
     static inline const QString chooseFileIdentifier = QStringLiteral("chooseFileIdentifier");
 
     PreferencesBackupForm(DataModel& model, BackupDaemon& daemon, AnalyticsTracker& tracker,
-                          SyncController& syncController, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+                          SyncController& syncController,
+                          std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~PreferencesBackupForm() override;
 
     // File dialogs unless a test answers instead.

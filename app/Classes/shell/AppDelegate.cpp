@@ -178,7 +178,8 @@ void AppDelegate::startUpdateChecks() {
             alert->show(localized(QStringLiteral("AppTitle")), QStringLiteral("InfoIcon"),
                         localized(QStringLiteral("UpdateAvailableMessage"))
                             .arg(update.value(QStringLiteral("version")).toString()),
-                        localized(QStringLiteral("UpdateAvailableButton")), options, [alert, page](bool open, int) {
+                        localized(QStringLiteral("UpdateAvailableButton")), options,
+                        [alert, page](bool open, int) {
                             alert->deleteLater();
                             if (open)
                                 QDesktopServices::openUrl(page);

@@ -134,8 +134,9 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
                                [&world] { world.setLastURL(std::nullopt); }});
     case MainScreen::statistics:
         return std::make_shared<StatisticsViewController>(
-            world.model(), StatisticsViewController::Environment{world.membersModel(), world.recordsFilterModel(),
-                                                                 &world.timeTracker(), &world.analyticsTracker()});
+            world.model(),
+            StatisticsViewController::Environment{world.membersModel(), world.recordsFilterModel(),
+                                                  &world.timeTracker(), &world.analyticsTracker()});
     default:
         return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavTeam")));
     }
@@ -326,7 +327,8 @@ void AppDelegate::showImportWindow() {
     auto form = std::make_shared<ImportForm>(world.model(), world.syncController(), world.analyticsTracker(),
                                              FormViewFactory::shared());
     auto controller = std::make_shared<FormViewController>(form, world.model());
-    m_importWindow = DetachedWindow::make(controller, localized(QStringLiteral("ImportTitle")), false, false, false);
+    m_importWindow =
+        DetachedWindow::make(controller, localized(QStringLiteral("ImportTitle")), false, false, false);
     QPointer<DetachedWindow> window = m_importWindow;
     controller->addObserver(
         m_importWindow.data(),

@@ -232,9 +232,8 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_grandTotalExchange =
         std::make_unique<GrandTotalExchange>(*m_model, *m_grandTotalSyncManager, m_analyticsTracker.get(),
                                              m_membersModel.get(), QDBusConnection::sessionBus());
-    m_detachedDialogManager =
-        m_builder->makeDetachedDialogManager(*m_model, *m_timeTracker, *m_menubarManager, *m_membersModel,
-                                             *m_analyticsTracker);
+    m_detachedDialogManager = m_builder->makeDetachedDialogManager(
+        *m_model, *m_timeTracker, *m_menubarManager, *m_membersModel, *m_analyticsTracker);
     m_reminderController = m_builder->makeReminderController(*m_model, *m_timeTracker);
     m_alertsController = m_builder->makeAlertsController(*m_model, *m_apiClient, *m_timeTracker,
                                                          *m_calendarSync, *m_teamSession);

@@ -96,9 +96,9 @@ public:
                                                                        CalendarSync& calendarSync,
                                                                        TeamSession& teamSession);
         // The one filter of the records, statistics and export screens.
-        virtual std::unique_ptr<RecordsFilterModel> makeRecordsFilterModel(DataModel& model,
-                                                                           TeamMembersModel& membersModel,
-                                                                           LocalPreferences& localPreferences);
+        virtual std::unique_ptr<RecordsFilterModel>
+        makeRecordsFilterModel(DataModel& model, TeamMembersModel& membersModel,
+                               LocalPreferences& localPreferences);
 
     protected:
         const UserDefaults& defaults() const { return m_defaults; }

@@ -100,8 +100,7 @@ ChartBaseView* ChartConfigurator::chartView(ChartType type) {
     if (cached)
         return cached.get();
     auto axisChart = [](ChartContent* content, bool hours) {
-        HorizontalDateAxis* horizontal =
-            hours ? new HorizontalHoursAxis(12) : new HorizontalDateAxis(12);
+        HorizontalDateAxis* horizontal = hours ? new HorizontalHoursAxis(12) : new HorizontalDateAxis(12);
         VerticalNumericAxis* vertical = hours ? new VerticalEmptyAxis(12) : new VerticalNumericAxis(12);
         ChartEventAxis* events = hours ? nullptr : new ChartEventAxis(true, 12);
         return PlatformView::create<Chart>(content, horizontal, vertical, events, 50.0, 10.0);
@@ -299,7 +298,8 @@ void ChartConfigurator::updateCharts() {
         case ChartType::legend: {
             const bool pie = type == ChartType::legendPie;
             m_statistics.legend().start(
-                pie, !pie, [this, alive, base, type, pie](const Generator::Legend::Result& result, bool current) {
+                pie, !pie,
+                [this, alive, base, type, pie](const Generator::Legend::Result& result, bool current) {
                     if (!current || alive.expired())
                         return;
                     StatisticsChartFill fill = base(type);
@@ -366,7 +366,7 @@ void ChartConfigurator::startWorkedHours() {
     namespace Generator = StatisticsGenerator;
     std::weak_ptr<bool> alive = m_lifetime;
     m_statistics.workedHourBars().start([this, alive](const Generator::WorkedHourBars::Result& worked,
-                                                     bool current) {
+                                                      bool current) {
         if (!current || alive.expired())
             return;
         m_statistics.plannedTime().start([this, alive, worked](const Generator::PlannedTime::Result& planned,

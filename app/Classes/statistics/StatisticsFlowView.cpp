@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-StatisticsFlowView::StatisticsFlowView(double spacing, QWidget* parent) : QWidget(parent), m_spacing(spacing) {}
+StatisticsFlowView::StatisticsFlowView(double spacing, QWidget* parent)
+    : QWidget(parent), m_spacing(spacing) {}
 
 void StatisticsFlowView::setItems(const QList<QWidget*>& items) {
     m_items = items;

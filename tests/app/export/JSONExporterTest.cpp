@@ -126,14 +126,13 @@ TEST_F(JSONExporterTest, EdgesOfTheDocument) {
 TEST_F(JSONExporterTest, TextIsWhatQtWritesOfTheRowObjects) {
     Preferences::fetch(*view)->setValue(QStringLiteral("currencyCode"), QStringLiteral("EUR"));
     design->setValue(QStringLiteral("hourlyRate"), 33.3333);
-    const QStringList notes{QStringLiteral("plain"),
-                            QStringLiteral("a \"b\" \\ c / d"),
-                            QStringLiteral("tab\tnew\nline\r\x01 bell\x7f"),
-                            QStringLiteral("ä € \U0001F600"),
+    const QStringList notes{QStringLiteral("plain"), QStringLiteral("a \"b\" \\ c / d"),
+                            QStringLiteral("tab\tnew\nline\r\x01 bell\x7f"), QStringLiteral("ä € \U0001F600"),
                             QString()};
     QList<ATaskRecord*> records;
     for (qsizetype i = 0; i < notes.size(); ++i)
-        records.append(noted(record(i % 2 ? sketch : design, at(2024, 3, 31, 1, 10 * int(i)), 1234 + i), notes[i]));
+        records.append(
+            noted(record(i % 2 ? sketch : design, at(2024, 3, 31, 1, 10 * int(i)), 1234 + i), notes[i]));
     records.append(trip(at(2024, 10, 27, 2, 30), 12345.678));
     records.append(item(at(2024, 2, 29, 23, 59)));
 

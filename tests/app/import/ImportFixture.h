@@ -80,7 +80,8 @@ protected:
     // Every record of the store by identifier: its note and last change.
     QMap<QString, QPair<QString, QDateTime>> records() {
         QMap<QString, QPair<QString, QDateTime>> result;
-        for (ManagedObject* record : fetch(view(), ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt))
+        for (ManagedObject* record :
+             fetch(view(), ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt))
             result.insert(record->value(QStringLiteral("uniqueID")).toString(),
                           {record->value(QStringLiteral("note")).toString(),
                            record->value(QStringLiteral("lastModified")).toDateTime()});
@@ -88,7 +89,8 @@ protected:
     }
     QStringList projectNames() {
         QStringList names;
-        for (ManagedObject* project : fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
+        for (ManagedObject* project :
+             fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
             names.append(project->value(QStringLiteral("name")).toString());
         names.sort();
         return names;

@@ -43,14 +43,17 @@ TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) 
 
     dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(1);
     EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt3"));
-    const QString explanation = localized(QStringLiteral("ImportInformativeTextVelt3")) + QStringLiteral("\n\n");
+    const QString explanation =
+        localized(QStringLiteral("ImportInformativeTextVelt3")) + QStringLiteral("\n\n");
     const struct {
         qsizetype operation;
         QString warningKey;
-    } cases[] = {{1, QStringLiteral("ImportWarningReplaceData")}, {0, QStringLiteral("ImportWarningMergeData")}};
+    } cases[] = {{1, QStringLiteral("ImportWarningReplaceData")},
+                 {0, QStringLiteral("ImportWarningMergeData")}};
     for (const auto& c : cases) {
         dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(c.operation);
-        EXPECT_EQ(form->importInformativeText().value(), explanation + localized(c.warningKey)) << c.operation;
+        EXPECT_EQ(form->importInformativeText().value(), explanation + localized(c.warningKey))
+            << c.operation;
     }
 }
 
@@ -87,7 +90,8 @@ TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceD
         QStringList notices;
     } cases[] = {
         {"cancelled", std::nullopt, {}},
-        {"no backup", text,
+        {"no backup",
+         text,
          {localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") +
           localized(QStringLiteral("BackupImportNotABackup")) + QStringLiteral(" (notes.data)")}},
     };

@@ -18,7 +18,9 @@ protected:
         ImportFixture::SetUp();
         path = home.filePath(QStringLiteral("Velt2.storedata"));
         LegacyStoreFile file(path, PreviousStore::model());
-        const auto entity = [&](const char* name) { return QString::number(file.entity(QLatin1String(name))); };
+        const auto entity = [&](const char* name) {
+            return QString::number(file.entity(QLatin1String(name)));
+        };
         const QStringList rows{
             "INSERT INTO ZPROJECTCATEGORY (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZSOURCE, ZREVISION) VALUES (1, " +
                 entity("ProjectCategory") + ", 'Clients', 'c-1', 0, 1)",
@@ -32,19 +34,24 @@ protected:
                 entity("MileageTask") + ", 'Trips', 't-3', 1, 1)",
             "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZRELATEDPROJECT) VALUES (5, " +
                 entity("FixedRateTask") + ", 'Items', 't-4', 1, 1)",
-            "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZFIXEDRATE, ZRELATEDTASK) VALUES (6, " +
+            "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZFIXEDRATE, ZRELATEDTASK) VALUES "
+            "(6, " +
                 entity("FixedRateSubTask") + ", 'Logo', 't-5', 1, 300.0, 5)",
-            "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZFIXEDRATE, ZRELATEDPROJECT) VALUES (7, " +
+            "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZFIXEDRATE, ZRELATEDPROJECT) "
+            "VALUES (7, " +
                 entity("FixedRateTask") + ", 'Hosting', 't-6', 1, 20.0, 1)",
             "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZRELATEDPROJECT) VALUES (8, " +
                 entity("TimedTask") + ", 'Gone', 't-9', -1, 1)",
-            "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTIMESTART, ZTIMEEND, ZRELATEDTASK) "
+            "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTIMESTART, ZTIMEEND, "
+            "ZRELATEDTASK) "
             "VALUES (1, " +
                 entity("TimedTaskRecord") + ", 'r-1', 1, 732445200.0, 732448800.0, 3)",
-            "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTIMESTART, ZTIMEEND, ZRELATEDTASK) "
+            "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTIMESTART, ZTIMEEND, "
+            "ZRELATEDTASK) "
             "VALUES (2, " +
                 entity("TimedTaskRecord") + ", 'r-8', -1, 732445200.0, 732448800.0, 3)",
-            "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTRAVELEDDISTANCE, ZRELATEDTASK) VALUES (3, " +
+            "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTRAVELEDDISTANCE, ZRELATEDTASK) "
+            "VALUES (3, " +
                 entity("MileageTaskRecord") + ", 'r-3', 1, 42000.0, 4)",
             "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZNOTE, ZRELATEDTASK) VALUES (4, " +
                 entity("FixedRateTaskRecord") + ", 'r-5', 1, 'logo item', 6)",
@@ -65,7 +72,8 @@ protected:
     // Each task as "parent/name" (the project's name for tasks of the project).
     QStringList tasks() {
         QStringList result;
-        for (ManagedObject* task : fetch(view(), ATask::entityName(), std::nullopt, std::nullopt, std::nullopt)) {
+        for (ManagedObject* task :
+             fetch(view(), ATask::entityName(), std::nullopt, std::nullopt, std::nullopt)) {
             ManagedObject* parent = task->toOne(QStringLiteral("relatedTask"));
             if (!parent)
                 parent = task->toOne(QStringLiteral("relatedProject"));
@@ -82,8 +90,8 @@ protected:
 TEST_F(Velt2BackupImporterTest, carriesThePreviousDataOverAndASecondImportAddsNothing) {
     const QString group = localized(QStringLiteral("FixedRateTaskConvertGroupName"));
     const QStringList expectedTasks = [&] {
-        QStringList list{"Design/Sketch", "Items/Logo", "Web/Design", "Web/Items", "Web/Trips",
-                         "Web/" + group, group + "/Hosting"};
+        QStringList list{"Design/Sketch", "Items/Logo",   "Web/Design",      "Web/Items",
+                         "Web/Trips",     "Web/" + group, group + "/Hosting"};
         list.sort();
         return list;
     }();

@@ -1,7 +1,7 @@
 #include "ImportFixture.h"
 
-#include "platform/objectstore/SqliteConnection.h"
 #include "app/Classes/model/VeltObjectModel.h"
+#include "platform/objectstore/SqliteConnection.h"
 #include "Plinth/Localization.h"
 
 #include <QtCore/QFile>
@@ -22,7 +22,8 @@ protected:
         deleted->setValue(QStringLiteral("revision"), qint64(-1));
         auto* absence = createNewEntity<NonWorkingRecord>(view());
         absence->setValue(QStringLiteral("timeEnd"), t0);
-        ids = {edited->value(QStringLiteral("uniqueID")).toString(), stale->value(QStringLiteral("uniqueID")).toString(),
+        ids = {edited->value(QStringLiteral("uniqueID")).toString(),
+               stale->value(QStringLiteral("uniqueID")).toString(),
                removed->value(QStringLiteral("uniqueID")).toString(),
                deleted->value(QStringLiteral("uniqueID")).toString(),
                absence->value(QStringLiteral("uniqueID")).toString()};
@@ -35,7 +36,8 @@ protected:
         view().deleteObject(absence);
         Project* later = model().createProject(SourceType::local);
         later->setValue(QStringLiteral("name"), QStringLiteral("Later"));
-        makeRecord(static_cast<TimedTask*>(model().createTask(later, TaskType::timed)), QStringLiteral("made later"), t0);
+        makeRecord(static_cast<TimedTask*>(model().createTask(later, TaskType::timed)),
+                   QStringLiteral("made later"), t0);
         save();
     }
 
@@ -79,7 +81,8 @@ TEST_F(Velt3BackupImporterTest, replacingLeavesOnlyTheBackupsLiveObjects) {
     runImport(backupPath, true);
 
     const auto stored = records();
-    EXPECT_EQ(QSet<QString>(stored.keyBegin(), stored.keyEnd()), (QSet<QString>{ids.at(0), ids.at(1), ids.at(2), ids.at(4)}));
+    EXPECT_EQ(QSet<QString>(stored.keyBegin(), stored.keyEnd()),
+              (QSet<QString>{ids.at(0), ids.at(1), ids.at(2), ids.at(4)}));
     EXPECT_EQ(stored.value(ids.at(0)).first, QStringLiteral("backup edited"));
     EXPECT_EQ(stored.value(ids.at(1)).first, QStringLiteral("backup newer"));
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Garden")});
@@ -90,14 +93,16 @@ TEST_F(Velt3BackupImporterTest, aBrokenBackupIsRefusedAndChangesNothing) {
     {
         SqliteConnection connection;
         ASSERT_TRUE(connection.open(foreign));
-        ASSERT_TRUE(connection.execute(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)")));
+        ASSERT_TRUE(
+            connection.execute(QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT)")));
     }
     const QString newer = home.filePath(QStringLiteral("newer.data"));
     ASSERT_TRUE(QFile::copy(backupPath, newer));
     {
         SqliteConnection connection;
         ASSERT_TRUE(connection.open(newer));
-        ASSERT_TRUE(connection.execute(QStringLiteral("UPDATE meta SET value = '999' WHERE key = 'model_version'")));
+        ASSERT_TRUE(
+            connection.execute(QStringLiteral("UPDATE meta SET value = '999' WHERE key = 'model_version'")));
     }
     QFile whole(backupPath);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
@@ -166,7 +171,8 @@ TEST_F(Velt3BackupImporterTest, cancellingEndsAtOnceAndStoresNothing) {
     for (int i = 0; i < 3000; ++i)
         makeRecord(task, QString::number(i), t0);
     const QString big = backup(QStringLiteral("big.data"));
-    for (ManagedObject* project : fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
+    for (ManagedObject* project :
+         fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
         if (project->value(QStringLiteral("name")) == QStringLiteral("Big"))
             view().deleteObject(project);
     save();

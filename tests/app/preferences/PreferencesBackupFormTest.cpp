@@ -36,7 +36,8 @@ protected:
     }
     QStringList projectNames() const {
         QStringList names;
-        for (ManagedObject* project : fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
+        for (ManagedObject* project :
+             fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
             names.append(project->value(QStringLiteral("name")).toString());
         names.sort();
         return names;
@@ -59,8 +60,9 @@ protected:
     void restoreFromList(PreferencesBackupForm& form, qsizetype position, int response) {
         QObject watcher;
         bool ended = false;
-        model().addObserver(&watcher, [&](EventProtocol*, const QVariant&) { ended = true; },
-                            DataModel::Event::databaseImportingDone);
+        model().addObserver(
+            &watcher, [&](EventProtocol*, const QVariant&) { ended = true; },
+            DataModel::Event::databaseImportingDone);
         dynamic_cast<FormDropDownCore&>(form.restoreBackupElement()).choose(position);
         ASSERT_TRUE(form.restoreButtonElement().enabled());
         WarningAlert::answerNextWith(response);
@@ -76,7 +78,8 @@ protected:
 TEST_F(PreferencesBackupFormTest, withoutBackupsTheLastBackupReadsADash) {
     const auto form = makeForm();
     EXPECT_FALSE(form->activateBackupElement().value());
-    EXPECT_EQ(form->lastBackupHintElement().value(), localized(QStringLiteral("BackupLastBackup")) + QStringLiteral(" -"));
+    EXPECT_EQ(form->lastBackupHintElement().value(),
+              localized(QStringLiteral("BackupLastBackup")) + QStringLiteral(" -"));
 }
 
 TEST_F(PreferencesBackupFormTest, switchingAutomaticBackupsOnBacksUpAtOnceWhenOneIsDue) {
@@ -113,7 +116,8 @@ TEST_F(PreferencesBackupFormTest, backingUpNowOffersACopyAndKeepsTheBackupWhethe
         EXPECT_EQ(daemon().backupFileURLs().size(), backups) << c.sentence;
         EXPECT_EQ(proposed, QStringList{BackupDaemon::backupFileName(Clock::now())}) << c.sentence;
         EXPECT_EQ(QFile::exists(copy), c.location.has_value()) << c.sentence;
-        EXPECT_NE(form->lastBackupHintElement().value(), localized(QStringLiteral("BackupLastBackup")) + QStringLiteral(" -"));
+        EXPECT_NE(form->lastBackupHintElement().value(),
+                  localized(QStringLiteral("BackupLastBackup")) + QStringLiteral(" -"));
         EXPECT_EQ(sent.count(QStringLiteral("macOS/backup/manual")), backups) << c.sentence;
     }
 }
@@ -136,7 +140,8 @@ TEST_F(PreferencesBackupFormTest, restoringBacksUpTheCurrentDataAndThenReplacesI
 TEST_F(PreferencesBackupFormTest, mergingAddsTheBackupToTheCurrentData) {
     addProject(QStringLiteral("Backed up"));
     backUp();
-    for (ManagedObject* project : fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
+    for (ManagedObject* project :
+         fetch(view(), Project::entityName(), std::nullopt, std::nullopt, std::nullopt))
         view().deleteObject(project);
     addProject(QStringLiteral("Made later"));
     const auto form = makeForm();
@@ -163,9 +168,9 @@ TEST_F(PreferencesBackupFormTest, aBrokenBackupFileIsRefusedAndChangesNothing) {
     choose(form->restoreBackupElement(), PreferencesBackupForm::chooseFileIdentifier);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !noticeTexts(*form).isEmpty(); }));
     EXPECT_TRUE(asked);
-    EXPECT_EQ(noticeTexts(*form),
-              QStringList{localized(QStringLiteral("BackupRestoreFailed"))
-                              .arg(localized(QStringLiteral("BackupImportNotABackup")) + QStringLiteral(" (broken.data)"))});
+    EXPECT_EQ(noticeTexts(*form), QStringList{localized(QStringLiteral("BackupRestoreFailed"))
+                                                  .arg(localized(QStringLiteral("BackupImportNotABackup")) +
+                                                       QStringLiteral(" (broken.data)"))});
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Current")});
     EXPECT_TRUE(daemon().backupFileURLs().isEmpty()) << "a refused file starts no backup";
 }

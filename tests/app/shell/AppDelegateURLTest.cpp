@@ -67,7 +67,8 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
 
     // The preferences window takes a URL naming the plug-ins: it opens on their tab.
     delegate->handleURLEvent(QStringLiteral("velt://preferences/plugins"));
-    auto* preferences = dynamic_cast<PreferencesViewController*>(delegate->detachedWindow(MainScreen::preferences));
+    auto* preferences =
+        dynamic_cast<PreferencesViewController*>(delegate->detachedWindow(MainScreen::preferences));
     ASSERT_NE(preferences, nullptr);
     EXPECT_EQ(preferences->selectedTab(), PreferencesViewController::plugins);
     EXPECT_EQ(world->lastURL(), std::nullopt);

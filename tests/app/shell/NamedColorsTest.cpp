@@ -51,4 +51,3 @@ TEST(NamedColorsTest, everyNameTheViewsUseHasALightAndADarkColour) {
         EXPECT_EQ(NamedColors::named(QStringLiteral("noSuchColor")).rgb() & 0xFFFFFF, kPink);
     }
 }
-

@@ -147,7 +147,8 @@ TEST_F(StatisticsScreenTest, ReloadsOnlyWhileShown) {
     model->performAction(DataModel::Event::taskRecordChanged);
     auto* text = chartAt<TextChart>(0);
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !text->elements().isEmpty() && text->elements()[0].value == 3600; }));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return !text->elements().isEmpty() && text->elements()[0].value == 3600; }));
 }
 
 TEST_F(StatisticsScreenTest, ChartsMoveBetweenCardsAndLinkOnlyToTheirOwn) {
@@ -225,7 +226,8 @@ TEST_F(StatisticsScreenTest, PeriodMenuAndFilterButton) {
     filter->setNotesSearchTerm(QStringLiteral("call"));
     filter->performAction(RecordsFilterModel::Event::changed);
     const QString plain = localized("FilterAndSearch");
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return screen->filterButton().title() == plain + QStringLiteral(" (2)"); }));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return screen->filterButton().title() == plain + QStringLiteral(" (2)"); }));
     EXPECT_TRUE(screen->filterButton().isOn());
     screen->filterButtonClicked(&screen->filterButton(), ClickType::right);
     EXPECT_EQ(filter->activeFilterCount(), 0);

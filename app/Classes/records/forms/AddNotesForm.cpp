@@ -56,7 +56,8 @@ AddNotesForm::AddNotesForm(DataModel& model, std::shared_ptr<const FormViewFacto
                     viewFactory->button()}) {
     const ATask* task = record->relatedTask();
     const QString taskTitle = task ? task->fullTitle() : QString();
-    setSubtitle(taskTitle.isEmpty() ? QString() : localized(QStringLiteral("AddNotesDialogTitle")).arg(taskTitle));
+    setSubtitle(taskTitle.isEmpty() ? QString()
+                                    : localized(QStringLiteral("AddNotesDialogTitle")).arg(taskTitle));
     buildElements();
     setupHandlers();
 }
@@ -139,6 +140,7 @@ void AddNotesForm::save() {
     d->record->setValue(QStringLiteral("note"), d->noteElement->value());
     // Written soon, so that the note reaches the disk and the sync.
     d->model.coreDataCoordinator().save(kSaveDelay);
-    d->model.performAction(DataModel::Event::taskRecordChanged, QVariant::fromValue<ManagedObject*>(d->record));
+    d->model.performAction(DataModel::Event::taskRecordChanged,
+                           QVariant::fromValue<ManagedObject*>(d->record));
     performAction(Event::close);
 }

@@ -15,7 +15,8 @@ protected:
         return form;
     }
     // A record of Design `daysAgo` days before now, with a note.
-    ATaskRecord* noted(int daysAgo, const QString& note, const QString& user = QStringLiteral("ID_LOCAL_USER")) {
+    ATaskRecord* noted(int daysAgo, const QString& note,
+                       const QString& user = QStringLiteral("ID_LOCAL_USER")) {
         ATaskRecord* made = entry(design, Clock::now().addDays(-daysAgo), 600);
         made->setValue(QStringLiteral("note"), note);
         made->setValue(QStringLiteral("userID"), user);
@@ -33,16 +34,16 @@ protected:
 
 TEST_F(AddNotesFormTest, theRecentNotesAreTheDistinctNotesOfTheTensNewestRecordsNewestFirst) {
     // Twelve records, one a day back from yesterday; the two newest share their note.
-    const QStringList notes = {"Call", "Call", "call", "", "Plan", "Draft", "Plan", "Review",
-                               "Fix",  "Test", "Eleventh", "Twelfth"};
+    const QStringList notes = {"Call", "Call",   "call", "",     "Plan",     "Draft",
+                               "Plan", "Review", "Fix",  "Test", "Eleventh", "Twelfth"};
     for (int i = 0; i < notes.size(); ++i)
         noted(i + 1, notes[i]);
     noted(0, QStringLiteral("Bob's note"), QStringLiteral("m-2"));
     noted(91, QStringLiteral("Too old"));
     ATaskRecord* running = tracker->start(design);
     const auto form = makeForm(running);
-    EXPECT_EQ(offered(*form), (QStringList{localized("AddNoteChooseRecentNote"), "Call", "call", "Plan", "Draft",
-                                           "Review", "Fix"}))
+    EXPECT_EQ(offered(*form), (QStringList{localized("AddNoteChooseRecentNote"), "Call", "call", "Plan",
+                                           "Draft", "Review", "Fix"}))
         << "the ten newest records, the running one among them; other members' and older ones never count";
     EXPECT_EQ(form->recentNotesElement().selectedIndex(), 0);
     EXPECT_EQ(form->layout(), Form::Layout::topHeaders);
@@ -62,7 +63,8 @@ TEST_F(AddNotesFormTest, aChosenNoteReplacesTheTextTheFirstEntryClearsItAndSavin
     EXPECT_EQ(form->noteElement().value(), QString());
     events.clear();
     click(form->doneElement());
-    EXPECT_EQ(running->value(QStringLiteral("note")), QVariant(QString())) << "an empty text, not a missing note";
+    EXPECT_EQ(running->value(QStringLiteral("note")), QVariant(QString()))
+        << "an empty text, not a missing note";
     EXPECT_EQ(events, QList<Event>{Event::taskRecordChanged});
     EXPECT_EQ(record(eventData.first()), running);
     EXPECT_EQ(closes->count, 1);
@@ -76,7 +78,8 @@ TEST_F(AddNotesFormTest, theNoteIsWrittenToTheStoreSoon) {
     form->noteElement().setValue(QStringLiteral("Review"));
     click(form->doneElement());
     EXPECT_TRUE(view->hasChanges());
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->hasChanges(); }, 3000)) << "within 1.0 s and a margin";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->hasChanges(); }, 3000))
+        << "within 1.0 s and a margin";
 }
 
 TEST_F(AddNotesFormTest, aRecordWithoutATaskCanOnlyBeCancelled) {
