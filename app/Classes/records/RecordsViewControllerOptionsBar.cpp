@@ -4,10 +4,9 @@
 
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/projects/CellIcons.h"
-#include "app/Classes/records/forms/RecordCustomDateSelectForm.h"
 #include "app/Classes/records/forms/RecordsFilterForm.h"
 #include "app/Classes/records/forms/RecordsLayoutForm.h"
+#include "app/Classes/records/RecordsFilterButtons.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/records/RecordsTotals.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -17,63 +16,8 @@
 #include "PlinthWidgets/CustomTableView.h"
 #include "VellumWidgets/FormViewFactory.h"
 
-namespace {
-
-struct PeriodMenuItem {
-    CustomDateInterval interval;
-    const char* titleKey;
-};
-
-constexpr PeriodMenuItem kPeriodMenu[] = {
-    {CustomDateInterval::year, "Year"},
-    {CustomDateInterval::quarter, "Quarter"},
-    {CustomDateInterval::month, "Month"},
-    {CustomDateInterval::week, "Week"},
-    {CustomDateInterval::day, "Day"},
-    {CustomDateInterval::thisWeek, "thisWeek"},
-    {CustomDateInterval::thisMonth, "thisMonth"},
-    {CustomDateInterval::thisQuarter, "thisQuarter"},
-    {CustomDateInterval::thisYear, "thisYear"},
-    {CustomDateInterval::custom, "SelectDate"},
-};
-
-// The current kinds and a custom range do not move: their button has no arrows.
-bool movesByArrows(CustomDateInterval interval) {
-    switch (interval) {
-    case CustomDateInterval::year:
-    case CustomDateInterval::quarter:
-    case CustomDateInterval::month:
-    case CustomDateInterval::week:
-    case CustomDateInterval::day:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The custom period form's view of the one records filter.
-class FilterDateRange : public RecordsDateRange {
-public:
-    explicit FilterDateRange(RecordsFilterModel& filter) : m_filter(filter) {}
-
-    std::optional<QDateTime> startDate() const override { return m_filter.startDate(); }
-    void setStartDate(const QDateTime& date) override { m_filter.setStartDate(date); }
-    std::optional<QDateTime> endDate() const override { return m_filter.endDate(); }
-    void setEndDate(const QDateTime& date) override { m_filter.setEndDate(date); }
-
-private:
-    RecordsFilterModel& m_filter;
-};
-
-} // namespace
-
 void RecordsViewController::setupOptionsBar() {
-    for (const PeriodMenuItem& item : kPeriodMenu) {
-        if (item.interval == CustomDateInterval::thisWeek || item.interval == CustomDateInterval::custom)
-            m_rangeButton->addMenuSeparator();
-        m_rangeButton->addMenuItem(localized(QString::fromLatin1(item.titleKey)), int(item.interval));
-    }
-    m_rangeButton->setMaintainMinWidth(true);
+    RecordsFilterButtons::fillPeriodMenu(*m_rangeButton);
     QPointer<RecordsViewController> screen(this);
     m_rangeButton->clickedHandler = [screen](RoundedButton* button, ClickType type, int tag) {
         if (screen)
@@ -95,29 +39,9 @@ void RecordsViewController::setupOptionsBar() {
 }
 
 void RecordsViewController::periodButtonClicked(RoundedButton* button, ClickType clickType, int tag) {
-    RecordsFilterModel& filter = m_environment.recordsFilter;
-    switch (clickType) {
-    case ClickType::left:
-        filter.previousPeriod();
-        return;
-    case ClickType::right:
-        filter.nextPeriod();
-        return;
-    case ClickType::middle:
-        break;
-    }
-    button->resetMinTitleWidth();
-    const std::optional<CustomDateInterval> interval = customDateIntervalFromRawValue(tag);
-    if (!interval)
-        return;
-    filter.setDateMode(*interval);
-    filter.updateDateRange();
-    m_model.localPreferences().setRecordsDateInterval(int(filter.dateMode()));
-    filter.performAction(RecordsFilterModel::Event::changed);
-    if (*interval == CustomDateInterval::custom)
-        showFormPopover(std::make_shared<RecordCustomDateSelectForm>(
-                            std::make_shared<FilterDateRange>(filter), FormViewFactory::shared()),
-                        button);
+    if (std::shared_ptr<Form> form = RecordsFilterButtons::periodButtonClicked(
+            *button, clickType, tag, m_environment.recordsFilter, m_model.localPreferences()))
+        showFormPopover(std::move(form), button);
 }
 
 void RecordsViewController::layoutButtonClicked() {
@@ -144,19 +68,8 @@ void RecordsViewController::showFormPopover(std::shared_ptr<Form> form, RoundedB
 }
 
 void RecordsViewController::updateOptionsBar() {
-    const RecordsFilterModel& filter = m_environment.recordsFilter;
-    m_rangeButton->setTitle(filter.periodTitle());
-    const bool arrows = movesByArrows(filter.dateMode());
-    m_rangeButton->setLeftImage(arrows ? CellIcons::image(QStringLiteral("ButtonLeftSmall")) : QImage());
-    m_rangeButton->setRightImage(arrows ? CellIcons::image(QStringLiteral("ButtonRightSmall")) : QImage());
-
-    const int count = filter.activeFilterCount();
-    QString title = localized(QStringLiteral("FilterAndSearch"));
-    if (count >= 1)
-        title += QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
-    m_filterButton->setTitle(title);
-    m_filterButton->setRightImage(count >= 1 ? CellIcons::image(QStringLiteral("ButtonXSmall")) : QImage());
-    m_filterButton->setOn(count > 0);
+    RecordsFilterButtons::updatePeriodButton(*m_rangeButton, m_environment.recordsFilter);
+    RecordsFilterButtons::updateFilterButton(*m_filterButton, m_environment.recordsFilter);
 
     updateColumnConfigurations();
     // The last rows scroll clear of the totals button.

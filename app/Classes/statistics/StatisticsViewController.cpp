@@ -4,14 +4,13 @@
 #include "app/Classes/charts/LegendChart.h"
 #include "app/Classes/charts/LegendChartGeometry.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/projects/CellIcons.h"
-#include "app/Classes/records/forms/RecordCustomDateSelectForm.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/records/forms/RecordsFilterForm.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
+#include "app/Classes/records/RecordsFilterButtons.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/shell/ScreenView.h"
@@ -35,43 +34,6 @@
 #include <QtWidgets/QScrollBar>
 
 namespace {
-
-struct PeriodMenuItem {
-    CustomDateInterval interval;
-    const char* titleKey;
-};
-
-constexpr PeriodMenuItem kPeriodMenu[] = {
-    {CustomDateInterval::year, "Year"},
-    {CustomDateInterval::quarter, "Quarter"},
-    {CustomDateInterval::month, "Month"},
-    {CustomDateInterval::week, "Week"},
-    {CustomDateInterval::day, "Day"},
-    {CustomDateInterval::thisWeek, "thisWeek"},
-    {CustomDateInterval::thisMonth, "thisMonth"},
-    {CustomDateInterval::thisQuarter, "thisQuarter"},
-    {CustomDateInterval::thisYear, "thisYear"},
-    {CustomDateInterval::custom, "SelectDate"},
-};
-
-// The current kinds and a custom range do not move: their button has no arrows.
-bool movesByArrows(CustomDateInterval interval) {
-    return int(interval) <= int(CustomDateInterval::day);
-}
-
-// The custom period form's view of the records filter.
-class FilterDateRange : public RecordsDateRange {
-public:
-    explicit FilterDateRange(RecordsFilterModel& filter) : m_filter(filter) {}
-
-    std::optional<QDateTime> startDate() const override { return m_filter.startDate(); }
-    void setStartDate(const QDateTime& date) override { m_filter.setStartDate(date); }
-    std::optional<QDateTime> endDate() const override { return m_filter.endDate(); }
-    void setEndDate(const QDateTime& date) override { m_filter.setEndDate(date); }
-
-private:
-    RecordsFilterModel& m_filter;
-};
 
 // The legend's height for its rows, each title after the first with a gap above it.
 double legendHeight(const QList<BasicChartElement>& rows) {
@@ -165,12 +127,7 @@ void StatisticsViewController::viewDidAppear() {
 }
 
 void StatisticsViewController::setupOptionsBar() {
-    for (const PeriodMenuItem& item : kPeriodMenu) {
-        if (item.interval == CustomDateInterval::thisWeek || item.interval == CustomDateInterval::custom)
-            m_rangeButton->addMenuSeparator();
-        m_rangeButton->addMenuItem(localized(QString::fromLatin1(item.titleKey)), int(item.interval));
-    }
-    m_rangeButton->setMaintainMinWidth(true);
+    RecordsFilterButtons::fillPeriodMenu(*m_rangeButton);
     QPointer<StatisticsViewController> screen(this);
     m_rangeButton->clickedHandler = [screen](RoundedButton* button, ClickType type, int tag) {
         if (screen)
@@ -255,19 +212,8 @@ void StatisticsViewController::reloadStatistics() {
 }
 
 void StatisticsViewController::updateOptionsBar() {
-    const RecordsFilterModel& filter = *m_recordsFilter;
-    m_rangeButton->setTitle(filter.periodTitle());
-    const bool arrows = movesByArrows(filter.dateMode());
-    m_rangeButton->setLeftImage(arrows ? CellIcons::image(QStringLiteral("ButtonLeftSmall")) : QImage());
-    m_rangeButton->setRightImage(arrows ? CellIcons::image(QStringLiteral("ButtonRightSmall")) : QImage());
-
-    const int count = filter.activeFilterCount();
-    QString title = localized(QStringLiteral("FilterAndSearch"));
-    if (count >= 1)
-        title += QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
-    m_filterButton->setTitle(title);
-    m_filterButton->setRightImage(count >= 1 ? CellIcons::image(QStringLiteral("ButtonXSmall")) : QImage());
-    m_filterButton->setOn(count > 0);
+    RecordsFilterButtons::updatePeriodButton(*m_rangeButton, *m_recordsFilter);
+    RecordsFilterButtons::updateFilterButton(*m_filterButton, *m_recordsFilter);
 }
 
 void StatisticsViewController::reloadItems() {
@@ -318,28 +264,9 @@ void StatisticsViewController::updateSubtitle(double workingDays) {
 }
 
 void StatisticsViewController::rangeButtonClicked(RoundedButton* button, ClickType clickType, int tag) {
-    switch (clickType) {
-    case ClickType::left:
-        m_recordsFilter->previousPeriod();
-        return;
-    case ClickType::right:
-        m_recordsFilter->nextPeriod();
-        return;
-    case ClickType::middle:
-        break;
-    }
-    button->resetMinTitleWidth();
-    const std::optional<CustomDateInterval> interval = customDateIntervalFromRawValue(tag);
-    if (!interval)
-        return;
-    m_recordsFilter->setDateMode(*interval);
-    m_recordsFilter->updateDateRange();
-    m_model.localPreferences().setRecordsDateInterval(int(*interval));
-    m_recordsFilter->performAction(RecordsFilterModel::Event::changed);
-    if (*interval == CustomDateInterval::custom)
-        showFormPopover(std::make_shared<RecordCustomDateSelectForm>(
-                            std::make_shared<FilterDateRange>(*m_recordsFilter), FormViewFactory::shared()),
-                        button);
+    if (std::shared_ptr<Form> form = RecordsFilterButtons::periodButtonClicked(
+            *button, clickType, tag, *m_recordsFilter, m_model.localPreferences()))
+        showFormPopover(std::move(form), button);
 }
 
 void StatisticsViewController::filterButtonClicked(RoundedButton*, ClickType clickType) {
@@ -358,7 +285,8 @@ void StatisticsViewController::showFilterForm() {
 }
 
 void StatisticsViewController::showLayoutForm() {
-    showFormPopover(std::make_shared<StatisticsLayoutForm>(m_model, FormViewFactory::shared()), m_layoutButton);
+    showFormPopover(std::make_shared<StatisticsLayoutForm>(m_model, FormViewFactory::shared()),
+                    m_layoutButton);
 }
 
 void StatisticsViewController::showAddRecordMenu(const QDateTime& date, const QPointF& position,
@@ -381,9 +309,9 @@ void StatisticsViewController::showAddRecordMenu(const QDateTime& date, const QP
 void StatisticsViewController::addRecord(const QDateTime& date) {
     const RecordFormServices services{m_model, m_environment.timeTracker, &m_environment.membersModel,
                                       m_environment.analytics};
-    auto form = std::make_shared<TimedTaskRecordForm>(services, FormViewFactory::shared(),
-                                                      QList<TimedTaskRecord*>(), nullptr,
-                                                      Date::startOfStandardWorkingDay(date), addedRecordDuration);
+    auto form = std::make_shared<TimedTaskRecordForm>(
+        services, FormViewFactory::shared(), QList<TimedTaskRecord*>(), nullptr,
+        Date::startOfStandardWorkingDay(date), addedRecordDuration);
     showFormPopover(std::move(form), ScreenView::widget(*this));
 }
 
