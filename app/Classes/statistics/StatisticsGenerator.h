@@ -11,30 +11,34 @@
 // object context.
 namespace StatisticsGenerator {
 
+// A statistic that needs nothing but the run: start() puts the generator's compute() on the
+// model's queue.
+template <class Generator> struct RunStatistic {
+    Statistics& statsModel;
+    // The completion takes (const Result& result, bool current).
+    template <class Completion> void start(Completion completion) const {
+        using Result = typename Generator::Result;
+        statsModel.start<Result>(&Generator::compute, std::function<void(const Result& result, bool current)>(
+                                                          std::move(completion)));
+    }
+};
+
 // Worked time (or revenue) per grouping unit and record group, with absences in time mode.
-struct WorkedHourBars {
+struct WorkedHourBars : RunStatistic<WorkedHourBars> {
     struct Result {
         QList<ChartElement> elements;
         // Of the records only.
         double total = 0;
     };
-    Statistics& statsModel;
     static Result compute(const StatsRun& run);
-    void start(std::function<void(const Result& result, bool current)> completion) const {
-        statsModel.start<Result>(&compute, std::move(completion));
-    }
 };
 
 // The figures of the text chart: six fixed ones, then at least three absence kinds.
-struct TextCharts {
+struct TextCharts : RunStatistic<TextCharts> {
     struct Result {
         QList<TextChartElementValue> elements;
     };
-    Statistics& statsModel;
     static Result compute(const StatsRun& run);
-    void start(std::function<void(const Result& result, bool current)> completion) const {
-        statsModel.start<Result>(&compute, std::move(completion));
-    }
 };
 
 // Worked time (or revenue) per record group: by value for the pie, by outline with title
@@ -54,55 +58,39 @@ struct Legend {
 };
 
 // Worked against expected time, day by day.
-struct Workload {
+struct Workload : RunStatistic<Workload> {
     struct Result {
         QList<DotChartElement> elements;
         double total = 0;
         double optimalTotal = 0;
     };
-    Statistics& statsModel;
     static Result compute(const StatsRun& run);
-    void start(std::function<void(const Result& result, bool current)> completion) const {
-        statsModel.start<Result>(&compute, std::move(completion));
-    }
 };
 
 // Worked against expected time per team member and grouping unit.
-struct TeamMemberWorkload {
+struct TeamMemberWorkload : RunStatistic<TeamMemberWorkload> {
     struct Result {
         QList<TeamMemberWorkloadChartElement> elements;
     };
-    Statistics& statsModel;
     static Result compute(const StatsRun& run);
-    void start(std::function<void(const Result& result, bool current)> completion) const {
-        statsModel.start<Result>(&compute, std::move(completion));
-    }
 };
 
 // The local user's breaks between records: gaps of more than a minute and less than
 // three hours inside one grouping unit.
-struct MyBreakBars {
+struct MyBreakBars : RunStatistic<MyBreakBars> {
     struct Result {
         QList<ChartElement> elements;
         double total = 0;
     };
-    Statistics& statsModel;
     static Result compute(const StatsRun& run);
-    void start(std::function<void(const Result& result, bool current)> completion) const {
-        statsModel.start<Result>(&compute, std::move(completion));
-    }
 };
 
 // At which hours of the day the local user works: 24 weights scaled below 3,600.
-struct WorkedHoursHeatMap {
+struct WorkedHoursHeatMap : RunStatistic<WorkedHoursHeatMap> {
     struct Result {
         QList<ChartElement> elements;
     };
-    Statistics& statsModel;
     static Result compute(const StatsRun& run);
-    void start(std::function<void(const Result& result, bool current)> completion) const {
-        statsModel.start<Result>(&compute, std::move(completion));
-    }
 };
 
 // Planned time of projects and tasks from today on against the working time left.
