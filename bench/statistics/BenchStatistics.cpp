@@ -178,7 +178,7 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
     screen.model->localPreferences().setStatisticCharts(255);
     TeamMembersModel members(nullptr, &screen.model->teamSession());
     auto controller = std::make_shared<StatisticsViewController>(
-        *screen.model, StatisticsViewController::Environment{members, screen.filter.get()});
+        *screen.model, StatisticsViewController::Environment{members, *screen.filter});
     QWidget* window = ScreenView::widget(*controller);
     window->resize(1200, 900);
     window->show();
