@@ -177,6 +177,10 @@ void ChartContentLine::removeLayer(const LayerRef& layer) {
     m_layerOrder.erase(std::remove(m_layerOrder.begin(), m_layerOrder.end(), layer), m_layerOrder.end());
 }
 
+namespace {
+constexpr double kMinCurveWidth = 4;
+}
+
 QPainterPath ChartContentLine::makePath(const QList<QPointF>& points, bool filled, double height) {
     QPainterPath path;
     if (points.isEmpty())
@@ -188,6 +192,12 @@ QPainterPath ChartContentLine::makePath(const QList<QPointF>& points, bool fille
         for (qsizetype i = 0; i + 1 < points.size(); ++i) {
             const QPointF p = points[i];
             const QPointF q = points[i + 1];
+            // Curves between points a few pixels apart look like the line and cost many times
+            // more to stroke and fill: a year of days is hundreds of them.
+            if (q.x() - p.x() < kMinCurveWidth) {
+                path.lineTo(q);
+                continue;
+            }
             const QPointF m((p.x() + q.x()) / 2, (p.y() + q.y()) / 2);
             const double a = (p.y() + m.y()) / 2;
             const double d = std::abs(p.y() - a);

@@ -195,6 +195,15 @@ TEST_F(ChartContentTest, CurvesTurnAtMidpointsAndLeaveEveryPointLevel) {
     EXPECT_DOUBLE_EQ(curve.elementAt(7).y, 0);
     EXPECT_DOUBLE_EQ(curve.elementAt(11).y, 60);
 
+    // Points closer than a few pixels are joined straight, curves stay between the others.
+    const QPainterPath dense = ChartContentLine::makePath({{0, 100}, {2, 0}, {5, 60}, {25, 10}}, false, 100);
+    ASSERT_EQ(dense.elementCount(), 1 + 1 + 1 + 2 * 3);
+    EXPECT_TRUE(dense.elementAt(1).isLineTo());
+    EXPECT_TRUE(dense.elementAt(2).isLineTo());
+    EXPECT_EQ(QPointF(dense.elementAt(2)), QPointF(5, 60));
+    EXPECT_EQ(dense.elementAt(3).type, QPainterPath::CurveToElement);
+    EXPECT_EQ(QPointF(dense.elementAt(8)), QPointF(25, 10));
+
     // Filled, the shape closes along the bottom edge.
     const QPainterPath filled = ChartContentLine::makePath({{0, 80}, {20, 0}, {40, 60}}, true, 100);
     ASSERT_EQ(filled.elementCount(), 1 + 4 * 3 + 3);
