@@ -62,8 +62,10 @@ void regroup(const QString& dataHome) {
 }
 
 void waitFor(const DashboardModelProtocol& model) {
+    // With a time limit processEvents spins instead of sleeping, taking a core from the
+    // computation being measured.
     while (model.isComputing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 template <class T> T* fetchNamed(DataModel& model, const QString& entity, const QString& name) {

@@ -73,8 +73,16 @@ struct Screen {
     }
 
     static void waitFor(const int& pending) {
+        // Without a time limit processEvents sleeps until an event comes; with one it spins,
+        // and the spinning thread takes a core from the operations being measured.
         while (pending > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    static void runEventsFor(int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 
     std::unique_ptr<DataModel> model;
@@ -155,10 +163,7 @@ void BM_RefreshCancelsFiveYears(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         screen.startAll(pending);
-        QElapsedTimer running;
-        running.start();
-        while (running.elapsed() < 30)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Screen::runEventsFor(30);
         QElapsedTimer ending;
         ending.start();
         screen.statistics->refresh();
@@ -203,10 +208,7 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
         controller->reloadStatistics();
         longestReload = std::max(longestReload, double(reloading.nsecsElapsed()) / 1e6);
         Screen::waitFor(pending);
-        QElapsedTimer drawing;
-        drawing.start();
-        while (drawing.elapsed() < 100)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Screen::runEventsFor(100);
     }
     state.counters["longestSliceMs"] = longest;
     state.counters["reloadMs"] = longestReload;
