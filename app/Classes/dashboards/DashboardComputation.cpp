@@ -22,7 +22,10 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -212,25 +215,44 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
     const DateGroupingMode mode =
         groupingFor(Date::numberOfDaysBetweenNotIncludingTime(chartStart, chartEnd));
 
+    // The calendar is asked once a day: the records are walked by time to find each one's
+    // midday and group, then summed in task order, which dates each point by its first record.
     const DateCalendar calendar = Date::calendar();
+    std::vector<qsizetype> byTime(size_t(started.size()));
+    std::iota(byTime.begin(), byTime.end(), 0);
+    std::vector<qint64> startMSecs(byTime.size());
+    for (qsizetype i = 0; i < started.size(); ++i)
+        startMSecs[size_t(i)] = started[i].start.toMSecsSinceEpoch();
+    std::stable_sort(byTime.begin(), byTime.end(),
+                     [&](qsizetype a, qsizetype b) { return startMSecs[size_t(a)] < startMSecs[size_t(b)]; });
+    struct Day {
+        QDateTime midday;
+        qint64 key = 0;
+    };
+    std::vector<Day> dayOf(byTime.size());
+    qint64 dayEnd = std::numeric_limits<qint64>::min();
+    Day day;
+    for (const qsizetype index : byTime) {
+        if (startMSecs[size_t(index)] > dayEnd) {
+            const QDateTime& start = started[index].start;
+            day.midday = Date::midOfDay(start);
+            day.key = day.midday.isValid() ? groupKey(calendar.components(day.midday), mode) : 0;
+            dayEnd = Date::endOfDay(start).toMSecsSinceEpoch() + 999;
+        }
+        dayOf[size_t(index)] = day;
+    }
     std::map<qint64, ChartElement> groups;
-    // The records of one day share their midday, and the calendar is asked once a day.
-    QHash<qint64, qint64> keysByMidday;
-    for (const RecordPoint& record : std::as_const(started)) {
-        const QDateTime midday = Date::midOfDay(record.start);
-        if (!midday.isValid())
+    for (qsizetype i = 0; i < started.size(); ++i) {
+        const Day& recordDay = dayOf[size_t(i)];
+        if (!recordDay.midday.isValid())
             continue;
-        const qint64 middayMSecs = midday.toMSecsSinceEpoch();
-        auto key = keysByMidday.find(middayMSecs);
-        if (key == keysByMidday.end())
-            key = keysByMidday.insert(middayMSecs, groupKey(calendar.components(midday), mode));
-        auto [group, inserted] = groups.try_emplace(key.value());
+        auto [group, inserted] = groups.try_emplace(recordDay.key);
         if (inserted) {
             group->second.color = data().color;
-            group->second.date = midday;
+            group->second.date = recordDay.midday;
             group->second.sortIndex = int(sortIndex);
         }
-        group->second.value += record.value;
+        group->second.value += started[i].value;
     }
     QList<ChartElement> elements;
     elements.reserve(qsizetype(groups.size()));

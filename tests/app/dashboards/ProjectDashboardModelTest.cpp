@@ -185,6 +185,37 @@ TEST_F(ProjectDashboardModelTest, TheChartGroupsBySpanAndSumsRunningTotals) {
     }
 }
 
+TEST_F(ProjectDashboardModelTest, RecordsNearMidnightCountOnTheirOwnDayAcrossClockChangesAndLeapDays) {
+    const TestSupport::TimeZoneGuard zone("Europe/Berlin");
+    struct Case {
+        const char* sentence;
+        QDate day;
+    };
+    const QList<Case> cases = {
+        {"the clocks go forward", QDate(2024, 3, 31)},
+        {"the clocks go back", QDate(2024, 10, 27)},
+        {"29 February", QDate(2024, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        web = project(QLatin1String(c.sentence));
+        web->setValue(QStringLiteral("completedDate"), QDateTime(c.day, QTime(12, 0)));
+        design = task(QStringLiteral("Design"), web);
+        record(design, QDateTime(c.day.addDays(-1), QTime(23, 59)), 60);
+        record(design, QDateTime(c.day, QTime(0, 0)), 120);
+        record(design, QDateTime(c.day, QTime(23, 59)), 240);
+        record(design, QDateTime(c.day.addDays(1), QTime(0, 0)), 480);
+        auto dashboard = open();
+        const DashboardData::ChartModel& chart = dashboard->data().totalChart;
+        ASSERT_EQ(chart.groupingMode, DateGroupingMode::day) << c.sentence;
+        ASSERT_EQ(chart.elements.size(), 3) << c.sentence;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(chart.elements[i].date, QDateTime(c.day.addDays(i - 1), QTime(12, 0))) << c.sentence;
+        EXPECT_EQ(chart.elements[0].value, 60) << c.sentence;
+        EXPECT_EQ(chart.elements[1].value, 60 + 120 + 240) << c.sentence;
+        EXPECT_EQ(chart.elements[2].value, 60 + 120 + 240 + 480) << c.sentence;
+    }
+}
+
 TEST_F(ProjectDashboardModelTest,
        AWeekPointIsDatedByItsFirstRecordInTaskOrderAndWeeksKeepTheirWeekBasedYear) {
     web->setValue(QStringLiteral("startDate"), at(2023, 12, 20));
