@@ -16,13 +16,23 @@ constexpr double kilometresPerMile = 1.6093440006146922;
 constexpr double milesPerKilometre = 0.621371192;
 constexpr int noteColumn = 20;
 
-QString quoted(const QString& field, QChar separator, bool always) {
-    if (!always && !field.contains(QLatin1Char('"')) && !field.contains(separator) &&
-        !field.contains(QLatin1Char('\r')) && !field.contains(QLatin1Char('\n')))
-        return field;
-    QString text = field;
-    text.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+// Appends the field, in quotes with its quotes doubled where it holds a quote, the separator
+// or a line break: one pass over it, no copy of it.
+void appendField(QString& text, QStringView field, QChar separator, bool always) {
+    const auto special = [separator](QChar c) {
+        return c == QLatin1Char('"') || c == separator || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    if (!always && std::none_of(field.begin(), field.end(), special)) {
+        text += field;
+        return;
+    }
+    text += QLatin1Char('"');
+    for (const QChar c : field) {
+        if (c == QLatin1Char('"'))
+            text += QLatin1Char('"');
+        text += c;
+    }
+    text += QLatin1Char('"');
 }
 
 QString roundingMethodName(qint64 method) {
@@ -108,12 +118,15 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
     const auto number = [&](double value) { return cachedText(numberTexts, env.number, value); };
 
     QString text;
+    // A row is some 150 characters; growing the text row by row copies it over and over.
+    constexpr qsizetype kRowEstimate = 160;
+    text.reserve((records.size() + 1) * kRowEstimate);
     bool lineStarted = false;
     qsizetype column = 0;
     const auto field = [&](const QString& value) {
         if (column > 0)
             text += separator;
-        text += quoted(value, separator, column == noteColumn);
+        appendField(text, value, separator, column == noteColumn);
         ++column;
     };
     const auto startLine = [&] {

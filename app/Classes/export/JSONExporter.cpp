@@ -39,12 +39,27 @@ std::optional<QString> roundingMethodName(qint64 method) {
 // own writer, numbers once per distinct value.
 class RowTextWriter {
 public:
-    QByteArray string(const QString& value) const {
+    static QByteArray string(const QString& value) {
+        QByteArray text;
+        appendString(text, value);
+        return text;
+    }
+
+    // Appends straight into the text: a row has a dozen texts, and a copy of each adds up
+    // over many thousand rows.
+    static void appendString(QByteArray& text, const QString& value) {
         const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
             return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') &&
                    c != QLatin1Char('\\');
         });
-        return plain ? '"' + value.toLatin1() + '"' : encoded(QJsonValue(value));
+        if (!plain) {
+            text += encoded(QJsonValue(value));
+            return;
+        }
+        text += '"';
+        for (const QChar c : value)
+            text += char(c.unicode());
+        text += '"';
     }
 
     QByteArray number(double value) {
@@ -58,46 +73,53 @@ public:
     // The keys in the order Qt's objects keep them, sorted.
     void writeRow(QByteArray& text, const BaseExporter::ExportRow& row, const QByteArray& currency) {
         bool first = true;
-        const auto add = [&](const char* key, const QByteArray& value) {
+        const auto key = [&](const char* name) {
             text += first ? "{\n    \"" : ",\n    \"";
             first = false;
-            text += key;
+            text += name;
             text += "\": ";
+        };
+        const auto add = [&](const char* name, const QByteArray& value) {
+            key(name);
             text += value;
         };
-        add("billing", string(billingName(row.billingState)));
-        add("category", string(row.category));
-        add("category_id", string(row.categoryID));
+        const auto addString = [&](const char* name, const QString& value) {
+            key(name);
+            appendString(text, value);
+        };
+        addString("billing", billingName(row.billingState));
+        addString("category", row.category);
+        addString("category_id", row.categoryID);
         if (row.clustered)
-            add("date",
-                string(ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay())));
+            addString("date",
+                      ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay()));
         add("distance", number(row.distance / 1000.0));
         add("distance_unit", "\"km\"");
         add("duration", number(row.duration / 60.0));
         add("duration_unit", "\"m\"");
         if (!row.clustered)
-            add("end", string(ExportEnvironment::iso8601Text(row.timeEnd)));
-        add("id", string(row.id));
-        add("note", string(row.notes.join(QStringLiteral(", "))));
-        add("project", string(row.project));
-        add("project_id", string(row.projectID));
+            addString("end", ExportEnvironment::iso8601Text(row.timeEnd));
+        addString("id", row.id);
+        addString("note", row.notes.join(QStringLiteral(", ")));
+        addString("project", row.project);
+        addString("project_id", row.projectID);
         add("quantity", number(row.quantity));
         add("rate", number(row.rate));
         add("rate_unit", currency);
         if (const auto method = roundingMethodName(row.roundingMethod))
-            add("rounding_method", string(*method));
+            addString("rounding_method", *method);
         add("rounding_minutes", QByteArray::number(row.roundingMinutes));
         if (!row.clustered)
-            add("start", string(ExportEnvironment::iso8601Text(row.timeStart)));
-        add("subtask", string(row.subtask));
-        add("subtask_id", string(row.subtaskID));
+            addString("start", ExportEnvironment::iso8601Text(row.timeStart));
+        addString("subtask", row.subtask);
+        addString("subtask_id", row.subtaskID);
         add("sum", number(row.sum));
         add("sum_unit", currency);
-        add("task", string(row.task));
-        add("task_id", string(row.taskID));
-        add("type", string(BaseExporter::rawValue(row.type)));
-        add("user", string(row.usernames.join(QStringLiteral(", "))));
-        add("user_id", string(row.userIDs.join(QStringLiteral(", "))));
+        addString("task", row.task);
+        addString("task_id", row.taskID);
+        addString("type", BaseExporter::rawValue(row.type));
+        addString("user", row.usernames.join(QStringLiteral(", ")));
+        addString("user_id", row.userIDs.join(QStringLiteral(", ")));
         text += "\n}";
     }
 
@@ -165,9 +187,13 @@ QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOpti
     // writer encodes them, without building an object and a document per row.
     RowTextWriter writer;
     const QByteArray currency = writer.string(m_environment.currencyCode);
+    const QList<ExportRow> rows = exportRows(records, clusterOption);
     QByteArray text = "{\n    \"data\": [";
+    // A row is some 600 bytes; growing the text row by row copies it over and over.
+    constexpr qsizetype kRowEstimate = 640;
+    text.reserve(rows.size() * kRowEstimate);
     bool first = true;
-    for (const ExportRow& row : exportRows(records, clusterOption)) {
+    for (const ExportRow& row : rows) {
         text += first ? "\n" : ",\n";
         first = false;
         writer.writeRow(text, row, currency);
