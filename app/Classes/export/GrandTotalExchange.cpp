@@ -27,6 +27,7 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
@@ -290,10 +291,22 @@ void GrandTotalExchange::startPass(const QList<TeamMember>& members) {
             }
             DataFilter filter;
             filter.projectState = ProjectState::active;
+            QList<AData*> projects;
             for (Project* project : model->projects(filter, false)) {
-                if (project->uniqueID().isEmpty() || project->isDeleted())
-                    continue;
-                const QList<ATaskRecord*> records = BillableItems::records(*model, {project});
+                if (!project->uniqueID().isEmpty() && !project->isDeleted())
+                    projects.append(project);
+            }
+            // One query for the records of all projects: a query per project costs more than
+            // the records themselves when there are hundreds of projects.
+            QHash<const AData*, QList<ATaskRecord*>> recordsByProject;
+            for (ATaskRecord* record : BillableItems::records(*model, projects)) {
+                const ATask* task = record->relatedTask();
+                if (const Project* project = task ? task->project() : nullptr)
+                    recordsByProject[project].append(record);
+            }
+            for (AData* entry : std::as_const(projects)) {
+                const auto* project = static_cast<const Project*>(entry);
+                const QList<ATaskRecord*> records = recordsByProject.value(project);
                 if (records.isEmpty())
                     continue;
                 QByteArray text;
