@@ -15,6 +15,10 @@
 #include "Plinth/Date.h"
 #include "Plinth/DurationFormatter.h"
 
+#include <QtCore/QThreadPool>
+
+#include <utility>
+
 namespace {
 
 constexpr int maximumRunningStatistics = 3;
@@ -39,7 +43,10 @@ void Statistics::refresh() {
     m_dateGroupingMode =
         StatisticsSnapshot::groupingMode(m_recordsFilter.startDate(), m_recordsFilter.endDate());
     m_generation->fetch_add(1);
-    m_periodData = std::make_shared<StatsPeriodData>();
+    // A period's records take tens of milliseconds to free: a worker frees them, not the
+    // thread that draws.
+    QThreadPool::globalInstance()->start(
+        [old = std::exchange(m_periodData, std::make_shared<StatsPeriodData>())]() mutable { old.reset(); });
     m_operationQueue.cancelAllOperations();
 }
 
