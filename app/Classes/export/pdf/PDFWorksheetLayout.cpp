@@ -5,6 +5,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/WorkingTimesModel.h"
+#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 

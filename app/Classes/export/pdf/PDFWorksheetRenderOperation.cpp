@@ -3,6 +3,7 @@
 #include "app/Classes/export/pdf/PDFWorksheetLayout.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 
