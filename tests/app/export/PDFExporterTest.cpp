@@ -4,6 +4,7 @@
 #include "app/Classes/export/pdf/PDFGenerator.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QThread>
 
 #include <atomic>
 

@@ -221,7 +221,7 @@ void PDFProjectReportLayoutPage::renderInContext() {
     const double shareTime = 1e-16 + totalTime;
     const double shareRevenue = 1e-16 + totalRevenue;
     const QColor color = projectColor(*project);
-    PDFTable table(const_cast<PDFGenerator&>(generator), 4.0, TextVerticalAlignment::center);
+    PDFTable table(this->generator(), 4.0, TextVerticalAlignment::center);
     table.setDrawableArea(QRectF(x0, tableTop + 20, width, footerTop - tableTop - 20));
     for (const Section& section : std::as_const(m_tasksData)) {
         PDFTable::Row heading{{{section.title, Qt::AlignLeft, false, 0, nullptr}},
