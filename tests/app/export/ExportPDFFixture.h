@@ -4,7 +4,7 @@
 
 #include "app/Classes/export/pdf/PDFExporter.h"
 
-#include <QtCore/QRegularExpression>
+#include <QtCore/QJsonObject>
 
 // Renders PDF operations on the test's thread, as the exporter's queue would, and reads
 // the documents back with the PDF tools another program would use.
@@ -41,10 +41,13 @@ protected:
         process.waitForFinished(60000);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
+    // As pypdf counts them: poppler refuses a document without pages.
     int pages(const QByteArray& pdf) {
-        const QRegularExpressionMatch match =
-            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info(pdf));
-        return match.hasMatch() ? match.captured(1).toInt() : -1;
+        const QString path = written(pdf, QStringLiteral("document%1.pdf").arg(++documents));
+        const QString count =
+            QStringLiteral("import json, sys\nfrom pypdf import PdfReader\nprint(json.dumps({'pages': "
+                           "len(PdfReader(sys.argv[1]).pages)}))");
+        return readWithPython(count, {path}).object().value(QStringLiteral("pages")).toInt(-1);
     }
     // Whitespace runs made one blank, for finding texts whatever the layout.
     static QString flat(const QString& text) { return text.simplified(); }

@@ -178,13 +178,24 @@ void PDFTimeSheetLayout::buildPages(PDFGenerator& generator) {
         if (!page->rows().isEmpty()) {
             renderRows().prepend(row);
             pageIsFull = true;
-        } else if (!splitNotes(row)) {
-            // Nothing left to cut: the row stands alone on its page, past the bottom edge,
-            // and the rows after it go on.
+        } else if (!fitsWithoutNotes(*page, row) || !splitNotes(row)) {
+            // Nothing left to cut, or no room even for the row without its notes: the row
+            // stands alone on its page, past the bottom edge, and the rows after it go on.
             place(*page, row);
             pageIsFull = true;
         }
     }
+}
+
+bool PDFTimeSheetLayout::fitsWithoutNotes(PDFTimeSheetLayoutPage& page, const ExportRow& row) {
+    ExportRow bare = row;
+    bare.notes.clear();
+    place(page, bare);
+    page.render();
+    const bool fits = !page.hasOverFlow();
+    unplaceLast(page);
+    m_recordRows.remove(row.id);
+    return fits;
 }
 
 bool PDFTimeSheetLayout::splitNotes(const ExportRow& row) {

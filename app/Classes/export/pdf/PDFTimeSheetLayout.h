@@ -76,6 +76,9 @@ private:
     PDFTimeSheetLayoutPage& newPage(PDFGenerator& generator);
     void place(PDFTimeSheetLayoutPage& page, const BaseExporter::ExportRow& row);
     void unplaceLast(PDFTimeSheetLayoutPage& page);
+    // Whether the row would fit the empty page without its notes: only then can its notes
+    // be cut into pieces that fit.
+    bool fitsWithoutNotes(PDFTimeSheetLayoutPage& page, const BaseExporter::ExportRow& row);
     // Puts the row's halves back in front of the rows to place; false when it cannot be cut.
     bool splitNotes(const BaseExporter::ExportRow& row);
     const PageTotals& totalsBefore(size_t pageIndex) const;

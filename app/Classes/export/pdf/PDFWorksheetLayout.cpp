@@ -182,12 +182,23 @@ void PDFWorksheetLayout::buildPages(PDFGenerator& generator) {
         if (!page->rows().isEmpty()) {
             renderRows().prepend(row);
             pageIsFull = true;
-        } else if (!splitNotes(row)) {
-            // Nothing left to cut: the line stands alone on its page and the next goes on.
+        } else if (!fitsWithoutNotes(*page, row) || !splitNotes(row)) {
+            // Nothing left to cut, or no room even without the notes: the line stands alone on
+            // its page and the next goes on.
             page->rows().append(row);
             pageIsFull = true;
         }
     }
+}
+
+bool PDFWorksheetLayout::fitsWithoutNotes(PDFWorksheetLayoutPage& page, const ExportRow& row) {
+    ExportRow bare = row;
+    bare.notes.clear();
+    page.rows().append(bare);
+    page.render();
+    const bool fits = !page.hasOverFlow();
+    page.rows().removeLast();
+    return fits;
 }
 
 bool PDFWorksheetLayout::splitNotes(const ExportRow& row) {

@@ -40,6 +40,9 @@ public:
 
 private:
     PDFWorksheetLayoutPage& newPage(PDFGenerator& generator);
+    // Whether the line would fit the empty page without its notes: only then can its notes
+    // be cut into pieces that fit.
+    bool fitsWithoutNotes(PDFWorksheetLayoutPage& page, const BaseExporter::ExportRow& row);
     bool splitNotes(const BaseExporter::ExportRow& row);
     double expectedTime(const QString& userID) const;
 
