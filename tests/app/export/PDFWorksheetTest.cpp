@@ -4,6 +4,8 @@
 #include "app/Classes/export/pdf/PDFWorksheetRenderOperation.h"
 #include "app/Classes/model/WorkingTimesModel.h"
 
+#include <QtCore/QUuid>
+
 using ExportRow = BaseExporter::ExportRow;
 
 class PDFWorksheetTest : public ExportPDFFixture {
