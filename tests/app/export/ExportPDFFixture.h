@@ -49,8 +49,11 @@ protected:
                            "len(PdfReader(sys.argv[1]).pages)}))");
         return readWithPython(count, {path}).object().value(QStringLiteral("pages")).toInt(-1);
     }
-    // Whitespace runs made one blank, for finding texts whatever the layout.
-    static QString flat(const QString& text) { return text.simplified(); }
+    // Whitespace runs made one blank and ligatures ("ﬃ") their letters, for finding texts
+    // whatever the layout and the font.
+    static QString flat(const QString& text) {
+        return text.normalized(QString::NormalizationForm_KC).simplified();
+    }
 
     int documents = 0;
 };

@@ -90,8 +90,8 @@ TEST_F(PDFExporterTest, DocumentsOfTwoNoAndThreePagesMergeIntoFivePagesInOrder) 
     EXPECT_EQ(read.value(QStringLiteral("pages")).toInt(), 5);
     const QJsonArray texts = read.value(QStringLiteral("texts")).toArray();
     ASSERT_EQ(texts.size(), 5);
-    EXPECT_TRUE(texts[1].toString().contains(QStringLiteral("Doc 1")));
-    EXPECT_TRUE(texts[2].toString().contains(QStringLiteral("Doc 3")));
+    EXPECT_TRUE(flat(texts[1].toString()).contains(QStringLiteral("Doc 1")));
+    EXPECT_TRUE(flat(texts[2].toString()).contains(QStringLiteral("Doc 3")));
 
     QProcess check;
     check.start(QStringLiteral("qpdf"),

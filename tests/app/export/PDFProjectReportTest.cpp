@@ -31,6 +31,7 @@ TEST_F(PDFProjectReportTest, SharesOutsideZeroToOneDrawNothingOrTheWarningRing) 
 
 TEST_F(PDFProjectReportTest, AReportShowsFiguresSectionsAndSubtasksAndADeletedProjectNoPages) {
     design->setValue(QStringLiteral("billable"), true);
+    car->setValue(QStringLiteral("billable"), false);
     record(sketch, at(2024, 3, 5, 9), 3600);
     record(design, at(2024, 3, 6, 9), 1800);
     const QList<RenderedPDF> pdfs = report({web->uniqueID(), QStringLiteral("no-such-project")},

@@ -78,18 +78,23 @@ TEST_F(PDFTableTest, SpareWidthIsSharedEquallyAndOnlyMultilineColumnsShrink) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(table.columnWidths()[i], natural[i] + spare, 1e-9);
 
-    // Too wide: the notes column alone gives way, down to 10 points, then all columns lose alike.
+    // Too wide: the notes column alone gives way, down to 10 points, then all columns lose alike
+    // once, none below 10, and the table stays wider than its area.
     const QString wide = QStringLiteral("W").repeated(60);
     table.setDrawableArea(QRectF(50, 50, 300, 700));
-    table.rows() = {{{cell(wide), cell(wide), cell(QStringLiteral("notes ").repeated(40), true)},
-                     PDFTable::Row::RowType::row}};
+    table.rows() = {
+        {{cell(wide), cell(wide), cell(wide), cell(wide), cell(QStringLiteral("notes ").repeated(40), true)},
+         PDFTable::Row::RowType::row}};
     table.computeColumnWidths();
     const QList<double>& widths = table.columnWidths();
-    const double available = 300 - 2 * generator.columnSpacing();
-    EXPECT_DOUBLE_EQ(widths[0], widths[1]);
-    EXPECT_GE(widths[2], PDFTable::minimumColumnWidth);
-    EXPECT_NEAR(total(widths), available, 1e-6);
-    EXPECT_LT(widths[0], 300 * 0.3);
+    const double single = generator.sizeForText(wide, PDFGenerator::Font::regular, 90, false).width();
+    const double available = 300 - 4 * generator.columnSpacing();
+    const double excess = 4 * single + PDFTable::minimumColumnWidth - available;
+    ASSERT_EQ(widths.size(), 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(widths[i], single - excess / 5, 1e-9);
+    EXPECT_DOUBLE_EQ(widths[4], PDFTable::minimumColumnWidth);
+    EXPECT_GT(total(widths), available);
 }
 
 TEST_F(PDFTableTest, RowsAdvanceByTheirHeightAndOverflowOnlyWhenStrictlyTaller) {

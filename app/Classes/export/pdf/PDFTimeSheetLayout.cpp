@@ -190,6 +190,8 @@ void PDFTimeSheetLayout::buildPages(PDFGenerator& generator) {
 bool PDFTimeSheetLayout::fitsWithoutNotes(PDFTimeSheetLayoutPage& page, const ExportRow& row) {
     ExportRow bare = row;
     bare.notes.clear();
+    // The bare row shares the row's identifier: its table row must be made anew, both ways.
+    m_recordRows.remove(row.id);
     place(page, bare);
     page.render();
     const bool fits = !page.hasOverFlow();
