@@ -91,13 +91,9 @@ double PDFWorksheetLayout::expectedTime(const QString& userID) const {
     ObjectContext* context = m_model.backgroundContext();
     if (!context)
         return 0;
-    context->performAndWait([&] {
-        WorkingTimesModel workingTimes(m_model);
-        const QDateTime end = Date::endOfDay(m_endDate);
-        for (QDateTime day = Date::midOfDay(m_startDate); day < end;
-             day = Date::dateByAddingInterval(day, Date::DurationInterval::day, 1))
-            expected += workingTimes.expectedWorkingTime(day, entries);
-    });
+    // Every calendar day of the period counts once.
+    context->performAndWait(
+        [&] { expected = WorkingTimesModel(m_model).expectedWorkingTime(m_startDate, m_endDate, entries); });
     return expected;
 }
 
