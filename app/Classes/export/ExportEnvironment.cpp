@@ -27,6 +27,10 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
                                           : currency.maximumFractionDigits();
     environment.date = formatter->date;
     environment.time = formatter->time;
+    environment.day = formatter->day;
+    environment.currency = currency;
+    environment.duration = *formatter->duration;
+    environment.percentage = *formatter->percentage;
     if (Preferences* preferences = Preferences::fetch(context)) {
         environment.currencyCode = preferences->stringValue(QStringLiteral("currencyCode"));
         const qint64 timeFormat = preferences->intValue(QStringLiteral("timeFormat"));
@@ -37,6 +41,12 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
     }
     environment.metricDistances = LocaleHelpers::useMetricDistances();
     return environment;
+}
+
+QString ExportEnvironment::currencyText(double value) const {
+    const std::optional<QString> text =
+        currency.currencyCode().isEmpty() ? number.string(value) : currency.string(value);
+    return text.value_or(QString());
 }
 
 namespace {

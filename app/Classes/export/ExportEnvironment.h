@@ -2,6 +2,7 @@
 
 #include "app/Classes/model/team/TeamMember.h"
 #include "Plinth/DecimalFormatter.h"
+#include "Plinth/DurationFormatter.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -29,6 +30,16 @@ struct ExportEnvironment {
     bool metricDistances = true;
     std::shared_ptr<const DateFormatter> date;
     std::shared_ptr<const DateFormatter> time;
+    // The full weekday name.
+    std::shared_ptr<const DateFormatter> day;
+    // Copies of the shared money, duration and day-count formatters.
+    DecimalFormatter currency;
+    DurationFormatter duration;
+    DecimalFormatter percentage;
+
+    // Money with the currency when one is set, else as a plain number; "" when neither
+    // formatter gives a text.
+    QString currencyText(double value) const;
 
     // From the shared formatters and members and the synced preferences of `context`.
     static ExportEnvironment current(ObjectContext& context);

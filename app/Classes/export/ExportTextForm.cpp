@@ -1,12 +1,8 @@
 #include "app/Classes/export/ExportTextForm.h"
 
-#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/model/entities/ATask.h"
-#include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"
@@ -24,6 +20,7 @@ ExportTextForm::ExportTextForm(const ExportType& type, const ExportFormServices&
     m_billing = m_factory->billingElements();
     m_cluster = m_factory->clusterElements();
     m_typeElement = m_factory->exportTypeElement();
+    m_selection.emplace(services, m_dateRange, m_teamMemberElement, m_billing);
     m_factory->setContainingForm(this);
 
     const LocalPreferences& preferences = services.model.localPreferences();
@@ -55,45 +52,13 @@ void ExportTextForm::viewWillAppear() {
 }
 
 QList<ATaskRecord*> ExportTextForm::exportRecords() {
-    const RecordsFilterModel& filter = m_services.recordsFilter;
-    const QDateTime start = m_dateRange.picker->fromValue().value_or(filter.startDate());
-    const QDateTime end = m_dateRange.picker->toValue().value_or(filter.endDate());
-    DataModel::RecordQuery query;
-    query.from = start.date().startOfDay();
-    query.to = QDateTime(end.date(), QTime(23, 59, 59));
-    query.taskIDs = filter.selectedTaskIDs().value_or(QStringList());
-    const QString member = m_teamMemberElement->selectedValue().value_or(QString());
-    if (!member.isEmpty())
-        query.userID = member;
-    if (m_billing.onlyUnbilled->value())
-        query.billingState = TaskRecordBillingState::unbilled;
-    if (!m_billing.includeNonBillable->value())
-        query.billable = true;
-    const QList<ATaskRecord*> records = m_services.model.records(query);
-    m_exportedRecordIDs.clear();
-    for (const ATaskRecord* record : records)
-        m_exportedRecordIDs.append(record->uniqueID());
-    return records;
+    return m_selection->exportRecords();
 }
 
 void ExportTextForm::markRecordsAsBilled() {
-    ObjectContext* context = m_services.model.coreDataCoordinator().viewContext();
-    if (!m_billing.markAsBilled->value() || !context)
-        return;
-    for (ATaskRecord* record : fetch<ATaskRecord>(*context, m_exportedRecordIDs)) {
-        const ATask* task = record->relatedTask();
-        if (task && task->billable() &&
-            record->billingState().value_or(0) != qint64(TaskRecordBillingState::paid))
-            record->setValue(QStringLiteral("billingState"), qint64(TaskRecordBillingState::billed));
-    }
-    m_services.model.performAction(DataModel::Event::taskRecordChanged);
+    m_selection->markRecordsAsBilled();
 }
 
 QString ExportTextForm::fileName() const {
-    const std::optional<QDateTime> start = m_dateRange.picker->fromValue();
-    const std::optional<QDateTime> end = m_dateRange.picker->toValue();
-    if (!start || !end)
-        return {};
-    return start->date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
-           end->date().toString(QStringLiteral("yyyyMMdd"));
+    return m_selection->fileName();
 }

@@ -2,6 +2,7 @@
 
 #include "app/Classes/export/ExportFormProtocol.h"
 #include "app/Classes/export/ExportFormServices.h"
+#include "app/Classes/export/ExportRecordSelection.h"
 #include "app/Classes/export/ExportTypes.h"
 #include "app/Classes/export/ImportExportFormFactory.h"
 
@@ -51,5 +52,5 @@ private:
     ImportExportFormFactory::Billing m_billing;
     ImportExportFormFactory::Cluster m_cluster;
     std::shared_ptr<FormElementDropDown> m_typeElement;
-    QStringList m_exportedRecordIDs;
+    std::optional<ExportRecordSelection> m_selection;
 };

@@ -1,6 +1,9 @@
 #include "app/Classes/export/ImportExportFormFactory.h"
 
 #include "app/Classes/export/ExportHeaderFooterForm.h"
+#include "app/Classes/export/ExportPDFProjectReportForm.h"
+#include "app/Classes/export/ExportPDFTimesheetForm.h"
+#include "app/Classes/export/ExportPDFWorksheetForm.h"
 #include "app/Classes/export/ExportPluginCatalog.h"
 #include "app/Classes/export/ExportTaskSelectionForm.h"
 #include "app/Classes/export/ExportTextForm.h"
@@ -286,6 +289,12 @@ std::shared_ptr<FormElementDropDown> ImportExportFormFactory::teamMemberElement(
 
 std::shared_ptr<Form> ImportExportFormFactory::optionsForm(const ExportType& type) const {
     switch (type.kind) {
+    case ExportType::Kind::pdf_Timesheet:
+        return std::make_shared<ExportPDFTimesheetForm>(m_services);
+    case ExportType::Kind::pdf_Worksheet:
+        return std::make_shared<ExportPDFWorksheetForm>(m_services);
+    case ExportType::Kind::pdf_ProjectReport:
+        return std::make_shared<ExportPDFProjectReportForm>(m_services);
     case ExportType::Kind::csv:
     case ExportType::Kind::csv_Windows:
     case ExportType::Kind::json:

@@ -1,0 +1,62 @@
+#include "app/Classes/export/ExportRecordSelection.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/records/RecordsFilterModel.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormElementDropDown.h"
+#include "Vellum/FormElementFromToDatePicker.h"
+
+ExportRecordSelection::ExportRecordSelection(const ExportFormServices& services,
+                                             const ImportExportFormFactory::DateRange& dateRange,
+                                             const std::shared_ptr<FormElementDropDown>& teamMember,
+                                             const ImportExportFormFactory::Billing& billing)
+    : m_services(services), m_dateRange(dateRange), m_teamMember(teamMember), m_billing(billing) {}
+
+QList<ATaskRecord*> ExportRecordSelection::exportRecords() {
+    const RecordsFilterModel& filter = m_services.recordsFilter;
+    const QDateTime start = m_dateRange.picker->fromValue().value_or(filter.startDate());
+    const QDateTime end = m_dateRange.picker->toValue().value_or(filter.endDate());
+    DataModel::RecordQuery query;
+    query.from = start.date().startOfDay();
+    query.to = QDateTime(end.date(), QTime(23, 59, 59));
+    query.taskIDs = filter.selectedTaskIDs().value_or(QStringList());
+    const QString member = m_teamMember->selectedValue().value_or(QString());
+    if (!member.isEmpty())
+        query.userID = member;
+    if (m_billing.onlyUnbilled->value())
+        query.billingState = TaskRecordBillingState::unbilled;
+    if (!m_billing.includeNonBillable->value())
+        query.billable = true;
+    const QList<ATaskRecord*> records = m_services.model.records(query);
+    m_exportedRecordIDs.clear();
+    for (const ATaskRecord* record : records)
+        m_exportedRecordIDs.append(record->uniqueID());
+    return records;
+}
+
+void ExportRecordSelection::markRecordsAsBilled() {
+    ObjectContext* context = m_services.model.coreDataCoordinator().viewContext();
+    if (!m_billing.markAsBilled->value() || !context)
+        return;
+    for (ATaskRecord* record : fetch<ATaskRecord>(*context, m_exportedRecordIDs)) {
+        const ATask* task = record->relatedTask();
+        if (task && task->billable() &&
+            record->billingState().value_or(0) != qint64(TaskRecordBillingState::paid))
+            record->setValue(QStringLiteral("billingState"), qint64(TaskRecordBillingState::billed));
+    }
+    m_services.model.performAction(DataModel::Event::taskRecordChanged);
+}
+
+QString ExportRecordSelection::fileName() const {
+    const std::optional<QDateTime> start = m_dateRange.picker->fromValue();
+    const std::optional<QDateTime> end = m_dateRange.picker->toValue();
+    if (!start || !end)
+        return {};
+    return start->date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
+           end->date().toString(QStringLiteral("yyyyMMdd"));
+}

@@ -1,0 +1,82 @@
+#include "app/Classes/export/pdf/PDFExporter.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/OperationQueue.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+struct PDFExporter::State {
+    QList<RenderedPDF> pdfs;
+};
+
+PDFExporter::PDFExporter(ExportEnvironment environment)
+    : BaseExporter(std::move(environment)), m_state(std::make_shared<State>()),
+      m_operationQueue(std::make_unique<OperationQueue>(QStringLiteral("PDFExporter"))) {
+    m_operationQueue->setMaxConcurrentOperationCount(1);
+}
+
+PDFExporter::~PDFExporter() = default;
+
+const QList<RenderedPDF>& PDFExporter::pdfs() const {
+    return m_state->pdfs;
+}
+
+void PDFExporter::exportPDF(const std::shared_ptr<PDFOperation>& operation,
+                            std::function<void()> completion) {
+    m_operationQueue->cancelAllOperations();
+    operation->setPDFExporter(*this);
+    const std::weak_ptr<State> weakState = m_state;
+    operation->addKeyObserver(
+        [weakState, completion](Operation& finished, Operation::Key key, Operation::Change change) {
+            if (key != Operation::Key::IsFinished || change != Operation::Change::DidChange ||
+                finished.isCancelled())
+                return;
+            // The documents cross to the main thread by value; the exporter may be gone by then.
+            const QList<RenderedPDF> pdfs = static_cast<PDFOperation&>(finished).pdfs();
+            MainQueue::async([weakState, pdfs, completion] {
+                if (const std::shared_ptr<State> state = weakState.lock())
+                    state->pdfs = pdfs;
+                if (completion)
+                    completion();
+            });
+        });
+    m_operationQueue->addOperation(operation);
+}
+
+std::optional<QByteArray> PDFExporter::mergedPDF() const {
+    QList<QByteArray> documents;
+    for (const RenderedPDF& pdf : m_state->pdfs)
+        documents.append(pdf.data);
+    return mergedPDF(documents);
+}
+
+std::optional<QByteArray> PDFExporter::mergedPDF(const QList<QByteArray>& documents) {
+    try {
+        QPDF merged;
+        merged.emptyPDF();
+        QPDFPageDocumentHelper target(merged);
+        // The sources must outlive the writing: their pages are copied lazily.
+        std::vector<std::unique_ptr<QPDF>> sources;
+        for (const QByteArray& data : documents) {
+            auto source = std::make_unique<QPDF>();
+            try {
+                source->setSuppressWarnings(true);
+                source->processMemoryFile("document", data.constData(), size_t(data.size()));
+                for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages())
+                    target.addPage(page, false);
+            } catch (const std::exception&) {
+                continue;
+            }
+            sources.push_back(std::move(source));
+        }
+        QPDFWriter writer(merged);
+        writer.setOutputMemory();
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}

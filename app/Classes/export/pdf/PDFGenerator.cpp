@@ -1,0 +1,235 @@
+#include "app/Classes/export/pdf/PDFGenerator.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <QtCore/QBuffer>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtGui/QTextLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int resolution = 72;
+
+QFont documentFont(double size, bool bold) {
+    // DejaVu Sans ships with the program's fonts and writes its digits at one width, so that
+    // columns of figures line up.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::PreferOutline);
+    return font;
+}
+
+std::unique_ptr<QPdfWriter> makeWriter(QBuffer& buffer, PDFGenerator::PaperSize paperSize) {
+    auto writer = std::make_unique<QPdfWriter>(&buffer);
+    writer->setResolution(resolution);
+    const bool letter = paperSize == PDFGenerator::PaperSize::USLetterPortrait ||
+                        paperSize == PDFGenerator::PaperSize::USLetterLandscape;
+    const bool landscape = paperSize == PDFGenerator::PaperSize::A4Landscape ||
+                           paperSize == PDFGenerator::PaperSize::USLetterLandscape;
+    writer->setPageLayout(QPageLayout(QPageSize(letter ? QPageSize::Letter : QPageSize::A4),
+                                      landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    writer->setCreator(QStringLiteral("Velt3"));
+    return writer;
+}
+
+// A document without pages, which the painter cannot write: it begins a page on its start.
+std::optional<QByteArray> emptyDocument() {
+    try {
+        QPDF pdf;
+        pdf.emptyPDF();
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+PDFGenerator::PDFGenerator(PaperSize paperSize, int fontSize, const QMarginsF& pageInsets)
+    : m_paperSize(paperSize), m_mediaBox(QPointF(0, 0), pageSize(paperSize)), m_pageInsets(pageInsets),
+      m_measureBuffer(std::make_unique<QBuffer>()) {
+    m_measureDevice = makeWriter(*m_measureBuffer, paperSize);
+    const double base = fontSize;
+    m_fonts[size_t(Font::pageTitle)] = documentFont(std::round(base * 1.8), true);
+    m_fonts[size_t(Font::header)] = documentFont(std::round(base * 1.4), true);
+    m_fonts[size_t(Font::smallHeader)] = documentFont(std::round(base * 1.2), true);
+    m_fonts[size_t(Font::large)] = documentFont(std::round(base * 1.2), false);
+    m_fonts[size_t(Font::strong)] = documentFont(base, true);
+    m_fonts[size_t(Font::regular)] = documentFont(base, false);
+    m_fonts[size_t(Font::small)] = documentFont(base * 0.9, false);
+    m_fonts[size_t(Font::smallStrong)] = documentFont(base * 0.9, true);
+    const double capHeight = QFontMetricsF(font(Font::regular), m_measureDevice.get()).capHeight();
+    m_rowSpacing = std::round(capHeight * 0.7);
+    m_columnSpacing = std::round(capHeight * 0.8);
+}
+
+PDFGenerator::~PDFGenerator() {
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+}
+
+QSizeF PDFGenerator::pageSize(PaperSize paperSize) {
+    switch (paperSize) {
+    case PaperSize::A4Portrait:
+        return {595, 842};
+    case PaperSize::A4Landscape:
+        return {842, 595};
+    case PaperSize::USLetterPortrait:
+        return {612, 792};
+    case PaperSize::USLetterLandscape:
+        return {792, 612};
+    }
+    return {595, 842};
+}
+
+QPainter* PDFGenerator::pdfContext() const {
+    return m_pageOpen ? m_painter.get() : nullptr;
+}
+
+void PDFGenerator::beginDocument() {
+    m_pdfData.reset();
+    m_buffer = std::make_unique<QBuffer>();
+    if (!m_buffer->open(QIODevice::WriteOnly)) {
+        m_buffer.reset();
+        return;
+    }
+    m_writer = makeWriter(*m_buffer, m_paperSize);
+    m_painter = std::make_unique<QPainter>();
+    m_documentOpen = true;
+    m_pageCount = 0;
+}
+
+void PDFGenerator::endDocument() {
+    if (!m_documentOpen)
+        return;
+    m_pageOpen = false;
+    m_documentOpen = false;
+    if (m_pageCount == 0) {
+        m_pdfData = emptyDocument();
+    } else if (m_painter->end()) {
+        m_pdfData = m_buffer->data();
+    }
+    m_painter.reset();
+    m_writer.reset();
+    m_buffer.reset();
+}
+
+void PDFGenerator::beginPage() {
+    if (!m_documentOpen || m_pageOpen)
+        return;
+    if (m_pageCount == 0) {
+        if (!m_painter->begin(m_writer.get())) {
+            m_documentOpen = false;
+            return;
+        }
+        m_painter->setRenderHint(QPainter::Antialiasing);
+    } else {
+        m_writer->newPage();
+    }
+    ++m_pageCount;
+    m_pageOpen = true;
+}
+
+void PDFGenerator::endPage() {
+    m_pageOpen = false;
+}
+
+QList<PDFGenerator::Line> PDFGenerator::lines(const QString& text, Font font, double maxWidth,
+                                              bool multiline) const {
+    const QFont& chosen = m_fonts[size_t(font)];
+    const QFontMetricsF metrics(chosen, m_measureDevice.get());
+    const bool bounded = std::isfinite(maxWidth) && maxWidth < 1e7;
+    const double width = std::max(bounded ? maxWidth : 1e7, 1.0);
+    QList<Line> result;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        if (!multiline) {
+            const QString shown = bounded ? metrics.elidedText(paragraph, Qt::ElideMiddle, width) : paragraph;
+            result.append({shown, metrics.horizontalAdvance(shown)});
+            continue;
+        }
+        if (paragraph.isEmpty()) {
+            result.append({QString(), 0});
+            continue;
+        }
+        QTextLayout layout(paragraph, chosen, m_measureDevice.get());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            result.append({paragraph.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
+        }
+        layout.endLayout();
+    }
+    return result;
+}
+
+QSizeF PDFGenerator::sizeForText(const QString& text, Font font, double maxWidth, bool multiline) const {
+    const MeasureKey key{text, int(font), maxWidth, multiline};
+    if (const auto known = m_sizes.constFind(key); known != m_sizes.cend())
+        return *known;
+    double width = 0;
+    const QList<Line> shown = lines(text, font, maxWidth, multiline);
+    for (const Line& line : shown)
+        width = std::max(width, line.width);
+    const double lineHeight = QFontMetricsF(m_fonts[size_t(font)], m_measureDevice.get()).lineSpacing();
+    const QSizeF size(Drawing::roundedToHalfPoint(width),
+                      Drawing::roundedToHalfPoint(lineHeight * double(shown.size())));
+    m_sizes.insert(key, size);
+    return size;
+}
+
+void PDFGenerator::drawText(const QPointF& position, const QString& text, Font font, Qt::Alignment alignment,
+                            TextVerticalAlignment verticalAlignment, double maxWidth, const QColor& color,
+                            bool multiline) const {
+    QPainter* painter = pdfContext();
+    if (!painter)
+        return;
+    const QSizeF size = sizeForText(text, font, maxWidth, multiline);
+    double x = position.x();
+    if (alignment & Qt::AlignRight)
+        x -= size.width();
+    else if (alignment & Qt::AlignHCenter)
+        x -= size.width() / 2;
+    double y = position.y();
+    if (verticalAlignment == TextVerticalAlignment::bottom)
+        y -= size.height();
+    else if (verticalAlignment == TextVerticalAlignment::center)
+        y -= size.height() / 2;
+    const QFont& chosen = m_fonts[size_t(font)];
+    const QFontMetricsF metrics(chosen, m_measureDevice.get());
+    painter->setFont(chosen);
+    painter->setPen(color);
+    double baseline = y + metrics.ascent();
+    for (const Line& line : lines(text, font, maxWidth, multiline)) {
+        double left = x;
+        if (alignment & Qt::AlignRight)
+            left = x + size.width() - line.width;
+        else if (alignment & Qt::AlignHCenter)
+            left = x + (size.width() - line.width) / 2;
+        if (!line.text.isEmpty())
+            painter->drawText(QPointF(left, baseline), line.text);
+        baseline += metrics.lineSpacing();
+    }
+}
+
+void PDFGenerator::drawLine(const QPointF& start, const QPointF& end, const QColor& color,
+                            double lineWidth) const {
+    if (QPainter* painter = pdfContext())
+        Drawing::drawLine(*painter, start, end, color, lineWidth);
+}

@@ -1,0 +1,50 @@
+#include "ExportPDFFixture.h"
+
+#include "app/Classes/export/pdf/PDFProjectReportLayoutPage.h"
+#include "app/Classes/export/pdf/PDFProjectReportRenderOperation.h"
+
+#include <limits>
+
+class PDFProjectReportTest : public ExportPDFFixture {
+protected:
+    QList<RenderedPDF> report(const QStringList& projectIDs, ExportProjectReportDisplay display) {
+        PDFProjectReportRenderOperation operation(*model, at(2024, 3, 1), at(2024, 3, 31), projectIDs, false,
+                                                  true, display, ExportProjectReportGrouping::billable,
+                                                  ExportProjectReportSorting::time, ExportPDFSize::A4Portrait,
+                                                  10, QString(), QString());
+        return render(operation);
+    }
+};
+
+TEST_F(PDFProjectReportTest, SharesOutsideZeroToOneDrawNothingOrTheWarningRing) {
+    struct Case {
+        double fraction;
+        double drawn;
+    };
+    for (const Case& each :
+         {Case{0.25, 0.25}, Case{1, 1}, Case{2, 2}, Case{-0.5, 0}, Case{0, 0},
+          Case{std::numeric_limits<double>::quiet_NaN(), 0}, Case{std::numeric_limits<double>::infinity(), 0},
+          Case{std::numeric_limits<double>::denorm_min(), 0}})
+        EXPECT_DOUBLE_EQ(PDFProjectReportLayoutPage::shareFraction(each.fraction), each.drawn)
+            << each.fraction;
+}
+
+TEST_F(PDFProjectReportTest, AReportShowsFiguresSectionsAndSubtasksAndADeletedProjectNoPages) {
+    design->setValue(QStringLiteral("billable"), true);
+    car->setValue(QStringLiteral("billable"), false);
+    record(sketch, at(2024, 3, 5, 9), 3600);
+    record(design, at(2024, 3, 6, 9), 1800);
+    const QList<RenderedPDF> pdfs = report({web->uniqueID(), QStringLiteral("no-such-project")},
+                                           ExportProjectReportDisplay::timeAndRevenue);
+    ASSERT_EQ(pdfs.size(), 2);
+    EXPECT_EQ(pdfs[0].name, QStringLiteral("Web"));
+    const QString printed = flat(text(pdfs[0].data));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Project Report"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Office")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Design: Sketch")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Tasks not billable")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Revenue")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Billable:")));
+    EXPECT_TRUE(pdfs[1].name.isEmpty());
+    EXPECT_EQ(pages(pdfs[1].data), 0);
+}

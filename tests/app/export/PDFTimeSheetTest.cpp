@@ -1,0 +1,129 @@
+#include "ExportPDFFixture.h"
+
+#include "app/Classes/export/pdf/PDFTimeSheetLayout.h"
+#include "app/Classes/export/pdf/PDFTimesheetRenderOperation.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
+
+class PDFTimeSheetTest : public ExportPDFFixture {
+protected:
+    QList<RenderedPDF> timeSheet(const QList<ATaskRecord*>& records, ExportPDFGrouping grouping,
+                                 qint64 columns = ExportPDFColumns::defaultColumns, bool taskSums = false,
+                                 bool oneFile = true) {
+        QStringList ids;
+        for (ATaskRecord* record : records)
+            ids.append(record->uniqueID());
+        PDFTimesheetRenderOperation operation(*model, ids, BaseExporter::ClusterOption::none, grouping,
+                                              ExportPDFColumns{columns}, taskSums, oneFile,
+                                              ExportPDFSize::A4Portrait, 10, at(2024, 1, 1), at(2025, 12, 31),
+                                              QStringLiteral("ACME Ltd."), QStringLiteral("Thank you"));
+        return render(operation);
+    }
+};
+
+TEST_F(PDFTimeSheetTest, ColumnsFollowTheGroupingAndTheClustering) {
+    struct Case {
+        ExportPDFGrouping grouping;
+        BaseExporter::ClusterOption cluster;
+        qint64 columns;
+    };
+    for (const Case& each : {Case{ExportPDFGrouping::projectTime, BaseExporter::ClusterOption::none, 223},
+                             Case{ExportPDFGrouping::projectTasks, BaseExporter::ClusterOption::none, 215},
+                             Case{ExportPDFGrouping::month, BaseExporter::ClusterOption::none, 1247},
+                             Case{ExportPDFGrouping::week, BaseExporter::ClusterOption::none, 1247},
+                             Case{ExportPDFGrouping::day, BaseExporter::ClusterOption::none, 1244},
+                             Case{ExportPDFGrouping::day, BaseExporter::ClusterOption::taskDay, 1240}}) {
+        BaseExporter::ExportRow timed;
+        EXPECT_EQ(
+            PDFTimeSheetLayout::adjustedColumns(ExportPDFColumns{1245}, each.grouping, each.cluster, {timed})
+                .rawValue,
+            each.columns)
+            << int(each.grouping);
+    }
+    BaseExporter::ExportRow clustered;
+    clustered.clustered = true;
+    EXPECT_EQ(PDFTimeSheetLayout::adjustedColumns(ExportPDFColumns{1245}, ExportPDFGrouping::month,
+                                                  BaseExporter::ClusterOption::none, {clustered})
+                  .rawValue,
+              1243);
+}
+
+TEST_F(PDFTimeSheetTest, GroupTotalsAndTheTotalLineAddUpTheirRows) {
+    const QList<ATaskRecord*> records{record(design, at(2024, 3, 5, 9), 7200),
+                                      record(design, at(2024, 1, 10, 9), 3600),
+                                      record(design, at(2024, 3, 6, 9), 1800)};
+    const QList<RenderedPDF> pdfs = timeSheet(records, ExportPDFGrouping::month);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(pdfs[0].name, QStringLiteral("Time Sheet"));
+    const QString printed = flat(text(pdfs[0].data));
+    const qsizetype january = printed.indexOf(QStringLiteral("January 2024"));
+    const qsizetype march = printed.indexOf(QStringLiteral("March 2024"));
+    ASSERT_GE(january, 0) << printed.toStdString();
+    EXPECT_GT(march, january);
+    // March's two rows, then its total; the document's total below the table.
+    const qsizetype marchTotal = printed.indexOf(QStringLiteral("02:30"), march);
+    EXPECT_GT(marchTotal, printed.indexOf(QStringLiteral("00:30"), march));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total: 03:30, €350.00"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("ACME Ltd.")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Thank you")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Page 1 of 1")));
+}
+
+TEST_F(PDFTimeSheetTest, WeekGroupsKeepTheirYearAndFollowTheCalendar) {
+    const QList<ATaskRecord*> records{record(design, at(2025, 3, 4, 9), 3600),
+                                      record(design, at(2024, 3, 5, 9), 600),
+                                      record(design, at(2024, 12, 18, 9), 1200)};
+    const QString printed = flat(text(timeSheet(records, ExportPDFGrouping::week).value(0).data));
+    const qsizetype first = printed.indexOf(QStringLiteral("March, CW 10"));
+    const qsizetype december = printed.indexOf(QStringLiteral("December, CW 51"));
+    const qsizetype second = printed.indexOf(QStringLiteral("March, CW 10"), first + 1);
+    ASSERT_GE(first, 0) << printed.toStdString();
+    EXPECT_GT(december, first);
+    EXPECT_GT(second, december) << "the same week number of another year is a group of its own";
+    // Each group totals its own row alone.
+    EXPECT_GT(printed.indexOf(QStringLiteral("01:00"), second), second);
+}
+
+TEST_F(PDFTimeSheetTest, ProjectsMakeDocumentsAndTheLastCarriesTheGrandTotal) {
+    Project* alpha = project(QStringLiteral("Alpha"));
+    TimedTask* build = task(QStringLiteral("Build"), alpha);
+    const QList<RenderedPDF> pdfs =
+        timeSheet({record(design, at(2024, 3, 5, 9), 3600), record(build, at(2024, 3, 6, 9), 1800),
+                   item(at(2024, 3, 7, 9))},
+                  ExportPDFGrouping::projectTime);
+    ASSERT_EQ(pdfs.size(), 2);
+    EXPECT_EQ(pdfs[0].name, QStringLiteral("Alpha"));
+    EXPECT_EQ(pdfs[1].name, QStringLiteral("Web"));
+    const QString alphaText = flat(text(pdfs[0].data));
+    const QString webText = flat(text(pdfs[1].data));
+    EXPECT_TRUE(alphaText.contains(QStringLiteral("Project"))) << "a project without category";
+    EXPECT_FALSE(alphaText.contains(QStringLiteral("Grand total")));
+    EXPECT_TRUE(webText.contains(QStringLiteral("Office")));
+    EXPECT_TRUE(webText.contains(QStringLiteral("Grand total: 01:30"))) << webText.toStdString();
+    // The fixed-rate row names its task under the expense column.
+    EXPECT_TRUE(webText.contains(QStringLiteral("Expense")));
+    EXPECT_GE(webText.count(QStringLiteral("Prints")), 2);
+}
+
+TEST_F(PDFTimeSheetTest, RowsTooTallForAnEmptyPageStillEnd) {
+    QStringList words;
+    for (int i = 0; i < 12000; ++i)
+        words.append(QStringLiteral("word%1").arg(i));
+    const QString hugeNote = words.join(QLatin1Char(' ')) + QStringLiteral(" שלום 😀 \x01\x07 tail");
+    const QString unbroken = QStringLiteral("x").repeated(30000);
+    Project* long_ = project(QStringLiteral("N").repeated(5000));
+    TimedTask* onLong = task(QStringLiteral("Long"), long_);
+    const QList<ATaskRecord*> records{noted(record(design, at(2024, 3, 5, 9), 3600), hugeNote),
+                                      noted(record(design, at(2024, 3, 6, 9), 3600), unbroken),
+                                      record(onLong, at(2024, 3, 7, 9), 600)};
+    const qint64 columns = ExportPDFColumns::defaultColumns | ExportPDFColumns::notes;
+    const QList<RenderedPDF> pdfs = timeSheet(records, ExportPDFGrouping::projectTime, columns);
+    ASSERT_EQ(pdfs.size(), 2);
+    const int notePages = pages(pdfs[1].data);
+    EXPECT_GT(notePages, 3);
+    const QString printed = flat(text(pdfs[1].data));
+    EXPECT_TRUE(printed.contains(QStringLiteral("word0 ")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("word11999")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("tail")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total: 02:00")));
+    EXPECT_GE(pages(pdfs[0].data), 1) << "a title taller than the page still gives a document";
+}
