@@ -74,10 +74,11 @@ protected:
     }
 
     // Runs a Python script on a file the program wrote, as another program would read it;
-    // the script prints JSON on its last line. Invalid when Python failed.
+    // the script prints JSON on its last line. Invalid when Python failed. The system's Python,
+    // which has the Debian package of the PDF reader, not whichever comes first on the path.
     static QJsonDocument readWithPython(const QString& script, const QStringList& arguments) {
         QProcess python;
-        python.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+        python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
         if (!python.waitForFinished(30000) || python.exitCode() != 0) {
             ADD_FAILURE() << "python3: " << python.readAllStandardError().toStdString();
             return {};
