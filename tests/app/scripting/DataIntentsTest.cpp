@@ -104,10 +104,12 @@ TEST_F(DataIntentsTest, setTaskValuesChangesOneValueOrFails) {
         parameters.insert("taskID", c.task->uniqueID());
         const Answer answer = handle(QStringLiteral("SetTaskValues"), parameters);
         EXPECT_EQ(answer.code, c.code) << answer.values.value("message").toString().toStdString();
-        if (c.stored.isValid())
+        if (c.stored.isValid()) {
             EXPECT_EQ(c.task->value(c.key), c.stored);
-        if (c.code == IntentCode::success)
+        }
+        if (c.code == IntentCode::success) {
             EXPECT_EQ(answer.values.value("detail"), parameters.value("detail"));
+        }
     }
     // The identifier wins: an unknown one fails although the object exists.
     EXPECT_EQ(handle(QStringLiteral("SetTaskValues"),

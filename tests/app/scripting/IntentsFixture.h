@@ -5,10 +5,14 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/scripting/intents/IntentParameters.h"
 #include "app/Classes/scripting/intents/IntentsService.h"
+#include "app/Classes/scripting/intents/SiriValues.h"
 #include "platform/objectstore/ObjectContext.h"
 
 #include <QtCore/QProcess>
