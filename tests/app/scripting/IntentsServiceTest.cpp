@@ -126,8 +126,8 @@ TEST_F(IntentsServiceTest, aCallerThatLeavesBeforeTheAnswerChangesNothingAndHear
         message << QStringLiteral("AddCategory") << QVariantMap{{"name", QStringLiteral("Gone")}};
         leaving.asyncCall(message);
         ASSERT_TRUE(TestSupport::waitUntil([&] { return service->pendingCount() == 1; }));
-        QDBusConnection::disconnectFromBus(QStringLiteral("leaving client"));
     }
+    QDBusConnection::disconnectFromBus(QStringLiteral("leaving client"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return service->pendingCount() == 0; }));
     service->setWorld(world.get());
     TestSupport::spinFor(200);

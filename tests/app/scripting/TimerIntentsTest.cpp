@@ -123,8 +123,8 @@ TEST_F(TimerIntentsTest, theWidgetButtonTogglesThroughDBusSend) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         world->timeTracker().stopAll(Clock::now());
-        for (ATaskRecord* record : design->sortedRecords(true))
-            world->model().deleteRecords({record}, true);
+        for (ATask* task : tasks)
+            world->model().deleteRecords(task->sortedRecords(true), true);
         if (c.lastTrackedDaysAgo > 0)
             addRecord(design, Clock::now().addDays(-c.lastTrackedDaysAgo),
                       Clock::now().addDays(-c.lastTrackedDaysAgo).addSecs(3600));

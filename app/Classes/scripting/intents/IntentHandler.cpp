@@ -201,9 +201,12 @@ QVariantList IntentHandler::taskOptions(const QStringList& projectIDs, const Dat
         if (!project)
             continue;
         for (const ATask* task : project->sortedTasks(filter)) {
+            if (!isLive(task))
+                continue;
             options.append(objects.task(*task));
             for (const ATask* subtask : task->sortedSubtasks(filter))
-                options.append(objects.task(*subtask));
+                if (isLive(subtask))
+                    options.append(objects.task(*subtask));
         }
     }
     return options;
