@@ -1,6 +1,8 @@
 #include "IntentsFixture.h"
 
 #include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/scripting/intents/WorkingHoursIntents.h"
@@ -253,4 +255,20 @@ TEST_F(DataIntentsTest, workedHoursRoundToOneDecimalOverHalfOpenDays) {
         handle(QStringLiteral("WorkedHours"), {{"timeFrame", 2}}).values.value("hours").toDouble(), 3.0);
     const Answer unset = handle(QStringLiteral("WorkedHours"));
     EXPECT_EQ(unset.values.value("hours").toDouble(), 0.0);
+}
+
+TEST_F(DataIntentsTest, todaysWorkingHoursSubtractOnlyTheLocalUsersAbsences) {
+    ObjectContext* view = world->model().coreDataCoordinator().viewContext();
+    Preferences::fetch(*view)->setValue(QStringLiteral("workingTimes"),
+                                        QStringLiteral("0,28800,28800,28800,28800,28800,0"));
+    const auto absence = [&](const QDateTime& start, const QDateTime& end, const QString& user) {
+        ManagedObject* record = view->insertObject(NonWorkingRecord::entityName());
+        record->setValue(QStringLiteral("timeStart"), start);
+        record->setValue(QStringLiteral("timeEnd"), end);
+        record->setValue(QStringLiteral("userID"), user);
+    };
+    EXPECT_DOUBLE_EQ(handle(QStringLiteral("GetTodaysWorkingHours")).values.value("hours").toDouble(), 8.0);
+    absence(at(20, 8), at(20, 12), ATaskRecord::localUserID());
+    absence(at(20, 0), QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59)), QStringLiteral("m-2"));
+    EXPECT_DOUBLE_EQ(handle(QStringLiteral("GetTodaysWorkingHours")).values.value("hours").toDouble(), 4.0);
 }
