@@ -85,8 +85,8 @@ void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply repl
         } else {
             created = model().createTask(project, type);
         }
-        created->setValue(u"name"_s,
-                          parameters.has(u"name"_s) ? QVariant(*parameters.text(u"name"_s)) : QVariant());
+        if (const std::optional<QString> name = parameters.text(u"name"_s))
+            created->setValue(u"name"_s, *name);
         model().applySortOrder();
         save([this, created, reply](bool saved) {
             if (!saved) {
