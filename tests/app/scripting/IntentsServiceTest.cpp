@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using IntentsServiceTest = IntentsFixture;
@@ -199,7 +200,7 @@ TEST_F(IntentsServiceTest, theCommandLineClientPrintsTheAnswerAsJSONWithItsExitC
         QTextStream err(&errors);
         // The client blocks; the service answers from a thread of its own bus connection
         // only when the event loop runs, so the call goes through a thread.
-        int code = -1;
+        std::atomic<int> code = -1;
         std::thread runner([&] {
             code = IntentClient::run(client(QStringLiteral("cli")), name, arguments, out, err, 5000);
         });
