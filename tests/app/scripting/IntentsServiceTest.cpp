@@ -206,7 +206,7 @@ TEST_F(IntentsServiceTest, theCommandLineClientPrintsTheAnswerAsJSONWithItsExitC
         });
         TestSupport::waitUntil([&] { return code != -1; }, 10000);
         runner.join();
-        return code;
+        return code.load();
     };
     EXPECT_EQ(runClient({"AddCategory", "name=Web shop"}), IntentClient::succeeded);
     const QJsonObject json = QJsonDocument::fromJson(output.toUtf8()).object();
