@@ -46,7 +46,9 @@ TEST_F(DataIntentsTest, addTimeAndAddNoteWriteRecords) {
 
     EXPECT_EQ(handle(QStringLiteral("AddNote"), {{"note", "Call client"}}).code,
               IntentCode::failureNoRunningTimer);
-    ATaskRecord* running = world->timeTracker().start(design);
+    // The parent has a sub-task now, so the sub-task's timer runs.
+    ATaskRecord* running = world->timeTracker().start(write);
+    ASSERT_NE(running, nullptr);
     running->setValue(QStringLiteral("note"), QStringLiteral("Draft"));
     const Answer noted = handle(QStringLiteral("AddNote"), {{"note", "Call client"}});
     EXPECT_EQ(noted.code, IntentCode::success);
