@@ -1,17 +1,30 @@
 // The Velt3 program: one process per desktop session, driven by its application delegate.
 
+#include "app/Classes/scripting/intents/IntentClient.h"
+#include "app/Classes/scripting/intents/IntentsService.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/session/TerminationSignals.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTextStream>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // The command line's client of the running program's intents: no window system needed.
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == IntentClient::commandLineOption()) {
+        QCoreApplication client(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return IntentClient::run(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID,
+                                 QCoreApplication::arguments().mid(2), out, err);
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velt3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velt3"));
@@ -22,10 +35,15 @@ int main(int argc, char** argv) {
 
     const QStringList arguments = QApplication::arguments().mid(1);
     const bool launchedAtLogin = arguments.contains(AppDelegate::loginLaunchArgument());
+    const bool startedHidden = arguments.contains(AppDelegate::hiddenLaunchArgument());
+    // Answers before the name is taken; the calls that come before the world exists wait for it.
+    IntentsService intents(QDBusConnection::sessionBus());
+    intents.registerObject();
     SingleInstance instance(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID);
     if (!instance.registerInstance() && QDBusConnection::sessionBus().isConnected()) {
-        // Started at login while the user has started it already: it stays as it is.
-        if (launchedAtLogin || instance.handOver(arguments))
+        // Started at login, or by the bus, while the user has started it already: it stays
+        // as it is.
+        if (launchedAtLogin || startedHidden || instance.handOver(arguments))
             return 0;
         std::fputs("Velt3 is running already but does not answer.\n", stderr);
         return 1;
@@ -36,6 +54,7 @@ int main(int argc, char** argv) {
     World world(std::make_unique<World::Builder>());
     AppDelegate delegate(world);
     delegate.setLaunchedAtLogin(launchedAtLogin);
+    delegate.setStartsHidden(startedHidden);
     instance.openHandler = [&delegate](const QString& url) {
         delegate.applicationShouldHandleReopen();
         delegate.handleURLEvent(url);
@@ -50,5 +69,6 @@ int main(int argc, char** argv) {
     for (const QString& url : SingleInstance::urls(arguments))
         delegate.handleURLEvent(url);
     delegate.initializeModels();
+    intents.setWorld(&world);
     return QApplication::exec();
 }

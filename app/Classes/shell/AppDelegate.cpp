@@ -74,6 +74,10 @@ QString AppDelegate::loginLaunchArgument() {
     return QStringLiteral("--login-item");
 }
 
+QString AppDelegate::hiddenLaunchArgument() {
+    return QStringLiteral("--hidden");
+}
+
 void AppDelegate::applicationWillFinishLaunching() {
     AppMover::moveIfNecessary();
     if (AppMover::isMoving())
@@ -90,7 +94,10 @@ void AppDelegate::initializeModels() {
     const bool loginItemRunning = Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID);
     if (loginItemRunning)
         m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::loginKill);
-    if (loginItemRunning || m_launchedAtLogin) {
+    // Started by the session bus for a call, nothing shows until the user asks for the window.
+    if (m_startsHidden) {
+        LOG_TO_FILE(QStringLiteral("Started hidden"));
+    } else if (loginItemRunning || m_launchedAtLogin) {
         m_window->setAttribute(Qt::WA_ShowWithoutActivating);
         m_window->show();
         m_window->setAttribute(Qt::WA_ShowWithoutActivating, false);

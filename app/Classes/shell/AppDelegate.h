@@ -54,6 +54,9 @@ public:
     static QString loginLaunchArgument();
     // Started at login: the window stays behind the others. Before the launch.
     void setLaunchedAtLogin(bool launched) { m_launchedAtLogin = launched; }
+    // Started by the session bus for a call: the window stays hidden until asked for.
+    static QString hiddenLaunchArgument();
+    void setStartsHidden(bool hidden) { m_startsHidden = hidden; }
     // Launch, in this order. The second loads the store; the start-up completion follows
     // once it has loaded.
     void applicationWillFinishLaunching();
@@ -212,6 +215,7 @@ private:
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
     bool m_startUpCompleted = false;
     bool m_launchedAtLogin = false;
+    bool m_startsHidden = false;
     bool m_terminationPending = false;
     bool m_terminationAnswered = false;
     int m_terminationRound = 0;

@@ -1,0 +1,195 @@
+#include "app/Classes/scripting/intents/AddIntents.h"
+
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/shell/World.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TaskType taskType(int raw) {
+    switch (SiriTaskType(raw)) {
+    case SiriTaskType::mileage:
+        return TaskType::mileage;
+    case SiriTaskType::fixedRate:
+        return TaskType::fixedRate;
+    case SiriTaskType::unknown:
+    case SiriTaskType::timed:
+        break;
+    }
+    return TaskType::timed;
+}
+
+SourceType defaultSource(const World& world) {
+    const std::optional<TeamMember>& member = world.teamSession().member();
+    return member && member->role() == TeamMember::Role::admin ? SourceType::team : SourceType::local;
+}
+
+QVariant payload(ManagedObject* object) {
+    return QVariant::fromValue(object);
+}
+
+const QString kNotAllowed = u"Only the team's administrators may change the team's data."_s;
+
+} // namespace
+
+QList<ParameterSpec> AddTaskIntentHandler::parameters() const {
+    return {{u"category"_s, ParameterKind::object},
+            {u"project"_s, ParameterKind::object},
+            {u"task"_s, ParameterKind::object},
+            {u"name"_s, ParameterKind::text, ResolveRule::nonEmptyOrNeedsValue},
+            {u"type"_s, ParameterKind::enumeration, ResolveRule::zeroNeedsValue,
+             SiriEnumRange<SiriTaskType>::last},
+            {u"expenseGroupName"_s, ParameterKind::text},
+            {u"projectID"_s, ParameterKind::text}};
+}
+
+void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply reply) {
+    whenReady([this, parameters, reply] {
+        Project* project = projectByIDOrObject(parameters, u"projectID"_s, u"project"_s);
+        if (!project) {
+            reply(IntentResponse::failure(u"No such project."_s));
+            return;
+        }
+        const int rawType = parameters.enumeration(u"type"_s);
+        const TaskType type = taskType(rawType);
+        ATask* parent = task(parameters, u"task"_s);
+        if (!mayChange(parent ? static_cast<ManagedObject*>(parent) : project)) {
+            reply(IntentResponse::failure(kNotAllowed));
+            return;
+        }
+        ATask* created = nullptr;
+        if (parent) {
+            auto* timedParent = dynamic_cast<TimedTask*>(parent);
+            auto* groupParent = dynamic_cast<FixedRateTask*>(parent);
+            if (type == TaskType::timed && timedParent)
+                created = model().createTimedSubTask(timedParent, QString());
+            else if (type == TaskType::fixedRate && groupParent && !dynamic_cast<FixedRateSubTask*>(parent))
+                created = model().createFixedRateSubTask(groupParent, QString());
+            if (!created) {
+                reply(IntentResponse::failure(u"A task of this kind cannot be added below that task."_s));
+                return;
+            }
+        } else if (type == TaskType::fixedRate && parameters.has(u"expenseGroupName"_s)) {
+            auto* group = static_cast<FixedRateTask*>(model().createTask(project, TaskType::fixedRate));
+            group->setValue(u"name"_s, *parameters.text(u"expenseGroupName"_s));
+            created = model().createFixedRateSubTask(group, QString());
+        } else {
+            created = model().createTask(project, type);
+        }
+        if (const std::optional<QString> name = parameters.text(u"name"_s))
+            created->setValue(u"name"_s, *name);
+        model().applySortOrder();
+        save([this, created, reply](bool saved) {
+            if (!saved) {
+                reply(IntentResponse::failure(u"The change could not be saved."_s));
+                return;
+            }
+            model().performAction(DataModel::Event::projectsTasksChanged, payload(created));
+            reply(IntentResponse::success({{u"task"_s, siri().task(*created)}}));
+        });
+    });
+}
+
+QStringList AddTaskIntentHandler::optionParameters() const {
+    return {u"category"_s, u"project"_s, u"task"_s};
+}
+
+void AddTaskIntentHandler::provideOptions(const QString& parameter, const IntentParameters& parameters,
+                                          OptionsReply reply) {
+    const int type = parameters.enumeration(u"type"_s);
+    if (parameter == u"task"_s &&
+        (!parameters.identifier(u"project"_s) || type == int(SiriTaskType::mileage))) {
+        reply({});
+        return;
+    }
+    whenReady([this, parameter, parameters, type, reply] {
+        if (parameter == u"category"_s) {
+            reply(categoryOptions(optionFilter(ProjectState::active, true)));
+        } else if (parameter == u"project"_s) {
+            const std::optional<QString> category = parameters.identifier(u"category"_s);
+            reply(projectOptions(category ? QStringList{*category} : QStringList(),
+                                 optionFilter(ProjectState::active, true)));
+        } else {
+            reply(taskOptions({*parameters.identifier(u"project"_s)},
+                              optionFilter(ProjectState::active, true, taskType(type))));
+        }
+    });
+}
+
+QList<ParameterSpec> AddProjectIntentHandler::parameters() const {
+    return {{u"name"_s, ParameterKind::text, ResolveRule::nonEmptyOrNeedsValue},
+            {u"category"_s, ParameterKind::object},
+            {u"categoryID"_s, ParameterKind::text},
+            {u"searchTerm"_s, ParameterKind::text}};
+}
+
+void AddProjectIntentHandler::handle(const IntentParameters& parameters, Reply reply) {
+    const std::optional<QString> name = parameters.text(u"name"_s);
+    if (!name) {
+        reply(IntentResponse::failure(u"The name is missing."_s));
+        return;
+    }
+    whenReady([this, parameters, name, reply] {
+        ProjectCategory* category = categoryByIDOrObject(parameters, u"categoryID"_s, u"category"_s);
+        if (category && !mayChange(category)) {
+            reply(IntentResponse::failure(kNotAllowed));
+            return;
+        }
+        const SourceType source = category ? (category->source() == 1 ? SourceType::team : SourceType::local)
+                                           : defaultSource(world());
+        Project* project = model().createProject(source);
+        project->setValue(u"name"_s, *name);
+        project->setToOne(u"relatedCategory"_s, category);
+        if (category)
+            project->setValue(u"color"_s, category->value(u"color"_s));
+        model().applySortOrder();
+        save([this, project, reply](bool saved) {
+            if (!saved) {
+                reply(IntentResponse::failure(u"The change could not be saved."_s));
+                return;
+            }
+            model().performAction(DataModel::Event::projectsTasksChanged, payload(project));
+            reply(IntentResponse::success({{u"project"_s, siri().project(*project)}}));
+        });
+    });
+}
+
+void AddProjectIntentHandler::provideOptions(const QString&, const IntentParameters& parameters,
+                                             OptionsReply reply) {
+    DataFilter filter = optionFilter(ProjectState::all, true);
+    filter.searchTerm = parameters.text(u"searchTerm"_s).value_or(QString());
+    whenReady([this, filter, reply] { reply(categoryOptions(filter)); });
+}
+
+QList<ParameterSpec> AddCategoryIntentHandler::parameters() const {
+    return {{u"name"_s, ParameterKind::text, ResolveRule::nonEmptyOrNeedsValue}};
+}
+
+void AddCategoryIntentHandler::handle(const IntentParameters& parameters, Reply reply) {
+    const std::optional<QString> name = parameters.text(u"name"_s);
+    if (!name) {
+        reply(IntentResponse::failure(u"The name is missing."_s));
+        return;
+    }
+    whenReady([this, name, reply] {
+        ProjectCategory* category = model().createCategory(*name, defaultSource(world()));
+        model().applySortOrder();
+        save([this, category, reply](bool saved) {
+            if (!saved) {
+                reply(IntentResponse::failure(u"The change could not be saved."_s));
+                return;
+            }
+            model().performAction(DataModel::Event::projectsTasksChanged, payload(category));
+            reply(IntentResponse::success({{u"category"_s, siri().category(*category)}}));
+        });
+    });
+}

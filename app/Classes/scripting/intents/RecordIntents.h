@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Classes/scripting/intents/IntentHandler.h"
+
+// Appends a line to the note of the local user's running record that started first; 100
+// when no timer runs.
+class AddNoteIntentHander : public IntentHandler {
+public:
+    using IntentHandler::IntentHandler;
+    QString name() const override { return QStringLiteral("AddNoteIntentHander"); }
+    QList<ParameterSpec> parameters() const override;
+    void handle(const IntentParameters& parameters, Reply reply) override;
+};
+
+// Adds a finished record from `from` to `to` on a timed or mileage task.
+class AddTimeIntentHandler : public IntentHandler {
+public:
+    using IntentHandler::IntentHandler;
+    QString name() const override { return QStringLiteral("AddTime"); }
+    QList<ParameterSpec> parameters() const override;
+    void handle(const IntentParameters& parameters, Reply reply) override;
+    void resolve(const QString& parameter, const IntentParameters& parameters, ResolveReply reply) override;
+    QStringList optionParameters() const override;
+    void provideOptions(const QString& parameter, const IntentParameters& parameters,
+                        OptionsReply reply) override;
+};
+
+// Changes the start or end of a time record, the note of any record or the distance of a
+// trip, as `detail` chooses.
+class SetTimeEntryValuesIntentHandler : public IntentHandler {
+public:
+    using IntentHandler::IntentHandler;
+    QString name() const override { return QStringLiteral("SetTimeEntryValues"); }
+    QList<ParameterSpec> parameters() const override;
+    void handle(const IntentParameters& parameters, Reply reply) override;
+};
+
+// Deletes the local user's records named in `timeEntries`; answers how many it deleted.
+class DeleteTimeEntriesIntentHandler : public IntentHandler {
+public:
+    using IntentHandler::IntentHandler;
+    QString name() const override { return QStringLiteral("DeleteTimeEntries"); }
+    QList<ParameterSpec> parameters() const override;
+    void handle(const IntentParameters& parameters, Reply reply) override;
+};

@@ -1,0 +1,276 @@
+#include "IntentsFixture.h"
+
+#include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/scripting/intents/WorkingHoursIntents.h"
+#include "objectstore/TestModel.h"
+#include "Plinth/Clock.h"
+
+#include <gtest/gtest.h>
+
+class DataIntentsTest : public IntentsFixture {
+protected:
+    void saveAll() {
+        bool saved = false;
+        world->model().coreDataCoordinator().save([&] { saved = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return saved; }));
+    }
+    void signInAsMember() {
+        world->teamSession().setMember(TeamMember(QStringLiteral("m-1"), QStringLiteral("t-1"),
+                                                  QStringLiteral("Kim"), QStringLiteral("kim@example.com"),
+                                                  TeamMember::ActiveState::active, TeamMember::Role::user,
+                                                  std::nullopt, {}, {}, true, {}));
+    }
+};
+
+TEST_F(DataIntentsTest, addTimeAndAddNoteWriteRecords) {
+    TimedSubTask* write = world->model().createTimedSubTask(design, QStringLiteral("Write"));
+    const auto addTime = [&](const QString& taskID, const QString& from, const QString& to) {
+        return handle(QStringLiteral("AddTime"), {{"taskID", taskID}, {"from", from}, {"to", to}});
+    };
+    const Answer onSubtask = addTime(write->uniqueID(), "2024-03-20T09:00:00", "2024-03-20T10:30:00");
+    EXPECT_EQ(onSubtask.code, IntentCode::success);
+    EXPECT_EQ(onSubtask.values.value("timeEntry").toMap().value("taskID"), write->uniqueID());
+    EXPECT_EQ(write->toMany(QStringLiteral("records")).size(), 1);
+    const Answer trip = addTime(trips->uniqueID(), "2024-03-20T09:00:00+01:00", "2024-03-20T09:30:00+01:00");
+    EXPECT_EQ(trip.values.value("timeEntry").toMap().value("type"), int(SiriTaskType::mileage));
+    // A record that would end before it starts, and a fixed-rate task, are refused.
+    EXPECT_EQ(addTime(design->uniqueID(), "2024-03-20T10:00:00", "2024-03-20T09:00:00").code,
+              IntentCode::failure);
+    EXPECT_EQ(addTime(expenses->uniqueID(), "2024-03-20T09:00:00", "2024-03-20T10:00:00").code,
+              IntentCode::failure);
+    EXPECT_EQ(design->toMany(QStringLiteral("records")).size(), 0);
+
+    EXPECT_EQ(handle(QStringLiteral("AddNote"), {{"note", "Call client"}}).code,
+              IntentCode::failureNoRunningTimer);
+    // The parent has a sub-task now, so the sub-task's timer runs.
+    ATaskRecord* running = world->timeTracker().start(write);
+    ASSERT_NE(running, nullptr);
+    running->setValue(QStringLiteral("note"), QStringLiteral("Draft"));
+    const Answer noted = handle(QStringLiteral("AddNote"), {{"note", "Call client"}});
+    EXPECT_EQ(noted.code, IntentCode::success);
+    EXPECT_EQ(running->stringValue(QStringLiteral("note")), QStringLiteral("Draft\nCall client"));
+    EXPECT_EQ(handle(QStringLiteral("AddNote")).code, IntentCode::failure);
+}
+
+TEST_F(DataIntentsTest, setTaskValuesChangesOneValueOrFails) {
+    FixedRateSubTask* taxi = world->model().createFixedRateSubTask(expenses, QStringLiteral("Taxi"));
+    design->setValue(QStringLiteral("hourlyRate"), 100.0);
+    struct Case {
+        const char* name;
+        ATask* task;
+        QVariantMap parameters;
+        int code;
+        QString key;
+        QVariant stored;
+    };
+    const Case cases[] = {
+        {"budget at the task's rate",
+         design,
+         {{"detail", 7}, {"plannedBudget", 500}},
+         4,
+         "plannedDuration",
+         18000.0},
+        {"rounding method down", design, {{"detail", 9}, {"roundingMethod", 3}}, 4, "roundingMethod", 0},
+        {"rounding minutes", design, {{"detail", 10}, {"roundingMinutes", 15}}, 4, "roundingMinutes", 15},
+        {"rounding below a minute",
+         design,
+         {{"detail", 10}, {"roundingMinutes", 0}},
+         5,
+         "roundingMinutes",
+         15},
+        {"negative rate kept", design, {{"detail", 5}, {"hourlyRate", -20}}, 4, "hourlyRate", -20.0},
+        {"budget at rate 0", design, {{"detail", 7}, {"plannedBudget", 900}}, 5, "plannedDuration", 18000.0},
+        {"price of an item", taxi, {{"detail", 12}, {"price", 35.5}}, 4, "fixedRate", 35.5},
+        {"price of a group changes nothing",
+         expenses,
+         {{"detail", 12}, {"price", 10}},
+         5,
+         "fixedRate",
+         QVariant()},
+        {"kilometre rate of a timed task",
+         design,
+         {{"detail", 14}, {"kilometerRate", 1}},
+         5,
+         "kilometerRate",
+         QVariant()},
+        {"no detail", design, {{"detail", 0}}, 5, "name", "Design"},
+        {"name", design, {{"detail", 1}, {"name", "Layout"}}, 4, "name", "Layout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QLatin1String(c.name) == QLatin1String("budget at rate 0"))
+            design->setValue(QStringLiteral("hourlyRate"), 0.0);
+        QVariantMap parameters = c.parameters;
+        parameters.insert("taskID", c.task->uniqueID());
+        const Answer answer = handle(QStringLiteral("SetTaskValues"), parameters);
+        EXPECT_EQ(answer.code, c.code) << answer.values.value("message").toString().toStdString();
+        if (c.stored.isValid()) {
+            EXPECT_EQ(c.task->value(c.key), c.stored);
+        }
+        if (c.code == IntentCode::success) {
+            EXPECT_EQ(answer.values.value("detail"), parameters.value("detail"));
+        }
+    }
+    // The identifier wins: an unknown one fails although the object exists.
+    EXPECT_EQ(handle(QStringLiteral("SetTaskValues"),
+                     {{"taskID", "gone"}, {"task", design->uniqueID()}, {"detail", 1}, {"name", "X"}})
+                  .code,
+              IntentCode::failure);
+    EXPECT_EQ(design->name(), QStringLiteral("Layout"));
+}
+
+TEST_F(DataIntentsTest, recordsNeverEndBeforeTheyStartNorBecomeTimersAgain) {
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const auto set = [&](const QVariantMap& parameters) {
+        QVariantMap all = parameters;
+        all.insert("timeEntryID", record->uniqueID());
+        return handle(QStringLiteral("SetTimeEntryValues"), all).code;
+    };
+    EXPECT_EQ(set({{"detail", 2}, {"endTime", "2024-03-20T08:00:00"}}), IntentCode::failure);
+    EXPECT_EQ(set({{"detail", 1}, {"startTime", "2024-03-20T11:00:00"}}), IntentCode::failure);
+    EXPECT_EQ(set({{"detail", 2}}), IntentCode::failure);
+    EXPECT_EQ(record->timeEnd(), at(20, 10));
+    EXPECT_EQ(set({{"detail", 2}, {"endTime", "2024-03-20T11:00:00"}}), IntentCode::success);
+    EXPECT_EQ(record->timeEnd(), at(20, 11));
+    EXPECT_EQ(set({{"detail", 4}, {"traveledDistance", 3000}}), IntentCode::failure);
+    ATaskRecord* trip = addRecord(trips, at(20, 9), at(20, 10));
+    EXPECT_EQ(handle(QStringLiteral("SetTimeEntryValues"),
+                     {{"timeEntryID", trip->uniqueID()},
+                      {"detail", 4},
+                      {"traveledDistance", QVariantMap{{"value", 3}, {"unit", "km"}}}})
+                  .code,
+              IntentCode::success);
+    EXPECT_EQ(trip->doubleValue(QStringLiteral("traveledDistance")), 3000.0);
+}
+
+TEST_F(DataIntentsTest, teamDataAndOtherMembersRecordsAreRefused) {
+    Project* shared = world->model().createProject(SourceType::team);
+    shared->setValue(QStringLiteral("name"), QStringLiteral("Shared"));
+    ATaskRecord* theirs = addRecord(design, at(20, 9), at(20, 10));
+    theirs->setValue(QStringLiteral("userID"), QStringLiteral("m-7"));
+    signInAsMember();
+    EXPECT_EQ(handle(QStringLiteral("SetProjectValues"),
+                     {{"projectID", shared->uniqueID()}, {"detail", 1}, {"name", "X"}})
+                  .code,
+              IntentCode::failure);
+    EXPECT_EQ(shared->name(), QStringLiteral("Shared"));
+    EXPECT_EQ(handle(QStringLiteral("AddTask"), {{"projectID", shared->uniqueID()}, {"name", "T"}}).code,
+              IntentCode::failure);
+    EXPECT_TRUE(shared->toMany(QStringLiteral("tasks")).isEmpty());
+    EXPECT_EQ(handle(QStringLiteral("SetTimeEntryValues"),
+                     {{"timeEntryID", theirs->uniqueID()}, {"detail", 3}, {"note", "X"}})
+                  .code,
+              IntentCode::failure);
+    const Answer deleted = handle(QStringLiteral("DeleteTimeEntries"), {{"timeEntries", theirs->uniqueID()}});
+    EXPECT_EQ(deleted.code, IntentCode::success);
+    EXPECT_EQ(deleted.values.value("totalCount").toInt(), 0);
+    EXPECT_FALSE(theirs->isDeleted());
+    // Local data stays the user's own.
+    EXPECT_EQ(handle(QStringLiteral("SetProjectValues"),
+                     {{"projectID", website->uniqueID()}, {"detail", 1}, {"name", "Web"}})
+                  .code,
+              IntentCode::success);
+}
+
+TEST_F(DataIntentsTest, aFailedSaveIsAnsweredAsAFailure) {
+    saveAll();
+    ASSERT_TRUE(
+        TestModel::refuseNewRows(world->model().coreDataCoordinator().storePath(), QStringLiteral("record")));
+    const Answer answer = handle(
+        QStringLiteral("AddTime"),
+        {{"taskID", design->uniqueID()}, {"from", "2024-03-20T09:00:00"}, {"to", "2024-03-20T10:00:00"}});
+    EXPECT_EQ(answer.code, IntentCode::failure);
+    EXPECT_TRUE(answer.values.value("message").toString().contains(QStringLiteral("saved")));
+}
+
+TEST_F(DataIntentsTest, deleteCountsWhatItDeleted) {
+    Project* second = world->model().createProject(SourceType::local);
+    second->setToOne(QStringLiteral("relatedCategory"), clients);
+    const Answer tasks =
+        handle(QStringLiteral("DeleteData"),
+               {{"tasks", QStringList{design->uniqueID(), "gone"}}, {"projects", website->uniqueID()}});
+    EXPECT_EQ(tasks.values.value("totalCount").toInt(), 1);
+    EXPECT_TRUE(design->isDeleted());
+    EXPECT_FALSE(website->isDeleted());
+    const Answer categories =
+        handle(QStringLiteral("DeleteData"), {{"categories", clients->uniqueID() + ",gone"}});
+    EXPECT_EQ(categories.values.value("totalCount").toInt(), 3);
+    EXPECT_TRUE(clients->isDeleted());
+    EXPECT_EQ(handle(QStringLiteral("DeleteTimeEntries")).code, IntentCode::failure);
+}
+
+TEST_F(DataIntentsTest, queriesFindNothingForUnknownScopesAndNeverDeletedObjects) {
+    Project* placeholder = world->model().createProject(SourceType::local);
+    placeholder->setValue(QStringLiteral("name"), QStringLiteral("Website placeholder"));
+    placeholder->setValue(QStringLiteral("revision"), -1);
+    addRecord(design, at(20, 9), at(20, 10));
+    const auto total = [&](const QString& intent, const QVariantMap& parameters) {
+        return handle(intent, parameters).values.value("totalCount").toInt();
+    };
+    EXPECT_EQ(total("GetProjects", {{"name", "web"}}), 1);
+    EXPECT_EQ(total("GetProjects", {{"projectID", placeholder->uniqueID()}}), 0);
+    EXPECT_EQ(total("GetProjects", {{"category", "gone"}}), 0);
+    EXPECT_EQ(total("GetProjects", {{"category", clients->uniqueID()}}), 1);
+    EXPECT_EQ(total("GetTasks", {{"project", website->uniqueID()}, {"type", 1}}), 1);
+    EXPECT_EQ(total("GetTasks", {{"project", "gone"}}), 0);
+    EXPECT_EQ(total("GetTimeEntries", {{"from", "2024-03-20"}, {"to", "2024-03-20"}}), 1);
+    EXPECT_EQ(total("GetTimeEntries", {{"from", "2024-03-20"}, {"to", "2024-03-20"}, {"task", "gone"}}), 0);
+    EXPECT_EQ(total("GetTimeEntries", {{"from", "2024-03-20"},
+                                       {"to", "2024-03-20"},
+                                       {"task", "gone"},
+                                       {"project", website->uniqueID()}}),
+              1);
+    EXPECT_EQ(total("GetTimeEntries", {{"from", "2024-03-20"}, {"to", "2024-03-20"}, {"billingState", 3}}),
+              0);
+    EXPECT_EQ(total("GetCategories", {{"name", "design"}}), 1);
+    EXPECT_EQ(total("GetCategories", {{"categoryID", "gone"}}), 0);
+}
+
+TEST_F(DataIntentsTest, workedHoursRoundToOneDecimalOverHalfOpenDays) {
+    struct Case {
+        double seconds;
+        double hours;
+    };
+    for (const Case& c :
+         {Case{5400, 1.5}, Case{4139, 1.1}, Case{28799, 8.0}, Case{179, 0.0}, Case{180, 0.1}}) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_DOUBLE_EQ(WorkedHoursIntentHandler::roundedHours(c.seconds), c.hours);
+    }
+    addRecord(design, at(20, 9), at(20, 10, 30));
+    addRecord(design, at(19, 9), at(19, 10, 30));
+    ATaskRecord* theirs = addRecord(design, at(20, 11), at(20, 12));
+    theirs->setValue(QStringLiteral("userID"), QStringLiteral("m-7"));
+    const Answer today = handle(QStringLiteral("WorkedHours"), {{"timeFrame", 1}});
+    EXPECT_EQ(today.code, IntentCode::success);
+    EXPECT_DOUBLE_EQ(today.values.value("hours").toDouble(), 1.5);
+    EXPECT_EQ(today.values.value("timeFrame"), 1);
+    const auto [from, to] = WorkedHoursIntentHandler::period(SiriTimeFrame::today, at(20, 12));
+    EXPECT_EQ(from, at(20, 0));
+    // Half a second before midnight belongs to the day.
+    EXPECT_GT(to, QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59, 500)));
+    EXPECT_LT(to, at(21, 0));
+    EXPECT_DOUBLE_EQ(
+        handle(QStringLiteral("WorkedHours"), {{"timeFrame", 2}}).values.value("hours").toDouble(), 3.0);
+    const Answer unset = handle(QStringLiteral("WorkedHours"));
+    EXPECT_EQ(unset.values.value("hours").toDouble(), 0.0);
+}
+
+TEST_F(DataIntentsTest, todaysWorkingHoursSubtractOnlyTheLocalUsersAbsences) {
+    ObjectContext* view = world->model().coreDataCoordinator().viewContext();
+    Preferences::fetch(*view)->setValue(QStringLiteral("workingTimes"),
+                                        QStringLiteral("0,28800,28800,28800,28800,28800,0"));
+    const auto absence = [&](const QDateTime& start, const QDateTime& end, const QString& user) {
+        ManagedObject* record = view->insertObject(NonWorkingRecord::entityName());
+        record->setValue(QStringLiteral("timeStart"), start);
+        record->setValue(QStringLiteral("timeEnd"), end);
+        record->setValue(QStringLiteral("userID"), user);
+    };
+    EXPECT_DOUBLE_EQ(handle(QStringLiteral("GetTodaysWorkingHours")).values.value("hours").toDouble(), 8.0);
+    absence(at(20, 8), at(20, 12), ATaskRecord::localUserID());
+    absence(at(20, 0), QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59)), QStringLiteral("m-2"));
+    EXPECT_DOUBLE_EQ(handle(QStringLiteral("GetTodaysWorkingHours")).values.value("hours").toDouble(), 4.0);
+}
