@@ -206,7 +206,9 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
             {nameOf(record), record.value(kID), isTrue(record, QStringLiteral("archived"), false)});
     });
     each(kProject, [&](const RawRecord& record) {
-        MiteProject project{nameOf(record), record.value(kID)};
+        MiteProject project;
+        project.name = nameOf(record);
+        project.uniqueID = record.value(kID);
         project.archived = isTrue(record, QStringLiteral("archived"), false);
         project.customerID = record.value(QStringLiteral("customer-id"));
         if (record.value(QStringLiteral("active-hourly-rate")) == QLatin1String("hourly_rate"))
@@ -225,7 +227,9 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
         result.projects.append(project);
     });
     each(kService, [&](const RawRecord& record) {
-        MiteService service{nameOf(record), record.value(kID)};
+        MiteService service;
+        service.name = nameOf(record);
+        service.uniqueID = record.value(kID);
         service.archived = isTrue(record, QStringLiteral("archived"), false);
         service.billable = isTrue(record, QStringLiteral("billable"), true);
         service.hourlyRate =
@@ -234,8 +238,10 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
         result.services.append(service);
     });
     each(kTimeEntry, [&](const RawRecord& record) {
-        MiteTimeEntry entry{record.value(kID), record.value(QStringLiteral("project-id")),
-                            record.value(QStringLiteral("service-id"))};
+        MiteTimeEntry entry;
+        entry.uniqueID = record.value(kID);
+        entry.projectUniqueID = record.value(QStringLiteral("project-id"));
+        entry.serviceUniqueID = record.value(QStringLiteral("service-id"));
         entry.note = record.value(QStringLiteral("note"));
         readTimes(record, entry);
         result.timeEntries.append(entry);

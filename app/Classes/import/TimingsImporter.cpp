@@ -294,7 +294,7 @@ private:
         Project* project = group ? group->project() : nullptr;
         if (!project)
             return;
-        const QString id = sha256(*subProject + item.uid);
+        const QString id = Crypto::sha256(*subProject + item.uid);
         auto* fixed = dynamic_cast<FixedRateSubTask*>(m_tasks.value(id));
         if (!fixed) {
             fixed = m_model.createFixedRateSubTask(group, QString());
