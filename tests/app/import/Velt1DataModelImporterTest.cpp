@@ -17,6 +17,7 @@ class Velt1DataModelImporterTest : public ImportFixture {
 protected:
     void SetUp() override {
         ImportFixture::SetUp();
+        previousTemporaryFolder = qgetenv("TMPDIR");
         qputenv("TMPDIR", home.filePath(QStringLiteral("tmp")).toUtf8());
         QDir().mkpath(home.filePath(QStringLiteral("tmp")));
         path = home.filePath(QStringLiteral("Velt.storedata"));
@@ -67,6 +68,14 @@ protected:
             ASSERT_TRUE(file.exec(row.toUtf8())) << row.toStdString();
     }
 
+    void TearDown() override {
+        if (previousTemporaryFolder.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemporaryFolder);
+        ImportFixture::TearDown();
+    }
+
     std::shared_ptr<Velt1DataModelImporter> importer(const QString& file) {
         return std::make_shared<Velt1DataModelImporter>(file, model(), world->syncController());
     }
@@ -90,6 +99,7 @@ protected:
     }
 
     QString path;
+    QByteArray previousTemporaryFolder;
 };
 
 TEST_F(Velt1DataModelImporterTest, bringsOverProjectsTasksAndEndedSessionsOnceAndLeavesTheFileAlone) {
