@@ -134,10 +134,14 @@ private:
             project = makeProject(old->values);
             setIdentifier(project, projectID);
             m_projects.insert(projectID, project);
+            m_madeProjects.insert(project);
         }
         if (m_tasks.contains(taskID))
             return;
         auto* task = static_cast<TimedTask*>(m_model.createTask(project, TaskType::timed));
+        // Making a task opens its project; one made here stays as the first version left it.
+        if (m_madeProjects.contains(project))
+            project->setValue(QStringLiteral("opened"), flag(old->values, QStringLiteral("isOpened")));
         const QVariantMap& values = row.values;
         task->setValue(QStringLiteral("name"), values.value(QStringLiteral("name")).toString());
         task->setValue(QStringLiteral("completedDate"),
@@ -209,6 +213,7 @@ private:
     const QList<LegacyRow>& m_rows;
     const QDateTime m_now;
     QHash<QString, ManagedObject*> m_projects;
+    QSet<Project*> m_madeProjects;
     QHash<QString, ManagedObject*> m_tasks;
     QHash<QString, ManagedObject*> m_records;
     qsizetype m_unfinishedSessions = 0;

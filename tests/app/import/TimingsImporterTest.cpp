@@ -78,6 +78,7 @@ protected:
     // A backup package holding the log.
     QString package(const QByteArray& log, const char* name = "Timings.timingsbackup") {
         const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
         EXPECT_TRUE(TestSupport::writeFile(TimingsImporter::logPath(folder), log));
         return folder;
     }
