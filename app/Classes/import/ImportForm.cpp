@@ -1,5 +1,8 @@
 #include "app/Classes/import/ImportForm.h"
 
+#include "app/Classes/import/MiteImporter.h"
+#include "app/Classes/import/TimingsImporter.h"
+#include "app/Classes/import/Velt1DataModelImporter.h"
 #include "app/Classes/import/Velt2BackupImporter.h"
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/DataModel.h"
@@ -42,9 +45,9 @@ const TypeEntry& entry(ImportType type) {
 }
 
 std::optional<QString> askImportFile() {
-    const QString path =
-        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("ImportOpenPanelTitle")), QString(),
-                                     QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml)"));
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, localized(QStringLiteral("ImportOpenPanelTitle")), QString(),
+        QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml Log.json)"));
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
@@ -63,10 +66,16 @@ struct ImportForm::Private {
 
     std::shared_ptr<BasicImporter> makeImporter(ImportType type, const QString& path) const {
         switch (type) {
+        case ImportType::velt1:
+            return std::make_shared<Velt1DataModelImporter>(path, model, syncController);
         case ImportType::velt2:
             return std::make_shared<Velt2BackupImporter>(path, model, syncController);
         case ImportType::velt3:
             return std::make_shared<Velt3BackupImporter>(path, model, syncController);
+        case ImportType::timings:
+            return std::make_shared<TimingsImporter>(path, model, syncController);
+        case ImportType::mite:
+            return std::make_shared<MiteImporter>(path, model, syncController);
         default:
             return nullptr;
         }

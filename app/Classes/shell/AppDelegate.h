@@ -31,6 +31,7 @@ class QMenu;
 class SegmentedControl;
 class SyncSpinner;
 class SystemClockMonitor;
+class Velt2AutoImporter;
 class WarningAlert;
 class World;
 
@@ -144,6 +145,8 @@ public:
     void startUpdateChecks();
     // The news controller, from the end of the start-up on; none before.
     BroadcastController* broadcastController() const { return m_broadcastController.get(); }
+    // Offers the previous major version's data once a run and imports it on its call-back.
+    Velt2AutoImporter& velt2AutoImporter() const { return *m_velt2AutoImporter; }
 
 private:
     void startUpCompleted();
@@ -213,6 +216,7 @@ private:
     // The last sync started because the main window became main.
     QDateTime m_lastSyncDate;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
+    std::unique_ptr<Velt2AutoImporter> m_velt2AutoImporter;
     bool m_startUpCompleted = false;
     bool m_launchedAtLogin = false;
     bool m_startsHidden = false;

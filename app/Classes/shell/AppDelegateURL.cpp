@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/export/GrandTotalExchange.h"
+#include "app/Classes/import/Velt2AutoImporter.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/shell/PlaceholderWindow.h"
@@ -82,9 +83,12 @@ void AppDelegate::handleURL() {
         exchange.importOffers(*url);
         break;
     }
-    // The previous major version's backup and the plug-in's authorisation are handed to
-    // their importer and plug-ins once those exist.
     case URLCommand::groupBackupDone:
+        // The call-back is used up whether or not this process asked for it.
+        world().setLastURL(std::nullopt);
+        m_velt2AutoImporter->importGroupBackup();
+        break;
+    // The plug-in's authorisation is handed to the plug-ins once those exist.
     case URLCommand::pluginAuthorization:
     case URLCommand::none:
         break;

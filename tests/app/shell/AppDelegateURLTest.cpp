@@ -49,10 +49,12 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
         {"velt://projects?next=login&code=x", MainScreen::projects, std::nullopt, true},
         {"velt://show_timers", MainScreen::projects, std::nullopt, true},
         {"velt://", MainScreen::projects, std::nullopt, true},
-        // Their importers and plug-ins come later; until then these change nothing.
-        {"velt://group_backup_done", MainScreen::projects, std::nullopt, true},
+        // The previous version's call-back imports only what this run asked for: unasked, it
+        // is used up and changes nothing.
+        {"velt://group_backup_done", MainScreen::projects, std::nullopt, false},
         // The invoicing application's offer names no file here: refused, the URL used up.
         {"velt://grandtotal/offer", MainScreen::projects, std::nullopt, false},
+        // The plug-ins' authorisation comes later; until then it changes nothing.
         {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, true},
     };
     for (const Case& c : cases) {
