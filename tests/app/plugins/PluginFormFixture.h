@@ -37,7 +37,8 @@ protected:
         const QString id = manifest.value(QStringLiteral("id")).toString();
         const QDir folder(QDir(pluginFolder).filePath(id));
         PluginTestSupport::installPlugin(pluginFolder, id, manifest, script);
-        PluginTestSupport::writeFile(folder.filePath(QStringLiteral("form.json")), QJsonDocument(elements).toJson());
+        PluginTestSupport::writeFile(folder.filePath(QStringLiteral("form.json")),
+                                     QJsonDocument(elements).toJson());
         PluginTestSupport::writeFile(folder.filePath(QStringLiteral("texts.json")),
                                      QJsonDocument(QJsonObject{{"en", english}}).toJson());
     }

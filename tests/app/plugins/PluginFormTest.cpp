@@ -79,8 +79,8 @@ TEST_P(PluginFormStarts, anElementStartsOnItsStoredValueElseOnItsDefinition) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PluginFormStarts,
     ::testing::Values(
-        StartCase{"a kept text wins over the definition", R"({"type":"text","value":"Greeting","persist":true})",
-                  "kept", "kept"},
+        StartCase{"a kept text wins over the definition",
+                  R"({"type":"text","value":"Greeting","persist":true})", "kept", "kept"},
         StartCase{"an entry that keeps nothing loses what was stored and shows its localised value",
                   R"({"type":"text","value":"Greeting"})", "kept", "Hello"},
         StartCase{"a check box defined TRUE in capitals starts on", R"({"type":"checkbox","value":"TRUE"})",
@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"a definition's date on a clock change", R"({"type":"date","value":"2024-10-27"})", nullptr,
                   "2024-10-27"},
         StartCase{"a drop-down keeps its stored item",
-                  R"({"type":"dropdown","persist":true,"values":[{"a":"A"},{"":""},{"b":"B"}]})", "b", "b of 3"},
+                  R"({"type":"dropdown","persist":true,"values":[{"a":"A"},{"":""},{"b":"B"}]})", "b",
+                  "b of 3"},
         StartCase{"a stored value no item has starts on the first item",
                   R"({"type":"dropdown","persist":true,"values":[{"a":"A"},{"b":"B"}]})", "gone", "a of 2"},
         StartCase{"a drop-down without items and value function has no selection", R"({"type":"dropdown"})",
@@ -147,7 +148,8 @@ TEST_F(PluginFormFixture, changesAreStoredUnderThePluginsKeyAndDatesMoveTheExpor
     element<FormElementDatePicker>("due")->setValue(QDate(2025, 1, 15).startOfDay());
     change(*form->pluginFormElement("due"));
 
-    const QStringList keys = {"demo.name", "demo.send", "demo.rate", "demo.kind", "demo.rangeStart", "demo.due"};
+    const QStringList keys = {"demo.name", "demo.send",       "demo.rate",
+                              "demo.kind", "demo.rangeStart", "demo.due"};
     QStringList stored;
     for (const QString& key : keys)
         stored << defaults().string(key).value_or("<none>");
@@ -193,10 +195,11 @@ TEST_F(PluginFormFixture, scriptsReceiveEveryElementsValueAndNullTextsForTheEmpt
 }
 
 TEST_F(PluginFormFixture, anActionSwitchesElementsFromTheScriptsThreadAndReadsItsOwnWrites) {
-    install(QJsonArray{QJsonObject{{"id", "note"}, {"type", "text"}, {"name", "N"}},
-                       QJsonObject{{"id", "go"}, {"type", "button"}, {"name", "Go"}, {"actionFunction", "go()"}}},
-            "function go() { formElement.note.enabled = false;"
-            "  formElement.note.isHidden = !formElement.note.enabled; }");
+    install(
+        QJsonArray{QJsonObject{{"id", "note"}, {"type", "text"}, {"name", "N"}},
+                   QJsonObject{{"id", "go"}, {"type", "button"}, {"name", "Go"}, {"actionFunction", "go()"}}},
+        "function go() { formElement.note.enabled = false;"
+        "  formElement.note.isHidden = !formElement.note.enabled; }");
     open();
     auto note = element<FormElementTextInput>("note");
     auto go = element<FormElementButton>("go");
@@ -263,16 +266,26 @@ TEST_P(PluginFormValueFunctions, theValueFunctionFillsTheDropDownAndItsChangeHan
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PluginFormValueFunctions,
-    ::testing::Values(
-        ValueFunctionCase{"entries in list order, the stored one chosen",
-                          "return [{name: 'Alpha', value: 'a'}, {name: 'Beta', value: 'b'}];",
-                          {"Alpha=a", "Beta=b"}, "b", true},
-        ValueFunctionCase{"an empty list leaves the list empty and forgets the stored value", "return [];", {},
-                          "<none>", false},
-        ValueFunctionCase{"a script that throws shows the no-data entry", "throw new Error('offline');",
-                          {localized("PluginExportFormReloadValueNoData") + "="}, "", false},
-        ValueFunctionCase{"a number among the fields counts as no data", "return [{name: 'A', value: 1}];",
-                          {localized("PluginExportFormReloadValueNoData") + "="}, "", false}),
+    ::testing::Values(ValueFunctionCase{"entries in list order, the stored one chosen",
+                                        "return [{name: 'Alpha', value: 'a'}, {name: 'Beta', value: 'b'}];",
+                                        {"Alpha=a", "Beta=b"},
+                                        "b",
+                                        true},
+                      ValueFunctionCase{"an empty list leaves the list empty and forgets the stored value",
+                                        "return [];",
+                                        {},
+                                        "<none>",
+                                        false},
+                      ValueFunctionCase{"a script that throws shows the no-data entry",
+                                        "throw new Error('offline');",
+                                        {localized("PluginExportFormReloadValueNoData") + "="},
+                                        "",
+                                        false},
+                      ValueFunctionCase{"a number among the fields counts as no data",
+                                        "return [{name: 'A', value: 1}];",
+                                        {localized("PluginExportFormReloadValueNoData") + "="},
+                                        "",
+                                        false}),
     [](const auto& info) { return std::to_string(info.index); });
 
 struct CatalogueCase {
@@ -296,8 +309,8 @@ TEST_P(PluginFormCatalogue, theCatalogueDecidesWhichHintsShow) {
     QByteArray body = "{\"plugins\": []}";
     if (GetParam().catalogueVersion) {
         const QJsonObject entry = PluginTestSupport::manifest("demo", GetParam().catalogueVersion);
-        body = QJsonDocument(QJsonObject{{"plugins", QJsonArray{QString::fromUtf8(
-                                                          QJsonDocument(entry).toJson(QJsonDocument::Compact))}}})
+        body = QJsonDocument(QJsonObject{{"plugins", QJsonArray{QString::fromUtf8(QJsonDocument(entry).toJson(
+                                                         QJsonDocument::Compact))}}})
                    .toJson();
     }
     server.script("GET /v1/plugins/demo", {Reply{GetParam().status, body}});
@@ -317,24 +330,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CatalogueCase{"an unreachable entry shows nothing", 404, nullptr, "3.10", {}},
         CatalogueCase{"the current version shows nothing", 200, "1.2", "3.0", {}},
-        CatalogueCase{"a catalogue without the plug-in marks it unofficial", 200, nullptr, "3.0",
+        CatalogueCase{"a catalogue without the plug-in marks it unofficial",
+                      200,
+                      nullptr,
+                      "3.0",
                       {PluginForm::inOfficialPluginHintID}},
-        CatalogueCase{"a higher version by number offers an update", 200, "1.10", "3.0",
+        CatalogueCase{"a higher version by number offers an update",
+                      200,
+                      "1.10",
+                      "3.0",
                       {PluginForm::pluginUpdateAvailableHintID}},
-        CatalogueCase{"a lower version offers it too", 200, "1.1", "3.0", {PluginForm::pluginUpdateAvailableHintID}},
-        CatalogueCase{"a minimum of 3.10 is above 3.2.1", 200, "1.2", "3.10",
-                      {PluginForm::inCompatiblePluginHintID}},
+        CatalogueCase{
+            "a lower version offers it too", 200, "1.1", "3.0", {PluginForm::pluginUpdateAvailableHintID}},
+        CatalogueCase{
+            "a minimum of 3.10 is above 3.2.1", 200, "1.2", "3.10", {PluginForm::inCompatiblePluginHintID}},
         CatalogueCase{"a minimum of 3.2 is below 3.2.1", 200, "1.2", "3.2", {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(PluginFormFixture, aFailedUpdateKeepsTheFormAndSaysWhy) {
-    install(QJsonArray{QJsonObject{{"id", "note"}, {"type", "text"}, {"name", "N"}}}, "function noop() {}", {},
-            PluginTestSupport::manifest("demo", "1.0"));
+    install(QJsonArray{QJsonObject{{"id", "note"}, {"type", "text"}, {"name", "N"}}}, "function noop() {}",
+            {}, PluginTestSupport::manifest("demo", "1.0"));
     server.script("GET /v1/plugin/demo", {Reply{200, R"({"zip": "bm90IGEgemlw"})"}});
     open();
     QString error;
-    form->installUpdate(
-        *PluginDefinition::decode(QJsonDocument(PluginTestSupport::manifest("demo", "2.0")).toJson(), &error));
+    form->installUpdate(*PluginDefinition::decode(
+        QJsonDocument(PluginTestSupport::manifest("demo", "2.0")).toJson(), &error));
     EXPECT_EQ(form->pluginUpdateAvailableHintElement()->value(), localized("PluginUpdateInstallingHint"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !form->noticeElements().isEmpty(); }, 10000));
     EXPECT_EQ(questions.size(), 1);
