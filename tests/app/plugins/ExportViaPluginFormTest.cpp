@@ -80,7 +80,8 @@ TEST_F(ExportViaPluginFormTest, everyBuildKeepsOneTypeListAndOneLineAboveThePlug
     for (int build = 0; build < 2; ++build) {
         if (build)
             exportForm->buildFormElements();
-        EXPECT_EQ(top(4), (QStringList{"type", "line", "", "N"})) << "build " << build;
+        // The two status hints stand between the line and the plug-in's elements.
+        EXPECT_EQ(top(5), (QStringList{"type", "line", "", "", "N"})) << "build " << build;
         int typeLists = 0;
         for (const auto& element : exportForm->elements())
             typeLists += std::dynamic_pointer_cast<FormElementDropDown>(element) != nullptr;

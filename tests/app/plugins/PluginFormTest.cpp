@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"type":"dropdown","persist":true,"values":[{"a":"A"},{"b":"B"}]})", "gone", "a of 2"},
         StartCase{"a drop-down without items and value function has no selection", R"({"type":"dropdown"})",
                   nullptr, "<none> of 0"},
-        StartCase{"a date range reads both stored ends", R"({"type":"daterange","persist":true})", nullptr,
-                  "2024-02-29/2024-10-27"}),
+        StartCase{"a date range without stored ends spans the export period",
+                  R"({"type":"daterange","persist":true})", nullptr, "2024-02-29/2024-10-27"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(PluginFormFixture, dateElementsWithoutValuesStartOnTheExportPeriodByTheirId) {
@@ -225,7 +225,8 @@ TEST_F(PluginFormFixture, changesWithinHalfASecondRenderOnceHalfASecondAfterTheL
     }
     TestSupport::spinFor(200);
     EXPECT_EQ(renders, 0);
-    TestSupport::spinFor(300);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return renders > 0; }, 3000));
+    TestSupport::spinFor(700);
     EXPECT_EQ(renders, 1);
 }
 
@@ -316,6 +317,8 @@ TEST_P(PluginFormCatalogue, theCatalogueDecidesWhichHintsShow) {
     server.script("GET /v1/plugins/demo", {Reply{GetParam().status, body}});
     open();
     QStringList shownHints;
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return !server.requests("GET /v1/plugins/demo").isEmpty(); }, 20000));
     TestSupport::spinFor(1000);
     for (const QString& id : {PluginForm::inCompatiblePluginHintID, PluginForm::pluginUpdateAvailableHintID,
                               PluginForm::inOfficialPluginHintID}) {

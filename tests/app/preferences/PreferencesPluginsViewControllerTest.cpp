@@ -80,16 +80,13 @@ TEST_F(PreferencesPluginsTest, eachRowOffersWhatItsInstalledCopyCalls) {
     installPlugin(pluginFolder, "other", entry("other", "1.0"));
     QJsonObject needsNewer = entry("newer", "1.0");
     needsNewer.insert("veltMinVersion", "3.10");
-    QJsonObject builtIn = entry("builtin", "1.0");
-    builtIn.insert("isBuiltIn", true);
     installPlugin(pluginFolder, "by-hand", entry("by-hand", "1.0"));
-    open({entry("same", "1.0"), entry("other", "1.0.0"), needsNewer, builtIn});
+    open({entry("same", "1.0"), entry("other", "1.0.0"), needsNewer});
 
-    EXPECT_EQ(pane->tableViewView()->dataList().size(), 4);
+    EXPECT_EQ(pane->tableViewView()->dataList().size(), 3);
     EXPECT_EQ(buttons(0), localized("PluginInstalledButton") + " (off) / remove");
     EXPECT_EQ(buttons(1), localized("PluginUpdateButton").arg("1.0.0") + " / remove");
     EXPECT_EQ(buttons(2), localized("PluginInstallButton"));
-    EXPECT_EQ(buttons(3), localized("PluginInstructionsButton"));
     EXPECT_EQ(cell(0)->badges(),
               (QStringList{localized("PluginTypeExport"), localized("PluginIsCompatible")}));
     EXPECT_EQ(cell(2)->badges(),
@@ -113,6 +110,7 @@ TEST_F(PreferencesPluginsTest, aBuiltInEntryOpensItsAuthorsPageAndDownloadsNothi
     QJsonObject builtIn = entry("builtin", "1.0");
     builtIn.insert("isBuiltIn", true);
     open({builtIn});
+    EXPECT_EQ(buttons(0), localized("PluginInstructionsButton"));
     cell(0)->installClicked();
     TestSupport::spinFor(200);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("https://example.com/ada")});
