@@ -55,8 +55,6 @@ void PrintTo(const StartCase& c, std::ostream* os) {
     *os << c.sentence;
 }
 
-const QString today = QDate::currentDate().toString(Qt::ISODate);
-
 } // namespace
 
 class PluginFormStarts : public PluginFormFixture, public ::testing::WithParamInterface<StartCase> {};
@@ -116,7 +114,8 @@ TEST_F(PluginFormFixture, dateElementsWithoutValuesStartOnTheExportPeriodByTheir
     EXPECT_EQ(shown(*form->pluginFormElement("periodStart")), "2024-03-31");
     // No stored end: the records filter's.
     EXPECT_EQ(shown(*form->pluginFormElement("periodEnd")), "2024-03-31");
-    EXPECT_EQ(shown(*form->pluginFormElement("dueDate")), today);
+    // Today in the test's own time zone.
+    EXPECT_EQ(shown(*form->pluginFormElement("dueDate")), QDate::currentDate().toString(Qt::ISODate));
 }
 
 TEST_F(PluginFormFixture, changesAreStoredUnderThePluginsKeyAndDatesMoveTheExportPeriod) {

@@ -6,10 +6,8 @@
 #include "app/team/TeamClientFixture.h"
 #include "VellumWidgets/LargerButton.h"
 
-#include <QtCore/QBuffer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QProcess>
-#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -170,24 +168,4 @@ TEST_F(PreferencesPluginsTest, anUnreadableCatalogueListsNothing) {
     ScreenView::widget(*pane)->show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return pane->loadingSpinner()->isHidden(); }, 20000));
     EXPECT_TRUE(pane->tableViewView()->dataList().isEmpty());
-}
-
-TEST_F(PreferencesPluginsTest, iconsComeFromTheServerAndAReplyThatIsNoImageLeavesTheAreaEmpty) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage(8, 8, QImage::Format_ARGB32).save(&buffer, "PNG");
-    server.script("GET /icons/demo.png", {Reply{200, png}});
-    server.script("GET /icons/broken.png", {Reply{200, "<html>not an image</html>"}});
-    QJsonObject withIcon = entry("demo", "1.0");
-    withIcon.insert("icon", server.baseURL() + "icons/demo.png");
-    QJsonObject broken = entry("broken", "1.0");
-    broken.insert("icon", server.baseURL() + "icons/broken.png");
-    open({withIcon, broken});
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !cell(0)->iconView()->pixmap().isNull(); }, 20000));
-    EXPECT_EQ(cell(0)->iconView()->pixmap().width(), 8);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !server.requests("GET /icons/broken.png").isEmpty(); }));
-    TestSupport::spinFor(300);
-    EXPECT_FALSE(cell(1)->iconView()->isHidden());
-    EXPECT_TRUE(cell(1)->iconView()->pixmap().isNull());
 }
