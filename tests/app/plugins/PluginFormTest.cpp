@@ -280,12 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
                                         "throw new Error('offline');",
                                         {localized("PluginExportFormReloadValueNoData") + "="},
                                         "",
-                                        false},
+                                        true},
                       ValueFunctionCase{"a number among the fields counts as no data",
                                         "return [{name: 'A', value: 1}];",
                                         {localized("PluginExportFormReloadValueNoData") + "="},
                                         "",
-                                        false}),
+                                        true}),
     [](const auto& info) { return std::to_string(info.index); });
 
 struct CatalogueCase {
