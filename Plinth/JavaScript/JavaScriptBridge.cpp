@@ -12,6 +12,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QMetaMethod>
+#include <QtCore/QMetaProperty>
 #include <QtCore/QPointer>
 
 #include <array>
@@ -157,10 +158,42 @@ void finalizeFunction(JSObjectRef object) {
     delete static_cast<WrappedFunction*>(JSObjectGetPrivate(object));
 }
 
+// A property that the wrapped object's class declares, QObject's own aside.
+std::optional<QMetaProperty> declaredProperty(JSObjectRef object, JSStringRef name) {
+    auto* wrapped = static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+    if (!wrapped || !wrapped->object)
+        return std::nullopt;
+    const QMetaObject* meta = wrapped->object->metaObject();
+    const int index = meta->indexOfProperty(JavaScriptBridge::fromString(name).toUtf8().constData());
+    if (index < QObject::staticMetaObject.propertyCount())
+        return std::nullopt;
+    return meta->property(index);
+}
+
+JSValueRef getDeclaredProperty(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef*) {
+    const auto property = declaredProperty(object, name);
+    if (!property || !property->isReadable())
+        return nullptr;
+    const auto* wrapped = static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+    return JavaScriptBridge::toScript(context, property->read(wrapped->object.data()));
+}
+
+bool setDeclaredProperty(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef value,
+                         JSValueRef*) {
+    const auto property = declaredProperty(object, name);
+    if (!property || !property->isWritable())
+        return false;
+    const auto* wrapped = static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+    property->write(wrapped->object.data(), argumentFor(context, value, property->metaType()));
+    return true;
+}
+
 JSClassRef objectClass() {
     static JSClassRef jsClass = [] {
         JSClassDefinition definition = kJSClassDefinitionEmpty;
         definition.className = "NativeObject";
+        definition.getProperty = getDeclaredProperty;
+        definition.setProperty = setDeclaredProperty;
         definition.finalize = finalizeObject;
         return JSClassCreate(&definition);
     }();

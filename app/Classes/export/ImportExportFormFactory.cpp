@@ -299,6 +299,8 @@ std::shared_ptr<Form> ImportExportFormFactory::optionsForm(const ExportType& typ
     case ExportType::Kind::csv_Windows:
     case ExportType::Kind::json:
         return std::make_shared<ExportTextForm>(type, m_services);
+    case ExportType::Kind::plugin:
+        return m_services.plugins ? m_services.plugins->optionsForm(type.pluginID, m_services) : nullptr;
     default:
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "app/Classes/preferences/PreferencesDeveloperForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 #include "app/Classes/preferences/PreferencesHotkeyForm.h"
+#include "app/Classes/preferences/PreferencesPluginsViewController.h"
 #include "app/Classes/preferences/PreferencesReminderForm.h"
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
@@ -14,13 +15,16 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/BuildType.h"
+#include "Plinth/BundleVersion.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/GlobalHotKeyManager.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 
 namespace {
@@ -72,6 +76,17 @@ PreferencesViewController::~PreferencesViewController() = default;
 void PreferencesViewController::makeTabItem(int position) {
     const std::shared_ptr<const FormViewFactoryProtocoll> factory = FormViewFactory::shared();
     const QString label = localized(QLatin1String(kTabs[position].labelKey));
+    if (position == plugins) {
+        QPointer<PreferencesViewController> window(this);
+        addTab(label, tabIcon(kTabs[position]),
+               std::make_shared<PreferencesPluginsViewController>(PreferencesPluginsViewController::Services{
+                   PluginManager(&m_world.apiClient()), m_world.apiClient(), BundleVersionShortString(),
+                   [window](const QString& question) {
+                       return QMessageBox::question(window, QString(), question) == QMessageBox::Yes;
+                   },
+                   [](const QUrl& url) { QDesktopServices::openUrl(url); }}));
+        return;
+    }
     std::shared_ptr<Form> form;
     switch (position) {
     case general:

@@ -25,6 +25,25 @@ private:
     int m_total = 0;
 };
 
+// An object whose declared properties scripts read and assign; `label` is read-only.
+class Switch : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool on READ on WRITE setOn)
+    Q_PROPERTY(QString label READ label)
+public:
+    bool on() const { return m_on; }
+    void setOn(bool on) {
+        m_on = on;
+        ++writes;
+    }
+    QString label() const { return QStringLiteral("lamp"); }
+
+    int writes = 0;
+
+private:
+    bool m_on = false;
+};
+
 JavaScriptPlugin makePlugin() {
     return JavaScriptPlugin(QStringLiteral("/nonexistent"),
                             {{QStringLiteral("Hello"), QStringLiteral("Hallo")}});
@@ -68,6 +87,19 @@ TEST(JavaScriptPlugin, helpersOfferTheirInvokableMethodsOnly) {
     EXPECT_EQ(counter.total(), 5);
     EXPECT_EQ(result->toVariant().toList(),
               (QVariantList{QStringLiteral("undefined"), QStringLiteral("undefined"), 5.0}));
+}
+
+TEST(JavaScriptPlugin, declaredPropertiesReadAndAssignWithTheTruthRules) {
+    Switch lamp;
+    const auto result = makePlugin().execute(
+        QStringLiteral("const before = lamp.on; lamp.on = 'yes'; const after = lamp.on; lamp.on = 0;"
+                       "lamp.label = 'x';"
+                       "[before, after, lamp.on, lamp.label, typeof lamp.objectName]"),
+        {}, {{QStringLiteral("lamp"), QVariant::fromValue(static_cast<QObject*>(&lamp))}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toVariant().toList(),
+              (QVariantList{false, true, false, QStringLiteral("lamp"), QStringLiteral("undefined")}));
+    EXPECT_EQ(lamp.writes, 2);
 }
 
 TEST(JavaScriptPlugin, nativeFunctionsWorkAsConstructors) {
