@@ -58,8 +58,13 @@ PreferencesConfigureWorkingTimesForm::PreferencesConfigureWorkingTimesForm(
     const WorldFormatter& formatter, double width, double inputSizeRatio,
     std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, width, inputSizeRatio), m_formatter(formatter),
-      d(new Private{viewFactory->datePicker(), viewFactory->fromToDatePicker(), viewFactory->separator(),
-                    viewFactory->hintText(), {}, viewFactory->hintText(), viewFactory->button(),
+      d(new Private{viewFactory->datePicker(),
+                    viewFactory->fromToDatePicker(),
+                    viewFactory->separator(),
+                    viewFactory->hintText(),
+                    {},
+                    viewFactory->hintText(),
+                    viewFactory->button(),
                     viewFactory->button()}) {
     buildElements();
     connectElements();
@@ -153,7 +158,8 @@ void PreferencesConfigureWorkingTimesForm::configure(const WorkingTime& workingT
     QString hint = localized(QStringLiteral("PreferencesWorkingAffectPastHint"));
     QString hintColor = QStringLiteral("textStateWarning");
     if (editMode.kind == Kind::current && from && *from > Clock::now())
-        hint = localized(QStringLiteral("PreferencesWorkingTimesCurrentInFuture")).arg(m_formatter.date->string(*from));
+        hint = localized(QStringLiteral("PreferencesWorkingTimesCurrentInFuture"))
+                   .arg(m_formatter.date->string(*from));
     if (editMode.kind == Kind::newPeriod) {
         hint = localized(QStringLiteral("PreferencesWorkingTimeNewHint"));
         hintColor = QStringLiteral("titleColor");
@@ -215,7 +221,8 @@ FormElementDatePicker& PreferencesConfigureWorkingTimesForm::dateFromElement() c
 FormElementFromToDatePicker& PreferencesConfigureWorkingTimesForm::dateRangeElement() const {
     return *d->dateRangeElement;
 }
-const QList<std::shared_ptr<FormElementDurationInput>>& PreferencesConfigureWorkingTimesForm::dayInputs() const {
+const QList<std::shared_ptr<FormElementDurationInput>>&
+PreferencesConfigureWorkingTimesForm::dayInputs() const {
     return d->dayInputs;
 }
 FormElementHintText& PreferencesConfigureWorkingTimesForm::totalElement() const {

@@ -58,10 +58,11 @@ struct PreferencesWorkingTimesForm::Private {
     bool historyUnreadable = false;
 };
 
-PreferencesWorkingTimesForm::PreferencesWorkingTimesForm(Services services, std::optional<TeamMember> member,
-                                                         std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
-    : Form(member ? std::optional(localized(QStringLiteral("TeamMemberWorkingTimes"))) : std::nullopt, viewFactory,
-           member ? 420 : 720, 0.6),
+PreferencesWorkingTimesForm::PreferencesWorkingTimesForm(
+    Services services, std::optional<TeamMember> member,
+    std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
+    : Form(member ? std::optional(localized(QStringLiteral("TeamMemberWorkingTimes"))) : std::nullopt,
+           viewFactory, member ? 420 : 720, 0.6),
       d(new Private{std::move(services), std::move(member), {}, viewFactory->separator()}) {
     d->currentWorkingTimesForm = std::make_shared<PreferencesConfigureWorkingTimesForm>(
         d->services.formatter, width(), inputSizeRatio(), viewFactory);
@@ -98,7 +99,8 @@ void PreferencesWorkingTimesForm::readStoredTimes() {
 void PreferencesWorkingTimesForm::buildElements() {
     for (const std::shared_ptr<FormElement>& element : d->currentWorkingTimesForm->elements())
         add(element);
-    d->workingTimeSelectionSeparator->setLabel(localized(QStringLiteral("PreferencesWorkingTimePastSelection")));
+    d->workingTimeSelectionSeparator->setLabel(
+        localized(QStringLiteral("PreferencesWorkingTimePastSelection")));
     add(d->workingTimeSelectionSeparator);
 }
 
@@ -139,10 +141,11 @@ void PreferencesWorkingTimesForm::update(EditMode editMode) {
         const HistoricWorkingTime& period = d->historicWorkingTimes.at(i);
         std::shared_ptr<FormElementTextInput> row = viewFactory()->textInput();
         row->setType(TextInputType::readonly);
-        const QString hours = formatter.duration->decimalString(WorkingTime(period.workingTimes).weekTotal(),
-                                                                false, false, 2);
-        row->setValue(localized(QStringLiteral("PreferencesWorkingTimeHistoricalEntry"))
-                          .arg(formatter.date->string(period.from), formatter.date->string(period.to), hours));
+        const QString hours =
+            formatter.duration->decimalString(WorkingTime(period.workingTimes).weekTotal(), false, false, 2);
+        row->setValue(
+            localized(QStringLiteral("PreferencesWorkingTimeHistoricalEntry"))
+                .arg(formatter.date->string(period.from), formatter.date->string(period.to), hours));
         row->setLabel(i == 0 ? localized(QStringLiteral("PreferencesWorkingTimePastSelection")) : QString());
         std::shared_ptr<FormElementDetailActionButton> lock = viewFactory()->lockButton();
         lock->setOn(true);
@@ -155,13 +158,15 @@ void PreferencesWorkingTimesForm::update(EditMode editMode) {
         add(row);
         d->workingTimeSelectionElements.append(row);
     }
-    d->workingTimeSelectionSeparator->setHidden(d->historicWorkingTimes.isEmpty() || editMode.kind != Kind::current);
+    d->workingTimeSelectionSeparator->setHidden(d->historicWorkingTimes.isEmpty() ||
+                                                editMode.kind != Kind::current);
 
     switch (editMode.kind) {
     case Kind::historical: {
         const HistoricWorkingTime& period = d->historicWorkingTimes.at(editMode.position);
         d->workingTimesTimesSubForm->removeNotices();
-        d->workingTimesTimesSubForm->configure(WorkingTime(period.workingTimes), period.from, period.to, editMode);
+        d->workingTimesTimesSubForm->configure(WorkingTime(period.workingTimes), period.from, period.to,
+                                               editMode);
         performAction(Event::showForm, formData(d->workingTimesTimesSubForm));
         break;
     }
@@ -203,8 +208,8 @@ void PreferencesWorkingTimesForm::periodDeleteRequested() {
     const qsizetype index = mode.position;
     AlertUI::showAlert(QString(), QStringLiteral("WarningIcon"),
                        localized(QStringLiteral("PreferencesWorkingTimesDeleteWarning")),
-                       localized(QStringLiteral("yesButtonTitle")), localized(QStringLiteral("cancelButtonTitle")),
-                       [self, index](bool confirmed) {
+                       localized(QStringLiteral("yesButtonTitle")),
+                       localized(QStringLiteral("cancelButtonTitle")), [self, index](bool confirmed) {
                            if (!self || !confirmed || index >= self->d->historicWorkingTimes.size())
                                return;
                            self->d->historicWorkingTimes.removeAt(index);
@@ -227,7 +232,8 @@ void PreferencesWorkingTimesForm::currentLockPressed() {
     QPointer<PreferencesWorkingTimesForm> self(this);
     AlertUI::showAlert(QString(), QString(), localized(QStringLiteral("PreferencesWorkingTimesDecision")),
                        localized(QStringLiteral("PreferencesWorkingTimesDecisionNew")),
-                       localized(QStringLiteral("PreferencesWorkingTimesDecisionFix")), [self](bool newPeriod) {
+                       localized(QStringLiteral("PreferencesWorkingTimesDecisionFix")),
+                       [self](bool newPeriod) {
                            if (self)
                                self->decisionMade(newPeriod);
                        });
@@ -289,13 +295,15 @@ bool PreferencesWorkingTimesForm::applyChanges(PreferencesConfigureWorkingTimesF
             d->historicWorkingTimes.append(period);
     } else if (mode.kind == Kind::newPeriod && form.fromDate()) {
         // The times so far become an earlier period up to the day before the new start.
-        const QDateTime end = Date::endOfDay(Date::dateByAddingInterval(*form.fromDate(), DurationInterval::day, -1));
+        const QDateTime end =
+            Date::endOfDay(Date::dateByAddingInterval(*form.fromDate(), DurationInterval::day, -1));
         std::optional<QDateTime> latestEnd;
         for (const HistoricWorkingTime& period : std::as_const(d->historicWorkingTimes))
             if (!latestEnd || period.to > *latestEnd)
                 latestEnd = period.to;
-        const QDateTime start = latestEnd ? dayAfter(*latestEnd)
-                                          : Date::startOfYear(Date::dateByAddingInterval(end, DurationInterval::year, -10));
+        const QDateTime start =
+            latestEnd ? dayAfter(*latestEnd)
+                      : Date::startOfYear(Date::dateByAddingInterval(end, DurationInterval::year, -10));
         const HistoricWorkingTime period{start, end, d->currentWorkingTimes.stringValue()};
         if (const auto key = refusal(period, std::nullopt)) {
             refuse(form, *key);
@@ -322,8 +330,9 @@ void PreferencesWorkingTimesForm::save() {
         // An unreadable history stays as it is stored.
         if (!d->historyUnreadable) {
             QList<HistoricWorkingTime> sorted = d->historicWorkingTimes;
-            std::stable_sort(sorted.begin(), sorted.end(),
-                             [](const HistoricWorkingTime& a, const HistoricWorkingTime& b) { return a.from > b.from; });
+            std::stable_sort(
+                sorted.begin(), sorted.end(),
+                [](const HistoricWorkingTime& a, const HistoricWorkingTime& b) { return a.from > b.from; });
             const QString encoded = HistoricWorkingTime::encodeStored(sorted);
             preferences->setValue(QStringLiteral("historicWorkingTimes"),
                                   encoded.isEmpty() ? QVariant() : QVariant(encoded));
@@ -350,7 +359,8 @@ void PreferencesWorkingTimesForm::sendToServer() {
     client->updateUser(changes, [self, model, syncAll, members](const TeamAPITeamUpdateResponse& response) {
         if (self && !response.success) {
             self->removeNotices();
-            self->addNotice(localized(QStringLiteral("PreferencesWorkingTimesServerSaveFailed")), warningColor());
+            self->addNotice(localized(QStringLiteral("PreferencesWorkingTimesServerSaveFailed")),
+                            warningColor());
         }
         if (syncAll)
             syncAll([model] { model->performAction(DataModel::Event::preferencesChanged); });
@@ -374,7 +384,8 @@ bool PreferencesWorkingTimesForm::historyUnreadable() const {
 PreferencesConfigureWorkingTimesForm& PreferencesWorkingTimesForm::currentWorkingTimesForm() const {
     return *d->currentWorkingTimesForm;
 }
-const std::shared_ptr<PreferencesConfigureWorkingTimesForm>& PreferencesWorkingTimesForm::workingTimesTimesSubForm() const {
+const std::shared_ptr<PreferencesConfigureWorkingTimesForm>&
+PreferencesWorkingTimesForm::workingTimesTimesSubForm() const {
     return d->workingTimesTimesSubForm;
 }
 const QList<std::shared_ptr<FormElement>>& PreferencesWorkingTimesForm::workingTimeSelectionElements() const {

@@ -74,7 +74,8 @@ private:
     // when they are refused.
     bool applyChanges(PreferencesConfigureWorkingTimesForm& form);
     // The message key that refuses `period` at `replacing` (none for an added period).
-    std::optional<QString> refusal(const HistoricWorkingTime& period, std::optional<qsizetype> replacing) const;
+    std::optional<QString> refusal(const HistoricWorkingTime& period,
+                                   std::optional<qsizetype> replacing) const;
     void refuse(Form& form, const QString& key);
     void sendToServer();
 

@@ -14,7 +14,8 @@ class FormElementTextInput;
 // view; the container takes the form away.
 class ForgotPasswordForm : public Form {
 public:
-    ForgotPasswordForm(TeamFormServices services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+    ForgotPasswordForm(TeamFormServices services,
+                       std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~ForgotPasswordForm() override;
 
     void sendReset();

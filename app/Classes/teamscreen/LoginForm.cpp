@@ -78,14 +78,13 @@ void LoginForm::setupActions() {
         if (self->d->shouldSendActivationMail)
             self->resendActivationMail();
         else
-            self->performAction(
-                Event::showForm,
-                formData(std::make_shared<ForgotPasswordForm>(self->d->services, self->viewFactory())));
+            self->performAction(Event::showForm, formData(std::make_shared<ForgotPasswordForm>(
+                                                     self->d->services, self->viewFactory())));
     });
     d->createTeamButton->setButtonClickedHandler([self](FormElementButton&) {
         if (self)
-            self->performAction(Event::showForm,
-                                formData(std::make_shared<CreateTeamForm>(self->d->services, self->viewFactory())));
+            self->performAction(Event::showForm, formData(std::make_shared<CreateTeamForm>(
+                                                     self->d->services, self->viewFactory())));
     });
 }
 

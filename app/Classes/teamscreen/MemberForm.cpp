@@ -67,11 +67,11 @@ struct MemberForm::Private {
 MemberForm::MemberForm(TeamFormServices services, std::optional<TeamMember> member,
                        std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(formTitle(member, services.teamSession), viewFactory, 420, 0.6),
-      d(new Private{std::move(services), std::move(member), makeErrorHint(*viewFactory), viewFactory->textInput(),
-                    viewFactory->textInput(), viewFactory->hintText(), viewFactory->button(),
-                    viewFactory->button(), viewFactory->dropDown(), viewFactory->hintText(),
-                    viewFactory->dropDown(), viewFactory->textInput(), viewFactory->textInput(),
-                    viewFactory->button(), viewFactory->button()}) {
+      d(new Private{std::move(services), std::move(member), makeErrorHint(*viewFactory),
+                    viewFactory->textInput(), viewFactory->textInput(), viewFactory->hintText(),
+                    viewFactory->button(), viewFactory->button(), viewFactory->dropDown(),
+                    viewFactory->hintText(), viewFactory->dropDown(), viewFactory->textInput(),
+                    viewFactory->textInput(), viewFactory->button(), viewFactory->button()}) {
     setupElements();
     setupActions();
     viewWillAppear();
@@ -104,7 +104,8 @@ void MemberForm::setupElements() {
 
     d->statusInput->setLabel(localized(QStringLiteral("TeamMemberStatusTitle")));
     d->statusInput->addItem(FormItem::withIntValue(localized(QStringLiteral("TeamMemberStatusEnabled")), 1));
-    d->statusInput->addItem(FormItem::withIntValue(localized(QStringLiteral("TeamMemberStatusDisabled")), -1));
+    d->statusInput->addItem(
+        FormItem::withIntValue(localized(QStringLiteral("TeamMemberStatusDisabled")), -1));
     const bool enabled = member && member->activated() != ActiveState::disabled;
     d->statusInput->setSelectedIntValue(enabled ? 1 : -1);
     d->statusInput->setHidden(!member || self || !administrator || invited);
@@ -177,7 +178,8 @@ void MemberForm::viewWillAppear() {
         text = format.arg(localized(QStringLiteral("TeamMemberStatusNeverLoggedIn")));
     } else {
         // The name comes from the server: shown literally, never as Markdown.
-        text = format.arg(localized(QStringLiteral("TeamMemberActivatedHint")).arg(escapedMarkdown(member->name())));
+        text = format.arg(
+            localized(QStringLiteral("TeamMemberActivatedHint")).arg(escapedMarkdown(member->name())));
     }
     d->lastSyncHint->setValue(text);
     d->workingTimesForm.reset();
@@ -231,10 +233,11 @@ void MemberForm::save() {
             changes.activated = chosen;
     }
     const std::optional<QString> email = changes.email;
-    d->services.apiClient.updateUser(changes, [self, member, email](const TeamAPITeamUpdateResponse& response) {
-        if (self)
-            self->handleUpdateResult(response, member, email);
-    });
+    d->services.apiClient.updateUser(changes,
+                                     [self, member, email](const TeamAPITeamUpdateResponse& response) {
+                                         if (self)
+                                             self->handleUpdateResult(response, member, email);
+                                     });
 }
 
 void MemberForm::handleUpdateResult(const TeamAPITeamUpdateResponse& response, const TeamMember& member,
@@ -257,12 +260,14 @@ void MemberForm::handleUpdateResult(const TeamAPITeamUpdateResponse& response, c
         performAction(Event::close);
         return;
     case Success::activationMailSent:
-        showState(localized(QStringLiteral("TeamMemberUpdateEmailSuccessTitle")),
-                  localized(QStringLiteral("TeamMemberUpdateActivationMailInfo")).arg(email.value_or(QString())));
+        showState(
+            localized(QStringLiteral("TeamMemberUpdateEmailSuccessTitle")),
+            localized(QStringLiteral("TeamMemberUpdateActivationMailInfo")).arg(email.value_or(QString())));
         return;
     case Success::changeEmailSent:
-        showState(localized(QStringLiteral("TeamMemberUpdateEmailSuccessTitle")),
-                  localized(QStringLiteral("TeamMemberUpdateChangeEmailInfo")).arg(email.value_or(QString())));
+        showState(
+            localized(QStringLiteral("TeamMemberUpdateEmailSuccessTitle")),
+            localized(QStringLiteral("TeamMemberUpdateChangeEmailInfo")).arg(email.value_or(QString())));
         return;
     }
 }
