@@ -16,6 +16,7 @@
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/AlertUI.h"
 #include "Vellum/FormElementDetailActionButton.h"
+#include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
@@ -41,12 +42,17 @@ bool isUnreadableHistory(const QString& text) {
 }
 
 QDateTime dayAfter(const QDateTime& date) {
-    return Date::startOfDay(Date::dateByAddingInterval(date, DurationInterval::day, 1));
+    return Date::startOfDay(Date::dateByAddingInterval(date, Date::DurationInterval::day, 1));
 }
 
 } // namespace
 
 struct PreferencesWorkingTimesForm::Private {
+    Private(Services services, std::optional<TeamMember> member,
+            std::shared_ptr<FormElementSeparator> separator)
+        : services(std::move(services)), member(std::move(member)),
+          workingTimeSelectionSeparator(std::move(separator)) {}
+
     Services services;
     std::optional<TeamMember> member;
     QList<std::shared_ptr<FormElement>> workingTimeSelectionElements;
@@ -63,7 +69,7 @@ PreferencesWorkingTimesForm::PreferencesWorkingTimesForm(
     std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(member ? std::optional(localized(QStringLiteral("TeamMemberWorkingTimes"))) : std::nullopt,
            viewFactory, member ? 420 : 720, 0.6),
-      d(new Private{std::move(services), std::move(member), {}, viewFactory->separator()}) {
+      d(std::make_unique<Private>(std::move(services), std::move(member), viewFactory->separator())) {
     d->currentWorkingTimesForm = std::make_shared<PreferencesConfigureWorkingTimesForm>(
         d->services.formatter, width(), inputSizeRatio(), viewFactory);
     d->workingTimesTimesSubForm = std::make_shared<PreferencesConfigureWorkingTimesForm>(
@@ -296,14 +302,14 @@ bool PreferencesWorkingTimesForm::applyChanges(PreferencesConfigureWorkingTimesF
     } else if (mode.kind == Kind::newPeriod && form.fromDate()) {
         // The times so far become an earlier period up to the day before the new start.
         const QDateTime end =
-            Date::endOfDay(Date::dateByAddingInterval(*form.fromDate(), DurationInterval::day, -1));
+            Date::endOfDay(Date::dateByAddingInterval(*form.fromDate(), Date::DurationInterval::day, -1));
         std::optional<QDateTime> latestEnd;
         for (const HistoricWorkingTime& period : std::as_const(d->historicWorkingTimes))
             if (!latestEnd || period.to > *latestEnd)
                 latestEnd = period.to;
         const QDateTime start =
             latestEnd ? dayAfter(*latestEnd)
-                      : Date::startOfYear(Date::dateByAddingInterval(end, DurationInterval::year, -10));
+                      : Date::startOfYear(Date::dateByAddingInterval(end, Date::DurationInterval::year, -10));
         const HistoricWorkingTime period{start, end, d->currentWorkingTimes.stringValue()};
         if (const auto key = refusal(period, std::nullopt)) {
             refuse(form, *key);
