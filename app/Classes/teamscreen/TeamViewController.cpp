@@ -141,7 +141,7 @@ void TeamViewController::viewDidLoad() {
             self->m_tableViewView->tableView()->clearSelection();
             self->reloadMembers();
         },
-        TeamMembersModel::Event::updated);
+        TeamMembersModel::Event::updated, reloadDelay);
     if (SidebarViewController* sidebar = sidebarViewController()) {
         sidebar->addObserver(
             this,

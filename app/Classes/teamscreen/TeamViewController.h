@@ -45,7 +45,7 @@ public:
     using URLOpener = std::function<void(const QUrl& url)>;
 
     static constexpr double rowHeight = 50;
-    // Data events in a burst reload the outline once.
+    // Member and data events in a burst reload once.
     static constexpr double reloadDelay = 0.1;
 
     explicit TeamViewController(TeamFormServices services);

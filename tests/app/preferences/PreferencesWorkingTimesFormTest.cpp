@@ -81,6 +81,7 @@ protected:
 } // namespace
 
 TEST_F(PreferencesWorkingTimesFormTest, theRowsFollowTheUsersWeekAndWriteSundayFirst) {
+    const DateCalendar saved = Date::calendar();
     for (int firstWeekday : {1, 2}) {
         DateCalendar calendar = Date::calendar();
         calendar.setFirstWeekday(firstWeekday);
@@ -98,7 +99,7 @@ TEST_F(PreferencesWorkingTimesFormTest, theRowsFollowTheUsersWeekAndWriteSundayF
                   QStringLiteral("0,27000,28800,28800,28800,28800,0"));
         EXPECT_TRUE(current.isLocked()) << "confirmed, the times lock again";
     }
-    Date::setCalendar(DateCalendar());
+    Date::setCalendar(saved);
 }
 
 TEST_F(PreferencesWorkingTimesFormTest, newTimesTurnTheOldOnesIntoAPeriodEndingTheDayBefore) {

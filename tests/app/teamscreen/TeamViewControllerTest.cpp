@@ -37,10 +37,12 @@ protected:
         QJsonObject bo = memberJSON(QStringLiteral("m-bo"), QStringLiteral("Bo <b>bold</b>"), 1, 99);
         bo.insert("assigned", QJsonArray{QStringLiteral("P-1")});
         QJsonObject cy = memberJSON(QStringLiteral("m-cy"), QStringLiteral("سارة 🙂"), 1, 0);
+        QJsonObject di = memberJSON(QStringLiteral("m-di"), QStringLiteral("Di"), 0);
+        di.insert("assigned", QJsonArray{QStringLiteral("P-gone")});
         cy.insert("working_times", QStringLiteral("1,2,3"));
-        for (const QJsonObject& member : {bo, cy, memberJSON(QStringLiteral("m-di"), QStringLiteral("Di"), 0),
-                                          memberJSON(QStringLiteral("m-ed"), QStringLiteral("Ed"), -1),
-                                          memberJSON(QStringLiteral("m-fe"), QStringLiteral("Fe"), -1)})
+        for (const QJsonObject& member :
+             {bo, cy, di, memberJSON(QStringLiteral("m-ed"), QStringLiteral("Ed"), -1),
+              memberJSON(QStringLiteral("m-fe"), QStringLiteral("Fe"), -1)})
             server.addAccount(member, QStringLiteral("pw"), QStringLiteral("Crew"));
 
         screen = std::make_shared<TeamViewController>(services());
@@ -162,8 +164,7 @@ TEST_F(TeamViewControllerTest, appliedAssignmentsSendEveryMembersItemsThenRefres
         sent.insert(member.toObject().value("id").toString(), member.toObject().value("projects").toArray());
     EXPECT_EQ(sent.value("m-bo"), QJsonArray{p1});
     EXPECT_EQ(sent.value("m-cy"), QJsonArray{p1});
-    EXPECT_EQ(sent.value("m-di"), QJsonArray{});
-    EXPECT_EQ(sent.value("m-ada"), QJsonArray{}) << "unchanged, and only objects this store holds";
+    EXPECT_EQ(sent.value("m-di"), QJsonArray{}) << "unchanged, and only objects this store holds";
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return server.requests("GET /v1/team/members").size() > fetches; }, 20000))
         << "a forced refresh";
