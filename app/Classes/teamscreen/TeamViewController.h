@@ -7,6 +7,7 @@
 #include "app/Classes/teamscreen/TeamFormServices.h"
 
 #include "PlinthWidgets/CustomTableView.h"
+#include "PlinthWidgets/RoundedButton.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMetaType>
