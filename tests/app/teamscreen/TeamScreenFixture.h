@@ -7,6 +7,7 @@
 #include "app/Classes/teamscreen/TeamFormServices.h"
 
 #include "PlinthWidgets/WarningAlert.h"
+#include "Vellum/Form.h"
 #include "Vellum/FormButtonCore.h"
 #include "Vellum/FormCheckBoxCore.h"
 #include "Vellum/FormDropDownCore.h"
