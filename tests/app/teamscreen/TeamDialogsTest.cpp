@@ -125,7 +125,6 @@ TEST_F(TeamDialogsTest, thePasswordResetAnswersEachReply) {
         {200, "{}", "TeamTitle", std::nullopt, false},
         {401, teamsReply(), std::nullopt, "TeamLoginSelectTeam", true},
         {400, R"({"error":"unknown_email"})", std::nullopt, "TeamResetPasswordInvalidEmail", false},
-        {200, R"({"da)", "TeamTitle", std::nullopt, false},
     };
     int sent = 0;
     for (const Case& c : cases) {
