@@ -31,18 +31,6 @@ RGBColor namedColor(const QString& name) {
 
 } // namespace
 
-qint64 WorkingTimesEditMode::rawValue() const {
-    switch (kind) {
-    case Kind::current:
-        return 0;
-    case Kind::newPeriod:
-        return 1;
-    case Kind::historical:
-        return 1000 + position;
-    }
-    return 0;
-}
-
 struct PreferencesConfigureWorkingTimesForm::Private {
     std::shared_ptr<FormElementDatePicker> dateFromElement;
     std::shared_ptr<FormElementFromToDatePicker> dateRangeElement;

@@ -29,8 +29,6 @@ struct WorkingTimesEditMode {
     static WorkingTimesEditMode current() { return {Kind::current, 0}; }
     static WorkingTimesEditMode newPeriod() { return {Kind::newPeriod, 0}; }
     static WorkingTimesEditMode historical(qsizetype position) { return {Kind::historical, position}; }
-    // 0 current, 1 new, 1000 + position for an earlier period.
-    qint64 rawValue() const;
 
     bool operator==(const WorkingTimesEditMode& other) const = default;
 };

@@ -84,8 +84,6 @@ public:
     double totalWorkingTimes() const { return m_totalWorkingTimes; }
     CustomTableViewView* tableViewView() const { return m_tableViewView; }
     TeamTaskAssignmentForm& taskAssignmentForm() const { return *m_taskAssignmentForm; }
-    QMenu* contextMenu() const { return m_contextMenu; }
-    RoundedButton* newMemberButton() const { return m_newMemberButton; }
     // The row of the open context menu, else the selected row.
     int menuRow() const;
     // Whether a context-menu entry applies to the menu row.
