@@ -138,7 +138,10 @@ void TeamViewController::viewDidLoad() {
         [self](EventProtocol*, const QVariant&) {
             if (!self)
                 return;
+            // The rows move; the same members are selected again at their new places.
+            const QSet<QString> selected = self->m_selectedUserIDs;
             self->m_tableViewView->tableView()->clearSelection();
+            self->m_selectedUserIDs = selected;
             self->reloadMembers();
         },
         TeamMembersModel::Event::updated, reloadDelay);
