@@ -188,3 +188,16 @@ TEST_F(TeamViewControllerTest, theContextMenuOffersEditAndDeleteOnlyOnMemberRows
         EXPECT_TRUE(screen->isActionEnabled(TeamViewController::MemberAction::newMember));
     }
 }
+
+TEST_F(TeamViewControllerTest, aReloadSelectsTheSameMembersAgainAtTheirNewRows) {
+    const int before = rowOf(QStringLiteral("m-cy"));
+    screen->tableViewView()->selectRow(before, false);
+    server.addAccount(memberJSON(QStringLiteral("m-aa"), QStringLiteral("Aa")), QStringLiteral("pw"),
+                      QStringLiteral("Crew"));
+    world->membersModel().refresh(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->members().size() == 7; }, 20000));
+    const int after = rowOf(QStringLiteral("m-cy"));
+    EXPECT_EQ(after, before + 1) << "a member sorted before it";
+    EXPECT_EQ(screen->tableViewView()->selectedRows(), QList<int>{after});
+    EXPECT_EQ(screen->selectedUserIDs(), QSet<QString>{QStringLiteral("m-cy")});
+}
