@@ -71,7 +71,7 @@ MemberForm::MemberForm(TeamFormServices services, std::optional<TeamMember> memb
                     viewFactory->textInput(), viewFactory->textInput(), viewFactory->hintText(),
                     viewFactory->button(), viewFactory->button(), viewFactory->dropDown(),
                     viewFactory->hintText(), viewFactory->dropDown(), viewFactory->textInput(),
-                    viewFactory->textInput(), viewFactory->button(), viewFactory->button()}) {
+                    viewFactory->textInput(), viewFactory->button(), viewFactory->button(), nullptr}) {
     setupElements();
     setupActions();
     viewWillAppear();
