@@ -15,6 +15,7 @@
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDurationInput.h"
 #include "Vellum/FormElementHintText.h"
+#include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormFromToDatePickerCore.h"
 
 #include <QtCore/QJsonArray>
