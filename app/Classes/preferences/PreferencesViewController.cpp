@@ -8,10 +8,12 @@
 #include "app/Classes/preferences/PreferencesReminderForm.h"
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
+#include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/PlaceholderForm.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/SyncController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/BuildType.h"
@@ -112,6 +114,17 @@ void PreferencesViewController::makeTabItem(int position) {
                 return std::make_shared<PreferencesDeveloperForm>(world, BuildType::isTestFlight(), factory);
             },
             factory);
+        break;
+    }
+    case workingTimes: {
+        World& world = m_world;
+        form = std::make_shared<PreferencesWorkingTimesForm>(
+            PreferencesWorkingTimesForm::Services{world.model(), world.formatter(), &world.apiClient(),
+                                                  &world.membersModel(),
+                                                  [&world](std::function<void()> completion) {
+                                                      world.syncController().syncAll(std::move(completion));
+                                                  }},
+            std::nullopt, factory);
         break;
     }
     case cloud:

@@ -25,6 +25,7 @@ class InterAppCommBridge;
 class DetachedWindow;
 class PlaceholderWindow;
 class PreferencesViewController;
+struct TeamFormServices;
 class ProgressAlert;
 class QAction;
 class QMenu;
@@ -157,6 +158,8 @@ private:
     void fillOptionsBar(ScreenViewController& screen);
     std::shared_ptr<ScreenViewController> makeProgramScreen(MainScreen screen);
     std::shared_ptr<ScreenViewController> makeScreen(MainScreen screen);
+    // What the team's screen and dialogs work with; signing out goes through the logout screen.
+    TeamFormServices teamFormServices();
     void showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,
                           const QString& title, int segment);
     // Opens the form under the team segment, unless it is the kind of form that the

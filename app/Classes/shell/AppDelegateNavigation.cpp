@@ -11,7 +11,6 @@
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
-#include "app/Classes/shell/PlaceholderForm.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/PlaceholderWindow.h"
 #include "app/Classes/shell/ScreenView.h"
@@ -22,6 +21,11 @@
 #include "app/Classes/statistics/StatisticsViewController.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
+#include "app/Classes/teamscreen/CreateTeamForm.h"
+#include "app/Classes/teamscreen/LoginForm.h"
+#include "app/Classes/teamscreen/MemberForm.h"
+#include "app/Classes/teamscreen/TeamFormServices.h"
+#include "app/Classes/teamscreen/TeamViewController.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Images.h"
@@ -137,6 +141,8 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
             world.model(),
             StatisticsViewController::Environment{world.membersModel(), world.recordsFilterModel(),
                                                   &world.timeTracker(), &world.analyticsTracker()});
+    case MainScreen::team:
+        return std::make_shared<TeamViewController>(teamFormServices());
     default:
         return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavTeam")));
     }
@@ -197,12 +203,11 @@ void AppDelegate::showScreen(MainScreen screen) {
     case MainScreen::team: {
         const std::optional<TeamMember>& member = world().teamSession().member();
         if (!member) {
-            // The sign-in form comes here once the team forms exist.
-            showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamLoginTitle"))),
+            showPopover(std::make_shared<LoginForm>(teamFormServices(), FormViewFactory::shared()),
                         closedForm);
         } else if (member->role() != TeamMember::Role::admin) {
-            // The member's own settings form comes here once the team forms exist.
-            showPopover(std::make_shared<PlaceholderForm>(member->name()), closedForm);
+            showPopover(std::make_shared<MemberForm>(teamFormServices(), member, FormViewFactory::shared()),
+                        closedForm);
         } else {
             if (!m_teamScreen)
                 m_teamScreen = makeScreen(screen);
@@ -227,18 +232,24 @@ void AppDelegate::showScreen(MainScreen screen) {
         m_preferencesSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::teamCreate:
-        // The team creation form comes here once the team forms exist.
-        showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamCreateTitle"))),
+        showPopover(std::make_shared<CreateTeamForm>(teamFormServices(), FormViewFactory::shared()),
                     closedForm);
         break;
     case MainScreen::login:
-        showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamLoginTitle"))),
-                    closedForm);
+        showPopover(std::make_shared<LoginForm>(teamFormServices(), FormViewFactory::shared()), closedForm);
         break;
     case MainScreen::logout:
         world().apiClient().logout(false);
         break;
     }
+}
+
+TeamFormServices AppDelegate::teamFormServices() {
+    QPointer<AppDelegate> self(this);
+    return TeamFormServices::from(world(), [self] {
+        if (self)
+            self->showScreen(MainScreen::logout);
+    });
 }
 
 void AppDelegate::showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,

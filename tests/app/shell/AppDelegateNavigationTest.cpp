@@ -112,15 +112,17 @@ TEST_F(AppDelegateNavigationTest, theOptionsBarHoldsTheShownScreensControls) {
 
 TEST_F(AppDelegateNavigationTest, theTeamSegmentOpensWhatTheMembersRoleAllows) {
     delegate->mainSegmentedControl()->click(3);
-    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginTitle"))) << "signed out: the sign-in";
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginHeadline"))) << "signed out: the sign-in";
     EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
     EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), -1);
     delegate->mainSegmentedControl()->click(3);
     EXPECT_EQ(popoverTitle(), std::nullopt) << "the same form again closes it";
 
     world->teamSession().setMember(member(TeamMember::Role::user));
+    world->teamSession().setTeamName(QStringLiteral("Crew"));
     delegate->showScreen(MainScreen::team);
-    EXPECT_EQ(popoverTitle(), QStringLiteral("Grace")) << "a member without admin rights: the own settings";
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamEditMemberSelf")) + QStringLiteral(" (Crew)"))
+        << "a member without admin rights: the own settings";
     EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
 
     world->teamSession().setMember(member(TeamMember::Role::admin));

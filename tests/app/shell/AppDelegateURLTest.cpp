@@ -43,8 +43,8 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
     const Case cases[] = {
         {"velt://time_entry/E-7", MainScreen::records, std::nullopt, true},
         {"velt://projects/P-1", MainScreen::projects, std::nullopt, true},
-        {"velt://team", MainScreen::projects, localized(QStringLiteral("TeamLoginTitle")), true},
-        {"velt://login", MainScreen::projects, localized(QStringLiteral("TeamLoginTitle")), false},
+        {"velt://team", MainScreen::projects, localized(QStringLiteral("TeamLoginHeadline")), true},
+        {"velt://login", MainScreen::projects, localized(QStringLiteral("TeamLoginHeadline")), false},
         // Words in a query or a path choose nothing: no sign-in starts.
         {"velt://projects?next=login&code=x", MainScreen::projects, std::nullopt, true},
         {"velt://show_timers", MainScreen::projects, std::nullopt, true},
@@ -93,7 +93,7 @@ TEST_F(AppDelegateURLTest, onlyTheCallbackOfASignInBegunHereSignsIn) {
     // A link from elsewhere, with the code but another state, is used up and refused.
     delegate->handleURLEvent(QStringLiteral("velt://login?code=%1&state=forged").arg(code));
     EXPECT_FALSE(world->lastURL().has_value());
-    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginTitle")));
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginHeadline")));
     TestSupport::spinFor(100);
     EXPECT_TRUE(server.requests().isEmpty()) << "nothing was sent";
     EXPECT_FALSE(world->teamSession().member().has_value());
