@@ -15,8 +15,8 @@
 #include <QtCore/QPointer>
 
 #include <array>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace {
 

@@ -55,7 +55,8 @@ void JavaScriptBridgeObject::deleteMarkedObjects(DataModel& model) {
         if (!object->isDeleted())
             context->deleteObject(object);
     }
-    const QList<ATaskRecord*> records = fetch<ATaskRecord>(*context, markedPredicate(), std::nullopt, std::nullopt);
+    const QList<ATaskRecord*> records =
+        fetch<ATaskRecord>(*context, markedPredicate(), std::nullopt, std::nullopt);
     model.deleteRecords(records, true);
     if (!data.isEmpty() || !records.isEmpty())
         model.coreDataCoordinator().save(kCleanupSaveDelay);
@@ -73,9 +74,10 @@ QString JavaScriptBridgeObject::uniqueID() const {
 }
 
 void JavaScriptBridgeObject::setUniqueID(const QVariant& identifier) {
-    m_object->setValue(QStringLiteral("uniqueID"), identifier.typeId() == QMetaType::Nullptr || !identifier.isValid()
-                                                       ? QString()
-                                                       : identifier.toString());
+    m_object->setValue(QStringLiteral("uniqueID"),
+                       identifier.typeId() == QMetaType::Nullptr || !identifier.isValid()
+                           ? QString()
+                           : identifier.toString());
 }
 
 void JavaScriptBridgeObject::deleteObject() {
@@ -100,8 +102,8 @@ ManagedObject* JavaScriptBridgeObject::relatedObject(const QString& key) const {
     return m_object->toOne(key);
 }
 
-JavaScriptBridgeClass::JavaScriptBridgeClass(DataModel& model, SourceType source, QString entityName, Make make,
-                                             Wrap wrap)
+JavaScriptBridgeClass::JavaScriptBridgeClass(DataModel& model, SourceType source, QString entityName,
+                                             Make make, Wrap wrap)
     : m_model(model), m_source(source), m_entityName(std::move(entityName)), m_make(std::move(make)),
       m_wrap(std::move(wrap)) {}
 

@@ -67,18 +67,18 @@ private:
 class JavaScriptBridgeClass : public QObject {
     Q_OBJECT
 public:
-    using Make = std::function<ManagedObject*(DataModel& model, const QString& identifier, SourceType source)>;
+    using Make =
+        std::function<ManagedObject*(DataModel& model, const QString& identifier, SourceType source)>;
     using Wrap = std::function<QObject*(DataModel& model, ManagedObject* object)>;
 
     JavaScriptBridgeClass(DataModel& model, SourceType source, QString entityName, Make make, Wrap wrap);
 
     // `T` names its wrapped entity (`Entity`), makes its stored object (`make`) and wraps one.
     template <class T> static JavaScriptBridgeClass* of(DataModel& model, SourceType source) {
-        return new JavaScriptBridgeClass(
-            model, source, T::Entity::entityName(), &T::make,
-            [](DataModel& data, ManagedObject* object) -> QObject* {
-                return new T(data, static_cast<typename T::Entity*>(object));
-            });
+        return new JavaScriptBridgeClass(model, source, T::Entity::entityName(), &T::make,
+                                         [](DataModel& data, ManagedObject* object) -> QObject* {
+                                             return new T(data, static_cast<typename T::Entity*>(object));
+                                         });
     }
 
     Q_INVOKABLE QObject* create(const QString& identifier);

@@ -72,7 +72,8 @@ void JavaScriptDataObject::setBillable(bool billable) {
 
 void JavaScriptDataObject::setRoundingMinutes(const QVariant& minutes) {
     const double whole = std::trunc(finiteNumber(minutes).value_or(1));
-    object()->setValue(QStringLiteral("roundingMinutes"), whole < 1 ? qint64(1) : qint64(std::min(whole, 1e9)));
+    object()->setValue(QStringLiteral("roundingMinutes"),
+                       whole < 1 ? qint64(1) : qint64(std::min(whole, 1e9)));
 }
 
 QVariant JavaScriptDataObject::number(const QString& key) const {
@@ -95,8 +96,8 @@ QVariant JavaScriptDataObject::date(const QString& key) const {
 }
 
 void JavaScriptDataObject::setDate(const QString& key, const QVariant& date) {
-    const bool afterEpoch =
-        date.typeId() == QMetaType::QDateTime && date.toDateTime().isValid() && date.toDateTime().toMSecsSinceEpoch() > 0;
+    const bool afterEpoch = date.typeId() == QMetaType::QDateTime && date.toDateTime().isValid() &&
+                            date.toDateTime().toMSecsSinceEpoch() > 0;
     object()->setValue(key, afterEpoch ? date : QVariant());
 }
 
@@ -119,7 +120,8 @@ ManagedObject* JavaScriptCategory::make(DataModel& model, const QString& identif
     return category;
 }
 
-JavaScriptProject::JavaScriptProject(DataModel& model, Project* project) : JavaScriptDataObject(model, project) {}
+JavaScriptProject::JavaScriptProject(DataModel& model, Project* project)
+    : JavaScriptDataObject(model, project) {}
 
 ManagedObject* JavaScriptProject::make(DataModel& model, const QString& identifier, SourceType source) {
     Project* project = model.createProject(source);
@@ -147,7 +149,8 @@ QObject* projectOf(DataModel& model, ManagedObject* task) {
 
 } // namespace
 
-JavaScriptTimedTask::JavaScriptTimedTask(DataModel& model, TimedTask* task) : JavaScriptDataObject(model, task) {}
+JavaScriptTimedTask::JavaScriptTimedTask(DataModel& model, TimedTask* task)
+    : JavaScriptDataObject(model, task) {}
 
 ManagedObject* JavaScriptTimedTask::make(DataModel& model, const QString& identifier, SourceType source) {
     return makeTask<TimedTask>(model, identifier, source);
@@ -210,7 +213,8 @@ void JavaScriptFixedRateTask::setProject(QObject* project) {
 JavaScriptFixedRateSubtask::JavaScriptFixedRateSubtask(DataModel& model, FixedRateSubTask* item)
     : JavaScriptDataObject(model, item) {}
 
-ManagedObject* JavaScriptFixedRateSubtask::make(DataModel& model, const QString& identifier, SourceType source) {
+ManagedObject* JavaScriptFixedRateSubtask::make(DataModel& model, const QString& identifier,
+                                                SourceType source) {
     auto* item = static_cast<FixedRateSubTask*>(makeTask<FixedRateSubTask>(model, identifier, source));
     if (item)
         model.createFixedRateTaskRecord(item);

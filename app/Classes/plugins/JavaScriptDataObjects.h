@@ -37,7 +37,9 @@ public:
     QVariant plannedBudget() const { return number(QStringLiteral("plannedBudget")); }
     void setPlannedBudget(const QVariant& budget) { setNumber(QStringLiteral("plannedBudget"), budget); }
     QVariant plannedDuration() const { return number(QStringLiteral("plannedDuration")); }
-    void setPlannedDuration(const QVariant& seconds) { setNumber(QStringLiteral("plannedDuration"), seconds); }
+    void setPlannedDuration(const QVariant& seconds) {
+        setNumber(QStringLiteral("plannedDuration"), seconds);
+    }
     QVariant startDate() const { return date(QStringLiteral("startDate")); }
     void setStartDate(const QVariant& date) { setDate(QStringLiteral("startDate"), date); }
     QVariant dueDate() const { return date(QStringLiteral("dueDate")); }

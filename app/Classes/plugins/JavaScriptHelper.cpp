@@ -69,9 +69,10 @@ JavaScriptHelper::JavaScriptHelper(DataModel& model, QString pluginID, ExportEnv
 
 JavaScriptHelper::~JavaScriptHelper() = default;
 
-QVariantList JavaScriptHelper::timeEntries(const QVariant& start, const QVariant& end, const QVariant& taskIDs,
-                                           const QString& limit, const QString& billingState,
-                                           const QString& billable, const QString& userID) {
+QVariantList JavaScriptHelper::timeEntries(const QVariant& start, const QVariant& end,
+                                           const QVariant& taskIDs, const QString& limit,
+                                           const QString& billingState, const QString& billable,
+                                           const QString& userID) {
     if (start.typeId() != QMetaType::QDateTime || end.typeId() != QMetaType::QDateTime)
         return {};
     DataModel::RecordQuery query;
@@ -138,8 +139,8 @@ QString JavaScriptHelper::currencySymbol() const {
     UBool isChoiceFormat = false;
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    const UChar* symbol =
-        ucurr_getName(isoCode.c_str(), locale.constData(), UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
+    const UChar* symbol = ucurr_getName(isoCode.c_str(), locale.constData(), UCURR_SYMBOL_NAME,
+                                        &isChoiceFormat, &length, &status);
     if (U_FAILURE(status) || !symbol)
         return {};
     return QString(reinterpret_cast<const QChar*>(symbol), length);
@@ -148,8 +149,8 @@ QString JavaScriptHelper::currencySymbol() const {
 void JavaScriptHelper::openURL(const QString& text) const {
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")))
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
+                           scheme != QLatin1String("mailto")))
         return;
     MainQueue::async([desktop = m_desktop, url] { desktop->openURL(url); });
 }
@@ -166,7 +167,8 @@ void JavaScriptHelper::openSaveDialog(const QString& fileName, const QString& co
     });
 }
 
-void JavaScriptHelper::selectFile(const QString& title, const QVariant& extensions, const ScriptValue& callback) {
+void JavaScriptHelper::selectFile(const QString& title, const QVariant& extensions,
+                                  const ScriptValue& callback) {
     // The run's objects stay with the script until its callback has run.
     std::shared_ptr<void> lifetime = m_runLifetime.lock();
     DataModel* model = &m_model;
@@ -185,10 +187,12 @@ void JavaScriptHelper::selectFile(const QString& title, const QVariant& extensio
         }
         engineThread([model, lifetime, callback, text] {
             ScriptValue exception;
-            if (!callback.call(text ? QVariantList{*text} : QVariantList{}, &exception) && !exception.isUndefined())
+            if (!callback.call(text ? QVariantList{*text} : QVariantList{}, &exception) &&
+                !exception.isUndefined())
                 Logger::log(exception.toString(), __FILE__, "selectFile", __LINE__, true);
             // What the callback made is saved and cleaned up as after a run.
-            model->coreDataCoordinator().save([model] { JavaScriptBridgeObject::deleteMarkedObjects(*model); });
+            model->coreDataCoordinator().save(
+                [model] { JavaScriptBridgeObject::deleteMarkedObjects(*model); });
         });
     });
 }

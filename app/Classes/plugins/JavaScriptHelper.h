@@ -54,7 +54,8 @@ public:
     Q_INVOKABLE void openSaveDialog(const QString& fileName, const QString& content) const;
     // `callback` runs exactly once on the script's thread: with the chosen file's text, or
     // with no argument when the user cancelled or the file is no UTF-8 text.
-    Q_INVOKABLE void selectFile(const QString& title, const QVariant& extensions, const ScriptValue& callback);
+    Q_INVOKABLE void selectFile(const QString& title, const QVariant& extensions,
+                                const ScriptValue& callback);
     // "null" and "undefined" delete the secret.
     Q_INVOKABLE void setSecureValue(const QString& key, const QString& value);
     Q_INVOKABLE QVariant getSecureValue(const QString& key);

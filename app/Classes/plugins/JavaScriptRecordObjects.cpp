@@ -28,9 +28,9 @@ QVariant JavaScriptRecordObject::billingState() const {
 void JavaScriptRecordObject::setBillingState(const QVariant& state) {
     bool ok = false;
     const double number = state.toDouble(&ok);
-    object()->setValue(QStringLiteral("billingState"),
-                       ok && std::isfinite(number) && std::abs(number) < 9e15 ? QVariant(qint64(number))
-                                                                                : QVariant());
+    object()->setValue(QStringLiteral("billingState"), ok && std::isfinite(number) && std::abs(number) < 9e15
+                                                           ? QVariant(qint64(number))
+                                                           : QVariant());
 }
 
 ManagedObject* JavaScriptRecordObject::makeRecord(DataModel& model, const QString& entityName,
@@ -70,7 +70,8 @@ void JavaScriptRecordObject::setTime(const QString& key, const QVariant& time) {
 JavaScriptTimedTaskRecord::JavaScriptTimedTaskRecord(DataModel& model, TimedTaskRecord* record)
     : JavaScriptRecordObject(model, record) {}
 
-ManagedObject* JavaScriptTimedTaskRecord::make(DataModel& model, const QString& identifier, SourceType source) {
+ManagedObject* JavaScriptTimedTaskRecord::make(DataModel& model, const QString& identifier,
+                                               SourceType source) {
     return makeRecord(model, TimedTaskRecord::entityName(), identifier, source);
 }
 

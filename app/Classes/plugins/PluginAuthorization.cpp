@@ -37,9 +37,9 @@ std::optional<QString> firstValue(const QUrlQuery& query, const QString& name) {
 QString PluginAuthorization::begin(const QString& pluginID) {
     std::array<quint32, 8> words;
     QRandomGenerator::system()->fillRange(words.data(), words.size());
-    const QString state = QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(words.data()), sizeof(words))
-            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    const QString state =
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words.data()), sizeof(words))
+                                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     PendingStates& states = pending();
     const std::lock_guard lock(states.mutex);
     states.plugins.insert(state, pluginID);

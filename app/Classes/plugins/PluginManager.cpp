@@ -153,23 +153,26 @@ std::shared_ptr<PluginManager::RunObjects> PluginManager::makeHelpers(const QStr
     DataModel& model = *m_model;
     auto run = std::make_shared<RunObjects>();
     ObjectContext* view = model.coreDataCoordinator().viewContext();
-    auto* helper = new JavaScriptHelper(
-        model, pluginID, ExportEnvironment::current(*view), m_desktop,
-        [&model](std::function<void()> block) {
-            if (ObjectContext* context = model.backgroundContext())
-                context->perform(std::move(block));
-        });
+    auto* helper = new JavaScriptHelper(model, pluginID, ExportEnvironment::current(*view), m_desktop,
+                                        [&model](std::function<void()> block) {
+                                            if (ObjectContext* context = model.backgroundContext())
+                                                context->perform(std::move(block));
+                                        });
     helper->setRunLifetime(run);
     run->add(QStringLiteral("velt"), helper);
     const SourceType source = JavaScriptBridgeObject::creationSource(model.teamSession());
     run->add(QStringLiteral("Category"), JavaScriptBridgeClass::of<JavaScriptCategory>(model, source));
     run->add(QStringLiteral("Project"), JavaScriptBridgeClass::of<JavaScriptProject>(model, source));
     run->add(QStringLiteral("TimedTask"), JavaScriptBridgeClass::of<JavaScriptTimedTask>(model, source));
-    run->add(QStringLiteral("TimedSubtask"), JavaScriptBridgeClass::of<JavaScriptTimedSubtask>(model, source));
-    run->add(QStringLiteral("TimeEntry"), JavaScriptBridgeClass::of<JavaScriptTimedTaskRecord>(model, source));
+    run->add(QStringLiteral("TimedSubtask"),
+             JavaScriptBridgeClass::of<JavaScriptTimedSubtask>(model, source));
+    run->add(QStringLiteral("TimeEntry"),
+             JavaScriptBridgeClass::of<JavaScriptTimedTaskRecord>(model, source));
     run->add(QStringLiteral("MileageTask"), JavaScriptBridgeClass::of<JavaScriptMileageTask>(model, source));
-    run->add(QStringLiteral("MileageEntry"), JavaScriptBridgeClass::of<JavaScriptMileageTaskRecord>(model, source));
-    run->add(QStringLiteral("ExpenseGroup"), JavaScriptBridgeClass::of<JavaScriptFixedRateTask>(model, source));
+    run->add(QStringLiteral("MileageEntry"),
+             JavaScriptBridgeClass::of<JavaScriptMileageTaskRecord>(model, source));
+    run->add(QStringLiteral("ExpenseGroup"),
+             JavaScriptBridgeClass::of<JavaScriptFixedRateTask>(model, source));
     run->add(QStringLiteral("Expense"), JavaScriptBridgeClass::of<JavaScriptFixedRateSubtask>(model, source));
     return run;
 }
@@ -179,7 +182,8 @@ void PluginManager::run(const QString& pluginID, const QString& function, const 
     const QList<PluginDefinition> matches = filterPlugins(loadPlugins(), pluginID);
     const std::optional<QString> script = matches.isEmpty() ? std::nullopt : matches.first().scriptContent();
     ObjectContext* background = m_model ? m_model->backgroundContext() : nullptr;
-    if (!script || !matches.first().installedFolder || !background || !m_model->coreDataCoordinator().viewContext()) {
+    if (!script || !matches.first().installedFolder || !background ||
+        !m_model->coreDataCoordinator().viewContext()) {
         if (completion)
             completion(std::nullopt);
         return;
@@ -192,8 +196,8 @@ void PluginManager::run(const QString& pluginID, const QString& function, const 
     const QString text = *script + QLatin1Char('\n') + function + QLatin1Char(';');
     const std::shared_ptr<RunObjects> objects = makeHelpers(pluginID);
     const PluginManager manager = *this;
-    background->perform([manager, plugin, runtime, text, parameters, objects, beforeRun = std::move(beforeRun),
-                         completion = std::move(completion)] {
+    background->perform([manager, plugin, runtime, text, parameters, objects,
+                         beforeRun = std::move(beforeRun), completion = std::move(completion)] {
         if (beforeRun)
             beforeRun();
         const std::optional<ScriptValue> result = runtime.execute(text, parameters, objects->helpers);
@@ -204,8 +208,8 @@ void PluginManager::run(const QString& pluginID, const QString& function, const 
 }
 
 void PluginManager::showScriptError(const ScriptValue& exception) {
-    AlertUI::showAlert(QStringLiteral("JavaScript Error"), QStringLiteral("WarningIcon"), exception.toString(),
-                       localized(QStringLiteral("okButtonTitle")));
+    AlertUI::showAlert(QStringLiteral("JavaScript Error"), QStringLiteral("WarningIcon"),
+                       exception.toString(), localized(QStringLiteral("okButtonTitle")));
 }
 
 void PluginManager::scriptFinished(const PluginDefinition& plugin, const std::optional<ScriptValue>& result,

@@ -110,8 +110,8 @@ TEST(JavaScriptPlugin, propertiesReadAndWriteThroughToTheObject) {
                        "[note.length, copy.title, typeof note.objectName, note.copy === note.copy]"),
         {}, {{QStringLiteral("note"), QVariant::fromValue(static_cast<QObject*>(&note))}});
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->toVariant().toList(), (QVariantList{5.0, QStringLiteral("Plan"),
-                                                          QStringLiteral("undefined"), false}))
+    EXPECT_EQ(result->toVariant().toList(),
+              (QVariantList{5.0, QStringLiteral("Plan"), QStringLiteral("undefined"), false}))
         << "a property without a setter keeps its value; each read is a new object";
     EXPECT_EQ(note.title(), QStringLiteral("Other"));
     EXPECT_EQ(note.due().toDateTime().toMSecsSinceEpoch(), 7);
