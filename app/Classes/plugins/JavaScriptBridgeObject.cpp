@@ -10,6 +10,8 @@
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kCleanupSaveDelay = 1.0;

@@ -11,7 +11,9 @@
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStringDecoder>
 
 #include <limits>
 

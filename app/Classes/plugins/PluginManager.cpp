@@ -3,6 +3,13 @@
 #include "app/Classes/export/ExportEnvironment.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/plugins/JavaScriptDataObjects.h"
 #include "app/Classes/plugins/JavaScriptHelper.h"
 #include "app/Classes/plugins/JavaScriptRecordObjects.h"
@@ -22,6 +29,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
+
+#include <vector>
 
 namespace {
 

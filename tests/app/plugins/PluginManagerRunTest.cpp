@@ -2,6 +2,7 @@
 
 #include "PluginRunFixture.h"
 
+#include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
