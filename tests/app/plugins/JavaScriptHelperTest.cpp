@@ -129,11 +129,13 @@ TEST_F(ScriptHelper, membersAreFoundByTheirExactAddress) {
 }
 
 TEST_F(ScriptHelper, currencyComesFromTheSyncedPreferences) {
-    EXPECT_EQ(value("return [velt.currencyCode(), velt.currencySymbol()];").toList(), (QVariantList{"", ""}));
     Preferences::fetch(*view)->setValue(QStringLiteral("currencyCode"), QStringLiteral("EUR"));
     saveAndWait();
     EXPECT_EQ(value("return [velt.currencyCode(), velt.currencySymbol()];").toList(),
               (QVariantList{"EUR", QStringLiteral("\u20ac")}));
+    Preferences::fetch(*view)->setValue(QStringLiteral("currencyCode"), QString());
+    saveAndWait();
+    EXPECT_EQ(value("return [velt.currencyCode(), velt.currencySymbol()];").toList(), (QVariantList{"", ""}));
 }
 
 struct URLCase {

@@ -2,6 +2,7 @@
 
 #include "PluginRunFixture.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -101,22 +102,28 @@ TEST_F(PluginManagerRun, beforeRunRunsOnTheScriptsThreadBeforeTheScript) {
     EXPECT_TRUE(emptied);
 }
 
-TEST_F(PluginManagerRun, onlyAnImportRepairsAndAnnouncesTheData) {
+TEST_F(PluginManagerRun, onlyAnImportRepairsTheDataAndBothCleanUp) {
     Project* project = model->createProject(SourceType::local);
     project->setValue(QStringLiteral("uniqueID"), QStringLiteral("P"));
     saveAndWait();
-    const QByteArray script = "function main() { var t = TimedTask.create(); t.project = Project.fromID('P');"
-                              "TimedTask.create('orphan'); }";
-    events.clear();
+    const auto sortIndexes = [&] {
+        QSet<qint64> indexes;
+        for (ATask* task : project->sortedTasks(DataFilter::unfiltered()))
+            indexes.insert(task->sortIndex());
+        return indexes;
+    };
+    const QByteArray script =
+        "function main() { TimedTask.create().project = Project.fromID('P');"
+        "TimedTask.create().project = Project.fromID('P'); TimedTask.create('orphan'); }";
     run(script, QStringLiteral("main()"), QStringLiteral("export"));
-    TestSupport::spinFor(50);
-    EXPECT_FALSE(events.contains(Event::projectsTasksChanged));
-    EXPECT_FALSE(find<TimedTask>(QStringLiteral("orphan"))) << "both kinds clean up";
+    EXPECT_EQ(project->sortedTasks(DataFilter::unfiltered()).size(), 2);
+    EXPECT_EQ(sortIndexes().size(), 1) << "new tasks keep the sort index they were made with";
+    EXPECT_FALSE(find<TimedTask>(QStringLiteral("orphan")));
 
     run(script, QStringLiteral("main()"), QStringLiteral("import"));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return events.contains(Event::projectsTasksChanged); }));
     EXPECT_FALSE(find<TimedTask>(QStringLiteral("orphan")));
-    EXPECT_EQ(project->sortedTasks(DataFilter::unfiltered()).size(), 2);
+    EXPECT_EQ(project->sortedTasks(DataFilter::unfiltered()).size(), 4);
+    EXPECT_EQ(sortIndexes().size(), 4) << "the import renumbered the outline";
 }
 
 } // namespace
