@@ -11,9 +11,10 @@ typedef const struct OpaqueJSValue* JSValueRef;
 typedef struct OpaqueJSString* JSStringRef;
 
 // Conversions between Qt values and script values, and the script face of QObjects:
-// an object offers its public invokable methods and slots as functions and its declared
-// properties as properties (those of QObject itself aside), under their own names, and
-// nothing else.
+// an object offers its public invokable methods and slots (those of QObject itself aside)
+// as functions under their own names (less a trailing underscore, for names C++ reserves)
+// and its own Q_PROPERTYs as properties, and nothing else. A QObject without a parent that
+// a method or a property hands to the script belongs to the script.
 namespace JavaScriptBridge {
 
 // Text is a string, numbers and booleans stay what they are, maps become objects, lists

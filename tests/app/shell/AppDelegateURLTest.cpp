@@ -4,8 +4,11 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/plugins/JavaScriptHelper.h"
+#include "app/Classes/plugins/PluginAuthorization.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/team/LockedKeychainStore.h"
 #include "app/Classes/team/OAuth2Handler.h"
 
 #include "Plinth/Localization.h"
@@ -54,8 +57,8 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
         {"velt://group_backup_done", MainScreen::projects, std::nullopt, false},
         // The invoicing application's offer names no file here: refused, the URL used up.
         {"velt://grandtotal/offer", MainScreen::projects, std::nullopt, false},
-        // The plug-ins' authorisation comes later; until then it changes nothing.
-        {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, true},
+        // A plug-in's authorisation this program did not begin: refused, the URL used up.
+        {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, false},
     };
     for (const Case& c : cases) {
         delegate->showScreen(MainScreen::statistics);
@@ -103,6 +106,22 @@ TEST_F(AppDelegateURLTest, onlyTheCallbackOfASignInBegunHereSignsIn) {
     EXPECT_EQ(world->teamSession().member()->id(), QStringLiteral("m-9"));
     // The administrator's sign-in shows the team.
     EXPECT_TRUE(TestSupport::waitUntil([&] { return delegate->currentScreen() == MainScreen::team; }));
+}
+
+TEST_F(AppDelegateURLTest, aPluginsAuthorisationKeepsItsCodeForThatPluginAndShowsTheExport) {
+    const QString state = PluginAuthorization::begin(QStringLiteral("invoices"));
+    delegate->handleURLEvent(QStringLiteral("velt://export/lexoffice?code=&state=%1").arg(state));
+    TestSupport::spinFor(50);
+    EXPECT_EQ(delegate->currentScreen(), MainScreen::projects) << "no code, no switch";
+    EXPECT_FALSE(world->lastURL().has_value());
+
+    const QString again = PluginAuthorization::begin(QStringLiteral("invoices"));
+    delegate->handleURLEvent(
+        QStringLiteral("velt://export/lexoffice?code=first&code=second&state=%1").arg(again));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return delegate->currentScreen() == MainScreen::exportData; }));
+    EXPECT_FALSE(world->lastURL().has_value());
+    LockedKeychainStore secrets(JavaScriptHelper::keychainPrefix(QStringLiteral("invoices")));
+    EXPECT_EQ(secrets.get(PluginAuthorization::codeKey()), QStringLiteral("first"));
 }
 
 TEST_F(AppDelegateURLTest, theNotificationButtonsOpenStopAndShow) {
