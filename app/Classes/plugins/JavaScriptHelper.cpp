@@ -1,4 +1,5 @@
 #include "app/Classes/plugins/JavaScriptHelper.h"
+#include "app/Classes/plugins/PluginSecrets.h"
 
 #include "app/Classes/export/JSONExporter.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -56,17 +57,12 @@ QStringList texts(const QVariant& list) {
 
 } // namespace
 
-QString JavaScriptHelper::keychainPrefix(const QString& pluginID) {
-    return QStringLiteral("example.velt.Velt3.Plugin.") +
-           QString::fromLatin1(QUrl::toPercentEncoding(pluginID, {}, ".")) + QLatin1Char('.');
-}
-
 JavaScriptHelper::JavaScriptHelper(DataModel& model, QString pluginID, ExportEnvironment environment,
                                    std::shared_ptr<PluginDesktop> desktop,
                                    std::function<void(std::function<void()>)> engineThread)
     : m_model(model), m_pluginID(std::move(pluginID)), m_environment(std::move(environment)),
       m_desktop(std::move(desktop)), m_engineThread(std::move(engineThread)),
-      m_keyChainHelper(std::make_unique<LockedKeychainStore>(keychainPrefix(m_pluginID))) {}
+      m_keyChainHelper(std::make_unique<LockedKeychainStore>(pluginKeychainPrefix(m_pluginID))) {}
 
 JavaScriptHelper::~JavaScriptHelper() = default;
 

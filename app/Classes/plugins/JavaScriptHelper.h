@@ -22,10 +22,6 @@ class PluginDesktop;
 class JavaScriptHelper : public QObject {
     Q_OBJECT
 public:
-    // Where the plug-in's secrets live: "example.velt.Velt3.Plugin.", the percent-encoded id
-    // (points included, so that no id is the start of another) and a point.
-    static QString keychainPrefix(const QString& pluginID);
-
     // `environment` is taken on the main thread; `engineThread` runs a block on the script's
     // thread later, for the file panel's answer.
     JavaScriptHelper(DataModel& model, QString pluginID, ExportEnvironment environment,

@@ -1,4 +1,5 @@
 #include "app/Classes/plugins/PluginAuthorization.h"
+#include "app/Classes/plugins/PluginSecrets.h"
 
 #include "app/Classes/plugins/JavaScriptHelper.h"
 #include "app/Classes/team/LockedKeychainStore.h"
@@ -63,6 +64,6 @@ std::optional<QString> PluginAuthorization::finish(const QUrl& url) {
     const std::optional<QString> code = firstValue(query, QStringLiteral("code"));
     if (!pluginID || !code)
         return std::nullopt;
-    LockedKeychainStore(JavaScriptHelper::keychainPrefix(*pluginID)).set(*code, codeKey());
+    LockedKeychainStore(pluginKeychainPrefix(*pluginID)).set(*code, codeKey());
     return pluginID;
 }

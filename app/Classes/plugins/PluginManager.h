@@ -2,6 +2,7 @@
 
 #include "app/Classes/plugins/PluginDefinition.h"
 #include "app/Classes/plugins/PluginPackage.h"
+#include "app/Classes/plugins/PluginScriptRunner.h"
 #include "Plinth/JavaScript/ScriptValue.h"
 
 #include <QtCore/QList>
@@ -19,7 +20,7 @@ class PluginDesktop;
 // Lists, installs, removes and runs the plug-ins in the plug-in folder. Holds no state beyond
 // its folder, client and data model: every listing reads the folder again and every run makes
 // a fresh script engine. Use on the main thread.
-class PluginManager {
+class PluginManager : public PluginScriptRunner {
 public:
     // Asked before anything is downloaded, with the text that names the plug-in and its
     // author; true installs.
@@ -66,6 +67,11 @@ public:
     // nothing at once when there is no such plug-in, script or store.
     void run(const QString& pluginID, const QString& function, const QVariantMap& parameters,
              std::function<void()> beforeRun, RunCompletion completion) const;
+    // A run with nothing to do before it, for the plug-ins' forms.
+    void run(const QString& pluginID, const QString& function, const QVariantMap& parameters,
+             Completion completion) override {
+        run(pluginID, function, parameters, {}, std::move(completion));
+    }
     // The alert of an exception a script did not catch; from any thread.
     static void showScriptError(const ScriptValue& exception);
 

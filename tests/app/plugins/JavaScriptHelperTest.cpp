@@ -4,6 +4,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamMemberList.h"
+#include "app/Classes/plugins/PluginSecrets.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 
 #include "PluginRunFixture.h"
@@ -237,17 +238,17 @@ TEST_F(SecureValues, areKeptPerPluginAndNullOrUndefinedDeletes) {
             QStringLiteral("main()"), QStringLiteral("export"), {}, QStringLiteral("demo.other"));
     ASSERT_TRUE(other);
     EXPECT_TRUE(other->toBool()) << "another plug-in does not read the secret";
-    LockedKeychainStore own(JavaScriptHelper::keychainPrefix(QStringLiteral("demo")));
+    LockedKeychainStore own(pluginKeychainPrefix(QStringLiteral("demo")));
     EXPECT_EQ(own.get(QStringLiteral("token")), QStringLiteral("kept"));
     EXPECT_EQ(LockedKeychainStore(QStringLiteral("example.velt.Velt3.Plugin.")).get(QStringLiteral("token")),
               std::nullopt);
 }
 
 TEST(JavaScriptHelperPrefix, noPluginsPrefixStartsAnothers) {
-    EXPECT_EQ(JavaScriptHelper::keychainPrefix(QStringLiteral("a.b/c")),
+    EXPECT_EQ(pluginKeychainPrefix(QStringLiteral("a.b/c")),
               QStringLiteral("example.velt.Velt3.Plugin.a%2Eb%2Fc."));
-    EXPECT_NE(JavaScriptHelper::keychainPrefix(QStringLiteral("a")) + QStringLiteral("b.x"),
-              JavaScriptHelper::keychainPrefix(QStringLiteral("a.b")) + QStringLiteral("x"));
+    EXPECT_NE(pluginKeychainPrefix(QStringLiteral("a")) + QStringLiteral("b.x"),
+              pluginKeychainPrefix(QStringLiteral("a.b")) + QStringLiteral("x"));
 }
 
 } // namespace

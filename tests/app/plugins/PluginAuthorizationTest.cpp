@@ -1,5 +1,6 @@
 #include "app/Classes/plugins/PluginAuthorization.h"
 #include "app/Classes/plugins/JavaScriptHelper.h"
+#include "app/Classes/plugins/PluginSecrets.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 
 #include "PluginRunFixture.h"
@@ -15,8 +16,7 @@ protected:
     }
 
     static std::optional<QString> code(const QString& pluginID) {
-        return LockedKeychainStore(JavaScriptHelper::keychainPrefix(pluginID))
-            .get(PluginAuthorization::codeKey());
+        return LockedKeychainStore(pluginKeychainPrefix(pluginID)).get(PluginAuthorization::codeKey());
     }
     static QUrl callback(const QString& query) {
         return QUrl(QStringLiteral("velt://export/lexoffice?") + query);

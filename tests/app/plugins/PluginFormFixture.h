@@ -2,7 +2,7 @@
 
 #include "app/Classes/model/team/TeamMemberList.h"
 #include "app/Classes/plugins/PluginForm.h"
-#include "app/Classes/plugins/PluginScriptRunner.h"
+#include "app/Classes/plugins/PluginManager.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 
 #include "app/team/TeamClientFixture.h"
@@ -22,7 +22,7 @@ protected:
         filter = std::make_unique<RecordsFilterModel>(*model, members, model->localPreferences());
         filter->setStartDate(QDate(2024, 3, 1).startOfDay());
         filter->setEndDate(QDate(2024, 3, 31).endOfDay());
-        scripts = std::make_shared<EnginePluginScriptRunner>(pluginFolder, *model);
+        scripts = std::make_shared<PluginManager>(pluginFolder, nullptr, model.get());
     }
     void TearDown() override {
         form.reset();

@@ -6,6 +6,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/plugins/JavaScriptHelper.h"
 #include "app/Classes/plugins/PluginAuthorization.h"
+#include "app/Classes/plugins/PluginSecrets.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/LockedKeychainStore.h"
@@ -120,7 +121,7 @@ TEST_F(AppDelegateURLTest, aPluginsAuthorisationKeepsItsCodeForThatPluginAndShow
         QStringLiteral("velt://export/lexoffice?code=first&code=second&state=%1").arg(again));
     EXPECT_TRUE(TestSupport::waitUntil([&] { return delegate->currentScreen() == MainScreen::exportData; }));
     EXPECT_FALSE(world->lastURL().has_value());
-    LockedKeychainStore secrets(JavaScriptHelper::keychainPrefix(QStringLiteral("invoices")));
+    LockedKeychainStore secrets(pluginKeychainPrefix(QStringLiteral("invoices")));
     EXPECT_EQ(secrets.get(PluginAuthorization::codeKey()), QStringLiteral("first"));
 }
 
