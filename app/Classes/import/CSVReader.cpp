@@ -8,6 +8,9 @@ namespace {
 
 // Feeding the parser in slices lets a handler that stops early leave the rest unread.
 constexpr qsizetype kSliceSize = 64 * 1024;
+// The parser's state inside a field it has begun (libcsv's FIELD_BEGUN): with `quoted` set,
+// the text has ended before the field's closing quote.
+constexpr int kFieldBegun = 2;
 
 struct Collector {
     const CSVReader::RowHandler& handler;
@@ -41,7 +44,7 @@ CSVReader::CSVReader(QByteArray utf8, char delimiter) : m_text(std::move(utf8)),
 
 CSVReader::Result CSVReader::read(const RowHandler& handler) const {
     csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT_FINI) != 0)
+    if (csv_init(&parser, 0) != 0)
         return Result::cannotOpen;
     csv_set_delim(&parser, static_cast<unsigned char>(m_delimiter));
     csv_set_space_func(&parser, noSpace);
@@ -55,12 +58,16 @@ CSVReader::Result CSVReader::read(const RowHandler& handler) const {
             break;
         }
     }
-    if (collector.stopped)
+    if (collector.stopped) {
         result = Result::stopped;
-    else if (result == Result::finished && csv_fini(&parser, fieldEnded, rowEnded, &collector) != 0)
-        result = Result::unterminatedQuote;
-    if (collector.stopped)
-        result = Result::stopped;
+    } else if (result == Result::finished) {
+        if (parser.pstate == kFieldBegun && parser.quoted)
+            result = Result::unterminatedQuote;
+        else
+            csv_fini(&parser, fieldEnded, rowEnded, &collector);
+        if (collector.stopped)
+            result = Result::stopped;
+    }
     csv_free(&parser);
     return result;
 }

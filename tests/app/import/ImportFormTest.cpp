@@ -1,5 +1,6 @@
 #include "ImportFixture.h"
 
+#include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/ImportForm.h"
 
 #include "Plinth/Localization.h"
@@ -36,12 +37,12 @@ TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) 
     QStringList values;
     for (const FormItem& item : form->importFromInput().items())
         values.append(item.value());
-    EXPECT_EQ(values, (QStringList{QStringLiteral("velt2"), QStringLiteral("velt3")}));
-    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt2"));
+    EXPECT_EQ(values, (QStringList{QStringLiteral("csv"), QStringLiteral("velt2"), QStringLiteral("velt3")}));
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("csv"));
     EXPECT_EQ(form->elements().last().get(), &form->importButton());
     EXPECT_EQ(form->defaultButton().get(), &form->importButton());
 
-    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(1);
+    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(2);
     EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt3"));
     const QString explanation =
         localized(QStringLiteral("ImportInformativeTextVelt3")) + QStringLiteral("\n\n");
@@ -102,4 +103,26 @@ TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceD
     }
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(done.isEmpty());
+}
+
+TEST_F(ImportFormTest, AChosenCSVFileGoesToTheColumnDialogWhichStartsTheImport) {
+    const QString path = home.filePath(QStringLiteral("hours.csv"));
+    ASSERT_TRUE(TestSupport::writeFile(path, "project,date\nWeb,2024-03-18\n"));
+    world->analyticsTracker().setTrackingEnabled(true);
+    const auto form = makeForm();
+    std::shared_ptr<CSVImporter> handed;
+    std::optional<bool> replacing;
+    form->setFileChooser([&] { return std::optional(path); });
+    form->setCSVDialogPresenter([&](const std::shared_ptr<CSVImporter>& importer, bool replace) {
+        handed = importer;
+        replacing = replace;
+    });
+    dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
+    dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->csvData(), QStringLiteral("project,date\nWeb,2024-03-18\n"));
+    EXPECT_EQ(replacing, true);
+    EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/csv")));
+    EXPECT_TRUE(done.isEmpty()) << "the dialog starts the import, not the form";
+    EXPECT_EQ(closed, 0);
 }
