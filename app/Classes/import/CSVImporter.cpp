@@ -107,11 +107,15 @@ std::optional<double> withinRange(const std::optional<double>& seconds) {
 }
 
 std::optional<QString> decodeWindows1252(const QByteArray& bytes) {
+    // Bytes the code page leaves undefined make the text no Windows text; the converter
+    // would pass them on as control characters.
+    for (const char undefined : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+        if (bytes.contains(undefined))
+            return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open("windows-1252", &status);
     if (U_FAILURE(status))
         return std::nullopt;
-    // Bytes the code page leaves undefined make the text no Windows text.
     ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     QString text(bytes.size(), Qt::Uninitialized);
     const int32_t length =
