@@ -302,6 +302,16 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
         }
         return *found;
     };
+    QHash<QString, double> distances;
+    const auto readDistance = [&](const QString& text) {
+        auto found = distances.constFind(text);
+        if (found == distances.constEnd()) {
+            const double metres = d->formatter.distance->distanceFromString(text);
+            // A text that is no distance reads as a negative one.
+            found = distances.insert(text, std::isfinite(metres) && metres > 0 ? metres : 0);
+        }
+        return *found;
+    };
     const auto readTime = [&](const QString& text) -> std::optional<qint64> {
         const std::optional<QDateTime> time = d->times().read(text);
         if (!time)
@@ -418,12 +428,9 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                     row.duration = seconds && std::abs(*seconds) <= kLongestSeconds ? *seconds : 0;
                     break;
                 }
-                case Key::distance: {
-                    const double metres = d->formatter.distance->distanceFromString(text);
-                    // A text that is no distance reads as a negative one.
-                    row.distance = std::isfinite(metres) && metres > 0 ? metres : 0;
+                case Key::distance:
+                    row.distance = readDistance(text);
                     break;
-                }
                 case Key::quantity:
                     row.quantity = readNumber(text).value_or(0);
                     break;
