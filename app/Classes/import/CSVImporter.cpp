@@ -133,7 +133,8 @@ QString readText(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("not_a_csv");
     const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence cut off at the end is an error, not a wait for more bytes.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

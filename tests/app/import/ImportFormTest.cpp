@@ -84,6 +84,7 @@ TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceD
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a store");
     file.close();
+    model().localPreferences().setImportDocumentType(QStringLiteral("velt2"));
     const auto form = makeForm();
     const struct {
         const char* sentence;
