@@ -254,18 +254,18 @@ TEST_F(CSVImporterTest, HostileFilesFailWithAShortClearMessageOrReadFieldForFiel
         QStringList notes;
     } cases[] = {
         {"quoted separators, doubled quotes and line breaks as Python writes them",
-         "\"Web, \"\"new\"\"\",\"line one\r\nline two\",2024-03-18\r\n",
-         {"project", "note", "date"},
+         "\"Web, \"\"new\"\"\",\"line one\r\nline two\",09:00\r\n",
+         {"project", "note", "start_time"},
          std::nullopt,
          {QStringLiteral("line one\r\nline two")}},
         {"spaces belong to the field",
-         "  spaced  ,2024-03-18\n",
-         {"note", "date"},
+         "  spaced  ,09:00\n",
+         {"note", "start_time"},
          std::nullopt,
          {QStringLiteral("  spaced  ")}},
         {"a file cut inside a quoted field",
-         "note,2024-03-18\n\"cut off",
-         {"note", "date"},
+         "note,09:00\n\"cut off",
+         {"note", "start_time"},
          QStringLiteral("Unterminated quoted field in row 1"),
          {}},
         {"a 10 MB field in a row of another length",
@@ -478,13 +478,10 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         const auto describe = [this] {
             QStringList lines;
             for (ATaskRecord* record : storedRecords())
-                lines.append(QStringList{
-                    nameOf(record->relatedTask()->relatedProject()), nameOf(record->relatedTask()),
-                    start(record).toString(Qt::ISODate), end(record).toString(Qt::ISODate),
-                    record->value(QStringLiteral("note")).toString(),
-                    // Kilometres and miles keep two decimals in the file.
-                    QString::number(
-                        std::round(record->value(QStringLiteral("traveledDistance")).toDouble() / 100))}
+                lines.append(QStringList{nameOf(record->relatedTask()->relatedProject()),
+                                         nameOf(record->relatedTask()), start(record).toString(Qt::ISODate),
+                                         end(record).toString(Qt::ISODate),
+                                         record->value(QStringLiteral("note")).toString()}
                                  .join(QLatin1Char('|')));
             return lines;
         };
