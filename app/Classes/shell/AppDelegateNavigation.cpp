@@ -337,6 +337,7 @@ void AppDelegate::showImportWindow() {
     World& world = this->world();
     auto form = std::make_shared<ImportForm>(world.model(), world.syncController(), world.analyticsTracker(),
                                              FormViewFactory::shared());
+    form->setMembersModel(&world.membersModel());
     auto controller = std::make_shared<FormViewController>(form, world.model());
     m_importWindow =
         DetachedWindow::make(controller, localized(QStringLiteral("ImportTitle")), false, false, false);

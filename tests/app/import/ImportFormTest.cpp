@@ -1,5 +1,6 @@
 #include "ImportFixture.h"
 
+#include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/ImportForm.h"
 
 #include "Plinth/Localization.h"
@@ -36,8 +37,8 @@ TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) 
     QStringList values;
     for (const FormItem& item : form->importFromInput().items())
         values.append(item.value());
-    EXPECT_EQ(values, (QStringList{"velt1", "velt2", "velt3", "timings", "mite"}));
-    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt1"));
+    EXPECT_EQ(values, (QStringList{"csv", "velt1", "velt2", "velt3", "timings", "mite"}));
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("csv"));
     EXPECT_EQ(form->elements().last().get(), &form->importButton());
     EXPECT_EQ(form->defaultButton().get(), &form->importButton());
 
@@ -124,4 +125,26 @@ TEST_F(ImportFormTest, anImportThatFailsOnceStartedEndsWithItsReasonOnTheFormAnd
         << notices.first().toStdString();
     EXPECT_TRUE(notices.first().contains(QStringLiteral("line 1"))) << notices.first().toStdString();
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
+}
+
+TEST_F(ImportFormTest, AChosenCSVFileGoesToTheColumnDialogWhichStartsTheImport) {
+    const QString path = home.filePath(QStringLiteral("hours.csv"));
+    ASSERT_TRUE(TestSupport::writeFile(path, "project,date\nWeb,2024-03-18\n"));
+    world->analyticsTracker().setTrackingEnabled(true);
+    const auto form = makeForm();
+    std::shared_ptr<CSVImporter> handed;
+    std::optional<bool> replacing;
+    form->setFileChooser([&] { return std::optional(path); });
+    form->setCSVDialogPresenter([&](const std::shared_ptr<CSVImporter>& importer, bool replace) {
+        handed = importer;
+        replacing = replace;
+    });
+    dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
+    dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->csvData(), QStringLiteral("project,date\nWeb,2024-03-18\n"));
+    EXPECT_EQ(replacing, true);
+    EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/csv")));
+    EXPECT_TRUE(done.isEmpty()) << "the dialog starts the import, not the form";
+    EXPECT_EQ(closed, 0);
 }
