@@ -65,6 +65,7 @@ void ExportFormProcessor::cancel() {
     if (m_pdfJob)
         m_pdfJob->cancel();
     m_pdfJob.reset();
+    ++m_renderNumber;
     finishRender();
 }
 
@@ -126,6 +127,8 @@ void ExportFormProcessor::renderPDF(ExportPDFForm& form) {
     }
     m_pdfJob = std::move(request->job);
     ExportPDFJob* job = m_pdfJob.get();
+    // Counted, not compared by address: a later job may take the address of a dropped one.
+    const quint64 number = ++m_renderNumber;
     QPointer<ExportFormProcessor> self(this);
     // The form stays alive until the job is done; the processor may go before.
     const std::shared_ptr<Form> heldForm = m_form;
@@ -133,14 +136,14 @@ void ExportFormProcessor::renderPDF(ExportPDFForm& form) {
     const QString trackingEventName = request->trackingEventName;
     const bool singleFile = request->singleFile;
     job->start(
-        [self, job](double fraction) {
-            if (self && self->m_pdfJob.get() == job && self->progressChanged)
+        [self, number](double fraction) {
+            if (self && self->m_renderNumber == number && self->progressChanged)
                 self->progressChanged(fraction);
         },
-        [self, job, heldForm, baseName, trackingEventName,
+        [self, number, heldForm, baseName, trackingEventName,
          singleFile](const QList<ExportPDFDocument>& documents, const QByteArray& merged) {
             // A superseded or cancelled render delivers nothing.
-            if (!self || self->m_pdfJob.get() != job || !self->m_pendingRender)
+            if (!self || self->m_renderNumber != number || !self->m_pendingRender)
                 return;
             self->m_fileExtension = QStringLiteral("pdf");
             for (const ExportPDFDocument& document : documents)
@@ -170,8 +173,9 @@ void ExportFormProcessor::renderPluginPreview(ExportPluginForm& form) {
     m_trackingEventName = QStringLiteral("plugin/") + *pluginID;
     QPointer<ExportFormProcessor> self(this);
     const std::shared_ptr<Form> heldForm = m_form;
-    form.runPreview([self, heldForm](const std::optional<QString>& result) {
-        if (!self || !self->m_pendingRender)
+    const quint64 number = ++m_renderNumber;
+    form.runPreview([self, heldForm, number](const std::optional<QString>& result) {
+        if (!self || self->m_renderNumber != number || !self->m_pendingRender)
             return;
         const QByteArray page =
             result ? ExportPreviewPage::markdown(*result) : QByteArrayLiteral("Failed to run script");

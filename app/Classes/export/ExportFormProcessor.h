@@ -70,6 +70,8 @@ private:
     std::unique_ptr<ExportPDFJob> m_pdfJob;
     // The completion of the render still running.
     std::unique_ptr<Completion> m_pendingRender;
+    // Counts renders and cancels: a background result of an earlier number is dropped.
+    quint64 m_renderNumber = 0;
     bool m_combineIntoSingleFile = true;
     QList<ExportFile> m_data;
     std::optional<ExportFile> m_combinedData;

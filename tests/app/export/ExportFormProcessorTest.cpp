@@ -225,7 +225,7 @@ TEST_F(ExportFormProcessorTest, ACancelledOrSupersededRenderDeliversNothing) {
     processor.reset();
     auto gone = processorFor(form);
     render(*gone);
-    HeldPDFJob::Finished late = form->jobs[1]->onFinished;
+    ExportPDFJob::Finished late = form->jobs[1]->onFinished;
     gone.reset();
     late({{"%PDF-a", QStringLiteral("A")}}, "%PDF-a");
 

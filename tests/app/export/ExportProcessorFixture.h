@@ -19,10 +19,14 @@ class AnsweringPanels : public ExportFilePanels {
 public:
     std::optional<QString> chooseFile(const QString& proposedName) override {
         proposedNames.append(proposedName);
+        if (asked)
+            asked();
         return file;
     }
     std::optional<QString> chooseFolder() override {
         ++foldersAsked;
+        if (asked)
+            asked();
         return folder;
     }
 
@@ -30,20 +34,28 @@ public:
     std::optional<QString> folder;
     QStringList proposedNames;
     int foldersAsked = 0;
+    // Runs while a panel is up.
+    std::function<void()> asked;
 };
 
-// A PDF render that the test finishes by hand.
+// A PDF render that the test finishes by hand; it outlives the job the processor holds.
+struct HeldRender {
+    ExportPDFJob::Progress onProgress;
+    ExportPDFJob::Finished onFinished;
+    bool cancelled = false;
+};
+
 class HeldPDFJob : public ExportPDFJob {
 public:
+    explicit HeldPDFJob(std::shared_ptr<HeldRender> render) : m_render(std::move(render)) {}
     void start(Progress progress, Finished finished) override {
-        onProgress = std::move(progress);
-        onFinished = std::move(finished);
+        m_render->onProgress = std::move(progress);
+        m_render->onFinished = std::move(finished);
     }
-    void cancel() override { cancelled = true; }
+    void cancel() override { m_render->cancelled = true; }
 
-    Progress onProgress;
-    Finished onFinished;
-    bool cancelled = false;
+private:
+    std::shared_ptr<HeldRender> m_render;
 };
 
 // An export form of the kind of the PDF documents; each render hands out a new held job.
@@ -57,16 +69,16 @@ public:
     std::optional<ExportPDFRender> pdfRender() override {
         if (!optionsValid)
             return std::nullopt;
-        auto job = std::make_unique<HeldPDFJob>();
-        jobs.append(job.get());
-        return ExportPDFRender{baseName, QStringLiteral("pdf/timesheet"), singleFile, std::move(job)};
+        jobs.append(std::make_shared<HeldRender>());
+        return ExportPDFRender{baseName, QStringLiteral("pdf/timesheet"), singleFile,
+                               std::make_unique<HeldPDFJob>(jobs.last())};
     }
 
     QString baseName = QStringLiteral("20240101-20240131");
     bool singleFile = true;
     bool optionsValid = true;
     int billed = 0;
-    QList<HeldPDFJob*> jobs;
+    QList<std::shared_ptr<HeldRender>> jobs;
 };
 
 // An export form through a plug-in whose script answers as the test says.
