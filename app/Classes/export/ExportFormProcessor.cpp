@@ -147,9 +147,9 @@ void ExportFormProcessor::renderPDF(ExportPDFForm& form) {
                 return;
             self->m_fileExtension = QStringLiteral("pdf");
             for (const ExportPDFDocument& document : documents)
-                self->m_data.append(
-                    {document.data, ExportFileWriter::cleanFileName(
-                                        baseName + QLatin1Char(' ') + document.name, self->m_fileExtension)});
+                self->m_data.append(ExportFile{
+                    document.data, ExportFileWriter::cleanFileName(
+                                       baseName + QLatin1Char(' ') + document.name, self->m_fileExtension)});
             if (!merged.isEmpty()) {
                 self->m_combinedData =
                     ExportFile{merged, ExportFileWriter::cleanFileName(baseName, self->m_fileExtension)};

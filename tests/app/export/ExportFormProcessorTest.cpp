@@ -4,6 +4,9 @@
 #include "app/Classes/export/ExportFormProcessor.h"
 #include "app/Classes/export/ExportTextForm.h"
 
+#include "Vellum/FormElementDropDown.h"
+#include "Vellum/FormItem.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
@@ -23,11 +26,11 @@ protected:
     std::unique_ptr<ExportFormProcessor> processorFor(std::shared_ptr<Form> form) {
         return std::make_unique<ExportFormProcessor>(std::move(form), *model, *analytics, panels);
     }
-    // Renders and answers how often the completion ran.
-    static int render(ExportFormProcessor& processor) {
-        int completed = 0;
-        processor.render([&completed] { ++completed; });
-        return completed;
+    // Renders and answers how often a render completed meanwhile.
+    int render(ExportFormProcessor& processor) {
+        const int before = renders;
+        processor.render([this] { ++renders; });
+        return renders - before;
     }
     static std::optional<QString> save(ExportFormProcessor& processor) {
         std::optional<QString> error;
@@ -48,6 +51,8 @@ protected:
         return path;
     }
     static QStringList listed(const QString& path) { return QDir(path).entryList(QDir::Files, QDir::Name); }
+
+    int renders = 0;
 };
 
 TEST_F(ExportFormProcessorTest, TextExportsKeepTheirBytesAndPreviewTheUnencodedTextEscaped) {
@@ -85,16 +90,23 @@ TEST_F(ExportFormProcessorTest, TextExportsKeepTheirBytesAndPreviewTheUnencodedT
     }
 }
 
-TEST_F(ExportFormProcessorTest, AClusterValueOutOfRangeEndsTheRenderWithoutContent) {
+TEST_F(ExportFormProcessorTest, AMissingOrUnknownClusterValueEndsTheRenderWithoutContent) {
     record(design, at(2024, 3, 18, 8), 3600);
-    auto form = textForm(ExportType::Kind::csv);
-    form->clusterTimeElement().setSelectedIndex(-1);
-    auto processor = processorFor(form);
-    EXPECT_EQ(render(*processor), 1) << "the screen still hears the render end";
-    EXPECT_FALSE(processor->previewData());
-    EXPECT_FALSE(processor->combinedData());
-    EXPECT_EQ(save(*processor), std::nullopt);
-    EXPECT_TRUE(panels.proposedNames.isEmpty()) << "nothing to save asks nothing";
+    for (const std::optional<qint64> value : {std::optional<qint64>(), std::optional<qint64>(7)}) {
+        auto form = textForm(ExportType::Kind::csv);
+        FormElementDropDown& cluster = form->clusterTimeElement();
+        cluster.addItem(FormItem::withIntValue(QStringLiteral("Weekly"), 7));
+        if (value)
+            cluster.setSelectedIntValue(value);
+        else
+            cluster.setSelectedIndex(std::nullopt);
+        auto processor = processorFor(form);
+        EXPECT_EQ(render(*processor), 1) << "the screen still hears the render end";
+        EXPECT_FALSE(processor->previewData());
+        EXPECT_FALSE(processor->combinedData());
+        EXPECT_EQ(save(*processor), std::nullopt);
+        EXPECT_TRUE(panels.proposedNames.isEmpty()) << "nothing to save asks nothing";
+    }
 }
 
 TEST_F(ExportFormProcessorTest, ASavedFileIsMarkedBilledAndReportedOnlyWhenWritten) {

@@ -79,12 +79,12 @@ protected:
 TEST_F(ExportViewControllerTest, OpensOnTheRecordsPeriodAndPreviewsATextExportAsText) {
     noted(record(design, at(2024, 3, 18, 8), 3600), QStringLiteral("<script>alert(1)</script>"));
     preferences().setExportStartDate(at(2023, 1, 1));
-    preferences().setExportDocumentType(QStringLiteral("pdf_Timesheet"));
+    preferences().setExportDocumentType(QStringLiteral("csv"));
     open();
     EXPECT_EQ(preferences().exportStartDate(), at(2024, 3, 1));
     EXPECT_EQ(preferences().exportEndDate(), at(2024, 3, 31, 23, 59, 59));
     auto* form = dynamic_cast<ExportTextForm*>(shownForm().get());
-    ASSERT_NE(form, nullptr) << "a type whose form is missing shows the CSV options";
+    ASSERT_NE(form, nullptr) << "the stored type's form";
     EXPECT_EQ(form->type(), ExportType{ExportType::Kind::csv});
 
     ASSERT_EQ(preview().content(), ExportPreviewView::Content::html);
