@@ -50,7 +50,7 @@ void ExportViewController::viewDidLoad() {
     std::shared_ptr<Form> form = factory.optionsForm(ExportSettings(preferences).exportDocumentType());
     // A type whose form this build lacks shows the CSV options instead.
     if (!form)
-        form = factory.optionsForm(ExportType{ExportType::Kind::csv});
+        form = factory.optionsForm(ExportType{ExportType::Kind::csv, QString()});
     m_exportOptionsViewController = std::make_shared<FormViewController>(std::move(form), m_services.model);
     m_exportOptionsViewController->setHasStickyHeaders(true);
     QPointer<ExportViewController> self(this);
