@@ -43,7 +43,7 @@ protected:
         return error;
     }
     std::shared_ptr<ExportTextForm> textForm(ExportType::Kind kind) {
-        return std::make_shared<ExportTextForm>(ExportType{kind}, services());
+        return std::make_shared<ExportTextForm>(ExportType{kind, QString()}, services());
     }
     QString folder(const QString& name) {
         const QString path = files.filePath(name);
