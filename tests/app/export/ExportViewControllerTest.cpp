@@ -85,7 +85,7 @@ TEST_F(ExportViewControllerTest, OpensOnTheRecordsPeriodAndPreviewsATextExportAs
     EXPECT_EQ(preferences().exportEndDate(), at(2024, 3, 31, 23, 59, 59));
     auto* form = dynamic_cast<ExportTextForm*>(shownForm().get());
     ASSERT_NE(form, nullptr) << "the stored type's form";
-    EXPECT_EQ(form->type(), ExportType{ExportType::Kind::csv, QString()});
+    EXPECT_EQ(form->type(), (ExportType{ExportType::Kind::csv, QString()}));
 
     ASSERT_EQ(preview().content(), ExportPreviewView::Content::html);
     EXPECT_TRUE(preview().textView()->toPlainText().contains(QStringLiteral("<script>alert(1)</script>")))
