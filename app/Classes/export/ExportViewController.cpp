@@ -39,6 +39,18 @@ ExportViewController::ExportViewController(const ExportFormServices& services, A
 
 ExportViewController::~ExportViewController() = default;
 
+QProgressBar* ExportViewController::previewProgressIndicator() const {
+    return m_previewProgressIndicator;
+}
+
+QPushButton* ExportViewController::cancelButton() const {
+    return m_cancelButton;
+}
+
+ExportPreviewView* ExportViewController::previewView() const {
+    return m_previewView;
+}
+
 void ExportViewController::viewDidLoad() {
     ScreenViewController::viewDidLoad();
     // The export starts with the period the records screen shows.

@@ -34,10 +34,10 @@ public:
     ExportFormProcessor* exportFormProcessor() const { return m_exportFormProcessor.get(); }
     FormViewController* exportOptionsViewController() const { return m_exportOptionsViewController.get(); }
     FormElementButton& exportButton() const { return *m_exportButton; }
-    QProgressBar* previewProgressIndicator() const { return m_previewProgressIndicator; }
+    QProgressBar* previewProgressIndicator() const;
     // Stops the render in progress; shown beside the progress bar while one runs.
-    QPushButton* cancelButton() const { return m_cancelButton; }
-    ExportPreviewView* previewView() const { return m_previewView; }
+    QPushButton* cancelButton() const;
+    ExportPreviewView* previewView() const;
     WarningAlert& alert() const { return *m_alert; }
 
     void viewDidLoad() override;
