@@ -23,7 +23,6 @@ class DelayedAction;
 class Form;
 class InterAppCommBridge;
 class DetachedWindow;
-class PlaceholderWindow;
 class PreferencesViewController;
 struct TeamFormServices;
 class ProgressAlert;
@@ -167,7 +166,8 @@ private:
     void showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm);
     // The kind of form the screen's popover shows; none without one.
     static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
-    void showDetachedWindow(MainScreen screen, const QString& title, const QString& caption);
+    // The export screen in a window of its own, made once while it is open.
+    void showExportWindow();
     // The import form in a window of its own, closed when the form closes.
     void showImportWindow();
     // At most one preferences window: an open one comes to the front.
@@ -204,7 +204,7 @@ private:
     std::shared_ptr<ScreenViewController> m_statisticsScreen;
     std::shared_ptr<ScreenViewController> m_teamScreen;
     QPointer<DetachedWindow> m_importWindow;
-    QPointer<PlaceholderWindow> m_exportWindow;
+    QPointer<DetachedWindow> m_exportWindow;
     QPointer<PreferencesViewController> m_preferencesWindow;
     std::unique_ptr<DelayedAction> m_terminateAppDelayWorker;
     std::unique_ptr<WarningAlert> m_terminateAppAlert;

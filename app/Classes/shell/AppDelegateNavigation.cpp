@@ -1,5 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/export/ExportFilePanels.h"
+#include "app/Classes/export/ExportViewController.h"
 #include "app/Classes/import/ImportForm.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
@@ -12,7 +14,6 @@
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
-#include "app/Classes/shell/PlaceholderWindow.h"
 #include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/shell/SegmentedControl.h"
 #include "app/Classes/shell/SidebarViewController.h"
@@ -223,8 +224,7 @@ void AppDelegate::showScreen(MainScreen screen) {
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::exportData:
-        showDetachedWindow(screen, localized(QStringLiteral("ExportTitle")),
-                           localized(QStringLiteral("MainNavExport")));
+        showExportWindow();
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::preferences:
@@ -352,16 +352,21 @@ void AppDelegate::showImportWindow() {
     m_importWindow->show(false, world.localPreferences().defaults());
 }
 
-void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title, const QString& caption) {
-    QPointer<PlaceholderWindow>& window = m_exportWindow;
-    if (window) {
-        window->makeKeyAndOrderFront();
+void AppDelegate::showExportWindow() {
+    if (m_exportWindow) {
+        m_exportWindow->makeKeyAndOrderFront();
         return;
     }
-    // The export screen comes in this window once it exists.
-    window = new PlaceholderWindow(title, caption);
-    WindowCentring::centre(window);
-    window->makeKeyAndOrderFront();
+    World& world = this->world();
+    const ExportFormServices services{world.model(), world.recordsFilterModel(), &world.membersModel(),
+                                      nullptr, FormViewFactory::shared()};
+    auto controller = std::make_shared<ExportViewController>(services, world.analyticsTracker(),
+                                                             std::make_shared<DesktopExportFilePanels>());
+    m_exportWindow =
+        DetachedWindow::make(controller, localized(QStringLiteral("ExportTitle")), false, false, true);
+    m_exportWindow->show(true, world.localPreferences().defaults());
+    // A new window's content hears of its first appearance here; that renders the preview.
+    controller->viewDidAppear();
 }
 
 void AppDelegate::showPreferencesWindow() {

@@ -5,7 +5,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/plugins/PluginAuthorization.h"
 #include "app/Classes/reminders/ReminderController.h"
-#include "app/Classes/shell/PlaceholderWindow.h"
+#include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/URLCommand.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
