@@ -80,6 +80,7 @@ TEST_F(WidgetProcessBusTest, recentTaskButtonAsksTheProgramToToggleThatTask) {
 
 TEST_F(WidgetProcessBusTest, reloadSignalMakesEveryWidgetFetchAgain) {
     QDBusConnection bus = QDBusConnection::sessionBus();
+    const QByteArray programCopy = TestSupport::readFile(m_dir.filePath(QStringLiteral("program.ini")));
     WidgetHost host(QDir(m_dir.filePath(QStringLiteral("widgets"))),
                     m_dir.filePath(QStringLiteral("autostart.desktop")),
                     QStringLiteral("/opt/velt 3/Velt3Widgets"), bus, [this] { return source(); });
@@ -97,7 +98,12 @@ TEST_F(WidgetProcessBusTest, reloadSignalMakesEveryWidgetFetchAgain) {
     EXPECT_TRUE(TestSupport::waitUntil(
         [&] { return today->timelinesReceived() == 2 && live->timelinesReceived() == 2; }));
 
-    // A second host reads the placed widgets back; removing the last one drops the autostart entry.
+    // Another host reads the placed widgets back; removing the last one drops the autostart entry.
+    WidgetHost second(QDir(m_dir.filePath(QStringLiteral("widgets"))),
+                      m_dir.filePath(QStringLiteral("second.desktop")), QStringLiteral("Velt3Widgets"), bus,
+                      [this] { return source(); });
+    second.load();
+    ASSERT_EQ(second.windows().size(), 2u);
     host.remove(today);
     host.remove(live);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("autostart.desktop"))));
