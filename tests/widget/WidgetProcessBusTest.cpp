@@ -122,6 +122,27 @@ TEST_F(WidgetProcessBusTest, undecodableLocalCopyShowsThePlaceholder) {
     EXPECT_TRUE(window.figuresEntry()->isPlaceholder);
 }
 
+TEST_F(WidgetProcessBusTest, previewGetsOneSampleEntryAtOnce) {
+    auto previewSource = source();
+    int answers = 0;
+    VeltWidgetTimelineFactory(*previewSource)
+        .getTimeline(true, std::nullopt, [&](const Timeline<WidgetTimelineEntry>& timeline) {
+            ++answers;
+            ASSERT_EQ(timeline.entries.size(), 1);
+            EXPECT_FALSE(timeline.entries[0].isPlaceholder);
+            EXPECT_EQ(timeline.policy.kind, ReloadPolicy::Kind::atEnd);
+        });
+    TimerActivityTimelineProvider(*previewSource)
+        .getTimeline(true, TimerActivityWidgetViewData::ColorScheme::automatic,
+                     [&](const Timeline<TimerActivityTimelineEntry>& timeline) {
+                         ++answers;
+                         ASSERT_EQ(timeline.entries.size(), 1);
+                         EXPECT_EQ(timeline.entries[0].data.taskID, QStringLiteral("abcd"));
+                         EXPECT_EQ(timeline.policy.kind, ReloadPolicy::Kind::never);
+                     });
+    EXPECT_EQ(answers, 2);
+}
+
 } // namespace
 
 #include "WidgetProcessBusTest.moc"
