@@ -42,7 +42,7 @@ TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) 
     EXPECT_EQ(form->elements().last().get(), &form->importButton());
     EXPECT_EQ(form->defaultButton().get(), &form->importButton());
 
-    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(2);
+    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(3);
     EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt3"));
     const QString explanation =
         localized(QStringLiteral("ImportInformativeTextVelt3")) + QStringLiteral("\n\n");

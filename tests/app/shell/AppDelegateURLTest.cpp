@@ -113,13 +113,15 @@ TEST_F(AppDelegateURLTest, aPluginsAuthorisationKeepsItsCodeForThatPluginAndShow
     const QString state = PluginAuthorization::begin(QStringLiteral("invoices"));
     delegate->handleURLEvent(QStringLiteral("velt://export/lexoffice?code=&state=%1").arg(state));
     TestSupport::spinFor(50);
-    EXPECT_EQ(delegate->currentScreen(), MainScreen::projects) << "no code, no switch";
+    EXPECT_EQ(delegate->detachedWindow(MainScreen::exportData), nullptr) << "no code, no export window";
     EXPECT_FALSE(world->lastURL().has_value());
 
     const QString again = PluginAuthorization::begin(QStringLiteral("invoices"));
     delegate->handleURLEvent(
         QStringLiteral("velt://export/lexoffice?code=first&code=second&state=%1").arg(again));
-    EXPECT_TRUE(TestSupport::waitUntil([&] { return delegate->currentScreen() == MainScreen::exportData; }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return delegate->detachedWindow(MainScreen::exportData) != nullptr;
+    })) << "the export window opens again";
     EXPECT_FALSE(world->lastURL().has_value());
     LockedKeychainStore secrets(pluginKeychainPrefix(QStringLiteral("invoices")));
     EXPECT_EQ(secrets.get(PluginAuthorization::codeKey()), QStringLiteral("first"));

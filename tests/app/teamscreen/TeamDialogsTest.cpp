@@ -203,7 +203,9 @@ TEST_F(TeamDialogsTest, renamingNeedsFourCharactersAsTheUserSeesThem) {
     };
     for (const Case& c : cases) {
         type(form.teamNameInput(), c.name);
-        EXPECT_EQ(form.doneButton().enabled(), c.enabled) << c.name.toStdString();
+        // The field reports its change a moment after the typing.
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return form.doneButton().enabled() == c.enabled; }))
+            << c.name.toStdString();
     }
 }
 
