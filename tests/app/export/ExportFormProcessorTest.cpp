@@ -6,8 +6,12 @@
 #include "app/Classes/export/ExportPDFTimesheetForm.h"
 #include "app/Classes/export/ExportPDFWorksheetForm.h"
 #include "app/Classes/export/ExportTextForm.h"
+#include "app/Classes/plugins/ExportViaPluginForm.h"
+#include "app/Classes/plugins/InstalledExportPlugins.h"
+#include "app/plugins/PluginTestSupport.h"
 
 #include "Vellum/FormElementFromToDatePicker.h"
+#include "Vellum/FormElementTextInput.h"
 
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormItem.h"
@@ -370,6 +374,50 @@ TEST_F(ExportFormProcessorTest, TheOptionsFormsRenderRealPDFsThatSaveAsReadableD
     auto processor = processorFor(timesheet);
     EXPECT_EQ(render(*processor), 1);
     EXPECT_FALSE(processor->combinedData());
+}
+
+TEST_F(ExportFormProcessorTest, AnInstalledPluginPreviewsAndExportsWithTheFormsValues) {
+    const QString pluginFolder = dataHome.filePath(QStringLiteral("plugins"));
+    PluginTestSupport::installPlugin(pluginFolder, QStringLiteral("demo"), PluginTestSupport::manifest(),
+                                     "function preview() { return '# Invoice for ' + formValue.client; }\n"
+                                     "function exportData() { return undefined; }");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath(QStringLiteral("demo/form.json")),
+                                 R"([{"id": "client", "type": "text", "name": "Client"}])");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath(QStringLiteral("demo/texts.json")),
+                                 R"({"en": {}})");
+    auto scripts = std::make_shared<PluginManager>(pluginFolder, nullptr, model.get());
+    const InstalledExportPlugins catalogue(PluginManager(pluginFolder, nullptr), nullptr, scripts, nullptr,
+                                           QStringLiteral("3.2.1"));
+    ExportFormServices withPlugins = services();
+    withPlugins.plugins = &catalogue;
+    auto form = std::dynamic_pointer_cast<ExportViaPluginForm>(
+        catalogue.optionsForm(QStringLiteral("demo"), withPlugins));
+    ASSERT_TRUE(form);
+    auto client =
+        std::dynamic_pointer_cast<FormElementTextInput>(form->pluginFormElement(QStringLiteral("client")));
+    ASSERT_TRUE(client);
+    client->setValue(QStringLiteral("Bo & Co"));
+
+    auto processor = processorFor(form);
+    render(*processor);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !processor->isRendering(); }, 30000));
+    const QString page = QString::fromUtf8(processor->previewData().value_or(QByteArray()));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>Invoice for Bo &amp; Co</h1>"))) << page.toStdString();
+    EXPECT_EQ(processor->trackingEventName(), QStringLiteral("plugin/demo"));
+
+    // The main function's result has no text, which is no failure of the export.
+    std::optional<std::optional<QString>> ended;
+    processor->save([&](const std::optional<QString>& error) { ended = error; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ended.has_value(); }, 30000));
+    EXPECT_EQ(*ended, std::nullopt);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("macOS/export/plugin/demo")});
+
+    // A plug-in removed after the form opened runs nothing.
+    QDir(QDir(pluginFolder).filePath(QStringLiteral("demo"))).removeRecursively();
+    std::optional<std::optional<QString>> result;
+    form->runPreview([&](const std::optional<QString>& text) { result = text; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return result.has_value(); }, 30000));
+    EXPECT_EQ(*result, std::nullopt);
 }
 
 TEST(ExportFileWriterTest, FileNamesStayInsideTheFolderAndFitTheFileSystem) {
