@@ -315,6 +315,7 @@ TEST_F(ExportFormProcessorTest, TheOptionsFormsRenderRealPDFsThatSaveAsReadableD
     record(design, at(2024, 4, 2, 9), 7200);
     preferences().setExportHeader(QStringLiteral("ACME Ltd."));
     preferences().setExportCreateSeparatePDFs(false);
+    preferences().setExportPDFColumns(ExportPDFColumns::defaultColumns | ExportPDFColumns::notes);
     ASSERT_TRUE(view->save()) << "the render reads the store in the background";
     struct Case {
         const char* name;
