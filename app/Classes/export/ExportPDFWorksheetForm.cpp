@@ -1,5 +1,7 @@
 #include "app/Classes/export/ExportPDFWorksheetForm.h"
 
+#include "app/Classes/export/pdf/PDFRenderJob.h"
+#include "app/Classes/export/pdf/PDFWorksheetRenderOperation.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -85,4 +87,26 @@ QString ExportPDFWorksheetForm::fileName() const {
         return {};
     return start->date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
            end->date().toString(QStringLiteral("yyyyMMdd"));
+}
+
+std::optional<ExportPDFRender> ExportPDFWorksheetForm::pdfRender() {
+    const std::optional<QDateTime> start = m_dateRange.picker->fromValue();
+    const std::optional<QDateTime> end = m_dateRange.picker->toValue();
+    const std::optional<ExportPDFFontSize> fontSize =
+        exportPDFFontSizeFromRawValue(m_layout.fontSize->selectedIntValue().value_or(-1));
+    const std::optional<ExportPDFSize> paperSize =
+        exportPDFSizeFromRawValue(m_layout.pageSize->selectedIntValue().value_or(-1));
+    if (!start || !end || !fontSize || !paperSize)
+        return std::nullopt;
+    std::optional<QString> memberID = m_teamMemberElement->selectedValue();
+    if (memberID && memberID->isEmpty())
+        memberID.reset();
+    const bool separatePDFs = m_createSeparatePDFsElement->value();
+    const LocalPreferences& preferences = m_services.model.localPreferences();
+    auto operation = std::make_shared<PDFWorksheetRenderOperation>(
+        m_services.model, *start, *end, separatePDFs, m_exportNonWorkingElement->value(),
+        m_includeNotesElement->value(), m_includeOvertimeElement->value(), memberID, *paperSize,
+        int(*fontSize), preferences.exportHeader(), preferences.exportFooter());
+    return ExportPDFRender{fileName(), QStringLiteral("pdf/worksheet"), !separatePDFs,
+                           PDFRenderJob::make(m_services.model, std::move(operation))};
 }

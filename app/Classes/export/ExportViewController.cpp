@@ -60,7 +60,7 @@ void ExportViewController::viewDidLoad() {
 
     const ImportExportFormFactory factory(m_services);
     std::shared_ptr<Form> form = factory.optionsForm(ExportSettings(preferences).exportDocumentType());
-    // A type whose form this build lacks shows the CSV options instead.
+    // A stored plug-in that is no longer installed shows the CSV options instead.
     if (!form)
         form = factory.optionsForm(ExportType{ExportType::Kind::csv, QString()});
     m_exportOptionsViewController = std::make_shared<FormViewController>(std::move(form), m_services.model);

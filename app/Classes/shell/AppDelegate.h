@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/export/ExportPluginCatalog.h"
 #include "app/Classes/shell/MainMenuItem.h"
 #include "app/Classes/shell/MainScreen.h"
 #include "app/Classes/shell/MainWindow.h"
@@ -190,6 +191,8 @@ private:
     void showConsentPrompt();
 
     World& m_world;
+    // The export plug-ins the export window lists; made with that window, outlives it.
+    std::unique_ptr<ExportPluginCatalog> m_exportPlugins;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<BroadcastClient> m_broadcastClient;
     std::unique_ptr<BroadcastController> m_broadcastController;

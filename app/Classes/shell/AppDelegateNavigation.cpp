@@ -4,6 +4,7 @@
 #include "app/Classes/export/ExportViewController.h"
 #include "app/Classes/import/ImportForm.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/plugins/InstalledExportPlugins.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/records/RecordsViewController.h"
@@ -28,6 +29,7 @@
 #include "app/Classes/teamscreen/TeamFormServices.h"
 #include "app/Classes/teamscreen/TeamViewController.h"
 
+#include "Plinth/BundleVersion.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/SyncSpinner.h"
@@ -37,6 +39,7 @@
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolBar>
 
 #include <typeinfo>
@@ -358,8 +361,20 @@ void AppDelegate::showExportWindow() {
         return;
     }
     World& world = this->world();
+    if (!m_exportPlugins) {
+        // Scripts run against the store, so this manager gets the model.
+        auto scripts = std::make_shared<PluginManager>(&world.apiClient(), &world.model());
+        QPointer<AppDelegate> self(this);
+        m_exportPlugins = std::make_unique<InstalledExportPlugins>(
+            *scripts, &world.apiClient(), scripts,
+            [self](const QString& question) {
+                QWidget* parent = self && self->m_exportWindow ? self->m_exportWindow.data() : nullptr;
+                return QMessageBox::question(parent, QString(), question) == QMessageBox::Yes;
+            },
+            BundleVersionShortString());
+    }
     const ExportFormServices services{world.model(), world.recordsFilterModel(), &world.membersModel(),
-                                      nullptr, FormViewFactory::shared()};
+                                      m_exportPlugins.get(), FormViewFactory::shared()};
     auto controller = std::make_shared<ExportViewController>(services, world.analyticsTracker(),
                                                              std::make_shared<DesktopExportFilePanels>());
     m_exportWindow =

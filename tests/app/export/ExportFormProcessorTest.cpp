@@ -2,7 +2,16 @@
 
 #include "app/Classes/export/ExportFileWriter.h"
 #include "app/Classes/export/ExportFormProcessor.h"
+#include "app/Classes/export/ExportPDFProjectReportForm.h"
+#include "app/Classes/export/ExportPDFTimesheetForm.h"
+#include "app/Classes/export/ExportPDFWorksheetForm.h"
 #include "app/Classes/export/ExportTextForm.h"
+#include "app/Classes/plugins/ExportViaPluginForm.h"
+#include "app/Classes/plugins/InstalledExportPlugins.h"
+#include "app/plugins/PluginTestSupport.h"
+
+#include "Vellum/FormElementFromToDatePicker.h"
+#include "Vellum/FormElementTextInput.h"
 
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormItem.h"
@@ -51,6 +60,16 @@ protected:
         return path;
     }
     static QStringList listed(const QString& path) { return QDir(path).entryList(QDir::Files, QDir::Name); }
+    // The text of a saved PDF as another program reads it, whitespace runs made one blank.
+    static QString pdfText(const QString& path) {
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+            ADD_FAILURE() << "pdftotext: " << process.readAllStandardError().toStdString();
+            return {};
+        }
+        return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    }
 
     int renders = 0;
 };
@@ -288,6 +307,118 @@ TEST_F(ExportFormProcessorTest, APluginPreviewIsSafeMarkdownAndItsSaveRunsTheScr
     EXPECT_FALSE(uninstalled->previewData());
     EXPECT_EQ(save(*uninstalled), std::nullopt);
     EXPECT_EQ(form->mainRuns, 1);
+}
+
+TEST_F(ExportFormProcessorTest, TheOptionsFormsRenderRealPDFsThatSaveAsReadableDocuments) {
+    noted(record(design, at(2024, 3, 18, 8), 3600), QStringLiteral("Logo sketches"));
+    record(design, at(2024, 3, 19, 9), 1800);
+    record(design, at(2024, 4, 2, 9), 7200);
+    preferences().setExportHeader(QStringLiteral("ACME Ltd."));
+    preferences().setExportCreateSeparatePDFs(false);
+    preferences().setExportPDFColumns(ExportPDFColumns::defaultColumns | ExportPDFColumns::notes);
+    ASSERT_TRUE(view->save()) << "the render reads the store in the background";
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Form>()> make;
+        QString trackingEventName;
+        QString fileName;
+        QStringList printed;
+    };
+    const Case cases[] = {
+        {"time sheet",
+         [this] { return std::make_shared<ExportPDFTimesheetForm>(services()); },
+         QStringLiteral("pdf/timesheet"),
+         QStringLiteral("20240301-20240331"),
+         {QStringLiteral("ACME Ltd."), QStringLiteral("Logo sketches"), QStringLiteral("01:30")}},
+        {"work sheet",
+         [this] { return std::make_shared<ExportPDFWorksheetForm>(services()); },
+         QStringLiteral("pdf/worksheet"),
+         QStringLiteral("20240301-20240331"),
+         {QStringLiteral("ACME Ltd."), QStringLiteral("01:30")}},
+        {"project report",
+         [this] { return std::make_shared<ExportPDFProjectReportForm>(services()); },
+         QStringLiteral("pdf/project_report"),
+         QStringLiteral("Project Report"),
+         {QStringLiteral("ACME Ltd."), QStringLiteral("Web"), QStringLiteral("03:30")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto processor = processorFor(c.make());
+        std::vector<double> fractions;
+        processor->progressChanged = [&](double fraction) { fractions.push_back(fraction); };
+        render(*processor);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !processor->isRendering(); }, 60000));
+        EXPECT_EQ(processor->trackingEventName(), c.trackingEventName);
+        EXPECT_EQ(processor->fileMimeType(), QStringLiteral("application/pdf"));
+        EXPECT_TRUE(processor->combineIntoSingleFile());
+        ASSERT_FALSE(processor->data().isEmpty());
+        EXPECT_TRUE(processor->data()[0].fileName.startsWith(c.fileName + QLatin1Char(' ')));
+        ASSERT_TRUE(processor->combinedData());
+        EXPECT_EQ(processor->combinedData()->fileName, c.fileName);
+        EXPECT_EQ(processor->previewData(), processor->combinedData()->data);
+        ASSERT_FALSE(fractions.empty());
+        EXPECT_EQ(fractions.back(), 1.0);
+
+        panels.file =
+            files.filePath(c.trackingEventName.section(QLatin1Char('/'), 1) + QStringLiteral(".pdf"));
+        EXPECT_EQ(save(*processor), std::nullopt);
+        EXPECT_EQ(panels.proposedNames.last(), c.fileName + QStringLiteral(".pdf"));
+        const QString printed = pdfText(*panels.file);
+        for (const QString& text : c.printed)
+            EXPECT_TRUE(printed.contains(text)) << text.toStdString() << " in " << printed.toStdString();
+        EXPECT_EQ(sent.last(), QStringLiteral("macOS/export/") + c.trackingEventName);
+    }
+
+    // Without a period the time sheet has nothing to render, and says so at once.
+    auto timesheet = std::make_shared<ExportPDFTimesheetForm>(services());
+    timesheet->startEndElement().setFromValue(std::nullopt);
+    auto processor = processorFor(timesheet);
+    EXPECT_EQ(render(*processor), 1);
+    EXPECT_FALSE(processor->combinedData());
+}
+
+TEST_F(ExportFormProcessorTest, AnInstalledPluginPreviewsAndExportsWithTheFormsValues) {
+    const QString pluginFolder = dataHome.filePath(QStringLiteral("plugins"));
+    PluginTestSupport::installPlugin(pluginFolder, QStringLiteral("demo"), PluginTestSupport::manifest(),
+                                     "function preview() { return '# Invoice for ' + formValue.client; }\n"
+                                     "function exportData() { return undefined; }");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath(QStringLiteral("demo/form.json")),
+                                 R"([{"id": "client", "type": "text", "name": "Client"}])");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath(QStringLiteral("demo/texts.json")),
+                                 R"({"en": {}})");
+    auto scripts = std::make_shared<PluginManager>(pluginFolder, nullptr, model.get());
+    const InstalledExportPlugins catalogue(PluginManager(pluginFolder, nullptr), nullptr, scripts, nullptr,
+                                           QStringLiteral("3.2.1"));
+    ExportFormServices withPlugins = services();
+    withPlugins.plugins = &catalogue;
+    auto form = std::dynamic_pointer_cast<ExportViaPluginForm>(
+        catalogue.optionsForm(QStringLiteral("demo"), withPlugins));
+    ASSERT_TRUE(form);
+    auto client =
+        std::dynamic_pointer_cast<FormElementTextInput>(form->pluginFormElement(QStringLiteral("client")));
+    ASSERT_TRUE(client);
+    client->setValue(QStringLiteral("Bo & Co"));
+
+    auto processor = processorFor(form);
+    render(*processor);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !processor->isRendering(); }, 30000));
+    const QString page = QString::fromUtf8(processor->previewData().value_or(QByteArray()));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>Invoice for Bo &amp; Co</h1>"))) << page.toStdString();
+    EXPECT_EQ(processor->trackingEventName(), QStringLiteral("plugin/demo"));
+
+    // The main function's result has no text, which is no failure of the export.
+    std::optional<std::optional<QString>> ended;
+    processor->save([&](const std::optional<QString>& error) { ended = error; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ended.has_value(); }, 30000));
+    EXPECT_EQ(*ended, std::nullopt);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("macOS/export/plugin/demo")});
+
+    // A plug-in removed after the form opened runs nothing.
+    QDir(QDir(pluginFolder).filePath(QStringLiteral("demo"))).removeRecursively();
+    std::optional<std::optional<QString>> result;
+    form->runPreview([&](const std::optional<QString>& text) { result = text; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return result.has_value(); }, 30000));
+    EXPECT_EQ(*result, std::nullopt);
 }
 
 TEST(ExportFileWriterTest, FileNamesStayInsideTheFolderAndFitTheFileSystem) {

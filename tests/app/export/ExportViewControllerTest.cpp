@@ -1,6 +1,9 @@
 #include "ExportProcessorFixture.h"
 
 #include "app/Classes/export/ExportFormProcessor.h"
+#include "app/Classes/export/ExportPDFProjectReportForm.h"
+#include "app/Classes/export/ExportPDFTimesheetForm.h"
+#include "app/Classes/export/ExportPDFWorksheetForm.h"
 #include "app/Classes/export/ExportPreviewView.h"
 #include "app/Classes/export/ExportTextForm.h"
 #include "app/Classes/export/ExportViewController.h"
@@ -135,6 +138,26 @@ TEST_F(ExportViewControllerTest, APDFPreviewShowsTheLatestRenderAndSwitchesToTex
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return preview().content() == ExportPreviewView::Content::html; }));
     EXPECT_TRUE(preview().textView()->toPlainText().contains(QStringLiteral("\"data\"")));
+}
+
+TEST_F(ExportViewControllerTest, AStoredPDFTypeOpensItsOwnFormAndPreviewsItsPDF) {
+    record(design, at(2024, 3, 18, 8), 3600);
+    ASSERT_TRUE(view->save());
+    const std::pair<const char*, std::function<bool(Form*)>> cases[] = {
+        {"pdf_Timesheet", [](Form* form) { return dynamic_cast<ExportPDFTimesheetForm*>(form); }},
+        {"pdf_Worksheet", [](Form* form) { return dynamic_cast<ExportPDFWorksheetForm*>(form); }},
+        {"pdf_ProjectReport", [](Form* form) { return dynamic_cast<ExportPDFProjectReportForm*>(form); }},
+    };
+    for (const auto& [type, isItsForm] : cases) {
+        SCOPED_TRACE(type);
+        preferences().setExportDocumentType(QString::fromLatin1(type));
+        open();
+        EXPECT_TRUE(isItsForm(shownForm().get()));
+        ASSERT_TRUE(TestSupport::waitUntil(
+            [&] { return !rendering() && preview().content() == ExportPreviewView::Content::pdf; }, 60000));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return preview().pdfPageCount() >= 1; }));
+        screen.reset();
+    }
 }
 
 TEST_F(ExportViewControllerTest, TheExportButtonShowsProgressUntilTheSaveEndsAndAFailureIsShown) {

@@ -1,5 +1,12 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/export/ExportViewController.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/plugins/ExportViaPluginForm.h"
+#include "app/Classes/shell/DetachedWindow.h"
+#include "app/Classes/shell/FormViewController.h"
+#include "app/plugins/PluginTestSupport.h"
+
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/records/RecordsViewController.h"
@@ -194,4 +201,26 @@ TEST_F(AppDelegateNavigationTest,
     EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::copy)));
     EXPECT_TRUE(program.validateMenuItem(program.menuItem(MainMenuItem::records)));
     EXPECT_TRUE(program.validateMenuItem(program.menuItem(MainMenuItem::showRevenue)));
+}
+
+TEST_F(AppDelegateNavigationTest, theExportWindowOpensAStoredPluginExportWithThePluginsOwnForm) {
+    const QString pluginFolder = QDir(CoreDataCoordinator::applicationSupportURL()).filePath("plugins");
+    PluginTestSupport::installPlugin(pluginFolder, "demo", PluginTestSupport::manifest(),
+                                     "function preview() { return '# Demo'; }\nfunction exportData() {}");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath("demo/form.json"), "[]");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath("demo/texts.json"), R"({"en": {}})");
+    world->localPreferences().setExportDocumentType(QStringLiteral("demo"));
+
+    delegate->showScreen(MainScreen::exportData);
+    QPointer<DetachedWindow> window =
+        dynamic_cast<DetachedWindow*>(delegate->detachedWindow(MainScreen::exportData));
+    ASSERT_TRUE(window);
+    auto* screen = dynamic_cast<ExportViewController*>(window->contentViewController().get());
+    ASSERT_TRUE(screen);
+    auto* form =
+        dynamic_cast<ExportViaPluginForm*>(screen->exportOptionsViewController()->currentForm().get());
+    ASSERT_TRUE(form) << "not the CSV options a missing catalogue falls back to";
+    EXPECT_EQ(form->exportPluginID(), QStringLiteral("demo"));
+    window->close();
+    TestSupport::waitUntil([&] { return !window; }, 30000);
 }
