@@ -362,7 +362,9 @@ TEST_F(ExportFormProcessorTest, TheOptionsFormsRenderRealPDFsThatSaveAsReadableD
         panels.file =
             files.filePath(c.trackingEventName.section(QLatin1Char('/'), 1) + QStringLiteral(".pdf"));
         EXPECT_EQ(save(*processor), std::nullopt);
-        EXPECT_EQ(panels.proposedNames.last(), c.fileName + QStringLiteral(".pdf"));
+        // One document is offered under its own name, several under the combined one.
+        ASSERT_EQ(processor->data().size(), 1);
+        EXPECT_EQ(panels.proposedNames.last(), processor->data()[0].fileName + QStringLiteral(".pdf"));
         const QString printed = pdfText(*panels.file);
         for (const QString& text : c.printed)
             EXPECT_TRUE(printed.contains(text)) << text.toStdString() << " in " << printed.toStdString();
