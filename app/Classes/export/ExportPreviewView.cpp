@@ -37,7 +37,10 @@ ExportPreviewView::ExportPreviewView(QWidget* parent)
 }
 
 ExportPreviewView::~ExportPreviewView() {
-    // The document reads from the buffer until it is closed.
+    // The view's renderer lets go of the document before the document goes, which as the
+    // first child would otherwise be deleted under it. The document reads from the buffer
+    // until it is closed.
+    m_pdfView->setDocument(nullptr);
     m_document->close();
 }
 
