@@ -44,10 +44,6 @@ ExportPDFTimesheetForm::ExportPDFTimesheetForm(const ExportFormServices& service
     m_selection.emplace(services, m_dateRange, m_teamMemberElement, m_billing);
     m_factory->setContainingForm(this);
 
-    const LocalPreferences& preferences = services.model.localPreferences();
-    m_dateRange.picker->setFromValue(
-        preferences.exportStartDate().value_or(services.recordsFilter.startDate()));
-    m_dateRange.picker->setToValue(preferences.exportEndDate().value_or(services.recordsFilter.endDate()));
     buildElements();
     installHandlers();
 }

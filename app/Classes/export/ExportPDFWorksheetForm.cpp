@@ -39,9 +39,6 @@ void ExportPDFWorksheetForm::buildElements() {
     const LocalPreferences& preferences = m_services.model.localPreferences();
     add(m_typeElement);
     add(viewFactory()->separator());
-    m_dateRange.picker->setFromValue(
-        preferences.exportStartDate().value_or(m_services.recordsFilter.startDate()));
-    m_dateRange.picker->setToValue(preferences.exportEndDate().value_or(m_services.recordsFilter.endDate()));
     add(m_dateRange.picker);
     add(m_teamMemberElement);
     m_createSeparatePDFsElement->setTitle(localized(QStringLiteral("ExportCreateSeparateWorksheetPDFs")));

@@ -62,6 +62,10 @@ ImportExportFormFactory::DateRange ImportExportFormFactory::dateRangeElements() 
     elements.separator->setLabel(localized(QStringLiteral("ExportTimeRange")));
     elements.picker->setLabel(localized(QStringLiteral("ExportStartEndDate")));
     elements.picker->setShowsClearButton(false);
+    // The last exported period, else the records screen's.
+    elements.picker->setFromValue(
+        preferences().exportStartDate().value_or(m_services.recordsFilter.startDate()));
+    elements.picker->setToValue(preferences().exportEndDate().value_or(m_services.recordsFilter.endDate()));
     QPointer<ImportExportFormFactory> self(this);
     elements.picker->setValueChanged([self](FormElement& element) {
         if (!self)
