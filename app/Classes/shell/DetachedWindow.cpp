@@ -47,7 +47,11 @@ DetachedWindow::~DetachedWindow() {
 }
 
 void DetachedWindow::followContentSize() {
-    const QSize size = m_content->view()->preferredSize().toSize();
+    // Never smaller than the content allows: its view is a plain child, whose minimum size no
+    // layout hands up to the window.
+    QSize size = m_content->view()->preferredSize().toSize();
+    if (m_contentView)
+        size = size.expandedTo(m_contentView->minimumSize());
     if (m_resizable)
         resize(size.expandedTo(minimumSize()));
     else

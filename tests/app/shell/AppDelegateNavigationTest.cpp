@@ -224,3 +224,13 @@ TEST_F(AppDelegateNavigationTest, theExportWindowOpensAStoredPluginExportWithThe
     window->close();
     TestSupport::waitUntil([&] { return !window; }, 30000);
 }
+
+TEST_F(AppDelegateNavigationTest, theExportWindowOpensLargeEnoughForItsWholeContent) {
+    delegate->showScreen(MainScreen::exportData);
+    QPointer<QWidget> window = delegate->detachedWindow(MainScreen::exportData);
+    ASSERT_TRUE(window);
+    EXPECT_GE(window->width(), ExportViewController::minimumWidth);
+    EXPECT_GE(window->height(), ExportViewController::minimumHeight);
+    window->close();
+    TestSupport::waitUntil([&] { return !window; }, 30000);
+}
