@@ -12,6 +12,7 @@
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/PlaceholderForm.h"
+#include "app/Classes/shell/WindowCloseKeys.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 
@@ -61,6 +62,7 @@ PreferencesViewController::PreferencesViewController(World& world)
     : AnimatedTabViewController(nullptr), m_world(world) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowCloseKeys::install(*this);
     setObjectName(QStringLiteral("Velt3PreferencesWindow"));
     setWindowTitle(localized(QStringLiteral("MainNavPreferences")));
     for (int position = 0; position < numberOfPanes; ++position)

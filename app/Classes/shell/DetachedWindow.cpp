@@ -2,6 +2,7 @@
 
 #include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/shell/WindowCentring.h"
+#include "app/Classes/shell/WindowCloseKeys.h"
 
 #include "platform/defaults/UserDefaults.h"
 #include "PlinthWidgets/FlippedEffectView.h"
@@ -17,6 +18,7 @@ DetachedWindow::DetachedWindow(std::shared_ptr<ViewController> content, bool res
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_content(std::move(content)), m_resizable(resizable) {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowCloseKeys::install(*this);
 }
 
 DetachedWindow* DetachedWindow::make(std::shared_ptr<ViewController> contentViewController,

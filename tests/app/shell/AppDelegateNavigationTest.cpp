@@ -17,6 +17,7 @@
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/RoundedButton.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -156,7 +157,9 @@ TEST_F(AppDelegateNavigationTest, theWindowsBesideTheMainWindowAreMadeOnceWhileO
         EXPECT_EQ(c.control->selectedSegment(), -1) << "the control keeps no selection";
         delegate->showScreen(c.screen);
         EXPECT_EQ(delegate->detachedWindow(c.screen), window.data()) << "the open one comes to the front";
-        window->close();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window, QKeySequence::Close);
         TestSupport::waitUntil([&] { return !window; });
         EXPECT_EQ(delegate->detachedWindow(c.screen), nullptr) << "closed, it is forgotten";
         EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
