@@ -4,6 +4,7 @@
 #include "app/Classes/plugins/PluginForm.h"
 #include "app/Classes/plugins/PluginManager.h"
 #include "app/Classes/records/RecordsFilterModel.h"
+#include "platform/objectstore/ObjectContext.h"
 
 #include "app/team/TeamClientFixture.h"
 #include "PluginTestSupport.h"
@@ -25,6 +26,11 @@ protected:
         scripts = std::make_shared<PluginManager>(pluginFolder, nullptr, model.get());
     }
     void TearDown() override {
+        // A script may still be finishing on the background context; the store must outlive it,
+        // and its completion must reach the form before the form goes.
+        if (ObjectContext* background = model->backgroundContext())
+            background->performAndWait([] {});
+        QCoreApplication::processEvents();
         form.reset();
         QCoreApplication::processEvents();
         filter.reset();
