@@ -2,6 +2,7 @@
 
 #include "app/Classes/scripting/intents/IntentClient.h"
 #include "app/Classes/scripting/intents/IntentsService.h"
+#include "app/Classes/scripting/objects/ScriptingService.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     // Answers before the name is taken; the calls that come before the world exists wait for it.
     IntentsService intents(QDBusConnection::sessionBus());
     intents.registerObject();
+    ScriptingService scripting(QDBusConnection::sessionBus());
+    scripting.registerObject();
     SingleInstance instance(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID);
     if (!instance.registerInstance() && QDBusConnection::sessionBus().isConnected()) {
         // Started at login, or by the bus, while the user has started it already: it stays
@@ -70,5 +73,6 @@ int main(int argc, char** argv) {
         delegate.handleURLEvent(url);
     delegate.initializeModels();
     intents.setWorld(&world);
+    scripting.setWorld(&world);
     return QApplication::exec();
 }
