@@ -2,6 +2,7 @@
 
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/scripting/objects/ScriptingCommands.h"
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
 #include "app/Classes/scripting/objects/ScriptingPath.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
@@ -251,4 +252,61 @@ TEST_F(ScriptingObjectsTest, commandLineToolsSeeTheTree) {
              u"string:timedHourlyRate"_s, u"variant:double:42.5"_s});
     EXPECT_EQ(sent, 0) << qPrintable(output);
     EXPECT_EQ(design->value(u"hourlyRate"_s).toDouble(), 42.5);
+}
+
+TEST_F(ScriptingObjectsTest, commandsRunTimersAndFetchRecords) {
+    const QString root = ScriptingObjects::rootPath();
+    const auto command = [&](const QString& method, const QVariant& argument) {
+        const QDBusMessage reply = busCall(root, ScriptingCommands::interfaceName(), method, {argument});
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+        return reply.arguments().value(0).toBool();
+    };
+    const auto fetched = [&] {
+        return get(root, ScriptClass::application, u"fetchedTaskRecordIDs"_s).toStringList();
+    };
+
+    EXPECT_TRUE(command(u"StartTrackerTask"_s, design->uniqueID()));
+    EXPECT_EQ(get(root, ScriptClass::application, u"trackedTaskIDs"_s).toStringList(),
+              QStringList{design->uniqueID()});
+    EXPECT_FALSE(command(u"StartTrackerTask"_s, u"nothing"_s));
+    EXPECT_TRUE(command(u"StopTrackerTask"_s, design->uniqueID()));
+    EXPECT_TRUE(get(root, ScriptClass::application, u"trackedRecordIDs"_s).toStringList().isEmpty());
+
+    ATaskRecord* march = addRecord(design, at(20, 9), at(20, 10));
+    ATaskRecord* trip = addRecord(trips, at(21, 9), at(21, 10));
+    addRecord(design, QDateTime(QDate(2024, 4, 2), QTime(9, 0)), std::nullopt);
+    const QVariantMap period{{u"startDate"_s, u"2024-03-01T00:00:00"_s},
+                             {u"endDate"_s, u"2024-03-31T23:59:59"_s}};
+    struct Case {
+        const char* name;
+        QVariantMap extra;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"the period", {}, {march->uniqueID(), trip->uniqueID()}},
+        {"a kind", {{u"type"_s, u"mileage"_s}}, {trip->uniqueID()}},
+        {"a kind spelt otherwise", {{u"type"_s, u"Mileage"_s}}, {march->uniqueID(), trip->uniqueID()}},
+        {"a task", {{u"taskID"_s, design->uniqueID()}}, {march->uniqueID()}},
+        // Filters that name nothing find nothing rather than everything.
+        {"an unknown category", {{u"categoryID"_s, u"nothing"_s}}, {}},
+        {"an unknown e-mail", {{u"userEmail"_s, u"nobody@example.com"_s}}, {}},
+    };
+    for (const Case& c : cases) {
+        QVariantMap arguments = period;
+        arguments.insert(c.extra);
+        EXPECT_TRUE(command(u"GetRecords"_s, arguments)) << c.name;
+        EXPECT_EQ(fetched(), c.ids) << c.name;
+    }
+    // Without an end the command fails and the last answer stays.
+    EXPECT_TRUE(command(u"GetRecords"_s, period));
+    EXPECT_FALSE(command(u"GetRecords"_s, QVariantMap{{u"startDate"_s, u"2024-03-01T00:00:00"_s}}));
+    EXPECT_EQ(fetched().size(), 2);
+
+    EXPECT_TRUE(command(u"GetRecord"_s, trip->uniqueID()));
+    const QString path =
+        get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s).value<QDBusObjectPath>().path();
+    EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"mileage"_s);
+    EXPECT_FALSE(command(u"GetRecord"_s, u"nothing"_s));
+    EXPECT_EQ(get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s).value<QDBusObjectPath>().path(),
+              u"/"_s);
 }

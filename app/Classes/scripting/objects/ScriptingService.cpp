@@ -33,8 +33,24 @@ std::optional<ScriptClass> classOfPath(const QString& path) {
     return ScriptClass::record;
 }
 
+const QString applicationXml =
+    u"    <property name=\"lastFetchedTaskRecord\" type=\"o\" access=\"read\"/>\n"
+    "    <property name=\"fetchedTaskRecordIDs\" type=\"as\" access=\"read\"/>\n"
+    "    <property name=\"trackedTaskIDs\" type=\"as\" access=\"read\"/>\n"
+    "    <property name=\"trackedRecordIDs\" type=\"as\" access=\"read\"/>\n"
+    "    <method name=\"StartTrackerTask\"><arg name=\"taskID\" type=\"s\" direction=\"in\"/>"
+    "<arg type=\"b\" direction=\"out\"/></method>\n"
+    "    <method name=\"StopTrackerTask\"><arg name=\"taskID\" type=\"s\" direction=\"in\"/>"
+    "<arg type=\"b\" direction=\"out\"/></method>\n"
+    "    <method name=\"GetRecord\"><arg name=\"recordID\" type=\"s\" direction=\"in\"/>"
+    "<arg type=\"b\" direction=\"out\"/></method>\n"
+    "    <method name=\"GetRecords\"><arg name=\"arguments\" type=\"a{sv}\" direction=\"in\"/>"
+    "<arg type=\"b\" direction=\"out\"/></method>\n"_s;
+
 QString interfaceXml(ScriptClass kind) {
     QString xml = u"  <interface name=\"%1\">\n"_s.arg(ScriptingObjects::interfaceName(kind));
+    if (kind == ScriptClass::application)
+        xml += applicationXml;
     for (const ScriptingObjects::Property& property : ScriptingObjects::propertyList(kind))
         xml += u"    <property name=\"%1\" type=\"%2\" access=\"%3\"/>\n"_s.arg(
             property.key, property.signature, property.writable ? u"readwrite"_s : u"read"_s);
@@ -152,10 +168,36 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
             return false;
         };
         ScriptResult result;
+        const bool application = object->kind == ScriptClass::application;
+        ScriptingCommands& commands = self->m_commands;
+        if (application && interface == ScriptingCommands::interfaceName()) {
+            const QString signature = member == u"GetRecords"_s ? u"a{sv}"_s : u"s"_s;
+            if (!matches(message, signature)) {
+                fail(invalidArgumentError(), u"\"%1\" takes \"%2\"."_s.arg(member, signature));
+                return;
+            }
+            const QString text = arguments.value(0).toString();
+            std::optional<bool> done;
+            if (member == u"StartTrackerTask"_s)
+                done = commands.startTrackerTask(world, text);
+            else if (member == u"StopTrackerTask"_s)
+                done = commands.stopTrackerTask(world, text);
+            else if (member == u"GetRecord"_s)
+                done = commands.getRecord(world, text);
+            else if (member == u"GetRecords"_s)
+                done = commands.getRecords(world, plainMap(arguments[0]));
+            if (done)
+                self->m_bus.send(message.createReply(*done));
+            else
+                fail(u"org.freedesktop.DBus.Error.UnknownMethod"_s, u"No method \"%1\"."_s.arg(member));
+            return;
+        }
         if (interface == propertiesInterface && member == u"Get"_s && matches(message, u"ss"_s)) {
             if (!checkInterface(arguments[0].toString()))
                 return;
-            const std::optional<QVariant> value = objects.property(*object, arguments[1].toString());
+            const std::optional<QVariant> value = application
+                                                      ? commands.property(world, arguments[1].toString())
+                                                      : objects.property(*object, arguments[1].toString());
             if (!value) {
                 fail(invalidArgumentError(), u"Unknown property \"%1\"."_s.arg(arguments[1].toString()));
                 return;
@@ -166,7 +208,8 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
         if (interface == propertiesInterface && member == u"GetAll"_s && matches(message, u"s"_s)) {
             if (!checkInterface(arguments[0].toString()))
                 return;
-            self->m_bus.send(message.createReply(objects.properties(*object)));
+            self->m_bus.send(
+                message.createReply(application ? commands.properties(world) : objects.properties(*object)));
             return;
         }
         if (interface == propertiesInterface && member == u"Set"_s && matches(message, u"ssv"_s)) {

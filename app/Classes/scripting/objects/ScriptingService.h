@@ -6,6 +6,8 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVirtualObject>
 
+#include "app/Classes/scripting/objects/ScriptingCommands.h"
+
 #include <functional>
 
 class World;
@@ -41,4 +43,5 @@ private:
     QPointer<World> m_world;
     bool m_registered = false;
     QList<QDBusMessage> m_waiting;
+    ScriptingCommands m_commands;
 };
