@@ -2,12 +2,15 @@
 
 #include "app/Classes/scripting/intents/IntentClient.h"
 #include "app/Classes/scripting/intents/IntentsService.h"
+#include "app/Classes/scripting/objects/HookScript.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/session/TerminationSignals.h"
+#include "Plinth/Localization.h"
+#include "PlinthWidgets/WarningAlert.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -74,5 +77,12 @@ int main(int argc, char** argv) {
     delegate.initializeModels();
     intents.setWorld(&world);
     scripting.setWorld(&world);
+    HookScript hook(HookScript::defaultPath(), [](const QString& message) {
+        auto* alert = new WarningAlert(qApp);
+        alert->show(localized(QStringLiteral("AppleScriptErrorTitle")), QStringLiteral("WarningIcon"),
+                    message, localized(QStringLiteral("okButtonTitle")), {},
+                    [alert](bool, int) { alert->deleteLater(); });
+    });
+    world.prepare([&hook, &world] { hook.setUp(world.model(), world.timeTracker()); });
     return QApplication::exec();
 }
