@@ -34,6 +34,10 @@ protected:
     void waitFor(HookScript& hook) {
         EXPECT_TRUE(TestSupport::waitUntil([&] { return hook.running() == 0; }, 20000));
     }
+    void waitForCalls(HookScript& hook, qsizetype count) {
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return calls().size() >= count; }, 20000));
+        waitFor(hook);
+    }
 
     QTemporaryDir folder;
     QStringList alerts;
@@ -44,9 +48,9 @@ TEST_F(HookScriptTest, timerAndCompletionEventsCallTheirHandlers) {
     ASSERT_TRUE(hook.setUp(world->model(), world->timeTracker()));
     ATaskRecord* started = world->timeTracker().start(design);
     ASSERT_NE(started, nullptr);
-    waitFor(hook);
-    world->timeTracker().stop(design, QDateTime::currentDateTime());
-    waitFor(hook);
+    waitForCalls(hook, 1);
+    world->timeTracker().stop(design, QDateTime::currentDateTime().addSecs(600));
+    waitForCalls(hook, 2);
     EXPECT_EQ(calls(), (QStringList{u"timerStartedForTaskRecord "_s + started->uniqueID(),
                                     u"timerStoppedForTaskRecord "_s + started->uniqueID()}));
 
@@ -63,7 +67,7 @@ TEST_F(HookScriptTest, timerAndCompletionEventsCallTheirHandlers) {
     completed(design);
     // A category's completion is reported as nothing.
     completed(clients);
-    waitFor(hook);
+    waitForCalls(hook, 4);
     QStringList expected{u"timeoutDetectedForTaskRecord "_s + first->uniqueID(),
                          u"timeoutDetectedForTaskRecord "_s + second->uniqueID(),
                          u"projectCompletedChanged "_s + website->uniqueID(),
@@ -79,7 +83,7 @@ TEST_F(HookScriptTest, aMissingHandlerAlertsOncePerSession) {
     ASSERT_TRUE(hook.setUp(world->model(), world->timeTracker()));
     hook.call(u"taskCompletedChanged"_s, u"a"_s);
     hook.call(u"taskCompletedChanged"_s, u"b"_s);
-    waitFor(hook);
+    waitForCalls(hook, 2);
     EXPECT_EQ(calls().size(), 2);
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_TRUE(alerts.value(0).contains(u"taskCompletedChanged"_s));
