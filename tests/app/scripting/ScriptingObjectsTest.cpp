@@ -133,7 +133,7 @@ TEST_F(ScriptingObjectsTest, billingFlagsFollowTheirTable) {
     };
     const Case cases[] = {
         {2, "billed", false, 0}, {0, "billed", true, 1}, {2, "billed", true, 2}, {0, "paid", true, 2},
-        {2, "paid", false, 1},   {0, "paid", false, 0},  {1, "paid", false, 1},
+        {2, "paid", false, 0},   {0, "paid", false, 0},  {1, "paid", false, 1},
     };
     for (const Case& c : cases) {
         record->setValue(u"billingState"_s, c.before);

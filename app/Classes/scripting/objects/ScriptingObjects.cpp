@@ -437,7 +437,7 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
     if (key == u"billed"_s)
         record->setValue(u"billingState"_s, !value.toBool() ? 0 : state == 2 ? 2 : 1);
     else if (key == u"paid"_s)
-        record->setValue(u"billingState"_s, value.toBool() ? 2 : state == 0 ? 0 : 1);
+        record->setValue(u"billingState"_s, value.toBool() ? 2 : state == 1 ? 1 : 0);
     else if (key == u"note"_s)
         record->setValue(key, value.toString());
     else if (key == u"timeStart"_s || key == u"timeEnd"_s)
