@@ -18,6 +18,8 @@
 
 #include <QtDBus/QDBusObjectPath>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {

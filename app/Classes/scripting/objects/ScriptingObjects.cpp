@@ -18,6 +18,7 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
