@@ -4,6 +4,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtGui/QTransform>
+#include <QtWidgets/QStyle>
 
 #include <cmath>
 #include <numbers>
@@ -168,6 +169,14 @@ void drawText(QPainter& painter, const QPointF& position, const QString& text, c
     format.setForeground(color);
     drawText(painter, position, AttributedString(text, format), alignment, verticalAlignment, maxWidth,
              multiline, shadowColor);
+}
+
+void drawTextLine(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text) {
+    const Qt::LayoutDirection layoutDirection = painter.layoutDirection();
+    const Qt::Alignment placed = QStyle::visualAlignment(layoutDirection, alignment) | Qt::AlignAbsolute;
+    painter.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.drawText(rect, int(placed), text);
+    painter.setLayoutDirection(layoutDirection);
 }
 
 void drawText(QPainter& painter, const QPointF& position, const AttributedString& text,

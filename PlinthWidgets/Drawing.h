@@ -57,6 +57,11 @@ void drawText(QPainter& painter, const QPointF& position, const AttributedString
               Qt::Alignment alignment, TextVerticalAlignment verticalAlignment, double maxWidth,
               bool multiline, std::optional<QColor> shadowColor = std::nullopt);
 
+// Draws one line of `text` in `rect`: placed by `alignment` as the painter's layout direction
+// reads it, and read in the text's own direction, so that a left-to-right name keeps its full
+// stop at its end in a right-to-left window.
+void drawTextLine(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text);
+
 // A brush that paints diagonal stripes in `color` on a transparent ground.
 QBrush patternColor(const QColor& color);
 

@@ -12,10 +12,12 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonValue>
 #include <QtCore/QMetaMethod>
+#include <QtCore/QMetaProperty>
 #include <QtCore/QPointer>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -76,6 +78,16 @@ QVariant argumentFor(JSContextRef context, JSValueRef value, QMetaType type) {
     return converted;
 }
 
+// What a method or a property hands to the script. A QObject without a parent was made for
+// the script, which then owns it (the rule of Qt's own script engines).
+JSValueRef returnToScript(JSContextRef context, const QVariant& value) {
+    if (value.metaType().flags() & QMetaType::PointerToQObject) {
+        QObject* object = value.value<QObject*>();
+        return JavaScriptBridge::wrap(context, object, object && !object->parent());
+    }
+    return JavaScriptBridge::toScript(context, value);
+}
+
 JSValueRef callMethod(JSContextRef context, JSObjectRef function, JSObjectRef, size_t argumentCount,
                       const JSValueRef arguments[], JSValueRef*) {
     auto* wrapped = static_cast<WrappedMethod*>(JSObjectGetPrivate(function));
@@ -117,8 +129,7 @@ JSValueRef callMethod(JSContextRef context, JSObjectRef function, JSObjectRef, s
                                        generic[6], generic[7], generic[8], generic[9]);
     if (!invoked)
         return JSValueMakeUndefined(context);
-    return JavaScriptBridge::toScript(context,
-                                      returnType.id() == QMetaType::QVariant ? variantResult : result);
+    return returnToScript(context, returnType.id() == QMetaType::QVariant ? variantResult : result);
 }
 
 void finalizeMethod(JSObjectRef object) {
@@ -127,6 +138,39 @@ void finalizeMethod(JSObjectRef object) {
 
 void finalizeObject(JSObjectRef object) {
     delete static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+}
+
+// The object's own Q_PROPERTY of that name (QObject's "objectName" aside), if any.
+std::optional<QMetaProperty> scriptProperty(JSObjectRef object, JSStringRef name) {
+    auto* wrapped = static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+    if (!wrapped || !wrapped->object)
+        return std::nullopt;
+    const QMetaObject* meta = wrapped->object->metaObject();
+    const int index = meta->indexOfProperty(JavaScriptBridge::fromString(name).toLatin1().constData());
+    if (index < QObject::staticMetaObject.propertyCount())
+        return std::nullopt;
+    return meta->property(index);
+}
+
+JSValueRef getObjectProperty(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef*) {
+    const auto property = scriptProperty(object, name);
+    if (!property || !property->isReadable())
+        return nullptr;
+    auto* wrapped = static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+    return returnToScript(context, property->read(wrapped->object.data()));
+}
+
+bool setObjectProperty(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef value,
+                       JSValueRef*) {
+    const auto property = scriptProperty(object, name);
+    if (!property)
+        return false;
+    // A property without a setter stays as it is, as a read-only property does in scripts.
+    if (property->isWritable()) {
+        auto* wrapped = static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+        property->write(wrapped->object.data(), argumentFor(context, value, property->metaType()));
+    }
+    return true;
 }
 
 QVariantList argumentList(JSContextRef context, size_t argumentCount, const JSValueRef arguments[]) {
@@ -161,6 +205,8 @@ JSClassRef objectClass() {
     static JSClassRef jsClass = [] {
         JSClassDefinition definition = kJSClassDefinitionEmpty;
         definition.className = "NativeObject";
+        definition.getProperty = getObjectProperty;
+        definition.setProperty = setObjectProperty;
         definition.finalize = finalizeObject;
         return JSClassCreate(&definition);
     }();
@@ -359,7 +405,10 @@ JSValueRef wrap(JSContextRef context, QObject* object, bool owned) {
         if (method.access() != QMetaMethod::Public ||
             (method.methodType() != QMetaMethod::Method && method.methodType() != QMetaMethod::Slot))
             continue;
-        const QString name = QString::fromLatin1(method.name());
+        QString name = QString::fromLatin1(method.name());
+        // A trailing underscore lets a method carry a name that C++ reserves ("delete_").
+        if (name.endsWith(QLatin1Char('_')))
+            name.chop(1);
         if (!methods.contains(name))
             order << name;
         methods[name] << method;

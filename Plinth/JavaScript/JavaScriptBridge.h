@@ -12,7 +12,9 @@ typedef struct OpaqueJSString* JSStringRef;
 
 // Conversions between Qt values and script values, and the script face of QObjects:
 // an object offers its public invokable methods and slots (those of QObject itself aside)
-// as functions under their own names, and nothing else.
+// as functions under their own names (less a trailing underscore, for names C++ reserves)
+// and its own Q_PROPERTYs as properties, and nothing else. A QObject without a parent that
+// a method or a property hands to the script belongs to the script.
 namespace JavaScriptBridge {
 
 // Text is a string, numbers and booleans stay what they are, maps become objects, lists

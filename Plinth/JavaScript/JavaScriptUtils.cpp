@@ -81,7 +81,7 @@ JavaScriptUtils::JavaScriptUtils(const QString& appName, const QString& baseURL,
     : m_appName(appName), m_baseURL(baseURL), m_localization(localization) {}
 
 std::optional<QString> JavaScriptUtils::fileInFolder(const QString& path, Use use) const {
-    if (path.contains(QLatin1String("..")))
+    if (path.contains(QLatin1String("..")) || QDir::isAbsolutePath(path))
         return std::nullopt;
     const QString folder = QFileInfo(m_baseURL).canonicalFilePath();
     if (folder.isEmpty())

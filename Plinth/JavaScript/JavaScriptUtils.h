@@ -36,8 +36,8 @@ public:
 
 private:
     enum class Use { Read, Change };
-    // The file `path` names inside the plug-in's folder, or nothing when the path, followed
-    // through symbolic links, would leave the folder.
+    // The file `path` names inside the plug-in's folder, or nothing when the path is absolute
+    // or, followed through symbolic links, would leave the folder.
     std::optional<QString> fileInFolder(const QString& path, Use use) const;
 
     QString m_appName;

@@ -4,6 +4,8 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <vector>
+
 struct ScriptValue::Holder {
     JSGlobalContextRef context = nullptr;
     JSValueRef value = nullptr;
@@ -88,6 +90,27 @@ ScriptValue ScriptValue::property(const QString& name) const {
     JSValueRef value = JSObjectGetProperty(d->context, object, key, &exception);
     JSStringRelease(key);
     return exception ? ScriptValue() : ScriptValue(d->context, value);
+}
+
+std::optional<ScriptValue> ScriptValue::call(const QVariantList& arguments, ScriptValue* exception) const {
+    if (!isObject())
+        return std::nullopt;
+    JSObjectRef function = JSValueToObject(d->context, d->value, nullptr);
+    if (!function || !JSObjectIsFunction(d->context, function))
+        return std::nullopt;
+    std::vector<JSValueRef> values;
+    values.reserve(size_t(arguments.size()));
+    for (const QVariant& argument : arguments)
+        values.push_back(JavaScriptBridge::toScript(d->context, argument));
+    JSValueRef thrown = nullptr;
+    JSValueRef result =
+        JSObjectCallAsFunction(d->context, function, nullptr, values.size(), values.data(), &thrown);
+    if (thrown) {
+        if (exception)
+            *exception = ScriptValue(d->context, thrown);
+        return std::nullopt;
+    }
+    return ScriptValue(d->context, result ? result : JSValueMakeUndefined(d->context));
 }
 
 JSContextRef ScriptValue::context() const {

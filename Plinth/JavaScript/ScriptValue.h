@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 typedef const struct OpaqueJSContext* JSContextRef;
 typedef const struct OpaqueJSValue* JSValueRef;
@@ -33,6 +34,9 @@ public:
     // Undefined is an invalid QVariant, null a std::nullptr_t; arrays become lists, objects maps.
     QVariant toVariant() const;
     ScriptValue property(const QString& name) const;
+    // Calls the value as a function with the arguments on the calling thread; nothing when
+    // it is no function or the call throws, and then the thrown value in `exception`.
+    std::optional<ScriptValue> call(const QVariantList& arguments, ScriptValue* exception = nullptr) const;
 
     JSContextRef context() const;
     JSValueRef value() const;

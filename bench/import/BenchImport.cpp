@@ -1,13 +1,18 @@
 // Importing a backup of the large store (200,000 records) into that store (budget: a merge
 // under 10 s): merging it, where every record is found by its identifier and compared, and
 // replacing the data with it, where everything is deleted and inserted again in one save.
+// Importing a CSV file of 100,000 rows in the export's layout (budget: under 3 s with the
+// save, peak memory under 400 MB).
 
 #include "LargeStore.h"
 
+#include "app/Classes/export/CSVExporter.h"
+#include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/BackupDaemon.h"
+#include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/World.h"
 
 #include "platform/defaults/UserDefaults.h"
@@ -18,7 +23,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,5 +79,65 @@ void replaceWithBackup(benchmark::State& state) {
     importBackup(state, true);
 }
 BENCHMARK(replaceWithBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// 100,000 time entries over three years of working days, as the CSV export writes them.
+QByteArray csvFile(const WorldFormatter& formatter) {
+    QString text = CSVExporter::columnNames().join(QLatin1Char(','));
+    const QDateTime first(QDate(2022, 1, 3), QTime(8, 0));
+    for (int i = 0; i < 100000; ++i) {
+        const QDateTime start = first.addDays(i / 90).addSecs((i % 90) * 360);
+        const QDateTime end = start.addSecs(300);
+        const QString projectName = QStringLiteral("Project %1").arg(i % 20);
+        const QString taskName = QStringLiteral("Task %1").arg(i % 7);
+        text += QStringLiteral("\ntimed,Office,") + projectName + QLatin1Char(',') + taskName +
+                QStringLiteral(",,") + QString::number(start.toSecsSinceEpoch()) + QLatin1Char(',') +
+                QString::number(end.toSecsSinceEpoch()) + QLatin1Char(',') + start.toString(Qt::ISODate) +
+                QLatin1Char(',') + end.toString(Qt::ISODate) + QLatin1Char(',') +
+                formatter.date->string(start) + QLatin1Char(',') + formatter.time->string(start) +
+                QLatin1Char(',') + formatter.time->string(end) +
+                QStringLiteral(",5,0,0,90,7.5,1,NEAREST,UNBILLED,\"Entry %1\",").arg(i);
+    }
+    return text.toUtf8();
+}
+
+void importCSV(benchmark::State& state) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    World world(
+        std::make_unique<World::Builder>(UserDefaults(home.filePath(QStringLiteral("defaults.ini")))));
+    bool loaded = false;
+    world.loadStores([&] { loaded = true; });
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const QString path = home.filePath(QStringLiteral("import.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csvFile(world.formatter())) < 0) {
+        state.SkipWithError("no file");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        auto importer =
+            std::make_shared<CSVImporter>(path, world.model(), world.syncController(), world.formatter());
+        importer->setHeaderRow(CSVExporter::columnNames());
+        importer->setSkipHeaderRow(true);
+        if (importer->prepareImportData()) {
+            state.SkipWithError("the file was refused");
+            return;
+        }
+        std::weak_ptr<CSVImporter> running = importer;
+        importer->startImport(true);
+        const int rows = int(importer->processedCSVData().size());
+        importer.reset();
+        while (!running.expired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.counters["rows"] = rows;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(importCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

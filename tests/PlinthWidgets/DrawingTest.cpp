@@ -126,6 +126,41 @@ TEST(DrawingTest, CutsASingleLineInTheMiddleWithAnEllipsis) {
     }
 }
 
+TEST(DrawingTest, ALineReadsInItsOwnDirectionWherePlacedByThePainters) {
+    struct Case {
+        const char* text;
+        Qt::LayoutDirection textDirection;
+    };
+    // Hebrew letters make the second text right-to-left.
+    const Case cases[] = {{"Last worked in 9 hr.", Qt::LeftToRight},
+                          {"\u05D0\u05D1\u05D2 12:30.", Qt::RightToLeft}};
+    const QFont font = Drawing::standardFontOf(14);
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        for (const Qt::LayoutDirection window : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QImage drawn = canvas(300, 30);
+            {
+                QPainter painter(&drawn);
+                painter.setFont(font);
+                painter.setLayoutDirection(window);
+                Drawing::drawTextLine(painter, QRectF(0, 0, 300, 30), Qt::AlignLeft | Qt::AlignVCenter, text);
+                EXPECT_EQ(painter.layoutDirection(), window) << "the painter's direction is given back";
+            }
+            // The leading side of the window, the text's own reading order.
+            QImage expected = canvas(300, 30);
+            {
+                QPainter painter(&expected);
+                painter.setFont(font);
+                painter.setLayoutDirection(c.textDirection);
+                const Qt::Alignment side = window == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+                painter.drawText(QRectF(0, 0, 300, 30), int(side | Qt::AlignAbsolute | Qt::AlignVCenter),
+                                 text);
+            }
+            EXPECT_EQ(drawn, expected) << c.text << " in a window of direction " << int(window);
+        }
+    }
+}
+
 TEST(DrawingTest, ArcsStartAtTheTopAndRunClockwise) {
     // A half circle from 0 to π: the right half, from the top to the bottom.
     QImage image = canvas(100, 100);

@@ -1,16 +1,30 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <optional>
 
-// Writes an export file whole or not at all: the bytes go to a temporary file beside the
-// target, which replaces the target only once everything was written, so that a failed or
-// cancelled save leaves no partial file and an earlier file undamaged.
-namespace ExportFileWriter {
+// One file an export produces: its bytes and its name without extension.
+struct ExportFile {
+    QByteArray data;
+    QString fileName;
+};
 
-// None when the file was written; else the reason, for the user.
-std::optional<QString> write(const QString& path, const QByteArray& bytes);
-
-} // namespace ExportFileWriter
+// Writes the files of an export so that a failure leaves nothing half written: each file
+// goes to a temporary file beside it first and replaces the earlier file of its name only
+// when complete.
+class ExportFileWriter {
+public:
+    // The failure's description; none when the file was written.
+    static std::optional<QString> write(const QString& path, const QByteArray& data);
+    // Every file into `folder` with `extension`, under its cleaned name; names that come out
+    // alike are numbered. None is written unless all could be prepared.
+    static std::optional<QString> writeAll(const QString& folder, const QList<ExportFile>& files,
+                                           const QString& extension);
+    // `name` made safe as a file name in a folder: without path separators, the characters
+    // other systems reject (?%*|"<>), control characters and leading dots, and short enough
+    // for the file system together with `extension`.
+    static QString cleanFileName(const QString& name, const QString& extension);
+};

@@ -1,10 +1,16 @@
 #include "app/Classes/export/ExportPDFProjectReportForm.h"
 
 #include "app/Classes/export/ExportTypes.h"
+#include "app/Classes/export/pdf/PDFProjectReportRenderOperation.h"
+#include "app/Classes/export/pdf/PDFRenderJob.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/FormItemBuilders.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 
 #include "Vellum/FormElementButton.h"
@@ -145,4 +151,48 @@ void ExportPDFProjectReportForm::observeElements() {
                 exportProjectReportSortingFromRawValue(value).value_or(ExportProjectReportSorting::none));
         self->setNeedsRender(true);
     });
+}
+
+std::optional<ExportPDFRender> ExportPDFProjectReportForm::pdfRender() {
+    const std::optional<ExportPDFFontSize> fontSize =
+        exportPDFFontSizeFromRawValue(m_layout.fontSize->selectedIntValue().value_or(-1));
+    const std::optional<ExportPDFSize> paperSize =
+        exportPDFSizeFromRawValue(m_layout.pageSize->selectedIntValue().value_or(-1));
+    const std::optional<ExportProjectReportGrouping> grouping =
+        exportProjectReportGroupingFromRawValue(m_groupingElement->selectedIntValue().value_or(-1));
+    const std::optional<ExportProjectReportSorting> sorting =
+        exportProjectReportSortingFromRawValue(m_sortingElement->selectedIntValue().value_or(-1));
+    const std::optional<ExportProjectReportDisplay> display =
+        exportProjectReportDisplayFromRawValue(m_displayElement->selectedIntValue().value_or(-1));
+    if (!fontSize || !paperSize || !grouping || !sorting || !display)
+        return std::nullopt;
+    const LocalPreferences& preferences = m_services.model.localPreferences();
+    auto operation = std::make_shared<PDFProjectReportRenderOperation>(
+        m_services.model, m_dateRangeElement->fromValue(), m_dateRangeElement->toValue(), projectIDs(),
+        m_completedTasksElement->value(), m_subtaskElement->value(), *display, *grouping, *sorting,
+        *paperSize, int(*fontSize), preferences.exportHeader(), preferences.exportFooter());
+    return ExportPDFRender{localized(QStringLiteral("ExportPDFProjectReportTitle")),
+                           QStringLiteral("pdf/project_report"), !m_createSeparatePDFsElement->value(),
+                           PDFRenderJob::make(m_services.model, std::move(operation))};
+}
+
+QStringList ExportPDFProjectReportForm::projectIDs() const {
+    DataFilter filter;
+    filter.projectState = ProjectState::active;
+    QList<Project*> projects;
+    const QString chosenID = m_projectsElement->selectedValue().value_or(QString());
+    if (ObjectContext* context = m_services.model.coreDataCoordinator().viewContext();
+        context && !chosenID.isEmpty()) {
+        if (Project* project = fetch<Project>(*context, chosenID))
+            projects.append(project);
+        if (ProjectCategory* category = fetch<ProjectCategory>(*context, chosenID))
+            projects.append(category->sortedProjects(filter));
+    }
+    if (projects.isEmpty())
+        projects = m_services.model.projects(filter, false);
+    QStringList ids;
+    for (const Project* project : projects)
+        if (!project->uniqueID().isEmpty())
+            ids.append(project->uniqueID());
+    return ids;
 }

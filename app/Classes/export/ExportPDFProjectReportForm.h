@@ -2,6 +2,7 @@
 
 #include "app/Classes/export/ExportFormProtocol.h"
 #include "app/Classes/export/ExportFormServices.h"
+#include "app/Classes/export/ExportPDFForm.h"
 #include "app/Classes/export/ImportExportFormFactory.h"
 
 #include "Vellum/Form.h"
@@ -12,7 +13,7 @@ class FormElementHintText;
 // category (none: every active project), separate files, completed tasks, sub-tasks, the
 // figures shown, grouping, sorting and the page layout. The choices but the period and the
 // project are stored at every change; a project report marks nothing billed.
-class ExportPDFProjectReportForm : public Form, public ExportFormProtocol {
+class ExportPDFProjectReportForm : public Form, public ExportFormProtocol, public ExportPDFForm {
 public:
     explicit ExportPDFProjectReportForm(const ExportFormServices& services);
     ~ExportPDFProjectReportForm() override;
@@ -23,6 +24,7 @@ public:
     QList<ATaskRecord*> exportRecords() override { return {}; }
     void markRecordsAsBilled() override {}
     QString fileName() const override { return {}; }
+    std::optional<ExportPDFRender> pdfRender() override;
 
     FormElementDropDown& typeElement() const { return *m_typeElement; }
     FormElementFromToDatePicker& dateRangeElement() const { return *m_dateRangeElement; }
@@ -37,6 +39,8 @@ public:
     FormElementDropDown& fontSizeElement() const { return *m_layout.fontSize; }
 
 private:
+    // The chosen project, the projects of the chosen category, or every active project.
+    QStringList projectIDs() const;
     void buildElements();
     void observeElements();
 

@@ -2,6 +2,8 @@
 
 #include "app/Classes/export/ExportPDFColumnsForm.h"
 #include "app/Classes/export/ExportTypes.h"
+#include "app/Classes/export/pdf/PDFRenderJob.h"
+#include "app/Classes/export/pdf/PDFTimesheetRenderOperation.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -42,10 +44,6 @@ ExportPDFTimesheetForm::ExportPDFTimesheetForm(const ExportFormServices& service
     m_selection.emplace(services, m_dateRange, m_teamMemberElement, m_billing);
     m_factory->setContainingForm(this);
 
-    const LocalPreferences& preferences = services.model.localPreferences();
-    m_dateRange.picker->setFromValue(
-        preferences.exportStartDate().value_or(services.recordsFilter.startDate()));
-    m_dateRange.picker->setToValue(preferences.exportEndDate().value_or(services.recordsFilter.endDate()));
     buildElements();
     installHandlers();
 }
@@ -148,4 +146,34 @@ void ExportPDFTimesheetForm::markRecordsAsBilled() {
 
 QString ExportPDFTimesheetForm::fileName() const {
     return m_selection->fileName();
+}
+
+std::optional<ExportPDFRender> ExportPDFTimesheetForm::pdfRender() {
+    const std::optional<QDateTime> start = m_dateRange.picker->fromValue();
+    const std::optional<QDateTime> end = m_dateRange.picker->toValue();
+    if (!start || !end)
+        return std::nullopt;
+    const std::optional<ExportPDFGrouping> grouping =
+        exportPDFGroupingFromRawValue(m_groupingElement->selectedIntValue().value_or(-1));
+    const std::optional<ExportPDFFontSize> fontSize =
+        exportPDFFontSizeFromRawValue(m_layout.fontSize->selectedIntValue().value_or(-1));
+    const std::optional<ExportPDFSize> paperSize =
+        exportPDFSizeFromRawValue(m_layout.pageSize->selectedIntValue().value_or(-1));
+    const std::optional<ExportClusterOption> cluster =
+        exportClusterOptionFromRawValue(m_cluster.cluster->selectedIntValue().value_or(-1));
+    if (!grouping || !fontSize || !paperSize || !cluster)
+        return std::nullopt;
+    const bool separatePDFs = m_createSeparatePDFsElement->value();
+
+    QStringList recordIDs;
+    for (ATaskRecord* record : exportRecords())
+        if (!record->uniqueID().isEmpty())
+            recordIDs.append(record->uniqueID());
+    const LocalPreferences& preferences = m_services.model.localPreferences();
+    auto operation = std::make_shared<PDFTimesheetRenderOperation>(
+        m_services.model, recordIDs, *cluster, *grouping, ExportPDFColumns{preferences.exportPDFColumns()},
+        m_taskSumTableElement->value(), !separatePDFs, *paperSize, int(*fontSize), *start, *end,
+        preferences.exportHeader(), preferences.exportFooter());
+    return ExportPDFRender{fileName(), QStringLiteral("pdf/timesheet"), !separatePDFs,
+                           PDFRenderJob::make(m_services.model, std::move(operation))};
 }

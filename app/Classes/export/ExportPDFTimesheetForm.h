@@ -2,6 +2,7 @@
 
 #include "app/Classes/export/ExportFormProtocol.h"
 #include "app/Classes/export/ExportFormServices.h"
+#include "app/Classes/export/ExportPDFForm.h"
 #include "app/Classes/export/ExportRecordSelection.h"
 #include "app/Classes/export/ImportExportFormFactory.h"
 
@@ -12,7 +13,7 @@
 // The options of the PDF time sheet: the shared member, task, period, billing, clustering
 // and page elements, and its own grouping, one file per project, task sums and columns,
 // whose values it stores at every change.
-class ExportPDFTimesheetForm : public Form, public ExportFormProtocol {
+class ExportPDFTimesheetForm : public Form, public ExportFormProtocol, public ExportPDFForm {
 public:
     explicit ExportPDFTimesheetForm(const ExportFormServices& services);
     ~ExportPDFTimesheetForm() override;
@@ -26,6 +27,7 @@ public:
     QList<ATaskRecord*> exportRecords() override;
     void markRecordsAsBilled() override;
     QString fileName() const override;
+    std::optional<ExportPDFRender> pdfRender() override;
 
     FormElementDropDown& typeElement() const { return *m_typeElement; }
     FormElementDropDown& teamMemberElement() const { return *m_teamMemberElement; }

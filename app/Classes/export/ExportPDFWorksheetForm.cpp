@@ -1,5 +1,7 @@
 #include "app/Classes/export/ExportPDFWorksheetForm.h"
 
+#include "app/Classes/export/pdf/PDFRenderJob.h"
+#include "app/Classes/export/pdf/PDFWorksheetRenderOperation.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -37,9 +39,6 @@ void ExportPDFWorksheetForm::buildElements() {
     const LocalPreferences& preferences = m_services.model.localPreferences();
     add(m_typeElement);
     add(viewFactory()->separator());
-    m_dateRange.picker->setFromValue(
-        preferences.exportStartDate().value_or(m_services.recordsFilter.startDate()));
-    m_dateRange.picker->setToValue(preferences.exportEndDate().value_or(m_services.recordsFilter.endDate()));
     add(m_dateRange.picker);
     add(m_teamMemberElement);
     m_createSeparatePDFsElement->setTitle(localized(QStringLiteral("ExportCreateSeparateWorksheetPDFs")));
@@ -85,4 +84,26 @@ QString ExportPDFWorksheetForm::fileName() const {
         return {};
     return start->date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') +
            end->date().toString(QStringLiteral("yyyyMMdd"));
+}
+
+std::optional<ExportPDFRender> ExportPDFWorksheetForm::pdfRender() {
+    const std::optional<QDateTime> start = m_dateRange.picker->fromValue();
+    const std::optional<QDateTime> end = m_dateRange.picker->toValue();
+    const std::optional<ExportPDFFontSize> fontSize =
+        exportPDFFontSizeFromRawValue(m_layout.fontSize->selectedIntValue().value_or(-1));
+    const std::optional<ExportPDFSize> paperSize =
+        exportPDFSizeFromRawValue(m_layout.pageSize->selectedIntValue().value_or(-1));
+    if (!start || !end || !fontSize || !paperSize)
+        return std::nullopt;
+    std::optional<QString> memberID = m_teamMemberElement->selectedValue();
+    if (memberID && memberID->isEmpty())
+        memberID.reset();
+    const bool separatePDFs = m_createSeparatePDFsElement->value();
+    const LocalPreferences& preferences = m_services.model.localPreferences();
+    auto operation = std::make_shared<PDFWorksheetRenderOperation>(
+        m_services.model, *start, *end, separatePDFs, m_exportNonWorkingElement->value(),
+        m_includeNotesElement->value(), m_includeOvertimeElement->value(), memberID, *paperSize,
+        int(*fontSize), preferences.exportHeader(), preferences.exportFooter());
+    return ExportPDFRender{fileName(), QStringLiteral("pdf/worksheet"), !separatePDFs,
+                           PDFRenderJob::make(m_services.model, std::move(operation))};
 }

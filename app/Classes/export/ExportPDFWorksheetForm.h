@@ -2,6 +2,7 @@
 
 #include "app/Classes/export/ExportFormProtocol.h"
 #include "app/Classes/export/ExportFormServices.h"
+#include "app/Classes/export/ExportPDFForm.h"
 #include "app/Classes/export/ImportExportFormFactory.h"
 
 #include "Vellum/Form.h"
@@ -9,7 +10,7 @@
 // The options of the PDF work sheet: type, period, member, one file per member, absences,
 // overtime, notes and the page layout. Its four check boxes store themselves at every
 // change; a work sheet marks nothing billed.
-class ExportPDFWorksheetForm : public Form, public ExportFormProtocol {
+class ExportPDFWorksheetForm : public Form, public ExportFormProtocol, public ExportPDFForm {
 public:
     explicit ExportPDFWorksheetForm(const ExportFormServices& services);
     ~ExportPDFWorksheetForm() override;
@@ -21,6 +22,7 @@ public:
     QList<ATaskRecord*> exportRecords() override { return {}; }
     void markRecordsAsBilled() override {}
     QString fileName() const override;
+    std::optional<ExportPDFRender> pdfRender() override;
 
     FormElementDropDown& typeElement() const { return *m_typeElement; }
     FormElementFromToDatePicker& startEndElement() const { return *m_dateRange.picker; }

@@ -4,6 +4,11 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <memory>
+
+class Form;
+struct ExportFormServices;
+
 // One installed export plug-in as the export type list shows it.
 struct ExportPlugin {
     QString id;
@@ -17,4 +22,12 @@ class ExportPluginCatalog {
 public:
     virtual ~ExportPluginCatalog() = default;
     virtual QList<ExportPlugin> exportPlugins() const = 0;
+    // A new options form for the plug-in `pluginID`, made with `services`; none from a
+    // catalogue that only lists.
+    virtual std::shared_ptr<Form> optionsForm(const QString& pluginID,
+                                              const ExportFormServices& services) const {
+        Q_UNUSED(pluginID);
+        Q_UNUSED(services);
+        return nullptr;
+    }
 };

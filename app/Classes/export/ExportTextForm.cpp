@@ -2,7 +2,6 @@
 
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/records/RecordsFilterModel.h"
-#include "app/Classes/settings/LocalPreferences.h"
 
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"
@@ -23,10 +22,6 @@ ExportTextForm::ExportTextForm(const ExportType& type, const ExportFormServices&
     m_selection.emplace(services, m_dateRange, m_teamMemberElement, m_billing);
     m_factory->setContainingForm(this);
 
-    const LocalPreferences& preferences = services.model.localPreferences();
-    m_dateRange.picker->setFromValue(
-        preferences.exportStartDate().value_or(services.recordsFilter.startDate()));
-    m_dateRange.picker->setToValue(preferences.exportEndDate().value_or(services.recordsFilter.endDate()));
     buildElements();
 }
 

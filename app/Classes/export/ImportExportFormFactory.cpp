@@ -62,6 +62,10 @@ ImportExportFormFactory::DateRange ImportExportFormFactory::dateRangeElements() 
     elements.separator->setLabel(localized(QStringLiteral("ExportTimeRange")));
     elements.picker->setLabel(localized(QStringLiteral("ExportStartEndDate")));
     elements.picker->setShowsClearButton(false);
+    // The last exported period, else the records screen's.
+    elements.picker->setFromValue(
+        preferences().exportStartDate().value_or(m_services.recordsFilter.startDate()));
+    elements.picker->setToValue(preferences().exportEndDate().value_or(m_services.recordsFilter.endDate()));
     QPointer<ImportExportFormFactory> self(this);
     elements.picker->setValueChanged([self](FormElement& element) {
         if (!self)
@@ -299,6 +303,8 @@ std::shared_ptr<Form> ImportExportFormFactory::optionsForm(const ExportType& typ
     case ExportType::Kind::csv_Windows:
     case ExportType::Kind::json:
         return std::make_shared<ExportTextForm>(type, m_services);
+    case ExportType::Kind::plugin:
+        return m_services.plugins ? m_services.plugins->optionsForm(type.pluginID, m_services) : nullptr;
     default:
         return nullptr;
     }

@@ -1,12 +1,21 @@
 #include "app/Classes/import/ImportForm.h"
 
+#include "app/Classes/import/CSVImporter.h"
+#include "app/Classes/import/DialogCSVImportViewController.h"
+#include "app/Classes/import/MiteImporter.h"
+#include "app/Classes/import/TimingsImporter.h"
+#include "app/Classes/import/Velt1DataModelImporter.h"
 #include "app/Classes/import/Velt2BackupImporter.h"
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
+#include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/team/TeamMembersModel.h"
 
+#include "platform/defaults/UserDefaults.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"
@@ -42,10 +51,24 @@ const TypeEntry& entry(ImportType type) {
 }
 
 std::optional<QString> askImportFile() {
-    const QString path =
-        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("ImportOpenPanelTitle")), QString(),
-                                     QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml)"));
+    const QString path = QFileDialog::getOpenFileName(
+        nullptr, localized(QStringLiteral("ImportOpenPanelTitle")), QString(),
+        QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml Log.json)"));
     return path.isEmpty() ? std::nullopt : std::optional(path);
+}
+
+// The CSV dialog in a window of its own; the import form stays open beside it.
+void presentCSVDialog(const std::shared_ptr<CSVImporter>& importer, bool replaceExisting,
+                      const UserDefaults& frames, TeamMembersModel* membersModel) {
+    DialogCSVImportViewController::MembersSource members;
+    if (membersModel)
+        members = [membersModel](std::function<void(const QList<TeamMember>&)> done) {
+            membersModel->refresh(false, std::move(done));
+        };
+    auto controller =
+        std::make_shared<DialogCSVImportViewController>(importer, replaceExisting, std::move(members));
+    DetachedWindow::make(controller, localized(QStringLiteral("ImportTitle")), false, false, true)
+        ->show(false, frames);
 }
 
 } // namespace
@@ -60,13 +83,27 @@ struct ImportForm::Private {
     std::shared_ptr<FormElementHintText> importInformativeText;
     std::shared_ptr<FormElementButton> importButton;
     FileChooser chooseFile = askImportFile;
+    TeamMembersModel* membersModel = nullptr;
+    CSVDialogPresenter showCSVDialog = [this](const std::shared_ptr<CSVImporter>& importer, bool replace) {
+        presentCSVDialog(importer, replace, model.localPreferences().defaults(), membersModel);
+    };
 
     std::shared_ptr<BasicImporter> makeImporter(ImportType type, const QString& path) const {
         switch (type) {
+        case ImportType::csv:
+            return std::make_shared<CSVImporter>(
+                path, model, syncController,
+                ModelEnvironment::formatter() ? *ModelEnvironment::formatter() : WorldFormatter());
+        case ImportType::velt1:
+            return std::make_shared<Velt1DataModelImporter>(path, model, syncController);
         case ImportType::velt2:
             return std::make_shared<Velt2BackupImporter>(path, model, syncController);
         case ImportType::velt3:
             return std::make_shared<Velt3BackupImporter>(path, model, syncController);
+        case ImportType::timings:
+            return std::make_shared<TimingsImporter>(path, model, syncController);
+        case ImportType::mite:
+            return std::make_shared<MiteImporter>(path, model, syncController);
         default:
             return nullptr;
         }
@@ -97,6 +134,14 @@ ImportForm::~ImportForm() = default;
 
 void ImportForm::setFileChooser(FileChooser chooser) {
     d->chooseFile = std::move(chooser);
+}
+
+void ImportForm::setCSVDialogPresenter(CSVDialogPresenter presenter) {
+    d->showCSVDialog = std::move(presenter);
+}
+
+void ImportForm::setMembersModel(TeamMembersModel* model) {
+    d->membersModel = model;
 }
 
 void ImportForm::buildElements() {
@@ -169,7 +214,11 @@ void ImportForm::startImportClicked() {
     if (!path)
         return;
     d->tracker.track({QStringLiteral("import"), rawValue(*type)});
-    if (std::shared_ptr<BasicImporter> importer = d->makeImporter(*type, *path))
+    std::shared_ptr<BasicImporter> importer = d->makeImporter(*type, *path);
+    // The CSV dialog asks for the columns first and starts the import itself.
+    if (auto csv = std::dynamic_pointer_cast<CSVImporter>(importer))
+        d->showCSVDialog(csv, *operation == 1);
+    else if (importer)
         startImporter(importer, *operation == 1);
 }
 

@@ -9,9 +9,11 @@
 #include <optional>
 
 class AnalyticsTracker;
+class CSVImporter;
 class FormElementButton;
 class FormElementDropDown;
 class FormElementHintText;
+class TeamMembersModel;
 
 // What the import screen can bring in: the stored text of each kind is its raw value.
 enum class ImportType { csv, velt1, velt2, velt3, timings, mite };
@@ -36,8 +38,16 @@ public:
                std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~ImportForm() override;
 
+    // Shows the CSV dialog for a chosen file, which starts the import.
+    using CSVDialogPresenter =
+        std::function<void(const std::shared_ptr<CSVImporter>& importer, bool replaceExisting)>;
+
     // A file dialog unless a test answers instead.
     void setFileChooser(FileChooser chooser);
+    // A window with the CSV dialog unless a test takes the importer instead.
+    void setCSVDialogPresenter(CSVDialogPresenter presenter);
+    // The team's members, to whom the CSV dialog assigns a file's users; none without.
+    void setMembersModel(TeamMembersModel* model);
 
     FormElementDropDown& importFromInput() const;
     FormElementDropDown& importOperationInput() const;

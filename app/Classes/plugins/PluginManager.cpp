@@ -1,17 +1,36 @@
 #include "app/Classes/plugins/PluginManager.h"
 
+#include "app/Classes/export/ExportEnvironment.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/plugins/JavaScriptDataObjects.h"
+#include "app/Classes/plugins/JavaScriptHelper.h"
+#include "app/Classes/plugins/JavaScriptRecordObjects.h"
 #include "app/Classes/plugins/PluginCatalog.h"
+#include "app/Classes/plugins/PluginDesktop.h"
 #include "app/Classes/team/APIClient.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/FileURL.h"
+#include "Plinth/JavaScript/JavaScriptPlugin.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
+#include "PlinthWidgets/AlertUI.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
+
+#include <vector>
 
 namespace {
 
@@ -27,12 +46,25 @@ bool isTrustedServer(const QUrl& url) {
 
 } // namespace
 
-PluginManager::PluginManager(APIClient* apiClient)
-    : PluginManager(QDir(CoreDataCoordinator::applicationSupportURL()).filePath(QStringLiteral("plugins")),
-                    apiClient) {}
+// The objects one run publishes, owned here so that they outlive the run's script values
+// for as long as the run (or a file panel's answer to it) is under way.
+struct PluginManager::RunObjects {
+    std::vector<std::unique_ptr<QObject>> objects;
+    QVariantMap helpers;
 
-PluginManager::PluginManager(QString pluginFolderURL, APIClient* apiClient)
-    : m_pluginFolderURL(std::move(pluginFolderURL)), m_apiClient(apiClient) {}
+    void add(const QString& name, QObject* object) {
+        objects.emplace_back(object);
+        helpers.insert(name, QVariant::fromValue(object));
+    }
+};
+
+PluginManager::PluginManager(APIClient* apiClient, DataModel* model)
+    : PluginManager(QDir(CoreDataCoordinator::applicationSupportURL()).filePath(QStringLiteral("plugins")),
+                    apiClient, model) {}
+
+PluginManager::PluginManager(QString pluginFolderURL, APIClient* apiClient, DataModel* model)
+    : m_pluginFolderURL(std::move(pluginFolderURL)), m_apiClient(apiClient), m_model(model),
+      m_desktop(PluginDesktop::system()) {}
 
 QList<PluginDefinition> PluginManager::loadPlugins(const QString& pluginFolder,
                                                    std::optional<PluginDefinition::PluginType> type) {
@@ -124,4 +156,85 @@ void PluginManager::uninstall(const QString& id) const {
     if (matches.isEmpty() || !matches.first().installedFolder)
         return;
     QDir(*matches.first().installedFolder).removeRecursively();
+}
+
+std::shared_ptr<PluginManager::RunObjects> PluginManager::makeHelpers(const QString& pluginID) const {
+    DataModel& model = *m_model;
+    auto run = std::make_shared<RunObjects>();
+    ObjectContext* view = model.coreDataCoordinator().viewContext();
+    auto* helper = new JavaScriptHelper(model, pluginID, ExportEnvironment::current(*view), m_desktop,
+                                        [&model](std::function<void()> block) {
+                                            if (ObjectContext* context = model.backgroundContext())
+                                                context->perform(std::move(block));
+                                        });
+    helper->setRunLifetime(run);
+    run->add(QStringLiteral("velt"), helper);
+    const SourceType source = JavaScriptBridgeObject::creationSource(model.teamSession());
+    run->add(QStringLiteral("Category"), JavaScriptBridgeClass::of<JavaScriptCategory>(model, source));
+    run->add(QStringLiteral("Project"), JavaScriptBridgeClass::of<JavaScriptProject>(model, source));
+    run->add(QStringLiteral("TimedTask"), JavaScriptBridgeClass::of<JavaScriptTimedTask>(model, source));
+    run->add(QStringLiteral("TimedSubtask"),
+             JavaScriptBridgeClass::of<JavaScriptTimedSubtask>(model, source));
+    run->add(QStringLiteral("TimeEntry"),
+             JavaScriptBridgeClass::of<JavaScriptTimedTaskRecord>(model, source));
+    run->add(QStringLiteral("MileageTask"), JavaScriptBridgeClass::of<JavaScriptMileageTask>(model, source));
+    run->add(QStringLiteral("MileageEntry"),
+             JavaScriptBridgeClass::of<JavaScriptMileageTaskRecord>(model, source));
+    run->add(QStringLiteral("ExpenseGroup"),
+             JavaScriptBridgeClass::of<JavaScriptFixedRateTask>(model, source));
+    run->add(QStringLiteral("Expense"), JavaScriptBridgeClass::of<JavaScriptFixedRateSubtask>(model, source));
+    return run;
+}
+
+void PluginManager::run(const QString& pluginID, const QString& function, const QVariantMap& parameters,
+                        std::function<void()> beforeRun, RunCompletion completion) const {
+    const QList<PluginDefinition> matches = filterPlugins(loadPlugins(), pluginID);
+    const std::optional<QString> script = matches.isEmpty() ? std::nullopt : matches.first().scriptContent();
+    ObjectContext* background = m_model ? m_model->backgroundContext() : nullptr;
+    if (!script || !matches.first().installedFolder || !background ||
+        !m_model->coreDataCoordinator().viewContext()) {
+        if (completion)
+            completion(std::nullopt);
+        return;
+    }
+    const PluginDefinition plugin = matches.first();
+    JavaScriptPlugin runtime(*plugin.installedFolder,
+                             plugin.localizedStrings(PluginDefinition::pluginLanguage()));
+    runtime.setExceptionHandler(&PluginManager::showScriptError);
+    // On a line of its own, so that a script ending in a line comment still calls it.
+    const QString text = *script + QLatin1Char('\n') + function + QLatin1Char(';');
+    const std::shared_ptr<RunObjects> objects = makeHelpers(pluginID);
+    const PluginManager manager = *this;
+    background->perform([manager, plugin, runtime, text, parameters, objects,
+                         beforeRun = std::move(beforeRun), completion = std::move(completion)] {
+        if (beforeRun)
+            beforeRun();
+        const std::optional<ScriptValue> result = runtime.execute(text, parameters, objects->helpers);
+        manager.m_model->coreDataCoordinator().save([manager, plugin, result, objects, completion] {
+            manager.scriptFinished(plugin, result, completion);
+        });
+    });
+}
+
+void PluginManager::showScriptError(const ScriptValue& exception) {
+    AlertUI::showAlert(QStringLiteral("JavaScript Error"), QStringLiteral("WarningIcon"),
+                       exception.toString(), localized(QStringLiteral("okButtonTitle")));
+}
+
+void PluginManager::scriptFinished(const PluginDefinition& plugin, const std::optional<ScriptValue>& result,
+                                   const RunCompletion& completion) const {
+    DataModel& model = *m_model;
+    JavaScriptBridgeObject::deleteMarkedObjects(model);
+    if (plugin.type == PluginDefinition::PluginType::importType) {
+        // Imported data takes the shapes the rest of the program expects, as after any import.
+        model.migrateHourlyRateFlags();
+        model.migrateRoundingFlags();
+        model.migrateRecordsOfTasksWithSubtasks();
+        model.convertFixedRateTasks();
+        model.applySortOrder();
+        model.performAction(DataModel::Event::projectsTasksChanged);
+        model.coreDataCoordinator().save(5.0);
+    }
+    if (completion)
+        MainQueue::async([completion, result] { completion(result); });
 }

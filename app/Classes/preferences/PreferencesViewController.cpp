@@ -4,23 +4,30 @@
 #include "app/Classes/preferences/PreferencesDeveloperForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 #include "app/Classes/preferences/PreferencesHotkeyForm.h"
+#include "app/Classes/preferences/PreferencesPluginsViewController.h"
 #include "app/Classes/preferences/PreferencesReminderForm.h"
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
+#include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/PlaceholderForm.h"
+#include "app/Classes/shell/WindowCloseKeys.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/sync/SyncController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/BuildType.h"
+#include "Plinth/BundleVersion.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/GlobalHotKeyManager.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
 
 namespace {
@@ -55,6 +62,7 @@ PreferencesViewController::PreferencesViewController(World& world)
     : AnimatedTabViewController(nullptr), m_world(world) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowCloseKeys::install(*this);
     setObjectName(QStringLiteral("Velt3PreferencesWindow"));
     setWindowTitle(localized(QStringLiteral("MainNavPreferences")));
     for (int position = 0; position < numberOfPanes; ++position)
@@ -72,6 +80,17 @@ PreferencesViewController::~PreferencesViewController() = default;
 void PreferencesViewController::makeTabItem(int position) {
     const std::shared_ptr<const FormViewFactoryProtocoll> factory = FormViewFactory::shared();
     const QString label = localized(QLatin1String(kTabs[position].labelKey));
+    if (position == plugins) {
+        QPointer<PreferencesViewController> window(this);
+        addTab(label, tabIcon(kTabs[position]),
+               std::make_shared<PreferencesPluginsViewController>(PreferencesPluginsViewController::Services{
+                   PluginManager(&m_world.apiClient()), m_world.apiClient(), BundleVersionShortString(),
+                   [window](const QString& question) {
+                       return QMessageBox::question(window, QString(), question) == QMessageBox::Yes;
+                   },
+                   [](const QUrl& url) { QDesktopServices::openUrl(url); }}));
+        return;
+    }
     std::shared_ptr<Form> form;
     switch (position) {
     case general:
@@ -97,6 +116,17 @@ void PreferencesViewController::makeTabItem(int position) {
                 return std::make_shared<PreferencesDeveloperForm>(world, BuildType::isTestFlight(), factory);
             },
             factory);
+        break;
+    }
+    case workingTimes: {
+        World& world = m_world;
+        form = std::make_shared<PreferencesWorkingTimesForm>(
+            PreferencesWorkingTimesForm::Services{world.model(), world.formatter(), &world.apiClient(),
+                                                  &world.membersModel(),
+                                                  [&world](std::function<void()> completion) {
+                                                      world.syncController().syncAll(std::move(completion));
+                                                  }},
+            std::nullopt, factory);
         break;
     }
     case cloud:

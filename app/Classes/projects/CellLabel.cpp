@@ -1,5 +1,7 @@
 #include "app/Classes/projects/CellLabel.h"
 
+#include "PlinthWidgets/Drawing.h"
+
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QTextCharFormat>
@@ -70,5 +72,5 @@ void CellLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(m_color);
     const QString shown = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
-    painter.drawText(rect(), int(m_alignment | Qt::AlignVCenter), shown);
+    Drawing::drawTextLine(painter, rect(), m_alignment | Qt::AlignVCenter, shown);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Classes/projects/CellLabel.h"
 
+#include "PlinthWidgets/Drawing.h"
 #include "PlinthWidgets/RoundedButton.h"
 
 #include <QtCore/QEvent>
@@ -73,7 +74,7 @@ protected:
         const double top = std::max(0.0, (height() - blockHeight) / 2);
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const QRectF lineRect(0, top + i * metrics.lineSpacing(), width(), metrics.lineSpacing());
-            painter.drawText(lineRect, int(alignment() | Qt::AlignVCenter), lines[i]);
+            Drawing::drawTextLine(painter, lineRect, alignment() | Qt::AlignVCenter, lines[i]);
         }
     }
 };

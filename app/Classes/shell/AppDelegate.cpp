@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/export/GrandTotalExchange.h"
+#include "app/Classes/import/Velt2AutoImporter.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/BroadcastClient.h"
 #include "app/Classes/preferences/BroadcastController.h"
@@ -55,6 +56,10 @@ AppDelegate::AppDelegate(World& world)
         this->world().syncController().syncAll(std::move(done));
     };
     m_screenMaker = [this](MainScreen screen) { return makeProgramScreen(screen); };
+    m_velt2AutoImporter = std::make_unique<Velt2AutoImporter>(world.model(), world.syncController(), [this] {
+        m_window->makeKeyAndOrderFront();
+        activateIgnoringOtherApps();
+    });
     setupMainMenu();
 }
 
@@ -138,7 +143,7 @@ void AppDelegate::startUpCompleted() {
     // The scripting hook is set up here once scripting exists.
     if (m_currentScreen == MainScreen::loading) {
         showScreen(MainScreen::projects);
-        // The import from the previous major version is offered here once the importer exists.
+        m_velt2AutoImporter->askForImport();
         handleURL();
     }
     // One export pass follows every start while the invoicing exchange is on.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/export/ExportPluginCatalog.h"
 #include "app/Classes/shell/MainMenuItem.h"
 #include "app/Classes/shell/MainScreen.h"
 #include "app/Classes/shell/MainWindow.h"
@@ -23,14 +24,15 @@ class DelayedAction;
 class Form;
 class InterAppCommBridge;
 class DetachedWindow;
-class PlaceholderWindow;
 class PreferencesViewController;
+struct TeamFormServices;
 class ProgressAlert;
 class QAction;
 class QMenu;
 class SegmentedControl;
 class SyncSpinner;
 class SystemClockMonitor;
+class Velt2AutoImporter;
 class WarningAlert;
 class World;
 
@@ -144,6 +146,8 @@ public:
     void startUpdateChecks();
     // The news controller, from the end of the start-up on; none before.
     BroadcastController* broadcastController() const { return m_broadcastController.get(); }
+    // Offers the previous major version's data once a run and imports it on its call-back.
+    Velt2AutoImporter& velt2AutoImporter() const { return *m_velt2AutoImporter; }
 
 private:
     void startUpCompleted();
@@ -154,6 +158,8 @@ private:
     void fillOptionsBar(ScreenViewController& screen);
     std::shared_ptr<ScreenViewController> makeProgramScreen(MainScreen screen);
     std::shared_ptr<ScreenViewController> makeScreen(MainScreen screen);
+    // What the team's screen and dialogs work with; signing out goes through the logout screen.
+    TeamFormServices teamFormServices();
     void showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,
                           const QString& title, int segment);
     // Opens the form under the team segment, unless it is the kind of form that the
@@ -161,7 +167,8 @@ private:
     void showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm);
     // The kind of form the screen's popover shows; none without one.
     static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
-    void showDetachedWindow(MainScreen screen, const QString& title, const QString& caption);
+    // The export screen in a window of its own, made once while it is open.
+    void showExportWindow();
     // The import form in a window of its own, closed when the form closes.
     void showImportWindow();
     // At most one preferences window: an open one comes to the front.
@@ -184,6 +191,8 @@ private:
     void showConsentPrompt();
 
     World& m_world;
+    // The export plug-ins the export window lists; made with that window, outlives it.
+    std::unique_ptr<ExportPluginCatalog> m_exportPlugins;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<BroadcastClient> m_broadcastClient;
     std::unique_ptr<BroadcastController> m_broadcastController;
@@ -198,7 +207,7 @@ private:
     std::shared_ptr<ScreenViewController> m_statisticsScreen;
     std::shared_ptr<ScreenViewController> m_teamScreen;
     QPointer<DetachedWindow> m_importWindow;
-    QPointer<PlaceholderWindow> m_exportWindow;
+    QPointer<DetachedWindow> m_exportWindow;
     QPointer<PreferencesViewController> m_preferencesWindow;
     std::unique_ptr<DelayedAction> m_terminateAppDelayWorker;
     std::unique_ptr<WarningAlert> m_terminateAppAlert;
@@ -213,6 +222,7 @@ private:
     // The last sync started because the main window became main.
     QDateTime m_lastSyncDate;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
+    std::unique_ptr<Velt2AutoImporter> m_velt2AutoImporter;
     bool m_startUpCompleted = false;
     bool m_launchedAtLogin = false;
     bool m_startsHidden = false;

@@ -1,7 +1,10 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/export/ExportFilePanels.h"
+#include "app/Classes/export/ExportViewController.h"
 #include "app/Classes/import/ImportForm.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/plugins/InstalledExportPlugins.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/records/RecordsViewController.h"
@@ -11,9 +14,7 @@
 #include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
-#include "app/Classes/shell/PlaceholderForm.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
-#include "app/Classes/shell/PlaceholderWindow.h"
 #include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/shell/SegmentedControl.h"
 #include "app/Classes/shell/SidebarViewController.h"
@@ -22,7 +23,13 @@
 #include "app/Classes/statistics/StatisticsViewController.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
+#include "app/Classes/teamscreen/CreateTeamForm.h"
+#include "app/Classes/teamscreen/LoginForm.h"
+#include "app/Classes/teamscreen/MemberForm.h"
+#include "app/Classes/teamscreen/TeamFormServices.h"
+#include "app/Classes/teamscreen/TeamViewController.h"
 
+#include "Plinth/BundleVersion.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/SyncSpinner.h"
@@ -32,6 +39,7 @@
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QToolBar>
 
 #include <typeinfo>
@@ -137,6 +145,8 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
             world.model(),
             StatisticsViewController::Environment{world.membersModel(), world.recordsFilterModel(),
                                                   &world.timeTracker(), &world.analyticsTracker()});
+    case MainScreen::team:
+        return std::make_shared<TeamViewController>(teamFormServices());
     default:
         return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavTeam")));
     }
@@ -197,12 +207,11 @@ void AppDelegate::showScreen(MainScreen screen) {
     case MainScreen::team: {
         const std::optional<TeamMember>& member = world().teamSession().member();
         if (!member) {
-            // The sign-in form comes here once the team forms exist.
-            showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamLoginTitle"))),
+            showPopover(std::make_shared<LoginForm>(teamFormServices(), FormViewFactory::shared()),
                         closedForm);
         } else if (member->role() != TeamMember::Role::admin) {
-            // The member's own settings form comes here once the team forms exist.
-            showPopover(std::make_shared<PlaceholderForm>(member->name()), closedForm);
+            showPopover(std::make_shared<MemberForm>(teamFormServices(), member, FormViewFactory::shared()),
+                        closedForm);
         } else {
             if (!m_teamScreen)
                 m_teamScreen = makeScreen(screen);
@@ -218,8 +227,7 @@ void AppDelegate::showScreen(MainScreen screen) {
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::exportData:
-        showDetachedWindow(screen, localized(QStringLiteral("ExportTitle")),
-                           localized(QStringLiteral("MainNavExport")));
+        showExportWindow();
         m_actionSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::preferences:
@@ -227,18 +235,24 @@ void AppDelegate::showScreen(MainScreen screen) {
         m_preferencesSegmentedControl->setSelectedSegment(-1);
         break;
     case MainScreen::teamCreate:
-        // The team creation form comes here once the team forms exist.
-        showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamCreateTitle"))),
+        showPopover(std::make_shared<CreateTeamForm>(teamFormServices(), FormViewFactory::shared()),
                     closedForm);
         break;
     case MainScreen::login:
-        showPopover(std::make_shared<PlaceholderForm>(localized(QStringLiteral("TeamLoginTitle"))),
-                    closedForm);
+        showPopover(std::make_shared<LoginForm>(teamFormServices(), FormViewFactory::shared()), closedForm);
         break;
     case MainScreen::logout:
         world().apiClient().logout(false);
         break;
     }
+}
+
+TeamFormServices AppDelegate::teamFormServices() {
+    QPointer<AppDelegate> self(this);
+    return TeamFormServices::from(world(), [self] {
+        if (self)
+            self->showScreen(MainScreen::logout);
+    });
 }
 
 void AppDelegate::showInMainWindow(MainScreen screen, const std::shared_ptr<ScreenViewController>& controller,
@@ -326,6 +340,7 @@ void AppDelegate::showImportWindow() {
     World& world = this->world();
     auto form = std::make_shared<ImportForm>(world.model(), world.syncController(), world.analyticsTracker(),
                                              FormViewFactory::shared());
+    form->setMembersModel(&world.membersModel());
     auto controller = std::make_shared<FormViewController>(form, world.model());
     m_importWindow =
         DetachedWindow::make(controller, localized(QStringLiteral("ImportTitle")), false, false, false);
@@ -340,16 +355,33 @@ void AppDelegate::showImportWindow() {
     m_importWindow->show(false, world.localPreferences().defaults());
 }
 
-void AppDelegate::showDetachedWindow(MainScreen screen, const QString& title, const QString& caption) {
-    QPointer<PlaceholderWindow>& window = m_exportWindow;
-    if (window) {
-        window->makeKeyAndOrderFront();
+void AppDelegate::showExportWindow() {
+    if (m_exportWindow) {
+        m_exportWindow->makeKeyAndOrderFront();
         return;
     }
-    // The export screen comes in this window once it exists.
-    window = new PlaceholderWindow(title, caption);
-    WindowCentring::centre(window);
-    window->makeKeyAndOrderFront();
+    World& world = this->world();
+    if (!m_exportPlugins) {
+        // Scripts run against the store, so this manager gets the model.
+        auto scripts = std::make_shared<PluginManager>(&world.apiClient(), &world.model());
+        QPointer<AppDelegate> self(this);
+        m_exportPlugins = std::make_unique<InstalledExportPlugins>(
+            *scripts, &world.apiClient(), scripts,
+            [self](const QString& question) {
+                QWidget* parent = self && self->m_exportWindow ? self->m_exportWindow.data() : nullptr;
+                return QMessageBox::question(parent, QString(), question) == QMessageBox::Yes;
+            },
+            BundleVersionShortString());
+    }
+    const ExportFormServices services{world.model(), world.recordsFilterModel(), &world.membersModel(),
+                                      m_exportPlugins.get(), FormViewFactory::shared()};
+    auto controller = std::make_shared<ExportViewController>(services, world.analyticsTracker(),
+                                                             std::make_shared<DesktopExportFilePanels>());
+    m_exportWindow =
+        DetachedWindow::make(controller, localized(QStringLiteral("ExportTitle")), false, false, true);
+    m_exportWindow->show(true, world.localPreferences().defaults());
+    // A new window's content hears of its first appearance here; that renders the preview.
+    controller->viewDidAppear();
 }
 
 void AppDelegate::showPreferencesWindow() {

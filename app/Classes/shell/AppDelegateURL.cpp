@@ -1,9 +1,11 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/export/GrandTotalExchange.h"
+#include "app/Classes/import/Velt2AutoImporter.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/plugins/PluginAuthorization.h"
 #include "app/Classes/reminders/ReminderController.h"
-#include "app/Classes/shell/PlaceholderWindow.h"
+#include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/URLCommand.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
@@ -33,6 +35,14 @@ bool processPendingLoginURL(World& world) {
     if (code.isEmpty())
         return false;
     return world.apiClient().login(code, query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
+}
+
+// Keeps the code of a plug-in's web authorisation that this program began, for that
+// plug-in's script. The URL is used up either way; answers whether a code was kept.
+bool handlePluginAuthCallback(World& world) {
+    const std::optional<QUrl> url = world.lastURL();
+    world.setLastURL(std::nullopt);
+    return url && PluginAuthorization::finish(*url);
 }
 
 } // namespace
@@ -82,10 +92,16 @@ void AppDelegate::handleURL() {
         exchange.importOffers(*url);
         break;
     }
-    // The previous major version's backup and the plug-in's authorisation are handed to
-    // their importer and plug-ins once those exist.
     case URLCommand::groupBackupDone:
+        // The call-back is used up whether or not this process asked for it.
+        world().setLastURL(std::nullopt);
+        m_velt2AutoImporter->importGroupBackup();
+        break;
+    // The export screen is built again, so that the plug-in finds its code.
     case URLCommand::pluginAuthorization:
+        if (handlePluginAuthCallback(world()))
+            closeExportWindow();
+        break;
     case URLCommand::none:
         break;
     }

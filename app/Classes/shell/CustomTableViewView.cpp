@@ -309,6 +309,9 @@ void CustomTableViewView::applyTheme() {
     // The delegate shows the selection on the rows' views; the table shows none.
     palette.setColor(QPalette::Highlight, background);
     d->table->setPalette(palette);
+    // The viewport paints the background; given only the table's palette, it kept the colour
+    // it first inherited.
+    d->table->viewport()->setPalette(palette);
 }
 
 CustomTableView* CustomTableViewView::tableView() const {

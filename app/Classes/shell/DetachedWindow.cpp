@@ -2,6 +2,7 @@
 
 #include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/shell/WindowCentring.h"
+#include "app/Classes/shell/WindowCloseKeys.h"
 
 #include "platform/defaults/UserDefaults.h"
 #include "PlinthWidgets/FlippedEffectView.h"
@@ -17,6 +18,7 @@ DetachedWindow::DetachedWindow(std::shared_ptr<ViewController> content, bool res
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_content(std::move(content)), m_resizable(resizable) {
     setAttribute(Qt::WA_DeleteOnClose);
+    WindowCloseKeys::install(*this);
 }
 
 DetachedWindow* DetachedWindow::make(std::shared_ptr<ViewController> contentViewController,
@@ -47,7 +49,11 @@ DetachedWindow::~DetachedWindow() {
 }
 
 void DetachedWindow::followContentSize() {
-    const QSize size = m_content->view()->preferredSize().toSize();
+    // Never smaller than the content allows: its view is a plain child, whose minimum size no
+    // layout hands up to the window.
+    QSize size = m_content->view()->preferredSize().toSize();
+    if (m_contentView)
+        size = size.expandedTo(m_contentView->minimumSize());
     if (m_resizable)
         resize(size.expandedTo(minimumSize()));
     else

@@ -33,7 +33,8 @@ public:
     // Closes it for good, without asking `closeButtonClicked`.
     void closeWindow();
 
-    // The title bar's close button; without a handler the window closes.
+    // The title bar's close button and the close-window keys; without a handler the window
+    // closes.
     std::function<void()> closeButtonClicked;
 
 protected:

@@ -36,6 +36,7 @@
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/ApplicationControl.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
+#include "app/SharedClasses/WidgetReloadSignal.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
@@ -48,6 +49,7 @@
 
 #include <QtCore/QPointer>
 #include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
 
 namespace {
 
@@ -218,6 +220,11 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_apiClient = m_builder->makeAPIClient(*m_model, *m_teamSession);
     m_sharedDataCoordinator =
         m_builder->makeSharedDataCoordinator(*m_cloudKitCoordinator, *m_model, *m_timeTracker);
+    // The widgets run as a program of their own and listen on the session bus.
+    m_sharedDataCoordinator->setWidgetReloader([] {
+        QDBusConnection::sessionBus().send(QDBusMessage::createSignal(
+            WidgetReloadSignal::path(), WidgetReloadSignal::interface(), WidgetReloadSignal::name()));
+    });
     // The sync controller's engines, in the order it takes them: team, calendar, cloud.
     m_teamSync = m_builder->makeTeamSync(*m_model, *m_apiClient, *m_teamSession);
     m_calendarSync = m_builder->makeCalendarSync(*m_model);

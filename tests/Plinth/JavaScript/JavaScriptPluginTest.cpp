@@ -25,6 +25,57 @@ private:
     int m_total = 0;
 };
 
+// An object whose declared properties scripts read and assign; `label` is read-only.
+class Switch : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool on READ on WRITE setOn)
+    Q_PROPERTY(QString label READ label)
+public:
+    bool on() const { return m_on; }
+    void setOn(bool on) {
+        m_on = on;
+        ++writes;
+    }
+    QString label() const { return QStringLiteral("lamp"); }
+
+    int writes = 0;
+
+private:
+    bool m_on = false;
+};
+
+// A script object with properties, a method under a reserved word, and children it makes.
+class Note : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+    Q_PROPERTY(QVariant due READ due WRITE setDue)
+    Q_PROPERTY(int length READ length)
+    Q_PROPERTY(QObject* copy READ copy)
+public:
+    explicit Note(QObject* parent = nullptr) : QObject(parent) { ++s_alive; }
+    ~Note() override { --s_alive; }
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+    QVariant due() const { return m_due; }
+    void setDue(const QVariant& due) { m_due = due; }
+    int length() const { return int(m_title.size()); }
+    // A new object for the script each time.
+    QObject* copy() const {
+        auto* note = new Note;
+        note->m_title = m_title;
+        return note;
+    }
+    Q_INVOKABLE void delete_() { m_title = QStringLiteral("deleted"); }
+    Q_INVOKABLE QObject* child() { return new Note(this); }
+
+    static inline int s_alive = 0;
+
+private:
+    QString m_title;
+    QVariant m_due;
+};
+
 JavaScriptPlugin makePlugin() {
     return JavaScriptPlugin(QStringLiteral("/nonexistent"),
                             {{QStringLiteral("Hello"), QStringLiteral("Hallo")}});
@@ -68,6 +119,51 @@ TEST(JavaScriptPlugin, helpersOfferTheirInvokableMethodsOnly) {
     EXPECT_EQ(counter.total(), 5);
     EXPECT_EQ(result->toVariant().toList(),
               (QVariantList{QStringLiteral("undefined"), QStringLiteral("undefined"), 5.0}));
+}
+
+TEST(JavaScriptPlugin, declaredPropertiesReadAndAssignWithTheTruthRules) {
+    Switch lamp;
+    const auto result = makePlugin().execute(
+        QStringLiteral("const before = lamp.on; lamp.on = 'yes'; const after = lamp.on; lamp.on = 0;"
+                       "lamp.label = 'x';"
+                       "[before, after, lamp.on, lamp.label, typeof lamp.objectName]"),
+        {}, {{QStringLiteral("lamp"), QVariant::fromValue(static_cast<QObject*>(&lamp))}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toVariant().toList(),
+              (QVariantList{false, true, false, QStringLiteral("lamp"), QStringLiteral("undefined")}));
+    EXPECT_EQ(lamp.writes, 2);
+}
+
+TEST(JavaScriptPlugin, propertiesReadAndWriteThroughToTheObject) {
+    Note note;
+    const auto result = makePlugin().execute(
+        QStringLiteral("note.title = 'Plan'; note.length = 99; note.due = new Date(7);"
+                       "var copy = note.copy; note.title = 'Other';"
+                       "[note.length, copy.title, typeof note.objectName, note.copy === note.copy]"),
+        {}, {{QStringLiteral("note"), QVariant::fromValue(static_cast<QObject*>(&note))}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toVariant().toList(),
+              (QVariantList{5.0, QStringLiteral("Plan"), QStringLiteral("undefined"), false}))
+        << "a property without a setter keeps its value; each read is a new object";
+    EXPECT_EQ(note.title(), QStringLiteral("Other"));
+    EXPECT_EQ(note.due().toDateTime().toMSecsSinceEpoch(), 7);
+
+    makePlugin().execute(QStringLiteral("note.due = null; note.delete()"), {},
+                         {{QStringLiteral("note"), QVariant::fromValue(static_cast<QObject*>(&note))}});
+    EXPECT_EQ(note.due().metaType(), QMetaType::fromType<std::nullptr_t>());
+    EXPECT_EQ(note.title(), QStringLiteral("deleted")) << "delete_ is offered as delete";
+}
+
+TEST(JavaScriptPlugin, objectsWithoutParentBelongToTheScriptAndOthersToTheirParent) {
+    Note note;
+    {
+        const auto result = makePlugin().execute(
+            QStringLiteral("for (var i = 0; i < 50; ++i) { note.copy; note.child(); } note.copy"), {},
+            {{QStringLiteral("note"), QVariant::fromValue(static_cast<QObject*>(&note))}});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(note.children().size(), 50);
+    }
+    EXPECT_EQ(Note::s_alive, 51) << "the copies went with the engine, the children stay with their parent";
 }
 
 TEST(JavaScriptPlugin, nativeFunctionsWorkAsConstructors) {

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(ScriptFiles, writeReadAndRemoveStayInsideThePluginFolder) {
-    run(QStringLiteral("utils.writeToFile('/note.txt', 'Grüße')"));
+    run(QStringLiteral("utils.writeToFile('note.txt', 'Grüße')"));
     EXPECT_EQ(readFile(plugin(QStringLiteral("note.txt"))), QByteArray("Grüße"));
     EXPECT_EQ(run(QStringLiteral("utils.contentsOfFile('note.txt')")).toString(), QStringLiteral("Grüße"));
     EXPECT_TRUE(run(QStringLiteral("utils.fileExists('note.txt')")).toBool());
@@ -67,12 +67,21 @@ TEST_F(ScriptFiles, invalidUTF8ReadsAsUndefined) {
     EXPECT_TRUE(run(QStringLiteral("utils.contentsOfFile('bad.txt')")).isUndefined());
 }
 
-TEST_F(ScriptFiles, pathsWithTwoDotsAreRefused) {
+TEST_F(ScriptFiles, pathsWithTwoDotsOrAbsolutePathsAreRefused) {
     writeFile(plugin(QStringLiteral("a..b")), "a");
     EXPECT_FALSE(run(QStringLiteral("utils.fileExists('a..b')")).toBool());
     run(QStringLiteral("utils.writeToFile('../x', 'x'); utils.removeFile('../secret.txt')"));
     EXPECT_FALSE(QFile::exists(outside(QStringLiteral("x"))));
     EXPECT_TRUE(QFile::exists(outside(QStringLiteral("secret.txt"))));
+
+    // Refused even where the absolute path names a file of the plug-in's own.
+    writeFile(plugin(QStringLiteral("own.txt")), "own");
+    const QString own = plugin(QStringLiteral("own.txt"));
+    EXPECT_TRUE(run(QStringLiteral("utils.contentsOfFile('%1')").arg(own)).isUndefined());
+    EXPECT_FALSE(run(QStringLiteral("utils.fileExists('%1')").arg(own)).toBool());
+    run(QStringLiteral("utils.removeFile('%1'); utils.writeToFile('/new.txt', 'x')").arg(own));
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_FALSE(QFile::exists(plugin(QStringLiteral("new.txt"))));
 }
 
 TEST_F(ScriptFiles, symbolicLinksOutOfTheFolderAreRefused) {

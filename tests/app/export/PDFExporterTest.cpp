@@ -120,3 +120,27 @@ TEST_F(PDFExporterTest, ANewExportCancelsTheRunningOneWhoseCompletionNeverRuns) 
     ASSERT_TRUE(exporter.mergedPDF());
     EXPECT_EQ(pages(*exporter.mergedPDF()), 4);
 }
+
+TEST_F(PDFExporterTest, ACompletionIsLetGoOfOnTheMainThreadWhenTheOperationOutlivesTheExporter) {
+    // A completion may hold widgets, which must die on the thread that made them.
+    struct ThreadWitness {
+        std::atomic<QThread*>* diedOn;
+        ~ThreadWitness() { *diedOn = QThread::currentThread(); }
+    };
+    std::atomic<QThread*> diedOn{nullptr};
+    std::atomic<bool> gate{false};
+    std::weak_ptr<CountingOperation> weakOperation;
+    {
+        auto operation = std::make_shared<CountingOperation>(*model, QList<int>{1}, &gate);
+        weakOperation = operation;
+        PDFExporter exporter(environment());
+        auto witness = std::make_shared<ThreadWitness>(ThreadWitness{&diedOn});
+        exporter.exportPDF(operation, [witness] {});
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return operation->isExecuting(); }));
+        // Cancelled, so nothing is posted to the main thread that could hold the completion last.
+        operation->cancel();
+    }
+    gate = true;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return weakOperation.expired(); }, 30000));
+    EXPECT_EQ(diedOn.load(), QThread::currentThread());
+}

@@ -1,5 +1,6 @@
 #include "ImportFixture.h"
 
+#include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/ImportForm.h"
 
 #include "Plinth/Localization.h"
@@ -36,12 +37,12 @@ TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) 
     QStringList values;
     for (const FormItem& item : form->importFromInput().items())
         values.append(item.value());
-    EXPECT_EQ(values, (QStringList{QStringLiteral("velt2"), QStringLiteral("velt3")}));
-    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt2"));
+    EXPECT_EQ(values, (QStringList{"csv", "velt1", "velt2", "velt3", "timings", "mite"}));
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("csv"));
     EXPECT_EQ(form->elements().last().get(), &form->importButton());
     EXPECT_EQ(form->defaultButton().get(), &form->importButton());
 
-    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(1);
+    dynamic_cast<FormDropDownCore&>(form->importFromInput()).choose(3);
     EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("velt3"));
     const QString explanation =
         localized(QStringLiteral("ImportInformativeTextVelt3")) + QStringLiteral("\n\n");
@@ -83,6 +84,7 @@ TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceD
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a store");
     file.close();
+    model().localPreferences().setImportDocumentType(QStringLiteral("velt2"));
     const auto form = makeForm();
     const struct {
         const char* sentence;
@@ -102,4 +104,47 @@ TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceD
     }
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(done.isEmpty());
+}
+
+TEST_F(ImportFormTest, anImportThatFailsOnceStartedEndsWithItsReasonOnTheFormAndKeepsTheData) {
+    makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
+    save();
+    const QString broken = home.filePath(QStringLiteral("mite.xml"));
+    ASSERT_TRUE(TestSupport::writeFile(broken, "<?xml version=\"1.0\"?><account><customer><id>1</id>"));
+    model().localPreferences().setImportDocumentType(QStringLiteral("mite"));
+    const auto form = makeForm();
+    form->setFileChooser([&] { return std::optional(broken); });
+    dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
+    dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !done.isEmpty(); }, 20000));
+    EXPECT_EQ(syncFinished, 1) << "the spinner stops";
+    EXPECT_EQ(closed, 0);
+    const QStringList notices = noticeTexts(*form);
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().startsWith(localized(QStringLiteral("ImportFailedMessage"))))
+        << notices.first().toStdString();
+    EXPECT_TRUE(notices.first().contains(QStringLiteral("line 1"))) << notices.first().toStdString();
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
+}
+
+TEST_F(ImportFormTest, AChosenCSVFileGoesToTheColumnDialogWhichStartsTheImport) {
+    const QString path = home.filePath(QStringLiteral("hours.csv"));
+    ASSERT_TRUE(TestSupport::writeFile(path, "project,date\nWeb,2024-03-18\n"));
+    world->analyticsTracker().setTrackingEnabled(true);
+    const auto form = makeForm();
+    std::shared_ptr<CSVImporter> handed;
+    std::optional<bool> replacing;
+    form->setFileChooser([&] { return std::optional(path); });
+    form->setCSVDialogPresenter([&](const std::shared_ptr<CSVImporter>& importer, bool replace) {
+        handed = importer;
+        replacing = replace;
+    });
+    dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
+    dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->csvData(), QStringLiteral("project,date\nWeb,2024-03-18\n"));
+    EXPECT_EQ(replacing, true);
+    EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/csv")));
+    EXPECT_TRUE(done.isEmpty()) << "the dialog starts the import, not the form";
+    EXPECT_EQ(closed, 0);
 }

@@ -8,8 +8,11 @@
 #include "app/Classes/projects/ProjectsFilterModel.h"
 #include "app/Classes/shell/EmptyListEntryCell.h"
 #include "app/Classes/shell/FormViewController.h"
+#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/shell/Theme.h"
 
 #include "Plinth/Localization.h"
+#include "PlinthWidgets/AppearanceMode.h"
 #include "PlinthWidgets/CustomTableView.h"
 #include "PlinthWidgets/RoundedButton.h"
 #include "Vellum/FormContainerViewController.h"
@@ -350,4 +353,20 @@ TEST_F(ProjectsViewFixture, PlaceholderRowsHandTheirClickToTheScreensHandler) {
     cell->clickAction();
     EXPECT_EQ(clicked, EmptyCellData::CellType::noProjects);
     EXPECT_EQ(source, cell);
+}
+
+TEST_F(ProjectsViewControllerTest, ChangingTheAppearanceRecoloursTheWholeScreen) {
+    show();
+    const int saved = int(Theme::shared().appearanceMode().preferredAppearance());
+    QWidget* window = ScreenView::widget(*sidebar);
+    for (const int appearance : {0, 1, 0}) {
+        Theme::shared().apply(appearance);
+        QCoreApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        // Below the last row, where only the screen's own background shows.
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 20),
+                  NamedColors::named(QStringLiteral("backgroundColor_macOS")))
+            << "appearance " << appearance;
+    }
+    Theme::shared().apply(saved);
 }

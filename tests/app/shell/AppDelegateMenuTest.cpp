@@ -4,6 +4,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/DetachedWindow.h"
+#include "Plinth/Localization.h"
 
 #include <QtTest/QTest>
 
@@ -50,8 +51,9 @@ TEST_F(AppDelegateMenuTest, theTeamItemsFollowTheSignedInMember) {
     }
     // The member's item opens the member's own settings.
     world->teamSession().setMember(member(TeamMember::Role::user));
+    world->teamSession().setTeamName(QStringLiteral("Crew"));
     item(MainMenuItem::teamMember)->trigger();
-    EXPECT_EQ(popoverTitle(), QStringLiteral("Grace"));
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamEditMemberSelf")) + QStringLiteral(" (Crew)"));
 }
 
 TEST_F(AppDelegateMenuTest, theScreenInFrontAnswersForEveryOtherItem) {

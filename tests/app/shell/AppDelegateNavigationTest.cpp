@@ -1,5 +1,12 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/export/ExportViewController.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/plugins/ExportViaPluginForm.h"
+#include "app/Classes/shell/DetachedWindow.h"
+#include "app/Classes/shell/FormViewController.h"
+#include "app/plugins/PluginTestSupport.h"
+
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/records/RecordsViewController.h"
@@ -10,6 +17,7 @@
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/RoundedButton.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
 namespace {
@@ -112,15 +120,17 @@ TEST_F(AppDelegateNavigationTest, theOptionsBarHoldsTheShownScreensControls) {
 
 TEST_F(AppDelegateNavigationTest, theTeamSegmentOpensWhatTheMembersRoleAllows) {
     delegate->mainSegmentedControl()->click(3);
-    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginTitle"))) << "signed out: the sign-in";
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginHeadline"))) << "signed out: the sign-in";
     EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
     EXPECT_EQ(delegate->mainSegmentedControl()->selectedSegment(), -1);
     delegate->mainSegmentedControl()->click(3);
     EXPECT_EQ(popoverTitle(), std::nullopt) << "the same form again closes it";
 
     world->teamSession().setMember(member(TeamMember::Role::user));
+    world->teamSession().setTeamName(QStringLiteral("Crew"));
     delegate->showScreen(MainScreen::team);
-    EXPECT_EQ(popoverTitle(), QStringLiteral("Grace")) << "a member without admin rights: the own settings";
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamEditMemberSelf")) + QStringLiteral(" (Crew)"))
+        << "a member without admin rights: the own settings";
     EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
 
     world->teamSession().setMember(member(TeamMember::Role::admin));
@@ -147,7 +157,9 @@ TEST_F(AppDelegateNavigationTest, theWindowsBesideTheMainWindowAreMadeOnceWhileO
         EXPECT_EQ(c.control->selectedSegment(), -1) << "the control keeps no selection";
         delegate->showScreen(c.screen);
         EXPECT_EQ(delegate->detachedWindow(c.screen), window.data()) << "the open one comes to the front";
-        window->close();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keySequence(window, QKeySequence::Close);
         TestSupport::waitUntil([&] { return !window; });
         EXPECT_EQ(delegate->detachedWindow(c.screen), nullptr) << "closed, it is forgotten";
         EXPECT_EQ(delegate->currentScreen(), MainScreen::projects);
@@ -192,4 +204,36 @@ TEST_F(AppDelegateNavigationTest,
     EXPECT_FALSE(program.validateMenuItem(program.menuItem(MainMenuItem::copy)));
     EXPECT_TRUE(program.validateMenuItem(program.menuItem(MainMenuItem::records)));
     EXPECT_TRUE(program.validateMenuItem(program.menuItem(MainMenuItem::showRevenue)));
+}
+
+TEST_F(AppDelegateNavigationTest, theExportWindowOpensAStoredPluginExportWithThePluginsOwnForm) {
+    const QString pluginFolder = QDir(CoreDataCoordinator::applicationSupportURL()).filePath("plugins");
+    PluginTestSupport::installPlugin(pluginFolder, "demo", PluginTestSupport::manifest(),
+                                     "function preview() { return '# Demo'; }\nfunction exportData() {}");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath("demo/form.json"), "[]");
+    PluginTestSupport::writeFile(QDir(pluginFolder).filePath("demo/texts.json"), R"({"en": {}})");
+    world->localPreferences().setExportDocumentType(QStringLiteral("demo"));
+
+    delegate->showScreen(MainScreen::exportData);
+    QPointer<DetachedWindow> window =
+        dynamic_cast<DetachedWindow*>(delegate->detachedWindow(MainScreen::exportData));
+    ASSERT_TRUE(window);
+    auto* screen = dynamic_cast<ExportViewController*>(window->contentViewController().get());
+    ASSERT_TRUE(screen);
+    auto* form =
+        dynamic_cast<ExportViaPluginForm*>(screen->exportOptionsViewController()->currentForm().get());
+    ASSERT_TRUE(form) << "not the CSV options a missing catalogue falls back to";
+    EXPECT_EQ(form->exportPluginID(), QStringLiteral("demo"));
+    window->close();
+    TestSupport::waitUntil([&] { return !window; }, 30000);
+}
+
+TEST_F(AppDelegateNavigationTest, theExportWindowOpensLargeEnoughForItsWholeContent) {
+    delegate->showScreen(MainScreen::exportData);
+    QPointer<QWidget> window = delegate->detachedWindow(MainScreen::exportData);
+    ASSERT_TRUE(window);
+    EXPECT_GE(window->width(), ExportViewController::minimumWidth);
+    EXPECT_GE(window->height(), ExportViewController::minimumHeight);
+    window->close();
+    TestSupport::waitUntil([&] { return !window; }, 30000);
 }

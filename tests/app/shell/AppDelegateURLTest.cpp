@@ -4,8 +4,12 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/plugins/JavaScriptHelper.h"
+#include "app/Classes/plugins/PluginAuthorization.h"
+#include "app/Classes/plugins/PluginSecrets.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/team/LockedKeychainStore.h"
 #include "app/Classes/team/OAuth2Handler.h"
 
 #include "Plinth/Localization.h"
@@ -43,17 +47,19 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
     const Case cases[] = {
         {"velt://time_entry/E-7", MainScreen::records, std::nullopt, true},
         {"velt://projects/P-1", MainScreen::projects, std::nullopt, true},
-        {"velt://team", MainScreen::projects, localized(QStringLiteral("TeamLoginTitle")), true},
-        {"velt://login", MainScreen::projects, localized(QStringLiteral("TeamLoginTitle")), false},
+        {"velt://team", MainScreen::projects, localized(QStringLiteral("TeamLoginHeadline")), true},
+        {"velt://login", MainScreen::projects, localized(QStringLiteral("TeamLoginHeadline")), false},
         // Words in a query or a path choose nothing: no sign-in starts.
         {"velt://projects?next=login&code=x", MainScreen::projects, std::nullopt, true},
         {"velt://show_timers", MainScreen::projects, std::nullopt, true},
         {"velt://", MainScreen::projects, std::nullopt, true},
-        // Their importers and plug-ins come later; until then these change nothing.
-        {"velt://group_backup_done", MainScreen::projects, std::nullopt, true},
+        // The previous version's call-back imports only what this run asked for: unasked, it
+        // is used up and changes nothing.
+        {"velt://group_backup_done", MainScreen::projects, std::nullopt, false},
         // The invoicing application's offer names no file here: refused, the URL used up.
         {"velt://grandtotal/offer", MainScreen::projects, std::nullopt, false},
-        {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, true},
+        // A plug-in's authorisation this program did not begin: refused, the URL used up.
+        {"velt://export/lexoffice?code=c&state=s", MainScreen::projects, std::nullopt, false},
     };
     for (const Case& c : cases) {
         delegate->showScreen(MainScreen::statistics);
@@ -91,7 +97,7 @@ TEST_F(AppDelegateURLTest, onlyTheCallbackOfASignInBegunHereSignsIn) {
     // A link from elsewhere, with the code but another state, is used up and refused.
     delegate->handleURLEvent(QStringLiteral("velt://login?code=%1&state=forged").arg(code));
     EXPECT_FALSE(world->lastURL().has_value());
-    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginTitle")));
+    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginHeadline")));
     TestSupport::spinFor(100);
     EXPECT_TRUE(server.requests().isEmpty()) << "nothing was sent";
     EXPECT_FALSE(world->teamSession().member().has_value());
@@ -101,6 +107,24 @@ TEST_F(AppDelegateURLTest, onlyTheCallbackOfASignInBegunHereSignsIn) {
     EXPECT_EQ(world->teamSession().member()->id(), QStringLiteral("m-9"));
     // The administrator's sign-in shows the team.
     EXPECT_TRUE(TestSupport::waitUntil([&] { return delegate->currentScreen() == MainScreen::team; }));
+}
+
+TEST_F(AppDelegateURLTest, aPluginsAuthorisationKeepsItsCodeForThatPluginAndShowsTheExport) {
+    const QString state = PluginAuthorization::begin(QStringLiteral("invoices"));
+    delegate->handleURLEvent(QStringLiteral("velt://export/lexoffice?code=&state=%1").arg(state));
+    TestSupport::spinFor(50);
+    EXPECT_EQ(delegate->detachedWindow(MainScreen::exportData), nullptr) << "no code, no export window";
+    EXPECT_FALSE(world->lastURL().has_value());
+
+    const QString again = PluginAuthorization::begin(QStringLiteral("invoices"));
+    delegate->handleURLEvent(
+        QStringLiteral("velt://export/lexoffice?code=first&code=second&state=%1").arg(again));
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return delegate->detachedWindow(MainScreen::exportData) != nullptr;
+    })) << "the export window opens again";
+    EXPECT_FALSE(world->lastURL().has_value());
+    LockedKeychainStore secrets(pluginKeychainPrefix(QStringLiteral("invoices")));
+    EXPECT_EQ(secrets.get(PluginAuthorization::codeKey()), QStringLiteral("first"));
 }
 
 TEST_F(AppDelegateURLTest, theNotificationButtonsOpenStopAndShow) {

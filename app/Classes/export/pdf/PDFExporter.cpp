@@ -9,6 +9,10 @@
 
 struct PDFExporter::State {
     QList<RenderedPDF> pdfs;
+    // Kept here, on the main thread, and not in the operation's observer: the operation may end
+    // its life on a worker thread, and a completion can hold widgets.
+    std::function<void()> completion;
+    quint64 generation = 0;
 };
 
 PDFExporter::PDFExporter(ExportEnvironment environment)
@@ -27,17 +31,23 @@ void PDFExporter::exportPDF(const std::shared_ptr<PDFOperation>& operation,
                             std::function<void()> completion) {
     m_operationQueue->cancelAllOperations();
     operation->setPDFExporter(*this);
+    m_state->completion = std::move(completion);
+    const quint64 generation = ++m_state->generation;
     const std::weak_ptr<State> weakState = m_state;
     operation->addKeyObserver(
-        [weakState, completion](Operation& finished, Operation::Key key, Operation::Change change) {
+        [weakState, generation](Operation& finished, Operation::Key key, Operation::Change change) {
             if (key != Operation::Key::IsFinished || change != Operation::Change::DidChange ||
                 finished.isCancelled())
                 return;
             // The documents cross to the main thread by value; the exporter may be gone by then.
             const QList<RenderedPDF> pdfs = static_cast<PDFOperation&>(finished).pdfs();
-            MainQueue::async([weakState, pdfs, completion] {
-                if (const std::shared_ptr<State> state = weakState.lock())
-                    state->pdfs = pdfs;
+            MainQueue::async([weakState, generation, pdfs] {
+                const std::shared_ptr<State> state = weakState.lock();
+                if (!state || state->generation != generation)
+                    return;
+                state->pdfs = pdfs;
+                // A copy: the completion may start the next export, which replaces the stored one.
+                const std::function<void()> completion = state->completion;
                 if (completion)
                     completion();
             });

@@ -23,7 +23,8 @@ public:
     const QList<RenderedPDF>& pdfs() const;
 
     // `completion` runs on the main queue once the operation finished, after `pdfs` took its
-    // documents.
+    // documents, unless the exporter is gone or a later export replaced it. The exporter keeps
+    // it, so it is let go of on the main thread whichever thread the operation ends on.
     void exportPDF(const std::shared_ptr<PDFOperation>& operation, std::function<void()> completion);
     // Every page of every document of `pdfs`, in order, in one document; documents that do
     // not open are left out. None when no document can be made.

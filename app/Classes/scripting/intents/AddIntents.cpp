@@ -88,13 +88,9 @@ void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply repl
         if (const std::optional<QString> name = parameters.text(u"name"_s))
             created->setValue(u"name"_s, *name);
         model().applySortOrder();
-        save([this, created, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, created] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(created));
-            reply(IntentResponse::success({{u"task"_s, siri().task(*created)}}));
+            return IntentResponse::success({{u"task"_s, siri().task(*created)}});
         });
     });
 }
@@ -152,13 +148,9 @@ void AddProjectIntentHandler::handle(const IntentParameters& parameters, Reply r
         if (category)
             project->setValue(u"color"_s, category->value(u"color"_s));
         model().applySortOrder();
-        save([this, project, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, project] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(project));
-            reply(IntentResponse::success({{u"project"_s, siri().project(*project)}}));
+            return IntentResponse::success({{u"project"_s, siri().project(*project)}});
         });
     });
 }
@@ -183,13 +175,9 @@ void AddCategoryIntentHandler::handle(const IntentParameters& parameters, Reply 
     whenReady([this, name, reply] {
         ProjectCategory* category = model().createCategory(*name, defaultSource(world()));
         model().applySortOrder();
-        save([this, category, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, category] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(category));
-            reply(IntentResponse::success({{u"category"_s, siri().category(*category)}}));
+            return IntentResponse::success({{u"category"_s, siri().category(*category)}});
         });
     });
 }

@@ -45,13 +45,9 @@ void DeleteDataIntentHandler::handle(const IntentParameters& parameters, Reply r
             return task && task->relatedTask() && doomed.contains(task->relatedTask());
         });
         model().deleteObjects(roots, true);
-        save([this, count, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, count] {
             model().performAction(DataModel::Event::projectsTasksChanged);
-            reply(IntentResponse::success({{u"totalCount"_s, count}}));
+            return IntentResponse::success({{u"totalCount"_s, count}});
         });
     });
 }

@@ -86,7 +86,8 @@ protected:
     // Saves what the handler changed; `then` learns whether it reached the store. Not called
     // once the handler is gone.
     void save(std::function<void(bool saved)> then);
-    // Saves, then answers `response` (made after the save), or a failure when the save failed.
+    // Saves, then answers `response`, or a failure when the save failed. `response` runs only
+    // after a save that succeeded, so it is also where the change is announced.
     void saveAndReply(Reply reply, std::function<IntentResponse()> response);
 
     SiriObjects siri() const;

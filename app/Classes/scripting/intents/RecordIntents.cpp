@@ -87,13 +87,9 @@ void AddTimeIntentHandler::handle(const IntentParameters& parameters, Reply repl
         }
         record->setValue(u"timeStart"_s, *from);
         record->setValue(u"timeEnd"_s, *to);
-        save([this, record, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, record] {
             model().performAction(DataModel::Event::taskRecordChanged, payload(record));
-            reply(IntentResponse::success({{u"timeEntry"_s, siri().timeEntry(*record)}}));
+            return IntentResponse::success({{u"timeEntry"_s, siri().timeEntry(*record)}});
         });
     });
 }
@@ -192,14 +188,10 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
             return;
         }
         const int rawDetail = int(detail);
-        save([this, record, rawDetail, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, record, rawDetail] {
             model().performAction(DataModel::Event::taskRecordChanged, payload(record));
-            reply(IntentResponse::success(
-                {{u"detail"_s, rawDetail}, {u"timeEntry"_s, siri().timeEntry(*record)}}));
+            return IntentResponse::success(
+                {{u"detail"_s, rawDetail}, {u"timeEntry"_s, siri().timeEntry(*record)}});
         });
     });
 }
@@ -222,13 +214,9 @@ void DeleteTimeEntriesIntentHandler::handle(const IntentParameters& parameters, 
         }
         model().deleteRecords(records, true);
         const qsizetype count = records.size();
-        save([this, count, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, count] {
             model().performAction(DataModel::Event::taskRecordChanged);
-            reply(IntentResponse::success({{u"totalCount"_s, count}}));
+            return IntentResponse::success({{u"totalCount"_s, count}});
         });
     });
 }

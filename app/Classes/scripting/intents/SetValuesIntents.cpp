@@ -116,14 +116,10 @@ void SetCategoryValuesIntentHandler::handle(const IntentParameters& parameters, 
             return;
         }
         model().applySortOrder();
-        save([this, category, detail, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, category, detail] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(category));
-            reply(IntentResponse::success(
-                {{u"detail"_s, detail}, {u"category"_s, siri().category(*category)}}));
+            return IntentResponse::success(
+                {{u"detail"_s, detail}, {u"category"_s, siri().category(*category)}});
         });
     });
 }
@@ -222,13 +218,9 @@ void SetProjectValuesIntentHandler::handle(const IntentParameters& parameters, R
             return;
         }
         model().applySortOrder();
-        save([this, project, detail, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, project, detail] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(project));
-            reply(IntentResponse::success({{u"detail"_s, detail}, {u"project"_s, siri().project(*project)}}));
+            return IntentResponse::success({{u"detail"_s, detail}, {u"project"_s, siri().project(*project)}});
         });
     });
 }
@@ -365,13 +357,9 @@ void SetTaskValuesIntentHandler::handle(const IntentParameters& parameters, Repl
             return;
         }
         model().applySortOrder();
-        save([this, task, detail, reply](bool saved) {
-            if (!saved) {
-                reply(IntentResponse::failure(u"The change could not be saved."_s));
-                return;
-            }
+        saveAndReply(reply, [this, task, detail] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(task));
-            reply(IntentResponse::success({{u"detail"_s, detail}, {u"task"_s, siri().task(*task)}}));
+            return IntentResponse::success({{u"detail"_s, detail}, {u"task"_s, siri().task(*task)}});
         });
     });
 }

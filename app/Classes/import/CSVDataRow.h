@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/DataFilter.h"
+#include "app/Classes/settings/PreferencesRoundingMethod.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+
+#include <optional>
+
+// One row of an import file as the program's CSV layout describes a record.
+struct CSVDataRow {
+    TaskType type = TaskType::timed;
+    // The row describes an absence, which this import does not bring in.
+    bool nonWorking = false;
+    // 00:00 of the record's day.
+    std::optional<QDateTime> date;
+    std::optional<QDateTime> unixStartTime;
+    std::optional<QDateTime> unixEndTime;
+    // Times of day, as seconds after midnight.
+    std::optional<qint64> startTime;
+    std::optional<qint64> endTime;
+    std::optional<QString> category;
+    QString project = QStringLiteral("DefaultProject");
+    QString task = QStringLiteral("DefaultTask");
+    std::optional<QString> subtask;
+    double duration = 0;
+    double distance = 0;
+    double quantity = 0;
+    double rate = 0;
+    int roundingMinutes = 1;
+    PreferencesRoundingMethod roundingMethod = PreferencesRoundingMethod::nearest;
+    QString note;
+    TaskRecordBillingState billingState = TaskRecordBillingState::unbilled;
+    QString user = ATaskRecord::localUserID();
+
+    // Whether the row names a day or a moment to put a record on.
+    bool isValid() const;
+
+    struct Times {
+        QDateTime start;
+        // None when the row gives no way to its end.
+        std::optional<QDateTime> end;
+    };
+    // The record's start and end in the current time zone; none when the row names no
+    // start. A day and a time of day meet on the wall clock, so that a day on which the
+    // clocks change keeps the times the file shows; an end time before the start time
+    // lies on the following day.
+    std::optional<Times> times() const;
+};

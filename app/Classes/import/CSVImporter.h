@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/Classes/import/BasicImporter.h"
+#include "app/Classes/import/CSVDataRow.h"
+#include "app/Classes/settings/WorldFormatter.h"
+
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+
+class ObjectContext;
+
+// Imports a CSV file in the program's own layout (the one the CSV export writes): each
+// usable row becomes a record, with the category, project, task and sub-task it names
+// found by name or made. The file is read once, when the importer is made, and never
+// written. A caller assigns a field key to each column (`setHeaderRow`) before
+// `prepareImportData` reads the rows.
+//
+// Nothing half-done is stored: all rows reach the store in one save, which also deletes
+// the old data when the import replaces it, and a cancelled import saves nothing. Rows of
+// absences and time entries that would have no end are never stored as entries or running
+// timers; they are counted in the report, as are rows without a day or a time.
+class CSVImporter : public BasicImporter {
+public:
+    // What the last import stored and what it left out.
+    struct Report {
+        int imported = 0;
+        int absences = 0;
+        int withoutEnd = 0;
+        int unusable = 0;
+    };
+
+    // The error domain of the reading's failures.
+    static QString errorDomain() { return QStringLiteral("CSVImportError"); }
+    // The 22 column keys of the export layout, in its order.
+    static const QStringList& fieldKeys();
+
+    CSVImporter(const QString& url, DataModel& model, SyncController& syncController,
+                const WorldFormatter& formatter);
+    ~CSVImporter() override;
+
+    // The file's text: UTF-8, else Windows-1252, else "not_a_csv".
+    const QString& csvData() const;
+    // ",", ";" or a tab: whichever splits the first 20 rows into the most fields.
+    char detectSeparator() const;
+
+    const QStringList& headerRow() const;
+    void setHeaderRow(const QStringList& keys);
+    bool skipHeaderRow() const;
+    void setSkipHeaderRow(bool skip);
+    bool importIntoTeam() const;
+    void setImportIntoTeam(bool team);
+    // The locales whose date and time forms are understood, the current one first.
+    const QStringList& locales() const;
+
+    // Fills `processedCSVData` with the usable rows; fails with the domain `errorDomain()`.
+    std::optional<ImportError> prepareImportData() override;
+    const QList<CSVDataRow>& processedCSVData() const;
+    // The rows as the user-assignment step rewrites their users.
+    QList<CSVDataRow>& processedCSVData();
+
+    // Every date pattern the reading understands, each once, in text order.
+    QStringList dateFormats();
+    const Report& report() const;
+
+protected:
+    void importData(bool replaceExisting) override;
+
+private:
+    bool importRows(ObjectContext& context, bool replaceExisting);
+    void finishBackgroundImport(bool saved);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

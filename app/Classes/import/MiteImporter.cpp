@@ -1,0 +1,465 @@
+#include "app/Classes/import/MiteImporter.h"
+
+#include "app/Classes/import/DecimalText.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Localization.h"
+#include "Plinth/Logger.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringDecoder>
+#include <QtCore/QXmlStreamReader>
+
+#include <unicode/ucnv.h>
+
+#include <memory>
+
+namespace {
+
+const QString kID = QStringLiteral("id");
+const QString kCustomer = QStringLiteral("customer");
+const QString kProject = QStringLiteral("project");
+const QString kService = QStringLiteral("service");
+const QString kTimeEntry = QStringLiteral("time-entry");
+// No entry lasts longer than a year; a longer one is a fault of the file.
+constexpr qint64 kLongestEntryMinutes = 366 * 24 * 60;
+
+struct MiteCustomer {
+    QString name;
+    QString uniqueID;
+    bool archived = false;
+};
+
+struct MiteProject {
+    QString name;
+    QString uniqueID;
+    double hourlyRate = 0;
+    bool archived = false;
+    QString customerID;
+    double fixedBudget = 0;
+    double fixedTime = 0;
+};
+
+struct MiteService {
+    QString name;
+    QString uniqueID;
+    double hourlyRate = 0;
+    bool archived = false;
+    bool billable = true;
+};
+
+struct MiteTimeEntry {
+    QString uniqueID;
+    QString projectUniqueID;
+    QString serviceUniqueID;
+    std::optional<QDateTime> from;
+    std::optional<QDateTime> to;
+    QString note;
+};
+
+// The export as value records, in file order.
+struct MiteExport {
+    QList<MiteCustomer> customers;
+    QList<MiteProject> projects;
+    QList<MiteService> services;
+    QList<MiteTimeEntry> timeEntries;
+};
+
+// The text of each property element of a record, by the element's name.
+using RawRecord = QHash<QString, QString>;
+
+ImportError failure(const QString& detail) {
+    ImportError error;
+    error.detailedError = detail;
+    return error;
+}
+
+QString windows1252(const QByteArray& bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, decltype(&ucnv_close)> converter(ucnv_open("windows-1252", &status),
+                                                                 ucnv_close);
+    if (U_FAILURE(status))
+        return {};
+    // One UTF-16 unit for every byte, and room for the terminating zero.
+    QString text(bytes.size() + 1, Qt::Uninitialized);
+    const int32_t length =
+        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
+                      bytes.constData(), int32_t(bytes.size()), &status);
+    if (U_FAILURE(status))
+        return {};
+    text.resize(length);
+    return text;
+}
+
+QString readText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? windows1252(bytes) : text;
+}
+
+bool isTrue(const RawRecord& record, const QString& key, bool missing) {
+    const auto found = record.constFind(key);
+    if (found == record.cend())
+        return missing;
+    return *found == QLatin1String("true");
+}
+
+QString nameOf(const RawRecord& record) {
+    return record.value(QStringLiteral("name"), QStringLiteral("Mite Error"));
+}
+
+// The records of the four kinds, read with the export's own rule: the text of every element
+// goes to the record element opened last, under the name of the element opened last.
+std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList<RawRecord>>& raw) {
+    static const QStringList recordNames{kCustomer, kProject, kService, kTimeEntry};
+    QXmlStreamReader reader(text);
+    QString activeElement;
+    QString activeProperty;
+    const auto broken = [&](const QString& reason) {
+        return failure(localized(QStringLiteral("MiteImportBrokenFile"))
+                           .arg(reader.lineNumber())
+                           .arg(reader.columnNumber())
+                           .arg(activeProperty.isEmpty() ? QStringLiteral("-") : activeProperty, reason));
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            // An export declares nothing; a declaration brings entities that expand or point
+            // outside the file.
+            return broken(localized(QStringLiteral("MiteImportDocumentType")));
+        case QXmlStreamReader::StartElement:
+            activeProperty = reader.name().toString();
+            if (recordNames.contains(activeProperty)) {
+                activeElement = activeProperty;
+                raw[activeElement].append(RawRecord());
+            }
+            break;
+        case QXmlStreamReader::Characters: {
+            if (reader.text().trimmed().isEmpty())
+                break;
+            const auto records = raw.find(activeElement);
+            if (records != raw.end() && !records->isEmpty())
+                records->last()[activeProperty] += reader.text();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (reader.hasError())
+        return broken(reader.errorString());
+    return std::nullopt;
+}
+
+// The entry's start: the day of "date-at" at the hour and minute that "created-at" shows
+// here, and its end that many minutes later.
+void readTimes(const RawRecord& record, MiteTimeEntry& entry) {
+    const auto dateAt = record.constFind(QStringLiteral("date-at"));
+    const auto createdAt = record.constFind(QStringLiteral("created-at"));
+    if (dateAt == record.cend() || createdAt == record.cend())
+        return;
+    const std::optional<qint64> minutes =
+        decimalInteger(record.value(QStringLiteral("minutes"), QStringLiteral("0.0")));
+    if (!minutes || *minutes < 0 || *minutes > kLongestEntryMinutes)
+        return;
+    static const QRegularExpression instant(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:?\\d{2})$"));
+    const QDateTime created =
+        instant.match(*createdAt).hasMatch() ? QDateTime::fromString(*createdAt, Qt::ISODate) : QDateTime();
+    const QDate day = QDate::fromString(*dateAt, QStringLiteral("yyyy-MM-dd"));
+    if (!created.isValid() || !day.isValid())
+        return;
+    const QTime local = created.toLocalTime().time();
+    const QTime time(local.hour(), local.minute());
+    QDateTime from(day, time, Qt::LocalTime);
+    // A time the clock skips that day is counted on from midnight, as the clock then shows.
+    if (!from.isValid())
+        from = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
+    entry.from = from;
+    entry.to = from.addSecs(*minutes * 60);
+}
+
+MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
+    MiteExport result;
+    const auto each = [&raw](const QString& kind, const auto& make) {
+        for (const RawRecord& record : raw.value(kind)) {
+            if (!record.isEmpty() && record.contains(kID))
+                make(record);
+        }
+    };
+    each(kCustomer, [&](const RawRecord& record) {
+        result.customers.append(
+            {nameOf(record), record.value(kID), isTrue(record, QStringLiteral("archived"), false)});
+    });
+    each(kProject, [&](const RawRecord& record) {
+        MiteProject project;
+        project.name = nameOf(record);
+        project.uniqueID = record.value(kID);
+        project.archived = isTrue(record, QStringLiteral("archived"), false);
+        project.customerID = record.value(QStringLiteral("customer-id"));
+        if (record.value(QStringLiteral("active-hourly-rate")) == QLatin1String("hourly_rate"))
+            project.hourlyRate =
+                decimalNumber(record.value(QStringLiteral("hourly-rate"), QStringLiteral("0.0")))
+                    .value_or(0) /
+                100;
+        const auto type = record.constFind(QStringLiteral("budget-type"));
+        const auto budget = record.constFind(QStringLiteral("budget"));
+        if (type != record.cend() && budget != record.cend()) {
+            if (*type == QLatin1String("cents"))
+                project.fixedBudget = decimalNumber(*budget).value_or(0) / 100;
+            else if (*type == QLatin1String("minutes"))
+                project.fixedTime = decimalNumber(*budget).value_or(0) * 60;
+        }
+        result.projects.append(project);
+    });
+    each(kService, [&](const RawRecord& record) {
+        MiteService service;
+        service.name = nameOf(record);
+        service.uniqueID = record.value(kID);
+        service.archived = isTrue(record, QStringLiteral("archived"), false);
+        service.billable = isTrue(record, QStringLiteral("billable"), true);
+        service.hourlyRate =
+            decimalNumber(record.value(QStringLiteral("hourly-rate"), QStringLiteral("0.0"))).value_or(0) /
+            100;
+        result.services.append(service);
+    });
+    each(kTimeEntry, [&](const RawRecord& record) {
+        MiteTimeEntry entry;
+        entry.uniqueID = record.value(kID);
+        entry.projectUniqueID = record.value(QStringLiteral("project-id"));
+        entry.serviceUniqueID = record.value(QStringLiteral("service-id"));
+        entry.note = record.value(QStringLiteral("note"));
+        readTimes(record, entry);
+        result.timeEntries.append(entry);
+    });
+    return result;
+}
+
+QString taskIdentifier(const QString& serviceID, const QString& projectID) {
+    return serviceID + u'-' + projectID;
+}
+
+// The objects the import writes, in the context of the import's background task. The live
+// objects are found by identifier in maps read once: a fetch per object would also search
+// every object the import has inserted so far.
+class MiteWrite {
+public:
+    MiteWrite(ObjectContext& context, DataModel& model, BasicImporter& importer, bool replaceExisting)
+        : m_context(context), m_model(model), m_importer(importer), m_now(Clock::now()) {
+        if (replaceExisting)
+            return;
+        for (ManagedObject* object : all(ProjectCategory::entityName()))
+            remember(m_categories, object);
+        for (ManagedObject* object : all(Project::entityName()))
+            remember(m_projects, object);
+        for (ManagedObject* object : all(TimedTask::entityName()))
+            m_tasks.insert(object->value(QStringLiteral("uniqueID")).toString(),
+                           static_cast<TimedTask*>(object));
+        for (ManagedObject* object : all(TimedTaskRecord::entityName()))
+            remember(m_records, object);
+    }
+
+    // False when cancelled.
+    bool run(const MiteExport& data) {
+        for (const MiteCustomer& customer : data.customers)
+            importCustomer(customer);
+        QSet<QString> projectsWithEntries;
+        QSet<QString> usedTasks;
+        for (const MiteTimeEntry& entry : data.timeEntries) {
+            projectsWithEntries.insert(entry.projectUniqueID);
+            usedTasks.insert(taskIdentifier(entry.serviceUniqueID, entry.projectUniqueID));
+        }
+        for (const MiteProject& project : data.projects) {
+            if (!projectsWithEntries.contains(project.uniqueID))
+                continue;
+            Project* live = importProject(project);
+            for (const MiteService& service : data.services) {
+                if (usedTasks.contains(taskIdentifier(service.uniqueID, project.uniqueID)))
+                    importTask(service, project, live);
+            }
+        }
+        for (qsizetype i = 0; i < data.timeEntries.size(); ++i) {
+            if (m_importer.isCancelled())
+                return false;
+            importEntry(data.timeEntries.at(i), double(i + 1) / double(data.timeEntries.size()));
+        }
+        return true;
+    }
+
+    qsizetype entriesWithoutTimes() const { return m_entriesWithoutTimes; }
+
+private:
+    QList<ManagedObject*> all(const QString& entityName) {
+        return fetch(m_context, entityName, std::nullopt, std::nullopt, std::nullopt);
+    }
+    static void remember(QHash<QString, ManagedObject*>& index, ManagedObject* object) {
+        const QString id = object->value(QStringLiteral("uniqueID")).toString();
+        if (!id.isEmpty() && !index.contains(id))
+            index.insert(id, object);
+    }
+    QVariant completion(bool archived) const { return archived ? QVariant(m_now) : QVariant(); }
+
+    void importCustomer(const MiteCustomer& customer) {
+        auto* category = static_cast<ProjectCategory*>(m_categories.value(customer.uniqueID));
+        if (!category) {
+            category = m_model.createCategory(customer.name, SourceType::local);
+            category->setValue(QStringLiteral("uniqueID"), customer.uniqueID);
+            m_categories.insert(customer.uniqueID, category);
+        }
+        category->setValue(QStringLiteral("completedDate"), completion(customer.archived));
+        category->setValue(QStringLiteral("name"), customer.name);
+    }
+
+    Project* importProject(const MiteProject& project) {
+        auto* live = static_cast<Project*>(m_projects.value(project.uniqueID));
+        if (!live) {
+            live = m_model.createProject(SourceType::local);
+            live->setValue(QStringLiteral("uniqueID"), project.uniqueID);
+            m_projects.insert(project.uniqueID, live);
+        }
+        live->setValue(QStringLiteral("name"), project.name);
+        live->setValue(QStringLiteral("completedDate"), completion(project.archived));
+        live->setValue(QStringLiteral("defaultHourlyRate"), project.hourlyRate);
+        live->setValue(QStringLiteral("plannedBudget"), project.fixedBudget);
+        live->setValue(QStringLiteral("plannedDuration"), project.fixedTime);
+        ManagedObject* category =
+            project.customerID.isEmpty() ? nullptr : m_categories.value(project.customerID);
+        live->setToOne(QStringLiteral("relatedCategory"), category);
+        if (category)
+            live->setValue(QStringLiteral("color"), category->value(QStringLiteral("color")));
+        return live;
+    }
+
+    void importTask(const MiteService& service, const MiteProject& project, Project* live) {
+        const QString id = taskIdentifier(service.uniqueID, project.uniqueID);
+        TimedTask* task = nullptr;
+        for (TimedTask* candidate : m_tasks.values(id)) {
+            if (candidate->toOne(QStringLiteral("relatedProject")) == live)
+                task = candidate;
+        }
+        if (!task) {
+            task = static_cast<TimedTask*>(m_model.createTask(live, TaskType::timed));
+            task->setValue(QStringLiteral("uniqueID"), id);
+            m_tasks.insert(id, task);
+        }
+        task->setValue(QStringLiteral("name"), service.name);
+        task->setValue(QStringLiteral("completedDate"),
+                       completion(service.archived || live->completedDate().has_value()));
+        task->setValue(QStringLiteral("billable"), service.billable);
+        task->setValue(QStringLiteral("hourlyRate"),
+                       service.hourlyRate > 0 ? service.hourlyRate : project.hourlyRate);
+    }
+
+    void importEntry(const MiteTimeEntry& entry, double progress) {
+        if (!entry.from || !entry.to) {
+            ++m_entriesWithoutTimes;
+            return;
+        }
+        auto* record = static_cast<TimedTaskRecord*>(m_records.value(entry.uniqueID));
+        if (!record) {
+            if (entry.projectUniqueID.isEmpty() || entry.serviceUniqueID.isEmpty())
+                return;
+            TimedTask* task = nullptr;
+            for (TimedTask* candidate :
+                 m_tasks.values(taskIdentifier(entry.serviceUniqueID, entry.projectUniqueID)))
+                task = candidate;
+            if (!task)
+                return;
+            record = m_model.createTimedTaskRecord(task);
+            record->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
+            m_records.insert(entry.uniqueID, record);
+            m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
+        }
+        record->setValue(QStringLiteral("timeStart"), *entry.from);
+        record->setValue(QStringLiteral("timeEnd"), *entry.to);
+        record->setValue(QStringLiteral("note"), entry.note);
+    }
+
+    ObjectContext& m_context;
+    DataModel& m_model;
+    BasicImporter& m_importer;
+    const QDateTime m_now;
+    QHash<QString, ManagedObject*> m_categories;
+    QHash<QString, ManagedObject*> m_projects;
+    QMultiHash<QString, TimedTask*> m_tasks;
+    QHash<QString, ManagedObject*> m_records;
+    qsizetype m_entriesWithoutTimes = 0;
+};
+
+} // namespace
+
+MiteImporter::MiteImporter(const QString& url, DataModel& model, SyncController& syncController)
+    : BasicImporter(model, syncController), m_text(readText(url)) {}
+
+MiteImporter::~MiteImporter() = default;
+
+std::optional<ImportError> MiteImporter::prepareImportData() {
+    if (m_text.isEmpty())
+        return failure(localized(QStringLiteral("MiteImportEmptyFile")));
+    return std::nullopt;
+}
+
+void MiteImporter::importData(bool replaceExisting) {
+    std::shared_ptr<MiteImporter> self = std::static_pointer_cast<MiteImporter>(shared_from_this());
+    const QString text = m_text;
+    struct Outcome {
+        std::optional<ImportError> error;
+        qsizetype entriesWithoutTimes = 0;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    DataModel& data = model();
+    data.coreDataCoordinator().performBackgroundTransaction(
+        [self, text, outcome, replaceExisting, &data](ObjectContext* context) {
+            QHash<QString, QList<RawRecord>> raw;
+            outcome->error = readRecords(text, raw);
+            // A broken file keeps the data as it was, also when it was to be replaced.
+            if (outcome->error)
+                return false;
+            const MiteExport records = buildRecords(raw);
+            raw.clear();
+            if (replaceExisting)
+                data.deleteAllData();
+            MiteWrite write(*context, data, *self, replaceExisting);
+            const bool complete = write.run(records);
+            outcome->entriesWithoutTimes = write.entriesWithoutTimes();
+            // A cancelled import stores nothing.
+            return complete && !self->isCancelled();
+        },
+        [self, outcome](bool saved) {
+            self->m_entriesWithoutTimes = outcome->entriesWithoutTimes;
+            self->importFinished(saved, outcome->error);
+        });
+}
+
+void MiteImporter::importFinished(bool saved, const std::optional<ImportError>& error) {
+    if (isCancelled())
+        return;
+    if (error || !saved) {
+        finishImport(error ? *error : failure(localized(QStringLiteral("MiteImportSaveFailed"))));
+        return;
+    }
+    if (m_entriesWithoutTimes > 0)
+        LOG_TO_FILE(
+            QStringLiteral("%1 time entries without start or end left out").arg(m_entriesWithoutTimes));
+    DataModel& data = model();
+    data.migrateRecordsOfTasksWithSubtasks();
+    data.convertFixedRateTasks();
+    data.applySortOrder();
+    data.performAction(DataModel::Event::projectsTasksChanged);
+    data.coreDataCoordinator().save(5.0);
+    finishImport();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/Classes/team/TeamAPILoginResponse.h"
+#include "app/Classes/teamscreen/TeamFormServices.h"
+#include "Vellum/Form.h"
+
+class FormElementButton;
+class FormElementDropDown;
+class FormElementHintText;
+class FormElementTextInput;
+
+// Signs in to a team account with e-mail and password. An account that belongs to several
+// teams gets a choice of team for the next attempt; one not activated yet turns the
+// forgotten-password button into one that resends the activation mail. From here the user
+// reaches the password reset and the team creation, as the next page of the container.
+class LoginForm : public Form {
+public:
+    LoginForm(TeamFormServices services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+    ~LoginForm() override;
+
+    void login();
+    void resendActivationMail();
+
+    FormElementHintText& errorHint() const;
+    FormElementTextInput& emailInput() const;
+    FormElementTextInput& passwordInput() const;
+    FormElementDropDown& teamsInput() const;
+    FormElementButton& forgotPasswordInput() const;
+    FormElementButton& loginButton() const;
+    FormElementButton& createTeamButton() const;
+    bool shouldSendActivationMail() const;
+
+private:
+    void setupElements();
+    void setupActions();
+    void handleLoginResult(const TeamAPILoginResponse::Result& result);
+    void handleActivationMailResult(bool accepted, const QString& email);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,129 @@
+#include "app/Classes/model/entities/TimedTask.h"
+
+#include "PluginRunFixture.h"
+
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+// The texts of the alerts on screen.
+QStringList alertTexts() {
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            texts << box->text() + QLatin1Char('|') + box->informativeText();
+    }
+    return texts;
+}
+
+void closeAlerts() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMessageBox*>(widget))
+            widget->close();
+    }
+}
+
+class PluginManagerRun : public PluginRunFixture {
+protected:
+    void TearDown() override {
+        closeAlerts();
+        PluginRunFixture::TearDown();
+    }
+};
+
+TEST_F(PluginManagerRun, theFunctionIsCalledOnALineOfItsOwnAndItsValueHandedBack) {
+    const auto result = run("function main() { return 'done'; } // a last line comment");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toString(), QStringLiteral("done"));
+}
+
+TEST_F(PluginManagerRun, anUncaughtExceptionShowsTheAlertAndTheRunStillEnds) {
+    const auto result = run("function main() { return 1; }", QStringLiteral("missing()"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isUndefined());
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !alertTexts().isEmpty(); }));
+    const QString alert = alertTexts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(alert.contains(QLatin1String("JavaScript Error"))) << alert.toStdString();
+    EXPECT_TRUE(alert.contains(QLatin1String("missing"))) << alert.toStdString();
+}
+
+TEST_F(PluginManagerRun, withoutPluginOrScriptTheCompletionGetsNothingAtOnce) {
+    bool called = false;
+    manager->run(QStringLiteral("nobody"), QStringLiteral("main()"), {}, {},
+                 [&](const std::optional<ScriptValue>& result) {
+                     called = true;
+                     EXPECT_FALSE(result);
+                 });
+    EXPECT_TRUE(called) << "on the calling thread, before run returns";
+
+    QJsonObject manifest = PluginTestSupport::manifest(QStringLiteral("noscript"));
+    manifest["scriptName"] = "absent.js";
+    PluginTestSupport::writeFile(QDir(pluginFolder.path()).filePath("noscript/plugin.json"),
+                                 QJsonDocument(manifest).toJson());
+    called = false;
+    manager->run(QStringLiteral("noscript"), QStringLiteral("main()"), {}, {},
+                 [&](const std::optional<ScriptValue>& result) { called = !result; });
+    EXPECT_TRUE(called);
+}
+
+TEST_F(PluginManagerRun, helpersHideParametersOfTheSameName) {
+    const auto result =
+        run("function main() { return [typeof velt.timeEntries, typeof utils.base64Encode, mine]; }",
+            QStringLiteral("main()"), QStringLiteral("export"), {{"velt", 1}, {"utils", 2}, {"mine", 3}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toVariant().toList(), (QVariantList{"function", "function", 3.0}));
+}
+
+TEST_F(PluginManagerRun, beforeRunRunsOnTheScriptsThreadBeforeTheScript) {
+    Project* project = model->createProject(SourceType::local);
+    project->setValue(QStringLiteral("uniqueID"), QStringLiteral("P"));
+    saveAndWait();
+    PluginTestSupport::installPlugin(pluginFolder.path(), "demo", PluginTestSupport::manifest(),
+                                     "function main() { return Project.fromID('P') === null; }");
+    bool done = false;
+    bool emptied = false;
+    const QThread* main = QThread::currentThread();
+    bool offMainThread = false;
+    manager->run(
+        QStringLiteral("demo"), QStringLiteral("main()"), {},
+        [&] {
+            offMainThread = QThread::currentThread() != main;
+            model->deleteAllData();
+        },
+        [&](const std::optional<ScriptValue>& result) {
+            emptied = result && result->toBool();
+            done = true;
+        });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+    EXPECT_TRUE(offMainThread);
+    EXPECT_TRUE(emptied);
+}
+
+TEST_F(PluginManagerRun, onlyAnImportRepairsTheDataAndBothCleanUp) {
+    Project* project = model->createProject(SourceType::local);
+    project->setValue(QStringLiteral("uniqueID"), QStringLiteral("P"));
+    saveAndWait();
+    const auto sortIndexes = [&] {
+        QSet<qint64> indexes;
+        for (ATask* task : project->sortedTasks(DataFilter::unfiltered()))
+            indexes.insert(task->sortIndex());
+        return indexes;
+    };
+    const QByteArray script =
+        "function main() { TimedTask.create().project = Project.fromID('P');"
+        "TimedTask.create().project = Project.fromID('P'); TimedTask.create('orphan'); }";
+    run(script, QStringLiteral("main()"), QStringLiteral("export"));
+    EXPECT_EQ(project->sortedTasks(DataFilter::unfiltered()).size(), 2);
+    EXPECT_EQ(sortIndexes().size(), 1) << "new tasks keep the sort index they were made with";
+    EXPECT_FALSE(find<TimedTask>(QStringLiteral("orphan")));
+
+    run(script, QStringLiteral("main()"), QStringLiteral("import"));
+    EXPECT_FALSE(find<TimedTask>(QStringLiteral("orphan")));
+    EXPECT_EQ(project->sortedTasks(DataFilter::unfiltered()).size(), 4);
+    EXPECT_EQ(sortIndexes().size(), 4) << "the import renumbered the outline";
+}
+
+} // namespace

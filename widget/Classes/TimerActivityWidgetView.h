@@ -1,0 +1,40 @@
+#pragma once
+
+#include "widget/Classes/TimerActivityWidgetViewData.h"
+
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+
+class QPainter;
+
+// The live-timer widget: the running (or last) task with its elapsed time and today's
+// progress, or, while no timer runs, buttons for the recently tracked tasks.
+class TimerActivityWidgetView {
+public:
+    // A play or stop control and the task it toggles.
+    struct Button {
+        QRectF rect;
+        QString taskID;
+    };
+
+    explicit TimerActivityWidgetView(const TimerActivityWidgetViewData& data) : m_data(data) {}
+
+    bool showsRecentTasks() const;
+    // Edge insets of the content for the snapshot's display mode: top, leading, bottom, trailing.
+    QRectF contentRect(const QRectF& rect) const;
+    QList<Button> buttons(const QRectF& rect) const;
+    bool isDark(bool systemDark) const;
+    void paint(QPainter& painter, const QRectF& rect, bool systemDark) const;
+
+    // Only the low 24 bits of a colour value count.
+    static QColor taskColor(quint64 value);
+
+private:
+    void paintTimer(QPainter& painter, const QRectF& content, bool dark) const;
+    void paintRecentTasks(QPainter& painter, const QRectF& content, bool dark) const;
+    void paintWorkingDay(QPainter& painter, const QRectF& row, bool dark) const;
+    void paintProgress(QPainter& painter, const QRectF& bar, bool dark) const;
+
+    const TimerActivityWidgetViewData& m_data;
+};
