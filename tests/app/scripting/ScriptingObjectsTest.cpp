@@ -251,10 +251,10 @@ TEST_F(ScriptingObjectsTest, commandLineToolsSeeTheTree) {
     EXPECT_TRUE(xml.contains(u"timedRoundingMinutes"_s)) << qPrintable(xml);
     EXPECT_TRUE(xml.contains(u"Make"_s));
     const auto [sent, output] =
-        run(u"dbus-send"_s,
-            {u"--session"_s, u"--print-reply"_s, u"--dest="_s + serviceName(), taskPath(design),
-             u"org.freedesktop.DBus.Properties.Set"_s, ScriptingObjects::interfaceName(ScriptClass::task),
-             u"string:timedHourlyRate"_s, u"variant:double:42.5"_s});
+        run(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest="_s + serviceName(),
+                             taskPath(design), u"org.freedesktop.DBus.Properties.Set"_s,
+                             u"string:"_s + ScriptingObjects::interfaceName(ScriptClass::task),
+                             u"string:timedHourlyRate"_s, u"variant:double:42.5"_s});
     EXPECT_EQ(sent, 0) << qPrintable(output);
     EXPECT_EQ(design->value(u"hourlyRate"_s).toDouble(), 42.5);
 }
@@ -269,13 +269,6 @@ TEST_F(ScriptingObjectsTest, commandsRunTimersAndFetchRecords) {
     const auto fetched = [&] {
         return get(root, ScriptClass::application, u"fetchedTaskRecordIDs"_s).toStringList();
     };
-
-    EXPECT_TRUE(command(u"StartTrackerTask"_s, design->uniqueID()));
-    EXPECT_EQ(get(root, ScriptClass::application, u"trackedTaskIDs"_s).toStringList(),
-              QStringList{design->uniqueID()});
-    EXPECT_FALSE(command(u"StartTrackerTask"_s, u"nothing"_s));
-    EXPECT_TRUE(command(u"StopTrackerTask"_s, design->uniqueID()));
-    EXPECT_TRUE(get(root, ScriptClass::application, u"trackedRecordIDs"_s).toStringList().isEmpty());
 
     ATaskRecord* march = addRecord(design, at(20, 9), at(20, 10));
     ATaskRecord* trip = addRecord(trips, at(21, 9), at(21, 10));
@@ -314,4 +307,11 @@ TEST_F(ScriptingObjectsTest, commandsRunTimersAndFetchRecords) {
     EXPECT_FALSE(command(u"GetRecord"_s, u"nothing"_s));
     EXPECT_EQ(get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s).value<QDBusObjectPath>().path(),
               u"/"_s);
+
+    EXPECT_TRUE(command(u"StartTrackerTask"_s, design->uniqueID()));
+    EXPECT_EQ(get(root, ScriptClass::application, u"trackedTaskIDs"_s).toStringList(),
+              QStringList{design->uniqueID()});
+    EXPECT_FALSE(command(u"StartTrackerTask"_s, u"nothing"_s));
+    EXPECT_TRUE(command(u"StopTrackerTask"_s, design->uniqueID()));
+    EXPECT_TRUE(get(root, ScriptClass::application, u"trackedRecordIDs"_s).toStringList().isEmpty());
 }

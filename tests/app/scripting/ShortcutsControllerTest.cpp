@@ -69,14 +69,16 @@ TEST_F(ShortcutsControllerTest, completionsChangedBySaveRunOncePerObject) {
     controller.startObserving();
     design->setValue(u"completedDate"_s, QDateTime::currentDateTime());
     trips->setValue(u"completedDate"_s, QDateTime::currentDateTime());
-    // A category's or a project's change is not a task's.
+    // A category's or a project's change is not a task's; completing the project completes its
+    // last open task, which is.
     clients->setValue(u"completedDate"_s, QDateTime::currentDateTime());
     website->setValue(u"completedDate"_s, QDateTime::currentDateTime());
     saveAll();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 2; }, 10000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 3; }, 10000));
     QStringList lines = log();
     lines.sort();
-    QStringList expected{u"done "_s + design->uniqueID(), u"done "_s + trips->uniqueID()};
+    QStringList expected{u"done "_s + design->uniqueID(), u"done "_s + trips->uniqueID(),
+                         u"done "_s + expenses->uniqueID()};
     expected.sort();
     EXPECT_EQ(lines, expected);
 
@@ -86,5 +88,5 @@ TEST_F(ShortcutsControllerTest, completionsChangedBySaveRunOncePerObject) {
     design->setValue(u"completedDate"_s, QVariant());
     saveAll();
     QTest::qWait(2500);
-    EXPECT_EQ(log().size(), 2);
+    EXPECT_EQ(log().size(), 3);
 }
