@@ -2,11 +2,16 @@
 
 #include "app/Classes/scripting/intents/IntentClient.h"
 #include "app/Classes/scripting/intents/IntentsService.h"
+#include "app/Classes/scripting/objects/HookScript.h"
+#include "app/Classes/scripting/objects/ScriptingService.h"
+#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/session/TerminationSignals.h"
+#include "Plinth/Localization.h"
+#include "PlinthWidgets/WarningAlert.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -39,6 +44,8 @@ int main(int argc, char** argv) {
     // Answers before the name is taken; the calls that come before the world exists wait for it.
     IntentsService intents(QDBusConnection::sessionBus());
     intents.registerObject();
+    ScriptingService scripting(QDBusConnection::sessionBus());
+    scripting.registerObject();
     SingleInstance instance(QDBusConnection::sessionBus(), InterAppCommBridge::mainAppBundleID);
     if (!instance.registerInstance() && QDBusConnection::sessionBus().isConnected()) {
         // Started at login, or by the bus, while the user has started it already: it stays
@@ -70,5 +77,18 @@ int main(int argc, char** argv) {
         delegate.handleURLEvent(url);
     delegate.initializeModels();
     intents.setWorld(&world);
+    scripting.setWorld(&world);
+    HookScript hook(HookScript::defaultPath(), [](const QString& message) {
+        auto* alert = new WarningAlert(qApp);
+        alert->show(localized(QStringLiteral("AppleScriptErrorTitle")), QStringLiteral("WarningIcon"),
+                    message, localized(QStringLiteral("okButtonTitle")), {},
+                    [alert](bool, int) { alert->deleteLater(); });
+    });
+    ShortcutsController shortcuts(world.model(), world.timeTracker(), world.localPreferences(),
+                                  std::make_shared<ShortcutRunner>());
+    world.prepare([&hook, &shortcuts, &world] {
+        hook.setUp(world.model(), world.timeTracker());
+        shortcuts.startObserving();
+    });
     return QApplication::exec();
 }

@@ -155,7 +155,7 @@ ATaskRecord* IntentHandler::recordByIDOrObject(const IntentParameters& parameter
     return record(parameters, objectName);
 }
 
-bool IntentHandler::mayChange(const ManagedObject* object) const {
+bool IntentHandler::mayChange(World& world, const ManagedObject* object) {
     if (!object)
         return false;
     if (const auto* record = dynamic_cast<const ATaskRecord*>(object)) {
@@ -165,7 +165,7 @@ bool IntentHandler::mayChange(const ManagedObject* object) const {
     }
     if (AccessRights::isLocal(object))
         return true;
-    const std::optional<TeamMember>& member = m_world.teamSession().member();
+    const std::optional<TeamMember>& member = world.teamSession().member();
     return member && member->role() == TeamMember::Role::admin;
 }
 

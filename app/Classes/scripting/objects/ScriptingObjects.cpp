@@ -1,0 +1,556 @@
+#include "app/Classes/scripting/objects/ScriptingObjects.h"
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/FixedRateTaskRecord.h"
+#include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/scripting/intents/IntentHandler.h"
+#include "app/Classes/scripting/intents/SiriObjects.h"
+#include "app/Classes/scripting/objects/ScriptingPath.h"
+#include "app/Classes/shell/World.h"
+#include "app/Classes/team/TeamMembersModel.h"
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Longer texts are refused rather than stored: no name or note needs more.
+constexpr qsizetype maximumTextLength = 64 * 1024;
+
+QString keyOf(ScriptClass kind) {
+    switch (kind) {
+    case ScriptClass::category:
+        return u"categories"_s;
+    case ScriptClass::project:
+        return u"projects"_s;
+    case ScriptClass::task:
+        return u"tasks"_s;
+    case ScriptClass::subtask:
+        return u"subtasks"_s;
+    case ScriptClass::record:
+        return u"taskRecords"_s;
+    case ScriptClass::application:
+        break;
+    }
+    return {};
+}
+
+QString idOf(const ManagedObject* object) {
+    return object ? object->value(u"uniqueID"_s).toString() : QString();
+}
+
+QString dateText(const QVariant& value) {
+    return value.isValid() && !value.isNull() ? SiriObjects::date(value.toDateTime()) : QString();
+}
+
+QVariant dateValue(const QVariant& text) {
+    const QString string = text.toString();
+    return string.isEmpty() ? QVariant() : QVariant(QDateTime::fromString(string, Qt::ISODate));
+}
+
+QString taskType(const ATask* task) {
+    if (dynamic_cast<const TimedTask*>(task))
+        return u"timed"_s;
+    if (dynamic_cast<const MileageTask*>(task))
+        return u"mileage"_s;
+    if (dynamic_cast<const FixedRateTask*>(task))
+        return u"fixed"_s;
+    return {};
+}
+
+// The task whose project and category a task or sub-task reports: a timed sub-task's parent.
+const ATask* topTask(const ATask* task) {
+    if (dynamic_cast<const TimedSubTask*>(task))
+        return task->relatedTask();
+    return task;
+}
+
+const Project* projectOf(const ATask* task) {
+    const ATask* top = task ? topTask(task) : nullptr;
+    return top ? top->relatedProject() : nullptr;
+}
+
+const ProjectCategory* categoryOf(const Project* project) {
+    return project ? project->relatedCategory() : nullptr;
+}
+
+bool isTextKey(const QString& signature) {
+    return signature == u"s"_s;
+}
+} // namespace
+
+ScriptingObjects::ScriptingObjects(World& world) : m_world(world) {}
+
+QString ScriptingObjects::interfaceName(ScriptClass kind) {
+    switch (kind) {
+    case ScriptClass::application:
+        return u"example.velt.Velt3.Scripting.Application"_s;
+    case ScriptClass::category:
+        return u"example.velt.Velt3.Scripting.Category"_s;
+    case ScriptClass::project:
+        return u"example.velt.Velt3.Scripting.Project"_s;
+    case ScriptClass::task:
+        return u"example.velt.Velt3.Scripting.Task"_s;
+    case ScriptClass::subtask:
+        return u"example.velt.Velt3.Scripting.Subtask"_s;
+    case ScriptClass::record:
+        return u"example.velt.Velt3.Scripting.Record"_s;
+    }
+    return {};
+}
+
+QStringList ScriptingObjects::elementKeys(ScriptClass kind) {
+    switch (kind) {
+    case ScriptClass::application:
+        return {u"categories"_s, u"projects"_s};
+    case ScriptClass::project:
+        return {u"tasks"_s};
+    case ScriptClass::task:
+        return {u"subtasks"_s, u"taskRecords"_s};
+    case ScriptClass::subtask:
+        return {u"taskRecords"_s};
+    case ScriptClass::category:
+    case ScriptClass::record:
+        break;
+    }
+    return {};
+}
+
+QList<ScriptingObjects::Property> ScriptingObjects::propertyList(ScriptClass kind) {
+    switch (kind) {
+    case ScriptClass::application:
+        return {};
+    case ScriptClass::category:
+        return {{u"uniqueID"_s, u"s"_s, false}, {u"name"_s, u"s"_s, true}};
+    case ScriptClass::project:
+        return {{u"uniqueID"_s, u"s"_s, false},         {u"name"_s, u"s"_s, true},
+                {u"plannedBudget"_s, u"d"_s, true},     {u"plannedDuration"_s, u"d"_s, true},
+                {u"defaultHourlyRate"_s, u"d"_s, true}, {u"roundingMethod"_s, u"d"_s, true},
+                {u"roundingMinutes"_s, u"d"_s, true},   {u"completedDate"_s, u"s"_s, true},
+                {u"completed"_s, u"b"_s, true},         {u"dueDate"_s, u"s"_s, true},
+                {u"categoryID"_s, u"s"_s, true}};
+    case ScriptClass::task:
+        return {{u"uniqueID"_s, u"s"_s, false},
+                {u"name"_s, u"s"_s, true},
+                {u"taskType"_s, u"s"_s, false},
+                {u"completedDate"_s, u"s"_s, true},
+                {u"completed"_s, u"b"_s, true},
+                {u"startDate"_s, u"s"_s, true},
+                {u"dueDate"_s, u"s"_s, true},
+                {u"timedHourlyRate"_s, u"d"_s, true},
+                {u"timedPlannedDuration"_s, u"d"_s, true},
+                {u"timedRoundingMethod"_s, u"i"_s, true},
+                {u"timedRoundingMinutes"_s, u"i"_s, true},
+                {u"mileageKilometerRate"_s, u"d"_s, true},
+                {u"fixedRate"_s, u"d"_s, true},
+                {u"fixedQuantity"_s, u"d"_s, true},
+                {u"relatedTaskID"_s, u"s"_s, false},
+                {u"relatedProjectID"_s, u"s"_s, false},
+                {u"relatedCategoryID"_s, u"s"_s, false}};
+    case ScriptClass::subtask:
+        return {{u"uniqueID"_s, u"s"_s, false},
+                {u"name"_s, u"s"_s, true},
+                {u"completedDate"_s, u"s"_s, true},
+                {u"startDate"_s, u"s"_s, true},
+                {u"dueDate"_s, u"s"_s, true},
+                {u"completed"_s, u"b"_s, true},
+                {u"timedPlannedDuration"_s, u"d"_s, true},
+                {u"relatedTaskID"_s, u"s"_s, false},
+                {u"relatedProjectID"_s, u"s"_s, false},
+                {u"relatedCategoryID"_s, u"s"_s, false}};
+    case ScriptClass::record:
+        return {{u"uniqueID"_s, u"s"_s, false},
+                {u"recordType"_s, u"s"_s, false},
+                {u"billed"_s, u"b"_s, true},
+                {u"paid"_s, u"b"_s, true},
+                {u"note"_s, u"s"_s, true},
+                {u"timeStart"_s, u"s"_s, true},
+                {u"timeEnd"_s, u"s"_s, true},
+                {u"costs"_s, u"d"_s, false},
+                {u"timedDuration"_s, u"d"_s, false},
+                {u"mileageTraveledDuration"_s, u"d"_s, false},
+                {u"mileageTraveledDistance"_s, u"d"_s, true},
+                {u"relatedSubTaskID"_s, u"s"_s, false},
+                {u"relatedTaskID"_s, u"s"_s, false},
+                {u"relatedProjectID"_s, u"s"_s, false},
+                {u"relatedCategoryID"_s, u"s"_s, false},
+                {u"userEmail"_s, u"s"_s, false}};
+    }
+    return {};
+}
+
+std::optional<ScriptObject> ScriptingObjects::resolve(const QString& path) const {
+    if (path == rootPath())
+        return ScriptObject{ScriptClass::application, nullptr, path};
+    if (!path.startsWith(rootPath() + u'/'))
+        return std::nullopt;
+    const QStringList parts = path.mid(rootPath().size() + 1).split(u'/');
+    if (parts.size() % 2 != 0)
+        return std::nullopt;
+    ScriptObject current{ScriptClass::application, nullptr, rootPath()};
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const std::optional<QString> identifier = ScriptingPath::unescape(parts[i + 1]);
+        if (!identifier || !elementKeys(current.kind).contains(parts[i]))
+            return std::nullopt;
+        // The element lists decide what a path names, as for any other reader.
+        const QList<ScriptObject> list = elements(current, parts[i]);
+        const auto found = std::find_if(list.begin(), list.end(), [&](const ScriptObject& element) {
+            return idOf(element.entity) == *identifier;
+        });
+        if (found == list.end())
+            return std::nullopt;
+        current = *found;
+    }
+    return current;
+}
+
+QList<ScriptObject> ScriptingObjects::elements(const ScriptObject& container, const QString& key) const {
+    QList<ScriptObject> list;
+    const auto add = [&](ScriptClass kind, ManagedObject* entity) {
+        list.append(
+            {kind, entity, container.path + u'/' + keyOf(kind) + u'/' + ScriptingPath::escape(idOf(entity))});
+    };
+    DataModel& model = m_world.model();
+    const DataFilter neutral;
+    if (container.kind == ScriptClass::application && key == u"categories"_s) {
+        for (ProjectCategory* category : model.categories(neutral))
+            add(ScriptClass::category, category);
+    } else if (container.kind == ScriptClass::application && key == u"projects"_s) {
+        for (Project* project : model.projects(neutral, false))
+            add(ScriptClass::project, project);
+    } else if (container.kind == ScriptClass::project && key == u"tasks"_s) {
+        for (ATask* task : static_cast<Project*>(container.entity)->sortedTasks(neutral))
+            if (IntentHandler::isLive(task))
+                add(ScriptClass::task, task);
+    } else if (container.kind == ScriptClass::task && key == u"subtasks"_s) {
+        auto* task = static_cast<ATask*>(container.entity);
+        if (dynamic_cast<TimedTask*>(task))
+            for (ATask* subtask : task->sortedSubtasks(neutral))
+                if (dynamic_cast<TimedSubTask*>(subtask) && IntentHandler::isLive(subtask))
+                    add(ScriptClass::subtask, subtask);
+    } else if ((container.kind == ScriptClass::task || container.kind == ScriptClass::subtask) &&
+               key == u"taskRecords"_s) {
+        for (ATaskRecord* record : static_cast<ATask*>(container.entity)->sortedRecords(true))
+            if (!record->isDeleted())
+                add(ScriptClass::record, record);
+    }
+    return list;
+}
+
+std::optional<QVariant> ScriptingObjects::property(const ScriptObject& object, const QString& key) const {
+    const QList<Property> known = propertyList(object.kind);
+    if (std::none_of(known.begin(), known.end(), [&](const Property& p) { return p.key == key; }))
+        return std::nullopt;
+    const ManagedObject* entity = object.entity;
+    if (key == u"uniqueID"_s)
+        return idOf(entity);
+    if (object.kind == ScriptClass::category || object.kind == ScriptClass::project) {
+        if (key == u"name"_s)
+            return entity->value(key).toString();
+        if (key == u"categoryID"_s)
+            return idOf(static_cast<const Project*>(entity)->relatedCategory());
+        if (key == u"roundingMethod"_s)
+            return entity->value(key).isNull() ? 0.0 : entity->value(key).toDouble();
+        if (key == u"roundingMinutes"_s)
+            return entity->value(key).isNull() ? 1.0 : entity->value(key).toDouble();
+    }
+    if (object.kind == ScriptClass::task || object.kind == ScriptClass::subtask) {
+        const auto* task = static_cast<const ATask*>(entity);
+        const bool timed = dynamic_cast<const TimedTask*>(task);
+        const bool mileage = dynamic_cast<const MileageTask*>(task);
+        const bool fixed = dynamic_cast<const FixedRateTask*>(task);
+        if (key == u"taskType"_s)
+            return taskType(task);
+        if (key == u"relatedTaskID"_s)
+            return dynamic_cast<const TimedSubTask*>(task) ? idOf(task->relatedTask()) : QString();
+        if (key == u"relatedProjectID"_s)
+            return idOf(projectOf(task));
+        if (key == u"relatedCategoryID"_s)
+            return idOf(categoryOf(projectOf(task)));
+        if (key == u"timedHourlyRate"_s)
+            return timed ? task->value(u"hourlyRate"_s).toDouble() : 0.0;
+        if (key == u"timedPlannedDuration"_s)
+            return timed ? task->value(u"plannedDuration"_s).toDouble() : 0.0;
+        if (key == u"timedRoundingMethod"_s)
+            return timed ? task->value(u"roundingMethod"_s).toInt() : 1;
+        if (key == u"timedRoundingMinutes"_s)
+            return timed ? task->value(u"roundingMinutes"_s).toInt() : 1;
+        if (key == u"mileageKilometerRate"_s)
+            return mileage ? task->value(u"kilometerRate"_s).toDouble() : 0.0;
+        if (key == u"fixedRate"_s)
+            return fixed ? task->value(u"fixedRate"_s).toDouble() : 0.0;
+        if (key == u"fixedQuantity"_s)
+            return fixed ? task->value(u"quantity"_s).toDouble() : 0.0;
+        if (key == u"name"_s)
+            return task->value(key).toString();
+    }
+    if (object.kind == ScriptClass::record) {
+        const auto* record = static_cast<const ATaskRecord*>(entity);
+        const ATask* task = record->relatedTask();
+        const qint64 state = record->billingState().value_or(0);
+        if (key == u"recordType"_s)
+            return dynamic_cast<const FixedRateTaskRecord*>(record) ? u"fixed"_s
+                   : dynamic_cast<const MileageTaskRecord*>(record) ? u"mileage"_s
+                   : dynamic_cast<const TimedTaskRecord*>(record)   ? u"timed"_s
+                                                                    : QString();
+        if (key == u"billed"_s)
+            return state == 1;
+        if (key == u"paid"_s)
+            return state == 2;
+        if (key == u"note"_s)
+            return record->value(key).toString();
+        if (key == u"timeEnd"_s)
+            return SiriObjects::date(record->effectiveTimeEnd());
+        if (key == u"costs"_s)
+            return record->revenue();
+        if (key == u"timedDuration"_s)
+            return dynamic_cast<const TimedTaskRecord*>(record) ? record->roundedDuration() : 0.0;
+        if (key == u"mileageTraveledDuration"_s)
+            return dynamic_cast<const MileageTaskRecord*>(record) ? record->roundedDuration() : 0.0;
+        if (key == u"mileageTraveledDistance"_s)
+            return dynamic_cast<const MileageTaskRecord*>(record)
+                       ? record->value(u"traveledDistance"_s).toDouble()
+                       : 0.0;
+        if (key == u"relatedSubTaskID"_s)
+            return dynamic_cast<const TimedSubTask*>(task) ? idOf(task) : QString();
+        if (key == u"relatedTaskID"_s)
+            return idOf(task ? topTask(task) : nullptr);
+        if (key == u"relatedProjectID"_s)
+            return idOf(projectOf(task));
+        if (key == u"relatedCategoryID"_s)
+            return idOf(categoryOf(projectOf(task)));
+        if (key == u"userEmail"_s) {
+            const QString user = record->userID();
+            if (user.isEmpty())
+                return QString();
+            for (const TeamMember& member : m_world.membersModel().members())
+                if ((member.isMe() ? ATaskRecord::localUserID() : member.id()) == user)
+                    return member.email();
+            return QString();
+        }
+    }
+    if (key == u"completed"_s)
+        return !entity->value(u"completedDate"_s).isNull();
+    const QVariant value = entity->value(key);
+    const QList<Property> list = propertyList(object.kind);
+    const auto spec = std::find_if(list.begin(), list.end(), [&](const Property& p) { return p.key == key; });
+    if (spec->signature == u"d"_s)
+        return value.toDouble();
+    return dateText(value);
+}
+
+QVariantMap ScriptingObjects::properties(const ScriptObject& object) const {
+    QVariantMap values;
+    for (const Property& spec : propertyList(object.kind))
+        values.insert(spec.key, *property(object, spec.key));
+    return values;
+}
+
+QString ScriptingObjects::checkValue(ScriptClass kind, const QString& key, const QVariant& value) const {
+    const QList<Property> list = propertyList(kind);
+    const auto spec = std::find_if(list.begin(), list.end(), [&](const Property& p) { return p.key == key; });
+    if (spec == list.end())
+        return u"Unknown property \"%1\"."_s.arg(key);
+    if (!spec->writable)
+        return u"Property \"%1\" is read-only."_s.arg(key);
+    const int type = value.typeId();
+    if (spec->signature == u"b"_s && type != QMetaType::Bool)
+        return u"Property \"%1\" takes a boolean."_s.arg(key);
+    if (spec->signature == u"i"_s && type != QMetaType::Int)
+        return u"Property \"%1\" takes an integer."_s.arg(key);
+    if (spec->signature == u"d"_s) {
+        if (type != QMetaType::Double && type != QMetaType::Int)
+            return u"Property \"%1\" takes a number."_s.arg(key);
+        if (!std::isfinite(value.toDouble()))
+            return u"Property \"%1\" takes a finite number."_s.arg(key);
+    }
+    if (isTextKey(spec->signature)) {
+        if (type != QMetaType::QString)
+            return u"Property \"%1\" takes a text."_s.arg(key);
+        if (value.toString().size() > maximumTextLength)
+            return u"The text for \"%1\" is too long."_s.arg(key);
+        const bool date = key.endsWith(u"Date"_s) || key == u"timeStart"_s || key == u"timeEnd"_s;
+        if (date && !value.toString().isEmpty() &&
+            !QDateTime::fromString(value.toString(), Qt::ISODate).isValid())
+            return u"Property \"%1\" takes an ISO 8601 date or empty text."_s.arg(key);
+        if (key == u"timeStart"_s && value.toString().isEmpty())
+            return u"A record needs a start."_s;
+    }
+    return {};
+}
+
+void ScriptingObjects::write(const ScriptObject& object, const QString& key, const QVariant& value) {
+    ManagedObject* entity = object.entity;
+    if (key == u"completed"_s) {
+        entity->setValue(u"completedDate"_s,
+                         value.toBool() ? QVariant(QDateTime::currentDateTime()) : QVariant());
+        return;
+    }
+    if (key.endsWith(u"Date"_s)) {
+        entity->setValue(key, dateValue(value));
+        return;
+    }
+    if (object.kind == ScriptClass::category || object.kind == ScriptClass::project) {
+        if (key == u"categoryID"_s) {
+            // An identifier that names no category takes the project out of its category.
+            ObjectContext& context = *m_world.model().coreDataCoordinator().context();
+            auto* category = fetch<ProjectCategory>(context, value.toString());
+            entity->setToOne(u"relatedCategory"_s, IntentHandler::isLive(category) ? category : nullptr);
+            return;
+        }
+        entity->setValue(key, value);
+        return;
+    }
+    if (object.kind == ScriptClass::task || object.kind == ScriptClass::subtask) {
+        const bool timed = dynamic_cast<TimedTask*>(entity);
+        const bool mileage = dynamic_cast<MileageTask*>(entity);
+        const bool fixed = dynamic_cast<FixedRateTask*>(entity);
+        if (key == u"name"_s)
+            entity->setValue(key, value.toString());
+        else if (key == u"timedHourlyRate"_s && timed)
+            entity->setValue(u"hourlyRate"_s, value.toDouble());
+        else if (key == u"timedPlannedDuration"_s && timed)
+            entity->setValue(u"plannedDuration"_s, value.toDouble());
+        else if (key == u"timedRoundingMethod"_s && timed)
+            entity->setValue(u"roundingMethod"_s, std::clamp(value.toInt(), 0, 2));
+        else if (key == u"timedRoundingMinutes"_s && timed)
+            entity->setValue(u"roundingMinutes"_s, std::max(value.toInt(), 1));
+        else if (key == u"mileageKilometerRate"_s && mileage)
+            entity->setValue(u"kilometerRate"_s, value.toDouble());
+        else if (key == u"fixedRate"_s && fixed)
+            entity->setValue(u"fixedRate"_s, value.toDouble());
+        else if (key == u"fixedQuantity"_s && fixed)
+            entity->setValue(u"quantity"_s, value.toDouble());
+        return;
+    }
+    auto* record = static_cast<ATaskRecord*>(entity);
+    const qint64 state = record->billingState().value_or(0);
+    if (key == u"billed"_s)
+        record->setValue(u"billingState"_s, !value.toBool() ? 0 : state == 2 ? 2 : 1);
+    else if (key == u"paid"_s)
+        record->setValue(u"billingState"_s, value.toBool() ? 2 : state == 1 ? 1 : 0);
+    else if (key == u"note"_s)
+        record->setValue(key, value.toString());
+    else if (key == u"timeStart"_s || key == u"timeEnd"_s)
+        record->setValue(key, dateValue(value));
+    else if (key == u"mileageTraveledDistance"_s && dynamic_cast<MileageTaskRecord*>(record))
+        record->setValue(u"traveledDistance"_s, value.toDouble());
+}
+
+bool ScriptingObjects::mayChange(const ManagedObject* object) const {
+    return IntentHandler::mayChange(m_world, object);
+}
+
+void ScriptingObjects::changed() {
+    m_world.model().coreDataCoordinator().save(1.0);
+}
+
+ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QString& key,
+                                           const QVariant& value) {
+    if (object.kind == ScriptClass::application)
+        return ScriptResult::failure(u"Unknown property \"%1\"."_s.arg(key));
+    if (const QString error = checkValue(object.kind, key, value); !error.isEmpty())
+        return ScriptResult::failure(error);
+    if (!mayChange(object.entity))
+        return ScriptResult::failure(u"You may not change this object."_s);
+    write(object, key, value);
+    changed();
+    return {{}, object};
+}
+
+ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString& key,
+                                    const QVariantMap& properties) {
+    if (!elementKeys(container.kind).contains(key))
+        return ScriptResult::failure(u"Nothing can be made under \"%1\" here."_s.arg(key));
+    const ScriptClass kind = key == u"categories"_s ? ScriptClass::category
+                             : key == u"projects"_s ? ScriptClass::project
+                             : key == u"tasks"_s    ? ScriptClass::task
+                             : key == u"subtasks"_s ? ScriptClass::subtask
+                                                    : ScriptClass::record;
+    QVariantMap values = properties;
+    const QString type = values.take(u"taskType"_s).toString();
+    if (kind == ScriptClass::task && type != u"timed"_s && type != u"mileage"_s && type != u"fixed"_s)
+        return ScriptResult::failure(
+            u"A task needs a \"taskType\" of \"timed\", \"mileage\" or \"fixed\"."_s);
+    if (kind != ScriptClass::task && !type.isEmpty())
+        return ScriptResult::failure(u"Unknown property \"taskType\"."_s);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (const QString error = checkValue(kind, it.key(), it.value()); !error.isEmpty())
+            return ScriptResult::failure(error);
+    if (container.entity && !mayChange(container.entity))
+        return ScriptResult::failure(u"You may not change this object."_s);
+
+    DataModel& model = m_world.model();
+    ManagedObject* made = nullptr;
+    const QString name = values.value(u"name"_s).toString();
+    if (kind == ScriptClass::category) {
+        made = model.createCategory(name, SourceType::local);
+    } else if (kind == ScriptClass::project) {
+        made = model.createProject(SourceType::local);
+    } else if (kind == ScriptClass::task) {
+        const TaskType taskType = type == u"timed"_s     ? TaskType::timed
+                                  : type == u"mileage"_s ? TaskType::mileage
+                                                         : TaskType::fixedRate;
+        made = model.createTask(static_cast<Project*>(container.entity), taskType);
+    } else if (kind == ScriptClass::subtask) {
+        auto* timed = dynamic_cast<TimedTask*>(container.entity);
+        if (!timed)
+            return ScriptResult::failure(u"Only timed tasks take sub-tasks."_s);
+        made = model.createTimedSubTask(timed, name);
+    } else {
+        auto* task = static_cast<ATask*>(container.entity);
+        // The tracker never records on a task that has sub-tasks, nor keeps a record
+        // without start.
+        if (!values.contains(u"timeStart"_s))
+            return ScriptResult::failure(u"A record needs a start."_s);
+        if (task->hasSubtasks())
+            return ScriptResult::failure(u"Records go to the task's sub-tasks."_s);
+        if (auto* timed = dynamic_cast<TimedTask*>(task))
+            made = model.createTimedTaskRecord(timed);
+        else if (auto* mileage = dynamic_cast<MileageTask*>(task))
+            made = model.createMileageTaskRecord(mileage);
+        else
+            return ScriptResult::failure(u"Records cannot be made on fixed-rate tasks."_s);
+        // Without an end given the record has none.
+        values.insert(u"timeEnd"_s, values.value(u"timeEnd"_s, QString()));
+    }
+    const ScriptObject object{kind, made,
+                              container.path + u'/' + key + u'/' + ScriptingPath::escape(idOf(made))};
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        write(object, it.key(), it.value());
+    model.performAction(DataModel::Event::projectsTasksChanged);
+    changed();
+    return {{}, object};
+}
+
+ScriptResult ScriptingObjects::remove(const ScriptObject& container, const QString& key, int index) {
+    if (!elementKeys(container.kind).contains(key))
+        return ScriptResult::failure(u"No elements \"%1\" here."_s.arg(key));
+    const QList<ScriptObject> list = elements(container, key);
+    if (index < 0 || index >= list.size())
+        return ScriptResult::failure(u"No element at index %1 of %2."_s.arg(index).arg(list.size()));
+    const ScriptObject object = list[index];
+    if (!mayChange(object.entity))
+        return ScriptResult::failure(u"You may not change this object."_s);
+    DataModel& model = m_world.model();
+    if (auto* record = dynamic_cast<ATaskRecord*>(object.entity)) {
+        if (dynamic_cast<FixedRateTaskRecord*>(record))
+            model.deleteObjects({record->relatedTask()}, false);
+        else
+            model.deleteRecords({record}, false);
+    } else {
+        model.deleteObjects({object.entity}, false);
+    }
+    model.performAction(DataModel::Event::projectsTasksChanged);
+    return {{}, object};
+}

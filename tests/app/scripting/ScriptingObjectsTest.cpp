@@ -1,0 +1,317 @@
+#include "IntentsFixture.h"
+
+#include "app/Classes/model/entities/TimedSubTask.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/scripting/objects/ScriptingCommands.h"
+#include "app/Classes/scripting/objects/ScriptingObjects.h"
+#include "app/Classes/scripting/objects/ScriptingPath.h"
+#include "app/Classes/scripting/objects/ScriptingService.h"
+
+#include <QtDBus/QDBusArgument>
+#include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusVariant>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+// The scripting tree of the intents fixture's world, called from a second connection.
+class ScriptingObjectsTest : public IntentsFixture {
+protected:
+    void SetUp() override {
+        IntentsFixture::SetUp();
+        scripting = std::make_unique<ScriptingService>(QDBusConnection::sessionBus());
+        ASSERT_TRUE(scripting->registerObject());
+        scripting->setWorld(world.get());
+    }
+    void TearDown() override {
+        scripting.reset();
+        IntentsFixture::TearDown();
+    }
+
+    static QString pathOf(const QString& relative) { return ScriptingObjects::rootPath() + relative; }
+    QString taskPath(ATask* task) const {
+        return pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()) + u"/tasks/"_s +
+                      ScriptingPath::escape(task->uniqueID()));
+    }
+
+    QDBusMessage busCall(const QString& path, const QString& interface, const QString& method,
+                         const QList<QVariant>& arguments) {
+        QDBusMessage message = QDBusMessage::createMethodCall(serviceName(), path, interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = client().asyncCall(message, 20000);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return pending.isFinished(); }, 20000));
+        return pending.reply();
+    }
+    QVariant get(const QString& path, ScriptClass kind, const QString& key) {
+        const QDBusMessage reply = busCall(path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
+                                           {ScriptingObjects::interfaceName(kind), key});
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    // The error's name, empty when the call succeeded.
+    QString set(const QString& path, ScriptClass kind, const QString& key, const QVariant& value) {
+        const QDBusMessage reply =
+            busCall(path, u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
+                    {ScriptingObjects::interfaceName(kind), key, QVariant::fromValue(QDBusVariant(value))});
+        return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorName();
+    }
+    QDBusMessage container(const QString& path, const QString& method, const QList<QVariant>& arguments) {
+        return busCall(path, ScriptingObjects::containerInterface(), method, arguments);
+    }
+    QStringList elements(const QString& path, const QString& key) {
+        const QDBusMessage reply = container(path, u"Elements"_s, {key});
+        const QVariant answer = reply.arguments().value(0);
+        const QList<QDBusObjectPath> list =
+            answer.userType() == qMetaTypeId<QDBusArgument>()
+                ? qdbus_cast<QList<QDBusObjectPath>>(answer.value<QDBusArgument>())
+                : answer.value<QList<QDBusObjectPath>>();
+        QStringList paths;
+        for (const QDBusObjectPath& element : list)
+            paths.append(element.path());
+        return paths;
+    }
+
+    std::unique_ptr<ScriptingService> scripting;
+};
+
+TEST(ScriptingPathTest, identifiersRoundTripAndBrokenEscapesAreRefused) {
+    for (const QString& identifier :
+         {u"4F2A-99.x"_s, u"_"_s, u"Ärger über Öl"_s, u"plain"_s, u"a/b c"_s, QString()}) {
+        const QString escaped = ScriptingPath::escape(identifier);
+        EXPECT_TRUE(std::all_of(escaped.begin(), escaped.end(), [](QChar c) {
+            return (c.isLetterOrNumber() && c.unicode() < 128) || c == u'_';
+        })) << qPrintable(escaped);
+        EXPECT_EQ(ScriptingPath::unescape(escaped), identifier);
+    }
+    EXPECT_EQ(ScriptingPath::escape(u"a-b"_s), u"a_2Db"_s);
+    // Truncated, lower-case, not hex, a needless escape of a letter, bytes that are not UTF-8.
+    for (const QString& broken : {u"a_2"_s, u"a_2d"_s, u"_ZZ"_s, u"_41"_s, u"_FF"_s, u"a-b"_s, u"_+1"_s})
+        EXPECT_FALSE(ScriptingPath::unescape(broken)) << qPrintable(broken);
+}
+
+TEST_F(ScriptingObjectsTest, propertiesAreReadAndWrittenThroughPerClass) {
+    const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
+    EXPECT_EQ(get(project, ScriptClass::project, u"name"_s).toString(), u"Website"_s);
+    EXPECT_EQ(get(project, ScriptClass::project, u"categoryID"_s).toString(), clients->uniqueID());
+    EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"taskType"_s).toString(), u"timed"_s);
+    EXPECT_EQ(get(taskPath(trips), ScriptClass::task, u"taskType"_s).toString(), u"mileage"_s);
+    EXPECT_EQ(get(taskPath(expenses), ScriptClass::task, u"taskType"_s).toString(), u"fixed"_s);
+    EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"relatedCategoryID"_s).toString(),
+              clients->uniqueID());
+    EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"relatedTaskID"_s).toString(), QString());
+
+    // A rounding step below one minute is stored as one.
+    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 0), QString());
+    EXPECT_EQ(design->value(u"roundingMinutes"_s).toInt(), 1);
+    // Another kind's value does not reach the task.
+    const QVariant hourlyRate = design->value(u"hourlyRate"_s);
+    EXPECT_EQ(set(taskPath(trips), ScriptClass::task, u"timedHourlyRate"_s, 99.0), QString());
+    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s, 3.0), QString());
+    EXPECT_EQ(design->value(u"hourlyRate"_s), hourlyRate);
+    EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s).toDouble(), 0.0);
+
+    EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, true), QString());
+    EXPECT_FALSE(website->value(u"completedDate"_s).isNull());
+    // An identifier that names no category takes the project out of its category.
+    EXPECT_EQ(set(project, ScriptClass::project, u"categoryID"_s, u"nothing"_s), QString());
+    EXPECT_EQ(website->relatedCategory(), nullptr);
+    EXPECT_EQ(set(project, ScriptClass::project, u"categoryID"_s, clients->uniqueID()), QString());
+    EXPECT_EQ(website->relatedCategory(), clients);
+}
+
+TEST_F(ScriptingObjectsTest, billingFlagsFollowTheirTable) {
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const QString path = taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    struct Case {
+        qint64 before;
+        const char* key;
+        bool value;
+        qint64 after;
+    };
+    const Case cases[] = {
+        {2, "billed", false, 0}, {0, "billed", true, 1}, {2, "billed", true, 2}, {0, "paid", true, 2},
+        {2, "paid", false, 0},   {0, "paid", false, 0},  {1, "paid", false, 1},
+    };
+    for (const Case& c : cases) {
+        record->setValue(u"billingState"_s, c.before);
+        EXPECT_EQ(set(path, ScriptClass::record, QString::fromLatin1(c.key), c.value), QString());
+        EXPECT_EQ(record->billingState().value_or(-1), c.after) << c.before << c.key << c.value;
+    }
+    record->setValue(u"billingState"_s, 2);
+    EXPECT_FALSE(get(path, ScriptClass::record, u"billed"_s).toBool());
+    EXPECT_TRUE(get(path, ScriptClass::record, u"paid"_s).toBool());
+    EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"timed"_s);
+    EXPECT_EQ(get(path, ScriptClass::record, u"relatedProjectID"_s).toString(), website->uniqueID());
+}
+
+TEST_F(ScriptingObjectsTest, badInputGetsAnErrorAndChangesNothing) {
+    const QString invalid = ScriptingService::invalidArgumentError();
+    const QString task = taskPath(design);
+    struct Case {
+        const char* name;
+        QString path;
+        QString key;
+        QVariant value;
+        QString error;
+    };
+    const Case cases[] = {
+        {"text for a number", task, u"timedHourlyRate"_s, u"12"_s, invalid},
+        {"NaN", task, u"timedHourlyRate"_s, std::nan(""), invalid},
+        {"a megabyte of text", task, u"name"_s, QString(1 << 20, u'x'), invalid},
+        {"unknown property", task, u"colour"_s, u"red"_s, invalid},
+        {"read-only property", task, u"uniqueID"_s, u"x"_s, invalid},
+        {"a date in another form", task, u"dueDate"_s, u"20.03.2024"_s, invalid},
+        {"broken escape", pathOf(u"/categories/_4"_s), u"name"_s, u"x"_s,
+         ScriptingService::unknownObjectError()},
+        {"unknown identifier", pathOf(u"/categories/nothing"_s), u"name"_s, u"x"_s,
+         ScriptingService::unknownObjectError()},
+        {"a task under another project",
+         pathOf(u"/projects/x/tasks/"_s + ScriptingPath::escape(design->uniqueID())), u"name"_s, u"x"_s,
+         ScriptingService::unknownObjectError()},
+    };
+    for (const Case& c : cases) {
+        const ScriptClass kind = c.path == task ? ScriptClass::task : ScriptClass::category;
+        EXPECT_EQ(set(c.path, kind, c.key, c.value), c.error) << c.name;
+    }
+    EXPECT_EQ(design->name(), u"Design"_s);
+    EXPECT_TRUE(design->value(u"dueDate"_s).isNull());
+
+    const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
+    EXPECT_EQ(
+        container(project, u"Make"_s, {u"tasks"_s, QVariantMap{{u"taskType"_s, u"timed"_s}, {u"hue"_s, 1}}})
+            .errorName(),
+        invalid);
+    EXPECT_EQ(container(project, u"Delete"_s, {u"tasks"_s, 3}).errorName(), invalid);
+    EXPECT_EQ(container(project, u"Delete"_s, {u"tasks"_s, -1}).errorName(), invalid);
+    EXPECT_EQ(elements(project, u"tasks"_s).size(), 3);
+}
+
+TEST_F(ScriptingObjectsTest, makeAndDeleteElements) {
+    const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
+    const QDBusMessage made = container(
+        project, u"Make"_s,
+        {u"tasks"_s,
+         QVariantMap{{u"taskType"_s, u"timed"_s}, {u"name"_s, u"Build"_s}, {u"timedRoundingMinutes"_s, 0}}});
+    ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << qPrintable(made.errorMessage());
+    const QString taskPathMade = made.arguments().value(0).value<QDBusObjectPath>().path();
+    EXPECT_TRUE(elements(project, u"tasks"_s).contains(taskPathMade));
+    EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"name"_s).toString(), u"Build"_s);
+    EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"timedRoundingMinutes"_s).toInt(), 1);
+
+    // Records need a start, a timed task with sub-tasks takes none, fixed-rate tasks take none.
+    const QVariantMap start{{u"timeStart"_s, u"2024-03-20T09:00:00"_s},
+                            {u"timeEnd"_s, u"2024-03-20T10:00:00"_s},
+                            {u"billed"_s, true},
+                            {u"paid"_s, true}};
+    EXPECT_EQ(container(taskPath(design), u"Make"_s, {u"taskRecords"_s, QVariantMap{{u"note"_s, u"x"_s}}})
+                  .errorName(),
+              ScriptingService::invalidArgumentError());
+    EXPECT_EQ(container(taskPath(expenses), u"Make"_s, {u"taskRecords"_s, start}).errorName(),
+              ScriptingService::invalidArgumentError());
+    const QDBusMessage record = container(taskPath(design), u"Make"_s, {u"taskRecords"_s, start});
+    ASSERT_EQ(record.type(), QDBusMessage::ReplyMessage) << qPrintable(record.errorMessage());
+    const QList<ATaskRecord*> records = design->sortedRecords(true);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0]->billingState().value_or(-1), 2);
+    EXPECT_EQ(records[0]->value(u"timeStart"_s).toDateTime(), at(20, 9));
+
+    TimedSubTask* write = world->model().createTimedSubTask(design, u"Write"_s);
+    EXPECT_EQ(container(taskPath(design), u"Make"_s, {u"taskRecords"_s, start}).errorName(),
+              ScriptingService::invalidArgumentError());
+    EXPECT_EQ(container(taskPath(design), u"Delete"_s, {u"taskRecords"_s, 0}).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(records[0]->isDeleted());
+    EXPECT_EQ(elements(taskPath(design), u"subtasks"_s),
+              QStringList{taskPath(design) + u"/subtasks/"_s + ScriptingPath::escape(write->uniqueID())});
+    EXPECT_TRUE(elements(taskPath(trips), u"subtasks"_s).isEmpty());
+}
+
+TEST_F(ScriptingObjectsTest, teamDataIsNotChangedByAMember) {
+    Project* shared = world->model().createProject(SourceType::team);
+    shared->setValue(u"name"_s, u"Shared"_s);
+    world->teamSession().setMember(TeamMember(u"m-1"_s, u"t-1"_s, u"Kim"_s, u"kim@example.com"_s,
+                                              TeamMember::ActiveState::active, TeamMember::Role::user,
+                                              std::nullopt, {}, {}, true, {}));
+    const QString path = pathOf(u"/projects/"_s + ScriptingPath::escape(shared->uniqueID()));
+    EXPECT_FALSE(set(path, ScriptClass::project, u"name"_s, u"X"_s).isEmpty());
+    EXPECT_FALSE(container(path, u"Make"_s, {u"tasks"_s, QVariantMap{{u"taskType"_s, u"timed"_s}}})
+                     .errorName()
+                     .isEmpty());
+    EXPECT_EQ(shared->name(), u"Shared"_s);
+    EXPECT_TRUE(shared->toMany(u"tasks"_s).isEmpty());
+}
+
+TEST_F(ScriptingObjectsTest, commandLineToolsSeeTheTree) {
+    const auto [code, xml] = run(u"gdbus"_s, {u"introspect"_s, u"--session"_s, u"--dest"_s, serviceName(),
+                                              u"--object-path"_s, taskPath(design)});
+    EXPECT_EQ(code, 0) << qPrintable(xml);
+    EXPECT_TRUE(xml.contains(u"timedRoundingMinutes"_s)) << qPrintable(xml);
+    EXPECT_TRUE(xml.contains(u"Make"_s));
+    const auto [sent, output] =
+        run(u"dbus-send"_s, {u"--session"_s, u"--print-reply"_s, u"--dest="_s + serviceName(),
+                             taskPath(design), u"org.freedesktop.DBus.Properties.Set"_s,
+                             u"string:"_s + ScriptingObjects::interfaceName(ScriptClass::task),
+                             u"string:timedHourlyRate"_s, u"variant:double:42.5"_s});
+    EXPECT_EQ(sent, 0) << qPrintable(output);
+    EXPECT_EQ(design->value(u"hourlyRate"_s).toDouble(), 42.5);
+}
+
+TEST_F(ScriptingObjectsTest, commandsRunTimersAndFetchRecords) {
+    const QString root = ScriptingObjects::rootPath();
+    const auto command = [&](const QString& method, const QVariant& argument) {
+        const QDBusMessage reply = busCall(root, ScriptingCommands::interfaceName(), method, {argument});
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+        return reply.arguments().value(0).toBool();
+    };
+    const auto fetched = [&] {
+        return get(root, ScriptClass::application, u"fetchedTaskRecordIDs"_s).toStringList();
+    };
+
+    ATaskRecord* march = addRecord(design, at(20, 9), at(20, 10));
+    ATaskRecord* trip = addRecord(trips, at(21, 9), at(21, 10));
+    addRecord(design, QDateTime(QDate(2024, 4, 2), QTime(9, 0)), std::nullopt);
+    const QVariantMap period{{u"startDate"_s, u"2024-03-01T00:00:00"_s},
+                             {u"endDate"_s, u"2024-03-31T23:59:59"_s}};
+    struct Case {
+        const char* name;
+        QVariantMap extra;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"the period", {}, {march->uniqueID(), trip->uniqueID()}},
+        {"a kind", {{u"type"_s, u"mileage"_s}}, {trip->uniqueID()}},
+        {"a kind spelt otherwise", {{u"type"_s, u"Mileage"_s}}, {march->uniqueID(), trip->uniqueID()}},
+        {"a task", {{u"taskID"_s, design->uniqueID()}}, {march->uniqueID()}},
+        // Filters that name nothing find nothing rather than everything.
+        {"an unknown category", {{u"categoryID"_s, u"nothing"_s}}, {}},
+        {"an unknown e-mail", {{u"userEmail"_s, u"nobody@example.com"_s}}, {}},
+    };
+    for (const Case& c : cases) {
+        QVariantMap arguments = period;
+        arguments.insert(c.extra);
+        EXPECT_TRUE(command(u"GetRecords"_s, arguments)) << c.name;
+        EXPECT_EQ(fetched(), c.ids) << c.name;
+    }
+    // Without an end the command fails and the last answer stays.
+    EXPECT_TRUE(command(u"GetRecords"_s, period));
+    EXPECT_FALSE(command(u"GetRecords"_s, QVariantMap{{u"startDate"_s, u"2024-03-01T00:00:00"_s}}));
+    EXPECT_EQ(fetched().size(), 2);
+
+    EXPECT_TRUE(command(u"GetRecord"_s, trip->uniqueID()));
+    const QString path =
+        get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s).value<QDBusObjectPath>().path();
+    EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"mileage"_s);
+    EXPECT_FALSE(command(u"GetRecord"_s, u"nothing"_s));
+    EXPECT_EQ(get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s).value<QDBusObjectPath>().path(),
+              u"/"_s);
+
+    EXPECT_TRUE(command(u"StartTrackerTask"_s, design->uniqueID()));
+    EXPECT_EQ(get(root, ScriptClass::application, u"trackedTaskIDs"_s).toStringList(),
+              QStringList{design->uniqueID()});
+    EXPECT_FALSE(command(u"StartTrackerTask"_s, u"nothing"_s));
+    EXPECT_TRUE(command(u"StopTrackerTask"_s, design->uniqueID()));
+    EXPECT_TRUE(get(root, ScriptClass::application, u"trackedRecordIDs"_s).toStringList().isEmpty());
+}

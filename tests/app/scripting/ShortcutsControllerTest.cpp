@@ -1,0 +1,92 @@
+#include "IntentsFixture.h"
+
+#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/tracking/TimeTracker.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// Actions that write their name and their input as one line of a shared log.
+class ShortcutsControllerTest : public IntentsFixture {
+protected:
+    void SetUp() override {
+        IntentsFixture::SetUp();
+        for (const QString name : {u"start"_s, u"stop"_s, u"done"_s}) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(u"#!/bin/sh\necho \"%1 $(cat)\" >> '%2'\n"_s.arg(name, logPath()).toUtf8());
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        runner = std::make_shared<ShortcutRunner>(folder.path());
+    }
+    QString logPath() const { return folder.filePath(u"log"_s); }
+    QStringList log() const {
+        QFile file(logPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    void saveAll() {
+        bool saved = false;
+        world->model().coreDataCoordinator().save([&] { saved = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return saved; }));
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<ShortcutRunner> runner;
+};
+
+TEST_F(ShortcutsControllerTest, aStartAndAStopAreHandedOverTogetherInOrder) {
+    LocalPreferences& preferences = world->localPreferences();
+    preferences.setShortcutStartTimerID(u"start"_s);
+    preferences.setShortcutStopTimerID(u"stop"_s);
+    ShortcutsController controller(world->model(), world->timeTracker(), preferences, runner);
+    controller.startObserving();
+    ATaskRecord* record = world->timeTracker().start(design);
+    ASSERT_NE(record, nullptr);
+    const QString id = record->uniqueID();
+    world->timeTracker().stop(design, QDateTime::currentDateTime().addSecs(600));
+    // Nothing runs before the quiet time has passed.
+    QTest::qWait(1000);
+    EXPECT_TRUE(log().isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 2; }, 10000));
+    EXPECT_EQ(log(), (QStringList{u"start "_s + id, u"stop "_s + id}));
+}
+
+TEST_F(ShortcutsControllerTest, completionsChangedBySaveRunOncePerObject) {
+    LocalPreferences& preferences = world->localPreferences();
+    preferences.setShortcutTaskCompletedChangedID(u"done"_s);
+    saveAll();
+    ShortcutsController controller(world->model(), world->timeTracker(), preferences, runner);
+    controller.startObserving();
+    design->setValue(u"completedDate"_s, QDateTime::currentDateTime());
+    trips->setValue(u"completedDate"_s, QDateTime::currentDateTime());
+    // A category's or a project's change is not a task's; completing the project completes its
+    // last open task, which is.
+    clients->setValue(u"completedDate"_s, QDateTime::currentDateTime());
+    website->setValue(u"completedDate"_s, QDateTime::currentDateTime());
+    saveAll();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 3; }, 10000));
+    QStringList lines = log();
+    lines.sort();
+    QStringList expected{u"done "_s + design->uniqueID(), u"done "_s + trips->uniqueID(),
+                         u"done "_s + expenses->uniqueID()};
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+
+    // A cleared choice is no longer followed.
+    preferences.setShortcutTaskCompletedChangedID(std::nullopt);
+    controller.startObserving();
+    design->setValue(u"completedDate"_s, QVariant());
+    saveAll();
+    QTest::qWait(2500);
+    EXPECT_EQ(log().size(), 3);
+}
