@@ -172,9 +172,10 @@ void ExportFormProcessor::renderPluginPreview(ExportPluginForm& form) {
     m_fileMimeType = kHTMLMimeType;
     m_trackingEventName = QStringLiteral("plugin/") + *pluginID;
     QPointer<ExportFormProcessor> self(this);
-    const std::shared_ptr<Form> heldForm = m_form;
     const quint64 number = ++m_renderNumber;
-    form.runPreview([self, heldForm, number](const std::optional<QString>& result) {
+    // Holds nothing of the form: the script's completion may be dropped after the form and its
+    // widgets should go, even while the program ends.
+    form.runPreview([self, number](const std::optional<QString>& result) {
         if (!self || self->m_renderNumber != number || !self->m_pendingRender)
             return;
         const QByteArray page =
@@ -227,8 +228,7 @@ void ExportFormProcessor::saveViaPluginForm(ExportPluginForm& form, SaveCompleti
         return;
     }
     track();
-    const std::shared_ptr<Form> heldForm = m_form;
-    form.runMain([heldForm, completion](const std::optional<QString>& result) {
+    form.runMain([completion](const std::optional<QString>& result) {
         LOG_TO_FILE(QStringLiteral("Export via JS done. ") + result.value_or(QString()));
         if (completion)
             completion(std::nullopt);

@@ -309,6 +309,27 @@ TEST_F(ExportFormProcessorTest, APluginPreviewIsSafeMarkdownAndItsSaveRunsTheScr
     EXPECT_EQ(form->mainRuns, 1);
 }
 
+TEST_F(ExportFormProcessorTest, ScriptsStillRunningKeepNeitherThePluginFormNorTheProcessor) {
+    // A form holds widgets: kept by a waiting script completion, it would die wherever and
+    // whenever that completion is dropped, at the latest while the program ends.
+    QList<ExportPluginForm::Completion> running;
+    auto form = std::make_shared<FakePluginForm>();
+    form->heldRuns = &running;
+    const std::weak_ptr<FakePluginForm> watched = form;
+    auto processor = processorFor(form);
+    EXPECT_EQ(render(*processor), 0);
+    bool saved = false;
+    processor->save([&](const std::optional<QString>&) { saved = true; });
+    ASSERT_EQ(running.size(), 2);
+    processor.reset();
+    form.reset();
+    EXPECT_TRUE(watched.expired());
+    for (const ExportPluginForm::Completion& completion : running)
+        completion(QStringLiteral("late"));
+    EXPECT_EQ(renders, 0) << "a render of a processor that is gone completes nothing";
+    EXPECT_TRUE(saved) << "the caller still hears that the export ended";
+}
+
 TEST_F(ExportFormProcessorTest, TheOptionsFormsRenderRealPDFsThatSaveAsReadableDocuments) {
     noted(record(design, at(2024, 3, 18, 8), 3600), QStringLiteral("Logo sketches"));
     record(design, at(2024, 3, 19, 9), 1800);

@@ -90,16 +90,26 @@ public:
     void markRecordsAsBilled() override { ++billed; }
     QString fileName() const override { return {}; }
     std::optional<QString> exportPluginID() const override { return pluginID; }
-    void runPreview(Completion completion) override { completion(previewResult); }
+    void runPreview(Completion completion) override {
+        if (heldRuns)
+            heldRuns->append(std::move(completion));
+        else
+            completion(previewResult);
+    }
     void runMain(Completion completion) override {
         ++mainRuns;
-        completion(std::nullopt);
+        if (heldRuns)
+            heldRuns->append(std::move(completion));
+        else
+            completion(std::nullopt);
     }
 
     std::optional<QString> pluginID = QStringLiteral("com.example.invoice");
     std::optional<QString> previewResult;
     int billed = 0;
     int mainRuns = 0;
+    // Where runs wait for the test instead of ending at once, as a script runner keeps them.
+    QList<Completion>* heldRuns = nullptr;
 };
 
 // The screen views the analytics client would send.
