@@ -18,6 +18,8 @@
 #include <QtCore/QUrlQuery>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 class Subtitles : public QObject, public ScreenViewControllerSubtitleDelegate {
@@ -118,7 +120,13 @@ TEST_F(TeamViewControllerTest, theTableShowsHeaderMembersSumAndFooterWithTheirTo
 
 TEST_F(TeamViewControllerTest, theOwnAdministratorRowOpensTheTeamDeletionPageAndSendsNothing) {
     world->teamSession().setTeamName(QStringLiteral("Crew & Co #1"));
-    const int requestsBefore = server.requests().size();
+    // Reads the screen started may still arrive; what counts is that nothing is changed.
+    const auto changesSent = [&] {
+        const QList<TestTeamServer::Seen> seen = server.requests();
+        return std::count_if(seen.begin(), seen.end(),
+                             [](const TestTeamServer::Seen& request) { return request.method != "GET"; });
+    };
+    const auto changesBefore = changesSent();
     WarningAlert::answerNextWith(WarningAlert::defaultButtonTag);
     screen->perform(TeamViewController::MemberAction::deleteMember, rowOf(QStringLiteral("m-ada")));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !opened.isEmpty(); }));
@@ -129,7 +137,7 @@ TEST_F(TeamViewControllerTest, theOwnAdministratorRowOpensTheTeamDeletionPageAnd
     EXPECT_EQ(query.queryItemValue("team_name", QUrl::FullyDecoded), QStringLiteral("Crew & Co #1"));
     EXPECT_EQ(query.queryItems().size(), 3) << "the name's & adds no item";
     TestSupport::spinFor(200);
-    EXPECT_EQ(server.requests().size(), requestsBefore);
+    EXPECT_EQ(changesSent(), changesBefore);
 
     // Another administrator is a member like any other.
     server.script("DELETE /v1/user", {{200, "{}"}});
