@@ -161,7 +161,8 @@ TEST_F(PluginShortcutsFormTest, aFormReadsTheFolderOnceAndDropsTheRunsQueuedBefo
     addAction(u"slow"_s, u"sleep 1"_s);
     addAction(u"queued"_s);
     // A run queued before the pane appears, waiting behind a slow one.
-    world->shortcutsController().runner().run({{u"slow"_s, std::nullopt}, {u"queued"_s, std::nullopt}});
+    world->shortcutsController().runner().run(
+        QList<ShortcutRunner::Action>{{u"slow"_s, std::nullopt}, {u"queued"_s, std::nullopt}});
     auto form = loadedForm();
     TestSupport::spinFor(500);
     EXPECT_FALSE(log().contains(u"queued "_s)) << "loading the listing drops the waiting runs";

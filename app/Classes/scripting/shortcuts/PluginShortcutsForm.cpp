@@ -79,8 +79,8 @@ PluginShortcutsForm::~PluginShortcutsForm() = default;
 
 void PluginShortcutsForm::buildForm() {
     d->available = d->runner().isAvailable();
-    d->hintElement->setValue(localized(d->available ? QStringLiteral("ShortcutsAvailable")
-                                                    : QStringLiteral("ShortcutsNotAvailable")));
+    d->hintElement->setValue(d->available ? localized(QStringLiteral("ShortcutsAvailable"))
+                                          : localized(QStringLiteral("ShortcutsNotAvailable")));
     d->hintElement->setParseMarkdown(true);
     QPointer<PluginShortcutsForm> self(this);
     // Every link of the hint leads to the actions folder, which the runner makes when missing.
@@ -130,8 +130,8 @@ void PluginShortcutsForm::shortcutsDidLoad(const QList<Shortcut>& shortcuts) {
     const bool none = shortcuts.isEmpty();
     d->hintElement->setTextColor(
         namedColor(none ? QStringLiteral("textStateWarning") : QStringLiteral("titleColor")));
-    d->hintElement->setValue(
-        localized(none ? QStringLiteral("ShortcutNoShortcuts") : QStringLiteral("ShortcutsAvailable")));
+    d->hintElement->setValue(none ? localized(QStringLiteral("ShortcutNoShortcuts"))
+                                  : localized(QStringLiteral("ShortcutsAvailable")));
     for (const Event& event : d->events)
         fill(event, shortcuts);
     d->shortcutsLoaded = true;
