@@ -117,7 +117,7 @@ void PluginShortcutsForm::viewWillAppear() {
     if (!d->available || d->loadRequested)
         return;
     d->loadRequested = true;
-    // Actions the controller queued before are dropped with the old listing.
+    // The runner forgets its old listing and drops the actions queued but not yet started.
     d->runner().reset();
     QPointer<PluginShortcutsForm> self(this);
     d->runner().loadShortcuts([self](const QList<Shortcut>& shortcuts) {
