@@ -4,7 +4,6 @@
 #include "app/Classes/scripting/intents/IntentsService.h"
 #include "app/Classes/scripting/objects/HookScript.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
-#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
@@ -84,11 +83,6 @@ int main(int argc, char** argv) {
                     message, localized(QStringLiteral("okButtonTitle")), {},
                     [alert](bool, int) { alert->deleteLater(); });
     });
-    ShortcutsController shortcuts(world.model(), world.timeTracker(), world.localPreferences(),
-                                  std::make_shared<ShortcutRunner>());
-    world.prepare([&hook, &shortcuts, &world] {
-        hook.setUp(world.model(), world.timeTracker());
-        shortcuts.startObserving();
-    });
+    world.prepare([&hook, &world] { hook.setUp(world.model(), world.timeTracker()); });
     return QApplication::exec();
 }

@@ -9,9 +9,9 @@
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
 #include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
+#include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/PlaceholderForm.h"
 #include "app/Classes/shell/WindowCloseKeys.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
@@ -132,9 +132,8 @@ void PreferencesViewController::makeTabItem(int position) {
     case cloud:
         form = std::make_shared<PreferencesSyncForm>(m_world, factory);
         break;
-    default:
-        // Panes that are not part of the program yet.
-        form = std::make_shared<PlaceholderForm>(label);
+    case shortcuts:
+        form = std::make_shared<PluginShortcutsForm>(m_world.shortcutsController(), m_world.model(), factory);
         break;
     }
     auto container = std::make_shared<FormViewController>(std::move(form), m_world.model());

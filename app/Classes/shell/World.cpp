@@ -12,6 +12,7 @@
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/reminders/ReminderController.h"
+#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/AnalyticsClient.h"
@@ -161,6 +162,13 @@ std::unique_ptr<TeamMembersModel> World::Builder::makeMembersModel(APIClient& ap
     return std::make_unique<TeamMembersModel>(&apiClient, &teamSession);
 }
 
+std::unique_ptr<ShortcutsController>
+World::Builder::makeShortcutsController(DataModel& model, TimeTracker& timeTracker,
+                                        LocalPreferences& localPreferences) {
+    return std::make_unique<ShortcutsController>(model, timeTracker, localPreferences,
+                                                 std::make_shared<ShortcutRunner>());
+}
+
 std::unique_ptr<MenubarManager> World::Builder::makeMenubarManager(DataModel& model,
                                                                    TimeTracker& timeTracker) {
     m_application = std::make_unique<DelegateApplicationControl>();
@@ -233,7 +241,7 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     // The news controller comes here once it exists.
     m_backupDaemon = m_builder->makeBackupDaemon(*m_model);
     m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
-    // The Shortcuts controller comes here once it exists.
+    m_shortcutsController = m_builder->makeShortcutsController(*m_model, *m_timeTracker, *m_localPreferences);
     m_menubarManager = m_builder->makeMenubarManager(*m_model, *m_timeTracker);
     m_grandTotalSyncManager = m_builder->makeGrandTotalSyncManager();
     m_grandTotalExchange =
@@ -322,8 +330,8 @@ void World::storesDidLoad() {
     // A backup at start-up when one is due.
     m_backupDaemon->handlePreferencesChanged();
     m_membersModel->refresh(false);
-    // The invoicing exchange is set up, and the Shortcuts controller starts observing, here
-    // once they exist.
+    m_shortcutsController->startObserving();
+    // The invoicing exchange is set up here once it exists.
     Theme::shared().apply(m_localPreferences->currentAppearance());
 
     // The synced preferences the formatters may just have made are stored at once, so that

@@ -30,6 +30,7 @@ class LocalPreferences;
 class RecordsFilterModel;
 class ReminderController;
 class SharedDataCoordinatorApp;
+class ShortcutsController;
 class SyncController;
 class TeamMembersModel;
 class TeamSession;
@@ -79,6 +80,10 @@ public:
         virtual std::unique_ptr<BackupDaemon> makeBackupDaemon(DataModel& model);
         virtual std::unique_ptr<TeamMembersModel> makeMembersModel(APIClient& apiClient,
                                                                    TeamSession& teamSession);
+        // With the one runner of the user's actions for the whole program.
+        virtual std::unique_ptr<ShortcutsController>
+        makeShortcutsController(DataModel& model, TimeTracker& timeTracker,
+                                LocalPreferences& localPreferences);
         // The menu-bar manager shows and quits the application through its delegate.
         virtual std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model,
                                                                    TimeTracker& timeTracker);
@@ -137,6 +142,7 @@ public:
     SyncController& syncController() const { return *m_syncController; }
     BackupDaemon& backupDaemon() const { return *m_backupDaemon; }
     TeamMembersModel& membersModel() const { return *m_membersModel; }
+    ShortcutsController& shortcutsController() const { return *m_shortcutsController; }
     MenubarManager& menubarManager() const { return *m_menubarManager; }
     GrandTotalSyncManager& grandTotalSyncManager() const { return *m_grandTotalSyncManager; }
     // The exchange with the invoicing application over the billed-state holder.
@@ -189,6 +195,7 @@ private:
     std::unique_ptr<SyncController> m_syncController;
     std::unique_ptr<BackupDaemon> m_backupDaemon;
     std::unique_ptr<TeamMembersModel> m_membersModel;
+    std::unique_ptr<ShortcutsController> m_shortcutsController;
     std::unique_ptr<MenubarManager> m_menubarManager;
     std::unique_ptr<GrandTotalSyncManager> m_grandTotalSyncManager;
     std::unique_ptr<GrandTotalExchange> m_grandTotalExchange;

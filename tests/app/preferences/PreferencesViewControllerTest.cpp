@@ -3,12 +3,16 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
+#include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
+#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"
+#include "Plinth/ShortcutRunner.h"
 #include "Vellum/FormCheckBoxCore.h"
 #include "Vellum/ViewController.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 
 class PreferencesViewControllerTest : public AppDelegateFixture {
@@ -32,8 +36,8 @@ TEST_F(PreferencesViewControllerTest, nineTabsInOrderGeneralFirstAndAPluginsURLO
     PreferencesViewController* window = open();
     ASSERT_TRUE(window);
     const QStringList keys{"PreferencesGeneral", "PreferencesWorkingTimes", "PreferencesReminder",
-                           "PreferencesHotkeys",  "PreferencesCloud",        "PreferencesShortcuts",
-                           "PreferencesPlugins",  "PreferencesBackup",       "PreferencesSupport"};
+                           "PreferencesHotkeys", "PreferencesCloud",        "PreferencesShortcuts",
+                           "PreferencesPlugins", "PreferencesBackup",       "PreferencesSupport"};
     ASSERT_EQ(window->numberOfTabs(), keys.size());
     for (int position = 0; position < keys.size(); ++position)
         EXPECT_EQ(window->tabLabel(position), localized(keys.at(position))) << position;
@@ -59,7 +63,8 @@ TEST_F(PreferencesViewControllerTest, nineTabsInOrderGeneralFirstAndAPluginsURLO
         EXPECT_EQ(opened->selectedTab(), c.selected) << c.url;
         EXPECT_EQ(world->lastURL().has_value(), c.keepsURL) << c.url;
         opened->close();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return !delegate->detachedWindow(MainScreen::preferences); }));
+        ASSERT_TRUE(
+            TestSupport::waitUntil([&] { return !delegate->detachedWindow(MainScreen::preferences); }));
     }
 }
 
@@ -76,7 +81,8 @@ TEST_F(PreferencesViewControllerTest, theWindowFollowsTheSelectedPaneKeepingItsT
     window->selectTab(PreferencesViewController::shortcuts);
     const QSize placeholder = window->tabViewSizes().value(PreferencesViewController::shortcuts);
     ASSERT_TRUE(placeholder.isValid());
-    ASSERT_LT(placeholder.height(), window->tabViewSizes().value(PreferencesViewController::general).height());
+    ASSERT_LT(placeholder.height(),
+              window->tabViewSizes().value(PreferencesViewController::general).height());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() != general; }));
     TestSupport::spinFor(300);
     EXPECT_LT(window->height(), general.height()) << "the short pane makes the window shorter";
@@ -89,6 +95,19 @@ TEST_F(PreferencesViewControllerTest, theWindowFollowsTheSelectedPaneKeepingItsT
     // An update with an unchanged pane changes nothing.
     window->updateWindowSizeForSelectedTab();
     EXPECT_EQ(window->size(), general);
+}
+
+TEST_F(PreferencesViewControllerTest, theShortcutsTabReadsTheActionsFolderWhenItIsFirstShown) {
+    ASSERT_TRUE(QDir().mkpath(world->shortcutsController().runner().folder()));
+    PreferencesViewController* window = open();
+    ASSERT_TRUE(window);
+    auto form =
+        std::dynamic_pointer_cast<PluginShortcutsForm>(pane(*window, PreferencesViewController::shortcuts));
+    ASSERT_TRUE(form);
+    TestSupport::spinFor(300);
+    EXPECT_FALSE(form->shortcutsLoaded()) << "not while another tab shows";
+    window->selectTab(PreferencesViewController::shortcuts);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return form->shortcutsLoaded(); }));
 }
 
 TEST_F(PreferencesViewControllerTest, closingAfterSeveralChangesSavesOnceASecondLater) {
@@ -114,7 +133,8 @@ TEST_F(PreferencesViewControllerTest, closingAfterSeveralChangesSavesOnceASecond
     // The change reached the store file.
     ObjectContext* background = world->model().coreDataCoordinator().backgroundContext();
     bool stored = false;
-    background->performAndWait(
-        [&] { stored = Preferences::fetch(*background)->value(QStringLiteral("allowMultipleTimers")).toBool(); });
+    background->performAndWait([&] {
+        stored = Preferences::fetch(*background)->value(QStringLiteral("allowMultipleTimers")).toBool();
+    });
     EXPECT_TRUE(stored);
 }

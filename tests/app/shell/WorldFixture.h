@@ -8,6 +8,7 @@
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/reminders/ReminderController.h"
+#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/AnalyticsClient.h"
@@ -145,6 +146,12 @@ public:
                                                        TeamSession& teamSession) override {
         m_made << "membersModel";
         return Builder::makeMembersModel(apiClient, teamSession);
+    }
+    std::unique_ptr<ShortcutsController>
+    makeShortcutsController(DataModel& model, TimeTracker& timeTracker,
+                            LocalPreferences& localPreferences) override {
+        m_made << "shortcutsController";
+        return Builder::makeShortcutsController(model, timeTracker, localPreferences);
     }
     std::unique_ptr<MenubarManager> makeMenubarManager(DataModel& model, TimeTracker& timeTracker) override {
         m_made << "menubarManager";

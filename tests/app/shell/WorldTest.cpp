@@ -57,6 +57,7 @@ TEST_F(WorldTest, makesItsObjectsInOrderAfterSettingUpAFreshDevice) {
                                  "syncController",
                                  "backupDaemon",
                                  "membersModel",
+                                 "shortcutsController",
                                  "menubarManager",
                                  "grandTotalSyncManager",
                                  "detachedDialogManager",
