@@ -6,6 +6,9 @@
 
 #include "Plinth/Localization.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
 BasicImporter::BasicImporter(DataModel& model, SyncController& syncController)
     : m_model(model), m_syncController(syncController) {}
 
@@ -52,4 +55,10 @@ void BasicImporter::finishImport(const std::optional<ImportError>& error) {
     m_model.performAction(DataModel::Event::databaseImportingDone,
                           error ? QVariant(error->detailedError) : QVariant());
     m_syncController.performAction(SyncController::Event::syncFinished);
+}
+
+bool BasicImporter::copyStoreFile(const QString& source, const QString& copy) {
+    const QString log = source + QStringLiteral("-wal");
+    return QFileInfo(source).isFile() && QFile::copy(source, copy) &&
+           (!QFile::exists(log) || QFile::copy(log, copy + QStringLiteral("-wal")));
 }

@@ -62,6 +62,9 @@ protected:
     void finishImport(const std::optional<ImportError>& error = std::nullopt);
 
     DataModel& model() const { return m_model; }
+    // Copies a store file to `copy`, with the log beside it that holds its latest saves when it
+    // was copied while in use. Answers whether everything there was got copied.
+    static bool copyStoreFile(const QString& source, const QString& copy);
 
 private:
     DataModel& m_model;

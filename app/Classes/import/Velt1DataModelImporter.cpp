@@ -14,8 +14,6 @@
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 namespace {
@@ -236,13 +234,9 @@ const QList<LegacyEntity>& Velt1DataModelImporter::storeModel() {
 
 std::optional<ImportError> Velt1DataModelImporter::prepareImportData() {
     m_content.reset();
-    const QFileInfo file(m_url);
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("tmp_backup.data"));
-    // A store copied while in use keeps its latest saves in the log beside it.
-    const QString log = m_url + QStringLiteral("-wal");
-    if (!file.isFile() || !folder.isValid() || !QFile::copy(m_url, copy) ||
-        (QFile::exists(log) && !QFile::copy(log, copy + QStringLiteral("-wal"))))
+    if (!folder.isValid() || !copyStoreFile(m_url, copy))
         return failure(QStringLiteral("Velt1ImportCopyFailed"), m_url);
     QString error;
     std::optional<QList<LegacyRow>> rows = LegacyStore::read(copy, kModel, &error);

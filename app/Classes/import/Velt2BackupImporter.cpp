@@ -19,7 +19,6 @@
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
@@ -201,9 +200,7 @@ std::optional<ImportError> Velt2BackupImporter::prepareImportData() {
     const QFileInfo file(m_backupURL);
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("tmp_backup.data"));
-    const QString log = m_backupURL + QStringLiteral("-wal");
-    if (!file.isFile() || !folder.isValid() || !QFile::copy(m_backupURL, copy) ||
-        (QFile::exists(log) && !QFile::copy(log, copy + QStringLiteral("-wal"))))
+    if (!folder.isValid() || !copyStoreFile(m_backupURL, copy))
         return failure(QStringLiteral("BackupImportCopyFailed"), m_backupURL);
     QString error;
     std::unique_ptr<PreviousStore> store = file.size() > 0 ? PreviousStore::read(copy, &error) : nullptr;
