@@ -365,7 +365,7 @@ void World::finishStartUp() {
         },
         DataModel::Event::preferencesChanged);
     m_teamSession->addObserver(this, &World::teamMemberChanged, TeamSession::Event::memberChanged);
-    m_membersModel->addObserver(this, &World::resetNonWorkingRecordCaches, TeamMembersModel::Event::updated);
+    m_membersModel->addObserver(this, &World::membersUpdated, TeamMembersModel::Event::updated);
     for (const std::function<void()>& continuation : std::exchange(m_continuations, {}))
         continuation();
 }
@@ -405,6 +405,17 @@ void World::teamMemberChanged() {
     }
     m_membersModel->setMembers({});
     m_membersModel->setLastRefreshDate(QDateTime());
+    resetNonWorkingRecordCaches();
+}
+
+void World::membersUpdated() {
+    QStringList members;
+    for (const TeamMember& member : m_membersModel->members())
+        members << NonWorkingRecord::memberKey(member) << member.workingTimes()
+                << member.historicWorkingTimes();
+    if (m_nonWorkingCacheMembers == members)
+        return;
+    m_nonWorkingCacheMembers = members;
     resetNonWorkingRecordCaches();
 }
 

@@ -172,12 +172,17 @@ public:
 private:
     void storesDidLoad();
     void finishStartUp();
+    // The members model announces every delivery, also of an unchanged list (each intent
+    // asks for one): absences are reset only when what their totals read has changed.
+    void membersUpdated();
 
     std::unique_ptr<Builder> m_builder;
     bool m_isInitialized = false;
     bool m_isInitializing = false;
     std::optional<QUrl> m_lastURL;
     QList<std::function<void()>> m_continuations;
+    // Who the absences' totals were last reset for, with their working times.
+    std::optional<QStringList> m_nonWorkingCacheMembers;
 
     // In the order of creation.
     WorldFormatter m_formatter;

@@ -214,6 +214,36 @@ TEST_F(WorldTest, aSignedInMembersWorkingTimesBecomeTheSyncedOnes) {
         << "absences recompute their totals";
 }
 
+TEST_F(WorldTest, absencesRecomputeTheirTotalsOnlyWhenTheMembersTheyReadChange) {
+    World& world = startedWorld();
+    ObjectContext& view = *world.model().coreDataCoordinator().viewContext();
+    auto* absence = createNewEntity<NonWorkingRecord>(view);
+    const TeamMember other(QStringLiteral("m-2"), QStringLiteral("t-1"), QStringLiteral("Bo"),
+                           QStringLiteral("bo@example.org"), TeamMember::ActiveState::active,
+                           TeamMember::Role::user, std::nullopt, {}, QStringLiteral("0,1,2,3,4,5,6"), false,
+                           QString());
+    const struct {
+        QList<TeamMember> members;
+        bool reset;
+        const char* why;
+    } steps[] = {
+        {{member(TeamMember::Role::admin)}, true, "a new list"},
+        {{member(TeamMember::Role::admin)}, false, "the same list again, as every intent asks for one"},
+        {{member(TeamMember::Role::admin, QStringLiteral("7200,0,0,0,0,0,0"))}, true, "other working times"},
+        {{member(TeamMember::Role::admin, QStringLiteral("7200,0,0,0,0,0,0")), other},
+         true,
+         "one member more"},
+        {{}, true, "nobody"},
+        {{}, false, "still nobody"},
+    };
+    for (const auto& step : steps) {
+        absence->setValue(QStringLiteral("localCacheData"), QByteArray("{}"));
+        world.membersModel().setMembers(step.members);
+        world.membersModel().refresh(false);
+        EXPECT_EQ(!absence->value(QStringLiteral("localCacheData")).isValid(), step.reset) << step.why;
+    }
+}
+
 TEST_F(WorldTest, aStoreThatFailsToLoadEndsTheProgramAfterItsAlert) {
     QDir().mkpath(home.filePath(QStringLiteral("data/Velt3/Velt3.data")));
     World& world = makeWorld();
