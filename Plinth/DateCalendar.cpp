@@ -79,24 +79,6 @@ ThreadCalendar& threadCalendar() {
     return calendar;
 }
 
-// Asking Qt for the system zone reads /etc/localtime each time when TZ is unset, which
-// would cost more than the date arithmetic itself. A change of TZ shows at once, a change
-// of the system setting within a second.
-QByteArray systemTimeZoneId() {
-    using Clock = std::chrono::steady_clock;
-    thread_local QByteArray cachedEnvironment;
-    thread_local QByteArray cachedId;
-    thread_local Clock::time_point cachedAt;
-    const QByteArray environment = qgetenv("TZ");
-    const Clock::time_point now = Clock::now();
-    if (cachedId.isEmpty() || environment != cachedEnvironment || now - cachedAt > std::chrono::seconds(1)) {
-        cachedId = QTimeZone::systemTimeZoneId();
-        cachedEnvironment = environment;
-        cachedAt = now;
-    }
-    return cachedId;
-}
-
 UCalendarDateFields icuField(DateCalendar::Unit unit) {
     switch (unit) {
     case DateCalendar::Unit::Year:
@@ -161,7 +143,8 @@ public:
         key.firstWeekday = settings.firstWeekday;
         key.minimumDays = settings.minimumDays;
         m_thread.use(key);
-        m_thread.use(settings.timeZone ? settings.timeZone->id() : systemTimeZoneId(), settings.timeZone);
+        m_thread.use(settings.timeZone ? settings.timeZone->id() : DateCalendar::systemTimeZoneId(),
+                     settings.timeZone);
     }
 
     icu::Calendar& calendar() const { return *m_thread.calendar; }
@@ -228,6 +211,21 @@ DateCalendar::DateCalendar() : d(std::make_shared<Settings>()) {}
 
 DateCalendar DateCalendar::autoupdatingCurrent() {
     return DateCalendar();
+}
+
+QByteArray DateCalendar::systemTimeZoneId() {
+    using Clock = std::chrono::steady_clock;
+    thread_local QByteArray cachedEnvironment;
+    thread_local QByteArray cachedId;
+    thread_local Clock::time_point cachedAt;
+    const QByteArray environment = qgetenv("TZ");
+    const Clock::time_point now = Clock::now();
+    if (cachedId.isEmpty() || environment != cachedEnvironment || now - cachedAt > std::chrono::seconds(1)) {
+        cachedId = QTimeZone::systemTimeZoneId();
+        cachedEnvironment = environment;
+        cachedAt = now;
+    }
+    return cachedId;
 }
 
 int DateCalendar::firstWeekday() const {

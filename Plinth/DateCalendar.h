@@ -40,6 +40,9 @@ public:
 
     DateCalendar();
     static DateCalendar autoupdatingCurrent();
+    // The system zone's id, asked of the system at most once a second per thread (Qt reads
+    // /etc/localtime each time when TZ is unset); a change of TZ shows at once.
+    static QByteArray systemTimeZoneId();
 
     // 1 (Sunday) to 7 (Saturday).
     int firstWeekday() const;

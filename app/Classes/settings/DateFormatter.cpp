@@ -1,5 +1,7 @@
 #include "app/Classes/settings/DateFormatter.h"
 
+#include "Plinth/DateCalendar.h"
+
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -57,7 +59,7 @@ struct DateFormatter::Private {
 
     icu::DateFormat* icuFormat() {
         const QByteArray localeName = icuLocaleName(locale.value_or(QLocale()));
-        const QByteArray zoneId = timeZone ? timeZone->id() : QTimeZone::systemTimeZoneId();
+        const QByteArray zoneId = timeZone ? timeZone->id() : DateCalendar::systemTimeZoneId();
         if (format && madeForLocale == localeName && madeForZone == zoneId)
             return format.get();
         const icu::Locale icuLocale(localeName.constData());
