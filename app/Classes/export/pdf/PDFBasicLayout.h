@@ -3,6 +3,8 @@
 #include "app/Classes/export/BaseExporter.h"
 #include "app/Classes/export/pdf/PDFBasicLayoutPage.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class DateFormatter;
 class PDFGenerator;
 
 // One document: its titles, header and footer texts, the rows still to place and the pages
@@ -36,6 +39,9 @@ public:
 
     // Fills `pages` while no document is open; stops early once cancelled.
     virtual void buildPages(PDFGenerator& generator);
+    // `date` as `formatter` writes it, formatted once per document: a page is measured again
+    // with every row it takes, which would ask for the same dates over and over.
+    QString dateText(const std::shared_ptr<const DateFormatter>& formatter, const QDateTime& date) const;
 
 protected:
     PDFBasicLayoutPage& appendPage(std::unique_ptr<PDFBasicLayoutPage> page);
@@ -50,4 +56,5 @@ private:
     QString m_footer;
     std::vector<std::unique_ptr<PDFBasicLayoutPage>> m_pages;
     QList<BaseExporter::ExportRow> m_renderRows;
+    mutable QHash<std::pair<const DateFormatter*, qint64>, QString> m_dateTexts;
 };

@@ -21,10 +21,6 @@ QString taskText(const QString& task, const QString& subtask) {
     return subtask.isEmpty() ? task : task + QStringLiteral(": ") + subtask;
 }
 
-QString dateText(const std::shared_ptr<const DateFormatter>& formatter, const QDateTime& date) {
-    return formatter ? formatter->string(date) : QString();
-}
-
 QString formatted(const QString& pattern, bool localTemplate, const QDateTime& date) {
     DateFormatter formatter;
     if (localTemplate)
@@ -214,16 +210,17 @@ PDFTable::Row PDFTimeSheetLayoutPage::recordRow(const ExportRow& row) const {
             continue;
         switch (column.rawValue) {
         case ExportPDFColumns::day:
-            result.rowData.append(cell(dateText(environment.day, row.timeStart)));
+            result.rowData.append(cell(m_timeSheetLayout.dateText(environment.day, row.timeStart)));
             break;
         case ExportPDFColumns::date:
-            result.rowData.append(cell(dateText(environment.date, row.timeStart)));
+            result.rowData.append(cell(m_timeSheetLayout.dateText(environment.date, row.timeStart)));
             break;
         case ExportPDFColumns::time:
-            result.rowData.append(cell(row.clustered ? QStringLiteral(" ")
-                                                     : dateText(environment.time, row.timeStart) +
-                                                           QStringLiteral(" - ") +
-                                                           dateText(environment.time, row.timeEnd)));
+            result.rowData.append(cell(row.clustered
+                                           ? QStringLiteral(" ")
+                                           : m_timeSheetLayout.dateText(environment.time, row.timeStart) +
+                                                 QStringLiteral(" - ") +
+                                                 m_timeSheetLayout.dateText(environment.time, row.timeEnd)));
             break;
         case ExportPDFColumns::category:
             result.rowData.append(cell(row.category, Qt::AlignLeft, true));

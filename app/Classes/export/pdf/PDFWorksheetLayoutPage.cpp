@@ -15,10 +15,6 @@ PDFTable::RowData cell(const QString& text, Qt::Alignment alignment = Qt::AlignL
     return {text, alignment, multiline, 0, nullptr};
 }
 
-QString dateText(const std::shared_ptr<const DateFormatter>& formatter, const QDateTime& date) {
-    return formatter ? formatter->string(date) : QString();
-}
-
 } // namespace
 
 PDFWorksheetLayoutPage::PDFWorksheetLayoutPage(PDFGenerator& generator, PDFWorksheetLayout& layout,
@@ -57,8 +53,9 @@ QList<PDFTable::Row> PDFWorksheetLayoutPage::titleRows() const {
     else
         name = rows().first().usernames.first();
     const ExportEnvironment& environment = m_workSheetLayout.environment();
-    const QString period = dateText(environment.date, m_workSheetLayout.startDate()) + QStringLiteral(" - ") +
-                           dateText(environment.date, m_workSheetLayout.endDate());
+    const QString period = m_workSheetLayout.dateText(environment.date, m_workSheetLayout.startDate()) +
+                           QStringLiteral(" - ") +
+                           m_workSheetLayout.dateText(environment.date, m_workSheetLayout.endDate());
     return {{{cell(name)}, RowType::headline},
             {{cell(period)}, RowType::strongRow},
             PDFTable::Row::empty,
@@ -89,14 +86,15 @@ QList<PDFTable::RowData> PDFWorksheetLayoutPage::dayCells(const ExportRow& row) 
     QList<PDFTable::RowData> cells;
     if (row.type == BaseExporter::RowType::nonworking) {
         const QString date = Date::isSameDayDate(row.timeStart, row.timeEnd)
-                                 ? dateText(environment.date, row.timeStart)
-                                 : dateText(environment.date, row.timeStart) + QStringLiteral(" - ") +
-                                       dateText(environment.date, row.timeEnd);
+                                 ? m_workSheetLayout.dateText(environment.date, row.timeStart)
+                                 : m_workSheetLayout.dateText(environment.date, row.timeStart) +
+                                       QStringLiteral(" - ") +
+                                       m_workSheetLayout.dateText(environment.date, row.timeEnd);
         cells = {cell(date), cell(QString()), cell(row.task)};
     } else {
-        cells = {cell(dateText(environment.date, row.timeStart)),
-                 cell(dateText(environment.time, row.timeStart)),
-                 cell(dateText(environment.time, row.timeEnd))};
+        cells = {cell(m_workSheetLayout.dateText(environment.date, row.timeStart)),
+                 cell(m_workSheetLayout.dateText(environment.time, row.timeStart)),
+                 cell(m_workSheetLayout.dateText(environment.time, row.timeEnd))};
     }
     cells.append(cell(durationText(row), Qt::AlignRight));
     if (m_includeNotes)
