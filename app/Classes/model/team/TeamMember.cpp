@@ -5,6 +5,7 @@
 
 #include "platform/numbers/Numbers.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
@@ -13,6 +14,16 @@
 struct TeamMember::HistoryCache {
     std::mutex mutex;
     QList<HistoricWorkingTime> sorted;
+    // Each distinct text read once: an empty one fills a default week from the calendar,
+    // and work sheets ask for every day of a year.
+    QHash<QString, WorkingTime> parsed;
+
+    WorkingTime read(const QString& text) {
+        auto known = parsed.constFind(text);
+        if (known == parsed.cend())
+            known = parsed.insert(text, WorkingTime(text));
+        return *known;
+    }
 };
 
 TeamMember::TeamMember(QString id, QString teamId, QString name, QString email, ActiveState activated,
@@ -33,11 +44,15 @@ WorkingTime TeamMember::workingTimes(const QDateTime& at) const {
             m_historyCache->sorted = HistoricWorkingTime::decodeStored(m_historicWorkingTimes);
         history = m_historyCache->sorted;
     }
-    for (const HistoricWorkingTime& entry : history) {
-        if (entry.from <= at && at <= entry.to)
-            return WorkingTime(entry.workingTimes);
+    QString text = m_workingTimes;
+    for (const HistoricWorkingTime& entry : std::as_const(history)) {
+        if (entry.from <= at && at <= entry.to) {
+            text = entry.workingTimes;
+            break;
+        }
     }
-    return WorkingTime(m_workingTimes);
+    std::lock_guard lock(m_historyCache->mutex);
+    return m_historyCache->read(text);
 }
 
 namespace {
