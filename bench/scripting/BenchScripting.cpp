@@ -15,6 +15,7 @@
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
 #include "app/Classes/scripting/objects/ScriptingPath.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "platform/defaults/UserDefaults.h"
@@ -106,6 +107,10 @@ QString writeSleepingHook(const QString& folder) {
     return path;
 }
 
+QVariantMap yearOf2024() {
+    return {{u"startDate"_s, u"2024-01-01T00:00:00"_s}, {u"endDate"_s, u"2024-12-31T23:59:59"_s}};
+}
+
 QStringList paths(const QVariant& answer) {
     const QList<QDBusObjectPath> list =
         answer.userType() == qMetaTypeId<QDBusArgument>()
@@ -116,6 +121,16 @@ QStringList paths(const QVariant& answer) {
         result.append(path.path());
     return result;
 }
+
+// The first fetch after the store has loaded, when no record has been read yet: what a
+// script started with the program meets. Registered first so that it runs first.
+void BM_FirstGetRecordsForAYear(benchmark::State& state) {
+    QDBusConnection bus = caller();
+    for (auto _ : state)
+        if (!answeredTrue(command(bus, u"GetRecords"_s, yearOf2024())))
+            state.SkipWithError("GetRecords failed");
+}
+BENCHMARK(BM_FirstGetRecordsForAYear)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ListTasksOfProject(benchmark::State& state) {
     QDBusConnection bus = caller();
@@ -155,11 +170,9 @@ BENCHMARK(BM_IntrospectTasksOfProject)->Unit(benchmark::kMillisecond);
 void BM_GetRecordsForAYear(benchmark::State& state) {
     QDBusConnection bus = caller();
     const bool readBack = state.range(0) != 0;
-    const QVariantMap year{{u"startDate"_s, u"2024-01-01T00:00:00"_s},
-                           {u"endDate"_s, u"2024-12-31T23:59:59"_s}};
     qsizetype records = 0;
     for (auto _ : state) {
-        if (!answeredTrue(command(bus, u"GetRecords"_s, year)))
+        if (!answeredTrue(command(bus, u"GetRecords"_s, yearOf2024())))
             state.SkipWithError("GetRecords failed");
         if (!readBack)
             continue;
@@ -249,9 +262,15 @@ int main(int argc, char** argv) {
     LargeStore::build(large.path());
     g_largeProjectID = addLargeProject(large.path());
     g_hookPath = writeSleepingHook(hookFolder.path());
+    // Without a menu-bar helper beside the bench, showing one would start it anew on every
+    // change, forking this large process in the middle of the calls measured. The settings
+    // are first set up as a first start would, which would otherwise undo the choice.
+    UserDefaults defaults(large.filePath(u"defaults.ini"_s));
+    LocalPreferences(defaults).resetToDefaults();
+    defaults.set(LocalPreferences::key(u"showDockAndOrMenuBar"_s), LocalPreferences::dockOnly);
     {
         // LargeStore::build points the data and settings folders at the store.
-        World world(std::make_unique<World::Builder>(UserDefaults(large.filePath(u"defaults.ini"_s))));
+        World world(std::make_unique<World::Builder>(defaults));
         world.loadStores({});
         waitFor([&] { return world.isInitialized(); });
         ScriptingService service(QDBusConnection::sessionBus());
