@@ -195,7 +195,8 @@ bool tracking(const QString& taskID) {
     });
 }
 
-// The time of a start command until the timer runs, with the hook ("hook":1) or without.
+// The time of a start command until its answer, with the hook ("hook":1) or without: the
+// tracker has started the timer before it answers. "stopMs" is the same for the stop.
 // "hooksRunning" is the most hook runs still going when a start was answered: runs of a
 // second each that have not ended show that the timer did not wait for them.
 void BM_StartTimerWithHook(benchmark::State& state) {
@@ -217,16 +218,16 @@ void BM_StartTimerWithHook(benchmark::State& state) {
         const QString taskID = tasks.value(next++ % tasks.size())->uniqueID();
         QElapsedTimer clock;
         clock.start();
-        const bool started = answeredTrue(command(bus, u"StartTrackerTask"_s, taskID)) && tracking(taskID);
+        const bool started = answeredTrue(command(bus, u"StartTrackerTask"_s, taskID));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (!started)
+        if (!started || !tracking(taskID))
             state.SkipWithError("the timer did not start");
         if (hook)
             hooksRunning = std::max(hooksRunning, hook->running());
         clock.restart();
-        const bool stopped = answeredTrue(command(bus, u"StopTrackerTask"_s, taskID)) && !tracking(taskID);
+        const bool stopped = answeredTrue(command(bus, u"StopTrackerTask"_s, taskID));
         stopMs += double(clock.nsecsElapsed()) / 1e6;
-        if (!stopped)
+        if (!stopped || tracking(taskID))
             state.SkipWithError("the timer did not stop");
         Clock::advanceForTesting(120);
     }
