@@ -1,7 +1,8 @@
 // The scripting tree on a store of 200,000 records under 2,000 tasks over eight years, with
 // one more project of 2,000 tasks, called through a session bus of the bench's own from a
-// second connection as a script would: a project's tasks listed, a year of records fetched,
-// and timers started and stopped with and without a hook that takes a second per run.
+// second connection that waits on a thread of its own, as a script would: a project's tasks
+// listed, a year of records fetched, and timers started and stopped with and without a hook
+// that takes a second per run.
 
 #include "LargeStore.h"
 
@@ -33,12 +34,13 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusObjectPath>
-#include <QtDBus/QDBusPendingCall>
 #include <QtDBus/QDBusVariant>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -61,18 +63,37 @@ QDBusConnection caller() {
     return QDBusConnection::connectToBus(QDBusConnection::SessionBus, u"caller"_s);
 }
 
-// Sends the call from the caller's connection and runs the event loop until the answer.
-QDBusMessage busCall(QDBusConnection& bus, const QString& path, const QString& interface,
+struct TimedReply {
+    QDBusMessage reply;
+    double milliseconds = 0;
+};
+
+// Waits for the answer on a thread of its own, as a script in another process does, while
+// this thread runs the program's event loop: the time is what the script waits, not also
+// what the program does after answering.
+TimedReply callApart(QDBusConnection& bus, const QString& path, const QString& interface,
                      const QString& method, const QList<QVariant>& arguments) {
     QDBusMessage message = QDBusMessage::createMethodCall(kName, path, interface, method);
     message.setArguments(arguments);
-    QDBusPendingCall call = bus.asyncCall(message, 60000);
-    waitFor([&] { return call.isFinished(); });
-    return call.reply();
+    std::future<TimedReply> answer = std::async(std::launch::async, [&bus, message] {
+        QElapsedTimer clock;
+        clock.start();
+        QDBusMessage reply = bus.call(message, QDBus::Block, 60000);
+        return TimedReply{reply, double(clock.nsecsElapsed()) / 1e6};
+    });
+    waitFor([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    return answer.get();
 }
 
-QDBusMessage command(QDBusConnection& bus, const QString& method, const QVariant& argument) {
-    return busCall(bus, ScriptingObjects::rootPath(), ScriptingCommands::interfaceName(), method, {argument});
+QDBusMessage busCall(QDBusConnection& bus, const QString& path, const QString& interface,
+                     const QString& method, const QList<QVariant>& arguments) {
+    return callApart(bus, path, interface, method, arguments).reply;
+}
+
+// A command of the application object.
+TimedReply command(QDBusConnection& bus, const QString& method, const QVariant& argument) {
+    return callApart(bus, ScriptingObjects::rootPath(), ScriptingCommands::interfaceName(), method,
+                     {argument});
 }
 
 bool answeredTrue(const QDBusMessage& reply) {
@@ -127,7 +148,7 @@ QStringList paths(const QVariant& answer) {
 void BM_FirstGetRecordsForAYear(benchmark::State& state) {
     QDBusConnection bus = caller();
     for (auto _ : state)
-        if (!answeredTrue(command(bus, u"GetRecords"_s, yearOf2024())))
+        if (!answeredTrue(command(bus, u"GetRecords"_s, yearOf2024()).reply))
             state.SkipWithError("GetRecords failed");
 }
 BENCHMARK(BM_FirstGetRecordsForAYear)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -172,7 +193,7 @@ void BM_GetRecordsForAYear(benchmark::State& state) {
     const bool readBack = state.range(0) != 0;
     qsizetype records = 0;
     for (auto _ : state) {
-        if (!answeredTrue(command(bus, u"GetRecords"_s, yearOf2024())))
+        if (!answeredTrue(command(bus, u"GetRecords"_s, yearOf2024()).reply))
             state.SkipWithError("GetRecords failed");
         if (!readBack)
             continue;
@@ -216,18 +237,15 @@ void BM_StartTimerWithHook(benchmark::State& state) {
     double stopMs = 0;
     for (auto _ : state) {
         const QString taskID = tasks.value(next++ % tasks.size())->uniqueID();
-        QElapsedTimer clock;
-        clock.start();
-        const bool started = answeredTrue(command(bus, u"StartTrackerTask"_s, taskID));
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        if (!started || !tracking(taskID))
+        const TimedReply start = command(bus, u"StartTrackerTask"_s, taskID);
+        state.SetIterationTime(start.milliseconds / 1e3);
+        if (!answeredTrue(start.reply) || !tracking(taskID))
             state.SkipWithError("the timer did not start");
         if (hook)
             hooksRunning = std::max(hooksRunning, hook->running());
-        clock.restart();
-        const bool stopped = answeredTrue(command(bus, u"StopTrackerTask"_s, taskID));
-        stopMs += double(clock.nsecsElapsed()) / 1e6;
-        if (!stopped || tracking(taskID))
+        const TimedReply stop = command(bus, u"StopTrackerTask"_s, taskID);
+        stopMs += stop.milliseconds;
+        if (!answeredTrue(stop.reply) || tracking(taskID))
             state.SkipWithError("the timer did not stop");
         Clock::advanceForTesting(120);
     }
