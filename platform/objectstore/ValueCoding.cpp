@@ -6,19 +6,8 @@
 #include "platform/numbers/Numbers.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QTimeZone>
 
 #include <cmath>
-
-namespace {
-
-// Making the zone costs more than the date itself.
-const QTimeZone& utc() {
-    static const QTimeZone zone = QTimeZone::utc();
-    return zone;
-}
-
-} // namespace
 
 namespace ValueCoding {
 
@@ -114,7 +103,9 @@ QVariant read(const SqliteStatement& statement, int column, AttributeType type) 
     case AttributeType::boolean:
         return statement.int64(column) != 0;
     case AttributeType::date:
-        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), utc());
+        // A date in a zone object is allocated and asks the zone for its offset; one in
+        // plain UTC is neither.
+        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), Qt::UTC);
     case AttributeType::binary:
         return statement.blob(column);
     }
