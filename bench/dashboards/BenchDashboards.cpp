@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -77,10 +78,22 @@ template <class T> T* fetchNamed(DataModel& model, const QString& entity, const 
     return nullptr;
 }
 
+// The first dashboard ever shown also computes and stores its tasks' totals, which later
+// ones read back: it is reported apart, as "first_ms".
+template <class Dashboard, class Entity>
+void reportFirst(benchmark::State& state, DataModel& model, Entity& entity) {
+    QElapsedTimer timer;
+    timer.start();
+    Dashboard dashboard(model, entity, false);
+    waitFor(dashboard);
+    state.counters["first_ms"] = double(timer.elapsed());
+}
+
 // The dashboard of the project of 20,000 records, from its making to its published record.
 void BM_ProjectDashboardPublished(benchmark::State& state) {
     auto model = LargeStore::openModel(g_store->path());
     auto* project = fetchNamed<Project>(*model, Project::entityName(), QStringLiteral("Large"));
+    reportFirst<ProjectDashboardModel>(state, *model, *project);
     for (auto _ : state) {
         ProjectDashboardModel dashboard(*model, *project, false);
         waitFor(dashboard);
@@ -94,6 +107,7 @@ void BM_CategoryDashboardPublished(benchmark::State& state) {
     auto model = LargeStore::openModel(g_store->path());
     auto* category =
         fetchNamed<ProjectCategory>(*model, ProjectCategory::entityName(), QStringLiteral("Everything"));
+    reportFirst<CategoryDashboardModel>(state, *model, *category);
     for (auto _ : state) {
         CategoryDashboardModel dashboard(*model, *category, false);
         waitFor(dashboard);
