@@ -136,7 +136,7 @@ endfunction()
 # One GoogleTest program from every test file below DIR or each of DIRS, each test a CTest case.
 # GUI runs the tests in a QApplication on the offscreen platform. DBUS runs every test
 # process (and the listing of its tests) under dbus-run-session, on a private session bus
-# of its own; without it the session bus address points nowhere, so no test ever talks
+# of its own that activates no service; without it the session bus address points nowhere, so no test ever talks
 # to the machine's own buses.
 function(velt_add_tests name)
     cmake_parse_arguments(ARG "GUI;DBUS" "DIR" "DIRS;LIBS" ${ARGN})
@@ -154,11 +154,13 @@ function(velt_add_tests name)
     velt_reuse_pch(${name} VeltTestPch HEADERS ${VELT_PCH_HEADERS} <gtest/gtest.h> LIBS GTest::gtest Qt6::Core)
     if(ARG_DBUS)
         find_program(VELT_DBUS_RUN_SESSION dbus-run-session REQUIRED)
+        # A bus that starts no service by activation (see the file).
+        set(_launcher ${VELT_DBUS_RUN_SESSION} --config-file=${PROJECT_SOURCE_DIR}/tests/support/dbus/session.conf)
         # gtest_discover_tests prefixes the test and the discovery commands with this.
         if(CMAKE_VERSION VERSION_LESS 3.29)
-            set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${VELT_DBUS_RUN_SESSION})
+            set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_launcher}")
         else()
-            set_target_properties(${name} PROPERTIES TEST_LAUNCHER ${VELT_DBUS_RUN_SESSION})
+            set_target_properties(${name} PROPERTIES TEST_LAUNCHER "${_launcher}")
         endif()
     endif()
     gtest_discover_tests(${name}
