@@ -7,8 +7,6 @@
 
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
-#include "app/Classes/sync/CloudSyncSettings.h"
-#include "app/Classes/team/LockedKeychainStore.h"
 #include "app/SharedClasses/CloudKitSharedDataFetchOperation.h"
 #include "app/SharedClasses/SharedDataRecord.h"
 #include "app/SharedClasses/SharedDataRecordCache.h"
@@ -35,14 +33,7 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "needs dbus-run-session";
         ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
         ASSERT_TRUE(keyring.failure().isEmpty()) << keyring.failure().toStdString();
-        LocalPreferences preferences(defaults());
-        preferences.resetToDefaults();
-        preferences.setCloudSyncState(1);
-        LockedKeychainStore keychain(QStringLiteral("example.velt.Velt3."));
-        ASSERT_TRUE(CloudSyncSettings(preferences, keychain)
-                        .store(server.configuration().serverURL.toString(),
-                               QLatin1String(TestCloudServer::user),
-                               QLatin1String(TestCloudServer::password)));
+        turnOnCloudSync(defaults(), server.configuration());
     }
 
     UserDefaults widgetDefaults() const { return UserDefaults(home.filePath(QStringLiteral("widget.ini"))); }
