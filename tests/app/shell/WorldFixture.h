@@ -17,9 +17,11 @@
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
+#include "app/Classes/sync/CloudSyncSettings.h"
 #include "app/Classes/sync/SharedDataCoordinatorApp.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/LockedKeychainStore.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/team/TeamSync.h"
 #include "app/Classes/tracking/AlertPresenter.h"
@@ -234,6 +236,16 @@ protected:
         this->builder = builder.get();
         world = std::make_unique<World>(std::move(builder));
         return *world;
+    }
+    // Cloud sync on, to `server` as its user, as the user sets it up on the machine whose
+    // settings these are; the password in the keychain.
+    static void turnOnCloudSync(const UserDefaults& settings, const CloudServerConfiguration& server) {
+        LocalPreferences preferences(settings);
+        preferences.resetToDefaults();
+        preferences.setCloudSyncState(1);
+        LockedKeychainStore keychain(QStringLiteral("example.velt.Velt3."));
+        ASSERT_TRUE(CloudSyncSettings(preferences, keychain)
+                        .store(server.serverURL.toString(), server.user, server.password));
     }
     // A world whose store has loaded and whose start-up has run.
     World& startedWorld() {

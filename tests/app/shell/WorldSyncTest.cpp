@@ -5,8 +5,6 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/sync/CloudKitSync.h"
-#include "app/Classes/sync/CloudSyncSettings.h"
-#include "app/Classes/team/LockedKeychainStore.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -41,22 +39,10 @@ protected:
         WorldFixture::TearDown();
     }
 
-    // Cloud sync on, to the test's server, as the user sets it up on this machine.
-    void turnOnCloudSync(const UserDefaults& settings) {
-        LocalPreferences preferences(settings);
-        preferences.resetToDefaults();
-        preferences.setCloudSyncState(1);
-        LockedKeychainStore keychain(QStringLiteral("example.velt.Velt3."));
-        ASSERT_TRUE(CloudSyncSettings(preferences, keychain)
-                        .store(server.configuration().serverURL.toString(),
-                               QLatin1String(TestCloudServer::user),
-                               QLatin1String(TestCloudServer::password)));
-    }
-
     // The second machine: its own data folder and settings file, started.
     World& startOtherWorld() {
         const UserDefaults settings(otherHome.filePath(QStringLiteral("defaults.ini")));
-        turnOnCloudSync(settings);
+        turnOnCloudSync(settings, server.configuration());
         const QByteArray previous = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", otherHome.filePath(QStringLiteral("data")).toUtf8());
         other = std::make_unique<World>(std::make_unique<TestBuilder>(settings, otherMade, otherSent));
@@ -98,7 +84,7 @@ protected:
 };
 
 TEST_F(WorldSyncTest, aProjectMadeOnOneMachineReachesTheOtherThroughTheProgramsOwnSync) {
-    turnOnCloudSync(defaults());
+    turnOnCloudSync(defaults(), server.configuration());
     World& first = startedWorld();
     ASSERT_TRUE(syncEnded(first));
     World& second = startOtherWorld();
@@ -113,7 +99,7 @@ TEST_F(WorldSyncTest, aProjectMadeOnOneMachineReachesTheOtherThroughTheProgramsO
 }
 
 TEST_F(WorldSyncTest, quittingSavesAndSendsTheLastChangeBeforeTheProgramEnds) {
-    turnOnCloudSync(defaults());
+    turnOnCloudSync(defaults(), server.configuration());
     makeWorld();
     delegate = std::make_unique<AppDelegate>(*world);
     QList<bool> replies;
@@ -137,7 +123,7 @@ TEST_F(WorldSyncTest, quittingSavesAndSendsTheLastChangeBeforeTheProgramEnds) {
 }
 
 TEST_F(WorldSyncTest, theRemindersAreRebuiltOnceTheFirstSyncChainHasEnded) {
-    turnOnCloudSync(defaults());
+    turnOnCloudSync(defaults(), server.configuration());
     World& started = makeWorld();
     // Working days Monday to Friday: each has a reminder to start tracking.
     started.loadStores([&] {
