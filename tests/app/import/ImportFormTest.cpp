@@ -43,17 +43,19 @@ protected:
     }
     QString pluginFolder() const { return home.filePath(QStringLiteral("plugins")); }
     // The plug-in `id` of `type`, named through its English texts, whose main function is
-    // "importData()" in `script` and whose form has one text field "account".
+    // "importData()" in `script` and whose form has a text field "account" and then `more`.
     void installPlugin(const QString& id, const QByteArray& script = "function importData() { return true; }",
-                       const QString& type = QStringLiteral("import")) {
+                       const QString& type = QStringLiteral("import"), const QJsonArray& more = {}) {
         QJsonObject manifest = PluginTestSupport::manifest(id);
         manifest["type"] = type;
         manifest["name"] = "Name";
         manifest["scriptMain"] = "importData()";
         PluginTestSupport::installPlugin(pluginFolder(), id, manifest, script);
         const QDir folder(QDir(pluginFolder()).filePath(id));
-        const QJsonArray elements{
+        QJsonArray elements{
             QJsonObject{{"id", "account"}, {"type", "text"}, {"name", "Account"}, {"value", "Imported"}}};
+        for (const QJsonValue& element : more)
+            elements.append(element);
         PluginTestSupport::writeFile(folder.filePath(QStringLiteral("form.json")),
                                      QJsonDocument(elements).toJson());
         PluginTestSupport::writeFile(
@@ -358,4 +360,20 @@ TEST_F(ImportFormTest, aPluginUninstalledAfterItWasChosenImportsNothing) {
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
     EXPECT_FALSE(sent.contains(QStringLiteral("macOS/import/plugin/alpha")));
     EXPECT_EQ(closed, 0);
+}
+
+TEST_F(ImportFormTest, appearingAgainShowsThePluginsTaskSelectionAsItIsNow) {
+    installPlugin(QStringLiteral("alpha"), "function importData() {}", QStringLiteral("import"),
+                  QJsonArray{QJsonObject{{"id", "tasks"}, {"type", "tasks"}, {"name", "Tasks"}}});
+    model().localPreferences().setImportDocumentType(QStringLiteral("alpha"));
+    const auto form = makeForm();
+    ASSERT_TRUE(form->pluginForm());
+    auto tasks = std::dynamic_pointer_cast<FormElementButton>(
+        form->pluginForm()->pluginFormElement(QStringLiteral("tasks")));
+    ASSERT_TRUE(tasks);
+    ASSERT_TRUE(form->elements().contains(tasks));
+    EXPECT_EQ(tasks->title(), localized(QStringLiteral("FormTaskSelectionSelectedAllTasks")));
+    world->recordsFilterModel().setSelectedTaskIDs(QStringList{"t-1", "t-2"});
+    form->viewWillAppear();
+    EXPECT_EQ(tasks->title(), localized(QStringLiteral("FormTaskSelectionSelectedTasks")).arg(2));
 }
