@@ -1,5 +1,6 @@
 #include "app/Classes/import/ImportForm.h"
 
+#include "app/Classes/export/ImportExportFormFactory.h"
 #include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/DialogCSVImportViewController.h"
 #include "app/Classes/import/MiteImporter.h"
@@ -17,6 +18,7 @@
 
 #include "platform/defaults/UserDefaults.h"
 #include "Plinth/Localization.h"
+#include "Plinth/Logger.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementHintText.h"
@@ -24,30 +26,45 @@
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 #include <QtWidgets/QFileDialog>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
+using Kind = ImportType::Kind;
+
 struct TypeEntry {
-    ImportType type;
-    const char* rawValue;
+    Kind kind;
     const char* nameKey;
     const char* informativeKey;
 };
 
 constexpr std::array<TypeEntry, 6> kTypes{{
-    {ImportType::csv, "csv", "ImportFromCSV", "ImportInformativeTextCSV"},
-    {ImportType::velt1, "velt1", "ImportFromVelt1", "ImportInformativeTextVelt1"},
-    {ImportType::velt2, "velt2", "ImportFromVelt2", "ImportInformativeTextVelt2"},
-    {ImportType::velt3, "velt3", "ImportFromVelt3", "ImportInformativeTextVelt3"},
-    {ImportType::timings, "timings", "ImportFromTimings", "ImportInformativeTextTimings"},
-    {ImportType::mite, "mite", "ImportFromMite", "ImportInformativeTextMite"},
+    {Kind::csv, "ImportFromCSV", "ImportInformativeTextCSV"},
+    {Kind::velt1, "ImportFromVelt1", "ImportInformativeTextVelt1"},
+    {Kind::velt2, "ImportFromVelt2", "ImportInformativeTextVelt2"},
+    {Kind::velt3, "ImportFromVelt3", "ImportInformativeTextVelt3"},
+    {Kind::timings, "ImportFromTimings", "ImportInformativeTextTimings"},
+    {Kind::mite, "ImportFromMite", "ImportInformativeTextMite"},
 }};
 
-const TypeEntry& entry(ImportType type) {
-    return kTypes.at(std::size_t(type));
+// The built-in kind's entry; none for a plug-in.
+const TypeEntry* entry(Kind kind) {
+    const auto found = std::find_if(kTypes.begin(), kTypes.end(),
+                                    [kind](const TypeEntry& type) { return type.kind == kind; });
+    return found == kTypes.end() ? nullptr : &*found;
+}
+
+QString rawValue(Kind kind) {
+    return ImportType{kind, {}}.rawValue();
+}
+
+// The chosen type, with the entry that leads to the plug-in preferences as none.
+std::optional<ImportType> selectedType(const FormElementDropDown& input) {
+    return ImportType::fromRawValue(input.selectedValue().value_or(QString()));
 }
 
 std::optional<QString> askImportFile() {
@@ -77,32 +94,36 @@ struct ImportForm::Private {
     DataModel& model;
     SyncController& syncController;
     AnalyticsTracker& tracker;
+    PluginFormServices plugins;
     std::shared_ptr<FormElementDropDown> importFromInput;
     std::shared_ptr<FormElementDropDown> importOperationInput;
     std::shared_ptr<FormElementSeparator> separator;
     std::shared_ptr<FormElementHintText> importInformativeText;
     std::shared_ptr<FormElementButton> importButton;
+    std::shared_ptr<PluginForm> pluginForm;
+    // The value of the entry that leads to the plug-in preferences.
+    const QString installMorePluginsValue;
     FileChooser chooseFile = askImportFile;
     TeamMembersModel* membersModel = nullptr;
     CSVDialogPresenter showCSVDialog = [this](const std::shared_ptr<CSVImporter>& importer, bool replace) {
         presentCSVDialog(importer, replace, model.localPreferences().defaults(), membersModel);
     };
 
-    std::shared_ptr<BasicImporter> makeImporter(ImportType type, const QString& path) const {
-        switch (type) {
-        case ImportType::csv:
+    std::shared_ptr<BasicImporter> makeImporter(Kind kind, const QString& path) const {
+        switch (kind) {
+        case Kind::csv:
             return std::make_shared<CSVImporter>(
                 path, model, syncController,
                 ModelEnvironment::formatter() ? *ModelEnvironment::formatter() : WorldFormatter());
-        case ImportType::velt1:
+        case Kind::velt1:
             return std::make_shared<Velt1DataModelImporter>(path, model, syncController);
-        case ImportType::velt2:
+        case Kind::velt2:
             return std::make_shared<Velt2BackupImporter>(path, model, syncController);
-        case ImportType::velt3:
+        case Kind::velt3:
             return std::make_shared<Velt3BackupImporter>(path, model, syncController);
-        case ImportType::timings:
+        case Kind::timings:
             return std::make_shared<TimingsImporter>(path, model, syncController);
-        case ImportType::mite:
+        case Kind::mite:
             return std::make_shared<MiteImporter>(path, model, syncController);
         default:
             return nullptr;
@@ -110,22 +131,13 @@ struct ImportForm::Private {
     }
 };
 
-QString ImportForm::rawValue(ImportType type) {
-    return QString::fromLatin1(entry(type).rawValue);
-}
-
-std::optional<ImportType> ImportForm::parse(const QString& rawValue) {
-    for (const TypeEntry& type : kTypes)
-        if (rawValue == QLatin1String(type.rawValue))
-            return type.type;
-    return std::nullopt;
-}
-
 ImportForm::ImportForm(DataModel& model, SyncController& syncController, AnalyticsTracker& tracker,
-                       std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
+                       std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
+                       PluginFormServices plugins)
     : Form(std::nullopt, viewFactory, 500, 0.6),
-      d(new Private{model, syncController, tracker, viewFactory->dropDown(), viewFactory->dropDown(),
-                    viewFactory->separator(), viewFactory->hintText(), viewFactory->button()}) {
+      d(new Private{model, syncController, tracker, std::move(plugins), viewFactory->dropDown(),
+                    viewFactory->dropDown(), viewFactory->separator(), viewFactory->hintText(),
+                    viewFactory->button()}) {
     buildElements();
     setUpHandlers();
 }
@@ -148,10 +160,19 @@ void ImportForm::buildElements() {
     d->importFromInput->setLabel(localized(QStringLiteral("ImportFromLabel")));
     for (const TypeEntry& type : kTypes) {
         // Only the kinds this build can import are offered.
-        if (d->makeImporter(type.type, QString()))
+        if (d->makeImporter(type.kind, QString()))
             d->importFromInput->addItem(
-                FormItem(localized(QString::fromLatin1(type.nameKey)), QString::fromLatin1(type.rawValue)));
+                FormItem(localized(QString::fromLatin1(type.nameKey)), rawValue(type.kind)));
     }
+    d->importFromInput->addSeparator();
+    const QList<PluginDefinition> plugins =
+        d->plugins.pluginManager.loadPlugins(PluginDefinition::PluginType::importType);
+    for (const PluginDefinition& plugin : plugins)
+        d->importFromInput->addItem(FormItem(plugin.localizedName(), plugin.id));
+    if (!plugins.isEmpty())
+        d->importFromInput->addSeparator();
+    d->importFromInput->addItem(
+        FormItem(localized(QStringLiteral("PluginInstallMorePlugins")), d->installMorePluginsValue));
     d->importFromInput->setSelectedValue(d->model.localPreferences().importDocumentType());
     if (!d->importFromInput->selectedIndex())
         d->importFromInput->setSelectedIndex(0);
@@ -191,11 +212,20 @@ void ImportForm::updateForSelection() {
     const std::optional<qint64> operation = d->importOperationInput->selectedIntValue();
     if (!operation || *operation < 0 || *operation > 1)
         return;
-    const std::optional<ImportType> type = parse(d->importFromInput->selectedValue().value_or(QString()));
+    removePluginForm();
+    const std::optional<ImportType> type = selectedType(*d->importFromInput);
     QString text;
-    if (type) {
-        text = localized(QString::fromLatin1(entry(*type).informativeKey)) + QStringLiteral("\n\n");
-        d->model.localPreferences().setImportDocumentType(rawValue(*type));
+    if (type && type->kind == Kind::plugin) {
+        showPluginForm(type->pluginID);
+        d->model.localPreferences().setImportDocumentType(type->rawValue());
+    } else if (type) {
+        text = localized(QString::fromLatin1(entry(type->kind)->informativeKey)) + QStringLiteral("\n\n");
+        d->model.localPreferences().setImportDocumentType(type->rawValue());
+    } else if (const std::optional<FormItem> item =
+                   d->importFromInput->item(d->importFromInput->selectedIndex().value_or(-1));
+               item && !item->isSeparator() && item->value() == d->installMorePluginsValue) {
+        performAction(Form::Event::showLink, QUrl(ImportExportFormFactory::pluginPreferencesLink));
+        performAction(Form::Event::close);
     }
     text += localized(*operation == 0 ? QStringLiteral("ImportWarningMergeData")
                                       : QStringLiteral("ImportWarningReplaceData"));
@@ -203,18 +233,72 @@ void ImportForm::updateForSelection() {
     setNeedsRender(true);
 }
 
+void ImportForm::showPluginForm(const QString& pluginID) {
+    d->pluginForm = std::make_shared<PluginForm>(pluginID, d->plugins);
+    QPointer<ImportForm> self(this);
+    d->pluginForm->addObserver(
+        this,
+        [self](EventProtocol*, const QVariant&) {
+            if (self)
+                self->insertPluginElements();
+        },
+        Form::Event::internalNeedsRender);
+    for (const Form::Event event : {Form::Event::presentForm, Form::Event::showLink})
+        d->pluginForm->addObserver(
+            this,
+            [self, event](EventProtocol*, const QVariant& data) {
+                if (self)
+                    self->performAction(event, data);
+            },
+            event);
+    insertPluginElements();
+}
+
+void ImportForm::insertPluginElements() {
+    if (!d->pluginForm)
+        return;
+    const QList<std::shared_ptr<FormElement>> shown = elements();
+    const auto anchor =
+        std::find_if(shown.begin(), shown.end(), [this](const std::shared_ptr<FormElement>& element) {
+            return element == d->importInformativeText;
+        });
+    if (anchor == shown.end())
+        return;
+    for (auto it = shown.end(); it != anchor + 1;)
+        remove(*--it);
+    qsizetype index = (anchor - shown.begin()) + 1;
+    for (const std::shared_ptr<FormElement>& element : d->pluginForm->elements())
+        insert(element, index++);
+    remove(d->importButton);
+    add(d->importButton);
+    setNeedsRender(true);
+}
+
+void ImportForm::removePluginForm() {
+    if (!d->pluginForm)
+        return;
+    for (const std::shared_ptr<FormElement>& element : d->pluginForm->elements())
+        remove(element);
+    d->pluginForm->removeObserver(this);
+    d->pluginForm.reset();
+}
+
 void ImportForm::startImportClicked() {
     const std::optional<qint64> operation = d->importOperationInput->selectedIntValue();
     if (!operation || *operation < 0 || *operation > 1)
         return;
-    const std::optional<ImportType> type = parse(d->importFromInput->selectedValue().value_or(QString()));
+    const std::optional<ImportType> type = selectedType(*d->importFromInput);
     if (!type)
         return;
+    if (type->kind == Kind::plugin) {
+        startPluginImport(type->pluginID, *operation == 1);
+        return;
+    }
     const std::optional<QString> path = d->chooseFile();
     if (!path)
         return;
-    d->tracker.track({QStringLiteral("import"), rawValue(*type)});
-    std::shared_ptr<BasicImporter> importer = d->makeImporter(*type, *path);
+    d->tracker.track({QStringLiteral("import"), type->rawValue()});
+    std::shared_ptr<BasicImporter> importer = d->makeImporter(type->kind, *path);
     // The CSV dialog asks for the columns first and starts the import itself.
     if (auto csv = std::dynamic_pointer_cast<CSVImporter>(importer))
         d->showCSVDialog(csv, *operation == 1);
@@ -251,6 +335,47 @@ void ImportForm::startImporter(const std::shared_ptr<BasicImporter>& importer, b
         },
         DataModel::Event::databaseImportingDone);
     importer->startImport(replaceExisting);
+}
+
+void ImportForm::startPluginImport(const QString& pluginID, bool replaceExisting) {
+    const QList<PluginDefinition> matches =
+        PluginManager::filterPlugins(d->plugins.pluginManager.loadPlugins(), pluginID);
+    if (matches.isEmpty())
+        return;
+    const PluginDefinition& plugin = matches.first();
+    d->importButton->setShowProgress(true);
+    d->tracker.track({QStringLiteral("import"), QStringLiteral("plugin/") + plugin.id});
+    const PluginForm::Parameters parameters =
+        d->pluginForm ? d->pluginForm->formParameters() : PluginForm::Parameters{};
+    DataModel* model = &d->model;
+    QPointer<ImportForm> self(this);
+    // The old data goes in the same save as what the script made, and only when the script
+    // succeeded; the run began, so it is replaced also when the window has closed meanwhile.
+    d->plugins.pluginManager.runTransaction(
+        plugin.id, plugin.scriptMain, parameters.values,
+        [model, replaceExisting] {
+            if (replaceExisting)
+                model->deleteAllData();
+        },
+        [self, owner = parameters.owner](const std::optional<ScriptValue>& result, bool saved) {
+            if (self)
+                self->d->importButton->setShowProgress(false);
+            QString message = QStringLiteral("Import via JS done. ");
+            if (result)
+                message += result->toString();
+            if (!saved)
+                message += QStringLiteral(" (nothing stored)");
+            Logger::log(message, __FILE__, __func__, __LINE__, false);
+        });
+}
+
+PluginForm* ImportForm::pluginForm() const {
+    return d->pluginForm.get();
+}
+
+void ImportForm::viewWillAppear() {
+    if (d->pluginForm)
+        d->pluginForm->viewWillAppear();
 }
 
 FormElementDropDown& ImportForm::importFromInput() const {

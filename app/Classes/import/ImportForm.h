@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/Classes/export/ExportTypes.h"
 #include "app/Classes/import/BasicImporter.h"
+#include "app/Classes/plugins/PluginForm.h"
 
 #include "Vellum/Form.h"
 
@@ -15,27 +17,21 @@ class FormElementDropDown;
 class FormElementHintText;
 class TeamMembersModel;
 
-// What the import screen can bring in: the stored text of each kind is its raw value.
-enum class ImportType { csv, velt1, velt2, velt3, timings, mite };
-
 // The import screen's form: what to import, whether it is added to the data or replaces it,
 // an explanation of both, and the button that asks for the file and starts the importer.
-// Only the kinds this build has an importer for are offered. The form closes when the
-// import ends; a file that cannot be imported is refused with its reason on the form.
+// Only the built-in kinds this build has an importer for are offered, then the installed
+// import plug-ins and the way to install more. The form closes when a built-in import ends;
+// a file that cannot be imported is refused with its reason on the form. A plug-in brings
+// its own elements, shown above the button, and its import leaves the form open.
 class ImportForm : public Form {
 public:
     // Asks for the file to import; none when cancelled.
     using FileChooser = std::function<std::optional<QString>()>;
-    // The importer of a kind for a file; none for a kind this build cannot import.
-    using ImporterFactory =
-        std::function<std::shared_ptr<BasicImporter>(ImportType type, const QString& path)>;
 
-    static QString rawValue(ImportType type);
-    // The six fixed texts; none for any other.
-    static std::optional<ImportType> parse(const QString& rawValue);
-
+    // `plugins` lists and runs the import plug-ins (its manager needs the data model) and
+    // makes their forms.
     ImportForm(DataModel& model, SyncController& syncController, AnalyticsTracker& tracker,
-               std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+               std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, PluginFormServices plugins);
     ~ImportForm() override;
 
     // Shows the CSV dialog for a chosen file, which starts the import.
@@ -53,14 +49,23 @@ public:
     FormElementDropDown& importOperationInput() const;
     FormElementHintText& importInformativeText() const;
     FormElementButton& importButton() const;
+    // The chosen import plug-in's form; null while a built-in kind is chosen.
+    PluginForm* pluginForm() const;
 
+    // Brings the plug-in form's task-selection hint up to date.
+    void viewWillAppear() override;
     void startImportClicked();
 
 private:
     void buildElements();
     void setUpHandlers();
+    void showPluginForm(const QString& pluginID);
+    // Puts the plug-in form's elements after the informative text, the import button last.
+    void insertPluginElements();
+    void removePluginForm();
     void updateForSelection();
     void startImporter(const std::shared_ptr<BasicImporter>& importer, bool replaceExisting);
+    void startPluginImport(const QString& pluginID, bool replaceExisting);
 
     struct Private;
     std::unique_ptr<Private> d;

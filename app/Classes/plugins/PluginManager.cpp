@@ -30,6 +30,7 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
 
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -186,34 +187,82 @@ std::shared_ptr<PluginManager::RunObjects> PluginManager::makeHelpers(const QStr
     return run;
 }
 
-void PluginManager::run(const QString& pluginID, const QString& function, const QVariantMap& parameters,
-                        std::function<void()> beforeRun, RunCompletion completion) const {
+struct PluginManager::PreparedRun {
+    PluginDefinition plugin;
+    JavaScriptPlugin runtime;
+    QString text;
+    std::shared_ptr<RunObjects> objects;
+};
+
+std::optional<PluginManager::PreparedRun> PluginManager::prepareRun(const QString& pluginID,
+                                                                    const QString& function) const {
     const QList<PluginDefinition> matches = filterPlugins(loadPlugins(), pluginID);
     const std::optional<QString> script = matches.isEmpty() ? std::nullopt : matches.first().scriptContent();
-    ObjectContext* background = m_model ? m_model->backgroundContext() : nullptr;
-    if (!script || !matches.first().installedFolder || !background ||
-        !m_model->coreDataCoordinator().viewContext()) {
-        if (completion)
-            completion(std::nullopt);
-        return;
-    }
-    const PluginDefinition plugin = matches.first();
+    if (!script || !matches.first().installedFolder || !m_model || !m_model->backgroundContext() ||
+        !m_model->coreDataCoordinator().viewContext())
+        return std::nullopt;
+    const PluginDefinition& plugin = matches.first();
     JavaScriptPlugin runtime(*plugin.installedFolder,
                              plugin.localizedStrings(PluginDefinition::pluginLanguage()));
     runtime.setExceptionHandler(&PluginManager::showScriptError);
     // On a line of its own, so that a script ending in a line comment still calls it.
     const QString text = *script + QLatin1Char('\n') + function + QLatin1Char(';');
-    const std::shared_ptr<RunObjects> objects = makeHelpers(pluginID);
+    return PreparedRun{plugin, runtime, text, makeHelpers(pluginID)};
+}
+
+void PluginManager::run(const QString& pluginID, const QString& function, const QVariantMap& parameters,
+                        std::function<void()> beforeRun, RunCompletion completion) const {
+    const std::optional<PreparedRun> prepared = prepareRun(pluginID, function);
+    if (!prepared) {
+        if (completion)
+            completion(std::nullopt);
+        return;
+    }
     const PluginManager manager = *this;
-    background->perform([manager, plugin, runtime, text, parameters, objects,
-                         beforeRun = std::move(beforeRun), completion = std::move(completion)] {
+    m_model->backgroundContext()->perform([manager, prepared = *prepared, parameters,
+                                           beforeRun = std::move(beforeRun),
+                                           completion = std::move(completion)] {
         if (beforeRun)
             beforeRun();
-        const std::optional<ScriptValue> result = runtime.execute(text, parameters, objects->helpers);
-        manager.m_model->coreDataCoordinator().save([manager, plugin, result, objects, completion] {
-            manager.scriptFinished(plugin, result, completion);
+        const std::optional<ScriptValue> result =
+            prepared.runtime.execute(prepared.text, parameters, prepared.objects->helpers);
+        manager.m_model->coreDataCoordinator().save([manager, prepared, result, completion] {
+            manager.scriptFinished(prepared.plugin, result, completion);
         });
     });
+}
+
+void PluginManager::runTransaction(const QString& pluginID, const QString& function,
+                                   const QVariantMap& parameters, std::function<void()> beforeRun,
+                                   TransactionCompletion completion) const {
+    std::optional<PreparedRun> prepared = prepareRun(pluginID, function);
+    if (!prepared) {
+        if (completion)
+            completion(std::nullopt, false);
+        return;
+    }
+    // An uncaught exception leaves the value undefined, as a script that answers nothing does.
+    auto threw = std::make_shared<std::atomic<bool>>(false);
+    prepared->runtime.setExceptionHandler([threw](const ScriptValue& exception) {
+        *threw = true;
+        showScriptError(exception);
+    });
+    auto result = std::make_shared<std::optional<ScriptValue>>();
+    const PluginManager manager = *this;
+    m_model->coreDataCoordinator().performBackgroundTransaction(
+        [prepared = *prepared, parameters, beforeRun = std::move(beforeRun), threw, result](ObjectContext*) {
+            if (beforeRun)
+                beforeRun();
+            *result = prepared.runtime.execute(prepared.text, parameters, prepared.objects->helpers);
+            return result->has_value() && !*threw && !((*result)->isBool() && !(*result)->toBool());
+        },
+        [manager, prepared = *prepared, result, completion = std::move(completion)](bool saved) {
+            manager.scriptFinished(prepared.plugin, *result,
+                                   [prepared, completion, saved](const std::optional<ScriptValue>& value) {
+                                       if (completion)
+                                           completion(value, saved);
+                                   });
+        });
 }
 
 void PluginManager::showScriptError(const ScriptValue& exception) {

@@ -30,6 +30,8 @@ public:
 
     // The script's value; nothing when the run did not start.
     using RunCompletion = std::function<void(const std::optional<ScriptValue>& result)>;
+    // The script's value, and whether its changes reached the store.
+    using TransactionCompletion = std::function<void(const std::optional<ScriptValue>& result, bool saved)>;
 
     // The folder "plugins" in the application support folder. Scripts run only with a model.
     explicit PluginManager(APIClient* apiClient, DataModel* model = nullptr);
@@ -72,11 +74,22 @@ public:
              Completion completion) override {
         run(pluginID, function, parameters, {}, std::move(completion));
     }
+    // Runs like `run`, all or nothing: `beforeRun` and the script change a context of their own,
+    // which is saved in one piece only when the script ended without an exception it did not
+    // catch and did not answer false; else nothing of the run reaches the store. What a file
+    // panel's answer runs later is saved as after `run`. `completion` gets nothing and false
+    // at once when there is no such plug-in, script or store.
+    void runTransaction(const QString& pluginID, const QString& function, const QVariantMap& parameters,
+                        std::function<void()> beforeRun, TransactionCompletion completion) const;
     // The alert of an exception a script did not catch; from any thread.
     static void showScriptError(const ScriptValue& exception);
 
 private:
     struct RunObjects;
+    struct PreparedRun;
+    // The plug-in, its engine, the text to run and the run's objects; none without a plug-in,
+    // script or store.
+    std::optional<PreparedRun> prepareRun(const QString& pluginID, const QString& function) const;
     // "velt" for the plug-in and the nine classes of script objects; made on the main thread.
     std::shared_ptr<RunObjects> makeHelpers(const QString& pluginID) const;
     void scriptFinished(const PluginDefinition& plugin, const std::optional<ScriptValue>& result,

@@ -338,8 +338,22 @@ void AppDelegate::showImportWindow() {
         return;
     }
     World& world = this->world();
+    // Scripts run against the store, so this manager gets the model.
+    const PluginManager plugins(&world.apiClient(), &world.model());
+    QPointer<AppDelegate> self(this);
+    PluginFormServices services{
+        ExportFormServices{world.model(), world.recordsFilterModel(), &world.membersModel(), nullptr,
+                           FormViewFactory::shared()},
+        plugins,
+        &world.apiClient(),
+        std::make_shared<PluginManager>(plugins),
+        [self](const QString& question) {
+            QWidget* parent = self && self->m_importWindow ? self->m_importWindow.data() : nullptr;
+            return QMessageBox::question(parent, QString(), question) == QMessageBox::Yes;
+        },
+        BundleVersionShortString()};
     auto form = std::make_shared<ImportForm>(world.model(), world.syncController(), world.analyticsTracker(),
-                                             FormViewFactory::shared());
+                                             FormViewFactory::shared(), std::move(services));
     form->setMembersModel(&world.membersModel());
     auto controller = std::make_shared<FormViewController>(form, world.model());
     m_importWindow =

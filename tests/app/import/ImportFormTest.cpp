@@ -1,7 +1,10 @@
+#include "../plugins/PluginTestSupport.h"
 #include "ImportFixture.h"
 
+#include "app/Classes/export/ExportFormServices.h"
 #include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/ImportForm.h"
+#include "app/Classes/plugins/PluginManager.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormButtonCore.h"
@@ -9,18 +12,75 @@
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementHintText.h"
+#include "Vellum/FormElementTextInput.h"
 #include "Vellum/HeadlessFormViewFactory.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 
+#include <algorithm>
+
+// The import form on a started world, with a plug-in folder of the test's own.
 class ImportFormTest : public ImportFixture {
 protected:
     std::unique_ptr<ImportForm> makeForm() {
-        auto form = std::make_unique<ImportForm>(model(), world->syncController(), world->analyticsTracker(),
-                                                 HeadlessFormViewFactory::shared());
+        const PluginManager plugins(pluginFolder(), nullptr, &model());
+        auto form = std::make_unique<ImportForm>(
+            model(), world->syncController(), world->analyticsTracker(), HeadlessFormViewFactory::shared(),
+            PluginFormServices{ExportFormServices{model(), world->recordsFilterModel(), nullptr, nullptr,
+                                                  HeadlessFormViewFactory::shared()},
+                               plugins,
+                               nullptr,
+                               std::make_shared<PluginManager>(plugins),
+                               {},
+                               QStringLiteral("3.2.1")});
         form->addObserver(
             &receiver, [this](EventProtocol*, const QVariant&) { ++closed; }, Form::Event::close);
+        form->addObserver(
+            &receiver, [this](EventProtocol*, const QVariant& data) { links.append(data.toUrl()); },
+            Form::Event::showLink);
         return form;
+    }
+    QString pluginFolder() const { return home.filePath(QStringLiteral("plugins")); }
+    // The plug-in `id` of `type`, named through its English texts, whose main function is
+    // "importData()" in `script` and whose form has a text field "account" and then `more`.
+    void installPlugin(const QString& id, const QByteArray& script = "function importData() { return true; }",
+                       const QString& type = QStringLiteral("import"), const QJsonArray& more = {}) {
+        QJsonObject manifest = PluginTestSupport::manifest(id);
+        manifest["type"] = type;
+        manifest["name"] = "Name";
+        manifest["scriptMain"] = "importData()";
+        PluginTestSupport::installPlugin(pluginFolder(), id, manifest, script);
+        const QDir folder(QDir(pluginFolder()).filePath(id));
+        QJsonArray elements{
+            QJsonObject{{"id", "account"}, {"type", "text"}, {"name", "Account"}, {"value", "Imported"}}};
+        for (const QJsonValue& element : more)
+            elements.append(element);
+        PluginTestSupport::writeFile(folder.filePath(QStringLiteral("form.json")),
+                                     QJsonDocument(elements).toJson());
+        PluginTestSupport::writeFile(
+            folder.filePath(QStringLiteral("texts.json")),
+            QJsonDocument(QJsonObject{{"en", QJsonObject{{"Name", id.toUpper()}}}}).toJson());
+    }
+    static void choose(FormElementDropDown& input, const QString& value) {
+        const QList<FormItem> items = input.items();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (!items.at(i).isSeparator() && items.at(i).value() == value)
+                return dynamic_cast<FormDropDownCore&>(input).choose(i);
+        ADD_FAILURE() << "no entry " << value.toStdString();
+    }
+    // The entries' values, a separator as "-".
+    static QStringList entries(const FormElementDropDown& input) {
+        QStringList values;
+        for (const FormItem& item : input.items())
+            values.append(item.isSeparator() ? QStringLiteral("-") : item.value());
+        return values;
+    }
+    // Clicks the import button and waits until the plug-in's run has ended.
+    void importThroughPlugin(ImportForm& form) {
+        dynamic_cast<FormButtonCore&>(form.importButton()).click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !form.importButton().showProgress(); }, 20000));
+        TestSupport::spinFor(100);
     }
     static QStringList noticeTexts(const Form& form) {
         QStringList texts;
@@ -30,14 +90,13 @@ protected:
         return texts;
     }
     int closed = 0;
+    QList<QUrl> links;
 };
 
 TEST_F(ImportFormTest, offersTheImportersThereAreAndExplainsTheChosenOperation) {
     const auto form = makeForm();
-    QStringList values;
-    for (const FormItem& item : form->importFromInput().items())
-        values.append(item.value());
-    EXPECT_EQ(values, (QStringList{"csv", "velt1", "velt2", "velt3", "timings", "mite"}));
+    EXPECT_EQ(entries(form->importFromInput()).mid(0, 6),
+              (QStringList{"csv", "velt1", "velt2", "velt3", "timings", "mite"}));
     EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("csv"));
     EXPECT_EQ(form->elements().last().get(), &form->importButton());
     EXPECT_EQ(form->defaultButton().get(), &form->importButton());
@@ -147,4 +206,174 @@ TEST_F(ImportFormTest, AChosenCSVFileGoesToTheColumnDialogWhichStartsTheImport) 
     EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/csv")));
     EXPECT_TRUE(done.isEmpty()) << "the dialog starts the import, not the form";
     EXPECT_EQ(closed, 0);
+}
+
+TEST_F(ImportFormTest, offersTheImportPluginsBetweenSeparatorsAndLastTheWayToInstallMore) {
+    const QStringList builtIn{"csv", "velt1", "velt2", "velt3", "timings", "mite", "-"};
+    const struct {
+        const char* sentence;
+        QStringList installed;
+        QStringList following;
+    } cases[] = {
+        {"none installed", {}, {""}},
+        {"two import plug-ins and an export one", {"alpha", "beta"}, {"alpha", "beta", "-", ""}},
+    };
+    for (const auto& c : cases) {
+        QDir(pluginFolder()).removeRecursively();
+        for (const QString& id : c.installed)
+            installPlugin(id);
+        installPlugin(QStringLiteral("exporter"), "function importData() {}", QStringLiteral("export"));
+        const auto form = makeForm();
+        // The plug-ins come in the folder's order.
+        QStringList shown = entries(form->importFromInput());
+        std::sort(shown.begin() + builtIn.size(), shown.begin() + builtIn.size() + c.installed.size());
+        EXPECT_EQ(shown, builtIn + c.following) << c.sentence;
+        QStringList names;
+        for (const FormItem& item : form->importFromInput().items().mid(builtIn.size()))
+            names.append(item.name());
+        EXPECT_EQ(names.last(), localized(QStringLiteral("PluginInstallMorePlugins"))) << c.sentence;
+        for (const QString& id : c.installed)
+            EXPECT_TRUE(names.contains(id.toUpper())) << "the plug-in's own text for its name";
+    }
+}
+
+TEST_F(ImportFormTest, theInstallMoreEntryOpensThePluginPreferencesAndClosesWithoutStoringAType) {
+    model().localPreferences().setImportDocumentType(QStringLiteral("mite"));
+    const auto form = makeForm();
+    dynamic_cast<FormDropDownCore&>(form->importFromInput())
+        .choose(form->importFromInput().numberOfItems() - 1);
+    EXPECT_EQ(links, QList<QUrl>{QUrl(QStringLiteral("velt://preferences/plugins"))});
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("mite"));
+    EXPECT_FALSE(form->pluginForm());
+}
+
+TEST_F(ImportFormTest, aChosenPluginShowsItsElementsAboveTheButtonUntilABuiltInKindIsChosen) {
+    installPlugin(QStringLiteral("alpha"));
+    const auto form = makeForm();
+    const QList<std::shared_ptr<FormElement>> builtIn = form->elements();
+    ASSERT_EQ(builtIn.size(), 5);
+    dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
+    choose(form->importFromInput(), QStringLiteral("alpha"));
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("alpha"));
+    EXPECT_EQ(form->importInformativeText().value(), localized(QStringLiteral("ImportWarningReplaceData")))
+        << "only the warning, without blank lines before it";
+
+    const auto expectPluginElements = [&](const char* sentence) {
+        ASSERT_TRUE(form->pluginForm()) << sentence;
+        const QList<std::shared_ptr<FormElement>> plugin = form->pluginForm()->elements();
+        ASSERT_FALSE(plugin.isEmpty());
+        EXPECT_EQ(form->elements(), builtIn.mid(0, 4) + plugin + builtIn.mid(4)) << sentence;
+        EXPECT_TRUE(
+            form->elements().contains(form->pluginForm()->pluginFormElement(QStringLiteral("account"))))
+            << sentence;
+    };
+    expectPluginElements("chosen");
+    // A rebuild of the plug-in's form makes new elements; they take the old ones' place.
+    form->pluginForm()->buildFormElements();
+    expectPluginElements("rebuilt");
+
+    const struct {
+        Form::Event event;
+        QVariant data;
+    } forwarded[] = {
+        {Form::Event::showLink, QUrl(QStringLiteral("https://example.com/help"))},
+        {Form::Event::presentForm, QStringLiteral("a popover")},
+    };
+    for (const auto& c : forwarded) {
+        QVariantList received;
+        form->addObserver(
+            &receiver, [&](EventProtocol*, const QVariant& data) { received.append(data); }, c.event);
+        form->pluginForm()->performAction(c.event, c.data);
+        EXPECT_EQ(received, QVariantList{c.data}) << int(c.event);
+        form->removeObserver(&receiver, c.event);
+    }
+
+    choose(form->importFromInput(), QStringLiteral("timings"));
+    EXPECT_FALSE(form->pluginForm());
+    EXPECT_EQ(form->elements(), builtIn);
+    EXPECT_EQ(model().localPreferences().importDocumentType(), QStringLiteral("timings"));
+}
+
+TEST_F(ImportFormTest, aStoredPluginReopensOnItAndOneNoLongerInstalledOnCSV) {
+    installPlugin(QStringLiteral("alpha"));
+    const struct {
+        QString stored;
+        QString opened;
+        bool pluginForm;
+    } cases[] = {{"alpha", "alpha", true}, {"gone", "csv", false}};
+    for (const auto& c : cases) {
+        model().localPreferences().setImportDocumentType(c.stored);
+        const auto form = makeForm();
+        EXPECT_EQ(form->importFromInput().selectedValue(), c.opened) << c.stored.toStdString();
+        EXPECT_EQ(form->pluginForm() != nullptr, c.pluginForm) << c.stored.toStdString();
+        EXPECT_EQ(form->elements().last().get(), &form->importButton());
+    }
+}
+
+// The script names its project after the form's "account" field, then fails or not.
+TEST_F(ImportFormTest, aPluginImportStoresItsDataAndReplacesOnlyWhenTheScriptSucceeded) {
+    const struct {
+        const char* sentence;
+        const char* ending;
+        qsizetype operation;
+        QStringList projects;
+    } cases[] = {
+        {"added", "return true;", 0, {"Imported", "Kept"}},
+        {"replaced", "return 'done';", 1, {"Imported"}},
+        {"thrown after making a project", "throw new Error('no file');", 1, {"Kept"}},
+        {"answered false", "return false;", 1, {"Kept"}},
+    };
+    world->analyticsTracker().setTrackingEnabled(true);
+    for (const auto& c : cases) {
+        model().deleteAllData();
+        Project* kept = model().createProject(SourceType::local);
+        kept->setValue(QStringLiteral("name"), QStringLiteral("Kept"));
+        save();
+        installPlugin(QStringLiteral("alpha"), QByteArray("function importData() {"
+                                                          " Project.create('p').name = formValue.account; ") +
+                                                   c.ending + " }");
+        model().localPreferences().setImportDocumentType(QStringLiteral("alpha"));
+        sent.clear();
+        const auto form = makeForm();
+        dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(c.operation);
+        importThroughPlugin(*form);
+        EXPECT_EQ(projectNames(), c.projects) << c.sentence;
+        EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/plugin/alpha"))) << c.sentence;
+        EXPECT_EQ(closed, 0) << "a plug-in import leaves the form open";
+    }
+}
+
+TEST_F(ImportFormTest, aPluginUninstalledAfterItWasChosenImportsNothing) {
+    makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
+    save();
+    installPlugin(QStringLiteral("alpha"), "function importData() { Project.create('p').name = 'New'; }");
+    model().localPreferences().setImportDocumentType(QStringLiteral("alpha"));
+    world->analyticsTracker().setTrackingEnabled(true);
+    const auto form = makeForm();
+    ASSERT_TRUE(form->pluginForm());
+    dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
+    PluginManager(pluginFolder(), nullptr).uninstall(QStringLiteral("alpha"));
+    dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    EXPECT_FALSE(form->importButton().showProgress());
+    TestSupport::spinFor(300);
+    EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
+    EXPECT_FALSE(sent.contains(QStringLiteral("macOS/import/plugin/alpha")));
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(ImportFormTest, appearingAgainShowsThePluginsTaskSelectionAsItIsNow) {
+    installPlugin(QStringLiteral("alpha"), "function importData() {}", QStringLiteral("import"),
+                  QJsonArray{QJsonObject{{"id", "tasks"}, {"type", "tasks"}, {"name", "Tasks"}}});
+    model().localPreferences().setImportDocumentType(QStringLiteral("alpha"));
+    const auto form = makeForm();
+    ASSERT_TRUE(form->pluginForm());
+    auto tasks = std::dynamic_pointer_cast<FormElementButton>(
+        form->pluginForm()->pluginFormElement(QStringLiteral("tasks")));
+    ASSERT_TRUE(tasks);
+    ASSERT_TRUE(form->elements().contains(tasks));
+    EXPECT_EQ(tasks->title(), localized(QStringLiteral("FormTaskSelectionSelectedAllTasks")));
+    world->recordsFilterModel().setSelectedTaskIDs(QStringList{"t-1", "t-2"});
+    form->viewWillAppear();
+    EXPECT_EQ(tasks->title(), localized(QStringLiteral("FormTaskSelectionSelectedTasks")).arg(2));
 }

@@ -126,4 +126,42 @@ TEST_F(PluginManagerRun, onlyAnImportRepairsTheDataAndBothCleanUp) {
     EXPECT_EQ(sortIndexes().size(), 4) << "the import renumbered the outline";
 }
 
+// The run empties the store first, then makes a project and ends as the case says.
+TEST_F(PluginManagerRun, anAllOrNothingRunKeepsItsChangesOnlyWhenTheScriptSucceeded) {
+    const struct {
+        const char* ending;
+        bool saved;
+        bool replaced;
+    } cases[] = {
+        {"return true;", true, true},
+        {"", true, true},
+        {"return false;", false, false},
+        {"throw new Error('half done');", false, false},
+    };
+    for (const auto& c : cases) {
+        model->deleteAllData();
+        Project* old = model->createProject(SourceType::local);
+        old->setValue(QStringLiteral("uniqueID"), QStringLiteral("old"));
+        saveAndWait();
+        PluginTestSupport::installPlugin(pluginFolder.path(), "demo", PluginTestSupport::manifest(),
+                                         QByteArray("function main() { Project.create('new'); ") + c.ending +
+                                             " }");
+        std::optional<bool> saved;
+        manager->runTransaction(
+            QStringLiteral("demo"), QStringLiteral("main()"), {}, [&] { model->deleteAllData(); },
+            [&](const std::optional<ScriptValue>&, bool stored) { saved = stored; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value(); }, 20000)) << c.ending;
+        closeAlerts();
+        EXPECT_EQ(*saved, c.saved) << c.ending;
+        EXPECT_EQ(find<Project>(QStringLiteral("new")) != nullptr, c.replaced) << c.ending;
+        EXPECT_EQ(find<Project>(QStringLiteral("old")) == nullptr, c.replaced) << c.ending;
+    }
+
+    bool atOnce = false;
+    manager->runTransaction(
+        QStringLiteral("absent"), QStringLiteral("main()"), {}, {},
+        [&](const std::optional<ScriptValue>& result, bool stored) { atOnce = !result && !stored; });
+    EXPECT_TRUE(atOnce);
+}
+
 } // namespace
