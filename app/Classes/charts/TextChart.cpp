@@ -9,6 +9,7 @@
 #include "PlinthWidgets/Drawing.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 
 #include <cmath>
@@ -129,10 +130,16 @@ double TextChartView::figureFontSize() const {
 
 double TextChartView::captionFontSize() const {
     const QString caption = m_element ? m_element->label : QString();
+    const QString font = QGuiApplication::font().key();
+    if (m_captionFit && m_captionFit->caption == caption && m_captionFit->cell == size() &&
+        m_captionFit->font == font)
+        return m_captionFit->fontSize;
     const double cellWidth = width();
-    return TextChartGeometry::captionFontSize(size(), [&caption, cellWidth](double size) {
+    const double fontSize = TextChartGeometry::captionFontSize(size(), [&caption, cellWidth](double size) {
         return Drawing::sizeForText(caption, Charts::standardFont(size), std::max(cellWidth, 1.0), true);
     });
+    m_captionFit = CaptionFit{caption, size(), font, fontSize};
+    return fontSize;
 }
 
 void TextChartView::redraw(QPainter& painter) {

@@ -5,6 +5,7 @@
 #include "Plinth/DelayedAction.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 
 #include <functional>
@@ -86,4 +87,13 @@ private:
     double m_startValue = 0;
     double m_progress = 0;
     std::optional<TextChartElement> m_element;
+    // Fitting the caption lays it out once for every size tried, and a cell is painted
+    // again whenever a chart beside it fills: the fit is kept while nothing it reads changes.
+    struct CaptionFit {
+        QString caption;
+        QSize cell;
+        QString font;
+        double fontSize = 0;
+    };
+    mutable std::optional<CaptionFit> m_captionFit;
 };
