@@ -44,11 +44,20 @@ DotChart::GridView::GridView(int columns, int rows, QWidget* parent)
     setInteractionEnabled(false);
 }
 
-void DotChart::GridView::updateDateToElement() {
+void DotChart::GridView::updateDateToElement(const QList<qint64>& times) {
     m_dateToElement.clear();
-    for (const DotChartElement& element : elements) {
-        if (startDate <= element.date && element.date <= endDate)
-            m_dateToElement.insert(dayKey(element.date), element);
+    const qint64 from = startDate.toMSecsSinceEpoch();
+    const qint64 to = endDate.toMSecsSinceEpoch();
+    for (qsizetype i = 0; i < elements.size() && i < times.size(); ++i) {
+        if (from <= times[i] && times[i] <= to)
+            m_dateToElement.insert(dayKey(elements[i].date), elements[i]);
+    }
+    m_cells.clear();
+    m_cells.reserve(m_rows * m_columns);
+    for (int index = 0; index < m_rows * m_columns; ++index) {
+        const QDateTime day = plusDays(startDateExtended, index);
+        m_cells.append({day, dayKey(day), formatter(QStringLiteral("d")).string(day),
+                        day < startDate || endDate < day, Date::isWeekendDate(day)});
     }
     setViewNeedsRedraw(true);
 }
@@ -74,9 +83,11 @@ void DotChart::GridView::redraw(QPainter& painter) {
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column) {
             const QRectF cell = cellRect(row, column);
-            const QDateTime day = plusDays(startDateExtended, column + row * m_columns);
-            const bool outside = day < startDate || endDate < day;
-            const auto element = m_dateToElement.constFind(dayKey(day));
+            const qsizetype index = column + row * m_columns;
+            if (index >= m_cells.size())
+                continue;
+            const Cell& dayCell = m_cells[index];
+            const auto element = m_dateToElement.constFind(dayCell.key);
             if (element != m_dateToElement.cend()) {
                 const std::optional<DotChartGeometry::Dot> dot = DotChartGeometry::dot(
                     element->value, element->optimalValue, element->colorOverride, metrics.dotMax);
@@ -90,14 +101,14 @@ void DotChart::GridView::redraw(QPainter& painter) {
             }
             if (metrics.showsDayNumbers) {
                 QColor color = NamedColors::named(QStringLiteral("titleColor"));
-                if (Date::isTodayDate(day) && !outside)
+                if (Date::isTodayDate(dayCell.day) && !dayCell.outside)
                     color = NamedColors::named(QStringLiteral("titleHighlightColor"));
-                else if (Date::isWeekendDate(day) || outside)
+                else if (dayCell.weekend || dayCell.outside)
                     color = NamedColors::named(QStringLiteral("titleColor"), 0.3);
                 ChartText::draw(painter,
                                 QPointF(cell.center().x(), cell.y() + cellHeight / 2 - metrics.dotMax / 2),
-                                formatter(QStringLiteral("d")).string(day), labelFont, Qt::AlignHCenter,
-                                TextVerticalAlignment::bottom, kNoLimit, color);
+                                dayCell.number, labelFont, Qt::AlignHCenter, TextVerticalAlignment::bottom,
+                                kNoLimit, color);
             }
         }
     }
@@ -134,6 +145,7 @@ void DotChart::layoutViews() {
         m_grids.first()->columns() != calendars.columns || m_grids.first()->rows() != calendars.rows) {
         qDeleteAll(m_grids);
         m_grids.clear();
+        m_gridsRevision.reset();
         for (int i = 0; i < calendars.count; ++i) {
             auto* grid = PlatformView::create<GridView>(calendars.columns, calendars.rows, this);
             grid->show();
@@ -144,9 +156,19 @@ void DotChart::layoutViews() {
     setShowNoDataHint(m_grids.isEmpty());
     setViewNeedsRedraw(true);
     const QList<QRectF> frames = DotChartGeometry::calendarFrames(calendars, size());
+    const bool unchanged = m_gridsRevision == m_revision;
+    m_gridsRevision = m_revision;
+    QList<qint64> times;
+    if (!unchanged) {
+        times.reserve(m_elements.size());
+        for (const DotChartElement& element : std::as_const(m_elements))
+            times.append(element.date.toMSecsSinceEpoch());
+    }
     for (qsizetype i = 0; i < m_grids.size(); ++i) {
         GridView* grid = m_grids[i];
         grid->setGeometry(frames[i].toRect());
+        if (unchanged)
+            continue;
         switch (calendars.kind) {
         case DotChartGeometry::Kind::month: {
             const QDateTime month = Date::dateByAddingInterval(m_startDate, Date::DurationInterval::month, i);
@@ -173,7 +195,7 @@ void DotChart::layoutViews() {
         grid->setTitle(AttributedString(
             m_grids.size() >= 2 ? formatter(QStringLiteral("MMM")).string(grid->startDate) : QString()));
         grid->elements = m_elements;
-        grid->updateDateToElement();
+        grid->updateDateToElement(times);
     }
 }
 

@@ -47,8 +47,10 @@ public:
         QList<DotChartElement> elements;
 
         const QHash<QString, DotChartElement>& dateToElement() const { return m_dateToElement; }
-        // Keeps the elements inside the calendar's own days, the last of a day winning.
-        void updateDateToElement();
+        // Keeps the elements inside the calendar's own days, the last of a day winning, and
+        // writes the cells' days once instead of on every paint. `times` holds each
+        // element's instant in milliseconds, read once for all calendars.
+        void updateDateToElement(const QList<qint64>& times);
         QRectF cellRect(int row, int column) const;
         // The day of the cell under a point, none between or outside the cells.
         std::optional<QDateTime> dayAt(const QPointF& position) const;
@@ -57,19 +59,37 @@ public:
         void redraw(QPainter& painter) override;
 
     private:
+        struct Cell {
+            QDateTime day;
+            QString key;
+            QString number;
+            bool outside = false;
+            bool weekend = false;
+        };
+
         int m_columns;
         int m_rows;
         QHash<QString, DotChartElement> m_dateToElement;
+        QList<Cell> m_cells;
     };
 
     explicit DotChart(QWidget* parent = nullptr);
 
     QDateTime startDate() const { return m_startDate; }
-    void setStartDate(const QDateTime& date) { m_startDate = date; }
+    void setStartDate(const QDateTime& date) {
+        m_startDate = date;
+        ++m_revision;
+    }
     QDateTime endDate() const { return m_endDate; }
-    void setEndDate(const QDateTime& date) { m_endDate = date; }
+    void setEndDate(const QDateTime& date) {
+        m_endDate = date;
+        ++m_revision;
+    }
     const QList<DotChartElement>& elements() const { return m_elements; }
-    void setElements(const QList<DotChartElement>& elements) { m_elements = elements; }
+    void setElements(const QList<DotChartElement>& elements) {
+        m_elements = elements;
+        ++m_revision;
+    }
 
     const QList<GridView*>& grids() const { return m_grids; }
 
@@ -88,4 +108,8 @@ private:
     QDateTime m_startDate;
     QDateTime m_endDate;
     QList<DotChartElement> m_elements;
+    // The calendars' days and dots are written again only when the period or the elements
+    // changed: the chart is laid out anew whenever a chart beside it fills.
+    quint64 m_revision = 0;
+    std::optional<quint64> m_gridsRevision;
 };

@@ -85,6 +85,14 @@ TEST_F(DotChartTest, aMonthStartsWithItsFirstWeekAndKeepsOnlyItsOwnDays) {
     EXPECT_EQ(grid.startDateExtended, at(2024, 1, 28)) << "the Sunday before";
     ASSERT_EQ(grid.dateToElement().size(), 1);
     EXPECT_EQ(grid.dateToElement().value("20240229").value, 7200) << "the later element of a day wins";
+
+    // Laid out again for another size, the calendar keeps its dots; new elements replace them.
+    chart->resize(300, 290);
+    layOut(*chart);
+    EXPECT_EQ(chart->grids()[0]->dateToElement().value("20240229").value, 7200);
+    chart->setElements({day(at(2024, 2, 10, 9), 1800, 28800)});
+    layOut(*chart);
+    EXPECT_EQ(chart->grids()[0]->dateToElement().keys(), QStringList{"20240210"});
 }
 
 TEST_F(DotChartTest, dotsShowTheirDayAndARightClickHandsOverTheDayOfTheDotUnderThePointer) {
