@@ -7,6 +7,7 @@
 #include <unicode/timezone.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 
 struct DateCalendar::Settings {
@@ -218,11 +219,14 @@ QByteArray DateCalendar::systemTimeZoneId() {
     thread_local QByteArray cachedEnvironment;
     thread_local QByteArray cachedId;
     thread_local Clock::time_point cachedAt;
-    const QByteArray environment = qgetenv("TZ");
+    // getenv, not qgetenv: Qt's copy takes a process-wide lock, which the formatting threads
+    // would queue on.
+    const char* variable = std::getenv("TZ");
+    const QByteArrayView environment(variable ? variable : "");
     const Clock::time_point now = Clock::now();
     if (cachedId.isEmpty() || environment != cachedEnvironment || now - cachedAt > std::chrono::seconds(1)) {
         cachedId = QTimeZone::systemTimeZoneId();
-        cachedEnvironment = environment;
+        cachedEnvironment = environment.toByteArray();
         cachedAt = now;
     }
     return cachedId;
