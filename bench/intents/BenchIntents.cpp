@@ -3,6 +3,7 @@
 // through a session bus of the bench's own, and a timer start to its answer, save included.
 
 #include "LargeStore.h"
+#include "PrivateBus.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -24,8 +25,6 @@
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusPendingCall>
 #include <QtWidgets/QApplication>
-
-#include <cstdio>
 
 namespace {
 
@@ -105,15 +104,9 @@ BENCHMARK(BM_StartTimerToAnswer)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
 
 int main(int argc, char** argv) {
-    // A session bus of the bench's own, so that no running Velt3 answers in its place.
     QProcess daemon;
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted() || !daemon.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "dbus-daemon did not start\n");
+    if (!startPrivateSessionBus(daemon))
         return 1;
-    }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.readLine().trimmed());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir large;

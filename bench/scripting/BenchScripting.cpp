@@ -5,6 +5,7 @@
 // that takes a second per run.
 
 #include "LargeStore.h"
+#include "PrivateBus.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -39,7 +40,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <future>
 
 using namespace Qt::StringLiterals;
@@ -265,14 +265,9 @@ BENCHMARK(BM_StartTimerWithHook)
 } // namespace
 
 int main(int argc, char** argv) {
-    // A session bus of the bench's own, so that no running Velt3 answers in its place.
     QProcess daemon;
-    daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-    if (!daemon.waitForStarted() || !daemon.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "dbus-daemon did not start\n");
+    if (!startPrivateSessionBus(daemon))
         return 1;
-    }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", daemon.readLine().trimmed());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir large;
