@@ -127,9 +127,14 @@ void EmptyListEntryCell::layoutContent() {
     const int textRoom = std::max(0, maximum - others);
     m_titleLabel->setText(
         m_wraps ? m_title : m_titleLabel->fontMetrics().elidedText(m_title, Qt::ElideRight, textRoom));
-    const int stackWidth = std::min(m_stackLayout->sizeHint().width(), maximum);
+    // A wrapping label hints a narrow width of its own: the text is given its one-line width
+    // where that fits, and its height follows from the width it really gets.
+    const int textWidth = std::min(textRoom, m_titleLabel->fontMetrics().horizontalAdvance(m_title) +
+                                                 2 * m_titleLabel->margin() + 1);
+    const int stackWidth = m_wraps ? std::min(others + textWidth, maximum)
+                                   : std::min(m_stackLayout->sizeHint().width(), maximum);
     const int stackHeight =
-        m_wraps ? std::max(m_stackLayout->minimumSize().height(), m_titleLabel->heightForWidth(textRoom))
+        m_wraps ? std::max(m_stackLayout->minimumSize().height(), m_titleLabel->heightForWidth(textWidth))
                 : m_stackLayout->sizeHint().height();
     QRect stack(0, 0, stackWidth, std::min(stackHeight, height()));
     stack.moveCenter(rect().center());

@@ -96,9 +96,16 @@ TEST(EmptyListEntryCell, aTextOfSeveralLinesReadsAsOneWhereItFitsAndWrapsWhereNo
     EXPECT_EQ(cell.titleLabel()->text(), QString(intro.text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     EXPECT_TRUE(cell.titleLabel()->wordWrap());
     const int oneLine = cell.titleLabel()->fontMetrics().height();
+    // Whatever the width, the label is as tall as its text needs at the width it got.
+    const auto shownWhole = [&] {
+        const QLabel* label = cell.titleLabel();
+        return label->heightForWidth(label->width()) <= label->height();
+    };
     EXPECT_LE(cell.stackView()->height(), oneLine + 2) << "wide enough: one line";
+    EXPECT_TRUE(shownWhole());
     cell.resize(250, 80);
     EXPECT_GT(cell.stackView()->height(), oneLine + 2) << "narrow: wrapped";
+    EXPECT_TRUE(shownWhole());
 
     // A single-line text that does not fit ends in an ellipsis; reuse turns wrapping off.
     cell.configure(EmptyCellData(Type::noTeamProjectsAdmin));
