@@ -1,11 +1,13 @@
 // The dashboards on a store of 200,000 records under 2,000 tasks, regrouped into one category
 // of 200 projects: the first of them holds 200 tasks with 20,000 records, the others ten or
 // nine tasks each. Measured from asking to publishing: a project's dashboard, the category's,
-// and a paging step of the project's budget periods.
+// and a paging step of the project's budget periods; then the main thread's longest slice
+// while each screen opens.
 
 #include "LargeStore.h"
 
 #include "app/Classes/dashboards/CategoryDashboardModel.h"
+#include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/dashboards/ProjectDashboardModel.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -14,6 +16,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/WorldFormatter.h"
+#include "app/Classes/shell/ScreenView.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
@@ -25,6 +28,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -130,6 +134,54 @@ void BM_ProjectPagingStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProjectPagingStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The dashboard screen of the large project, then of the category, opened in a window: the
+// longest gap between the ticks of a 1 ms timer from its making until its figures are
+// published and drawn, reported as "longestSliceMs" (the making itself counts as the first
+// slice).
+template <class Entity> void screenSlices(benchmark::State& state, Entity* entity, DataModel& model) {
+    double longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        sinceTick.start();
+        ticks.start();
+        auto screen = std::make_shared<DashboardViewController>(entity, model);
+        QWidget window;
+        window.resize(900, 900);
+        QWidget* view = ScreenView::widget(*screen);
+        view->setParent(&window);
+        view->resize(900, 900);
+        window.show();
+        if (screen->model())
+            waitFor(*screen->model());
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    state.counters["longestSliceMs"] = longest;
+}
+
+void BM_ProjectScreenMainThreadSlices(benchmark::State& state) {
+    auto model = LargeStore::openModel(g_store->path());
+    screenSlices(state, fetchNamed<Project>(*model, Project::entityName(), QStringLiteral("Large")), *model);
+}
+BENCHMARK(BM_ProjectScreenMainThreadSlices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_CategoryScreenMainThreadSlices(benchmark::State& state) {
+    auto model = LargeStore::openModel(g_store->path());
+    screenSlices(
+        state,
+        fetchNamed<ProjectCategory>(*model, ProjectCategory::entityName(), QStringLiteral("Everything")),
+        *model);
+}
+BENCHMARK(BM_CategoryScreenMainThreadSlices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
