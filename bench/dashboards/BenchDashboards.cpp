@@ -135,11 +135,29 @@ void BM_ProjectPagingStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectPagingStep)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The screen of `entity` in a window of its own, until its figures are published and drawn.
+template <class Entity> void openScreen(Entity* entity, DataModel& model) {
+    auto screen = std::make_shared<DashboardViewController>(entity, model);
+    QWidget window;
+    window.resize(900, 900);
+    QWidget* view = ScreenView::widget(*screen);
+    view->setParent(&window);
+    view->resize(900, 900);
+    window.show();
+    if (screen->model())
+        waitFor(*screen->model());
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // The dashboard screen of the large project, then of the category, opened in a window: the
 // longest gap between the ticks of a 1 ms timer from its making until its figures are
 // published and drawn, reported as "longestSliceMs" (the making itself counts as the first
 // slice).
 template <class Entity> void screenSlices(benchmark::State& state, Entity* entity, DataModel& model) {
+    // The process's first window loads its fonts and styles, which no later screen pays.
+    openScreen(entity, model);
     double longest = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
@@ -152,18 +170,7 @@ template <class Entity> void screenSlices(benchmark::State& state, Entity* entit
         });
         sinceTick.start();
         ticks.start();
-        auto screen = std::make_shared<DashboardViewController>(entity, model);
-        QWidget window;
-        window.resize(900, 900);
-        QWidget* view = ScreenView::widget(*screen);
-        view->setParent(&window);
-        view->resize(900, 900);
-        window.show();
-        if (screen->model())
-            waitFor(*screen->model());
-        QEventLoop loop;
-        QTimer::singleShot(100, &loop, &QEventLoop::quit);
-        loop.exec();
+        openScreen(entity, model);
     }
     state.counters["longestSliceMs"] = longest;
 }
