@@ -5,6 +5,7 @@
 // while each screen opens.
 
 #include "LargeStore.h"
+#include "MainThreadSlices.h"
 
 #include "app/Classes/dashboards/CategoryDashboardModel.h"
 #include "app/Classes/dashboards/DashboardViewController.h"
@@ -158,21 +159,13 @@ template <class Entity> void openScreen(Entity* entity, DataModel& model) {
 template <class Entity> void screenSlices(benchmark::State& state, Entity* entity, DataModel& model) {
     // The process's first window loads its fonts and styles, which no later screen pays.
     openScreen(entity, model);
-    double longest = 0;
+    MainThreadSlices slices;
     for (auto _ : state) {
-        QElapsedTimer sinceTick;
-        QTimer ticks;
-        ticks.setTimerType(Qt::PreciseTimer);
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        sinceTick.start();
-        ticks.start();
+        slices.start();
         openScreen(entity, model);
+        slices.stop();
     }
-    state.counters["longestSliceMs"] = longest;
+    state.counters["longestSliceMs"] = slices.longestMs();
 }
 
 void BM_ProjectScreenMainThreadSlices(benchmark::State& state) {

@@ -6,6 +6,7 @@
 // year.
 
 #include "LargeStore.h"
+#include "MainThreadSlices.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -189,28 +190,20 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
     window->show();
     int pending = 0;
     controller->chartConfigurator()->setChartFilled([&pending](const StatisticsChartFill&) { --pending; });
-    double longest = 0;
+    MainThreadSlices slices;
     double longestReload = 0;
     for (auto _ : state) {
-        QElapsedTimer sinceTick;
-        QTimer ticks;
-        ticks.setTimerType(Qt::PreciseTimer);
-        ticks.setInterval(1);
-        QObject::connect(&ticks, &QTimer::timeout, [&] {
-            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
         pending = 8;
-        sinceTick.start();
-        ticks.start();
+        slices.start();
         QElapsedTimer reloading;
         reloading.start();
         controller->reloadStatistics();
         longestReload = std::max(longestReload, double(reloading.nsecsElapsed()) / 1e6);
         Screen::waitFor(pending);
         Screen::runEventsFor(100);
+        slices.stop();
     }
-    state.counters["longestSliceMs"] = longest;
+    state.counters["longestSliceMs"] = slices.longestMs();
     state.counters["reloadMs"] = longestReload;
 }
 BENCHMARK(BM_ScreenYearMainThreadSlices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
