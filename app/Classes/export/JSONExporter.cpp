@@ -189,8 +189,8 @@ QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOpti
     const QByteArray currency = writer.string(m_environment.currencyCode);
     const QList<ExportRow> rows = exportRows(records, clusterOption);
     QByteArray text = "{\n    \"data\": [";
-    // A row is some 600 bytes; growing the text row by row copies it over and over.
-    constexpr qsizetype kRowEstimate = 640;
+    // A row is some 750 bytes; growing the text row by row copies it over and over.
+    constexpr qsizetype kRowEstimate = 800;
     text.reserve(rows.size() * kRowEstimate);
     bool first = true;
     for (const ExportRow& row : rows) {
