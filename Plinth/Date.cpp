@@ -2,12 +2,14 @@
 
 #include "Plinth/Clock.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 
 #include <unicode/dtptngen.h>
 
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -79,15 +81,7 @@ qint64 inclusiveCount(DateCalendar::Unit unit, const QDateTime& date, const QDat
 QString hourPattern() {
     const QByteArray localeName =
         QLocale().language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : QLocale().name().toLatin1();
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icu::Locale(localeName.constData()), status));
-    if (U_FAILURE(status))
-        return {};
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"j"), status);
-    if (U_FAILURE(status))
-        return {};
-    return QString(reinterpret_cast<const QChar*>(pattern.getBuffer()), pattern.length());
+    return Date::bestPattern(localeName, QStringLiteral("j")).value_or(QString());
 }
 
 } // namespace
@@ -305,6 +299,24 @@ QDateTime dateByClippingSeconds(const QDateTime& date) {
 QDateTime nearestHour(const QDateTime& date) {
     const DateComponents c = calendar().components(date);
     return wholeSecondMovedBy(date, (c.minute < 30 ? -c.minute : 60 - c.minute) * 60 - c.second);
+}
+
+std::optional<QString> bestPattern(const QByteArray& icuLocaleName, const QString& skeleton) {
+    thread_local QHash<std::pair<QByteArray, QString>, QString> known;
+    const std::pair key(icuLocaleName, skeleton);
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(icu::Locale(icuLocaleName.constData()), status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    const icu::UnicodeString best = generator->getBestPattern(
+        icu::UnicodeString(reinterpret_cast<const char16_t*>(skeleton.utf16()), int32_t(skeleton.size())),
+        status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return *known.insert(key, QString(reinterpret_cast<const QChar*>(best.getBuffer()), best.length()));
 }
 
 bool usesAMPMFormat() {

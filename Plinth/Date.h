@@ -2,6 +2,7 @@
 
 #include "Plinth/DateCalendar.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
@@ -80,6 +81,11 @@ QDateTime dateByRoundingSeconds(const QDateTime& date);
 QDateTime dateByClippingSeconds(const QDateTime& date);
 // To the nearest whole hour: half past rounds up.
 QDateTime nearestHour(const QDateTime& date);
+
+// The locale's best pattern for an ICU skeleton ("j", "yMMMd"), worked out once per thread
+// for each locale and skeleton: making a pattern generator loads the locale's pattern data,
+// which takes milliseconds. None when ICU has none.
+std::optional<QString> bestPattern(const QByteArray& icuLocaleName, const QString& skeleton);
 
 // Whether the current locale shows a 12-hour clock.
 bool usesAMPMFormat();

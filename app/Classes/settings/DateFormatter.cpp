@@ -1,17 +1,13 @@
 #include "app/Classes/settings/DateFormatter.h"
 
-#include "Plinth/DateCalendar.h"
+#include "Plinth/Date.h"
 
 #include <unicode/datefmt.h>
-#include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include <QtCore/QHash>
-
 #include <mutex>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -27,25 +23,6 @@ QByteArray icuLocaleName(const QLocale& locale) {
     if (locale.language() == QLocale::C)
         return QByteArrayLiteral("en_US_POSIX");
     return locale.name().toLatin1();
-}
-
-// The locale's best pattern for a template. Making a pattern generator loads the locale's
-// pattern data, which takes milliseconds, and screens make formatters while they open: each
-// locale and template is worked out once per thread.
-std::optional<QString> bestPattern(const QByteArray& localeName, const QString& dateTemplate) {
-    thread_local QHash<std::pair<QByteArray, QString>, QString> known;
-    const std::pair key(localeName, dateTemplate);
-    if (const auto found = known.constFind(key); found != known.cend())
-        return *found;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icu::Locale(localeName.constData()), status));
-    if (U_FAILURE(status))
-        return std::nullopt;
-    const icu::UnicodeString best = generator->getBestPattern(icuString(dateTemplate), status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return *known.insert(key, qString(best));
 }
 
 icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
@@ -91,7 +68,7 @@ struct DateFormatter::Private {
         if (!pattern.isEmpty()) {
             made = std::make_unique<icu::SimpleDateFormat>(icuString(pattern), icuLocale, status);
         } else if (!dateTemplate.isEmpty()) {
-            if (const std::optional<QString> best = bestPattern(localeName, dateTemplate))
+            if (const std::optional<QString> best = Date::bestPattern(localeName, dateTemplate))
                 made = std::make_unique<icu::SimpleDateFormat>(icuString(*best), icuLocale, status);
         } else {
             made.reset(
