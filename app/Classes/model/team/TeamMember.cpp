@@ -36,23 +36,15 @@ TeamMember::TeamMember(QString id, QString teamId, QString name, QString email, 
       m_historyCache(std::make_shared<HistoryCache>()) {}
 
 WorkingTime TeamMember::workingTimes(const QDateTime& at) const {
-    QList<HistoricWorkingTime> history;
-    {
-        std::lock_guard lock(m_historyCache->mutex);
-        // An empty result is not kept, so an undecodable history is tried again next time.
-        if (m_historyCache->sorted.isEmpty() && m_historicWorkingTimes.size() >= 6)
-            m_historyCache->sorted = HistoricWorkingTime::decodeStored(m_historicWorkingTimes);
-        history = m_historyCache->sorted;
-    }
-    QString text = m_workingTimes;
-    for (const HistoricWorkingTime& entry : std::as_const(history)) {
-        if (entry.from <= at && at <= entry.to) {
-            text = entry.workingTimes;
-            break;
-        }
-    }
     std::lock_guard lock(m_historyCache->mutex);
-    return m_historyCache->read(text);
+    // An empty result is not kept, so an undecodable history is tried again next time.
+    if (m_historyCache->sorted.isEmpty() && m_historicWorkingTimes.size() >= 6)
+        m_historyCache->sorted = HistoricWorkingTime::decodeStored(m_historicWorkingTimes);
+    for (const HistoricWorkingTime& entry : std::as_const(m_historyCache->sorted)) {
+        if (entry.from <= at && at <= entry.to)
+            return m_historyCache->read(entry.workingTimes);
+    }
+    return m_historyCache->read(m_workingTimes);
 }
 
 namespace {
