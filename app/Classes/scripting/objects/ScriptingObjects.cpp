@@ -49,6 +49,11 @@ QString idOf(const ManagedObject* object) {
     return object ? object->value(u"uniqueID"_s).toString() : QString();
 }
 
+// The element of `container` that `entity` is, named by its path below the container.
+ScriptObject child(const ScriptObject& container, ScriptClass kind, ManagedObject* entity) {
+    return {kind, entity, container.path + u'/' + keyOf(kind) + u'/' + ScriptingPath::escape(idOf(entity))};
+}
+
 QString dateText(const QVariant& value) {
     return value.isValid() && !value.isNull() ? SiriObjects::date(value.toDateTime()) : QString();
 }
@@ -203,11 +208,14 @@ std::optional<ScriptObject> ScriptingObjects::resolve(const QString& path) const
         if (!identifier || !elementKeys(current.kind).contains(parts[i]))
             return std::nullopt;
         // The element lists decide what a path names, as for any other reader.
-        const QList<ScriptObject> list = elements(current, parts[i]);
-        const auto found = std::find_if(list.begin(), list.end(), [&](const ScriptObject& element) {
-            return idOf(element.entity) == *identifier;
+        std::optional<ScriptObject> found;
+        forEachElement(current, parts[i], [&](ScriptClass kind, ManagedObject* entity) {
+            if (idOf(entity) != *identifier)
+                return true;
+            found = child(current, kind, entity);
+            return false;
         });
-        if (found == list.end())
+        if (!found)
             return std::nullopt;
         current = *found;
     }
@@ -216,35 +224,42 @@ std::optional<ScriptObject> ScriptingObjects::resolve(const QString& path) const
 
 QList<ScriptObject> ScriptingObjects::elements(const ScriptObject& container, const QString& key) const {
     QList<ScriptObject> list;
-    const auto add = [&](ScriptClass kind, ManagedObject* entity) {
-        list.append(
-            {kind, entity, container.path + u'/' + keyOf(kind) + u'/' + ScriptingPath::escape(idOf(entity))});
+    forEachElement(container, key, [&](ScriptClass kind, ManagedObject* entity) {
+        list.append(child(container, kind, entity));
+        return true;
+    });
+    return list;
+}
+
+void ScriptingObjects::forEachElement(const ScriptObject& container, const QString& key,
+                                      const std::function<bool(ScriptClass, ManagedObject*)>& visit) const {
+    const auto each = [&](ScriptClass kind, const auto& entities, const auto& shown) {
+        for (auto* entity : entities) {
+            if (shown(entity) && !visit(kind, entity))
+                return;
+        }
     };
+    const auto all = [](auto*) { return true; };
     DataModel& model = m_world.model();
     const DataFilter neutral;
     if (container.kind == ScriptClass::application && key == u"categories"_s) {
-        for (ProjectCategory* category : model.categories(neutral))
-            add(ScriptClass::category, category);
+        each(ScriptClass::category, model.categories(neutral), all);
     } else if (container.kind == ScriptClass::application && key == u"projects"_s) {
-        for (Project* project : model.projects(neutral, false))
-            add(ScriptClass::project, project);
+        each(ScriptClass::project, model.projects(neutral, false), all);
     } else if (container.kind == ScriptClass::project && key == u"tasks"_s) {
-        for (ATask* task : static_cast<Project*>(container.entity)->sortedTasks(neutral))
-            if (IntentHandler::isLive(task))
-                add(ScriptClass::task, task);
+        each(ScriptClass::task, static_cast<Project*>(container.entity)->sortedTasks(neutral),
+             [](ATask* task) { return IntentHandler::isLive(task); });
     } else if (container.kind == ScriptClass::task && key == u"subtasks"_s) {
         auto* task = static_cast<ATask*>(container.entity);
         if (dynamic_cast<TimedTask*>(task))
-            for (ATask* subtask : task->sortedSubtasks(neutral))
-                if (dynamic_cast<TimedSubTask*>(subtask) && IntentHandler::isLive(subtask))
-                    add(ScriptClass::subtask, subtask);
+            each(ScriptClass::subtask, task->sortedSubtasks(neutral), [](ATask* subtask) {
+                return dynamic_cast<TimedSubTask*>(subtask) && IntentHandler::isLive(subtask);
+            });
     } else if ((container.kind == ScriptClass::task || container.kind == ScriptClass::subtask) &&
                key == u"taskRecords"_s) {
-        for (ATaskRecord* record : static_cast<ATask*>(container.entity)->sortedRecords(true))
-            if (!record->isDeleted())
-                add(ScriptClass::record, record);
+        each(ScriptClass::record, static_cast<ATask*>(container.entity)->sortedRecords(true),
+             [](ATaskRecord* record) { return !record->isDeleted(); });
     }
-    return list;
 }
 
 std::optional<QVariant> ScriptingObjects::property(const ScriptObject& object, const QString& key) const {

@@ -6,6 +6,7 @@
 #include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class ManagedObject;
@@ -62,6 +63,10 @@ public:
     ScriptResult remove(const ScriptObject& container, const QString& key, int index);
 
 private:
+    // Hands each element of `container` under `key` to `visit`, in list order, until it
+    // answers false: a path finds its object without the paths of all its siblings.
+    void forEachElement(const ScriptObject& container, const QString& key,
+                        const std::function<bool(ScriptClass, ManagedObject*)>& visit) const;
     QString checkValue(ScriptClass kind, const QString& key, const QVariant& value) const;
     void write(const ScriptObject& object, const QString& key, const QVariant& value);
     bool mayChange(const ManagedObject* object) const;
