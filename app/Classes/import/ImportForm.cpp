@@ -350,13 +350,12 @@ void ImportForm::startPluginImport(const QString& pluginID, bool replaceExisting
     DataModel* model = &d->model;
     QPointer<ImportForm> self(this);
     // The old data goes in the same save as what the script made, and only when the script
-    // succeeded; the run began, so it is replaced also when the window has closed meanwhile.
+    // succeeded (and chose its file, if it asks for one); the run began, so it is replaced also
+    // when the window has closed meanwhile.
     d->plugins.pluginManager.runTransaction(
         plugin.id, plugin.scriptMain, parameters.values,
-        [model, replaceExisting] {
-            if (replaceExisting)
-                model->deleteAllData();
-        },
+        replaceExisting ? std::function<void()>([model] { model->deleteAllData(); })
+                        : std::function<void()>(),
         [self, owner = parameters.owner](const std::optional<ScriptValue>& result, bool saved) {
             if (self)
                 self->d->importButton->setShowProgress(false);

@@ -26,6 +26,7 @@
 #include <QtCore/QStringDecoder>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -169,7 +170,9 @@ void JavaScriptHelper::selectFile(const QString& title, const QVariant& extensio
     // The run's objects stay with the script until its callback has run.
     std::shared_ptr<void> lifetime = m_runLifetime.lock();
     DataModel* model = &m_model;
-    MainQueue::async([desktop = m_desktop, engineThread = m_engineThread, model, lifetime, title,
+    m_asksForFile = true;
+    MainQueue::async([desktop = m_desktop, engineThread = m_engineThread,
+                      runner = std::exchange(m_fileAnswerRunner, {}), model, lifetime, title,
                       types = texts(extensions), callback] {
         std::optional<QString> text;
         if (const std::optional<QString> path = desktop->chooseOpenFile(title, types)) {
@@ -182,11 +185,20 @@ void JavaScriptHelper::selectFile(const QString& title, const QVariant& extensio
                     text = decoded;
             }
         }
-        engineThread([model, lifetime, callback, text] {
+        auto call = [lifetime, callback, text] {
             ScriptValue exception;
-            if (!callback.call(text ? QVariantList{*text} : QVariantList{}, &exception) &&
-                !exception.isUndefined())
+            const std::optional<ScriptValue> answer =
+                callback.call(text ? QVariantList{*text} : QVariantList{}, &exception);
+            if (!answer && !exception.isUndefined())
                 Logger::log(exception.toString(), __FILE__, "selectFile", __LINE__, true);
+            return answer && !(answer->isBool() && !answer->toBool());
+        };
+        if (runner) {
+            runner(text.has_value(), std::move(call));
+            return;
+        }
+        engineThread([model, call] {
+            call();
             // What the callback made is saved and cleaned up as after a run.
             model->coreDataCoordinator().save(
                 [model] { JavaScriptBridgeObject::deleteMarkedObjects(*model); });

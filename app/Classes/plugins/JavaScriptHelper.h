@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,14 @@ public:
 
     // Kept alive while a file panel's answer is on its way to the script.
     void setRunLifetime(std::weak_ptr<void> lifetime) { m_runLifetime = std::move(lifetime); }
+
+    // Takes over the answer to the script's first file panel in place of the script's thread:
+    // `chosen` says whether the user chose a file; `call` calls the script back and says
+    // whether the callback neither threw nor answered false. Set before the run starts.
+    using FileAnswerRunner = std::function<void(bool chosen, std::function<bool()> call)>;
+    void setFileAnswerRunner(FileAnswerRunner runner) { m_fileAnswerRunner = std::move(runner); }
+    // Whether the script has opened a file panel; from the script's thread.
+    bool asksForFile() const { return m_asksForFile; }
 
     // The JSON export's entries of the records whose start lies in the days from `start` to
     // `end`, by start. Texts that are no filter ("null", "undefined", other words) filter
@@ -67,4 +76,6 @@ private:
     std::function<void(std::function<void()>)> m_engineThread;
     std::unique_ptr<LockedKeychainStore> m_keyChainHelper;
     std::weak_ptr<void> m_runLifetime;
+    FileAnswerRunner m_fileAnswerRunner;
+    std::atomic<bool> m_asksForFile = false;
 };

@@ -52,6 +52,7 @@ bool isTrustedServer(const QUrl& url) {
 struct PluginManager::RunObjects {
     std::vector<std::unique_ptr<QObject>> objects;
     QVariantMap helpers;
+    JavaScriptHelper* helper = nullptr;
 
     void add(const QString& name, QObject* object) {
         objects.emplace_back(object);
@@ -170,6 +171,7 @@ std::shared_ptr<PluginManager::RunObjects> PluginManager::makeHelpers(const QStr
                                         });
     helper->setRunLifetime(run);
     run->add(QStringLiteral("velt"), helper);
+    run->helper = helper;
     const SourceType source = JavaScriptBridgeObject::creationSource(model.teamSession());
     run->add(QStringLiteral("Category"), JavaScriptBridgeClass::of<JavaScriptCategory>(model, source));
     run->add(QStringLiteral("Project"), JavaScriptBridgeClass::of<JavaScriptProject>(model, source));
@@ -249,19 +251,56 @@ void PluginManager::runTransaction(const QString& pluginID, const QString& funct
     });
     auto result = std::make_shared<std::optional<ScriptValue>>();
     const PluginManager manager = *this;
+    auto finish = [manager, plugin = prepared->plugin, result,
+                   completion = std::move(completion)](bool saved) {
+        manager.scriptFinished(plugin, *result, [completion, saved](const std::optional<ScriptValue>& value) {
+            if (completion)
+                completion(value, saved);
+        });
+    };
+    // A script that asks for a file goes on in the panel's answer, which ends the run all or
+    // nothing in a transaction of its own, after the script's first part: `beforeRun` waits for
+    // a chosen file there, and nothing is stored when the first part failed.
+    struct FileAnswer {
+        bool runEnded = false;
+        bool runSucceeded = false;
+        std::function<void(bool runSucceeded)> start;
+    };
+    auto fileAnswer = std::make_shared<FileAnswer>(); // main thread only
+    auto succeeded = std::make_shared<std::atomic<bool>>(false);
+    prepared->objects->helper->setFileAnswerRunner([manager, beforeRun, fileAnswer,
+                                                    finish](bool chosen, std::function<bool()> call) {
+        fileAnswer->start = [manager, beforeRun, finish, chosen, call = std::move(call)](bool runSucceeded) {
+            manager.m_model->coreDataCoordinator().performBackgroundTransaction(
+                [beforeRun, call, chosen, runSucceeded](ObjectContext*) {
+                    if (chosen && runSucceeded && beforeRun)
+                        beforeRun();
+                    return call() && runSucceeded;
+                },
+                finish);
+        };
+        if (fileAnswer->runEnded)
+            fileAnswer->start(fileAnswer->runSucceeded);
+    });
     m_model->coreDataCoordinator().performBackgroundTransaction(
-        [prepared = *prepared, parameters, beforeRun = std::move(beforeRun), threw, result](ObjectContext*) {
+        [prepared = *prepared, parameters, beforeRun = std::move(beforeRun), threw, result,
+         succeeded](ObjectContext*) {
             if (beforeRun)
                 beforeRun();
             *result = prepared.runtime.execute(prepared.text, parameters, prepared.objects->helpers);
-            return result->has_value() && !*threw && !((*result)->isBool() && !(*result)->toBool());
+            *succeeded = result->has_value() && !*threw && !((*result)->isBool() && !(*result)->toBool());
+            // Until a file is chosen, the store keeps what `beforeRun` would have removed.
+            return *succeeded && !(prepared.objects->helper->asksForFile() && beforeRun);
         },
-        [manager, prepared = *prepared, result, completion = std::move(completion)](bool saved) {
-            manager.scriptFinished(prepared.plugin, *result,
-                                   [prepared, completion, saved](const std::optional<ScriptValue>& value) {
-                                       if (completion)
-                                           completion(value, saved);
-                                   });
+        [prepared = *prepared, fileAnswer, succeeded, finish](bool saved) {
+            if (!prepared.objects->helper->asksForFile()) {
+                finish(saved);
+                return;
+            }
+            fileAnswer->runEnded = true;
+            fileAnswer->runSucceeded = *succeeded;
+            if (fileAnswer->start)
+                fileAnswer->start(fileAnswer->runSucceeded);
         });
 }
 

@@ -76,9 +76,11 @@ public:
     }
     // Runs like `run`, all or nothing: `beforeRun` and the script change a context of their own,
     // which is saved in one piece only when the script ended without an exception it did not
-    // catch and did not answer false; else nothing of the run reaches the store. What a file
-    // panel's answer runs later is saved as after `run`. `completion` gets nothing and false
-    // at once when there is no such plug-in, script or store.
+    // catch and did not answer false; else nothing of the run reaches the store. A script that
+    // opens a file panel ends in its first callback instead, saved all or nothing in the same
+    // way after the script; `beforeRun` then runs there, and only for a chosen file, so that
+    // a cancelled panel changes nothing. `completion` gets nothing and false at once when
+    // there is no such plug-in, script or store.
     void runTransaction(const QString& pluginID, const QString& function, const QVariantMap& parameters,
                         std::function<void()> beforeRun, TransactionCompletion completion) const;
     // The alert of an exception a script did not catch; from any thread.

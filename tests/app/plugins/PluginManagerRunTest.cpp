@@ -2,7 +2,9 @@
 
 #include "PluginRunFixture.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -162,6 +164,51 @@ TEST_F(PluginManagerRun, anAllOrNothingRunKeepsItsChangesOnlyWhenTheScriptSuccee
         QStringLiteral("absent"), QStringLiteral("main()"), {}, {},
         [&](const std::optional<ScriptValue>& result, bool stored) { atOnce = !result && !stored; });
     EXPECT_TRUE(atOnce);
+}
+
+// A replacing run whose script asks for its file: the old data goes only with a chosen file
+// and a callback that succeeded, in the callback's save, after the script's first part.
+TEST_F(PluginManagerRun, aRunThatAsksForAFileReplacesOnlyWhenItsFileWasChosenAndRead) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("import.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new");
+    file.close();
+    const struct {
+        const char* name;
+        bool chosen;
+        const char* callbackEnding;
+        const char* runEnding;
+        bool saved;
+        bool replaced;
+    } cases[] = {
+        {"chosen", true, "", "", true, true},
+        {"cancelled", false, "", "", true, false},
+        {"callback threw", true, "throw new Error('bad file');", "", false, false},
+        {"callback answered false", true, "return false;", "", false, false},
+        {"run answered false", true, "", "return false;", false, false},
+    };
+    for (const auto& c : cases) {
+        model->deleteAllData();
+        Project* old = model->createProject(SourceType::local);
+        old->setValue(QStringLiteral("uniqueID"), QStringLiteral("old"));
+        saveAndWait();
+        desktop->openAnswer = c.chosen ? std::optional<QString>(path) : std::nullopt;
+        PluginTestSupport::installPlugin(
+            pluginFolder.path(), "demo", PluginTestSupport::manifest(),
+            QByteArray("function main() { velt.selectFile('Import', ['txt'], function(text) {"
+                       " if (text) Project.create(text); ") +
+                c.callbackEnding + " }); " + c.runEnding + " }");
+        std::optional<bool> saved;
+        manager->runTransaction(
+            QStringLiteral("demo"), QStringLiteral("main()"), {}, [&] { model->deleteAllData(); },
+            [&](const std::optional<ScriptValue>&, bool stored) { saved = stored; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value(); }, 20000)) << c.name;
+        EXPECT_EQ(*saved, c.saved) << c.name;
+        EXPECT_EQ(find<Project>(QStringLiteral("old")) == nullptr, c.replaced) << c.name;
+        EXPECT_EQ(find<Project>(QStringLiteral("new")) != nullptr, c.replaced) << c.name;
+    }
 }
 
 } // namespace
