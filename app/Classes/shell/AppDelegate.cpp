@@ -11,6 +11,7 @@
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/AutostartEntry.h"
+#include "app/Classes/shell/OwnURLHandler.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/ServiceSettings.h"
 #include "app/Classes/shell/SidebarViewController.h"
@@ -59,6 +60,9 @@ AppDelegate::AppDelegate(World& world)
     m_velt2AutoImporter = std::make_unique<Velt2AutoImporter>(world.model(), world.syncController(), [this] {
         m_window->makeKeyAndOrderFront();
         activateIgnoringOtherApps();
+    });
+    m_ownURLHandler = std::make_unique<OwnURLHandler>(QStringLiteral("velt"), [this](const QUrl& url) {
+        handleURLEvent(url.toString(QUrl::FullyEncoded));
     });
     setupMainMenu();
 }

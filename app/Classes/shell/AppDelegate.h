@@ -32,6 +32,7 @@ class QMenu;
 class SegmentedControl;
 class SyncSpinner;
 class SystemClockMonitor;
+class OwnURLHandler;
 class Velt2AutoImporter;
 class WarningAlert;
 class World;
@@ -223,6 +224,7 @@ private:
     QDateTime m_lastSyncDate;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;
     std::unique_ptr<Velt2AutoImporter> m_velt2AutoImporter;
+    std::unique_ptr<OwnURLHandler> m_ownURLHandler;
     bool m_startUpCompleted = false;
     bool m_launchedAtLogin = false;
     bool m_startsHidden = false;

@@ -18,6 +18,7 @@
 #include "team/TestTeamServer.h"
 
 #include <QtCore/QUrlQuery>
+#include <QtGui/QDesktopServices>
 
 namespace {
 
@@ -84,6 +85,16 @@ TEST_F(AppDelegateURLTest, eachCommandShowsWhatItNames) {
         delegate->handleURLEvent(QString::fromUtf8(text));
         EXPECT_EQ(world->lastURL(), QUrl(QStringLiteral("velt://preferences"))) << text;
     }
+}
+
+// Links of the program's own scheme that a form opens (e.g. "Install more plug-ins…") stay in
+// this process instead of going to the desktop.
+TEST_F(AppDelegateURLTest, theProgramsOwnLinksOpenedAnywhereReachIt) {
+    EXPECT_TRUE(QDesktopServices::openUrl(QUrl(QStringLiteral("velt://preferences/plugins"))));
+    auto* preferences =
+        dynamic_cast<PreferencesViewController*>(delegate->detachedWindow(MainScreen::preferences));
+    ASSERT_NE(preferences, nullptr);
+    EXPECT_EQ(preferences->selectedTab(), PreferencesViewController::plugins);
 }
 
 TEST_F(AppDelegateURLTest, onlyTheCallbackOfASignInBegunHereSignsIn) {
