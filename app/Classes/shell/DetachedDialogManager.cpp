@@ -126,7 +126,7 @@ void DetachedDialogManager::handleHotKey(quint32 id) {
     case HotkeyAction::toggleMenubar:
         // Without the bridge the helper is off and has no menu to open.
         if (InterAppCommBridge* bridge = m_menubarManager.interAppCommBridge()) {
-            bridge->groupStorage().setAction({GroupStorageAction::Kind::openMenu});
+            bridge->groupStorage().setAction({GroupStorageAction::Kind::openMenu, {}, 0});
             bridge->postNotification(InterAppCommBridge::NotificationKind::updatedHelper);
         }
         break;
