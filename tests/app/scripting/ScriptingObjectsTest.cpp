@@ -6,6 +6,7 @@
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
 #include "app/Classes/scripting/objects/ScriptingPath.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
+#include "Plinth/Clock.h"
 
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusObjectPath>
@@ -114,7 +115,7 @@ TEST_F(ScriptingObjectsTest, propertiesAreReadAndWrittenThroughPerClass) {
     EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s).toDouble(), 0.0);
 
     EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, true), QString());
-    EXPECT_FALSE(website->value(u"completedDate"_s).isNull());
+    EXPECT_EQ(website->value(u"completedDate"_s).toDateTime(), Clock::now());
     // An identifier that names no category takes the project out of its category.
     EXPECT_EQ(set(project, ScriptClass::project, u"categoryID"_s, u"nothing"_s), QString());
     EXPECT_EQ(website->relatedCategory(), nullptr);
@@ -312,6 +313,12 @@ TEST_F(ScriptingObjectsTest, commandsRunTimersAndFetchRecords) {
     EXPECT_EQ(get(root, ScriptClass::application, u"trackedTaskIDs"_s).toStringList(),
               QStringList{design->uniqueID()});
     EXPECT_FALSE(command(u"StartTrackerTask"_s, u"nothing"_s));
+    const QDateTime started = Clock::now();
+    Clock::advanceForTesting(900);
     EXPECT_TRUE(command(u"StopTrackerTask"_s, design->uniqueID()));
     EXPECT_TRUE(get(root, ScriptClass::application, u"trackedRecordIDs"_s).toStringList().isEmpty());
+    // The timer ends on the program's clock, which it started on.
+    const QList<ATaskRecord*> stopped = design->records(started, started.addSecs(900));
+    ASSERT_EQ(stopped.size(), 1);
+    EXPECT_EQ(stopped.first()->timeEnd(), started.addSecs(900));
 }

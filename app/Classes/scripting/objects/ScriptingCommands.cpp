@@ -14,6 +14,7 @@
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <QtDBus/QDBusObjectPath>
@@ -64,7 +65,7 @@ bool ScriptingCommands::stopTrackerTask(World& world, const QString& taskID) {
     ATask* task = liveTask(world, taskID);
     if (!task)
         return false;
-    world.timeTracker().stop(task, QDateTime::currentDateTime());
+    world.timeTracker().stop(task, Clock::now());
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <algorithm>
@@ -407,8 +408,7 @@ QString ScriptingObjects::checkValue(ScriptClass kind, const QString& key, const
 void ScriptingObjects::write(const ScriptObject& object, const QString& key, const QVariant& value) {
     ManagedObject* entity = object.entity;
     if (key == u"completed"_s) {
-        entity->setValue(u"completedDate"_s,
-                         value.toBool() ? QVariant(QDateTime::currentDateTime()) : QVariant());
+        entity->setValue(u"completedDate"_s, value.toBool() ? QVariant(Clock::now()) : QVariant());
         return;
     }
     if (key.endsWith(u"Date"_s)) {

@@ -10,6 +10,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
@@ -84,7 +85,7 @@ void ShortcutsController::timerEvent(const std::optional<QString>& setting, cons
 
 void ShortcutsController::checkDailyWorkingHours() {
     const std::optional<QString> setting = m_preferences.shortcutDailyWorkingHoursReachedID();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     // Once a day, not once a run: the program may run for many days.
     if (!setting || m_workingHoursReachedOn == now.date())
         return;
