@@ -134,7 +134,19 @@ SyncController::~SyncController() {
     if (d->saveObserverToken != 0)
         d->dataModel.coreDataCoordinator().removeSaveObserver(d->saveObserverToken);
     d->coordinator.setRemoteChangeHandler({});
+    // Waiting below runs the event loop: nothing of it may reach this controller, whose parts
+    // go one by one afterwards. The engines' own work ends here too, while they are whole.
+    for (EventProtocol* engine :
+         {static_cast<EventProtocol*>(&d->cloudKitSync), d->teamSync.events, d->calendarSync.events}) {
+        if (engine)
+            engine->removeObserver(this);
+    }
+    d->delayedSyncWorker.stop();
+    d->delayedSyncFinishedWorker.stop();
+    QObject::disconnect(&d->delayedSyncWorker, nullptr, this, nullptr);
+    QObject::disconnect(&d->delayedSyncFinishedWorker, nullptr, this, nullptr);
     CloudKitCoordinator::cancelAndWait(d->operationQueue);
+    CloudKitCoordinator::cancelAndWait(d->coordinator.operationQueue());
 }
 
 CloudKitSync& SyncController::cloudKitSync() const {
