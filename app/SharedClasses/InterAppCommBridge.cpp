@@ -6,7 +6,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+
+#include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -46,6 +50,7 @@ struct InterAppCommBridge::Private {
     GroupStorage groupStorage{groupID};
     DistributedNotificationCenter center;
     SessionApplications applications;
+    bool reportedMissingHelper = false;
 
     explicit Private(const QDBusConnection& bus) : center(bus, kPath, kInterface), applications(bus) {}
 };
@@ -80,7 +85,17 @@ void InterAppCommBridge::launchHelperAppIfNeeded() {
     if (d->applications.isApplicationRunning(helperItemBundleID))
         return;
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(kHelperExecutable);
-    if (const std::optional<QString> error = SessionApplications::launchApplication(path)) {
+    // Starting a program forks this whole process first: not worth it, each update, for a
+    // helper that is not there; that is said once.
+    std::optional<QString> error;
+    if (const QFileInfo helper(path); !helper.isExecutable()) {
+        if (std::exchange(d->reportedMissingHelper, true))
+            return;
+        error = qt_error_string(helper.exists() ? EACCES : ENOENT);
+    } else {
+        error = SessionApplications::launchApplication(path);
+    }
+    if (error) {
         LOG_TO_FILE(QStringLiteral("Couldn't start Helper, error: ") + *error + QLatin1Char(' ') +
                     QUrl::fromLocalFile(path).toString());
     }

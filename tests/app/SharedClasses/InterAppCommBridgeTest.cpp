@@ -142,6 +142,9 @@ TEST_F(InterAppCommBridgeTest, aHelperThatIsMissingIsLoggedAndOneThatRunsIsLeftA
     EXPECT_TRUE(failed.first().contains(QStringLiteral(": Couldn't start Helper, error: ")));
     EXPECT_TRUE(failed.first().endsWith(QStringLiteral("No such file or directory ") + url))
         << failed.first().toStdString();
+    // Said once: the updates that follow try no more.
+    bridge.launchHelperAppIfNeeded();
+    EXPECT_EQ(log.entries().filter(QStringLiteral("Couldn't start Helper")).size(), 1);
 
     HelperEnd helper;
     const qsizetype before = log.entries().size();
