@@ -25,6 +25,7 @@
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 
@@ -498,8 +499,13 @@ QVariant PluginForm::valueOf(const PluginFormDefinition& definition, const FormE
 }
 
 PluginForm::Parameters PluginForm::formParameters() const {
-    // Released from whichever thread ends the run; the objects go on their own thread.
-    std::shared_ptr<QObject> owner(new QObject, [](QObject* object) { object->deleteLater(); });
+    // Released from whichever thread ends the run; the objects go on their own thread. A run
+    // still queued when the application ends is released while Qt discards its queued events
+    // under a lock that deleting (or posting) would take again: the ending process keeps them.
+    std::shared_ptr<QObject> owner(new QObject, [](QObject* object) {
+        if (!QCoreApplication::closingDown())
+            object->deleteLater();
+    });
     QVariantMap values;
     QVariantMap elements;
     for (auto it = m_pluginFormElements.constBegin(); it != m_pluginFormElements.constEnd(); ++it) {
