@@ -1,11 +1,6 @@
 #include "app/Classes/export/JSONExporter.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
-
-#include <algorithm>
-#include <bit>
+#include "app/Classes/export/JSONTextWriter.h"
 
 namespace {
 
@@ -34,42 +29,9 @@ std::optional<QString> roundingMethodName(qint64 method) {
     }
 }
 
-// Encodes values exactly as QJsonDocument writes them. Plain texts (printable ASCII without
-// quotes or backslashes) are copied as they are; other texts and all numbers go through Qt's
-// own writer, numbers once per distinct value.
+// One row's object in the document's layout, its values encoded as Qt's writer encodes them.
 class RowTextWriter {
 public:
-    static QByteArray string(const QString& value) {
-        QByteArray text;
-        appendString(text, value);
-        return text;
-    }
-
-    // Appends straight into the text: a row has a dozen texts, and a copy of each adds up
-    // over many thousand rows.
-    static void appendString(QByteArray& text, const QString& value) {
-        const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
-            return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') &&
-                   c != QLatin1Char('\\');
-        });
-        if (!plain) {
-            text += encoded(QJsonValue(value));
-            return;
-        }
-        text += '"';
-        for (const QChar c : value)
-            text += char(c.unicode());
-        text += '"';
-    }
-
-    QByteArray number(double value) {
-        const auto key = std::bit_cast<quint64>(value);
-        auto found = m_numbers.constFind(key);
-        if (found == m_numbers.constEnd())
-            found = m_numbers.insert(key, encoded(QJsonValue(value)));
-        return *found;
-    }
-
     // The keys in the order Qt's objects keep them, sorted.
     void writeRow(QByteArray& text, const BaseExporter::ExportRow& row, const QByteArray& currency) {
         bool first = true;
@@ -85,7 +47,7 @@ public:
         };
         const auto addString = [&](const char* name, const QString& value) {
             key(name);
-            appendString(text, value);
+            JSONTextWriter::appendString(text, value);
         };
         addString("billing", billingName(row.billingState));
         addString("category", row.category);
@@ -93,9 +55,9 @@ public:
         if (row.clustered)
             addString("date",
                       ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay()));
-        add("distance", number(row.distance / 1000.0));
+        add("distance", m_json.number(row.distance / 1000.0));
         add("distance_unit", "\"km\"");
-        add("duration", number(row.duration / 60.0));
+        add("duration", m_json.number(row.duration / 60.0));
         add("duration_unit", "\"m\"");
         if (!row.clustered)
             addString("end", ExportEnvironment::iso8601Text(row.timeEnd));
@@ -103,8 +65,8 @@ public:
         addString("note", row.notes.join(QStringLiteral(", ")));
         addString("project", row.project);
         addString("project_id", row.projectID);
-        add("quantity", number(row.quantity));
-        add("rate", number(row.rate));
+        add("quantity", m_json.number(row.quantity));
+        add("rate", m_json.number(row.rate));
         add("rate_unit", currency);
         if (const auto method = roundingMethodName(row.roundingMethod))
             addString("rounding_method", *method);
@@ -113,7 +75,7 @@ public:
             addString("start", ExportEnvironment::iso8601Text(row.timeStart));
         addString("subtask", row.subtask);
         addString("subtask_id", row.subtaskID);
-        add("sum", number(row.sum));
+        add("sum", m_json.number(row.sum));
         add("sum_unit", currency);
         addString("task", row.task);
         addString("task_id", row.taskID);
@@ -124,13 +86,7 @@ public:
     }
 
 private:
-    // The value's text inside a compact one-element array, without the brackets.
-    static QByteArray encoded(const QJsonValue& value) {
-        const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        return array.mid(1, array.size() - 2);
-    }
-
-    QHash<quint64, QByteArray> m_numbers;
+    JSONTextWriter m_json;
 };
 
 } // namespace
@@ -183,10 +139,8 @@ QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& r
 }
 
 QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
-    // Row by row, written straight into the text: each row's values are encoded as Qt's
-    // writer encodes them, without building an object and a document per row.
     RowTextWriter writer;
-    const QByteArray currency = writer.string(m_environment.currencyCode);
+    const QByteArray currency = JSONTextWriter::string(m_environment.currencyCode);
     const QList<ExportRow> rows = exportRows(records, clusterOption);
     QByteArray text = "{\n    \"data\": [";
     // A row is some 750 bytes; growing the text row by row copies it over and over.
