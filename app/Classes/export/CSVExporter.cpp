@@ -92,6 +92,10 @@ QStringList CSVExporter::columnNames() {
 }
 
 QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
+    return exportCSV([&](const RowPart& part) { part(exportRows(records, clusterOption)); });
+}
+
+QString CSVExporter::exportCSV(const RowSource& rows) const {
     const ExportEnvironment& env = m_environment;
     const QChar separator =
         env.number.locale().decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
@@ -120,7 +124,6 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
     QString text;
     // A row is some 150 characters; growing the text row by row copies it over and over.
     constexpr qsizetype kRowEstimate = 160;
-    text.reserve((records.size() + 1) * kRowEstimate);
     bool lineStarted = false;
     qsizetype column = 0;
     const auto field = [&](const QString& value) {
@@ -160,7 +163,7 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
     };
 
     const QString dash = QStringLiteral("-");
-    for (const ExportRow& row : exportRows(records, clusterOption)) {
+    const auto writeRow = [&](const ExportRow& row) {
         const QDateTime localStart = row.timeStart.toLocalTime();
         const QDateTime localEnd = row.timeEnd.toLocalTime();
         const QDateTime start = row.clustered ? localStart.date().startOfDay() : row.timeStart;
@@ -198,7 +201,15 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
         field(billingName(row.billingState));
         field(row.notes.join(QStringLiteral(", ")));
         field(row.usernames.join(QStringLiteral(", ")));
-    }
+    };
+    rows([&](const QList<ExportRow>& part) {
+        // Grown by at least half each time, so that many small parts copy the text rarely.
+        const qsizetype needed = text.size() + (part.size() + 1) * kRowEstimate;
+        if (needed > text.capacity())
+            text.reserve(std::max(needed, text.capacity() * 3 / 2));
+        for (const ExportRow& row : part)
+            writeRow(row);
+    });
     return text;
 }
 

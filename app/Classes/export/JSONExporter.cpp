@@ -2,6 +2,8 @@
 
 #include "app/Classes/export/JSONTextWriter.h"
 
+#include <algorithm>
+
 namespace {
 
 QString billingName(TaskRecordBillingState state) {
@@ -139,19 +141,28 @@ QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& r
 }
 
 QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
+    return QString::fromUtf8(
+        exportJSONData([&](const RowPart& part) { part(exportRows(records, clusterOption)); }));
+}
+
+QByteArray JSONExporter::exportJSONData(const RowSource& rows) const {
     RowTextWriter writer;
     const QByteArray currency = JSONTextWriter::string(m_environment.currencyCode);
-    const QList<ExportRow> rows = exportRows(records, clusterOption);
     QByteArray text = "{\n    \"data\": [";
     // A row is some 750 bytes; growing the text row by row copies it over and over.
     constexpr qsizetype kRowEstimate = 800;
-    text.reserve(rows.size() * kRowEstimate);
     bool first = true;
-    for (const ExportRow& row : rows) {
-        text += first ? "\n" : ",\n";
-        first = false;
-        writer.writeRow(text, row, currency);
-    }
+    rows([&](const QList<ExportRow>& part) {
+        // Grown by at least half each time, so that many small parts copy the text rarely.
+        const qsizetype needed = text.size() + part.size() * kRowEstimate;
+        if (needed > text.capacity())
+            text.reserve(std::max(needed, text.capacity() * 3 / 2));
+        for (const ExportRow& row : part) {
+            text += first ? "\n" : ",\n";
+            first = false;
+            writer.writeRow(text, row, currency);
+        }
+    });
     text += first ? "]\n}\n" : "\n    ]\n}\n";
-    return QString::fromUtf8(text);
+    return text;
 }

@@ -1,6 +1,7 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 
 #include "app/Classes/model/CustomUndoManager.h"
+#include "app/Classes/model/TemporaryReadContext.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/EntityDescription.h"
@@ -131,6 +132,22 @@ void CoreDataCoordinator::performBackgroundTransaction(std::function<bool(Object
 void CoreDataCoordinator::performSyncTask(std::function<void(ObjectContext* context)> block,
                                           std::function<void(bool saved)> completion) {
     runBackgroundTask(savingAlways(std::move(block)), false, std::move(completion));
+}
+
+void readInTemporaryContext(CoreDataCoordinator& coordinator,
+                            const std::function<void(ObjectContext& context)>& block) {
+    ObjectContext* view = coordinator.viewContext();
+    if (!view)
+        return;
+    // Not owned: the coordinator keeps the store, and the context is gone before this returns.
+    const std::shared_ptr<ObjectStore> store(std::shared_ptr<ObjectStore>(), &view->store());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::privateQueue,
+                          QStringLiteral("tmpReadContext"));
+    context.performAndWait([&] {
+        t_taskContext = &context;
+        block(context);
+        t_taskContext = nullptr;
+    });
 }
 
 void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
