@@ -62,8 +62,10 @@ public:
         bool operator==(const ExportRow& other) const { return id == other.id; }
     };
 
-    // Takes the rows of one part of an export; the parts come in order.
-    using RowPart = std::function<void(const QList<ExportRow>& rows)>;
+    // Takes the rows of one part of an export, the parts in order, with at most how many
+    // records this part and those still to come hold, so that a text can be made room
+    // for once rather than grown and copied.
+    using RowPart = std::function<void(const QList<ExportRow>& rows, qsizetype comingRecords)>;
     // Hands an export's rows to the part function it is given, part by part.
     using RowSource = std::function<void(const RowPart& part)>;
 

@@ -92,7 +92,7 @@ QStringList CSVExporter::columnNames() {
 }
 
 QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
-    return exportCSV([&](const RowPart& part) { part(exportRows(records, clusterOption)); });
+    return exportCSV([&](const RowPart& part) { part(exportRows(records, clusterOption), records.size()); });
 }
 
 QString CSVExporter::exportCSV(const RowSource& rows) const {
@@ -202,14 +202,15 @@ QString CSVExporter::exportCSV(const RowSource& rows) const {
         field(row.notes.join(QStringLiteral(", ")));
         field(row.usernames.join(QStringLiteral(", ")));
     };
-    rows([&](const QList<ExportRow>& part) {
-        // Grown by at least half each time, so that many small parts copy the text rarely.
-        const qsizetype needed = text.size() + (part.size() + 1) * kRowEstimate;
+    rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
+        const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
         if (needed > text.capacity())
-            text.reserve(std::max(needed, text.capacity() * 3 / 2));
+            text.reserve(needed);
         for (const ExportRow& row : part)
             writeRow(row);
     });
+    // The room made may be more than the rows took.
+    text.squeeze();
     return text;
 }
 

@@ -21,7 +21,8 @@ ExportRowReader::ExportRowReader(DataModel& model, DataModel::RecordQuery query,
     m_query.parents.clear();
 }
 
-QList<DataModel::RecordQuery> ExportRowReader::partQueries(ObjectContext& context) const {
+QList<DataModel::RecordQuery> ExportRowReader::partQueries(ObjectContext& context, qsizetype& total) const {
+    total = 0;
     if (m_query.limit || !m_query.from.isValid() || !m_query.to.isValid() || m_query.to < m_query.from)
         return {m_query};
     // The records the store holds in the period: at least as many as the query selects.
@@ -29,7 +30,7 @@ QList<DataModel::RecordQuery> ExportRowReader::partQueries(ObjectContext& contex
     request.predicate =
         Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual, m_query.from) &&
         Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::lessOrEqual, m_query.to);
-    const qint64 total = context.count(request);
+    total = context.count(request);
     const QDate first = m_query.from.toLocalTime().date();
     const QDate last = m_query.to.toLocalTime().date();
     const qint64 partCount = std::max<qint64>(1, (total + m_recordsPerPart - 1) / m_recordsPerPart);
@@ -60,16 +61,31 @@ void ExportRowReader::read(const BaseExporter& exporter, BaseExporter::ClusterOp
     ObjectContext* view = coordinator.viewContext();
     if (!view)
         return;
+    // The identifiers are gathered in one text: each held on its own, they would keep the
+    // memory of the records around them from being used again.
+    QString idText;
+    QList<qsizetype> idEnds;
+    qsizetype comingRecords = 0;
     const auto readPart = [&](const QList<ATaskRecord*>& records) {
-        for (const ATaskRecord* record : records)
-            m_recordIDs.append(record->uniqueID());
-        part(exporter.exportRows(records, cluster));
+        for (const ATaskRecord* record : records) {
+            idText += record->uniqueID();
+            idEnds.append(idText.size());
+        }
+        part(exporter.exportRows(records, cluster), std::max(comingRecords, records.size()));
+        comingRecords = std::max<qsizetype>(0, comingRecords - records.size());
     };
     if (view->hasChanges()) {
         readPart(m_model.records(m_query));
-        return;
+    } else {
+        // Each part on a context of its own, gone with the part's records before the next.
+        const QList<DataModel::RecordQuery> queries = partQueries(*view, comingRecords);
+        for (const DataModel::RecordQuery& query : queries)
+            readInTemporaryContext(coordinator, [&](ObjectContext&) { readPart(m_model.records(query)); });
     }
-    // Each part on a context of its own, gone with the part's records before the next.
-    for (const DataModel::RecordQuery& query : partQueries(*view))
-        readInTemporaryContext(coordinator, [&](ObjectContext&) { readPart(m_model.records(query)); });
+    m_recordIDs.reserve(idEnds.size());
+    qsizetype start = 0;
+    for (const qsizetype end : std::as_const(idEnds)) {
+        m_recordIDs.append(idText.mid(start, end - start));
+        start = end;
+    }
 }

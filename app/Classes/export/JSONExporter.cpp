@@ -141,8 +141,8 @@ QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& r
 }
 
 QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
-    return QString::fromUtf8(
-        exportJSONData([&](const RowPart& part) { part(exportRows(records, clusterOption)); }));
+    return QString::fromUtf8(exportJSONData(
+        [&](const RowPart& part) { part(exportRows(records, clusterOption), records.size()); }));
 }
 
 QByteArray JSONExporter::exportJSONData(const RowSource& rows) const {
@@ -152,11 +152,10 @@ QByteArray JSONExporter::exportJSONData(const RowSource& rows) const {
     // A row is some 750 bytes; growing the text row by row copies it over and over.
     constexpr qsizetype kRowEstimate = 800;
     bool first = true;
-    rows([&](const QList<ExportRow>& part) {
-        // Grown by at least half each time, so that many small parts copy the text rarely.
-        const qsizetype needed = text.size() + part.size() * kRowEstimate;
+    rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
+        const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
         if (needed > text.capacity())
-            text.reserve(std::max(needed, text.capacity() * 3 / 2));
+            text.reserve(needed);
         for (const ExportRow& row : part) {
             text += first ? "\n" : ",\n";
             first = false;
@@ -164,5 +163,7 @@ QByteArray JSONExporter::exportJSONData(const RowSource& rows) const {
         }
     });
     text += first ? "]\n}\n" : "\n    ]\n}\n";
+    // The room made may be more than the rows took.
+    text.squeeze();
     return text;
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-// The context of the background task that runs on this thread, if any.
+// The context of the background task or temporary read that runs on this thread, if any.
 thread_local ObjectContext* t_taskContext = nullptr;
 
 // A value as the log shows an optional: Optional("text"), Optional(5) or nil.
@@ -141,13 +141,10 @@ void readInTemporaryContext(CoreDataCoordinator& coordinator,
         return;
     // Not owned: the coordinator keeps the store, and the context is gone before this returns.
     const std::shared_ptr<ObjectStore> store(std::shared_ptr<ObjectStore>(), &view->store());
-    ObjectContext context(store, ObjectContext::ConcurrencyType::privateQueue,
-                          QStringLiteral("tmpReadContext"));
-    context.performAndWait([&] {
-        t_taskContext = &context;
-        block(context);
-        t_taskContext = nullptr;
-    });
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue, QStringLiteral("tmpReadContext"));
+    t_taskContext = &context;
+    block(context);
+    t_taskContext = nullptr;
 }
 
 void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
@@ -229,10 +226,11 @@ QString CoreDataCoordinator::currentModelVersion() const {
 }
 
 ObjectContext* CoreDataCoordinator::context() {
-    if (MainQueue::isMainThread())
-        return viewContext();
+    // A temporary read on the main thread answers its own context there too.
     if (t_taskContext)
         return t_taskContext;
+    if (MainQueue::isMainThread())
+        return viewContext();
     return backgroundContext();
 }
 

@@ -242,7 +242,7 @@ TEST_F(ExportFormsTest, MarkingBilledAfterReadingRowsTouchesTheRecordsOfTheRows)
 
     int rows = 0;
     text.exportRows(BaseExporter(environment()), BaseExporter::ClusterOption::none,
-                    [&](const QList<BaseExporter::ExportRow>& part) { rows += int(part.size()); });
+                    [&](const QList<BaseExporter::ExportRow>& part, qsizetype) { rows += int(part.size()); });
     EXPECT_EQ(rows, 2);
     auto* later = record(design, at(2024, 3, 18, 11), 600);
     text.markRecordsAsBilled();

@@ -70,7 +70,7 @@ protected:
         const BaseExporter exporter(environment());
         ExportRowReader reader(*model, period(), recordsPerPart);
         QList<QList<Row>> parts;
-        reader.read(exporter, cluster, [&](const QList<Row>& rows) { parts.append(rows); });
+        reader.read(exporter, cluster, [&](const QList<Row>& rows, qsizetype) { parts.append(rows); });
         if (recordIDs)
             *recordIDs = reader.recordIDs();
         return parts;
