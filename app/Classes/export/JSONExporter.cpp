@@ -3,6 +3,7 @@
 #include "app/Classes/export/JSONTextWriter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,59 +33,87 @@ std::optional<QString> roundingMethodName(qint64 method) {
 }
 
 // One row's object in the document's layout, its values encoded as Qt's writer encodes them.
+// Written through a pointer into room made once per row: a row has some sixty pieces, and
+// appending each to the text on its own costs more than writing them.
 class RowTextWriter {
 public:
     // The keys in the order Qt's objects keep them, sorted.
     void writeRow(QByteArray& text, const BaseExporter::ExportRow& row, const QByteArray& currency) {
+        const QString note = row.notes.join(QStringLiteral(", "));
+        const QString user = row.usernames.join(QStringLiteral(", "));
+        const QString userID = row.userIDs.join(QStringLiteral(", "));
+        const QString date =
+            row.clustered ? ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay())
+                          : QString();
+        const QString start = row.clustered ? QString() : ExportEnvironment::iso8601Text(row.timeStart);
+        const QString end = row.clustered ? QString() : ExportEnvironment::iso8601Text(row.timeEnd);
+        const std::optional<QString> method = roundingMethodName(row.roundingMethod);
+        const QString billing = billingName(row.billingState);
+        const QString type = BaseExporter::rawValue(row.type);
+        const qsizetype texts = row.category.size() + row.categoryID.size() + row.id.size() + note.size() +
+                                row.project.size() + row.projectID.size() + row.subtask.size() +
+                                row.subtaskID.size() + row.task.size() + row.taskID.size() + user.size() +
+                                userID.size() + date.size() + start.size() + end.size() +
+                                method.value_or(QString()).size() + billing.size() + type.size();
+        // Keys, numbers and punctuation take less than 1 kB; a text at most 6 bytes per code
+        // unit and its quotes.
+        const qsizetype begin = text.size();
+        text.resize(begin + 1024 + 2 * currency.size() + 6 * texts + 2 * 18);
+        char* out = text.data() + begin;
+
         bool first = true;
+        const auto put = [&](const char* bytes, qsizetype size) {
+            std::memcpy(out, bytes, size_t(size));
+            out += size;
+        };
         const auto key = [&](const char* name) {
-            text += first ? "{\n    \"" : ",\n    \"";
+            put(first ? "{\n    \"" : ",\n    \"", 7);
             first = false;
-            text += name;
-            text += "\": ";
+            put(name, qsizetype(std::strlen(name)));
+            put("\": ", 3);
         };
         const auto add = [&](const char* name, const QByteArray& value) {
             key(name);
-            text += value;
+            put(value.constData(), value.size());
         };
-        const auto addString = [&](const char* name, const QString& value) {
+        const auto addString = [&](const char* name, QStringView value) {
             key(name);
-            JSONTextWriter::appendString(text, value);
+            out = JSONTextWriter::writeString(out, value);
         };
-        addString("billing", billingName(row.billingState));
+        addString("billing", billing);
         addString("category", row.category);
         addString("category_id", row.categoryID);
         if (row.clustered)
-            addString("date",
-                      ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay()));
+            addString("date", date);
         add("distance", m_json.number(row.distance / 1000.0));
-        add("distance_unit", "\"km\"");
+        add("distance_unit", QByteArrayLiteral("\"km\""));
         add("duration", m_json.number(row.duration / 60.0));
-        add("duration_unit", "\"m\"");
+        add("duration_unit", QByteArrayLiteral("\"m\""));
         if (!row.clustered)
-            addString("end", ExportEnvironment::iso8601Text(row.timeEnd));
+            addString("end", end);
         addString("id", row.id);
-        addString("note", row.notes.join(QStringLiteral(", ")));
+        addString("note", note);
         addString("project", row.project);
         addString("project_id", row.projectID);
         add("quantity", m_json.number(row.quantity));
         add("rate", m_json.number(row.rate));
         add("rate_unit", currency);
-        if (const auto method = roundingMethodName(row.roundingMethod))
+        if (method)
             addString("rounding_method", *method);
         add("rounding_minutes", QByteArray::number(row.roundingMinutes));
         if (!row.clustered)
-            addString("start", ExportEnvironment::iso8601Text(row.timeStart));
+            addString("start", start);
         addString("subtask", row.subtask);
         addString("subtask_id", row.subtaskID);
         add("sum", m_json.number(row.sum));
         add("sum_unit", currency);
         addString("task", row.task);
         addString("task_id", row.taskID);
-        addString("type", BaseExporter::rawValue(row.type));
-        addString("user", row.usernames.join(QStringLiteral(", ")));
-        addString("user_id", row.userIDs.join(QStringLiteral(", ")));
-        text += "\n}";
+        addString("type", type);
+        addString("user", user);
+        addString("user_id", userID);
+        put("\n}", 2);
+        text.truncate(out - text.constData());
     }
 
 private:

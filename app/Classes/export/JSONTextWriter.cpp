@@ -5,6 +5,7 @@
 #include <QtCore/QJsonValue>
 
 #include <bit>
+#include <cstring>
 
 QByteArray JSONTextWriter::string(const QString& value) {
     QByteArray text;
@@ -14,19 +15,25 @@ QByteArray JSONTextWriter::string(const QString& value) {
 
 void JSONTextWriter::appendString(QByteArray& text, QStringView value) {
     const qsizetype start = text.size();
-    text.resize(start + value.size() + 2);
-    char* out = text.data() + start;
+    text.resize(start + 6 * value.size() + 2);
+    text.truncate(writeString(text.data() + start, value) - text.constData());
+}
+
+char* JSONTextWriter::writeString(char* out, QStringView value) {
+    char* const start = out;
     *out++ = '"';
     for (const QChar c : value) {
         const char16_t code = c.unicode();
         if (code < 0x20 || code >= 0x7f || code == u'"' || code == u'\\') {
-            text.truncate(start);
-            text += encoded(QJsonValue(value.toString()));
-            return;
+            // Escapes and UTF-8 take at most 6 bytes per code unit.
+            const QByteArray text = encoded(QJsonValue(value.toString()));
+            std::memcpy(start, text.constData(), size_t(text.size()));
+            return start + text.size();
         }
         *out++ = char(code);
     }
-    *out = '"';
+    *out++ = '"';
+    return out;
 }
 
 const QByteArray& JSONTextWriter::number(double value) {

@@ -14,6 +14,9 @@ class JSONTextWriter {
 public:
     static QByteArray string(const QString& value);
     static void appendString(QByteArray& text, QStringView value);
+    // Writes the text at `out`, which has room for 6 bytes per code unit and 2 more, and
+    // answers where it ended.
+    static char* writeString(char* out, QStringView value);
     // A number as written from a QJsonValue holding the double.
     const QByteArray& number(double value);
 

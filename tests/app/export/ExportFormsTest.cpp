@@ -238,10 +238,12 @@ TEST_F(ExportFormsTest, MarkingBilledAfterReadingRowsTouchesTheRecordsOfTheRows)
     auto* second = record(design, at(2024, 3, 19, 8), 600);
     ExportTextForm& text = openForm();
     change<FormElementCheckBox>(text.markAsBilledElement(), [](auto& e) { e.setValue(true); });
+    const BaseExporter exporter(environment());
     ASSERT_TRUE(view->save());
+    ASSERT_FALSE(view->hasChanges()) << "read from the store";
 
     int rows = 0;
-    text.exportRows(BaseExporter(environment()), BaseExporter::ClusterOption::none,
+    text.exportRows(exporter, BaseExporter::ClusterOption::none,
                     [&](const QList<BaseExporter::ExportRow>& part, qsizetype) { rows += int(part.size()); });
     EXPECT_EQ(rows, 2);
     auto* later = record(design, at(2024, 3, 18, 11), 600);

@@ -55,6 +55,8 @@ protected:
         item(at(2024, 10, 27, 16));
         auto* billed = record(design, at(2024, 10, 27, 17), 900);
         billed->setValue(QStringLiteral("billingState"), 1);
+        // The synced preferences the environment reads are made on first use.
+        environment();
         ASSERT_TRUE(view->save());
     }
 
@@ -89,6 +91,7 @@ protected:
 TEST_F(ExportRowReaderTest, RowsReadInPartsAreTheRowsOfAllRecordsAtOnce) {
     storeRecords();
     const QList<ATaskRecord*> records = model->records(period());
+    ASSERT_FALSE(view->hasChanges()) << "read from the store";
     ASSERT_EQ(records.size(), 17);
     QStringList ids;
     for (const ATaskRecord* record : records)
