@@ -122,8 +122,8 @@ QString CSVExporter::exportCSV(const RowSource& rows) const {
     const auto number = [&](double value) { return cachedText(numberTexts, env.number, value); };
 
     QString text;
-    // A row is some 150 characters; growing the text row by row copies it over and over.
-    constexpr qsizetype kRowEstimate = 160;
+    // A row is some 170 characters; growing the text row by row copies it over and over.
+    constexpr qsizetype kRowEstimate = 200;
     bool lineStarted = false;
     qsizetype column = 0;
     const auto field = [&](const QString& value) {
@@ -204,8 +204,14 @@ QString CSVExporter::exportCSV(const RowSource& rows) const {
     };
     rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
         const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
-        if (needed > text.capacity())
-            text.reserve(needed);
+        if (needed > text.capacity()) {
+            // A block of its own, not the small one grown in place among the parts' memory,
+            // where it could neither be handed back nor grow again without a copy.
+            QString larger;
+            larger.reserve(std::max(needed, text.capacity() * 3 / 2));
+            larger += text;
+            text = std::move(larger);
+        }
         for (const ExportRow& row : part)
             writeRow(row);
     });
