@@ -11,7 +11,8 @@
 
 ExportRowReader::ExportRowReader(DataModel& model, DataModel::RecordQuery query, int recordsPerPart)
     : m_model(model), m_query(std::move(query)), m_recordsPerPart(std::max(1, recordsPerPart)) {
-    // The parents are objects of the view context, which another thread may not touch.
+    // The parents are objects of the view context: their tasks are read there once, not in
+    // every part's context.
     for (AData* parent : std::as_const(m_query.parents)) {
         for (AData* object : parent->descendants()) {
             if (!object->uniqueID().isEmpty())

@@ -21,8 +21,8 @@ public:
     using Part = BaseExporter::RowPart;
     static constexpr int kRecordsPerPart = 10000;
 
-    // The query's parents are resolved to their tasks' identifiers here, on the view
-    // context's thread. A query with a limit is read in one part.
+    // The query's parents are resolved to their tasks' identifiers here, in the view
+    // context. A query with a limit is read in one part.
     ExportRowReader(DataModel& model, DataModel::RecordQuery query, int recordsPerPart = kRecordsPerPart);
 
     // Calls `part` with each part's rows in order. Called on the main thread.
