@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <optional>
 
 // Turns records into export rows: the flat values every document prints about a record, so
@@ -60,6 +61,13 @@ public:
         // Rows are the same row when their identifiers are.
         bool operator==(const ExportRow& other) const { return id == other.id; }
     };
+
+    // Takes the rows of one part of an export, the parts in order, with at most how many
+    // records this part and those still to come hold, so that a text can be made room
+    // for once rather than grown and copied.
+    using RowPart = std::function<void(const QList<ExportRow>& rows, qsizetype comingRecords)>;
+    // Hands an export's rows to the part function it is given, part by part.
+    using RowSource = std::function<void(const RowPart& part)>;
 
     static QString rawValue(RowType type);
     static std::optional<RowType> rowTypeFromRawValue(const QString& rawValue);

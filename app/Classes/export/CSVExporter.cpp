@@ -92,6 +92,10 @@ QStringList CSVExporter::columnNames() {
 }
 
 QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
+    return exportCSV([&](const RowPart& part) { part(exportRows(records, clusterOption), records.size()); });
+}
+
+QString CSVExporter::exportCSV(const RowSource& rows) const {
     const ExportEnvironment& env = m_environment;
     const QChar separator =
         env.number.locale().decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
@@ -118,9 +122,8 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
     const auto number = [&](double value) { return cachedText(numberTexts, env.number, value); };
 
     QString text;
-    // A row is some 150 characters; growing the text row by row copies it over and over.
-    constexpr qsizetype kRowEstimate = 160;
-    text.reserve((records.size() + 1) * kRowEstimate);
+    // A row is some 170 characters; growing the text row by row copies it over and over.
+    constexpr qsizetype kRowEstimate = 200;
     bool lineStarted = false;
     qsizetype column = 0;
     const auto field = [&](const QString& value) {
@@ -160,7 +163,7 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
     };
 
     const QString dash = QStringLiteral("-");
-    for (const ExportRow& row : exportRows(records, clusterOption)) {
+    const auto writeRow = [&](const ExportRow& row) {
         const QDateTime localStart = row.timeStart.toLocalTime();
         const QDateTime localEnd = row.timeEnd.toLocalTime();
         const QDateTime start = row.clustered ? localStart.date().startOfDay() : row.timeStart;
@@ -198,7 +201,22 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
         field(billingName(row.billingState));
         field(row.notes.join(QStringLiteral(", ")));
         field(row.usernames.join(QStringLiteral(", ")));
-    }
+    };
+    rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
+        const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
+        if (needed > text.capacity()) {
+            // A block of its own, not the small one grown in place among the parts' memory,
+            // where it could neither be handed back nor grow again without a copy.
+            QString larger;
+            larger.reserve(std::max(needed, text.capacity() * 3 / 2));
+            larger += text;
+            text = std::move(larger);
+        }
+        for (const ExportRow& row : part)
+            writeRow(row);
+    });
+    // The room made may be more than the rows took.
+    text.squeeze();
     return text;
 }
 

@@ -14,6 +14,8 @@ public:
 
     // The whole text, lines joined by line feeds without one after the last.
     QString exportCSV(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const;
+    // The same of rows that come in parts.
+    QString exportCSV(const RowSource& rows) const;
 
     // The text in the Windows code page; characters it cannot hold become "?".
     static QByteArray windows1252(const QString& text);

@@ -85,25 +85,34 @@ void ExportFormProcessor::renderText(ExportTextForm& form) {
         finishRender();
         return;
     }
-    const QList<ATaskRecord*> records = form.exportRecords();
     const ExportEnvironment environment = ExportEnvironment::current(*context);
+    // The records are read and let go of part by part while the text grows.
+    const auto rows = [&form, cluster](const BaseExporter& exporter) {
+        return [&form, &exporter, cluster](const BaseExporter::RowPart& part) {
+            form.exportRows(exporter, *cluster, part);
+        };
+    };
     QString text;
     QByteArray bytes;
     switch (form.type().kind) {
     case ExportType::Kind::csv:
-    case ExportType::Kind::csv_Windows:
-        text = CSVExporter(environment).exportCSV(records, *cluster);
+    case ExportType::Kind::csv_Windows: {
+        const CSVExporter exporter(environment);
+        text = exporter.exportCSV(rows(exporter));
         bytes = form.type().kind == ExportType::Kind::csv_Windows ? CSVExporter::windows1252(text)
                                                                   : text.toUtf8();
         m_fileExtension = QStringLiteral("csv");
         m_trackingEventName = QStringLiteral("csv");
         break;
-    case ExportType::Kind::json:
-        text = JSONExporter(environment).exportJSON(records, *cluster);
-        bytes = text.toUtf8();
+    }
+    case ExportType::Kind::json: {
+        const JSONExporter exporter(environment);
+        bytes = exporter.exportJSONData(rows(exporter));
+        text = QString::fromUtf8(bytes);
         m_fileExtension = QStringLiteral("json");
         m_trackingEventName = QStringLiteral("json");
         break;
+    }
     default:
         LOG_TO_FILE(QStringLiteral("Invalid Text Export Type: ") + form.type().rawValue());
         finishRender();

@@ -1,5 +1,6 @@
 #include "app/Classes/export/ExportRecordSelection.h"
 
+#include "app/Classes/export/ExportRowReader.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -17,7 +18,7 @@ ExportRecordSelection::ExportRecordSelection(const ExportFormServices& services,
                                              const ImportExportFormFactory::Billing& billing)
     : m_services(services), m_dateRange(dateRange), m_teamMember(teamMember), m_billing(billing) {}
 
-QList<ATaskRecord*> ExportRecordSelection::exportRecords() {
+DataModel::RecordQuery ExportRecordSelection::recordQuery() const {
     const RecordsFilterModel& filter = m_services.recordsFilter;
     const QDateTime start = m_dateRange.picker->fromValue().value_or(filter.startDate());
     const QDateTime end = m_dateRange.picker->toValue().value_or(filter.endDate());
@@ -32,11 +33,23 @@ QList<ATaskRecord*> ExportRecordSelection::exportRecords() {
         query.billingState = TaskRecordBillingState::unbilled;
     if (!m_billing.includeNonBillable->value())
         query.billable = true;
-    const QList<ATaskRecord*> records = m_services.model.records(query);
+    return query;
+}
+
+QList<ATaskRecord*> ExportRecordSelection::exportRecords() {
+    const QList<ATaskRecord*> records = m_services.model.records(recordQuery());
     m_exportedRecordIDs.clear();
     for (const ATaskRecord* record : records)
         m_exportedRecordIDs.append(record->uniqueID());
     return records;
+}
+
+void ExportRecordSelection::exportRows(const BaseExporter& exporter,
+                                       BaseExporter::ClusterOption clusterOption,
+                                       const BaseExporter::RowPart& part) {
+    ExportRowReader reader(m_services.model, recordQuery());
+    reader.read(exporter, clusterOption, part);
+    m_exportedRecordIDs = reader.recordIDs();
 }
 
 void ExportRecordSelection::markRecordsAsBilled() {

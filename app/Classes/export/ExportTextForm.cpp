@@ -50,6 +50,11 @@ QList<ATaskRecord*> ExportTextForm::exportRecords() {
     return m_selection->exportRecords();
 }
 
+void ExportTextForm::exportRows(const BaseExporter& exporter, BaseExporter::ClusterOption clusterOption,
+                                const BaseExporter::RowPart& part) {
+    m_selection->exportRows(exporter, clusterOption, part);
+}
+
 void ExportTextForm::markRecordsAsBilled() {
     m_selection->markRecordsAsBilled();
 }

@@ -26,6 +26,9 @@ public:
     // The records the options select; remembered, so that marking them billed later marks
     // exactly these.
     QList<ATaskRecord*> exportRecords() override;
+    // The rows of those records, part by part, remembered as with `exportRecords`.
+    void exportRows(const BaseExporter& exporter, BaseExporter::ClusterOption clusterOption,
+                    const BaseExporter::RowPart& part);
     // With mark-as-billed on: the last exported records of billable tasks become billed,
     // paid ones stay paid and those of non-billable tasks are left as they are.
     void markRecordsAsBilled() override;

@@ -1,5 +1,6 @@
 #include "app/Classes/export/GrandTotalExchange.h"
 
+#include "app/Classes/export/JSONTextWriter.h"
 #include "app/Classes/export/PropertyListFile.h"
 #include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -28,13 +29,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -138,6 +139,124 @@ void applyOfferValues(TimedTask* task, const QVariantMap& entry) {
         task->setValue(QStringLiteral("hourlyRate"), offerNumber(entry, QStringLiteral("hourlyRate"), 0));
 }
 
+// The entries of an export file as the invoicing application reads them: one compact JSON
+// object per record, keys sorted, written straight into the file's text as QJsonDocument
+// writes them, with the texts of each task and member encoded once per pass.
+class ExportFileText {
+public:
+    ExportFileText(const QList<TeamMember>& members, bool metric) : m_metric(metric) {
+        for (const TeamMember& member : members) {
+            const QString key = member.isMe() ? ATaskRecord::localUserID() : member.id();
+            if (!m_users.contains(key))
+                m_users.insert(key, JSONTextWriter::string(member.name()));
+        }
+    }
+
+    void append(QByteArray& text, const ATaskRecord& record) {
+        const ATask* task = record.relatedTask();
+        const TaskTexts& texts = taskTexts(task);
+        double quantity = 0;
+        double distance = 0;
+        const char* distanceUnit = "\"km\"";
+        if (dynamic_cast<const FixedRateTaskRecord*>(&record) && dynamic_cast<const FixedRateTask*>(task))
+            quantity = task->doubleValue(QStringLiteral("quantity"));
+        if (const auto* trip = dynamic_cast<const MileageTaskRecord*>(&record)) {
+            distance = trip->doubleValue(QStringLiteral("traveledDistance")) / 1000.0;
+            if (!m_metric) {
+                distance *= milesPerKilometre;
+                distanceUnit = "\"mi\"";
+            }
+        }
+        const double revenue = record.revenue();
+
+        text += "{\"category\":";
+        text += texts.category;
+        text += ",\"client\":";
+        text += texts.client;
+        text += ",\"cost\":";
+        text += m_json.number(std::isfinite(revenue) ? revenue : 0.0);
+        if (quantity <= 0 && distance <= 0) {
+            text += ",\"minutes\":";
+            text += QByteArray::number(qint64(std::trunc(record.roundedDuration() / 60.0)));
+        }
+        text += ",\"notes\":";
+        JSONTextWriter::appendString(text, record.stringValue(QStringLiteral("note")));
+        text += ",\"project\":";
+        text += texts.project;
+        if (quantity > 0 || distance > 0) {
+            text += ",\"quantity\":";
+            text += m_json.number(quantity > 0 ? quantity : distance);
+        }
+        if (const auto start = record.timeStart()) {
+            text += ",\"startDate\":";
+            appendStartDate(text, *start);
+        }
+        text += ",\"uid\":";
+        const QString uid = record.uniqueID();
+        JSONTextWriter::appendString(text, uid.isEmpty() ? QStringLiteral("-") : uid);
+        if (quantity > 0) {
+            text += ",\"unit\":\"x\"";
+        } else if (distance > 0) {
+            text += ",\"unit\":";
+            text += distanceUnit;
+        }
+        text += ",\"user\":";
+        const auto user = m_users.constFind(record.userID());
+        text += user == m_users.constEnd() ? QByteArrayLiteral("\"me\"") : *user;
+        text += '}';
+    }
+
+private:
+    struct TaskTexts {
+        QByteArray category;
+        QByteArray client;
+        QByteArray project;
+    };
+
+    const TaskTexts& taskTexts(const ATask* task) {
+        auto found = m_tasks.constFind(task);
+        if (found != m_tasks.constEnd())
+            return *found;
+        const Project* project = task ? task->project() : nullptr;
+        const ProjectCategory* category = project ? project->relatedCategory() : nullptr;
+        const ATask* parent = task ? task->relatedTask() : nullptr;
+        QString taskName = task ? task->name() : QString();
+        if (parent && !parent->name().isEmpty())
+            taskName = parent->name() + QStringLiteral(": ") + taskName;
+        TaskTexts texts;
+        texts.category = JSONTextWriter::string(taskName);
+        texts.client =
+            JSONTextWriter::string(category && !category->name().isEmpty()
+                                       ? category->name()
+                                       : localized(QStringLiteral("GrandTotalMissingCategoryHint")));
+        texts.project = JSONTextWriter::string(project && !project->name().isEmpty() ? project->name()
+                                                                                     : QStringLiteral("-"));
+        return *m_tasks.insert(task, texts);
+    }
+
+    // "yyyy-MM-ddTHH:mm:ss+0000" in UTC; written by hand for four-digit years, as a pattern
+    // is parsed anew for every date.
+    static void appendStartDate(QByteArray& text, const QDateTime& start) {
+        const QDateTime utc = start.toUTC();
+        const QDate day = utc.date();
+        if (day.year() < 1000 || day.year() > 9999) {
+            JSONTextWriter::appendString(text, utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+                                                   QStringLiteral("+0000"));
+            return;
+        }
+        const QTime time = utc.time();
+        char buffer[27];
+        std::snprintf(buffer, sizeof buffer, "\"%04d-%02d-%02dT%02d:%02d:%02d+0000\"", day.year(),
+                      day.month(), day.day(), time.hour(), time.minute(), time.second());
+        text += buffer;
+    }
+
+    bool m_metric;
+    JSONTextWriter m_json;
+    QHash<QString, QByteArray> m_users;
+    QHash<const ATask*, TaskTexts> m_tasks;
+};
+
 } // namespace
 
 GrandTotalExchange::GrandTotalExchange(DataModel& model, GrandTotalSyncManager& holder,
@@ -197,65 +316,6 @@ bool GrandTotalExchange::isEnabled() const {
     return m_holder.billedStateStore() != nullptr;
 }
 
-QJsonObject GrandTotalExchange::exportObject(const ATaskRecord& record, const QList<TeamMember>& members,
-                                             bool metric) {
-    const ATask* task = record.relatedTask();
-    const Project* project = task ? task->project() : nullptr;
-    const ProjectCategory* category = project ? project->relatedCategory() : nullptr;
-    const ATask* parent = task ? task->relatedTask() : nullptr;
-
-    QJsonObject object;
-    if (const auto start = record.timeStart())
-        object.insert(QStringLiteral("startDate"),
-                      start->toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
-                          QStringLiteral("+0000"));
-    object.insert(QStringLiteral("client"), category && !category->name().isEmpty()
-                                                ? category->name()
-                                                : localized(QStringLiteral("GrandTotalMissingCategoryHint")));
-    object.insert(QStringLiteral("project"),
-                  project && !project->name().isEmpty() ? project->name() : QStringLiteral("-"));
-    QString taskName = task ? task->name() : QString();
-    if (parent && !parent->name().isEmpty())
-        taskName = parent->name() + QStringLiteral(": ") + taskName;
-    object.insert(QStringLiteral("category"), taskName);
-
-    double quantity = 0;
-    double distance = 0;
-    QString distanceUnit = QStringLiteral("km");
-    if (dynamic_cast<const FixedRateTaskRecord*>(&record) && dynamic_cast<const FixedRateTask*>(task))
-        quantity = task->doubleValue(QStringLiteral("quantity"));
-    if (const auto* trip = dynamic_cast<const MileageTaskRecord*>(&record)) {
-        distance = trip->doubleValue(QStringLiteral("traveledDistance")) / 1000.0;
-        if (!metric) {
-            distance *= milesPerKilometre;
-            distanceUnit = QStringLiteral("mi");
-        }
-    }
-    if (quantity > 0) {
-        object.insert(QStringLiteral("quantity"), quantity);
-        object.insert(QStringLiteral("unit"), QStringLiteral("x"));
-    } else if (distance > 0) {
-        object.insert(QStringLiteral("quantity"), distance);
-        object.insert(QStringLiteral("unit"), distanceUnit);
-    } else {
-        object.insert(QStringLiteral("minutes"), qint64(std::trunc(record.roundedDuration() / 60.0)));
-    }
-    object.insert(QStringLiteral("notes"), record.stringValue(QStringLiteral("note")));
-    QString user = QStringLiteral("me");
-    for (const TeamMember& member : members) {
-        if ((member.isMe() ? ATaskRecord::localUserID() : member.id()) == record.userID()) {
-            user = member.name();
-            break;
-        }
-    }
-    object.insert(QStringLiteral("user"), user);
-    const double revenue = record.revenue();
-    object.insert(QStringLiteral("cost"), std::isfinite(revenue) ? revenue : 0.0);
-    object.insert(QStringLiteral("uid"),
-                  record.uniqueID().isEmpty() ? QStringLiteral("-") : record.uniqueID());
-    return object;
-}
-
 void GrandTotalExchange::exportDataToGrandTotal() {
     if (!isEnabled())
         return;
@@ -304,6 +364,7 @@ void GrandTotalExchange::startPass(const QList<TeamMember>& members) {
                 if (const Project* project = task ? task->project() : nullptr)
                     recordsByProject[project].append(record);
             }
+            ExportFileText fileText(members, metric);
             for (AData* entry : std::as_const(projects)) {
                 const auto* project = static_cast<const Project*>(entry);
                 const QList<ATaskRecord*> records = recordsByProject.value(project);
@@ -315,8 +376,7 @@ void GrandTotalExchange::startPass(const QList<TeamMember>& members) {
                         continue;
                     if (!text.isEmpty())
                         text.append(',');
-                    text.append(
-                        QJsonDocument(exportObject(*record, members, metric)).toJson(QJsonDocument::Compact));
+                    fileText.append(text, *record);
                 }
                 const QString path = folder + QLatin1Char('/') + exportFileName(project->uniqueID());
                 // A link planted in place of a file is replaced, never followed.

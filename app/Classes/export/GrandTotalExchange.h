@@ -2,7 +2,6 @@
 
 #include "app/Classes/model/team/TeamMember.h"
 
-#include <QtCore/QJsonObject>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
@@ -55,9 +54,6 @@ public:
     // The offer named by the URL's last path component, a plain file directly in "offers".
     void importOffers(const QUrl& url);
     void setOfferConfirmation(OfferConfirmation confirmation) { m_confirmOffer = std::move(confirmation); }
-
-    // One record as the invoicing application reads it.
-    static QJsonObject exportObject(const ATaskRecord& record, const QList<TeamMember>& members, bool metric);
 
 Q_SIGNALS:
     // After each export pass, on the main thread.

@@ -1,11 +1,9 @@
 #include "app/Classes/export/JSONExporter.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
+#include "app/Classes/export/JSONTextWriter.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -34,103 +32,92 @@ std::optional<QString> roundingMethodName(qint64 method) {
     }
 }
 
-// Encodes values exactly as QJsonDocument writes them. Plain texts (printable ASCII without
-// quotes or backslashes) are copied as they are; other texts and all numbers go through Qt's
-// own writer, numbers once per distinct value.
+// One row's object in the document's layout, its values encoded as Qt's writer encodes them.
+// Written through a pointer into room made once per row: a row has some sixty pieces, and
+// appending each to the text on its own costs more than writing them.
 class RowTextWriter {
 public:
-    static QByteArray string(const QString& value) {
-        QByteArray text;
-        appendString(text, value);
-        return text;
-    }
-
-    // Appends straight into the text: a row has a dozen texts, and a copy of each adds up
-    // over many thousand rows.
-    static void appendString(QByteArray& text, const QString& value) {
-        const bool plain = std::all_of(value.cbegin(), value.cend(), [](QChar c) {
-            return c.unicode() >= 0x20 && c.unicode() < 0x7f && c != QLatin1Char('"') &&
-                   c != QLatin1Char('\\');
-        });
-        if (!plain) {
-            text += encoded(QJsonValue(value));
-            return;
-        }
-        text += '"';
-        for (const QChar c : value)
-            text += char(c.unicode());
-        text += '"';
-    }
-
-    QByteArray number(double value) {
-        const auto key = std::bit_cast<quint64>(value);
-        auto found = m_numbers.constFind(key);
-        if (found == m_numbers.constEnd())
-            found = m_numbers.insert(key, encoded(QJsonValue(value)));
-        return *found;
-    }
-
     // The keys in the order Qt's objects keep them, sorted.
     void writeRow(QByteArray& text, const BaseExporter::ExportRow& row, const QByteArray& currency) {
+        const QString note = row.notes.join(QStringLiteral(", "));
+        const QString user = row.usernames.join(QStringLiteral(", "));
+        const QString userID = row.userIDs.join(QStringLiteral(", "));
+        const QString date =
+            row.clustered ? ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay())
+                          : QString();
+        const QString start = row.clustered ? QString() : ExportEnvironment::iso8601Text(row.timeStart);
+        const QString end = row.clustered ? QString() : ExportEnvironment::iso8601Text(row.timeEnd);
+        const std::optional<QString> method = roundingMethodName(row.roundingMethod);
+        const QString billing = billingName(row.billingState);
+        const QString type = BaseExporter::rawValue(row.type);
+        const qsizetype texts = row.category.size() + row.categoryID.size() + row.id.size() + note.size() +
+                                row.project.size() + row.projectID.size() + row.subtask.size() +
+                                row.subtaskID.size() + row.task.size() + row.taskID.size() + user.size() +
+                                userID.size() + date.size() + start.size() + end.size() +
+                                method.value_or(QString()).size() + billing.size() + type.size();
+        // Keys, numbers and punctuation take less than 1 kB; a text at most 6 bytes per code
+        // unit and its quotes.
+        const qsizetype begin = text.size();
+        text.resize(begin + 1024 + 2 * currency.size() + 6 * texts + 2 * 18);
+        char* out = text.data() + begin;
+
         bool first = true;
+        const auto put = [&](const char* bytes, qsizetype size) {
+            std::memcpy(out, bytes, size_t(size));
+            out += size;
+        };
         const auto key = [&](const char* name) {
-            text += first ? "{\n    \"" : ",\n    \"";
+            put(first ? "{\n    \"" : ",\n    \"", 7);
             first = false;
-            text += name;
-            text += "\": ";
+            put(name, qsizetype(std::strlen(name)));
+            put("\": ", 3);
         };
         const auto add = [&](const char* name, const QByteArray& value) {
             key(name);
-            text += value;
+            put(value.constData(), value.size());
         };
-        const auto addString = [&](const char* name, const QString& value) {
+        const auto addString = [&](const char* name, QStringView value) {
             key(name);
-            appendString(text, value);
+            out = JSONTextWriter::writeString(out, value);
         };
-        addString("billing", billingName(row.billingState));
+        addString("billing", billing);
         addString("category", row.category);
         addString("category_id", row.categoryID);
         if (row.clustered)
-            addString("date",
-                      ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay()));
-        add("distance", number(row.distance / 1000.0));
-        add("distance_unit", "\"km\"");
-        add("duration", number(row.duration / 60.0));
-        add("duration_unit", "\"m\"");
+            addString("date", date);
+        add("distance", m_json.number(row.distance / 1000.0));
+        add("distance_unit", QByteArrayLiteral("\"km\""));
+        add("duration", m_json.number(row.duration / 60.0));
+        add("duration_unit", QByteArrayLiteral("\"m\""));
         if (!row.clustered)
-            addString("end", ExportEnvironment::iso8601Text(row.timeEnd));
+            addString("end", end);
         addString("id", row.id);
-        addString("note", row.notes.join(QStringLiteral(", ")));
+        addString("note", note);
         addString("project", row.project);
         addString("project_id", row.projectID);
-        add("quantity", number(row.quantity));
-        add("rate", number(row.rate));
+        add("quantity", m_json.number(row.quantity));
+        add("rate", m_json.number(row.rate));
         add("rate_unit", currency);
-        if (const auto method = roundingMethodName(row.roundingMethod))
+        if (method)
             addString("rounding_method", *method);
         add("rounding_minutes", QByteArray::number(row.roundingMinutes));
         if (!row.clustered)
-            addString("start", ExportEnvironment::iso8601Text(row.timeStart));
+            addString("start", start);
         addString("subtask", row.subtask);
         addString("subtask_id", row.subtaskID);
-        add("sum", number(row.sum));
+        add("sum", m_json.number(row.sum));
         add("sum_unit", currency);
         addString("task", row.task);
         addString("task_id", row.taskID);
-        addString("type", BaseExporter::rawValue(row.type));
-        addString("user", row.usernames.join(QStringLiteral(", ")));
-        addString("user_id", row.userIDs.join(QStringLiteral(", ")));
-        text += "\n}";
+        addString("type", type);
+        addString("user", user);
+        addString("user_id", userID);
+        put("\n}", 2);
+        text.truncate(out - text.constData());
     }
 
 private:
-    // The value's text inside a compact one-element array, without the brackets.
-    static QByteArray encoded(const QJsonValue& value) {
-        const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        return array.mid(1, array.size() - 2);
-    }
-
-    QHash<quint64, QByteArray> m_numbers;
+    JSONTextWriter m_json;
 };
 
 } // namespace
@@ -183,21 +170,35 @@ QList<QJsonObject> JSONExporter::exportDictionaries(const QList<ATaskRecord*>& r
 }
 
 QString JSONExporter::exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const {
-    // Row by row, written straight into the text: each row's values are encoded as Qt's
-    // writer encodes them, without building an object and a document per row.
+    return QString::fromUtf8(exportJSONData(
+        [&](const RowPart& part) { part(exportRows(records, clusterOption), records.size()); }));
+}
+
+QByteArray JSONExporter::exportJSONData(const RowSource& rows) const {
     RowTextWriter writer;
-    const QByteArray currency = writer.string(m_environment.currencyCode);
-    const QList<ExportRow> rows = exportRows(records, clusterOption);
+    const QByteArray currency = JSONTextWriter::string(m_environment.currencyCode);
     QByteArray text = "{\n    \"data\": [";
     // A row is some 750 bytes; growing the text row by row copies it over and over.
     constexpr qsizetype kRowEstimate = 800;
-    text.reserve(rows.size() * kRowEstimate);
     bool first = true;
-    for (const ExportRow& row : rows) {
-        text += first ? "\n" : ",\n";
-        first = false;
-        writer.writeRow(text, row, currency);
-    }
+    rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
+        const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
+        if (needed > text.capacity()) {
+            // A block of its own, not the small one grown in place among the parts' memory,
+            // where it could neither be handed back nor grow again without a copy.
+            QByteArray larger;
+            larger.reserve(std::max(needed, text.capacity() * 3 / 2));
+            larger += text;
+            text = std::move(larger);
+        }
+        for (const ExportRow& row : part) {
+            text += first ? "\n" : ",\n";
+            first = false;
+            writer.writeRow(text, row, currency);
+        }
+    });
     text += first ? "]\n}\n" : "\n    ]\n}\n";
-    return QString::fromUtf8(text);
+    // The room made may be more than the rows took.
+    text.squeeze();
+    return text;
 }

@@ -14,6 +14,8 @@ public:
                                           ClusterOption clusterOption) const;
     // {"data": [...]}, indented, keys sorted.
     QString exportJSON(const QList<ATaskRecord*>& records, ClusterOption clusterOption) const;
+    // The same, in UTF-8, of rows that come in parts.
+    QByteArray exportJSONData(const RowSource& rows) const;
 
 private:
     static QJsonObject rowObject(const ExportRow& row, const QString& currency);

@@ -1,6 +1,7 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 
 #include "app/Classes/model/CustomUndoManager.h"
+#include "app/Classes/model/TemporaryReadContext.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/EntityDescription.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-// The context of the background task that runs on this thread, if any.
+// The context of the background task or temporary read that runs on this thread, if any.
 thread_local ObjectContext* t_taskContext = nullptr;
 
 // A value as the log shows an optional: Optional("text"), Optional(5) or nil.
@@ -133,6 +134,19 @@ void CoreDataCoordinator::performSyncTask(std::function<void(ObjectContext* cont
     runBackgroundTask(savingAlways(std::move(block)), false, std::move(completion));
 }
 
+void readInTemporaryContext(CoreDataCoordinator& coordinator,
+                            const std::function<void(ObjectContext& context)>& block) {
+    ObjectContext* view = coordinator.viewContext();
+    if (!view)
+        return;
+    // Not owned: the coordinator keeps the store, and the context is gone before this returns.
+    const std::shared_ptr<ObjectStore> store(std::shared_ptr<ObjectStore>(), &view->store());
+    ObjectContext context(store, ObjectContext::ConcurrencyType::mainQueue, QStringLiteral("tmpReadContext"));
+    t_taskContext = &context;
+    block(context);
+    t_taskContext = nullptr;
+}
+
 void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
                                             std::function<void(bool saved)> completion) {
     if (!d->store) {
@@ -212,10 +226,11 @@ QString CoreDataCoordinator::currentModelVersion() const {
 }
 
 ObjectContext* CoreDataCoordinator::context() {
-    if (MainQueue::isMainThread())
-        return viewContext();
+    // A temporary read on the main thread answers its own context there too.
     if (t_taskContext)
         return t_taskContext;
+    if (MainQueue::isMainThread())
+        return viewContext();
     return backgroundContext();
 }
 

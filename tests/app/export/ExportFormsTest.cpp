@@ -229,3 +229,26 @@ TEST_F(ExportFormsTest, MarkingBilledTouchesOnlyTheExportedRecordsOfBillableTask
     EXPECT_EQ(text.exportRecords(), (QList<ATaskRecord*>{notBillable, later}))
         << "billed ones are not exported again";
 }
+
+// Rows read from the store on a background context remember their records as well: marking
+// billed marks exactly those.
+TEST_F(ExportFormsTest, MarkingBilledAfterReadingRowsTouchesTheRecordsOfTheRows) {
+    design->setValue(QStringLiteral("billable"), true);
+    auto* first = record(design, at(2024, 3, 18, 8), 600);
+    auto* second = record(design, at(2024, 3, 19, 8), 600);
+    ExportTextForm& text = openForm();
+    change<FormElementCheckBox>(text.markAsBilledElement(), [](auto& e) { e.setValue(true); });
+    const BaseExporter exporter(environment());
+    ASSERT_TRUE(view->save());
+    ASSERT_FALSE(view->hasChanges()) << "read from the store";
+
+    int rows = 0;
+    text.exportRows(exporter, BaseExporter::ClusterOption::none,
+                    [&](const QList<BaseExporter::ExportRow>& part, qsizetype) { rows += int(part.size()); });
+    EXPECT_EQ(rows, 2);
+    auto* later = record(design, at(2024, 3, 18, 11), 600);
+    text.markRecordsAsBilled();
+    EXPECT_EQ(first->billingState(), 1);
+    EXPECT_EQ(second->billingState(), 1);
+    EXPECT_EQ(later->billingState().value_or(0), 0) << "not in the file";
+}

@@ -63,6 +63,20 @@ protected:
                    {path})
             .array();
     }
+    // The export file's content as Qt's own writer writes the objects it holds: keys sorted,
+    // numbers and texts encoded alike, commas between.
+    QByteArray rewrittenByQt(Project* project) {
+        QFile file(dataFile(GrandTotalExchange::exportFileName(project->uniqueID())));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text;
+        for (const QJsonValue& object : QJsonDocument::fromJson("[" + file.readAll() + "]").array()) {
+            if (!text.isEmpty())
+                text += ',';
+            text += QJsonDocument(object.toObject()).toJson(QJsonDocument::Compact);
+        }
+        return text;
+    }
     void writeState(const char* name, const QByteArray& content) {
         QDir().mkpath(folder + QStringLiteral("/state"));
         QFile file(folder + QStringLiteral("/state/") + QLatin1String(name));
@@ -130,6 +144,12 @@ TEST_F(GrandTotalExchangeTest, BillableRecordsGoOutAsOneFilePerProject) {
     EXPECT_EQ(fixed.value(QStringLiteral("quantity")).toDouble(), 4);
     EXPECT_EQ(fixed.value(QStringLiteral("unit")).toString(), QStringLiteral("x"));
     EXPECT_EQ(fixed.value(QStringLiteral("user")).toString(), QStringLiteral("Ada"));
+
+    for (Project* each : {this->web, loose}) {
+        EXPECT_EQ(TestSupport::readFile(dataFile(GrandTotalExchange::exportFileName(each->uniqueID()))),
+                  rewrittenByQt(each))
+            << each->name().toStdString();
+    }
 
     const QJsonArray other = readExport(loose);
     ASSERT_EQ(other.size(), 1) << "the non-billable task and the record without start leave no trace";
