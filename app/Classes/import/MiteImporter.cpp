@@ -75,8 +75,38 @@ struct MiteExport {
     QList<MiteTimeEntry> timeEntries;
 };
 
-// The text of each property element of a record, by the element's name.
-using RawRecord = QHash<QString, QString>;
+// The text of each property element of a record, by the element's name. A record holds a
+// few properties: a list searched in order costs less to fill than a hash table per record.
+class RawRecord {
+public:
+    bool isEmpty() const { return m_fields.isEmpty(); }
+    bool contains(QStringView key) const { return find(key); }
+    // The text under `key`, or none.
+    const QString* find(QStringView key) const {
+        for (const auto& field : m_fields) {
+            if (field.first == key)
+                return &field.second;
+        }
+        return nullptr;
+    }
+    QString value(QStringView key, const QString& missing = QString()) const {
+        const QString* found = find(key);
+        return found ? *found : missing;
+    }
+    // Text of a property written again in the record is joined to what it holds.
+    void append(const QString& key, QStringView text) {
+        for (auto& field : m_fields) {
+            if (field.first == key) {
+                field.second += text;
+                return;
+            }
+        }
+        m_fields.append({key, text.toString()});
+    }
+
+private:
+    QList<std::pair<QString, QString>> m_fields;
+};
 
 ImportError failure(const QString& detail) {
     ImportError error;
@@ -112,8 +142,8 @@ QString readText(const QString& path) {
 }
 
 bool isTrue(const RawRecord& record, const QString& key, bool missing) {
-    const auto found = record.constFind(key);
-    if (found == record.cend())
+    const QString* found = record.find(key);
+    if (!found)
         return missing;
     return *found == QLatin1String("true");
 }
@@ -153,7 +183,7 @@ std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList
                 break;
             const auto records = raw.find(activeElement);
             if (records != raw.end() && !records->isEmpty())
-                records->last()[activeProperty] += reader.text();
+                records->last().append(activeProperty, reader.text());
             break;
         }
         default:
@@ -228,9 +258,9 @@ public:
     // The entry's start: the day of "date-at" at the hour and minute that "created-at" shows
     // here, and its end that many minutes later.
     void read(const RawRecord& record, MiteTimeEntry& entry) {
-        const auto dateAt = record.constFind(QStringLiteral("date-at"));
-        const auto createdAt = record.constFind(QStringLiteral("created-at"));
-        if (dateAt == record.cend() || createdAt == record.cend())
+        const QString* dateAt = record.find(u"date-at");
+        const QString* createdAt = record.find(u"created-at");
+        if (!dateAt || !createdAt)
             return;
         const std::optional<qint64> minutes =
             decimalInteger(record.value(QStringLiteral("minutes"), QStringLiteral("0.0")));
@@ -284,9 +314,9 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
                 decimalNumber(record.value(QStringLiteral("hourly-rate"), QStringLiteral("0.0")))
                     .value_or(0) /
                 100;
-        const auto type = record.constFind(QStringLiteral("budget-type"));
-        const auto budget = record.constFind(QStringLiteral("budget"));
-        if (type != record.cend() && budget != record.cend()) {
+        const QString* type = record.find(u"budget-type");
+        const QString* budget = record.find(u"budget");
+        if (type && budget) {
             if (*type == QLatin1String("cents"))
                 project.fixedBudget = decimalNumber(*budget).value_or(0) / 100;
             else if (*type == QLatin1String("minutes"))
