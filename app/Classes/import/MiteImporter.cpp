@@ -152,11 +152,33 @@ QString nameOf(const RawRecord& record) {
     return record.value(QStringLiteral("name"), QStringLiteral("Mite Error"));
 }
 
+// The names of the elements read: a file repeats a handful of them in every record, and each
+// is copied once instead of once an element. A file of many names copies those after the first
+// few each time, so that finding one stays short.
+class ElementNames {
+public:
+    QString of(QStringView name) {
+        for (const QString& known : std::as_const(m_names)) {
+            if (known == name)
+                return known;
+        }
+        QString copy = name.toString();
+        if (m_names.size() < kMostKept)
+            m_names.append(copy);
+        return copy;
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 64;
+    QList<QString> m_names;
+};
+
 // The records of the four kinds, read with the export's own rule: the text of every element
 // goes to the record element opened last, under the name of the element opened last.
 std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList<RawRecord>>& raw) {
     static const QStringList recordNames{kCustomer, kProject, kService, kTimeEntry};
     QXmlStreamReader reader(text);
+    ElementNames names;
     QString activeElement;
     QString activeProperty;
     const auto broken = [&](const QString& reason) {
@@ -172,7 +194,7 @@ std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList
             // outside the file.
             return broken(localized(QStringLiteral("MiteImportDocumentType")));
         case QXmlStreamReader::StartElement:
-            activeProperty = reader.name().toString();
+            activeProperty = names.of(reader.name());
             if (recordNames.contains(activeProperty)) {
                 activeElement = activeProperty;
                 raw[activeElement].append(RawRecord());
