@@ -75,8 +75,38 @@ struct MiteExport {
     QList<MiteTimeEntry> timeEntries;
 };
 
-// The text of each property element of a record, by the element's name.
-using RawRecord = QHash<QString, QString>;
+// The text of each property element of a record, by the element's name. A record holds a
+// few properties: a list searched in order costs less to fill than a hash table per record.
+class RawRecord {
+public:
+    bool isEmpty() const { return m_fields.isEmpty(); }
+    bool contains(QStringView key) const { return find(key); }
+    // The text under `key`, or none.
+    const QString* find(QStringView key) const {
+        for (const auto& field : m_fields) {
+            if (field.first == key)
+                return &field.second;
+        }
+        return nullptr;
+    }
+    QString value(QStringView key, const QString& missing = QString()) const {
+        const QString* found = find(key);
+        return found ? *found : missing;
+    }
+    // Text of a property written again in the record is joined to what it holds.
+    void append(const QString& key, QStringView text) {
+        for (auto& field : m_fields) {
+            if (field.first == key) {
+                field.second += text;
+                return;
+            }
+        }
+        m_fields.append({key, text.toString()});
+    }
+
+private:
+    QList<std::pair<QString, QString>> m_fields;
+};
 
 ImportError failure(const QString& detail) {
     ImportError error;
@@ -112,8 +142,8 @@ QString readText(const QString& path) {
 }
 
 bool isTrue(const RawRecord& record, const QString& key, bool missing) {
-    const auto found = record.constFind(key);
-    if (found == record.cend())
+    const QString* found = record.find(key);
+    if (!found)
         return missing;
     return *found == QLatin1String("true");
 }
@@ -122,11 +152,33 @@ QString nameOf(const RawRecord& record) {
     return record.value(QStringLiteral("name"), QStringLiteral("Mite Error"));
 }
 
+// The names of the elements read: a file repeats a handful of them in every record, and each
+// is copied once instead of once an element. A file of many names copies those after the first
+// few each time, so that finding one stays short.
+class ElementNames {
+public:
+    QString of(QStringView name) {
+        for (const QString& known : std::as_const(m_names)) {
+            if (known == name)
+                return known;
+        }
+        QString copy = name.toString();
+        if (m_names.size() < kMostKept)
+            m_names.append(copy);
+        return copy;
+    }
+
+private:
+    static constexpr qsizetype kMostKept = 64;
+    QList<QString> m_names;
+};
+
 // The records of the four kinds, read with the export's own rule: the text of every element
 // goes to the record element opened last, under the name of the element opened last.
 std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList<RawRecord>>& raw) {
     static const QStringList recordNames{kCustomer, kProject, kService, kTimeEntry};
     QXmlStreamReader reader(text);
+    ElementNames names;
     QString activeElement;
     QString activeProperty;
     const auto broken = [&](const QString& reason) {
@@ -142,7 +194,7 @@ std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList
             // outside the file.
             return broken(localized(QStringLiteral("MiteImportDocumentType")));
         case QXmlStreamReader::StartElement:
-            activeProperty = reader.name().toString();
+            activeProperty = names.of(reader.name());
             if (recordNames.contains(activeProperty)) {
                 activeElement = activeProperty;
                 raw[activeElement].append(RawRecord());
@@ -153,7 +205,7 @@ std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList
                 break;
             const auto records = raw.find(activeElement);
             if (records != raw.end() && !records->isEmpty())
-                records->last()[activeProperty] += reader.text();
+                records->last().append(activeProperty, reader.text());
             break;
         }
         default:
@@ -165,33 +217,101 @@ std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList
     return std::nullopt;
 }
 
-// The entry's start: the day of "date-at" at the hour and minute that "created-at" shows
-// here, and its end that many minutes later.
-void readTimes(const RawRecord& record, MiteTimeEntry& entry) {
-    const auto dateAt = record.constFind(QStringLiteral("date-at"));
-    const auto createdAt = record.constFind(QStringLiteral("created-at"));
-    if (dateAt == record.cend() || createdAt == record.cend())
-        return;
-    const std::optional<qint64> minutes =
-        decimalInteger(record.value(QStringLiteral("minutes"), QStringLiteral("0.0")));
-    if (!minutes || *minutes < 0 || *minutes > kLongestEntryMinutes)
-        return;
+// The two digits at `at`, or -1 when either is no ASCII digit.
+int twoDigits(QStringView text, qsizetype at) {
+    const char16_t tens = text[at].unicode();
+    const char16_t ones = text[at + 1].unicode();
+    if (tens < u'0' || tens > u'9' || ones < u'0' || ones > u'9')
+        return -1;
+    return (tens - u'0') * 10 + (ones - u'0');
+}
+
+// An instant as mite writes it, "2024-03-07T09:41:27+01:00" or with "Z", read by hand: Qt's
+// reading of it costs more than the rest of an entry. Anything else, and fields out of their
+// plain ranges, gives none and is left to Qt's reading.
+std::optional<QDateTime> plainInstant(QStringView text) {
+    if (text.size() != 20 && text.size() != 24 && text.size() != 25)
+        return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int century = twoDigits(text, 0);
+    const int year = twoDigits(text, 2);
+    const int month = twoDigits(text, 5);
+    const int day = twoDigits(text, 8);
+    const int hour = twoDigits(text, 11);
+    const int minute = twoDigits(text, 14);
+    const int second = twoDigits(text, 17);
+    if (century < 0 || year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    const QDate date(century * 100 + year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    qint64 offset = 0;
+    if (text.size() == 20) {
+        if (text[19] != u'Z')
+            return std::nullopt;
+    } else {
+        const bool colon = text.size() == 25;
+        if ((text[19] != u'+' && text[19] != u'-') || (colon && text[22] != u':'))
+            return std::nullopt;
+        const int offsetHours = twoDigits(text, 20);
+        const int offsetMinutes = twoDigits(text, colon ? 23 : 22);
+        if (offsetHours < 0 || offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59)
+            return std::nullopt;
+        offset = (text[19] == u'-' ? -1 : 1) * (offsetHours * 3600 + offsetMinutes * 60);
+    }
+    return QDateTime(date, QTime(hour, minute, second), Qt::UTC).addSecs(-offset);
+}
+
+// The instant of "created-at": with a "Z" or an offset of its own, never in the local zone.
+QDateTime instantOf(const QString& text) {
+    if (const std::optional<QDateTime> plain = plainInstant(text))
+        return *plain;
     static const QRegularExpression instant(
         QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:?\\d{2})$"));
-    const QDateTime created =
-        instant.match(*createdAt).hasMatch() ? QDateTime::fromString(*createdAt, Qt::ISODate) : QDateTime();
-    const QDate day = QDate::fromString(*dateAt, QStringLiteral("yyyy-MM-dd"));
-    if (!created.isValid() || !day.isValid())
-        return;
-    const QTime local = created.toLocalTime().time();
-    const QTime time(local.hour(), local.minute());
-    QDateTime from(day, time, Qt::LocalTime);
-    // A time the clock skips that day is counted on from midnight, as the clock then shows.
-    if (!from.isValid())
-        from = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
-    entry.from = from;
-    entry.to = from.addSecs(*minutes * 60);
+    return instant.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODate) : QDateTime();
 }
+
+// Reads the start and end of time entries. An export holds a few days for many entries, and
+// reading a day with a pattern is slow, so each day's text is read once.
+class EntryTimes {
+public:
+    // The entry's start: the day of "date-at" at the hour and minute that "created-at" shows
+    // here, and its end that many minutes later.
+    void read(const RawRecord& record, MiteTimeEntry& entry) {
+        const QString* dateAt = record.find(u"date-at");
+        const QString* createdAt = record.find(u"created-at");
+        if (!dateAt || !createdAt)
+            return;
+        const std::optional<qint64> minutes =
+            decimalInteger(record.value(QStringLiteral("minutes"), QStringLiteral("0.0")));
+        if (!minutes || *minutes < 0 || *minutes > kLongestEntryMinutes)
+            return;
+        const QDateTime created = instantOf(*createdAt);
+        const QDate day = dayOf(*dateAt);
+        if (!created.isValid() || !day.isValid())
+            return;
+        const QTime local = created.toLocalTime().time();
+        const QTime time(local.hour(), local.minute());
+        QDateTime from(day, time, Qt::LocalTime);
+        // A time the clock skips that day is counted on from midnight, as the clock then shows.
+        if (!from.isValid())
+            from = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
+        entry.from = from;
+        entry.to = from.addSecs(*minutes * 60);
+    }
+
+private:
+    QDate dayOf(const QString& text) {
+        auto found = m_days.constFind(text);
+        if (found == m_days.cend())
+            found = m_days.insert(text, QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
+        return *found;
+    }
+
+    QHash<QString, QDate> m_days;
+};
 
 MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
     MiteExport result;
@@ -216,9 +336,9 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
                 decimalNumber(record.value(QStringLiteral("hourly-rate"), QStringLiteral("0.0")))
                     .value_or(0) /
                 100;
-        const auto type = record.constFind(QStringLiteral("budget-type"));
-        const auto budget = record.constFind(QStringLiteral("budget"));
-        if (type != record.cend() && budget != record.cend()) {
+        const QString* type = record.find(u"budget-type");
+        const QString* budget = record.find(u"budget");
+        if (type && budget) {
             if (*type == QLatin1String("cents"))
                 project.fixedBudget = decimalNumber(*budget).value_or(0) / 100;
             else if (*type == QLatin1String("minutes"))
@@ -237,13 +357,14 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
             100;
         result.services.append(service);
     });
+    EntryTimes times;
     each(kTimeEntry, [&](const RawRecord& record) {
         MiteTimeEntry entry;
         entry.uniqueID = record.value(kID);
         entry.projectUniqueID = record.value(QStringLiteral("project-id"));
         entry.serviceUniqueID = record.value(QStringLiteral("service-id"));
         entry.note = record.value(QStringLiteral("note"));
-        readTimes(record, entry);
+        times.read(record, entry);
         result.timeEntries.append(entry);
     });
     return result;

@@ -101,6 +101,49 @@ TEST_F(MiteImporterTest, anEntryTakesItsDayFromDateAtAndItsTimeOfDayFromCreatedA
     }
 }
 
+TEST_F(MiteImporterTest, createdAtGivesItsTimeOfDayWithEveryOffsetFormAndNothingWhenOutOfRange) {
+    TestSupport::TimeZoneGuard zone("UTC");
+    const struct {
+        const char* createdAt;
+        std::optional<QTime> start;
+    } cases[] = {
+        {"2024-03-07T09:41:27+01:00", QTime(8, 41)},
+        {"2024-03-07T09:41:27+0100", QTime(8, 41)},
+        {"2024-03-07T09:41:27-05:30", QTime(15, 11)},
+        {"2024-03-07T23:59:59-0230", QTime(2, 29)},
+        {"2024-03-07T09:41:27Z", QTime(9, 41)},
+        {"2024-02-29T00:00:59Z", QTime(0, 0)},
+        // The end of a day is the next day's midnight.
+        {"2024-03-07T24:00:00Z", QTime(0, 0)},
+        {"2024-03-07T09:41:27+24:00", std::nullopt},
+        {"2024-03-07T09:41:27+01:60", std::nullopt},
+        {"2024-03-07T09:60:27Z", std::nullopt},
+        {"2024-03-07T09:41:60Z", std::nullopt},
+        {"2023-02-29T09:41:27Z", std::nullopt},
+        {"0000-03-07T09:41:27Z", std::nullopt},
+        {"2024-03-07t09:41:27Z", std::nullopt},
+        {"2024-03-07T09:41:27z", std::nullopt},
+        {"2024-03-07T09:41:27+01:00 ", std::nullopt},
+    };
+    QByteArray body =
+        "<project><id>42</id><name>Site</name></project><service><id>17</id><name>Design</name></service>";
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i)
+        body += entry(QByteArray::number(i).constData(), "42", "17", "2024-03-05", cases[i].createdAt, "30");
+    auto running = importer(write(exportFile(body)));
+    ASSERT_EQ(run(running, true), std::nullopt);
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        const ATaskRecord* imported = record(QByteArray::number(i).constData());
+        ASSERT_EQ(imported != nullptr, cases[i].start.has_value()) << cases[i].createdAt;
+        if (!imported)
+            continue;
+        const QDateTime start(QDate(2024, 3, 5), *cases[i].start, QTimeZone::utc());
+        EXPECT_EQ(imported->dateValue(QStringLiteral("timeStart")), start) << cases[i].createdAt;
+        EXPECT_EQ(imported->dateValue(QStringLiteral("timeEnd")), start.addSecs(30 * 60))
+            << cases[i].createdAt;
+    }
+    EXPECT_EQ(running->entriesWithoutTimes(), 9);
+}
+
 TEST_F(MiteImporterTest, importsCustomersProjectsAndServicesAndUpdatesThemOnASecondImport) {
     const QString file = write(kExport);
     const QByteArray before = digest(file);
