@@ -125,7 +125,10 @@ ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType
 }
 
 ObjectContext::~ObjectContext() {
+    // Once out of the store's list no save queues a merge here; the blocks already queued
+    // run after this when it is called from one of them, and do nothing.
     d->store->removeContext(this);
+    d->alive.reset();
     if (d->ownThread) {
         d->ownThread->quit();
         if (QThread::currentThread() == d->ownThread.get()) {
@@ -172,7 +175,13 @@ bool ObjectContext::isOnContextThread() const {
 }
 
 void ObjectContext::perform(std::function<void()> block) {
-    QMetaObject::invokeMethod(d->executor, std::move(block), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        d->executor,
+        [alive = std::weak_ptr<bool>(d->alive), block = std::move(block)] {
+            if (!alive.expired())
+                block();
+        },
+        Qt::QueuedConnection);
 }
 
 void ObjectContext::performAndWait(const std::function<void()>& block) {

@@ -35,6 +35,9 @@ struct ObjectContext::Private {
     QThread* thread = nullptr;
     std::unique_ptr<QThread> ownThread;
     QObject* executor = nullptr;
+    // Held weakly by every queued block: a block still queued when the context is released
+    // on its own thread (a merge of another context's save) finds it gone and does nothing.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     SqliteConnection connection;
     QString connectionError;
     StoreStatements statements;

@@ -12,6 +12,8 @@
 #include "Plinth/RelativeTime.h"
 #include "PlinthWidgets/Color.h"
 
+#include <QtCore/QSet>
+
 namespace {
 
 constexpr double kEpsilon = 1e-16;
@@ -47,11 +49,14 @@ public:
             return false;
         data() = published;
         data().progressMonthDirection = request().progressMonthDirection;
+        readSums(category);
         updateProgressPeriods(category);
         return true;
     }
 
 private:
+    TaskSums m_sums;
+
     ProjectCategory* fetchCategory(ObjectContext& context) const {
         if (entityID().isEmpty())
             return nullptr;
@@ -65,10 +70,39 @@ private:
         return filter;
     }
 
-    double projectValue(Project* project, const DataFilter& filter) const {
+    // Reads the whole-time sums of every project's tasks; answers the records' points of the
+    // open or the archived projects, whichever the category shows.
+    QList<RecordPoint> readSums(ProjectCategory* category) {
+        const DataFilter& all = DataFilter::unfiltered();
+        QSet<const Project*> shown;
+        for (Project* project : category->sortedProjects(currentProjects(category)))
+            shown.insert(project);
+        QList<ATask*> tasks;
+        QList<bool> shownTasks;
+        for (Project* project : category->sortedProjects(all)) {
+            const QList<ATask*> projectTasks = project->sortedTasks(all);
+            tasks.append(projectTasks);
+            shownTasks.append(QList<bool>(projectTasks.size(), shown.contains(project)));
+        }
+        m_sums = {};
+        QList<qsizetype> groups;
+        const QList<RecordPoint> points = recordPointsOf(tasks, &m_sums, &groups);
+        QList<RecordPoint> shownPoints;
+        shownPoints.reserve(points.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            if (shownTasks[groups[i]])
+                shownPoints.append(points[i]);
+        }
+        return shownPoints;
+    }
+
+    double taskFigure(ATask* task, Figure figure) const { return wholeFigure(task, figure, m_sums); }
+
+    // The project's value over all time.
+    double projectValue(Project* project) const {
         double total = 0;
-        for (ATask* task : project->sortedTasks(filter))
-            total += taskValue(task, filter);
+        for (ATask* task : project->sortedTasks(DataFilter::unfiltered()))
+            total += taskFigure(task, Figure::value);
         return total;
     }
 
@@ -99,19 +133,15 @@ private:
     }
 
     void updateTotalChart(ProjectCategory* category) {
-        const DataFilter& all = DataFilter::unfiltered();
-        const QList<Project*> projects = category->sortedProjects(currentProjects(category));
+        const QList<RecordPoint> points = readSums(category);
         double total = 0;
-        QList<ATask*> tasks;
-        for (Project* project : projects) {
-            total += projectValue(project, all);
-            tasks.append(project->sortedTasks(all));
-        }
+        for (Project* project : category->sortedProjects(currentProjects(category)))
+            total += projectValue(project);
         data().totalPlanned.clear();
         data().totalChartHeadline = localized(showRevenue() ? QStringLiteral("DashboardChartRevenue")
                                                             : QStringLiteral("DashboardChartTime"));
         data().totalSpent = localized(QStringLiteral("DashboardTotalSpent")).arg(formattedValue(total));
-        fillTotalChart(recordPointsOf(tasks), category->dateValue(QStringLiteral("startDate")),
+        fillTotalChart(points, category->dateValue(QStringLiteral("startDate")),
                        category->dateValue(QStringLiteral("dueDate")), category->completedDate().has_value(),
                        category->globalSortIndex());
     }
@@ -121,7 +151,7 @@ private:
             localized(showRevenue() ? QStringLiteral("DashboardBreakdownRevenueProject")
                                     : QStringLiteral("DashboardBreakdownTimeProject"));
         for (Project* project : category->sortedProjects(currentProjects(category))) {
-            const double value = projectValue(project, DataFilter::unfiltered());
+            const double value = projectValue(project);
             if (value > 0) {
                 data().breakdownChartElements.append(
                     {QUuid::createUuid(), project->name(), value,
@@ -138,7 +168,7 @@ private:
         const DataFilter current = currentProjects(category);
         double all = kEpsilon;
         for (Project* project : category->sortedProjects(current))
-            all += projectValue(project, DataFilter::unfiltered());
+            all += projectValue(project);
         data().progressMonthTitle = localized(QStringLiteral("DashboardLastThree"));
         DateFormatter labels;
         labels.setDateFormat(QStringLiteral("MMM yy"));
@@ -161,15 +191,16 @@ private:
         double unbilled = 0;
         double billed = 0;
         double paid = 0;
+        double unbillable = 0;
         for (Project* project : category->sortedProjects(all)) {
             for (ATask* task : project->sortedTasks(all)) {
-                unbilled += showRevenue() ? task->unbilledRevenue(all) : task->unbilledTime(all);
-                billed += showRevenue() ? task->billedRevenue(all) : task->billedTime(all);
-                paid += showRevenue() ? task->paidRevenue(all) : task->paidTime(all);
+                unbilled += taskFigure(task, Figure::unbilled);
+                billed += taskFigure(task, Figure::billed);
+                paid += taskFigure(task, Figure::paid);
+                if (!task->billable())
+                    unbillable += taskFigure(task, Figure::value);
             }
         }
-        const double unbillable =
-            showRevenue() ? category->nonBillableRevenue(all, false) : category->nonBillableTime(all, false);
         auto element = [](const char* key, double value) {
             return DashboardView::PieElement{QUuid::createUuid(), localized(QLatin1String(key)), value, 0};
         };

@@ -139,51 +139,139 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
     return sum;
 }
 
+double DashboardComputation::wholeFigure(ATask* task, Figure figure, const TaskSums& sums) const {
+    auto ownOf = [&sums](const ATask* of) -> const TaskSums::Own* {
+        const auto found = sums.own.constFind(of);
+        return found == sums.own.constEnd() || found->askTask ? nullptr : &*found;
+    };
+    auto pick = [figure](const TaskSums::Own& own) {
+        switch (figure) {
+        case Figure::value:
+            return own.value;
+        case Figure::unbilled:
+            return own.unbilled;
+        case Figure::billed:
+            return own.billed;
+        case Figure::paid:
+            return own.paid;
+        }
+        return 0.0;
+    };
+    const auto subtasks = sums.subtasks.constFind(task);
+    // A team task may answer with the team server's figure.
+    bool fromSums =
+        task->source() != qint64(SourceType::team) && subtasks != sums.subtasks.constEnd() && ownOf(task);
+    if (fromSums) {
+        for (const ATask* subtask : *subtasks)
+            fromSums = fromSums && ownOf(subtask);
+    }
+    if (fromSums) {
+        double sum = pick(*ownOf(task));
+        for (const ATask* subtask : *subtasks)
+            sum += pick(*ownOf(subtask));
+        return sum;
+    }
+    const DataFilter& all = DataFilter::unfiltered();
+    switch (figure) {
+    case Figure::value:
+        return taskValue(task, all);
+    case Figure::unbilled:
+        return showRevenue() ? task->unbilledRevenue(all) : task->unbilledTime(all);
+    case Figure::billed:
+        return showRevenue() ? task->billedRevenue(all) : task->billedTime(all);
+    case Figure::paid:
+        return showRevenue() ? task->paidRevenue(all) : task->paidTime(all);
+    }
+    return 0;
+}
+
 QList<DashboardComputation::RecordPoint>
-DashboardComputation::recordPointsOf(const QList<ATask*>& tasks) const {
+DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
+                                     QList<qsizetype>* groups) const {
     QList<RecordPoint> points;
     // Tasks by primary key, so that each row finds its own task even when another task
     // shares its identifier.
     QHash<qint64, ATask*> byKey;
+    QHash<qint64, qsizetype> groupOfKey;
     QStringList ids;
-    auto add = [&](ATask* task) {
+    auto add = [&](ATask* task, qsizetype group) {
         const QString id = task->uniqueID();
         if (!id.isEmpty() && !byKey.contains(task->objectID().pk)) {
             byKey.insert(task->objectID().pk, task);
+            groupOfKey.insert(task->objectID().pk, group);
             ids.append(id);
+            if (sums)
+                sums->own.insert(task, {});
             return;
         }
         // A task without an identity of its own, or met twice, has its records read as objects.
+        if (sums)
+            sums->own[task].askTask = true;
         for (const ATaskRecord* record : task->sortedRecords(true)) {
-            if (const std::optional<QDateTime> start = record->timeStart())
+            if (const std::optional<QDateTime> start = record->timeStart()) {
                 points.append({*start, recordValue(record)});
+                if (groups)
+                    groups->append(group);
+            }
         }
     };
-    for (ATask* task : tasks) {
-        add(task);
-        for (ATask* subtask : task->sortedSubtasks(DataFilter::unfiltered()))
-            add(subtask);
+    for (qsizetype group = 0; group < tasks.size(); ++group) {
+        ATask* task = tasks[group];
+        add(task, group);
+        const QList<ATask*> subtasks = task->sortedSubtasks(DataFilter::unfiltered());
+        for (ATask* subtask : subtasks)
+            add(subtask, group);
+        if (sums)
+            sums->subtasks.insert(task, subtasks);
     }
     if (ids.isEmpty() || !tasks.first()->context())
         return points;
     FetchRequest request(ATaskRecord::entityName());
     request.predicate =
         Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Predicate::Operator::in, ids);
-    const QList<StoredValues> rows = tasks.first()->context()->fetchValues(
-        request, {QStringLiteral("relatedTask"), QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
-                  QStringLiteral("traveledDistance")});
+    QStringList keys{QStringLiteral("relatedTask"), QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
+                     QStringLiteral("traveledDistance")};
+    if (sums)
+        keys.append(QStringLiteral("billingState"));
+    const QList<StoredValues> rows = tasks.first()->context()->fetchValues(request, keys);
     points.reserve(points.size() + rows.size());
     for (const StoredValues& row : rows) {
-        const ATask* task = byKey.value(row.values[0].toLongLong(), nullptr);
-        const QVariant& start = row.values[1];
-        if (!task || !start.isValid())
+        const qint64 key = row.values[0].toLongLong();
+        const ATask* task = byKey.value(key, nullptr);
+        if (!task)
             continue;
+        const QVariant& start = row.values[1];
         const QVariant& end = row.values[2];
+        // The tasks' sums leave out running records and records without a start: those
+        // tasks answer for themselves.
+        if (sums && (!start.isValid() || !end.isValid()))
+            sums->own[task].askTask = true;
+        if (!start.isValid())
+            continue;
         const RecordFigures figures =
             RecordFigures::of(row.entityName, start.toDateTime(),
                               end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
                               row.values[3].toDouble(), task);
-        points.append({start.toDateTime(), showRevenue() ? figures.revenue : figures.roundedDuration});
+        const double value = showRevenue() ? figures.revenue : figures.roundedDuration;
+        points.append({start.toDateTime(), value});
+        if (groups)
+            groups->append(groupOfKey.value(key));
+        if (!sums || !end.isValid())
+            continue;
+        TaskSums::Own& own = sums->own[task];
+        own.value += value;
+        switch (
+            billingStateFromRawValue(row.values[4].toLongLong()).value_or(TaskRecordBillingState::unbilled)) {
+        case TaskRecordBillingState::unbilled:
+            own.unbilled += value;
+            break;
+        case TaskRecordBillingState::billed:
+            own.billed += value;
+            break;
+        case TaskRecordBillingState::paid:
+            own.paid += value;
+            break;
+        }
     }
     return points;
 }

@@ -5,6 +5,8 @@
 #include "app/Classes/model/entities/DataFilter.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtGui/QColor>
 
 #include <functional>
@@ -82,9 +84,31 @@ protected:
         QDateTime start;
         double value = 0;
     };
+    // What the tasks' records add up to over all time, each task's own records apart from
+    // its sub-tasks', in the request's mode: the sums the tasks' caches hold, read without
+    // making every record an object when those caches were never filled.
+    struct TaskSums {
+        struct Own {
+            double value = 0;
+            double unbilled = 0;
+            double billed = 0;
+            double paid = 0;
+            // A running record or one without a start: the task answers for itself.
+            bool askTask = false;
+        };
+        QHash<const ATask*, Own> own;
+        QHash<const ATask*, QList<ATask*>> subtasks;
+    };
+    enum class Figure { value, unbilled, billed, paid };
+    // The task's figure over all time with its sub-tasks: from `sums`, or from the task
+    // itself when the sums cannot tell (a team task, a running record, records read as
+    // objects).
+    double wholeFigure(ATask* task, Figure figure, const TaskSums& sums) const;
     // The records of the tasks and of their sub-tasks, read as values in one query rather
-    // than made into objects one task at a time.
-    QList<RecordPoint> recordPointsOf(const QList<ATask*>& tasks) const;
+    // than made into objects one task at a time; with `sums`, their sums too. `groups`, when
+    // given, receives for each point the index in `tasks` of the task it belongs to.
+    QList<RecordPoint> recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums = nullptr,
+                                      QList<qsizetype>* groups = nullptr) const;
     // The running total of the records by day, week or month between the earlier of the
     // records and `startCandidate` and the later of the records and `endCandidate`, with the
     // subheadline of a chart that begins before this year.

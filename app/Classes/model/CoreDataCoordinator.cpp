@@ -154,8 +154,19 @@ void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* co
             MainQueue::async([completion = std::move(completion)] { completion(false); });
         return;
     }
-    auto context = std::make_shared<ObjectContext>(d->store, ObjectContext::ConcurrencyType::privateQueue,
-                                                   QStringLiteral("tmpBgContext"));
+    // The context goes on its own thread: freeing the objects of a large read on the main
+    // thread would keep its events waiting. The last holder is the completion on the main
+    // thread or the task's block on the context's thread, so everything the save queued for
+    // the main thread has run before the objects go.
+    std::shared_ptr<ObjectContext> context(new ObjectContext(d->store,
+                                                             ObjectContext::ConcurrencyType::privateQueue,
+                                                             QStringLiteral("tmpBgContext")),
+                                           [](ObjectContext* released) {
+                                               if (released->isOnContextThread())
+                                                   delete released;
+                                               else
+                                                   released->perform([released] { delete released; });
+                                           });
     const QList<int> tokens = observeContext(context.get(), observed);
     std::weak_ptr<bool> alive = d->alive;
     context->perform(

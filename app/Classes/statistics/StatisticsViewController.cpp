@@ -217,19 +217,31 @@ void StatisticsViewController::updateOptionsBar() {
 }
 
 void StatisticsViewController::reloadItems() {
-    const QList<ChartType>& types = m_chartConfigurator->renderedChartTypes();
+    QList<ChartBaseView*> charts;
+    for (ChartType type : m_chartConfigurator->renderedChartTypes())
+        charts.append(m_chartConfigurator->chartView(type));
+    // A card that keeps its chart keeps it linked: moving a chart out of its card and back
+    // rebuilds its labels and its window for nothing.
+    auto keeps = [&](qsizetype index) {
+        return index < charts.size() && m_items[index]->chart() == charts[index] &&
+               charts[index]->container() == m_items[index];
+    };
     // Unlink first: a chart may move from one card to another.
-    for (StatisticsChartItem* item : std::as_const(m_items))
-        releaseChart(item);
-    while (m_items.size() > types.size())
+    for (qsizetype index = 0; index < m_items.size(); ++index) {
+        if (!keeps(index))
+            releaseChart(m_items[index]);
+    }
+    while (m_items.size() > charts.size())
         delete m_items.takeLast();
-    while (m_items.size() < types.size()) {
+    while (m_items.size() < charts.size()) {
         auto* item = new StatisticsChartItem(m_collectionView);
         item->show();
         m_items.append(item);
     }
-    for (qsizetype index = 0; index < types.size(); ++index) {
-        m_items[index]->setChart(m_chartConfigurator->chartView(types[index]));
+    for (qsizetype index = 0; index < charts.size(); ++index) {
+        if (keeps(index))
+            continue;
+        m_items[index]->setChart(charts[index]);
         installChart(m_items[index]);
     }
     m_collectionView->setItems(QList<QWidget*>(m_items.begin(), m_items.end()));

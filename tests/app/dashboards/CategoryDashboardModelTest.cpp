@@ -72,6 +72,58 @@ TEST_F(CategoryDashboardModelTest, TheChartBreakdownAndMonthsCountTheCurrentProj
     EXPECT_EQ(made->data().progressMonthElements.last().leftText, QStringLiteral("100%"));
 }
 
+// The figures summed from the records' stored values agree with the tasks' own totals, in
+// time and in revenue: sub-tasks, billing states, a task that is not billable, and a task
+// with a running record, which answers for itself.
+TEST_F(CategoryDashboardModelTest, FiguresReadAsValuesAgreeWithTheTasksOwnTotals) {
+    TimedSubTask* part = subtask(QStringLiteral("Part"), onOpen);
+    worked(onOpen, 3600)->setValue(QStringLiteral("billingState"), 1);
+    record(part, at(2024, 3, 11, 9), 1800)->setValue(QStringLiteral("billingState"), 2);
+    record(part, at(2024, 2, 5, 9), 900);
+    TimedTask* internal = task(QStringLiteral("Internal"), open);
+    internal->setValue(QStringLiteral("billable"), false);
+    worked(internal, 2 * 3600);
+    TimedTask* running = task(QStringLiteral("Running"), open);
+    worked(running, 300)->setValue(QStringLiteral("billingState"), 1);
+    record(running, at(2024, 3, 20, 11), std::nullopt);
+    worked(onArchived, 600)->setValue(QStringLiteral("billingState"), 1);
+    save();
+    const DataFilter& all = DataFilter::unfiltered();
+    for (bool revenue : {false, true}) {
+        SCOPED_TRACE(revenue ? "revenue" : "time");
+        auto value = [&](ATask* task) { return revenue ? task->revenue(all) : task->roundedTimeSpent(all); };
+        double openValue = 0;
+        for (ATask* task : open->sortedTasks(all))
+            openValue += value(task);
+        double unbilled = 0;
+        double billed = 0;
+        double paid = 0;
+        double unbillable = 0;
+        for (Project* in : {open, archived}) {
+            for (ATask* task : in->sortedTasks(all)) {
+                unbilled += revenue ? task->unbilledRevenue(all) : task->unbilledTime(all);
+                billed += revenue ? task->billedRevenue(all) : task->billedTime(all);
+                paid += revenue ? task->paidRevenue(all) : task->paidTime(all);
+                unbillable += task->billable() ? 0 : value(task);
+            }
+        }
+        ASSERT_GT(billed, 0);
+        ASSERT_GT(paid, 0);
+        ASSERT_GT(unbillable, 0);
+
+        CategoryDashboardModel made(*model, *clients, revenue);
+        watch(made);
+        const DashboardData& data = made.data();
+        ASSERT_EQ(data.billingStats.size(), 4);
+        EXPECT_DOUBLE_EQ(data.billingStats[0].value, unbilled);
+        EXPECT_DOUBLE_EQ(data.billingStats[1].value, unbillable);
+        EXPECT_DOUBLE_EQ(data.billingStats[2].value, billed);
+        EXPECT_DOUBLE_EQ(data.billingStats[3].value, paid);
+        ASSERT_EQ(texts(data.breakdownChartElements), QStringList{"Open"});
+        EXPECT_DOUBLE_EQ(data.breakdownChartElements[0].value, openValue);
+    }
+}
+
 TEST_F(CategoryDashboardModelTest, ACategoryWithoutProjectsShowsZerosAndTheCurrentWeek) {
     auto* empty = category(QStringLiteral("Empty"));
     save();

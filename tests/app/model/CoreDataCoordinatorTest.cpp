@@ -11,6 +11,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QObject>
+#include <QtCore/QThread>
 
 #include <atomic>
 #include <mutex>
@@ -36,6 +37,17 @@ public:
     void checkValuesAndRepair() override { ++repairs; }
 };
 
+// A group that notes the thread its context freed it on.
+class TrackedGroup : public Group {
+public:
+    ~TrackedGroup() override {
+        std::lock_guard lock(mutex);
+        freedOn.append(QThread::currentThread());
+    }
+    static inline std::mutex mutex;
+    static inline QList<QThread*> freedOn;
+};
+
 class Recorder : public QObject {
 public:
     void databaseError(const QVariant& data) { errors.append(data.value<StoreError>()); }
@@ -48,6 +60,8 @@ public:
 std::shared_ptr<ObjectModel> coordinatorModel() {
     auto model = makeModel();
     model->addEntity(QStringLiteral("BrokenGroup"), QStringLiteral("Group"), [] { return new BrokenGroup; });
+    model->addEntity(QStringLiteral("TrackedGroup"), QStringLiteral("Group"),
+                     [] { return new TrackedGroup; });
     return model;
 }
 
@@ -244,6 +258,46 @@ TEST_F(CoreDataCoordinatorTest, ABackgroundSaveIsAnnouncedAndMergedIntoTheViewCo
     ASSERT_TRUE(view->save());
     TestSupport::spinFor(20);
     EXPECT_EQ(recorder.mergedUpdates.size(), 1);
+}
+
+// A task's context and its objects outlive the completion and are freed on the task's own
+// thread, not on the main thread; saves of the view context that merge into other tasks'
+// contexts meanwhile find them alive or gone, never half freed.
+TEST_F(CoreDataCoordinatorTest, ATaskContextIsFreedOnItsOwnThreadAfterTheCompletion) {
+    {
+        std::lock_guard lock(TrackedGroup::mutex);
+        TrackedGroup::freedOn.clear();
+    }
+    QThread* taskThread = nullptr;
+    bool freedBeforeCompletion = true;
+    bool done = false;
+    coordinator->performBackgroundTask(
+        [&](ObjectContext* context) {
+            insert(*context, QStringLiteral("TrackedGroup"), QStringLiteral("T"));
+            taskThread = QThread::currentThread();
+        },
+        [&] {
+            std::lock_guard lock(TrackedGroup::mutex);
+            freedBeforeCompletion = !TrackedGroup::freedOn.isEmpty();
+            done = true;
+        });
+    constexpr int kOthers = 8;
+    int othersDone = 0;
+    for (int i = 0; i < kOthers; ++i) {
+        coordinator->performBackgroundTask(
+            [](ObjectContext* context) { insert(*context, QStringLiteral("Group"), QStringLiteral("G")); },
+            [&] { ++othersDone; });
+        insert(*view, QStringLiteral("Group"), QStringLiteral("V"));
+        ASSERT_TRUE(view->save());
+    }
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        std::lock_guard lock(TrackedGroup::mutex);
+        return done && othersDone == kOthers && !TrackedGroup::freedOn.isEmpty();
+    }));
+    EXPECT_FALSE(freedBeforeCompletion);
+    std::lock_guard lock(TrackedGroup::mutex);
+    EXPECT_EQ(TrackedGroup::freedOn, (QList<QThread*>{taskThread}));
+    EXPECT_NE(TrackedGroup::freedOn.first(), QThread::currentThread());
 }
 
 TEST_F(CoreDataCoordinatorTest, ObserversOfABackgroundSaveFindItMergedIntoTheViewContext) {

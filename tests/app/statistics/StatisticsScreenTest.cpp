@@ -170,6 +170,27 @@ TEST_F(StatisticsScreenTest, ChartsMoveBetweenCardsAndLinkOnlyToTheirOwn) {
     EXPECT_EQ(bars->container(), nullptr);
     EXPECT_FALSE(bars->rightClickHandler());
     EXPECT_TRUE(screen->items().at(0)->titleLabel().text().contains(localized("TextChartTitle")));
+
+    // The same choice again keeps the chart linked in its card, title and handler included.
+    const QString title = screen->items().at(0)->titleLabel().text();
+    screen->reloadStatistics();
+    ASSERT_EQ(screen->items().size(), 1);
+    EXPECT_EQ(figures->container(), screen->items().at(0));
+    EXPECT_EQ(figures->parentWidget(), screen->items().at(0));
+    EXPECT_TRUE(figures->rightClickHandler());
+    EXPECT_EQ(screen->items().at(0)->titleLabel().text(), title);
+
+    // Both again: the bars take the first card back and the figures move on to the second.
+    preferences().setStatisticCharts(int(ChartType::workedHoursBar) | int(ChartType::overtimeText));
+    screen->reloadStatistics();
+    ASSERT_EQ(screen->items().size(), 2);
+    EXPECT_EQ(screen->items().at(0)->chart(), bars);
+    EXPECT_EQ(bars->container(), screen->items().at(0));
+    EXPECT_EQ(bars->parentWidget(), screen->items().at(0));
+    EXPECT_TRUE(bars->rightClickHandler());
+    EXPECT_EQ(screen->items().at(1)->chart(), figures);
+    EXPECT_EQ(figures->container(), screen->items().at(1));
+    EXPECT_EQ(figures->parentWidget(), screen->items().at(1));
 }
 
 TEST_F(StatisticsScreenTest, ASupersededRefreshNeverShows) {

@@ -11,9 +11,12 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QPointer>
+#include <QtCore/QThread>
 #include <QtCore/QTimeZone>
 
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -507,6 +510,30 @@ TEST_F(ObjectContextTest, MergedDeletionLeavesTheLoadedSets) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return project->toMany(QStringLiteral("tasks")).size() == 1; }));
     EXPECT_EQ(names(fetchAll(view, QStringLiteral("Task"))), (QStringList{"T1", "T1a"}));
     EXPECT_EQ(view.count(FetchRequest(QStringLiteral("Entry"))), 1);
+}
+
+// A background context released from inside one of its own blocks while another context's
+// save has already queued a merge behind that block: the merge finds the context gone and
+// does nothing, rather than merging into freed memory.
+TEST_F(ObjectContextTest, AMergeQueuedForAContextReleasedOnItsOwnThreadDoesNothing) {
+    buildOutline();
+    for (int round = 0; round < 5; ++round) {
+        ObjectContext* background =
+            fixture.newContext(ObjectContext::ConcurrencyType::privateQueue).release();
+        background->performAndWait(
+            [&] { ASSERT_EQ(fetchAll(*background, QStringLiteral("Project")).size(), 1); });
+        QPointer<QThread> thread(background->thread());
+        // The thread waits until the release and the merge are both queued behind each other.
+        std::promise<void> bothQueued;
+        std::shared_future<void> queued = bothQueued.get_future().share();
+        background->perform([queued] { queued.wait(); });
+        background->perform([background] { delete background; });
+        fetchAll(*fixture.view, QStringLiteral("Project")).first()->setValue(QStringLiteral("count"), round);
+        ASSERT_TRUE(fixture.view->save());
+        bothQueued.set_value();
+        // The thread ends once its queued blocks are through, and its object goes after that.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return thread.isNull(); }));
+    }
 }
 
 // Unsaved objects of the view context that name an object another context deleted: that
