@@ -49,7 +49,7 @@ protected:
         return {*model, *filter, nullptr, &plugins, HeadlessFormViewFactory::shared()};
     }
     ExportTextForm& openForm(ExportType::Kind kind = ExportType::Kind::csv) {
-        form = std::make_shared<ExportTextForm>(ExportType{kind}, services());
+        form = std::make_shared<ExportTextForm>(ExportType{kind, {}}, services());
         for (Form::Event event :
              {Form::Event::replaceForm, Form::Event::showLink, Form::Event::close, Form::Event::presentForm})
             form->addObserver(
@@ -107,7 +107,7 @@ TEST_F(ExportFormsTest, ChoosingATypeStoresItAndReplacesTheFormOrOpensThePluginP
     EXPECT_EQ(events[0].first, Form::Event::replaceForm);
     auto* replacement = dynamic_cast<ExportTextForm*>(Form::formFrom(events[0].second).get());
     ASSERT_NE(replacement, nullptr);
-    EXPECT_EQ(replacement->type(), ExportType{ExportType::Kind::json});
+    EXPECT_EQ(replacement->type(), (ExportType{ExportType::Kind::json, {}}));
 
     events.clear();
     change<FormElementDropDown>(types, [](auto& e) { e.setSelectedIndex(e.numberOfItems() - 1); });

@@ -45,11 +45,11 @@ protected:
 TEST_F(ExportPDFFormsTest, TheFactoryMakesAFormForEveryPDFType) {
     ImportExportFormFactory factory(services());
     EXPECT_TRUE(std::dynamic_pointer_cast<ExportPDFTimesheetForm>(
-        factory.optionsForm(ExportType{ExportType::Kind::pdf_Timesheet})));
+        factory.optionsForm(ExportType{ExportType::Kind::pdf_Timesheet, {}})));
     EXPECT_TRUE(std::dynamic_pointer_cast<ExportPDFWorksheetForm>(
-        factory.optionsForm(ExportType{ExportType::Kind::pdf_Worksheet})));
+        factory.optionsForm(ExportType{ExportType::Kind::pdf_Worksheet, {}})));
     EXPECT_TRUE(std::dynamic_pointer_cast<ExportPDFProjectReportForm>(
-        factory.optionsForm(ExportType{ExportType::Kind::pdf_ProjectReport})));
+        factory.optionsForm(ExportType{ExportType::Kind::pdf_ProjectReport, {}})));
 }
 
 TEST_F(ExportPDFFormsTest, OnlyProjectGroupingsOfferSeparateFilesAndATimeGroupingStoresThemOff) {

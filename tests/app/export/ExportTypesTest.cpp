@@ -55,14 +55,14 @@ TEST_F(ExportTypesTest, StoredSettingsReadAsTheirOptionsWithFallbacks) {
     settings.setExportPDFFontSize(ExportPDFFontSize::large);
     EXPECT_EQ(preferences().exportPDFFontSize(), 12) << "written as its point size";
     settings.setExportDocumentType(ExportType{ExportType::Kind::plugin, QStringLiteral("json")});
-    EXPECT_EQ(settings.exportDocumentType(), ExportType{ExportType::Kind::json})
+    EXPECT_EQ(settings.exportDocumentType(), (ExportType{ExportType::Kind::json, {}}))
         << "a plug-in named like a built-in type reads back as that type";
 }
 
 TEST_F(ExportTypesTest, TypesAndColumnsByTheirRawValues) {
     EXPECT_EQ(ExportType::fromRawValue(QString()), std::nullopt);
     EXPECT_EQ(ImportType::fromRawValue(QStringLiteral("mite"))->kind, ImportType::Kind::mite);
-    EXPECT_EQ(ExportType{ExportType::Kind::csv_Windows}.rawValue(), QStringLiteral("csv_Windows"));
+    EXPECT_EQ((ExportType{ExportType::Kind::csv_Windows, {}}).rawValue(), QStringLiteral("csv_Windows"));
     EXPECT_EQ(exportPDFFontSizeFromRawValue(11), std::nullopt);
 
     EXPECT_EQ(ExportPDFColumns{ExportPDFColumns::defaultColumns}.summary(),
