@@ -24,7 +24,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
-#include <QtCore/QStringConverter>
 
 #include <unicode/ucnv.h>
 
@@ -128,17 +127,21 @@ std::optional<QString> decodeWindows1252(const QByteArray& bytes) {
     return text;
 }
 
-QString readText(const QString& path) {
+// The file's text as UTF-8 without a byte order mark, so that reading it needs no second
+// copy: a UTF-8 file as it is, else its Windows-1252 text converted, else "not_a_csv".
+QByteArray readUtf8(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("not_a_csv");
-    const QByteArray bytes = file.readAll();
-    // Stateless: a sequence cut off at the end is an error, not a wait for more bytes.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeWindows1252(bytes).value_or(QStringLiteral("not_a_csv"));
+        return QByteArrayLiteral("not_a_csv");
+    QByteArray bytes = file.readAll();
+    // A sequence cut off at the end makes the file no UTF-8 text.
+    if (bytes.isValidUtf8()) {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        return bytes;
+    }
+    const std::optional<QString> text = decodeWindows1252(bytes);
+    return text ? text->toUtf8() : QByteArrayLiteral("not_a_csv");
 }
 
 // The fields of a refused row as the message shows them; a long row or field is cut, so
@@ -167,7 +170,6 @@ ImportError csvError(const QString& message) {
 
 struct CSVImporter::Private {
     WorldFormatter formatter;
-    QString csvData;
     QByteArray utf8;
     QList<CSVDataRow> processedCSVData;
     bool importIntoTeam = false;
@@ -208,16 +210,19 @@ CSVImporter::CSVImporter(const QString& url, DataModel& model, SyncController& s
     d->locales = {current.language() == QLocale::C ? QStringLiteral("en_US_POSIX") : current.name(),
                   QStringLiteral("en_US_POSIX"), QStringLiteral("en_US"), QStringLiteral("de_DE"),
                   QStringLiteral("en_GB")};
-    d->csvData = readText(url);
-    d->utf8 = d->csvData.toUtf8();
+    d->utf8 = readUtf8(url);
 }
 
 CSVImporter::~CSVImporter() {
     Logger::log(QStringLiteral("deinit"), __FILE__, __func__, __LINE__, false);
 }
 
-const QString& CSVImporter::csvData() const {
-    return d->csvData;
+QString CSVImporter::csvData() const {
+    return QString::fromUtf8(d->utf8);
+}
+
+const QByteArray& CSVImporter::csvBytes() const {
+    return d->utf8;
 }
 
 const QStringList& CSVImporter::headerRow() const {

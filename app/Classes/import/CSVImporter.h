@@ -39,7 +39,9 @@ public:
     ~CSVImporter() override;
 
     // The file's text: UTF-8, else Windows-1252, else "not_a_csv".
-    const QString& csvData() const;
+    QString csvData() const;
+    // The same text in UTF-8, as the readers take it.
+    const QByteArray& csvBytes() const;
     // ",", ";" or a tab: whichever splits the first 20 rows into the most fields.
     char detectSeparator() const;
 
