@@ -354,7 +354,12 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
         return std::nullopt;
     };
 
-    d->processedCSVData.clear();
+    // A list grown row by row moves its rows into fresh memory at each step: room for a row
+    // per line is made at once, unless lines are so short that most of it would stay unused.
+    const qsizetype lines = d->utf8.count('\n') + 1;
+    d->processedCSVData = QList<CSVDataRow>();
+    if (lines * qsizetype(sizeof(CSVDataRow)) <= 4 * d->utf8.size())
+        d->processedCSVData.reserve(lines);
     d->report = {};
     qsizetype index = 0;
     std::optional<ImportError> failure;
@@ -475,7 +480,7 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                     row.unixEndTime = end;
             }
             if (row.isValid())
-                d->processedCSVData.append(row);
+                d->processedCSVData.append(std::move(row));
             else
                 ++d->report.unusable;
             ++index;
