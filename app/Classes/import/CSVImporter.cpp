@@ -541,7 +541,7 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
     for (qsizetype i = 0; i < count; ++i) {
         if (isCancelled())
             return false;
-        CSVDataRow row = d->processedCSVData.at(i);
+        const CSVDataRow& row = d->processedCSVData.at(i);
         if (row.nonWorking) {
             ++report.absences;
             continue;
@@ -582,16 +582,16 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             if (project->value(QStringLiteral("color")) != color)
                 project->setValue(QStringLiteral("color"), color);
         }
-        if (row.type == TaskType::fixedRate && !row.subtask) {
-            row.subtask = row.task;
-            row.task = groupName;
-        }
+        // A fixed-rate row without an item is an item of the group task.
+        const bool grouped = row.type == TaskType::fixedRate && !row.subtask;
+        const QString& taskName = grouped ? groupName : row.task;
+        const std::optional<QString> subtaskName = grouped ? std::optional<QString>(row.task) : row.subtask;
 
         const QString projectName = project->stringValue(QStringLiteral("name"));
-        const QString taskKey = row.task + unit + projectName + unit + projectKey;
+        const QString taskKey = taskName + unit + projectName + unit + projectKey;
         ATask* task = tasks.value(taskKey);
         if (!task) {
-            Predicate predicate = named(QStringLiteral("name"), row.task) &&
+            Predicate predicate = named(QStringLiteral("name"), taskName) &&
                                   named(QStringLiteral("relatedProject.name"), projectName) && ofSource;
             if (row.category)
                 predicate =
@@ -599,7 +599,7 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             task = static_cast<ATask*>(first(ATask::entityName(), predicate));
             if (!task) {
                 task = data.createTask(project, row.type);
-                task->setValue(QStringLiteral("name"), row.task);
+                task->setValue(QStringLiteral("name"), taskName);
                 if (dynamic_cast<TimedTask*>(task)) {
                     task->setValue(QStringLiteral("hourlyRate"), row.rate);
                     task->setValue(QStringLiteral("roundingMethod"), int(row.roundingMethod));
@@ -612,12 +612,12 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         }
 
         ATask* owner = task;
-        if (row.subtask) {
-            const QString subtaskKey = *row.subtask + unit + taskKey;
+        if (subtaskName) {
+            const QString subtaskKey = *subtaskName + unit + taskKey;
             owner = subtasks.value(subtaskKey);
             if (!owner) {
-                Predicate predicate = named(QStringLiteral("name"), *row.subtask) &&
-                                      named(QStringLiteral("relatedTask.name"), row.task) &&
+                Predicate predicate = named(QStringLiteral("name"), *subtaskName) &&
+                                      named(QStringLiteral("relatedTask.name"), taskName) &&
                                       named(QStringLiteral("relatedTask.relatedProject.name"), row.project) &&
                                       ofSource;
                 if (row.category)
@@ -629,9 +629,9 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
                     auto* timed = dynamic_cast<TimedTask*>(task);
                     auto* fixed = dynamic_cast<FixedRateTask*>(task);
                     if (timed && row.type == TaskType::timed)
-                        owner = data.createTimedSubTask(timed, *row.subtask);
+                        owner = data.createTimedSubTask(timed, *subtaskName);
                     else if (fixed && row.type == TaskType::fixedRate)
-                        owner = data.createFixedRateSubTask(fixed, *row.subtask);
+                        owner = data.createFixedRateSubTask(fixed, *subtaskName);
                 }
                 if (owner)
                     subtasks.insert(subtaskKey, owner);
