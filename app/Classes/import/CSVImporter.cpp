@@ -501,6 +501,8 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
 }
 
 void CSVImporter::importData(bool replaceExisting) {
+    // The rows hold all the import needs; the text would only add to the memory of the save.
+    d->utf8 = QByteArray();
     std::shared_ptr<CSVImporter> self = std::static_pointer_cast<CSVImporter>(shared_from_this());
     model().coreDataCoordinator().performBackgroundTransaction(
         [self, replaceExisting](ObjectContext* context) {
@@ -688,9 +690,11 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         const int progress = int((i + 1) * 1000 / count);
         if (progress != shownProgress) {
             shownProgress = progress;
-            updateProgress(row.task, double(i + 1) / double(count));
+            updateProgress(taskName, double(i + 1) / double(count));
         }
     }
+    // The records now hold the rows' values; the save must not find them held twice.
+    d->processedCSVData = QList<CSVDataRow>();
     d->report = report;
     return !isCancelled();
 }

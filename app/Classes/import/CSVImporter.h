@@ -12,7 +12,9 @@ class ObjectContext;
 // Imports a CSV file in the program's own layout (the one the CSV export writes): each
 // usable row becomes a record, with the category, project, task and sub-task it names
 // found by name or made. The file is read once, when the importer is made, and never
-// written. A caller assigns a field key to each column (`setHeaderRow`) before
+// written; the import lets go of its text when it starts and of the rows once they are
+// records, so that a large file is not held again beside the records it became. A caller
+// assigns a field key to each column (`setHeaderRow`) before
 // `prepareImportData` reads the rows.
 //
 // Nothing half-done is stored: all rows reach the store in one save, which also deletes
