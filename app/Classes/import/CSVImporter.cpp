@@ -13,6 +13,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/SharedClasses/NotificationController.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -693,8 +695,9 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             updateProgress(taskName, double(i + 1) / double(count));
         }
     }
-    // The records now hold the rows' values; the save must not find them held twice.
-    d->processedCSVData = QList<CSVDataRow>();
+    // The records now hold the rows' values; the save must not find them held twice. Freeing
+    // many rows takes a while: the main thread, which made them, does it during the save.
+    MainQueue::async([rows = std::exchange(d->processedCSVData, QList<CSVDataRow>())] {});
     d->report = report;
     return !isCancelled();
 }
