@@ -2,7 +2,8 @@
 // under 10 s): merging it, where every record is found by its identifier and compared, and
 // replacing the data with it, where everything is deleted and inserted again in one save.
 // Importing a CSV file of 100,000 rows in the export's layout (budget: under 3 s with the
-// save, peak memory under 400 MB).
+// save, peak memory under 400 MB). Its "peakMB" is the resident peak from its own start: the
+// backup benchmarks before it in the same process would otherwise be reported as its peak.
 
 #include "LargeStore.h"
 
@@ -26,7 +27,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
 namespace {
 
@@ -80,6 +81,26 @@ void replaceWithBackup(benchmark::State& state) {
 }
 BENCHMARK(replaceWithBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// Starts the process's resident peak afresh at its present size, after handing back what
+// earlier benchmarks freed.
+void resetPeakMemory() {
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The process's resident peak since the last reset, in megabytes.
+double peakMemory() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 // 100,000 time entries over three years of working days, as the CSV export writes them.
 QByteArray csvFile(const WorldFormatter& formatter) {
     QString text = CSVExporter::columnNames().join(QLatin1Char(','));
@@ -101,6 +122,7 @@ QByteArray csvFile(const WorldFormatter& formatter) {
 }
 
 void importCSV(benchmark::State& state) {
+    resetPeakMemory();
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
@@ -126,17 +148,16 @@ void importCSV(benchmark::State& state) {
             state.SkipWithError("the file was refused");
             return;
         }
+        // The import lets go of its rows once stored: count them before it starts.
+        const int rows = int(importer->processedCSVData().size());
         std::weak_ptr<CSVImporter> running = importer;
         importer->startImport(true);
-        const int rows = int(importer->processedCSVData().size());
         importer.reset();
         while (!running.expired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.counters["rows"] = rows;
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peakMB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peakMB"] = peakMemory();
 }
 BENCHMARK(importCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

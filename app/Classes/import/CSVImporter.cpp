@@ -13,6 +13,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/SharedClasses/NotificationController.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -24,12 +25,12 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
-#include <QtCore/QStringConverter>
 
 #include <unicode/ucnv.h>
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -128,17 +129,21 @@ std::optional<QString> decodeWindows1252(const QByteArray& bytes) {
     return text;
 }
 
-QString readText(const QString& path) {
+// The file's text as UTF-8 without a byte order mark, so that reading it needs no second
+// copy: a UTF-8 file as it is, else its Windows-1252 text converted, else "not_a_csv".
+QByteArray readUtf8(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("not_a_csv");
-    const QByteArray bytes = file.readAll();
-    // Stateless: a sequence cut off at the end is an error, not a wait for more bytes.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeWindows1252(bytes).value_or(QStringLiteral("not_a_csv"));
+        return QByteArrayLiteral("not_a_csv");
+    QByteArray bytes = file.readAll();
+    // A sequence cut off at the end makes the file no UTF-8 text.
+    if (bytes.isValidUtf8()) {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        return bytes;
+    }
+    const std::optional<QString> text = decodeWindows1252(bytes);
+    return text ? text->toUtf8() : QByteArrayLiteral("not_a_csv");
 }
 
 // The fields of a refused row as the message shows them; a long row or field is cut, so
@@ -167,7 +172,6 @@ ImportError csvError(const QString& message) {
 
 struct CSVImporter::Private {
     WorldFormatter formatter;
-    QString csvData;
     QByteArray utf8;
     QList<CSVDataRow> processedCSVData;
     bool importIntoTeam = false;
@@ -208,16 +212,19 @@ CSVImporter::CSVImporter(const QString& url, DataModel& model, SyncController& s
     d->locales = {current.language() == QLocale::C ? QStringLiteral("en_US_POSIX") : current.name(),
                   QStringLiteral("en_US_POSIX"), QStringLiteral("en_US"), QStringLiteral("de_DE"),
                   QStringLiteral("en_GB")};
-    d->csvData = readText(url);
-    d->utf8 = d->csvData.toUtf8();
+    d->utf8 = readUtf8(url);
 }
 
 CSVImporter::~CSVImporter() {
     Logger::log(QStringLiteral("deinit"), __FILE__, __func__, __LINE__, false);
 }
 
-const QString& CSVImporter::csvData() const {
-    return d->csvData;
+QString CSVImporter::csvData() const {
+    return QString::fromUtf8(d->utf8);
+}
+
+const QByteArray& CSVImporter::csvBytes() const {
+    return d->utf8;
 }
 
 const QStringList& CSVImporter::headerRow() const {
@@ -349,7 +356,12 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
         return std::nullopt;
     };
 
-    d->processedCSVData.clear();
+    // A list grown row by row moves its rows into fresh memory at each step: room for a row
+    // per line is made at once, unless lines are so short that most of it would stay unused.
+    const qsizetype lines = d->utf8.count('\n') + 1;
+    d->processedCSVData = QList<CSVDataRow>();
+    if (lines * qsizetype(sizeof(CSVDataRow)) <= 4 * d->utf8.size())
+        d->processedCSVData.reserve(lines);
     d->report = {};
     qsizetype index = 0;
     std::optional<ImportError> failure;
@@ -470,7 +482,7 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                     row.unixEndTime = end;
             }
             if (row.isValid())
-                d->processedCSVData.append(row);
+                d->processedCSVData.append(std::move(row));
             else
                 ++d->report.unusable;
             ++index;
@@ -491,6 +503,8 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
 }
 
 void CSVImporter::importData(bool replaceExisting) {
+    // The rows hold all the import needs; the text would only add to the memory of the save.
+    d->utf8 = QByteArray();
     std::shared_ptr<CSVImporter> self = std::static_pointer_cast<CSVImporter>(shared_from_this());
     model().coreDataCoordinator().performBackgroundTransaction(
         [self, replaceExisting](ObjectContext* context) {
@@ -531,7 +545,7 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
     for (qsizetype i = 0; i < count; ++i) {
         if (isCancelled())
             return false;
-        CSVDataRow row = d->processedCSVData.at(i);
+        const CSVDataRow& row = d->processedCSVData.at(i);
         if (row.nonWorking) {
             ++report.absences;
             continue;
@@ -572,16 +586,16 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             if (project->value(QStringLiteral("color")) != color)
                 project->setValue(QStringLiteral("color"), color);
         }
-        if (row.type == TaskType::fixedRate && !row.subtask) {
-            row.subtask = row.task;
-            row.task = groupName;
-        }
+        // A fixed-rate row without an item is an item of the group task.
+        const bool grouped = row.type == TaskType::fixedRate && !row.subtask;
+        const QString& taskName = grouped ? groupName : row.task;
+        const std::optional<QString> subtaskName = grouped ? std::optional<QString>(row.task) : row.subtask;
 
         const QString projectName = project->stringValue(QStringLiteral("name"));
-        const QString taskKey = row.task + unit + projectName + unit + projectKey;
+        const QString taskKey = taskName + unit + projectName + unit + projectKey;
         ATask* task = tasks.value(taskKey);
         if (!task) {
-            Predicate predicate = named(QStringLiteral("name"), row.task) &&
+            Predicate predicate = named(QStringLiteral("name"), taskName) &&
                                   named(QStringLiteral("relatedProject.name"), projectName) && ofSource;
             if (row.category)
                 predicate =
@@ -589,7 +603,7 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             task = static_cast<ATask*>(first(ATask::entityName(), predicate));
             if (!task) {
                 task = data.createTask(project, row.type);
-                task->setValue(QStringLiteral("name"), row.task);
+                task->setValue(QStringLiteral("name"), taskName);
                 if (dynamic_cast<TimedTask*>(task)) {
                     task->setValue(QStringLiteral("hourlyRate"), row.rate);
                     task->setValue(QStringLiteral("roundingMethod"), int(row.roundingMethod));
@@ -602,12 +616,12 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         }
 
         ATask* owner = task;
-        if (row.subtask) {
-            const QString subtaskKey = *row.subtask + unit + taskKey;
+        if (subtaskName) {
+            const QString subtaskKey = *subtaskName + unit + taskKey;
             owner = subtasks.value(subtaskKey);
             if (!owner) {
-                Predicate predicate = named(QStringLiteral("name"), *row.subtask) &&
-                                      named(QStringLiteral("relatedTask.name"), row.task) &&
+                Predicate predicate = named(QStringLiteral("name"), *subtaskName) &&
+                                      named(QStringLiteral("relatedTask.name"), taskName) &&
                                       named(QStringLiteral("relatedTask.relatedProject.name"), row.project) &&
                                       ofSource;
                 if (row.category)
@@ -619,9 +633,9 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
                     auto* timed = dynamic_cast<TimedTask*>(task);
                     auto* fixed = dynamic_cast<FixedRateTask*>(task);
                     if (timed && row.type == TaskType::timed)
-                        owner = data.createTimedSubTask(timed, *row.subtask);
+                        owner = data.createTimedSubTask(timed, *subtaskName);
                     else if (fixed && row.type == TaskType::fixedRate)
-                        owner = data.createFixedRateSubTask(fixed, *row.subtask);
+                        owner = data.createFixedRateSubTask(fixed, *subtaskName);
                 }
                 if (owner)
                     subtasks.insert(subtaskKey, owner);
@@ -678,9 +692,12 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         const int progress = int((i + 1) * 1000 / count);
         if (progress != shownProgress) {
             shownProgress = progress;
-            updateProgress(row.task, double(i + 1) / double(count));
+            updateProgress(taskName, double(i + 1) / double(count));
         }
     }
+    // The records now hold the rows' values; the save must not find them held twice. Freeing
+    // many rows takes a while: the main thread, which made them, does it during the save.
+    MainQueue::async([rows = std::exchange(d->processedCSVData, QList<CSVDataRow>())] {});
     d->report = report;
     return !isCancelled();
 }

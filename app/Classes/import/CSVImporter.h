@@ -12,7 +12,9 @@ class ObjectContext;
 // Imports a CSV file in the program's own layout (the one the CSV export writes): each
 // usable row becomes a record, with the category, project, task and sub-task it names
 // found by name or made. The file is read once, when the importer is made, and never
-// written. A caller assigns a field key to each column (`setHeaderRow`) before
+// written; the import lets go of its text when it starts and of the rows once they are
+// records, so that a large file is not held again beside the records it became. A caller
+// assigns a field key to each column (`setHeaderRow`) before
 // `prepareImportData` reads the rows.
 //
 // Nothing half-done is stored: all rows reach the store in one save, which also deletes
@@ -39,7 +41,9 @@ public:
     ~CSVImporter() override;
 
     // The file's text: UTF-8, else Windows-1252, else "not_a_csv".
-    const QString& csvData() const;
+    QString csvData() const;
+    // The same text in UTF-8, as the readers take it.
+    const QByteArray& csvBytes() const;
     // ",", ";" or a tab: whichever splits the first 20 rows into the most fields.
     char detectSeparator() const;
 

@@ -205,12 +205,11 @@ void DialogCSVImportViewController::setAssigner(CSVImportAssigner* assigner) {
 void DialogCSVImportViewController::reloadRows() {
     m_csvImporter->setSkipHeaderRow(m_skipHeaderCheckbox && m_skipHeaderCheckbox->isChecked());
     QList<QStringList> rows;
-    const CSVReader::Result result =
-        CSVReader(m_csvImporter->csvData().toUtf8(), m_csvImporter->detectSeparator())
-            .read([&rows](const QStringList& fields) {
-                rows.append(fields);
-                return true;
-            });
+    const CSVReader::Result result = CSVReader(m_csvImporter->csvBytes(), m_csvImporter->detectSeparator())
+                                         .read([&rows](const QStringList& fields) {
+                                             rows.append(fields);
+                                             return true;
+                                         });
     if (result == CSVReader::Result::cannotOpen)
         return;
     m_splittedData = rows;
