@@ -137,7 +137,7 @@ ImportForm::ImportForm(DataModel& model, SyncController& syncController, Analyti
     : Form(std::nullopt, viewFactory, 500, 0.6),
       d(new Private{model, syncController, tracker, std::move(plugins), viewFactory->dropDown(),
                     viewFactory->dropDown(), viewFactory->separator(), viewFactory->hintText(),
-                    viewFactory->button()}) {
+                    viewFactory->button(), nullptr, QString()}) {
     buildElements();
     setUpHandlers();
 }
