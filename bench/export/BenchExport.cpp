@@ -7,6 +7,7 @@
 // is open, before any export.
 
 #include "LargeStore.h"
+#include "ProcessMemory.h"
 
 #include "app/Classes/export/CSVExporter.h"
 #include "app/Classes/export/ExportRowReader.h"
@@ -28,41 +29,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
-
-#include <malloc.h>
 
 namespace {
 
 QTemporaryDir* g_large = nullptr;
 QTemporaryDir* g_exchange = nullptr;
-
-// A line of /proc/self/status in megabytes.
-double statusMegabytes(const QByteArray& key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Hands freed memory back and starts the peak anew from the present resident size, so that
-// the peak a benchmark reports is its own.
-void resetPeak() {
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
-double peakMegabytes() {
-    return statusMegabytes("VmHWM");
-}
 
 DataModel::RecordQuery allRecords() {
     DataModel::RecordQuery query;
@@ -72,9 +45,9 @@ DataModel::RecordQuery allRecords() {
 }
 
 void BM_RowsAndCSV(benchmark::State& state) {
-    resetPeak();
+    ProcessMemory::resetPeak();
     auto model = LargeStore::openModel(g_large->path());
-    state.counters["openMB"] = statusMegabytes("VmRSS");
+    state.counters["openMB"] = ProcessMemory::resident();
     qsizetype length = 0;
     qsizetype records = 0;
     for (auto _ : state) {
@@ -89,14 +62,14 @@ void BM_RowsAndCSV(benchmark::State& state) {
     }
     state.counters["records"] = double(records);
     state.counters["chars"] = double(length);
-    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakMB"] = ProcessMemory::peak();
 }
 BENCHMARK(BM_RowsAndCSV)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_RowsAndJSON(benchmark::State& state) {
-    resetPeak();
+    ProcessMemory::resetPeak();
     auto model = LargeStore::openModel(g_large->path());
-    state.counters["openMB"] = statusMegabytes("VmRSS");
+    state.counters["openMB"] = ProcessMemory::resident();
     qsizetype length = 0;
     qsizetype records = 0;
     for (auto _ : state) {
@@ -111,13 +84,13 @@ void BM_RowsAndJSON(benchmark::State& state) {
     }
     state.counters["records"] = double(records);
     state.counters["bytes"] = double(length);
-    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakMB"] = ProcessMemory::peak();
 }
 BENCHMARK(BM_RowsAndJSON)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One exchange pass after another over the store of the data folder, every task billable.
 void runExchangePasses(benchmark::State& state, const QString& dataHome) {
-    resetPeak();
+    ProcessMemory::resetPeak();
     auto model = LargeStore::openModel(dataHome);
     ObjectContext* view = model->coreDataCoordinator().viewContext();
     for (ATask* task : fetch<ATask>(*view, std::nullopt, std::nullopt, std::nullopt))
@@ -135,7 +108,7 @@ void runExchangePasses(benchmark::State& state, const QString& dataHome) {
         while (passes == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakMB"] = ProcessMemory::peak();
 }
 
 // The budget's pass: 200 projects, 50,000 billable records.

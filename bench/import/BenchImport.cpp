@@ -6,6 +6,7 @@
 // backup benchmarks before it in the same process would otherwise be reported as its peak.
 
 #include "LargeStore.h"
+#include "ProcessMemory.h"
 
 #include "app/Classes/export/CSVExporter.h"
 #include "app/Classes/import/CSVImporter.h"
@@ -26,8 +27,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
-
-#include <malloc.h>
 
 namespace {
 
@@ -81,26 +80,6 @@ void replaceWithBackup(benchmark::State& state) {
 }
 BENCHMARK(replaceWithBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// Starts the process's resident peak afresh at its present size, after handing back what
-// earlier benchmarks freed.
-void resetPeakMemory() {
-    malloc_trim(0);
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-// The process's resident peak since the last reset, in megabytes.
-double peakMemory() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // 100,000 time entries over three years of working days, as the CSV export writes them.
 QByteArray csvFile(const WorldFormatter& formatter) {
     QString text = CSVExporter::columnNames().join(QLatin1Char(','));
@@ -122,7 +101,7 @@ QByteArray csvFile(const WorldFormatter& formatter) {
 }
 
 void importCSV(benchmark::State& state) {
-    resetPeakMemory();
+    ProcessMemory::resetPeak();
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
@@ -157,7 +136,7 @@ void importCSV(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         state.counters["rows"] = rows;
     }
-    state.counters["peakMB"] = peakMemory();
+    state.counters["peakMB"] = ProcessMemory::peak();
 }
 BENCHMARK(importCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -5,6 +5,7 @@
 // program answers a call on its bus name. The counter is the process's peak memory.
 
 #include "LargeStore.h"
+#include "ProcessMemory.h"
 
 #include "support/XServer.h"
 
@@ -13,7 +14,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -46,17 +46,6 @@ bool mainWindowShown() {
     return false;
 }
 
-// The peak resident memory of the process, in megabytes.
-double peakMemory(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // Starts the program on the data and settings of `home`; answers the seconds to a shown,
 // responsive window (negative when it never came) and the peak memory then.
 std::pair<double, double> startOnce(const QString& home) {
@@ -77,7 +66,7 @@ std::pair<double, double> startOnce(const QString& home) {
     while (!mainWindowShown() && clock.elapsed() < 30000 && program.state() == QProcess::Running)
         QThread::usleep(500);
     const double seconds = answers() ? double(clock.nsecsElapsed()) / 1e9 : -1.0;
-    const double memory = peakMemory(program.processId());
+    const double memory = ProcessMemory::peak(program.processId());
     // Ended as a session ends it: the store of running timers would otherwise ask first.
     program.terminate();
     if (!program.waitForFinished(20000))
