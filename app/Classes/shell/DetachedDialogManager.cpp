@@ -6,12 +6,12 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/records/forms/AddNotesForm.h"
+#include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/records/forms/AddNotesForm.h"
-#include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/timeout/TimeoutForm.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
@@ -57,8 +57,8 @@ DetachedDialogManager::Dialogs DetachedDialogManager::programDialogs(const Recor
     dialogs.timeEntry = [services](ATaskRecord* record, ATask* preselectedTask) {
         auto* timed = dynamic_cast<TimedTaskRecord*>(record);
         return std::make_shared<TimedTaskRecordForm>(
-            services, FormViewFactory::shared(), timed ? QList<TimedTaskRecord*>{timed} : QList<TimedTaskRecord*>(),
-            preselectedTask);
+            services, FormViewFactory::shared(),
+            timed ? QList<TimedTaskRecord*>{timed} : QList<TimedTaskRecord*>(), preselectedTask);
     };
     dialogs.timeout = [&model, &timeTracker](const QDateTime& timeoutTime, ATask* task) {
         return std::make_shared<TimeoutForm>(model, timeTracker, FormViewFactory::shared(), timeoutTime,
