@@ -291,12 +291,17 @@ void RoundedButton::updateImageView(QLabel* view, const QImage& image) {
     view->setVisible(!image.isNull());
     update();
     layoutImageViews();
+    m_imageTint.reset();
     updateImageTints();
     updateGeometry();
 }
 
 void RoundedButton::updateImageTints() {
     const QColor color = isActive() ? m_filledTitleColor : m_titleColor;
+    // A new pixmap repaints the button beneath it, which tints again: only a change sets one.
+    if (m_imageTint == color)
+        return;
+    m_imageTint = color;
     m_leftView->setPixmap(QPixmap::fromImage(Images::tinted(m_leftImage, color)));
     m_rightView->setPixmap(QPixmap::fromImage(Images::tinted(m_rightImage, color)));
 }

@@ -140,6 +140,8 @@ private:
     QImage m_leftImage;
     QLabel* m_rightView;
     QImage m_rightImage;
+    // The colour the images are shown in; none until they are tinted.
+    std::optional<QColor> m_imageTint;
     bool m_maintainMinWidth = false;
     bool m_fullWidthMenuAction = false;
     QColor m_filledTitleColor = Qt::white;

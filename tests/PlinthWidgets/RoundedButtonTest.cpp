@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
 namespace {
@@ -155,6 +156,34 @@ TEST_F(RoundedButtonTest, TitleColorsFollowHoverOnDisabledAndSubtitle) {
     // Each step replaces the alpha: the subtitle's 0.8 wins over the disabled 0.5.
     EXPECT_NEAR(colorOf(true).alphaF(), 0.8, 0.01);
     EXPECT_EQ(colorOf(true).rgb(), QColor(Qt::blue).rgb());
+}
+
+// Painting tints the side images; doing so when their colour is unchanged would ask for another
+// paint, and the button would never stop painting.
+TEST_F(RoundedButtonTest, AButtonWithImagesPaintsOnlyWhenSomethingChanged) {
+    button->setTitle(QStringLiteral("Import"));
+    button->setLeftImage(square(10));
+    button->setRightImage(square(10));
+    button->resize(button->sizeHint());
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    button->installEventFilter(&counter);
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents();
+        }
+    };
+    button->repaint();
+    settle();
+    counter.paints = 0;
+    settle();
+    EXPECT_EQ(counter.paints, 0) << "idle, it paints no more";
 }
 
 TEST_F(RoundedButtonTest, AnAttributedTitleKeepsItsColoursAndTakesTheFont) {
