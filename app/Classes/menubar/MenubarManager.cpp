@@ -112,8 +112,12 @@ void MenubarManager::updateHelperData() {
         startTimer(received.taskID);
         break;
     case Action::Kind::none:
-    case Action::Kind::openMenu:
         break;
+    case Action::Kind::openMenu:
+        // The hot key's request is the helper's to take, and the helper asks for the entries right
+        // after. An answer now would replace the request with none, or reach the helper after it asked
+        // and read as the answer to that, showing an empty menu.
+        return;
     case Action::Kind::openVelt:
         showMainWindow();
         break;
@@ -154,7 +158,10 @@ void MenubarManager::writeHelperData(const GroupStorageAction& received, const G
     storage.setShowWorkingDays(timeFormat == 2 || timeFormat == 3);
     storage.setWorkingDayLengthSeconds(workingDayLength);
     storage.setShowDurationInPercent(timeFormat == 1 || timeFormat == 3);
-    storage.setAction(next);
+    // The store is shared without a lock: rewriting an unchanged action would replace one that the
+    // helper or the hot key wrote since it was read.
+    if (next != received)
+        storage.setAction(next);
     storage.setTimerData(makeStatusItemData());
     d->interAppCommBridge->postNotification(Notification::updatedHelper);
 }

@@ -125,6 +125,8 @@ TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextActio
     entry(stopping, at(2024, 3, 20, 11), std::nullopt);
     entry(moving, at(2024, 3, 20, 10), std::nullopt);
     const QList<MenuEntry> noMenu;
+    HelperEnd helper;
+    int answersBefore = 0;
     const struct {
         const char* sentence;
         Action request;
@@ -147,13 +149,22 @@ TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextActio
         {"a start moved five minutes earlier, with fresh entries",
          Action::adjustTimer(moving->uniqueID(), -300), Action::Kind::requestMenuEntries, true,
          [&] { EXPECT_EQ(runningRecordOf(moving)->timeStart(), at(2024, 3, 20, 9, 55)); }},
-        {"entries for the search text", Action{Action::Kind::requestMenuEntries},
+        {"entries for the search text", Action{Action::Kind::requestMenuEntries, {}, 0},
          Action::Kind::requestMenuEntries, true,
          [&] { EXPECT_EQ(suite().menuEntryData().value(4).row.label, QStringLiteral("Moving")); }},
-        {"the main window to the front", Action{Action::Kind::openVelt}, Action::Kind::none, false,
-         [&] { EXPECT_EQ(application.shown, 1); }},
-        {"the menu hot key's request not yet taken by the helper", Action{Action::Kind::openMenu},
-         Action::Kind::none, false, [] {}},
+        {"the main window to the front", Action{Action::Kind::openVelt, {}, 0}, Action::Kind::none, false,
+         [&] {
+             EXPECT_EQ(application.shown, 1);
+             helper.settle();
+             EXPECT_EQ(helper.updates, answersBefore + 1);
+         }},
+        // Answered, the helper could take the answer for the one to the entries it asks for next.
+        {"the menu hot key's request not yet taken by the helper is left for it, unanswered",
+         Action{Action::Kind::openMenu, {}, 0}, Action::Kind::openMenu, false,
+         [&] {
+             helper.settle();
+             EXPECT_EQ(helper.updates, answersBefore);
+         }},
         {"a task that does not exist", Action::startTimer(QStringLiteral("gone")), Action::Kind::none, false,
          [&] { EXPECT_EQ(model->runningRecords(TaskType::all).size(), 2); }},
     };
@@ -161,6 +172,8 @@ TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextActio
     for (const auto& row : cases) {
         SCOPED_TRACE(row.sentence);
         suite().setMenuEntryData(noMenu);
+        helper.settle();
+        answersBefore = helper.updates;
         request(row.request);
         row.verify();
         EXPECT_EQ(suite().action().kind, row.next);
@@ -254,8 +267,8 @@ TEST_F(MenubarManagerTest, aQuitRequestIsAnsweredFirstAndTerminatesOnce) {
         helper.settle();
         updatesHeardAtTermination = helper.updates;
     };
-    request(Action{Action::Kind::quitVelt});
-    request(Action{Action::Kind::quitVelt});
+    request(Action{Action::Kind::quitVelt, {}, 0});
+    request(Action{Action::Kind::quitVelt, {}, 0});
     helper.settle();
     EXPECT_EQ(helper.updates, 3);
     EXPECT_EQ(suite().action(), Action());
