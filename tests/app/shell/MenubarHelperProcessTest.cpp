@@ -110,8 +110,19 @@ TEST_F(MenubarHelperProcessTest, aTimerChosenInTheHelpersMenuStartsInTheProgramA
     ASSERT_NE(world->menubarManager().interAppCommBridge(), nullptr);
     EXPECT_TRUE(builder->application.calls.isEmpty()) << "the quit left behind is not performed";
 
-    // The menu's hot key asks the helper to open its menu.
+    // The program answers the changes above after a short delay. A person presses the hot key
+    // after those answers, not amid them: while the helper waits for its entries, an answer sent
+    // before it asked reads as the reply.
     InterAppCommBridge& bridge = *world->menubarManager().interAppCommBridge();
+    int answers = 0;
+    const std::unique_ptr<QObject> counter = bridge.registerForNotification(
+        InterAppCommBridge::NotificationKind::updatedHelper, [&] { ++answers; });
+    for (int seen = -1; seen != answers;) {
+        seen = answers;
+        TestSupport::spinFor(300);
+    }
+
+    // The menu's hot key asks the helper to open its menu.
     bridge.groupStorage().setAction({Action::Kind::openMenu, {}, 0});
     bridge.postNotification(InterAppCommBridge::NotificationKind::updatedHelper);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return menuFrame().has_value(); }, 10000));
