@@ -125,8 +125,6 @@ TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextActio
     entry(stopping, at(2024, 3, 20, 11), std::nullopt);
     entry(moving, at(2024, 3, 20, 10), std::nullopt);
     const QList<MenuEntry> noMenu;
-    HelperEnd helper;
-    int answersBefore = 0;
     const struct {
         const char* sentence;
         Action request;
@@ -155,16 +153,12 @@ TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextActio
         {"the main window to the front", Action{Action::Kind::openVelt, {}, 0}, Action::Kind::none, false,
          [&] {
              EXPECT_EQ(application.shown, 1);
-             helper.settle();
-             EXPECT_EQ(helper.updates, answersBefore + 1);
+             EXPECT_TRUE(suite().timerData().trackerActive) << "answered";
          }},
         // Answered, the helper could take the answer for the one to the entries it asks for next.
         {"the menu hot key's request not yet taken by the helper is left for it, unanswered",
          Action{Action::Kind::openMenu, {}, 0}, Action::Kind::openMenu, false,
-         [&] {
-             helper.settle();
-             EXPECT_EQ(helper.updates, answersBefore);
-         }},
+         [&] { EXPECT_FALSE(suite().timerData().trackerActive) << "answered"; }},
         {"a task that does not exist", Action::startTimer(QStringLiteral("gone")), Action::Kind::none, false,
          [&] { EXPECT_EQ(model->runningRecords(TaskType::all).size(), 2); }},
     };
@@ -172,8 +166,7 @@ TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextActio
     for (const auto& row : cases) {
         SCOPED_TRACE(row.sentence);
         suite().setMenuEntryData(noMenu);
-        helper.settle();
-        answersBefore = helper.updates;
+        suite().setTimerData({});
         request(row.request);
         row.verify();
         EXPECT_EQ(suite().action().kind, row.next);
