@@ -15,7 +15,10 @@ public:
 
     bool isInWindow() const override { return parentWidget() != nullptr || isVisible(); }
     void layoutNow() override;
-    QSizeF preferredSize() const override { return sizeHint(); }
+    // A screen of a fixed or least size is measured by it, not by its layout's hint alone.
+    QSizeF preferredSize() const override {
+        return sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize());
+    }
 
     // The widget of a controller whose view is a widget (every controller of the program).
     static QWidget* widget(ViewController& controller);

@@ -5,6 +5,7 @@
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
 #include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/shell/ScreenView.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"
@@ -95,6 +96,14 @@ TEST_F(PreferencesViewControllerTest, theWindowFollowsTheSelectedPaneKeepingItsT
     // An update with an unchanged pane changes nothing.
     window->updateWindowSizeForSelectedTab();
     EXPECT_EQ(window->size(), general);
+
+    // A pane of a fixed size is shown whole.
+    window->selectTab(PreferencesViewController::plugins);
+    const QWidget* plugins = ScreenView::widget(*window->tabController(PreferencesViewController::plugins));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->size() != general; }));
+    TestSupport::spinFor(300);
+    EXPECT_TRUE(window->rect().contains(QRect(plugins->mapTo(window, QPoint()), plugins->size())))
+        << window->size().width() << "x" << window->size().height();
 }
 
 TEST_F(PreferencesViewControllerTest, theShortcutsTabReadsTheActionsFolderWhenItIsFirstShown) {
