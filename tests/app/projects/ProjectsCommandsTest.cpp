@@ -56,7 +56,8 @@ protected:
         QGuiApplication::clipboard()->clear();
 
         screen = std::make_unique<ProjectsViewController>(
-            *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}, nullptr, {}});
+            *model, ProjectsViewController::Environment{
+                        *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}});
         screen->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*screen);
         window->resize(600, 900);
@@ -379,8 +380,8 @@ TEST_F(ProjectsCommandsTest, ARowsOwnActionsCarryOutTheirCommandOnThatRow) {
 }
 
 TEST_F(ProjectsCommandsTest, BeforeItsViewIsMadeTheScreenLeavesTheApplicationsCommandsOn) {
-    ProjectsViewController unseen(
-        *model, ProjectsViewController::Environment{*tracker, *sharing, nullptr, {}, {}, nullptr, {}});
+    ProjectsViewController unseen(*model, ProjectsViewController::Environment{
+                                              *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}});
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::preferences).get()));
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::newProject).get()));
     EXPECT_FALSE(unseen.validateMainMenuItem(mainItem(MainMenuItem::undo).get()));

@@ -190,13 +190,15 @@ TEST_F(RecordsViewControllerTest, aDaysOvertimeButtonShowsTheDifferenceToTheExpe
         const RecordColumnStyle* total = style.column(32);
         ASSERT_NE(total, nullptr);
         EXPECT_EQ(total->buttonTitle, c.title);
-        if (c.color)
+        if (c.color) {
             EXPECT_EQ(total->buttonColor, RowColor::named(QString::fromLatin1(c.color)));
+        }
         RecordsCell* cell = nullptr;
         ASSERT_TRUE(listsUntil([&] { return (cell = cellAt(groupRowOf(day))) != nullptr; }));
         EXPECT_EQ(cell->columnView(32)->button()->isHidden(), !c.title.has_value());
-        if (c.title)
+        if (c.title) {
             EXPECT_EQ(cell->columnView(32)->button()->title(), *c.title);
+        }
         sidebar.reset();
         screen.reset();
         previous = day;
