@@ -20,6 +20,7 @@
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/DistanceFormatter.h"
 #include "Plinth/DurationFormatter.h"
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 
@@ -310,11 +311,17 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
         }
         return *found;
     };
+    // The export writes a trip's distance as a bare number: metres, or where the locale measures
+    // in miles, metres times the miles in a kilometre. A distance with a unit reads as typed.
+    const double bareToMetres =
+        LocaleHelpers::useMetricDistances() ? 1 : DistanceFormatter::MILES_TO_KILOMETERS;
     QHash<QString, double> distances;
     const auto readDistance = [&](const QString& text) {
         auto found = distances.constFind(text);
         if (found == distances.constEnd()) {
-            const double metres = d->formatter.distance->distanceFromString(text);
+            const std::optional<double> bare = readNumber(text);
+            const double metres =
+                bare ? *bare * bareToMetres : d->formatter.distance->distanceFromString(text);
             // A text that is no distance reads as a negative one.
             found = distances.insert(text, std::isfinite(metres) && metres > 0 ? metres : 0);
         }
@@ -609,7 +616,11 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
                     task->setValue(QStringLiteral("roundingMethod"), int(row.roundingMethod));
                     task->setValue(QStringLiteral("roundingMinutes"), row.roundingMinutes);
                 } else if (dynamic_cast<MileageTask*>(task)) {
-                    task->setValue(QStringLiteral("kilometerRate"), row.rate);
+                    // The export writes the rate per mile where the locale measures in miles.
+                    task->setValue(QStringLiteral("kilometerRate"),
+                                   LocaleHelpers::useMetricDistances()
+                                       ? row.rate
+                                       : row.rate / DistanceFormatter::MILES_TO_KILOMETERS);
                 }
             }
             tasks.insert(taskKey, task);

@@ -8,6 +8,8 @@
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 
+#include "Plinth/DistanceFormatter.h"
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 
 #include <cmath>
@@ -396,7 +398,10 @@ TEST_F(CSVImporterTest, RowsFindOrMakeTheirCategoryProjectTaskAndSubTaskByName) 
             EXPECT_EQ(record->relatedTask()->value(QStringLiteral("hourlyRate")).toDouble(), 90.0);
         } else if (note == QLatin1String("e")) {
             EXPECT_EQ(record->value(QStringLiteral("traveledDistance")).toDouble(), 12000.0);
-            EXPECT_EQ(record->relatedTask()->value(QStringLiteral("kilometerRate")).toDouble(), 0.3);
+            EXPECT_DOUBLE_EQ(
+                record->relatedTask()->value(QStringLiteral("kilometerRate")).toDouble(),
+                LocaleHelpers::useMetricDistances() ? 0.3 : 0.3 / DistanceFormatter::MILES_TO_KILOMETERS)
+                << "a rate per mile where the locale measures in miles";
         } else if (note == QLatin1String("d")) {
             ATask* item = record->relatedTask();
             EXPECT_EQ(item->value(QStringLiteral("quantity")).toDouble(), 4.0);
@@ -470,6 +475,7 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         auto* trips =
             static_cast<MileageTask*>(model().createTask(design->relatedProject(), TaskType::mileage));
         trips->setValue(QStringLiteral("name"), QStringLiteral("Car"));
+        trips->setValue(QStringLiteral("kilometerRate"), 0.3);
         MileageTaskRecord* trip = model().createMileageTaskRecord(trips);
         trip->setValue(QStringLiteral("timeStart"), local(2024, 2, 29, 22, 0));
         trip->setValue(QStringLiteral("timeEnd"), local(2024, 3, 1, 1, 0));
@@ -478,10 +484,14 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         const auto describe = [this] {
             QStringList lines;
             for (ATaskRecord* record : storedRecords())
-                lines.append(QStringList{nameOf(record->relatedTask()->relatedProject()),
-                                         nameOf(record->relatedTask()), start(record).toString(Qt::ISODate),
-                                         end(record).toString(Qt::ISODate),
-                                         record->value(QStringLiteral("note")).toString()}
+                lines.append(QStringList{
+                    nameOf(record->relatedTask()->relatedProject()), nameOf(record->relatedTask()),
+                    start(record).toString(Qt::ISODate), end(record).toString(Qt::ISODate),
+                    record->value(QStringLiteral("note")).toString(),
+                    // Miles are written with two decimals: whole metres and cents.
+                    QString::number(qRound(record->doubleValue(QStringLiteral("traveledDistance")))),
+                    QString::number(record->relatedTask()->doubleValue(QStringLiteral("kilometerRate")), 'f',
+                                    2)}
                                  .join(QLatin1Char('|')));
             return lines;
         };
