@@ -119,6 +119,8 @@ TEST_F(TeamViewControllerTest, theTableShowsHeaderMembersSumAndFooterWithTheirTo
 }
 
 TEST_F(TeamViewControllerTest, theOwnAdministratorRowOpensTheTeamDeletionPageAndDeletesNothing) {
+    // Named on the server as well: a team sync still under way reports the server's name.
+    server.setTeamName(QStringLiteral("t-1"), QStringLiteral("Crew & Co #1"));
     world->teamSession().setTeamName(QStringLiteral("Crew & Co #1"));
     // The members' reload and the team sync the screen started may still arrive; what counts is
     // that nothing is deleted.

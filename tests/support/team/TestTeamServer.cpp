@@ -403,6 +403,11 @@ void TestTeamServer::setRole(const QString& memberID, int role) {
             account.member.insert("role", role);
 }
 
+void TestTeamServer::setTeamName(const QString& teamID, const QString& name) {
+    std::lock_guard lock(m_state->mutex);
+    m_state->teamNames.insert(teamID, name);
+}
+
 void TestTeamServer::setMinClientVersion(const QString& teamID, const QString& version) {
     std::lock_guard lock(m_state->mutex);
     m_state->minClientVersions.insert(teamID, version);

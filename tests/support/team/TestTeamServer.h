@@ -57,6 +57,7 @@ public:
     // The member's role from now on, in the member requests and the sync replies.
     void setRole(const QString& memberID, int role);
     // The team's name and minimum client version as the sync replies report them.
+    void setTeamName(const QString& teamID, const QString& name);
     void setMinClientVersion(const QString& teamID, const QString& version);
     QJsonObject storedSyncObject(const QString& type, const QString& id) const;
 
