@@ -30,8 +30,9 @@ TEST_P(MoneyReading, firstStepThatReadsWins) {
     EXPECT_DOUBLE_EQ(MoneyText::currencyStringToValue(money, GetParam().text), GetParam().expected);
     const std::optional<double> read = MoneyText::readCurrencyString(money, GetParam().text);
     EXPECT_EQ(read.has_value(), GetParam().reads);
-    if (read)
+    if (read) {
         EXPECT_DOUBLE_EQ(*read, GetParam().expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -152,8 +152,9 @@ TEST(FormMoneyInputCore, unreadableAmountsKeepTheLastOneAndTheLocalesOwnDigitsRe
         EXPECT_NEAR(typed.value, c.value, 1e-9);
         EXPECT_EQ(typed.valid, c.valid);
         input->editingDidEnd();
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(input->text(), QString::fromUtf8(c.text)) << "nothing is written back";
+        }
         EXPECT_NEAR(input->value(), c.value, 1e-9);
     }
 

@@ -44,8 +44,9 @@ TEST(FormViewFactory, bothFactoriesMakeEveryKindTheWidgetOneWithViews) {
             ASSERT_TRUE(element);
             const auto* views = dynamic_cast<const FormElementViews*>(element.get());
             EXPECT_EQ(views != nullptr, widgets);
-            if (views)
+            if (views) {
                 EXPECT_TRUE(views->view());
+            }
         }
         const auto lock = factory->lockButton();
         EXPECT_EQ(lock->offImageName(), FormDetailActionButtonCore::unlockedImageName);

@@ -144,8 +144,9 @@ TEST(FormViewRenderer, placesEveryWidgetWhereTheLayoutFunctionPutsIt) {
         item.kind = element->layoutKind();
         item.labelIsEmpty = element->label().isEmpty();
         item.label = hintOf(label, FormElementViews::centredBaseline(label, label->sizeHint().height()));
-        if (element->layoutKind() == FormLayoutKind::separator)
+        if (element->layoutKind() == FormLayoutKind::separator) {
             EXPECT_EQ(FormElementViews::sizeHintOf(views.view()).height(), 15);
+        }
         item.view = hintOf(views.view(), views.firstBaseline());
         if (views.view()->hasHeightForWidth())
             item.heightForWidth = [w = views.view()](double width) {
@@ -159,8 +160,9 @@ TEST(FormViewRenderer, placesEveryWidgetWhereTheLayoutFunctionPutsIt) {
         EXPECT_EQ(viewOf(*laidOut[i])->parentWidget(), shown.view->contentView());
         const ElidedLabel* label = renderer.labelOf(*laidOut[i]);
         EXPECT_EQ(label->isVisibleTo(shown.view), expected.placements[i].label.has_value()) << "label " << i;
-        if (expected.placements[i].label)
+        if (expected.placements[i].label) {
             EXPECT_EQ(label->geometry(), pixels(*expected.placements[i].label)) << "label " << i;
+        }
     }
     // The input column: 0.7 of 500, 20 from the right; the label from 20 to 10 left of it.
     EXPECT_EQ(viewOf(*form->name)->geometry().x(), 130);

@@ -113,8 +113,9 @@ TEST_F(MenuBarCustomMenuTest, typingQuicklySearchesOnceAfterAPauseInLowerCase) {
         TestSupport::spinFor(20);
     }
     // A loaded machine may have slept past the pause already.
-    if (sinceLastKey.elapsed() < 150)
+    if (sinceLastKey.elapsed() < 150) {
         EXPECT_TRUE(searched.isEmpty()) << "less than 0.2 s after the last key";
+    }
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !searched.isEmpty(); }));
     TestSupport::spinFor(300);
     EXPECT_EQ(searched, QStringList{QStringLiteral("des")});

@@ -49,8 +49,9 @@ TEST_F(MenuRowsTest, theStopRowAddsUpItsOffsetsButNeverStopsAfterNow) {
         EXPECT_EQ(row.labelField()->text(),
                   localized(QStringLiteral("MenubarStopTimerInPast")).arg(menuTimeText(stop)))
             << c.sentence;
-        if (c.reported == 0)
+        if (c.reported == 0) {
             EXPECT_EQ(row.stopButton()->text(), localized(QStringLiteral("MenubarStopNow"))) << c.sentence;
+        }
     }
 }
 

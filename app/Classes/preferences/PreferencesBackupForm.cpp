@@ -60,11 +60,11 @@ struct PreferencesBackupForm::Private {
     std::shared_ptr<FormElementDropDown> restoreBackupElement;
     std::shared_ptr<FormElementButton> restoreButtonElement;
     // The backups the list's entries were built from, newest first.
-    QStringList backups;
+    QStringList backups{};
     SaveLocationChooser chooseSaveLocation = askSaveLocation;
     BackupFileChooser chooseBackupFile = askBackupFile;
-    DateFormatter dateFormatter;
-    DateFormatter labelFormatter;
+    DateFormatter dateFormatter{};
+    DateFormatter labelFormatter{};
     std::unique_ptr<WarningAlert> question = std::make_unique<WarningAlert>();
 };
 

@@ -93,7 +93,7 @@ TEST_F(GroupStorageTest, whatTheOtherProgramLeftReadsAsTheRecordItSpellsOrAsTheD
          none.toJson()},
         {"a case whose value is no object", "action", QByteArray(R"({"openVelt":true})"), none.toJson()},
         {"a case without payload takes any object", "action", QByteArray(R"({"openVelt":{"x":1}})"),
-         GroupStorageAction{GroupStorageAction::Kind::openVelt}.toJson()},
+         GroupStorageAction{GroupStorageAction::Kind::openVelt, {}, 0}.toJson()},
         {"no case at all", "action", QByteArray("{}"), none.toJson()},
         {"empty data", "action", QByteArray(), none.toJson()},
         {"text that is no JSON", "action", QByteArray("openVelt"), none.toJson()},

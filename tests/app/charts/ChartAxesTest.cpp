@@ -134,8 +134,9 @@ TEST_F(ChartAxesTest, DateUnderAPointIsTheNearestSlotWithinThePeriod) {
     for (const Case& c : cases) {
         const std::optional<QDateTime> date = axis->date(QPointF(c.x, 5));
         EXPECT_EQ(date.has_value(), c.index.has_value()) << c.x;
-        if (date && c.index)
+        if (date && c.index) {
             EXPECT_EQ(*date, axis->dates()[*c.index]) << c.x;
+        }
     }
     auto unset = dateAxis<HorizontalDateAxis>(7, DateGroupingMode::day, 0, 0);
     EXPECT_FALSE(unset->date(QPointF(60, 5)));

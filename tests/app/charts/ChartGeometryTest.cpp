@@ -38,10 +38,11 @@ TEST_F(ChartGeometryTest, SlotWidthIsWholePointsAtMost50AndTheSpacingFillsTheRes
         EXPECT_DOUBLE_EQ(layout->elementWidth, c.elementWidth) << c.slots;
         EXPECT_NEAR(layout->elementSpacing, c.elementSpacing, 1e-9) << c.slots;
         // The last slot ends at the right edge.
-        if (c.slots > 1)
+        if (c.slots > 1) {
             EXPECT_NEAR(elementStart(0, layout->elementWidth, layout->elementSpacing, c.slots - 1, c.slots) +
                             layout->elementWidth,
                         c.width, 1e-6);
+        }
     }
     EXPECT_FALSE(slotLayout(1140, 0));
     EXPECT_FALSE(slotLayout(1140, -3));

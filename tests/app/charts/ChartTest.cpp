@@ -82,8 +82,9 @@ TEST_F(ChartTest, SlotsAndFormatsFollowThePeriod) {
         EXPECT_EQ(chart->chartContent()->maxNumberOfDays(), c.maxNumberOfDays) << c.slots;
         EXPECT_EQ(chart->horizontalAxis()->dates().size(), c.slots);
         EXPECT_EQ(chart->eventAxis()->dates(), chart->horizontalAxis()->dates());
-        if (c.slots > 1)
+        if (c.slots > 1) {
             EXPECT_LE(chart->slotLayout().elementWidth, 50);
+        }
         EXPECT_EQ(chart->horizontalAxis()->dateFormatter().string(at(2024, 3, 5)), c.sampleLabel) << c.slots;
     }
     feed(*chart, at(2024, 3, 5, 0), at(2024, 3, 5, 23), {element(at(2024, 3, 5), 3600)});
@@ -132,8 +133,9 @@ TEST_F(ChartTest, TheEventAxisPushesContentAndScale20PointsDown) {
         EXPECT_EQ(chart->chartContent()->geometry(), QRect(0, top, 1200, axisTop - top));
         EXPECT_EQ(chart->verticalAxis()->geometry(), chart->chartContent()->geometry());
         EXPECT_EQ(chart->horizontalAxis()->geometry(), QRect(0, axisTop, 1200, 22));
-        if (withEventAxis)
+        if (withEventAxis) {
             EXPECT_EQ(chart->eventAxis()->geometry(), QRect(0, 0, 1200, axisTop));
+        }
     }
 }
 

@@ -52,8 +52,9 @@ TEST(PieChartGeometry, thePointerFindsTheRingOnlyBetweenItsEdges) {
     for (const Case& c : cases) {
         const std::optional<double> fraction = fractionAt(c.position, size);
         ASSERT_EQ(fraction.has_value(), c.fraction.has_value()) << c.what;
-        if (c.fraction)
+        if (c.fraction) {
             EXPECT_NEAR(*fraction, *c.fraction, 1e-9) << c.what;
+        }
     }
 }
 

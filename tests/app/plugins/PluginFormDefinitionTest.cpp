@@ -46,8 +46,9 @@ TEST_P(PluginFormFiles, aFormFileDecodesWholeOrEmptiesTheFormWithOneLogLine) {
     EXPECT_EQ(plugin->resolvedFormElements().size(), GetParam().elements);
     const QStringList lines = logLines(logs.path());
     ASSERT_EQ(lines.size(), GetParam().logged ? 1 : 0);
-    if (GetParam().logged)
+    if (GetParam().logged) {
         EXPECT_TRUE(lines.first().contains("resolvedFormElements")) << lines.first().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -157,8 +157,9 @@ TEST_F(ProjectsActionsTest, TheClickedRowDecidesWhetherTheItemsCloseOrReopen) {
         EXPECT_EQ(events, QList<Event>{Event::projectsTasksChanged}) << c.sentence;
         ASSERT_EQ(completedChanges.size(), 1) << c.sentence;
         EXPECT_EQ(completedChanges.first().value<ManagedObject*>(), web) << c.sentence;
-        if (&c == &cases[0])
+        if (&c == &cases[0]) {
             EXPECT_TRUE(TestSupport::waitUntil([&] { return !view->hasChanges(); }, 8000)) << "saved";
+        }
         model->undo();
         EXPECT_EQ(copy->isCompleted(), !c.itemsCompleted) << c.sentence << ": undone in one step";
         EXPECT_EQ(web->isCompleted(), c.rowCompleted) << c.sentence;
@@ -194,8 +195,9 @@ TEST_F(ProjectsActionsTest, EnterOpensAndClosesWhatHasChildren) {
     for (const auto& c : cases) {
         const bool wasOpen = c.object && c.object->isOpen();
         EXPECT_EQ(ProjectsActions::toggleOpen(c.object), c.changes) << c.sentence;
-        if (c.object)
+        if (c.object) {
             EXPECT_EQ(c.object->isOpen(), c.changes ? !wasOpen : wasOpen) << c.sentence;
+        }
     }
 }
 

@@ -331,7 +331,8 @@ TEST_F(RecordsFilterModelTest, theHourlyRefreshMovesOnlyACurrentPeriodWithTheClo
         changes = 0;
         TestSupport::spinFor(20);
         EXPECT_EQ(filter->startDate(), row.wantedStart);
-        if (row.wantedStart == at(2024, 3, 1))
+        if (row.wantedStart == at(2024, 3, 1)) {
             EXPECT_EQ(changes, 0);
+        }
     }
 }

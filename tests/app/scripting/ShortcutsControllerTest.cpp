@@ -17,7 +17,7 @@ class ShortcutsControllerTest : public IntentsFixture {
 protected:
     void SetUp() override {
         IntentsFixture::SetUp();
-        for (const QString name : {u"start"_s, u"stop"_s, u"done"_s}) {
+        for (const QString& name : {u"start"_s, u"stop"_s, u"done"_s}) {
             QFile file(folder.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(u"#!/bin/sh\necho \"%1 $(cat)\" >> '%2'\n"_s.arg(name, logPath()).toUtf8());

@@ -78,7 +78,7 @@ TEST_F(AlertsControllerTest, eachFailureShowsItsAlertOnceWhileItIsOnScreen) {
 }
 
 TEST_F(AlertsControllerTest, theDatabaseErrorEndsTheProgramWithAFailureOnceDismissed) {
-    const StoreError error{StoreError::Code::openFailed, QStringLiteral("disk full"), {}};
+    const StoreError error{StoreError::Code::openFailed, QStringLiteral("disk full"), {}, {}};
     world->model().performAction(DataModel::Event::databaseError, QVariant::fromValue(error));
     world->model().performAction(DataModel::Event::databaseError, QVariant::fromValue(error));
     world->model().performAction(DataModel::Event::databaseError, QVariant(QStringLiteral("no error")));

@@ -69,8 +69,9 @@ TEST(EmptyListEntryCell, showsTheIconAndFrameOnlyForPlaceholdersWithAnAction) {
         cell.configure(data);
         EXPECT_EQ(cell.drawOutline(), c.icon.has_value()) << c.sentence;
         EXPECT_EQ(cell.imageView()->isVisibleTo(&cell), c.icon.has_value()) << c.sentence;
-        if (c.icon)
+        if (c.icon) {
             EXPECT_EQ(cell.imageView()->pixmap().toImage(), icon(*c.icon)) << c.sentence;
+        }
         EXPECT_EQ(cell.titleLabel()->text(), data.text()) << c.sentence;
         EXPECT_NEAR(cell.titleLabel()->palette().color(QPalette::WindowText).alphaF(), 0.4, 0.01)
             << c.sentence;

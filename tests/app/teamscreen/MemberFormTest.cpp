@@ -152,8 +152,9 @@ TEST_F(MemberFormTest, theServersAnswerDecidesWhatFollows) {
         EXPECT_EQ(closed == 1, c.closes) << c.reply.toStdString();
         EXPECT_EQ(stateTitle(form),
                   c.stateKey ? std::optional(localized(QLatin1String(*c.stateKey))) : std::nullopt);
-        if (c.errorKey)
+        if (c.errorKey) {
             EXPECT_EQ(form.errorHint().value(), localized(QLatin1String(*c.errorKey)));
+        }
     }
 }
 

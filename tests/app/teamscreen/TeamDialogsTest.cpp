@@ -137,8 +137,9 @@ TEST_F(TeamDialogsTest, thePasswordResetAnswersEachReply) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !form.sendButton().showProgress(); }, 20000));
         EXPECT_EQ(stateTitle(form),
                   c.stateTitleKey ? std::optional(localized(QLatin1String(*c.stateTitleKey))) : std::nullopt);
-        if (c.errorKey)
+        if (c.errorKey) {
             EXPECT_EQ(form.errorHint().value(), localized(QLatin1String(*c.errorKey)));
+        }
         EXPECT_EQ(form.teamsInput().isHidden(), !c.teams);
     }
 }

@@ -415,8 +415,9 @@ TEST_F(CloudDatabaseTest, FaultsOfTheServerOrTheWayThereBecomeTheirErrors) {
         ASSERT_TRUE(error) << c.sentence;
         EXPECT_EQ(error->code, c.code) << c.sentence;
         EXPECT_EQ(error->retryAfter, c.retryAfter) << c.sentence;
-        if (!c.description.isEmpty())
+        if (!c.description.isEmpty()) {
             EXPECT_EQ(error->description, c.description) << c.sentence;
+        }
         proxy.clear();
     }
     EXPECT_FALSE(changes(std::nullopt, 10).second) << "the way is clear again";

@@ -16,11 +16,11 @@ public:
         enum class Kind { answer, delay, drop, lose };
         Kind kind = Kind::answer;
         int status = 0;
-        QByteArray body;
-        QByteArray retryAfter;
+        QByteArray body{};
+        QByteArray retryAfter{};
         int delayMs = 0;
         // Only requests whose path contains this meet the fault; empty: every request.
-        QByteArray pathPart;
+        QByteArray pathPart{};
     };
 
     explicit FaultProxy(int serverPort);

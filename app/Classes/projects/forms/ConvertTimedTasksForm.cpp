@@ -51,9 +51,9 @@ struct ConvertTimedTasksForm::Private {
     bool editableAtOpen = true;
     // The conversion is in the view context; Done only saves again.
     bool converted = false;
-    QString targetID;
-    std::shared_ptr<FormElementDropDown> related;
-    std::shared_ptr<FormElementButton> doneButton;
+    QString targetID{};
+    std::shared_ptr<FormElementDropDown> related{};
+    std::shared_ptr<FormElementButton> doneButton{};
 
     ObjectContext& context() const { return *model.coreDataCoordinator().viewContext(); }
 };

@@ -58,19 +58,19 @@ struct FixedRateSubTaskForm::Private {
     std::optional<QDateTime> preselectedDate;
     Switch switches;
     bool editableAtOpen = true;
-    std::shared_ptr<FormElementDropDown> type;
-    std::shared_ptr<FormElementHintText> completedNotice;
-    std::shared_ptr<FormElementDropDown> member;
-    std::shared_ptr<FormElementTextInput> name;
-    std::shared_ptr<FormElementDropDown> tasks;
-    std::shared_ptr<FormElementDropDown> projects;
-    std::shared_ptr<FormElementTextInput> newGroupName;
-    std::shared_ptr<FormElementDatePicker> date;
-    std::shared_ptr<FormElementMoneyInput> price;
-    std::shared_ptr<FormElementNumberInput> quantity;
-    std::shared_ptr<FormElementCheckBox> billable;
-    std::shared_ptr<FormElementMultilineTextInput> note;
-    std::shared_ptr<FormElementButton> doneButton;
+    std::shared_ptr<FormElementDropDown> type{};
+    std::shared_ptr<FormElementHintText> completedNotice{};
+    std::shared_ptr<FormElementDropDown> member{};
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> tasks{};
+    std::shared_ptr<FormElementDropDown> projects{};
+    std::shared_ptr<FormElementTextInput> newGroupName{};
+    std::shared_ptr<FormElementDatePicker> date{};
+    std::shared_ptr<FormElementMoneyInput> price{};
+    std::shared_ptr<FormElementNumberInput> quantity{};
+    std::shared_ptr<FormElementCheckBox> billable{};
+    std::shared_ptr<FormElementMultilineTextInput> note{};
+    std::shared_ptr<FormElementButton> doneButton{};
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }

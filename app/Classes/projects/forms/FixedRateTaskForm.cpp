@@ -34,10 +34,10 @@ struct FixedRateTaskForm::Private {
     // Kept to find the task again: it may be deleted while the form is open.
     QString taskID;
     bool editableAtOpen = true;
-    std::shared_ptr<FormElementTextInput> name;
-    std::shared_ptr<FormElementDropDown> projects;
-    std::shared_ptr<FormElementMoneyInput> plannedBudget;
-    std::shared_ptr<FormElementButton> doneButton;
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> projects{};
+    std::shared_ptr<FormElementMoneyInput> plannedBudget{};
+    std::shared_ptr<FormElementButton> doneButton{};
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }

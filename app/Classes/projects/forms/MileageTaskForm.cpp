@@ -39,13 +39,13 @@ struct MileageTaskForm::Private {
     QString taskID;
     AData* preselected;
     bool editableAtOpen = true;
-    std::shared_ptr<FormElementDropDown> taskType;
-    std::shared_ptr<FormElementTextInput> name;
-    std::shared_ptr<FormElementDropDown> projects;
-    std::shared_ptr<FormElementMoneyInput> rate;
-    std::shared_ptr<FormElementMoneyInput> plannedBudget;
-    std::shared_ptr<FormElementCheckBox> billable;
-    std::shared_ptr<FormElementButton> doneButton;
+    std::shared_ptr<FormElementDropDown> taskType{};
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> projects{};
+    std::shared_ptr<FormElementMoneyInput> rate{};
+    std::shared_ptr<FormElementMoneyInput> plannedBudget{};
+    std::shared_ptr<FormElementCheckBox> billable{};
+    std::shared_ptr<FormElementButton> doneButton{};
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }

@@ -62,32 +62,32 @@ struct ProjectForm::Private {
     // Kept to find the project again: it may be deleted while the form is open.
     QString projectID;
     AData* preselected;
-    QPointer<WarningAlert> question;
+    QPointer<WarningAlert> question{};
     // Whether the project could be edited when the form opened.
     bool editableAtOpen = true;
     // Hours per shown rate unit: above 1 while rates are shown per working day.
     double rateFactor = 1.0;
     double workingDayLength = 0;
-    std::shared_ptr<FormElementTextInput> name;
-    std::shared_ptr<FormElementDropDown> category;
-    std::shared_ptr<FormElementTextInput> newCategoryName;
-    std::shared_ptr<FormElementColorPicker> color;
-    std::shared_ptr<FormElementMoneyInput> hourlyRate;
-    std::shared_ptr<FormElementHintText> hourlyRateHint;
-    std::shared_ptr<FormElementMoneyInput> plannedBudget;
-    std::shared_ptr<FormElementDurationInput> plannedTime;
-    std::shared_ptr<FormElementFromToDatePicker> startAndDueDate;
-    std::shared_ptr<FormElementDropDown> recurring;
-    std::shared_ptr<FormElementDropDown> recurringOffset;
-    std::shared_ptr<FormElementHintText> recurringHint;
-    std::shared_ptr<FormElementDropDown> roundingMinutes;
-    std::shared_ptr<FormElementDropDown> roundingMethod;
-    std::shared_ptr<FormElementDropDown> trackingMode;
-    std::shared_ptr<FormElementHintText> trackingHint;
-    std::shared_ptr<FormElementDropDown> copyTasks;
-    std::shared_ptr<FormElementCheckBox> shareProject;
-    std::shared_ptr<FormElementHintText> shareProjectHint;
-    std::shared_ptr<FormElementButton> doneButton;
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> category{};
+    std::shared_ptr<FormElementTextInput> newCategoryName{};
+    std::shared_ptr<FormElementColorPicker> color{};
+    std::shared_ptr<FormElementMoneyInput> hourlyRate{};
+    std::shared_ptr<FormElementHintText> hourlyRateHint{};
+    std::shared_ptr<FormElementMoneyInput> plannedBudget{};
+    std::shared_ptr<FormElementDurationInput> plannedTime{};
+    std::shared_ptr<FormElementFromToDatePicker> startAndDueDate{};
+    std::shared_ptr<FormElementDropDown> recurring{};
+    std::shared_ptr<FormElementDropDown> recurringOffset{};
+    std::shared_ptr<FormElementHintText> recurringHint{};
+    std::shared_ptr<FormElementDropDown> roundingMinutes{};
+    std::shared_ptr<FormElementDropDown> roundingMethod{};
+    std::shared_ptr<FormElementDropDown> trackingMode{};
+    std::shared_ptr<FormElementHintText> trackingHint{};
+    std::shared_ptr<FormElementDropDown> copyTasks{};
+    std::shared_ptr<FormElementCheckBox> shareProject{};
+    std::shared_ptr<FormElementHintText> shareProjectHint{};
+    std::shared_ptr<FormElementButton> doneButton{};
 
     ObjectContext& context() const { return *model.coreDataCoordinator().viewContext(); }
     LocalPreferences& defaults() const { return model.localPreferences(); }

@@ -50,17 +50,17 @@ struct TimedSubTaskForm::Private {
     RateUnit unit;
     bool saving = false;
     // The hourly rate the form itself showed last, exactly; none once the user typed one.
-    std::optional<double> shownHourlyRate;
-    std::shared_ptr<FormElementTextInput> name;
-    std::shared_ptr<FormElementDropDown> tasks;
-    std::shared_ptr<FormElementFromToDatePicker> startAndDueDate;
-    std::shared_ptr<FormElementDurationInput> plannedDuration;
-    std::shared_ptr<FormElementMoneyInput> plannedBudget;
-    std::shared_ptr<FormElementMoneyInput> hourlyRate;
-    std::shared_ptr<FormElementDetailActionButton> hourlyRateLock;
-    std::shared_ptr<FormElementHintText> hasRecordsHint;
-    std::shared_ptr<FormElementButton> convertToTask;
-    std::shared_ptr<FormElementButton> doneButton;
+    std::optional<double> shownHourlyRate{};
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> tasks{};
+    std::shared_ptr<FormElementFromToDatePicker> startAndDueDate{};
+    std::shared_ptr<FormElementDurationInput> plannedDuration{};
+    std::shared_ptr<FormElementMoneyInput> plannedBudget{};
+    std::shared_ptr<FormElementMoneyInput> hourlyRate{};
+    std::shared_ptr<FormElementDetailActionButton> hourlyRateLock{};
+    std::shared_ptr<FormElementHintText> hasRecordsHint{};
+    std::shared_ptr<FormElementButton> convertToTask{};
+    std::shared_ptr<FormElementButton> doneButton{};
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }

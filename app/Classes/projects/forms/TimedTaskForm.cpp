@@ -55,25 +55,25 @@ struct TimedTaskForm::Private {
     bool settingsEditable = true;
     RateUnit unit;
     // The hourly rate the form itself showed last, exactly; none once the user typed one.
-    std::optional<double> shownHourlyRate;
-    std::shared_ptr<FormElementDropDown> taskType;
-    std::shared_ptr<FormElementTextInput> name;
-    std::shared_ptr<FormElementDropDown> projects;
-    std::shared_ptr<FormElementFromToDatePicker> startAndDueDate;
-    std::shared_ptr<FormElementMoneyInput> hourlyRate;
-    std::shared_ptr<FormElementDetailActionButton> hourlyRateLock;
-    std::shared_ptr<FormElementDurationInput> plannedDuration;
-    std::shared_ptr<FormElementMoneyInput> plannedBudget;
-    std::shared_ptr<FormElementDropDown> recurring;
-    std::shared_ptr<FormElementDropDown> recurringOffset;
-    std::shared_ptr<FormElementHintText> recurringHint;
-    std::shared_ptr<FormElementDropDown> roundingMinutes;
-    std::shared_ptr<FormElementDetailActionButton> roundingMinutesLock;
-    std::shared_ptr<FormElementDropDown> roundingMethod;
-    std::shared_ptr<FormElementDetailActionButton> roundingMethodLock;
-    std::shared_ptr<FormElementCheckBox> billable;
-    std::shared_ptr<FormElementButton> convertToSubtask;
-    std::shared_ptr<FormElementButton> doneButton;
+    std::optional<double> shownHourlyRate{};
+    std::shared_ptr<FormElementDropDown> taskType{};
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> projects{};
+    std::shared_ptr<FormElementFromToDatePicker> startAndDueDate{};
+    std::shared_ptr<FormElementMoneyInput> hourlyRate{};
+    std::shared_ptr<FormElementDetailActionButton> hourlyRateLock{};
+    std::shared_ptr<FormElementDurationInput> plannedDuration{};
+    std::shared_ptr<FormElementMoneyInput> plannedBudget{};
+    std::shared_ptr<FormElementDropDown> recurring{};
+    std::shared_ptr<FormElementDropDown> recurringOffset{};
+    std::shared_ptr<FormElementHintText> recurringHint{};
+    std::shared_ptr<FormElementDropDown> roundingMinutes{};
+    std::shared_ptr<FormElementDetailActionButton> roundingMinutesLock{};
+    std::shared_ptr<FormElementDropDown> roundingMethod{};
+    std::shared_ptr<FormElementDetailActionButton> roundingMethodLock{};
+    std::shared_ptr<FormElementCheckBox> billable{};
+    std::shared_ptr<FormElementButton> convertToSubtask{};
+    std::shared_ptr<FormElementButton> doneButton{};
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }

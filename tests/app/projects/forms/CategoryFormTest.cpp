@@ -194,8 +194,9 @@ TEST_F(CategoryFormTest, theElementsFollowAddingOrEditingTheUsersRoleAndTheCateg
             hintListed =
                 hintListed || element.get() == static_cast<FormElement*>(&form->shareCategoryHintElement());
         EXPECT_EQ(hintListed && !form->shareCategoryHintElement().isHidden(), c.hint != nullptr);
-        if (c.hint)
+        if (c.hint) {
             EXPECT_EQ(form->shareCategoryHintElement().value(), localized(QLatin1String(c.hint)));
+        }
         EXPECT_EQ(form->doneButton().enabled(), c.doneEnabled);
         EXPECT_EQ(form->defaultButton().get(), &form->doneButton());
     }

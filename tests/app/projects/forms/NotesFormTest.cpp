@@ -73,8 +73,9 @@ TEST_F(NotesFormTest, doneAndEndingTheEditStoreTheNoteAndCloseWithTheObject) {
         ASSERT_EQ(closes->count, 1);
         EXPECT_EQ(closes->lastData.value<ManagedObject*>(), web);
         EXPECT_EQ(web->value(QStringLiteral("note")).toString(), c.after.toString());
-        if (!c.typed)
+        if (!c.typed) {
             EXPECT_TRUE(web->changedKeys().isEmpty());
+        }
     }
 }
 

@@ -65,8 +65,9 @@ TEST_F(TimedTaskFormTest, theElementsFollowAddingOrEditingTheSideAndTheUsersRole
         EXPECT_EQ(showsTeamNotice(*form), c.notice);
         EXPECT_TRUE(form->hourlyRateLockButton().isOn() || c.editing == team)
             << "a customised rate shows its lock off only where it may be changed";
-        if (c.editing == team)
+        if (c.editing == team) {
             EXPECT_EQ(form->hourlyRateLockButton().isOn(), !c.settingsEditable);
+        }
     }
 }
 
