@@ -41,7 +41,13 @@ void draw(QPainter& painter, const QPointF& position, const QString& text, const
         y -= metrics.height();
     painter.setFont(font);
     painter.setPen(color);
+    // Read in the text's own direction: a figure such as "−90:15" or "0 mi" holds no
+    // right-to-left letter, and read as a right-to-left window reads its sign and unit would
+    // change sides.
+    const Qt::LayoutDirection windowDirection = painter.layoutDirection();
+    painter.setLayoutDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     painter.drawText(QPointF(x, y + metrics.ascent()), shown);
+    painter.setLayoutDirection(windowDirection);
 }
 
 } // namespace ChartText

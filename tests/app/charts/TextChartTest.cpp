@@ -2,6 +2,8 @@
 
 #include "ChartViewFixture.h"
 
+#include <QtGui/QGuiApplication>
+
 #include <limits>
 #include <memory>
 
@@ -121,4 +123,21 @@ TEST_F(TextChartTest, captionsShrinkInLowCellsAndTinyCellsStillEnd) {
     EXPECT_EQ(chart->views()[0]->figureFontSize(), 6);
     EXPECT_EQ(chart->views()[0]->captionFontSize(), 6);
     paint(*chart);
+}
+
+TEST_F(TextChartTest, aFigureKeepsItsSignAndUnitInPlaceInARightToLeftWindow) {
+    // A sign, a clock time and a unit hold no right-to-left letter: the window's direction
+    // must not move the sign or the unit to the other side.
+    TextChartElement element = figure(-5415);
+    element.formatter = [](double) { return std::optional<QString>(QStringLiteral("\u221290:15 mi")); };
+    chart->setElements({element});
+    layOut(*chart);
+    stepTo(1);
+    TextChartView* view = chart->views().first();
+    const QImage leftToRight = view->grab().toImage();
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    view->setViewNeedsRedraw(true);
+    const QImage rightToLeft = view->grab().toImage();
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(rightToLeft, leftToRight);
 }
