@@ -11,7 +11,25 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
+
+namespace {
+
+// "Velt3." and the content's class name as the source names it: a key that stays the same
+// whichever compiler built the program, unlike the type's mangled name.
+QString frameKeyOf(const ViewController& content) {
+    const char* mangled = typeid(content).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return QStringLiteral("DetachedWindowFrame Velt3.") + QLatin1String(status == 0 ? name.get() : mangled);
+}
+
+} // namespace
 
 DetachedWindow::DetachedWindow(std::shared_ptr<ViewController> content, bool resizable)
     : QWidget(nullptr,
@@ -72,8 +90,7 @@ void DetachedWindow::show(bool restoreFrame, const UserDefaults& frames, QPoint 
         m_content->viewDidAppear();
     if (restoreFrame) {
         // Every window of one kind of content shares the place.
-        const ViewController& content = *m_content;
-        m_frameKey = QStringLiteral("DetachedWindowFrame ") + QLatin1String(typeid(content).name());
+        m_frameKey = frameKeyOf(*m_content);
         m_frames = std::make_unique<UserDefaults>(frames);
         const QVariant stored = m_frames->object(m_frameKey);
         // A place no screen shows any more (a screen was removed) counts as none.

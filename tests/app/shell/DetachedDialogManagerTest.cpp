@@ -11,6 +11,7 @@
 #include "app/Classes/shell/FormViewController.h"
 
 #include "dbus/FakeNotificationServer.h"
+#include "platform/defaults/UserDefaults.h"
 #include "platform/notify/NotificationCenter.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/GlobalHotKeyManager.h"
@@ -212,6 +213,29 @@ TEST_F(DetachedDialogManagerTest, closingADialogByItsTitleBarSavesAndGivesTheFoc
     EXPECT_TRUE(waitUntil([&] { return !view->hasChanges(); })) << "and the change is saved";
 }
 
+TEST_F(DetachedDialogManagerTest, aDialogOpensWhereTheLastOfItsKindWasLeft) {
+    entry(design, at(2024, 3, 20, 9), std::nullopt);
+    press(DetachedDialogManager::HotkeyAction::notes);
+    ASSERT_EQ(dialogManager->detachedWindows().size(), 1);
+    QPointer<DetachedWindow> window = dialogManager->detachedWindows().first();
+    spinFor(50);
+    window->move(150, 120);
+    spinFor(50);
+    const QPoint left = window->pos();
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(model->localPreferences()
+                  .defaults()
+                  .object(QStringLiteral("DetachedWindowFrame Velt3.FormViewController"))
+                  .toPoint(),
+              left)
+        << "kept under the readable class name of the window's content";
+
+    press(DetachedDialogManager::HotkeyAction::notes);
+    ASSERT_EQ(dialogManager->detachedWindows().size(), 1);
+    EXPECT_EQ(dialogManager->detachedWindows().first()->pos(), left);
+}
+
 TEST_F(DetachedDialogManagerTest, theIdleTimeoutDialogShowsTheTaskOfTheRunningTimerCentred) {
     model->localPreferences().setIdleTimeSeconds(300);
     tracker->start(design);
@@ -226,8 +250,10 @@ TEST_F(DetachedDialogManagerTest, theIdleTimeoutDialogShowsTheTaskOfTheRunningTi
     EXPECT_LE(offCentre.manhattanLength(), 4);
 }
 
-TEST_F(DetachedDialogManagerTest, theProgramsDialogsAreTheNotesFormAndTheTimeRecordFormThatStopsThroughTheTracker) {
-    const DetachedDialogManager::Dialogs program = DetachedDialogManager::programDialogs({*model, tracker.get()});
+TEST_F(DetachedDialogManagerTest,
+       theProgramsDialogsAreTheNotesFormAndTheTimeRecordFormThatStopsThroughTheTracker) {
+    const DetachedDialogManager::Dialogs program =
+        DetachedDialogManager::programDialogs({*model, tracker.get()});
     ATaskRecord* running = tracker->start(design);
     const auto notes = std::dynamic_pointer_cast<AddNotesForm>(program.notes(running));
     ASSERT_TRUE(notes);
