@@ -16,6 +16,12 @@
 
 namespace {
 
+// Returns once the server has handled every request sent before: a combination let go is free
+// for other programs by then, which a mere flush does not promise.
+void waitForServer(xcb_connection_t* connection) {
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 struct Registration {
     xcb_keycode_t keycode;
     uint16_t modifiers;
@@ -150,7 +156,7 @@ bool GlobalHotKeyManager::registerHotkey(quint32 keyCode, quint32 modifiers, qui
         // Another program holds the combination: take back what was grabbed.
         for (const uint16_t ignored : kIgnoredModifiers)
             xcb_ungrab_key(d->connection, keycode, d->root, mask | ignored);
-        xcb_flush(d->connection);
+        waitForServer(d->connection);
         return false;
     }
     d->registered.append({keycode, mask, id});
@@ -164,7 +170,7 @@ void GlobalHotKeyManager::unregisterAllHotkeys() {
         for (const uint16_t ignored : kIgnoredModifiers)
             xcb_ungrab_key(d->connection, registration.keycode, d->root, registration.modifiers | ignored);
     }
-    xcb_flush(d->connection);
+    waitForServer(d->connection);
     d->registered.clear();
     d->held.clear();
 }
