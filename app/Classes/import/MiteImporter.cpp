@@ -503,7 +503,13 @@ private:
             record = m_model.createTimedTaskRecord(task);
             record->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
             m_records.insert(entry.uniqueID, record);
-            m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
+            // One announcement per thousandth: an export of many entries would otherwise flood
+            // the main thread with progress it cannot show.
+            const int shown = int(progress * 1000);
+            if (shown != m_shownProgress) {
+                m_shownProgress = shown;
+                m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
+            }
         }
         record->setValue(QStringLiteral("timeStart"), *entry.from);
         record->setValue(QStringLiteral("timeEnd"), *entry.to);
@@ -519,6 +525,7 @@ private:
     QMultiHash<QString, TimedTask*> m_tasks;
     QHash<QString, ManagedObject*> m_records;
     qsizetype m_entriesWithoutTimes = 0;
+    int m_shownProgress = -1;
 };
 
 } // namespace
