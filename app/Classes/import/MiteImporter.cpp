@@ -101,10 +101,14 @@ public:
                 return;
             }
         }
+        // Room for the properties of a time entry at once, instead of growing for nearly each.
+        if (m_fields.isEmpty())
+            m_fields.reserve(kUsualFields);
         m_fields.append({key, text.toString()});
     }
 
 private:
+    static constexpr qsizetype kUsualFields = 8;
     QList<std::pair<QString, QString>> m_fields;
 };
 
