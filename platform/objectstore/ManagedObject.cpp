@@ -115,6 +115,10 @@ void ManagedObject::removeObserver(int token) {
     }
 }
 
+void ManagedObject::reserveObservers(int count) {
+    m_observers.reserve(size_t(count));
+}
+
 void ManagedObject::awakeFromInsert() {}
 
 void ManagedObject::awakeFromFetch() {}

@@ -70,6 +70,8 @@ public:
 
     int addObserver(const QString& key, Observer observer);
     void removeObserver(int token);
+    // Makes room for `count` observers at once, for an object that adds several.
+    void reserveObservers(int count);
 
     // After insertion into a context.
     virtual void awakeFromInsert();

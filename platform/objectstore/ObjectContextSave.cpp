@@ -27,7 +27,6 @@ SaveNotification::Row rowOf(const ManagedObject* object) {
     SaveNotification::Row row;
     row.id = object->objectID();
     row.entity = &object->entity();
-    row.changedKeys = object->changedKeys();
     return row;
 }
 
@@ -83,6 +82,7 @@ bool ObjectContext::save(StoreError* error) {
         }
         for (ManagedObject* object : updated) {
             SaveNotification::Row row = rowOf(object);
+            row.changedKeys = object->changedKeys();
             const auto& properties = object->m_entity->properties();
             row.cacheOnly = true;
             for (size_t i = 0; i < properties.size(); ++i) {

@@ -22,6 +22,8 @@ struct SaveNotification {
         // Stored properties by index: attributes and to-one primary keys (qint64 or NULL).
         // Every stored property of an inserted object, the changed ones of an updated one.
         std::vector<std::pair<int, QVariant>> values;
+        // The keys an updated object changed. Empty for inserted and deleted rows: their keys
+        // are all of the entity's, and a large insert would copy every name once per object.
         QStringList changedKeys;
         // Only cache attributes changed: the row is there for merging, and the object is
         // not in `updatedObjects`.

@@ -101,10 +101,14 @@ public:
                 return;
             }
         }
+        // Room for the properties of a time entry at once, instead of growing for nearly each.
+        if (m_fields.isEmpty())
+            m_fields.reserve(kUsualFields);
         m_fields.append({key, text.toString()});
     }
 
 private:
+    static constexpr qsizetype kUsualFields = 8;
     QList<std::pair<QString, QString>> m_fields;
 };
 
@@ -503,7 +507,13 @@ private:
             record = m_model.createTimedTaskRecord(task);
             record->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
             m_records.insert(entry.uniqueID, record);
-            m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
+            // One announcement per thousandth: an export of many entries would otherwise flood
+            // the main thread with progress it cannot show.
+            const int shown = int(progress * 1000);
+            if (shown != m_shownProgress) {
+                m_shownProgress = shown;
+                m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
+            }
         }
         record->setValue(QStringLiteral("timeStart"), *entry.from);
         record->setValue(QStringLiteral("timeEnd"), *entry.to);
@@ -519,6 +529,7 @@ private:
     QMultiHash<QString, TimedTask*> m_tasks;
     QHash<QString, ManagedObject*> m_records;
     qsizetype m_entriesWithoutTimes = 0;
+    int m_shownProgress = -1;
 };
 
 } // namespace

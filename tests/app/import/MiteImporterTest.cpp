@@ -5,6 +5,8 @@
 
 #include <QtCore/QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 // An export in mite's layout, with the records given.
@@ -36,6 +38,16 @@ const QByteArray kExport = exportFile(
     "<service><id>19</id><name>Unused</name></service>\n" +
     entry("100", "42", "17", "2024-03-05", "2024-03-07T09:41:27+01:00", "90", "first") +
     entry("101", "42", "18", "2024-02-29", "2024-02-29T16:00:00Z", "30"));
+
+// The project Site with the service S and `count` entries of five minutes.
+QByteArray manyEntries(int count) {
+    QByteArray records =
+        "<project><id>42</id><name>Site</name></project><service><id>1</id><name>S</name></service>";
+    for (int i = 0; i < count; ++i)
+        records +=
+            entry(QByteArray::number(i).constData(), "42", "1", "2024-01-02", "2024-01-02T10:00:00Z", "5");
+    return exportFile(records);
+}
 
 } // namespace
 
@@ -310,12 +322,7 @@ TEST_F(MiteImporterTest, oddButReadableFilesImportWhatTheyCanAndCountEntriesWith
 }
 
 TEST_F(MiteImporterTest, cancellingEndsAtOnceAndStoresNothing) {
-    QByteArray many =
-        "<project><id>42</id><name>Site</name></project><service><id>1</id><name>S</name></service>";
-    for (int i = 0; i < 3000; ++i)
-        many +=
-            entry(QByteArray::number(i).constData(), "42", "1", "2024-01-02", "2024-01-02T10:00:00Z", "5");
-    const QString file = write(exportFile(many));
+    const QString file = write(manyEntries(3000));
     makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
     save();
     const auto stored = records();
@@ -332,4 +339,22 @@ TEST_F(MiteImporterTest, cancellingEndsAtOnceAndStoresNothing) {
     EXPECT_EQ(done.size(), 1) << "and only once";
     EXPECT_EQ(records(), stored);
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
+}
+
+TEST_F(MiteImporterTest, progressIsAnnouncedAtMostOncePerThousandthAndReachesTheEnd) {
+    const QString file = write(manyEntries(3000));
+    QObject listener;
+    QList<double> progress;
+    model().addObserver(
+        &listener,
+        [&](EventProtocol*, const QVariant& value) { progress.append(value.toList().value(0).toDouble()); },
+        DataModel::Event::databaseImporting);
+    ASSERT_EQ(run(importer(file), true), std::nullopt);
+    TestSupport::spinFor(100);
+    model().removeObserver(&listener);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_LE(progress.size(), 1001) << "an entry each would flood the main thread";
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    EXPECT_DOUBLE_EQ(progress.last(), 1.0);
+    EXPECT_EQ(records().size(), 3000);
 }

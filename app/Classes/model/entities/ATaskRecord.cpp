@@ -48,6 +48,8 @@ void ATaskRecord::checkValuesAndRepair() {
 }
 
 void ATaskRecord::setupObservers() {
+    // The revision's and the four below.
+    reserveObservers(5);
     observeRevision();
     observe(QStringLiteral("timeStart"), [this](const QVariant&, const QVariant&) {
         invalidateTaskCache();

@@ -168,6 +168,12 @@ void ObservedObject::observeEveryChange(const QString& key, Handler handler) {
         }));
 }
 
+void ObservedObject::reserveObservers(int count) {
+    ManagedObject::reserveObservers(count);
+    m_observers.reserve(count);
+    m_handlers.reserve(size_t(count));
+}
+
 int ObservedObject::addHandler(Handler handler) {
     m_handlers.push_back(std::move(handler));
     return int(m_handlers.size()) - 1;

@@ -77,6 +77,9 @@ protected:
     void observeEveryChange(const QString& key, Handler handler);
     // Keeps a non-negative revision from going down; a negative one is written as given.
     void observeRevision();
+    // Makes room for `count` observers and their handlers at once: an object made or read
+    // in bulk would otherwise grow its lists once for nearly every observer.
+    void reserveObservers(int count);
     // Writes the value only where the key holds none; `make` runs only then.
     void setIfMissing(const QString& key, const QVariant& value);
     void setIfMissingWith(const QString& key, const std::function<QVariant()>& make);
