@@ -475,11 +475,12 @@ QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
         }
     }
 
-    const StatisticsSnapshot snapshot = m_statistics.snapshot();
     for (qsizetype at = 0; at < items.size(); ++at) {
         Item& item = items[at];
         switch (item.type) {
         case ChartType::memberWorkloadChart: {
+            // Only this chart's height depends on the state, which takes a while to read.
+            const StatisticsSnapshot snapshot = m_statistics.snapshot();
             const qint64 memberRows =
                 snapshot.resolvedMember() ? 1 : std::max<qint64>(1, snapshot.teamMembers.size());
             const double lines = std::ceil(double(snapshot.numberOfUnits()) * 0.0625);
