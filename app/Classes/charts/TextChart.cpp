@@ -161,7 +161,13 @@ void TextChartView::redraw(QPainter& painter) {
     const QPointF anchor(width() * 0.5, height() * 0.5 + height() * kAnchorShift);
     ChartText::draw(painter, anchor, figureText(), Charts::standardFont(figureFontSize()), Qt::AlignHCenter,
                     TextVerticalAlignment::bottom, kNoLimit, color);
-    Drawing::drawText(painter, anchor, m_element->label, Charts::standardFont(captionFontSize()),
-                      Qt::AlignHCenter, TextVerticalAlignment::top, std::max(width(), 1),
-                      NamedColors::named(QStringLiteral("titleColor")), true);
+    const QFont captionFont = Charts::standardFont(captionFontSize());
+    const QColor captionColor = NamedColors::named(QStringLiteral("titleColor"));
+    if (!m_captionText || m_captionText->caption != m_element->label || m_captionText->width != width() ||
+        m_captionText->font != captionFont || m_captionText->color != captionColor) {
+        m_captionText = CaptionText{m_element->label, width(), captionFont, captionColor,
+                                    Drawing::prepareText(m_element->label, captionFont, Qt::AlignHCenter,
+                                                         std::max(width(), 1), captionColor, true)};
+    }
+    Drawing::drawText(painter, anchor, m_captionText->text, TextVerticalAlignment::top);
 }

@@ -3,6 +3,7 @@
 #include "app/Classes/charts/ChartBaseView.h"
 
 #include "Plinth/DelayedAction.h"
+#include "PlinthWidgets/Drawing.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSize>
@@ -96,4 +97,14 @@ private:
         double fontSize = 0;
     };
     mutable std::optional<CaptionFit> m_captionFit;
+    // The caption as drawn: every frame of the count-up paints the cell, and laying the
+    // caption out again each time made those frames long.
+    struct CaptionText {
+        QString caption;
+        int width = 0;
+        QFont font;
+        QColor color;
+        Drawing::PreparedText text;
+    };
+    std::optional<CaptionText> m_captionText;
 };
