@@ -116,16 +116,24 @@ QString TextChartView::countedText() const {
 }
 
 QString TextChartView::figureText() const {
+    return figureText(countedText());
+}
+
+QString TextChartView::figureText(const QString& counted) const {
     if (m_element && m_element->state == TextChartElement::State::disabled)
         return QStringLiteral("-");
-    return countedText();
+    return counted;
 }
 
 double TextChartView::figureFontSize() const {
+    return figureFontSize(countedText());
+}
+
+double TextChartView::figureFontSize(const QString& counted) const {
     // A disabled figure's dash takes the size its figure would have.
-    const QString text = countedText();
-    return TextChartGeometry::figureFontSize(
-        width(), [&text](double size) { return ChartText::size(text, Charts::standardFont(size)).width(); });
+    return TextChartGeometry::figureFontSize(width(), [&counted](double size) {
+        return ChartText::size(counted, Charts::standardFont(size)).width();
+    });
 }
 
 double TextChartView::captionFontSize() const {
@@ -159,8 +167,10 @@ void TextChartView::redraw(QPainter& painter) {
         break;
     }
     const QPointF anchor(width() * 0.5, height() * 0.5 + height() * kAnchorShift);
-    ChartText::draw(painter, anchor, figureText(), Charts::standardFont(figureFontSize()), Qt::AlignHCenter,
-                    TextVerticalAlignment::bottom, kNoLimit, color);
+    // Formatted once per frame: the figure's text gives both what is drawn and its size.
+    const QString counted = countedText();
+    ChartText::draw(painter, anchor, figureText(counted), Charts::standardFont(figureFontSize(counted)),
+                    Qt::AlignHCenter, TextVerticalAlignment::bottom, kNoLimit, color);
     const QFont captionFont = Charts::standardFont(captionFontSize());
     const QColor captionColor = NamedColors::named(QStringLiteral("titleColor"));
     if (!m_captionText || m_captionText->caption != m_element->label || m_captionText->width != width() ||

@@ -84,6 +84,8 @@ protected:
 private:
     // The figure, and the additional one after a slash, as the formatter writes them.
     QString countedText() const;
+    QString figureText(const QString& counted) const;
+    double figureFontSize(const QString& counted) const;
 
     double m_startValue = 0;
     double m_progress = 0;
