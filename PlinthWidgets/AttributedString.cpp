@@ -62,6 +62,13 @@ void insertDocument(QTextCursor& cursor, const QTextDocument& source) {
     }
 }
 
+// Setting a width lays the whole document out again, even the width it has: a text drawn on
+// every frame keeps its layout.
+void layOut(QTextDocument& document, double width) {
+    if (document.textWidth() != width)
+        document.setTextWidth(width);
+}
+
 QTextCursor selection(QTextDocument& document, int position, int length) {
     QTextCursor cursor(&document);
     cursor.setPosition(position);
@@ -173,7 +180,7 @@ void AttributedString::setParagraphStyle(const ParagraphStyle& style) {
 QSizeF AttributedString::boundingSize(double maxWidth) const {
     QTextDocument& doc = document();
     const bool wraps = m_paragraph.lineBreak == ParagraphStyle::LineBreak::wordWrapping;
-    doc.setTextWidth(wraps && maxWidth < kUnlimited ? maxWidth : -1);
+    layOut(doc, wraps && maxWidth < kUnlimited ? maxWidth : -1);
     const double width = doc.idealWidth();
     const double height = doc.size().height();
     return {wraps ? width : std::min(width, maxWidth), isEmpty() ? 0.0 : height};
@@ -226,16 +233,17 @@ AttributedString AttributedString::elidedByCutting(double width) const {
 void AttributedString::draw(QPainter& painter, const QRectF& rect) const {
     const AttributedString* text = this;
     std::optional<AttributedString> elided;
-    document().setTextWidth(-1);
-    if (m_paragraph.lineBreak != ParagraphStyle::LineBreak::wordWrapping &&
-        document().idealWidth() > rect.width() && length() > 1) {
-        elided = elidedInOneFormat(rect.width());
-        if (!elided)
-            elided = elidedByCutting(rect.width());
-        text = &*elided;
+    if (m_paragraph.lineBreak != ParagraphStyle::LineBreak::wordWrapping && length() > 1) {
+        layOut(document(), -1);
+        if (document().idealWidth() > rect.width()) {
+            elided = elidedInOneFormat(rect.width());
+            if (!elided)
+                elided = elidedByCutting(rect.width());
+            text = &*elided;
+        }
     }
     QTextDocument& doc = text->document();
-    doc.setTextWidth(rect.width());
+    layOut(doc, rect.width());
     painter.save();
     painter.translate(rect.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;

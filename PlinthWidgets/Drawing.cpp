@@ -65,6 +65,22 @@ AttributedString withParagraph(const AttributedString& text, Qt::Alignment align
     return copy;
 }
 
+// The rectangle of a text of `size` anchored at `position`.
+QRectF anchoredRect(const QPointF& position, const QSizeF& size, Qt::Alignment alignment,
+                    TextVerticalAlignment verticalAlignment) {
+    double x = position.x();
+    if (alignment & Qt::AlignRight)
+        x -= size.width();
+    else if (alignment & Qt::AlignHCenter)
+        x -= size.width() / 2;
+    double y = position.y();
+    if (verticalAlignment == TextVerticalAlignment::center)
+        y -= size.height() / 2;
+    else if (verticalAlignment == TextVerticalAlignment::bottom)
+        y -= size.height();
+    return {x, y, size.width(), size.height()};
+}
+
 } // namespace
 
 double roundedToHalfPoint(double value) {
@@ -183,18 +199,7 @@ void drawText(QPainter& painter, const QPointF& position, const AttributedString
               Qt::Alignment alignment, TextVerticalAlignment verticalAlignment, double maxWidth,
               bool multiline, std::optional<QColor> shadowColor) {
     const AttributedString styled = withParagraph(text, alignment, multiline);
-    const QSizeF size = styled.boundingSize(maxWidth);
-    double x = position.x();
-    if (alignment & Qt::AlignRight)
-        x -= size.width();
-    else if (alignment & Qt::AlignHCenter)
-        x -= size.width() / 2;
-    double y = position.y();
-    if (verticalAlignment == TextVerticalAlignment::center)
-        y -= size.height() / 2;
-    else if (verticalAlignment == TextVerticalAlignment::bottom)
-        y -= size.height();
-    const QRectF rect(x, y, size.width(), size.height());
+    const QRectF rect = anchoredRect(position, styled.boundingSize(maxWidth), alignment, verticalAlignment);
     if (shadowColor) {
         // A blur of two points around the text, drawn as a halo of offset copies.
         AttributedString shadow(styled);
@@ -205,6 +210,23 @@ void drawText(QPainter& painter, const QPointF& position, const AttributedString
             shadow.draw(painter, rect.translated(offset));
     }
     styled.draw(painter, rect);
+}
+
+PreparedText prepareText(const QString& text, const QFont& font, Qt::Alignment alignment, double maxWidth,
+                         const QColor& color, bool multiline) {
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    format.setForeground(color);
+    AttributedString styled(text, format);
+    styled.setParagraphStyle({alignment, lineBreak(multiline)});
+    const QSizeF size = styled.boundingSize(maxWidth);
+    return {std::move(styled), size};
+}
+
+void drawText(QPainter& painter, const QPointF& position, const PreparedText& text,
+              TextVerticalAlignment verticalAlignment) {
+    text.styled.draw(painter, anchoredRect(position, text.size, text.styled.paragraphStyle().alignment,
+                                           verticalAlignment));
 }
 
 QBrush patternColor(const QColor& color) {

@@ -57,6 +57,18 @@ void drawText(QPainter& painter, const QPointF& position, const AttributedString
               Qt::Alignment alignment, TextVerticalAlignment verticalAlignment, double maxWidth,
               bool multiline, std::optional<QColor> shadowColor = std::nullopt);
 
+// A text styled and measured once, for a view that draws the same text on every frame: its
+// layout is kept between draws instead of being made anew each time.
+struct PreparedText {
+    AttributedString styled;
+    QSizeF size;
+};
+PreparedText prepareText(const QString& text, const QFont& font, Qt::Alignment alignment, double maxWidth,
+                         const QColor& color, bool multiline);
+// Anchored as the drawText above, with the alignment it was prepared with.
+void drawText(QPainter& painter, const QPointF& position, const PreparedText& text,
+              TextVerticalAlignment verticalAlignment);
+
 // Draws one line of `text` in `rect`: placed by `alignment` as the painter's layout direction
 // reads it, and read in the text's own direction, so that a left-to-right name keeps its full
 // stop at its end in a right-to-left window.

@@ -29,8 +29,19 @@ const DateFormatter& formatter(const QString& pattern) {
     return *made;
 }
 
+// Written from the calendar day's numbers: a formatter per key made laying out a year of
+// calendars take tens of milliseconds.
+QString dayKey(const QDate& day) {
+    return QString::asprintf("%04d%02d%02d", day.year(), day.month(), day.day());
+}
+
+QDate calendarDay(const QDateTime& date) {
+    const DateComponents components = Date::dateComponentsFromDate(date);
+    return QDate(components.year, components.month, components.day);
+}
+
 QString dayKey(const QDateTime& date) {
-    return formatter(QStringLiteral("yyyyMMdd")).string(date);
+    return dayKey(calendarDay(date));
 }
 
 QDateTime plusDays(const QDateTime& date, qint64 days) {
@@ -54,9 +65,11 @@ void DotChart::GridView::updateDateToElement(const QList<qint64>& times) {
     }
     m_cells.clear();
     m_cells.reserve(m_rows * m_columns);
+    // Cell k shows the first cell's calendar day plus k days.
+    const QDate firstDay = calendarDay(startDateExtended);
     for (int index = 0; index < m_rows * m_columns; ++index) {
         const QDateTime day = plusDays(startDateExtended, index);
-        m_cells.append({day, dayKey(day), formatter(QStringLiteral("d")).string(day),
+        m_cells.append({day, dayKey(firstDay.addDays(index)), formatter(QStringLiteral("d")).string(day),
                         day < startDate || endDate < day, Date::isWeekendDate(day)});
     }
     setViewNeedsRedraw(true);

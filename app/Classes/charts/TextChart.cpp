@@ -116,16 +116,24 @@ QString TextChartView::countedText() const {
 }
 
 QString TextChartView::figureText() const {
+    return figureText(countedText());
+}
+
+QString TextChartView::figureText(const QString& counted) const {
     if (m_element && m_element->state == TextChartElement::State::disabled)
         return QStringLiteral("-");
-    return countedText();
+    return counted;
 }
 
 double TextChartView::figureFontSize() const {
+    return figureFontSize(countedText());
+}
+
+double TextChartView::figureFontSize(const QString& counted) const {
     // A disabled figure's dash takes the size its figure would have.
-    const QString text = countedText();
-    return TextChartGeometry::figureFontSize(
-        width(), [&text](double size) { return ChartText::size(text, Charts::standardFont(size)).width(); });
+    return TextChartGeometry::figureFontSize(width(), [&counted](double size) {
+        return ChartText::size(counted, Charts::standardFont(size)).width();
+    });
 }
 
 double TextChartView::captionFontSize() const {
@@ -159,9 +167,17 @@ void TextChartView::redraw(QPainter& painter) {
         break;
     }
     const QPointF anchor(width() * 0.5, height() * 0.5 + height() * kAnchorShift);
-    ChartText::draw(painter, anchor, figureText(), Charts::standardFont(figureFontSize()), Qt::AlignHCenter,
-                    TextVerticalAlignment::bottom, kNoLimit, color);
-    Drawing::drawText(painter, anchor, m_element->label, Charts::standardFont(captionFontSize()),
-                      Qt::AlignHCenter, TextVerticalAlignment::top, std::max(width(), 1),
-                      NamedColors::named(QStringLiteral("titleColor")), true);
+    // Formatted once per frame: the figure's text gives both what is drawn and its size.
+    const QString counted = countedText();
+    ChartText::draw(painter, anchor, figureText(counted), Charts::standardFont(figureFontSize(counted)),
+                    Qt::AlignHCenter, TextVerticalAlignment::bottom, kNoLimit, color);
+    const QFont captionFont = Charts::standardFont(captionFontSize());
+    const QColor captionColor = NamedColors::named(QStringLiteral("titleColor"));
+    if (!m_captionText || m_captionText->caption != m_element->label || m_captionText->width != width() ||
+        m_captionText->font != captionFont || m_captionText->color != captionColor) {
+        m_captionText = CaptionText{m_element->label, width(), captionFont, captionColor,
+                                    Drawing::prepareText(m_element->label, captionFont, Qt::AlignHCenter,
+                                                         std::max(width(), 1), captionColor, true)};
+    }
+    Drawing::drawText(painter, anchor, m_captionText->text, TextVerticalAlignment::top);
 }

@@ -3,6 +3,7 @@
 #include "app/Classes/charts/ChartBaseView.h"
 
 #include "Plinth/DelayedAction.h"
+#include "PlinthWidgets/Drawing.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSize>
@@ -83,6 +84,8 @@ protected:
 private:
     // The figure, and the additional one after a slash, as the formatter writes them.
     QString countedText() const;
+    QString figureText(const QString& counted) const;
+    double figureFontSize(const QString& counted) const;
 
     double m_startValue = 0;
     double m_progress = 0;
@@ -96,4 +99,14 @@ private:
         double fontSize = 0;
     };
     mutable std::optional<CaptionFit> m_captionFit;
+    // The caption as drawn: every frame of the count-up paints the cell, and laying the
+    // caption out again each time made those frames long.
+    struct CaptionText {
+        QString caption;
+        int width = 0;
+        QFont font;
+        QColor color;
+        Drawing::PreparedText text;
+    };
+    std::optional<CaptionText> m_captionText;
 };

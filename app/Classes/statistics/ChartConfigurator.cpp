@@ -19,6 +19,7 @@
 #include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/statistics/StatisticsGenerator.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "Plinth/Clock.h"
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/DistanceFormatter.h"
@@ -195,15 +196,43 @@ void ChartConfigurator::apply(const StatisticsChartFill& fill, ChartBaseView* vi
 void ChartConfigurator::reloadCharts() {
     m_renderedChartTypes = chartTypesInDisplayOrder(m_model.localPreferences().statisticCharts());
     m_statistics.refresh();
+    m_pendingFills.clear();
     updateCharts();
 }
 
 void ChartConfigurator::deliver(const StatisticsChartFill& fill) {
-    if (fill.type == ChartType::legend)
-        m_legendRows = fill.basicElements;
-    apply(fill, chartView(fill.type));
-    if (m_chartFilled)
-        m_chartFilled(fill);
+    m_pendingFills.append({fill, m_statistics.generation()});
+    scheduleFill();
+}
+
+void ChartConfigurator::scheduleFill() {
+    if (m_fillScheduled || m_pendingFills.isEmpty())
+        return;
+    m_fillScheduled = true;
+    std::weak_ptr<bool> alive = m_lifetime;
+    MainQueue::async([this, alive] {
+        if (alive.expired())
+            return;
+        m_fillScheduled = false;
+        fillNext();
+        scheduleFill();
+    });
+}
+
+void ChartConfigurator::fillNext() {
+    while (!m_pendingFills.isEmpty()) {
+        const PendingFill pending = m_pendingFills.takeFirst();
+        // A refresh since the result came supersedes it as much as one before.
+        if (pending.generation != m_statistics.generation())
+            continue;
+        const StatisticsChartFill& fill = pending.fill;
+        if (fill.type == ChartType::legend)
+            m_legendRows = fill.basicElements;
+        apply(fill, chartView(fill.type));
+        if (m_chartFilled)
+            m_chartFilled(fill);
+        return;
+    }
 }
 
 ChartConfigurator::WorkloadFigure ChartConfigurator::workloadFigure(double total, double optimalTotal) {
@@ -446,11 +475,12 @@ QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
         }
     }
 
-    const StatisticsSnapshot snapshot = m_statistics.snapshot();
     for (qsizetype at = 0; at < items.size(); ++at) {
         Item& item = items[at];
         switch (item.type) {
         case ChartType::memberWorkloadChart: {
+            // Only this chart's height depends on the state, which takes a while to read.
+            const StatisticsSnapshot snapshot = m_statistics.snapshot();
             const qint64 memberRows =
                 snapshot.resolvedMember() ? 1 : std::max<qint64>(1, snapshot.teamMembers.size());
             const double lines = std::ceil(double(snapshot.numberOfUnits()) * 0.0625);

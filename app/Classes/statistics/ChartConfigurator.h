@@ -41,7 +41,9 @@ struct StatisticsChartFill {
 // Turns the chart choice into the list of shown charts, starts the statistic behind each,
 // fills the chart's view with every current result and then tells `chartFilled` on the
 // main thread; and sizes the screen's items so that the charts form rows of up to three
-// columns. Results of a run that a later refresh superseded are dropped.
+// columns. Results of a run that a later refresh superseded are dropped. Results that
+// arrive together fill one chart per turn of the event loop, so that their layouts and
+// first paints do not add up to one long stop of the main thread.
 class ChartConfigurator {
 public:
     using ChartFilled = std::function<void(const StatisticsChartFill& fill)>;
@@ -78,7 +80,14 @@ public:
     static TextChartElement textChartElement(const TextChartElementValue& figure);
 
 private:
+    struct PendingFill {
+        StatisticsChartFill fill;
+        quint64 generation = 0;
+    };
+
     void deliver(const StatisticsChartFill& fill);
+    void scheduleFill();
+    void fillNext();
     static void apply(const StatisticsChartFill& fill, ChartBaseView* view);
     void startWorkedHours();
 
@@ -92,6 +101,8 @@ private:
     // The legend's last rows, which its item is sized for: no records are read on the main
     // thread.
     QList<BasicChartElement> m_legendRows;
+    QList<PendingFill> m_pendingFills;
+    bool m_fillScheduled = false;
     // Completions hold it weakly: none of them runs for a configurator that is gone.
     std::shared_ptr<bool> m_lifetime = std::make_shared<bool>(true);
 };

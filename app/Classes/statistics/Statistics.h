@@ -59,6 +59,8 @@ public:
     // Chooses the grouping from the filter's period and cancels every statistic, queued
     // or running: their completions still come, marked superseded.
     void refresh();
+    // Moves on with every refresh: a result kept since an older one is superseded.
+    quint64 generation() const { return m_generation->load(); }
     // The state a statistic starts from, read now on the main thread.
     StatisticsSnapshot snapshot() const;
 

@@ -141,3 +141,34 @@ TEST_F(TextChartTest, aFigureKeepsItsSignAndUnitInPlaceInARightToLeftWindow) {
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     EXPECT_EQ(rightToLeft, leftToRight);
 }
+
+TEST_F(TextChartTest, aCellPaintedAgainShowsItsCurrentCaptionAtItsCurrentWidth) {
+    // Each cell is painted once before the change, then compared with a new cell that only
+    // ever saw the changed state.
+    struct Case {
+        const char* what;
+        QString caption;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"another caption", QStringLiteral("Breaks"), QSize(200, 100)},
+        {"a narrower cell that wraps the caption", QStringLiteral("Hours"), QSize(30, 100)},
+    };
+    for (const Case& c : cases) {
+        TextChartView shown;
+        shown.resize(200, 100);
+        shown.setProgress(1);
+        shown.setElement(figure(8));
+        paint(shown);
+        TextChartElement changed = figure(8);
+        changed.label = c.caption;
+        shown.setElement(changed);
+        shown.resize(c.size);
+
+        TextChartView fresh;
+        fresh.resize(c.size);
+        fresh.setProgress(1);
+        fresh.setElement(changed);
+        EXPECT_EQ(paint(shown), paint(fresh)) << c.what;
+    }
+}

@@ -2,7 +2,10 @@
 
 #include "app/Classes/statistics/ChartConfigurator.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "Plinth/Localization.h"
+
+#include <QtCore/QThread>
 
 namespace {
 
@@ -143,6 +146,45 @@ TEST_F(ChartConfiguratorTest, APeriodWithoutRecordsShowsAnEmptyHeatMapDatedNow) 
     EXPECT_TRUE(fills[0].elements.isEmpty());
     EXPECT_EQ(fills[0].startDate, Clock::now());
     EXPECT_EQ(fills[0].endDate, Clock::now());
+}
+
+TEST_F(ChartConfiguratorTest, ResultsThatArriveTogetherFillOneChartPerTurnAndARefreshDropsTheWaitingOnes) {
+    TimedTask* work = task(QStringLiteral("Work"), project(QStringLiteral("P")));
+    record(work, at(2024, 3, 18, 9), 7200);
+    ASSERT_TRUE(view->save());
+    period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    // Every event the main thread handles between two fills leaves a mark after the fill
+    // before it.
+    QStringList events;
+    configurator->setChartFilled([&](const StatisticsChartFill& fill) {
+        fills.append(fill);
+        events.append(QStringLiteral("fill"));
+        MainQueue::async([&events] { events.append(QStringLiteral("turn")); });
+    });
+    choose(int(ChartType::overtimeText) | int(ChartType::legend) | int(ChartType::breaks));
+    // The main thread busy while the statistics finish: their results all wait at once.
+    QThread::msleep(500);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fills.size() == 3; }));
+    TestSupport::spinFor(50);
+    EXPECT_EQ(events, QStringList({"fill", "turn", "fill", "turn", "fill", "turn"}));
+
+    // March's results wait again; April supersedes them after the first has filled.
+    fills.clear();
+    configurator->setChartFilled([&](const StatisticsChartFill& fill) {
+        fills.append(fill);
+        if (fills.size() == 1) {
+            period(QDate(2024, 4, 1), QDate(2024, 4, 30));
+            configurator->reloadCharts();
+        }
+    });
+    configurator->reloadCharts();
+    QThread::msleep(500);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return fills.size() == 4; }));
+    TestSupport::spinFor(200);
+    ASSERT_EQ(fills.size(), 4) << "one of March, then April's three";
+    EXPECT_EQ(fills[0].startDate.date(), QDate(2024, 3, 1));
+    for (qsizetype index = 1; index < fills.size(); ++index)
+        EXPECT_EQ(fills[index].startDate.date(), QDate(2024, 4, 1)) << index;
 }
 
 } // namespace
