@@ -1,6 +1,7 @@
 #include "app/Classes/export/JSONExporter.h"
 
 #include "app/Classes/export/JSONTextWriter.h"
+#include "app/Classes/export/LargeText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -211,15 +212,7 @@ QByteArray JSONExporter::exportJSONData(const RowSource& rows) const {
     constexpr qsizetype kRowEstimate = 800;
     bool first = true;
     rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
-        const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
-        if (needed > text.capacity()) {
-            // A block of its own, not the small one grown in place among the parts' memory,
-            // where it could neither be handed back nor grow again without a copy.
-            QByteArray larger;
-            larger.reserve(std::max(needed, text.capacity() * 3 / 2));
-            larger += text;
-            text = std::move(larger);
-        }
+        LargeText::reserve(text, text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate);
         for (const ExportRow& row : part) {
             text += first ? "\n" : ",\n";
             first = false;
