@@ -165,6 +165,7 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
     if (clusterOption == ClusterOption::none) {
         // A row per record.
         rows.reserve(records.size());
+        indexByKey.reserve(records.size());
         startKeys.reserve(records.size());
     }
     for (ATaskRecord* record : records) {
@@ -186,7 +187,7 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
             index = *found;
         } else {
             indexByKey.insert(key, index);
-            rows.append(ExportRow(record->uniqueID(), start));
+            rows.emplaceBack(record->uniqueID(), start);
             startKeys.append(0);
         }
         ExportRow& row = rows[index];
