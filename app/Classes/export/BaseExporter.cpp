@@ -162,6 +162,12 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
     QList<ExportRow> rows;
     QList<qint64> startKeys;
     QHash<ATask*, TaskFacts> factsByTask;
+    if (clusterOption == ClusterOption::none) {
+        // A row per record.
+        rows.reserve(records.size());
+        indexByKey.reserve(records.size());
+        startKeys.reserve(records.size());
+    }
     for (ATaskRecord* record : records) {
         const std::optional<QDateTime> stored = record->timeStart();
         if (!stored)
@@ -181,7 +187,7 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
             index = *found;
         } else {
             indexByKey.insert(key, index);
-            rows.append(ExportRow(record->uniqueID(), start));
+            rows.emplaceBack(record->uniqueID(), start);
             startKeys.append(0);
         }
         ExportRow& row = rows[index];
@@ -217,6 +223,12 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         addAmounts(row, *record, task);
     }
 
+    // Records mostly come by start already: their rows then stay where they are.
+    if (std::is_sorted(startKeys.cbegin(), startKeys.cend())) {
+        for (ExportRow& row : rows)
+            row.sum = roundedMoney(row.sum, m_environment.moneyFractionDigits);
+        return rows;
+    }
     // Sorted by start through an index, so that rows are moved once, not on every swap.
     QList<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), 0);

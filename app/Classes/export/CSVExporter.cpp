@@ -1,5 +1,6 @@
 #include "app/Classes/export/CSVExporter.h"
 
+#include "app/Classes/export/LargeText.h"
 #include "app/Classes/settings/DateFormatter.h"
 
 #include <QtCore/QHash>
@@ -203,15 +204,7 @@ QString CSVExporter::exportCSV(const RowSource& rows) const {
         field(row.usernames.join(QStringLiteral(", ")));
     };
     rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
-        const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
-        if (needed > text.capacity()) {
-            // A block of its own, not the small one grown in place among the parts' memory,
-            // where it could neither be handed back nor grow again without a copy.
-            QString larger;
-            larger.reserve(std::max(needed, text.capacity() * 3 / 2));
-            larger += text;
-            text = std::move(larger);
-        }
+        LargeText::reserve(text, text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate);
         for (const ExportRow& row : part)
             writeRow(row);
     });

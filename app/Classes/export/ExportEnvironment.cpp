@@ -51,48 +51,68 @@ QString ExportEnvironment::currencyText(double value) const {
 
 namespace {
 
-// Appends `value` in `width` decimal digits, zeros in front.
-void appendDigits(QString& text, int value, int width) {
-    QChar digits[4];
+// Writes `value` in `width` decimal digits, zeros in front.
+char* writeDigits(char* out, int value, int width) {
     for (int i = width - 1; i >= 0; --i) {
-        digits[i] = QLatin1Char(char('0' + value % 10));
+        out[i] = char('0' + value % 10);
         value /= 10;
     }
-    text.append(digits, width);
+    return out + width;
+}
+
+// "Z" for a zero offset, else "+hh:mm" or "-hh:mm", seconds of the offset dropped.
+char* writeOffset(char* out, int offset) {
+    if (offset == 0) {
+        *out++ = 'Z';
+        return out;
+    }
+    const int minutes = std::abs(offset) / 60;
+    *out++ = offset < 0 ? '-' : '+';
+    out = writeDigits(out, minutes / 60, 2);
+    *out++ = ':';
+    return writeDigits(out, minutes % 60, 2);
 }
 
 } // namespace
 
-QString ExportEnvironment::iso8601Text(const QDateTime& date) {
+char* ExportEnvironment::writeIso8601(char* out, const QDateTime& date) {
     const QDateTime local = date.toLocalTime();
     const QDate day = local.date();
-    // Four-digit years written by hand: an export writes two of these per row, and the
-    // date's own pattern formatting is many times slower. Other years take the slow road.
-    QString text;
-    if (day.year() >= 1000 && day.year() <= 9999) {
-        const QTime time = local.time();
-        text.reserve(25);
-        appendDigits(text, day.year(), 4);
-        text += QLatin1Char('-');
-        appendDigits(text, day.month(), 2);
-        text += QLatin1Char('-');
-        appendDigits(text, day.day(), 2);
-        text += QLatin1Char('T');
-        appendDigits(text, time.hour(), 2);
-        text += QLatin1Char(':');
-        appendDigits(text, time.minute(), 2);
-        text += QLatin1Char(':');
-        appendDigits(text, time.second(), 2);
-    } else {
-        text = local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    }
-    const int offset = local.offsetFromUtc();
-    if (offset == 0)
-        return text + QLatin1Char('Z');
-    const int minutes = std::abs(offset) / 60;
-    text += offset < 0 ? QLatin1Char('-') : QLatin1Char('+');
-    appendDigits(text, minutes / 60, 2);
-    text += QLatin1Char(':');
-    appendDigits(text, minutes % 60, 2);
-    return text;
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year < 1000 || year > 9999)
+        return nullptr;
+    const QTime time = local.time();
+    // The offset from the local fields rather than asked of the date, which converts the
+    // time again: an export writes two of these per row.
+    constexpr qint64 julianDayOfEpoch = 2440588;
+    const qint64 localMSecs =
+        (day.toJulianDay() - julianDayOfEpoch) * 86'400'000 + time.msecsSinceStartOfDay();
+    const auto offset = int((localMSecs - date.toMSecsSinceEpoch()) / 1000);
+    out = writeDigits(out, year, 4);
+    *out++ = '-';
+    out = writeDigits(out, month, 2);
+    *out++ = '-';
+    out = writeDigits(out, dayOfMonth, 2);
+    *out++ = 'T';
+    out = writeDigits(out, time.hour(), 2);
+    *out++ = ':';
+    out = writeDigits(out, time.minute(), 2);
+    *out++ = ':';
+    out = writeDigits(out, time.second(), 2);
+    return writeOffset(out, offset);
+}
+
+QString ExportEnvironment::iso8601Text(const QDateTime& date) {
+    char text[kIso8601Room];
+    if (const char* end = writeIso8601(text, date))
+        return QString::fromLatin1(text, end - text);
+    // Years of other lengths take the date's own pattern formatting.
+    const QDateTime local = date.toLocalTime();
+    char offset[8];
+    const char* offsetEnd = writeOffset(offset, local.offsetFromUtc());
+    return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+           QLatin1String(offset, offsetEnd - offset);
 }

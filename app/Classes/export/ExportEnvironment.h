@@ -47,4 +47,9 @@ struct ExportEnvironment {
     // The text the ISO 8601 formatter gives ("yyyy-MM-dd'T'HH:mm:ssZZZZZ", "Z" for a zero
     // offset), written directly: the pattern is fixed, and an export writes two per row.
     static QString iso8601Text(const QDateTime& date);
+    // The same text in ASCII at `out`, which has room for `kIso8601Room` bytes, answering
+    // where it ended; nullptr, with nothing written, for a local year of other than four
+    // digits, which only `iso8601Text` writes.
+    static constexpr int kIso8601Room = 25;
+    static char* writeIso8601(char* out, const QDateTime& date);
 };

@@ -116,6 +116,13 @@ QString offerText(const QVariantMap& entry) {
     return name.typeId() == QMetaType::QString ? name.toString() : QString();
 }
 
+// Whether the file holds exactly `text`: a pass leaves the files of unchanged projects as
+// they are, as writing one safely waits for the disk.
+bool holdsText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == text.size() && file.readAll() == text;
+}
+
 template <class T> T* firstNamed(ObjectContext& context, const QString& name) {
     return fetch<T>(context, Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal, name));
 }
@@ -382,6 +389,8 @@ void GrandTotalExchange::startPass(const QList<TeamMember>& members) {
                 // A link planted in place of a file is replaced, never followed.
                 if (QFileInfo(path).isSymLink())
                     QFile::remove(path);
+                else if (holdsText(path, text))
+                    continue;
                 QSaveFile file(path);
                 if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
                     LOG_TO_FILE(QStringLiteral("Grandtotal Export Error ") + file.errorString());

@@ -1,8 +1,10 @@
 #include "app/Classes/export/JSONExporter.h"
 
 #include "app/Classes/export/JSONTextWriter.h"
+#include "app/Classes/export/LargeText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -32,6 +34,33 @@ std::optional<QString> roundingMethodName(qint64 method) {
     }
 }
 
+// The texts joined by ", " as one string; one text, the usual case, without joining them.
+char* writeJoined(char* out, const QStringList& texts) {
+    if (texts.size() == 1)
+        return JSONTextWriter::writeString(out, texts.first());
+    return JSONTextWriter::writeString(out, texts.join(QStringLiteral(", ")));
+}
+
+qsizetype joinedSize(const QStringList& texts) {
+    qsizetype size = 2 * std::max<qsizetype>(0, texts.size() - 1);
+    for (const QString& text : texts)
+        size += text.size();
+    return size;
+}
+
+// A date's text, quoted: at most 32 code units for any year a date holds, at most 6 bytes
+// each.
+constexpr qsizetype kDateRoom = 6 * 32 + 2;
+
+char* writeDate(char* out, const QDateTime& date) {
+    *out = '"';
+    if (char* end = ExportEnvironment::writeIso8601(out + 1, date)) {
+        *end = '"';
+        return end + 1;
+    }
+    return JSONTextWriter::writeString(out, ExportEnvironment::iso8601Text(date));
+}
+
 // One row's object in the document's layout, its values encoded as Qt's writer encodes them.
 // Written through a pointer into room made once per row: a row has some sixty pieces, and
 // appending each to the text on its own costs more than writing them.
@@ -39,26 +68,18 @@ class RowTextWriter {
 public:
     // The keys in the order Qt's objects keep them, sorted.
     void writeRow(QByteArray& text, const BaseExporter::ExportRow& row, const QByteArray& currency) {
-        const QString note = row.notes.join(QStringLiteral(", "));
-        const QString user = row.usernames.join(QStringLiteral(", "));
-        const QString userID = row.userIDs.join(QStringLiteral(", "));
-        const QString date =
-            row.clustered ? ExportEnvironment::iso8601Text(row.timeStart.toLocalTime().date().startOfDay())
-                          : QString();
-        const QString start = row.clustered ? QString() : ExportEnvironment::iso8601Text(row.timeStart);
-        const QString end = row.clustered ? QString() : ExportEnvironment::iso8601Text(row.timeEnd);
         const std::optional<QString> method = roundingMethodName(row.roundingMethod);
         const QString billing = billingName(row.billingState);
         const QString type = BaseExporter::rawValue(row.type);
-        const qsizetype texts = row.category.size() + row.categoryID.size() + row.id.size() + note.size() +
-                                row.project.size() + row.projectID.size() + row.subtask.size() +
-                                row.subtaskID.size() + row.task.size() + row.taskID.size() + user.size() +
-                                userID.size() + date.size() + start.size() + end.size() +
+        const qsizetype texts = row.category.size() + row.categoryID.size() + row.id.size() +
+                                joinedSize(row.notes) + row.project.size() + row.projectID.size() +
+                                row.subtask.size() + row.subtaskID.size() + row.task.size() +
+                                row.taskID.size() + joinedSize(row.usernames) + joinedSize(row.userIDs) +
                                 method.value_or(QString()).size() + billing.size() + type.size();
         // Keys, numbers and punctuation take less than 1 kB; a text at most 6 bytes per code
         // unit and its quotes.
         const qsizetype begin = text.size();
-        text.resize(begin + 1024 + 2 * currency.size() + 6 * texts + 2 * 18);
+        text.resize(begin + 1024 + 2 * currency.size() + 6 * texts + 2 * 15 + 2 * kDateRoom);
         char* out = text.data() + begin;
 
         bool first = true;
@@ -80,19 +101,27 @@ public:
             key(name);
             out = JSONTextWriter::writeString(out, value);
         };
+        const auto addJoined = [&](const char* name, const QStringList& values) {
+            key(name);
+            out = writeJoined(out, values);
+        };
+        const auto addDate = [&](const char* name, const QDateTime& date) {
+            key(name);
+            out = writeDate(out, date);
+        };
         addString("billing", billing);
         addString("category", row.category);
         addString("category_id", row.categoryID);
         if (row.clustered)
-            addString("date", date);
+            addDate("date", row.timeStart.toLocalTime().date().startOfDay());
         add("distance", m_json.number(row.distance / 1000.0));
         add("distance_unit", QByteArrayLiteral("\"km\""));
         add("duration", m_json.number(row.duration / 60.0));
         add("duration_unit", QByteArrayLiteral("\"m\""));
         if (!row.clustered)
-            addString("end", end);
+            addDate("end", row.timeEnd);
         addString("id", row.id);
-        addString("note", note);
+        addJoined("note", row.notes);
         addString("project", row.project);
         addString("project_id", row.projectID);
         add("quantity", m_json.number(row.quantity));
@@ -100,9 +129,10 @@ public:
         add("rate_unit", currency);
         if (method)
             addString("rounding_method", *method);
-        add("rounding_minutes", QByteArray::number(row.roundingMinutes));
+        key("rounding_minutes");
+        out = std::to_chars(out, out + 20, row.roundingMinutes).ptr;
         if (!row.clustered)
-            addString("start", start);
+            addDate("start", row.timeStart);
         addString("subtask", row.subtask);
         addString("subtask_id", row.subtaskID);
         add("sum", m_json.number(row.sum));
@@ -110,8 +140,8 @@ public:
         addString("task", row.task);
         addString("task_id", row.taskID);
         addString("type", type);
-        addString("user", user);
-        addString("user_id", userID);
+        addJoined("user", row.usernames);
+        addJoined("user_id", row.userIDs);
         put("\n}", 2);
         text.truncate(out - text.constData());
     }
@@ -182,15 +212,7 @@ QByteArray JSONExporter::exportJSONData(const RowSource& rows) const {
     constexpr qsizetype kRowEstimate = 800;
     bool first = true;
     rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
-        const qsizetype needed = text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate;
-        if (needed > text.capacity()) {
-            // A block of its own, not the small one grown in place among the parts' memory,
-            // where it could neither be handed back nor grow again without a copy.
-            QByteArray larger;
-            larger.reserve(std::max(needed, text.capacity() * 3 / 2));
-            larger += text;
-            text = std::move(larger);
-        }
+        LargeText::reserve(text, text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate);
         for (const ExportRow& row : part) {
             text += first ? "\n" : ",\n";
             first = false;

@@ -183,6 +183,50 @@ TEST_F(GrandTotalExchangeTest, FilesOfCompletedAndUnknownProjectsAreRemovedHidde
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("folder/inside.json")));
 }
 
+// A file that already holds the project's text is left alone; one that differs, even in a
+// single byte of the same length, is written again.
+TEST_F(GrandTotalExchangeTest, OnlyFilesWhoseTextChangedAreWrittenAgain) {
+    Project* loose = project(QStringLiteral("Loose"));
+    TimedTask* odd = task(QStringLiteral("Odd"), loose);
+    odd->setValue(QStringLiteral("billable"), true);
+    ATaskRecord* webRecord = noted(record(design, at(2024, 3, 18, 8), 600), QStringLiteral("first"));
+    record(odd, at(2024, 3, 18, 9), 600);
+    runPass();
+    const QString webFile = dataFile(GrandTotalExchange::exportFileName(web->uniqueID()));
+    const QString looseFile = dataFile(GrandTotalExchange::exportFileName(loose->uniqueID()));
+    const QByteArray looseText = TestSupport::readFile(looseFile);
+    ASSERT_FALSE(looseText.isEmpty());
+    const QDateTime longAgo(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    const auto age = [&](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    };
+    const auto modified = [](const QString& path) {
+        return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+    };
+
+    age(webFile);
+    age(looseFile);
+    runPass();
+    EXPECT_EQ(modified(webFile), longAgo) << "nothing changed";
+    EXPECT_EQ(modified(looseFile), longAgo) << "nothing changed";
+
+    webRecord->setValue(QStringLiteral("note"), QStringLiteral("other"));
+    // "minutes":10 becomes "minutes":90.
+    const qsizetype minutes = looseText.indexOf("\"minutes\":10");
+    ASSERT_GE(minutes, 0) << looseText.toStdString();
+    QByteArray tampered = looseText;
+    tampered[minutes + 10] = '9';
+    ASSERT_TRUE(TestSupport::writeFile(looseFile, tampered));
+    ASSERT_NE(TestSupport::readFile(looseFile), looseText);
+    age(looseFile);
+    runPass();
+    EXPECT_EQ(readExport(web)[0].toObject().value(QStringLiteral("notes")).toString(),
+              QStringLiteral("other"));
+    EXPECT_EQ(TestSupport::readFile(looseFile), looseText) << "a byte changed in the file";
+}
+
 TEST_F(GrandTotalExchangeTest, IdentifiersThatAreNoPlainNamesAreHashedAndNothingLeavesTheDataFolder) {
     for (const char* id : {"../../escape", "a/b", "..", "x\\y", "%2e%2e%2fx"}) {
         const QString name = GrandTotalExchange::exportFileName(QLatin1String(id));
