@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
 
@@ -102,12 +103,19 @@ void runExchangePasses(benchmark::State& state, const QString& dataHome) {
     GrandTotalExchange exchange(*model, holder, nullptr, nullptr, QDBusConnection::sessionBus());
     int passes = 0;
     QObject::connect(&exchange, &GrandTotalExchange::exportFinished, [&] { ++passes; });
+    // The first pass writes every project's file; later ones rewrite only files whose text changed.
+    double firstPassMs = -1;
     for (auto _ : state) {
         const int before = passes;
+        QElapsedTimer pass;
+        pass.start();
         exchange.exportDataToGrandTotal();
         while (passes == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (firstPassMs < 0)
+            firstPassMs = double(pass.nsecsElapsed()) / 1e6;
     }
+    state.counters["firstPassMs"] = firstPassMs;
     state.counters["peakMB"] = ProcessMemory::peak();
 }
 
