@@ -188,6 +188,9 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
     QWidget* window = ScreenView::widget(*controller);
     window->resize(1200, 900);
     window->show();
+    // The window's first paint, which loads its fonts and styles, opens the screen: it is no
+    // part of a reload.
+    Screen::runEventsFor(300);
     int pending = 0;
     controller->chartConfigurator()->setChartFilled([&pending](const StatisticsChartFill&) { --pending; });
     MainThreadSlices slices;
