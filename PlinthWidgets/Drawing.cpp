@@ -65,7 +65,8 @@ AttributedString withParagraph(const AttributedString& text, Qt::Alignment align
     return copy;
 }
 
-// The rectangle of a text of `size` anchored at `position`.
+} // namespace
+
 QRectF anchoredRect(const QPointF& position, const QSizeF& size, Qt::Alignment alignment,
                     TextVerticalAlignment verticalAlignment) {
     double x = position.x();
@@ -80,8 +81,6 @@ QRectF anchoredRect(const QPointF& position, const QSizeF& size, Qt::Alignment a
         y -= size.height();
     return {x, y, size.width(), size.height()};
 }
-
-} // namespace
 
 double roundedToHalfPoint(double value) {
     const double whole = std::trunc(value);

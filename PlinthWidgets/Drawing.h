@@ -44,6 +44,10 @@ void drawDashedLine(QPainter& painter, const QPointF& start, const QPointF& end,
 QSizeF sizeForText(const QString& text, const QFont& font, double maxWidth, bool multiline);
 QSizeF sizeForText(const AttributedString& text, double maxWidth);
 
+// The rectangle of a text of `size` anchored at `position` as drawText anchors it.
+QRectF anchoredRect(const QPointF& position, const QSizeF& size, Qt::Alignment alignment,
+                    TextVerticalAlignment verticalAlignment);
+
 // The font of all custom-drawn text: the application's font at `size` points.
 QFont standardFontOf(double size, QFont::Weight weight = QFont::Normal);
 

@@ -29,16 +29,8 @@ void draw(QPainter& painter, const QPointF& position, const QString& text, const
         shown = metrics.elidedText(text, Qt::ElideMiddle, std::max(maxWidth, 0.0));
         textWidth = metrics.horizontalAdvance(shown);
     }
-    double x = position.x();
-    if (alignment & Qt::AlignRight)
-        x -= textWidth;
-    else if (alignment & Qt::AlignHCenter)
-        x -= textWidth / 2;
-    double y = position.y();
-    if (verticalAlignment == TextVerticalAlignment::center)
-        y -= metrics.height() / 2;
-    else if (verticalAlignment == TextVerticalAlignment::bottom)
-        y -= metrics.height();
+    const QRectF box =
+        Drawing::anchoredRect(position, QSizeF(textWidth, metrics.height()), alignment, verticalAlignment);
     painter.setFont(font);
     painter.setPen(color);
     // Read in the text's own direction: a figure such as "−90:15" or "0 mi" holds no
@@ -46,7 +38,7 @@ void draw(QPainter& painter, const QPointF& position, const QString& text, const
     // change sides.
     const Qt::LayoutDirection windowDirection = painter.layoutDirection();
     painter.setLayoutDirection(shown.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    painter.drawText(QPointF(x, y + metrics.ascent()), shown);
+    painter.drawText(QPointF(box.x(), box.y() + metrics.ascent()), shown);
     painter.setLayoutDirection(windowDirection);
 }
 

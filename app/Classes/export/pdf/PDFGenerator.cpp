@@ -201,21 +201,13 @@ void PDFGenerator::drawText(const QPointF& position, const QString& text, Font f
     if (!painter)
         return;
     const QSizeF size = sizeForText(text, font, maxWidth, multiline);
-    double x = position.x();
-    if (alignment & Qt::AlignRight)
-        x -= size.width();
-    else if (alignment & Qt::AlignHCenter)
-        x -= size.width() / 2;
-    double y = position.y();
-    if (verticalAlignment == TextVerticalAlignment::bottom)
-        y -= size.height();
-    else if (verticalAlignment == TextVerticalAlignment::center)
-        y -= size.height() / 2;
+    const QRectF box = Drawing::anchoredRect(position, size, alignment, verticalAlignment);
+    const double x = box.x();
     const QFont& chosen = m_fonts[size_t(font)];
     const QFontMetricsF metrics(chosen, m_measureDevice.get());
     painter->setFont(chosen);
     painter->setPen(color);
-    double baseline = y + metrics.ascent();
+    double baseline = box.y() + metrics.ascent();
     for (const Line& line : lines(text, font, maxWidth, multiline)) {
         double left = x;
         if (alignment & Qt::AlignRight)
