@@ -223,12 +223,11 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         addAmounts(row, *record, task);
     }
 
+    for (ExportRow& row : rows)
+        row.sum = roundedMoney(row.sum, m_environment.moneyFractionDigits);
     // Records mostly come by start already: their rows then stay where they are.
-    if (std::is_sorted(startKeys.cbegin(), startKeys.cend())) {
-        for (ExportRow& row : rows)
-            row.sum = roundedMoney(row.sum, m_environment.moneyFractionDigits);
+    if (std::is_sorted(startKeys.cbegin(), startKeys.cend()))
         return rows;
-    }
     // Sorted by start through an index, so that rows are moved once, not on every swap.
     QList<qsizetype> order(rows.size());
     std::iota(order.begin(), order.end(), 0);
@@ -236,10 +235,8 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
                      [&startKeys](qsizetype a, qsizetype b) { return startKeys[a] < startKeys[b]; });
     QList<ExportRow> sorted;
     sorted.reserve(rows.size());
-    for (const qsizetype index : order) {
+    for (const qsizetype index : order)
         sorted.append(std::move(rows[index]));
-        sorted.back().sum = roundedMoney(sorted.back().sum, m_environment.moneyFractionDigits);
-    }
     return sorted;
 }
 
