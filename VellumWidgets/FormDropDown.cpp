@@ -71,7 +71,7 @@ void FormDropDown::setupViews() {
     refreshTitle();
 }
 
-QList<QWidget*> FormDropDown::responderViews() const {
+QList<QWidget*> FormDropDown::keyViews() const {
     return {m_overlayButton};
 }
 

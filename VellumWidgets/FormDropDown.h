@@ -15,7 +15,8 @@ class FormDropDown : public FormWidgetElement<FormDropDownCore> {
 public:
     void setupViews() override;
     QWidget* view() const override { return m_container; }
-    QList<QWidget*> responderViews() const override;
+    // Tab stops at the button, but it takes no typing, so a form never starts there.
+    QList<QWidget*> keyViews() const override;
     void setEnabled(bool enabled) override;
 
     QComboBox* popupButton() const { return m_popupButton; }

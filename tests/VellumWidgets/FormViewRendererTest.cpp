@@ -258,7 +258,7 @@ public:
         duration->setHideLock(false);
         rate = factory->moneyInput();
         for (const std::shared_ptr<FormElement>& element : QList<std::shared_ptr<FormElement>>{
-                 name, check, radio, days, client, hotKey, duration, rate, save})
+                 client, name, check, radio, days, hotKey, duration, rate, save})
             add(element);
     }
 
@@ -281,15 +281,16 @@ TEST(FormViewRenderer, tabGoesThroughEveryControlInTheFormsOrder) {
     const auto& duration = dynamic_cast<FormDurationInput&>(*form->duration);
     const auto& days = dynamic_cast<FormButtonSelection&>(*form->days);
     QList<QWidget*> expected;
-    expected << viewOf(*form->name) << dynamic_cast<FormCheckBox&>(*form->check).checkBox()
+    expected << dynamic_cast<FormDropDown&>(*form->client).overlayButton() << viewOf(*form->name)
+             << dynamic_cast<FormCheckBox&>(*form->check).checkBox()
              << dynamic_cast<FormRadioButton&>(*form->radio).button() << days.buttonViews()[0]
-             << days.buttonViews()[1] << dynamic_cast<FormDropDown&>(*form->client).overlayButton()
-             << dynamic_cast<FormHotKeyInput&>(*form->hotKey).textInput()
+             << days.buttonViews()[1] << dynamic_cast<FormHotKeyInput&>(*form->hotKey).textInput()
              << duration.input(FormDurationInputCore::Field::hours)
              << duration.input(FormDurationInputCore::Field::minutes) << duration.lockButton()
              << dynamic_cast<FormMoneyInput&>(*form->rate).textInput()
              << dynamic_cast<FormButton&>(*form->save).button();
-    EXPECT_EQ(shown.view->renderer()->firstKeyView(), expected.first()) << "typing goes to the first field";
+    EXPECT_EQ(shown.view->renderer()->firstKeyView(), viewOf(*form->name))
+        << "typing goes to the first field that takes it, past the drop-down before it";
     QList<QWidget*> stops = {expected.first()};
     while (stops.size() < expected.size())
         stops.append(nextTabStop(stops.last()));
