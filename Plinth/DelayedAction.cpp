@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 struct DelayedAction::WorkItem {
     std::function<void()> action;
@@ -38,4 +39,12 @@ void DelayedAction::cancel() {
     if (m_waitWorkItem)
         m_waitWorkItem->cancelled = true;
     m_waitWorkItem.reset();
+}
+
+void DelayedAction::runNow() {
+    const std::shared_ptr<WorkItem> item = std::exchange(m_waitWorkItem, nullptr);
+    if (!item)
+        return;
+    item->cancelled = true;
+    item->action();
 }

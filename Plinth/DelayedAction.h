@@ -17,6 +17,8 @@ public:
 
     void run(std::function<void()> action);
     void cancel();
+    // Runs the pending action now instead of at its time; nothing when none is pending.
+    void runNow();
 
     struct WorkItem;
 

@@ -15,6 +15,9 @@ void FormTextInputCore::textDidChange(const QString& text) {
 
 bool FormTextInputCore::handleCommand(bool isReturnKey) {
     if (isReturnKey) {
+        // Return acts on what was typed: the form hears of the last keystroke before its
+        // default button is asked, even inside the debounce.
+        m_delayedWorker.runNow();
         if (const EnterPressed handler = m_enterPressed)
             handler(*this);
     }

@@ -45,6 +45,19 @@ TEST(DelayedAction, cancelBeforeTheDeadlineRunsNothingAndAfterItDoesNothing) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(DelayedAction, runNowRunsThePendingActionOnceAndOnlyThen) {
+    DelayedAction delayed(0.05);
+    int runs = 0;
+    delayed.runNow();
+    delayed.run([&] { ++runs; });
+    delayed.runNow();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(delayed.isPending());
+    delayed.runNow();
+    spinFor(120);
+    EXPECT_EQ(runs, 1) << "the scheduled run is spent";
+}
+
 TEST(DelayedAction, aZeroDelayStillRunsLaterOnTheMainQueue) {
     DelayedAction delayed(0);
     bool ran = false;

@@ -213,6 +213,11 @@ TEST(FormViewRenderer, typingMarksChangesAndReturnRunsEnterPressedAndTheDefaultB
     int enters = 0, saves = 0;
     form->name->setEnterPressed([&](FormElementTextInput&) { ++enters; });
     form->save->setButtonClickedHandler([&](FormElementButton&) { ++saves; });
+    // As the program's forms do: the button waits for a name, which the form hears of only
+    // after the typing pauses; a Return typed before then still counts.
+    form->save->setEnabled(false);
+    form->name->setValueChanged(
+        [&](FormElement&) { form->save->setEnabled(!form->name->value().isEmpty()); });
     shown.controller.viewDidLayout();
     auto* field = dynamic_cast<FormTextInput&>(*form->name).textInput();
 
