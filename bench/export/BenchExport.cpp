@@ -22,6 +22,7 @@
 #include "app/Classes/model/GrandTotalSyncManager.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/WorldFormatter.h"
+#include "EventWait.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -110,8 +111,7 @@ void runExchangePasses(benchmark::State& state, const QString& dataHome) {
         QElapsedTimer pass;
         pass.start();
         exchange.exportDataToGrandTotal();
-        while (passes == before)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        runEventsUntil([&] { return passes != before; });
         if (firstPassMs < 0)
             firstPassMs = double(pass.nsecsElapsed()) / 1e6;
     }

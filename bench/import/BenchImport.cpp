@@ -17,6 +17,7 @@
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/World.h"
 
+#include "EventWait.h"
 #include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectStore.h"
@@ -48,8 +49,7 @@ void importBackup(benchmark::State& state, bool replace) {
     World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));
     bool loaded = false;
     world.loadStores([&] { loaded = true; });
-    while (!loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    runEventsUntil([&] { return loaded; });
     world.backupDaemon().waitForBackup();
     const QString backup = home + QStringLiteral("/import.data");
     if (!world.model().coreDataCoordinator().viewContext()->store().copyTo(backup)) {
@@ -65,8 +65,7 @@ void importBackup(benchmark::State& state, bool replace) {
         std::weak_ptr<Velt3BackupImporter> running = importer;
         importer->startImport(replace);
         importer.reset();
-        while (!running.expired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventsUntil([&] { return running.expired(); });
     }
 }
 
@@ -109,8 +108,7 @@ void importCSV(benchmark::State& state) {
         std::make_unique<World::Builder>(UserDefaults(home.filePath(QStringLiteral("defaults.ini")))));
     bool loaded = false;
     world.loadStores([&] { loaded = true; });
-    while (!loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    runEventsUntil([&] { return loaded; });
     const QString path = home.filePath(QStringLiteral("import.csv"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(csvFile(world.formatter())) < 0) {
@@ -132,8 +130,7 @@ void importCSV(benchmark::State& state) {
         std::weak_ptr<CSVImporter> running = importer;
         importer->startImport(true);
         importer.reset();
-        while (!running.expired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventsUntil([&] { return running.expired(); });
         state.counters["rows"] = rows;
     }
     state.counters["peakMB"] = ProcessMemory::peak();

@@ -5,6 +5,7 @@
 #include "app/Classes/import/MiteImporter.h"
 #include "app/Classes/shell/World.h"
 
+#include "EventWait.h"
 #include "platform/defaults/UserDefaults.h"
 
 #include <benchmark/benchmark.h>
@@ -58,8 +59,7 @@ void importMiteExport(benchmark::State& state) {
         std::make_unique<World::Builder>(UserDefaults(home.filePath(QStringLiteral("defaults.ini")))));
     bool loaded = false;
     world.loadStores([&] { loaded = true; });
-    while (!loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    runEventsUntil([&] { return loaded; });
     for (auto _ : state) {
         auto importer = std::make_shared<MiteImporter>(path, world.model(), world.syncController());
         if (importer->prepareImportData()) {
@@ -69,8 +69,7 @@ void importMiteExport(benchmark::State& state) {
         std::weak_ptr<MiteImporter> running = importer;
         importer->startImport(true);
         importer.reset();
-        while (!running.expired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventsUntil([&] { return running.expired(); });
     }
 }
 BENCHMARK(importMiteExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -13,6 +13,7 @@
 
 #include "LargeStore.h"
 
+#include "EventWait.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -144,8 +145,7 @@ public:
             value = result ? result->toNumber() : -1;
             done = true;
         });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        runEventsUntil([&] { return done; });
         return value;
     }
 

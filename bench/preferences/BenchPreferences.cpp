@@ -10,6 +10,7 @@
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/shell/World.h"
 
+#include "EventWait.h"
 #include "platform/defaults/UserDefaults.h"
 #include "Plinth/Clock.h"
 
@@ -59,8 +60,7 @@ void backup(benchmark::State& state) {
             if (!written)
                 state.SkipWithError("the backup was not written");
         });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventsUntil([&] { return done; });
         ticks.stop();
         state.PauseTiming();
         for (const QString& path : daemon.backupFileURLs())
@@ -79,16 +79,16 @@ void openWindow(benchmark::State& state) {
     World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));
     bool loaded = false;
     world.loadStores([&] { loaded = true; });
-    while (!loaded)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    runEventsUntil([&] { return loaded; });
     world.backupDaemon().waitForBackup();
     for (auto _ : state) {
         auto* window = new PreferencesViewController(world);
         window->show();
         QElapsedTimer shown;
         shown.start();
-        while (!(window->windowHandle() && window->windowHandle()->isExposed()) && shown.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        runEventsUntil([&] {
+            return (window->windowHandle() && window->windowHandle()->isExposed()) || shown.elapsed() >= 5000;
+        });
         if (shown.elapsed() >= 5000)
             state.SkipWithError("the window was never shown");
         state.PauseTiming();
