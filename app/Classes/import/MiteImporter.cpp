@@ -17,7 +17,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStringDecoder>
 #include <QtCore/QXmlStreamReader>
 
 #include <unicode/ucnv.h>
@@ -135,14 +134,19 @@ QString windows1252(const QByteArray& bytes) {
     return text;
 }
 
-QString readText(const QString& path) {
+// The file as UTF-8 without a byte order mark: a UTF-8 file as it is, so that the reader
+// decodes it once, else its Windows-1252 text converted.
+QByteArray readUtf8(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? windows1252(bytes) : text;
+    QByteArray bytes = file.readAll();
+    if (bytes.isValidUtf8()) {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        return bytes;
+    }
+    return windows1252(bytes).toUtf8();
 }
 
 bool isTrue(const RawRecord& record, const QString& key, bool missing) {
@@ -179,9 +183,13 @@ private:
 
 // The records of the four kinds, read with the export's own rule: the text of every element
 // goes to the record element opened last, under the name of the element opened last.
-std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList<RawRecord>>& raw) {
+std::optional<ImportError> readRecords(const QByteArray& utf8, QHash<QString, QList<RawRecord>>& raw) {
     static const QStringList recordNames{kCustomer, kProject, kService, kTimeEntry};
-    QXmlStreamReader reader(text);
+    // Text added first fixes the reader's encoding at UTF-8: the bytes are UTF-8 whatever
+    // encoding the file declares.
+    QXmlStreamReader reader;
+    reader.addData(QString());
+    reader.addData(utf8);
     ElementNames names;
     QString activeElement;
     QString activeProperty;
@@ -535,19 +543,19 @@ private:
 } // namespace
 
 MiteImporter::MiteImporter(const QString& url, DataModel& model, SyncController& syncController)
-    : BasicImporter(model, syncController), m_text(readText(url)) {}
+    : BasicImporter(model, syncController), m_utf8(readUtf8(url)) {}
 
 MiteImporter::~MiteImporter() = default;
 
 std::optional<ImportError> MiteImporter::prepareImportData() {
-    if (m_text.isEmpty())
+    if (m_utf8.isEmpty())
         return failure(localized(QStringLiteral("MiteImportEmptyFile")));
     return std::nullopt;
 }
 
 void MiteImporter::importData(bool replaceExisting) {
     std::shared_ptr<MiteImporter> self = std::static_pointer_cast<MiteImporter>(shared_from_this());
-    const QString text = m_text;
+    const QByteArray utf8 = m_utf8;
     struct Outcome {
         std::optional<ImportError> error;
         qsizetype entriesWithoutTimes = 0;
@@ -555,9 +563,9 @@ void MiteImporter::importData(bool replaceExisting) {
     auto outcome = std::make_shared<Outcome>();
     DataModel& data = model();
     data.coreDataCoordinator().performBackgroundTransaction(
-        [self, text, outcome, replaceExisting, &data](ObjectContext* context) {
+        [self, utf8, outcome, replaceExisting, &data](ObjectContext* context) {
             QHash<QString, QList<RawRecord>> raw;
-            outcome->error = readRecords(text, raw);
+            outcome->error = readRecords(utf8, raw);
             // A broken file keeps the data as it was, also when it was to be replaced.
             if (outcome->error)
                 return false;
