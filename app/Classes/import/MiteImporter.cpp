@@ -17,20 +17,20 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStringDecoder>
 #include <QtCore/QXmlStreamReader>
 
 #include <unicode/ucnv.h>
 
+#include <array>
 #include <memory>
 
 namespace {
 
 const QString kID = QStringLiteral("id");
-const QString kCustomer = QStringLiteral("customer");
-const QString kProject = QStringLiteral("project");
-const QString kService = QStringLiteral("service");
-const QString kTimeEntry = QStringLiteral("time-entry");
+// The elements whose properties make a record, by kind.
+enum class RecordKind { customer, project, service, timeEntry };
+const std::array<QString, 4> kRecordElements{QStringLiteral("customer"), QStringLiteral("project"),
+                                             QStringLiteral("service"), QStringLiteral("time-entry")};
 // No entry lasts longer than a year; a longer one is a fault of the file.
 constexpr qint64 kLongestEntryMinutes = 366 * 24 * 60;
 
@@ -112,6 +112,9 @@ private:
     QList<std::pair<QString, QString>> m_fields;
 };
 
+// The records read, by kind.
+using RawRecords = std::array<QList<RawRecord>, kRecordElements.size()>;
+
 ImportError failure(const QString& detail) {
     ImportError error;
     error.detailedError = detail;
@@ -135,14 +138,19 @@ QString windows1252(const QByteArray& bytes) {
     return text;
 }
 
-QString readText(const QString& path) {
+// The file as UTF-8 without a byte order mark: a UTF-8 file as it is, so that the reader
+// decodes it once, else its Windows-1252 text converted.
+QByteArray readUtf8(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? windows1252(bytes) : text;
+    QByteArray bytes = file.readAll();
+    if (bytes.isValidUtf8()) {
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        return bytes;
+    }
+    return windows1252(bytes).toUtf8();
 }
 
 bool isTrue(const RawRecord& record, const QString& key, bool missing) {
@@ -179,11 +187,15 @@ private:
 
 // The records of the four kinds, read with the export's own rule: the text of every element
 // goes to the record element opened last, under the name of the element opened last.
-std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList<RawRecord>>& raw) {
-    static const QStringList recordNames{kCustomer, kProject, kService, kTimeEntry};
-    QXmlStreamReader reader(text);
+std::optional<ImportError> readRecords(const QByteArray& utf8, RawRecords& raw) {
+    // Text added first fixes the reader's encoding at UTF-8: the bytes are UTF-8 whatever
+    // encoding the file declares.
+    QXmlStreamReader reader;
+    reader.addData(QString());
+    reader.addData(utf8);
     ElementNames names;
-    QString activeElement;
+    // The records of the record element opened last.
+    QList<RawRecord>* records = nullptr;
     QString activeProperty;
     const auto broken = [&](const QString& reason) {
         return failure(localized(QStringLiteral("MiteImportBrokenFile"))
@@ -199,19 +211,17 @@ std::optional<ImportError> readRecords(const QString& text, QHash<QString, QList
             return broken(localized(QStringLiteral("MiteImportDocumentType")));
         case QXmlStreamReader::StartElement:
             activeProperty = names.of(reader.name());
-            if (recordNames.contains(activeProperty)) {
-                activeElement = activeProperty;
-                raw[activeElement].append(RawRecord());
+            for (size_t kind = 0; kind < kRecordElements.size(); ++kind) {
+                if (activeProperty == kRecordElements[kind]) {
+                    records = &raw[kind];
+                    records->append(RawRecord());
+                }
             }
             break;
-        case QXmlStreamReader::Characters: {
-            if (reader.text().trimmed().isEmpty())
-                break;
-            const auto records = raw.find(activeElement);
-            if (records != raw.end() && !records->isEmpty())
+        case QXmlStreamReader::Characters:
+            if (records && !reader.text().trimmed().isEmpty())
                 records->last().append(activeProperty, reader.text());
             break;
-        }
         default:
             break;
         }
@@ -317,19 +327,19 @@ private:
     QHash<QString, QDate> m_days;
 };
 
-MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
+MiteExport buildRecords(const RawRecords& raw) {
     MiteExport result;
-    const auto each = [&raw](const QString& kind, const auto& make) {
-        for (const RawRecord& record : raw.value(kind)) {
+    const auto each = [&raw](RecordKind kind, const auto& make) {
+        for (const RawRecord& record : raw[size_t(kind)]) {
             if (!record.isEmpty() && record.contains(kID))
                 make(record);
         }
     };
-    each(kCustomer, [&](const RawRecord& record) {
+    each(RecordKind::customer, [&](const RawRecord& record) {
         result.customers.append(
             {nameOf(record), record.value(kID), isTrue(record, QStringLiteral("archived"), false)});
     });
-    each(kProject, [&](const RawRecord& record) {
+    each(RecordKind::project, [&](const RawRecord& record) {
         MiteProject project;
         project.name = nameOf(record);
         project.uniqueID = record.value(kID);
@@ -350,7 +360,7 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
         }
         result.projects.append(project);
     });
-    each(kService, [&](const RawRecord& record) {
+    each(RecordKind::service, [&](const RawRecord& record) {
         MiteService service;
         service.name = nameOf(record);
         service.uniqueID = record.value(kID);
@@ -362,7 +372,7 @@ MiteExport buildRecords(const QHash<QString, QList<RawRecord>>& raw) {
         result.services.append(service);
     });
     EntryTimes times;
-    each(kTimeEntry, [&](const RawRecord& record) {
+    each(RecordKind::timeEntry, [&](const RawRecord& record) {
         MiteTimeEntry entry;
         entry.uniqueID = record.value(kID);
         entry.projectUniqueID = record.value(QStringLiteral("project-id"));
@@ -535,19 +545,19 @@ private:
 } // namespace
 
 MiteImporter::MiteImporter(const QString& url, DataModel& model, SyncController& syncController)
-    : BasicImporter(model, syncController), m_text(readText(url)) {}
+    : BasicImporter(model, syncController), m_utf8(readUtf8(url)) {}
 
 MiteImporter::~MiteImporter() = default;
 
 std::optional<ImportError> MiteImporter::prepareImportData() {
-    if (m_text.isEmpty())
+    if (m_utf8.isEmpty())
         return failure(localized(QStringLiteral("MiteImportEmptyFile")));
     return std::nullopt;
 }
 
 void MiteImporter::importData(bool replaceExisting) {
     std::shared_ptr<MiteImporter> self = std::static_pointer_cast<MiteImporter>(shared_from_this());
-    const QString text = m_text;
+    const QByteArray utf8 = m_utf8;
     struct Outcome {
         std::optional<ImportError> error;
         qsizetype entriesWithoutTimes = 0;
@@ -555,14 +565,14 @@ void MiteImporter::importData(bool replaceExisting) {
     auto outcome = std::make_shared<Outcome>();
     DataModel& data = model();
     data.coreDataCoordinator().performBackgroundTransaction(
-        [self, text, outcome, replaceExisting, &data](ObjectContext* context) {
-            QHash<QString, QList<RawRecord>> raw;
-            outcome->error = readRecords(text, raw);
+        [self, utf8, outcome, replaceExisting, &data](ObjectContext* context) {
+            RawRecords raw;
+            outcome->error = readRecords(utf8, raw);
             // A broken file keeps the data as it was, also when it was to be replaced.
             if (outcome->error)
                 return false;
             const MiteExport records = buildRecords(raw);
-            raw.clear();
+            raw = {};
             if (replaceExisting)
                 data.deleteAllData();
             MiteWrite write(*context, data, *self, replaceExisting);

@@ -2,6 +2,7 @@
 
 #include "app/Classes/import/BasicImporter.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 // Imports the XML export of the mite time-tracking service: customers become categories,
@@ -33,6 +34,6 @@ protected:
 private:
     void importFinished(bool saved, const std::optional<ImportError>& error);
 
-    QString m_text;
+    QByteArray m_utf8;
     qsizetype m_entriesWithoutTimes = 0;
 };

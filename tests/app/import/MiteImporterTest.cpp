@@ -319,6 +319,16 @@ TEST_F(MiteImporterTest, oddButReadableFilesImportWhatTheyCanAndCountEntriesWith
               std::nullopt);
     EXPECT_EQ(object(ProjectCategory::entityName(), "9")->value(QStringLiteral("name")).toString(),
               QString::fromUtf8("Caf\xC3\xA9"));
+
+    // UTF-8 reads as UTF-8 whatever encoding the file declares.
+    ASSERT_EQ(
+        run(importer(write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<account><customer><id>10</id>"
+                           "<name>Caf\xC3\xA9</name></customer></account>\n",
+                           "declared.xml")),
+            false),
+        std::nullopt);
+    EXPECT_EQ(object(ProjectCategory::entityName(), "10")->value(QStringLiteral("name")).toString(),
+              QString::fromUtf8("Caf\xC3\xA9"));
 }
 
 TEST_F(MiteImporterTest, cancellingEndsAtOnceAndStoresNothing) {
