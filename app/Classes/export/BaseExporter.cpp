@@ -180,18 +180,21 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         // conversion slow; the same instants in plain UTC are cheap.
         const auto start = QDateTime::fromMSecsSinceEpoch(stored->toMSecsSinceEpoch(), Qt::UTC);
         ATask* task = record->relatedTask();
+        // Each value read of a record looks it up by name: read once here.
+        const QString recordID = record->uniqueID();
         const QString key = clusterOption == ClusterOption::taskDay
                                 ? (task ? task->uniqueID() : QString()) +
                                       start.toLocalTime().date().toString(QStringLiteral("yyyyMMdd"))
-                                : record->uniqueID();
-        const QString userID = record->userID().isEmpty() ? ATaskRecord::localUserID() : record->userID();
+                                : recordID;
+        const QString storedUserID = record->userID();
+        const QString userID = storedUserID.isEmpty() ? ATaskRecord::localUserID() : storedUserID;
 
         qsizetype index = rows.size();
         if (const auto found = indexByKey.constFind(key); found != indexByKey.constEnd()) {
             index = *found;
         } else {
             indexByKey.insert(key, index);
-            rows.emplaceBack(record->uniqueID(), start);
+            rows.emplaceBack(recordID, start);
             startKeys.append(0);
         }
         ExportRow& row = rows[index];
@@ -200,7 +203,7 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         if (known == factsByTask.constEnd())
             known = factsByTask.insert(task, taskFacts(task));
         const TaskFacts& facts = *known;
-        row.id = record->uniqueID();
+        row.id = recordID;
         row.clustered = clusterOption == ClusterOption::taskDay || facts.clusterProject;
         row.timeStart = start;
         const qint64 endMSecs = record->effectiveTimeEnd().toMSecsSinceEpoch();
