@@ -40,8 +40,9 @@ TaskRecordBillingState billingState(const ATaskRecord& record) {
     return TaskRecordBillingState::unbilled;
 }
 
-void addAmounts(BaseExporter::ExportRow& row, const ATaskRecord& record, ATask* task) {
-    if (const auto* timed = dynamic_cast<const TimedTaskRecord*>(&record)) {
+// Adds the record's amounts; `seconds` is its exact duration, read once by the caller.
+void addAmounts(BaseExporter::ExportRow& row, const ATaskRecord& record, ATask* task, double seconds) {
+    if (dynamic_cast<const TimedTaskRecord*>(&record)) {
         const auto* timedTask = dynamic_cast<const TimedTask*>(task);
         if (!timedTask)
             return;
@@ -51,9 +52,12 @@ void addAmounts(BaseExporter::ExportRow& row, const ATaskRecord& record, ATask* 
         if (!rate.isValid() || !minutes.isValid() || !method.isValid())
             return;
         row.type = BaseExporter::RowType::timed;
-        row.duration += timed->roundedDuration();
-        row.exactDuration += record.duration();
-        row.sum += timed->revenue();
+        // What the record's own rounded duration and revenue give, without reading its
+        // times and task again for each.
+        const double rounded = TimedTaskRecord::roundedSeconds(seconds, task);
+        row.duration += rounded;
+        row.exactDuration += seconds;
+        row.sum += TimedTaskRecord::revenueOf(rounded, task);
         row.rate = rate.toDouble();
         row.roundingMinutes = minutes.toLongLong();
         row.roundingMethod = method.toLongLong();
@@ -62,7 +66,7 @@ void addAmounts(BaseExporter::ExportRow& row, const ATaskRecord& record, ATask* 
             return;
         row.type = BaseExporter::RowType::mileage;
         row.duration += mileage->roundedDuration();
-        row.exactDuration += record.duration();
+        row.exactDuration += seconds;
         row.distance += mileage->doubleValue(QStringLiteral("traveledDistance"));
         row.rate = task->doubleValue(QStringLiteral("kilometerRate"));
         row.sum += mileage->revenue();
@@ -176,18 +180,21 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         // conversion slow; the same instants in plain UTC are cheap.
         const auto start = QDateTime::fromMSecsSinceEpoch(stored->toMSecsSinceEpoch(), Qt::UTC);
         ATask* task = record->relatedTask();
+        // Each value read of a record looks it up by name: read once here.
+        const QString recordID = record->uniqueID();
         const QString key = clusterOption == ClusterOption::taskDay
                                 ? (task ? task->uniqueID() : QString()) +
                                       start.toLocalTime().date().toString(QStringLiteral("yyyyMMdd"))
-                                : record->uniqueID();
-        const QString userID = record->userID().isEmpty() ? ATaskRecord::localUserID() : record->userID();
+                                : recordID;
+        const QString storedUserID = record->userID();
+        const QString userID = storedUserID.isEmpty() ? ATaskRecord::localUserID() : storedUserID;
 
         qsizetype index = rows.size();
         if (const auto found = indexByKey.constFind(key); found != indexByKey.constEnd()) {
             index = *found;
         } else {
             indexByKey.insert(key, index);
-            rows.emplaceBack(record->uniqueID(), start);
+            rows.emplaceBack(recordID, start);
             startKeys.append(0);
         }
         ExportRow& row = rows[index];
@@ -196,10 +203,11 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         if (known == factsByTask.constEnd())
             known = factsByTask.insert(task, taskFacts(task));
         const TaskFacts& facts = *known;
-        row.id = record->uniqueID();
+        row.id = recordID;
         row.clustered = clusterOption == ClusterOption::taskDay || facts.clusterProject;
         row.timeStart = start;
-        row.timeEnd = QDateTime::fromMSecsSinceEpoch(record->effectiveTimeEnd().toMSecsSinceEpoch(), Qt::UTC);
+        const qint64 endMSecs = record->effectiveTimeEnd().toMSecsSinceEpoch();
+        row.timeEnd = QDateTime::fromMSecsSinceEpoch(endMSecs, Qt::UTC);
         startKeys[index] = start.toMSecsSinceEpoch();
         row.category = facts.category;
         row.categoryID = facts.categoryID;
@@ -220,7 +228,7 @@ QList<BaseExporter::ExportRow> BaseExporter::exportRows(const QList<ATaskRecord*
         if (const auto name = memberName(userID); name && !name->isEmpty())
             appendOnce(row.usernames, *name);
 
-        addAmounts(row, *record, task);
+        addAmounts(row, *record, task, double(endMSecs - start.toMSecsSinceEpoch()) / 1000.0);
     }
 
     for (ExportRow& row : rows)

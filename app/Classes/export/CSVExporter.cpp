@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -16,24 +17,37 @@ namespace {
 constexpr double kilometresPerMile = 1.6093440006146922;
 constexpr double milesPerKilometre = 0.621371192;
 constexpr int noteColumn = 20;
+constexpr int columnCount = 22;
 
-// Appends the field, in quotes with its quotes doubled where it holds a quote, the separator
-// or a line break: one pass over it, no copy of it.
-void appendField(QString& text, QStringView field, QChar separator, bool always) {
+// Writes the field at `out`, which has room for twice its length and 2 more: in quotes with
+// its quotes doubled where it holds a quote, the separator or a line break, or `always`.
+char16_t* writeField(char16_t* out, QStringView field, char16_t separator, bool always) {
     const auto special = [separator](QChar c) {
-        return c == QLatin1Char('"') || c == separator || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+        return c == u'"' || c == separator || c == u'\r' || c == u'\n';
     };
     if (!always && std::none_of(field.begin(), field.end(), special)) {
-        text += field;
-        return;
+        return std::copy(field.utf16(), field.utf16() + field.size(), out);
     }
-    text += QLatin1Char('"');
+    *out++ = u'"';
     for (const QChar c : field) {
-        if (c == QLatin1Char('"'))
-            text += QLatin1Char('"');
-        text += c;
+        if (c == u'"')
+            *out++ = u'"';
+        *out++ = c.unicode();
     }
-    text += QLatin1Char('"');
+    *out++ = u'"';
+    return out;
+}
+
+qsizetype fieldRoom(QStringView field) {
+    return 2 * field.size() + 2;
+}
+
+// The field as a line holds it.
+QString quotedField(QStringView field, char16_t separator, bool always) {
+    QString text(fieldRoom(field), Qt::Uninitialized);
+    auto* begin = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(writeField(begin, field, separator, always) - begin);
+    return text;
 }
 
 QString roundingMethodName(qint64 method) {
@@ -61,9 +75,200 @@ QString billingName(TaskRecordBillingState state) {
     return QStringLiteral("UNBILLED");
 }
 
-QString seconds(const QDateTime& date) {
-    return QString::number(date.toSecsSinceEpoch());
+// The texts joined by ", "; one text, the usual case, without joining them.
+QString joined(const QStringList& texts) {
+    return texts.size() == 1 ? texts.first() : texts.join(QStringLiteral(", "));
 }
+
+// Holds the text of a number or a date written in ASCII, as the code units of a line.
+class ShortText {
+public:
+    void setNumber(qint64 value) { setASCII(m_ascii, std::to_chars(m_ascii, m_ascii + kRoom, value).ptr); }
+    // The ISO 8601 text of the instant whose local time is `local`.
+    void setIso8601(const QDateTime& local, qint64 msecsSinceEpoch) {
+        if (const char* end = ExportEnvironment::writeIso8601(m_ascii, local, msecsSinceEpoch)) {
+            setASCII(m_ascii, end);
+        } else {
+            m_other = ExportEnvironment::iso8601Text(local);
+            m_view = m_other;
+        }
+    }
+    QStringView view() const { return m_view; }
+
+private:
+    static constexpr int kRoom = std::max(ExportEnvironment::kIso8601Room, 20);
+
+    void setASCII(const char* begin, const char* end) {
+        std::copy(begin, end, m_units);
+        m_view = QStringView(m_units, end - begin);
+    }
+
+    char m_ascii[kRoom];
+    char16_t m_units[kRoom];
+    QString m_other;
+    QStringView m_view;
+};
+
+// Writes the lines of one export. Numbers, dates and times repeat across rows: the locale's
+// text of each, quoted as a line holds it, is made once. Each line is written through a
+// pointer into room made once for it: a line has 22 fields, and appending each to the text
+// on its own costs more than writing them.
+class LineWriter {
+public:
+    explicit LineWriter(const ExportEnvironment& environment)
+        : m_env(environment),
+          m_separator(environment.number.locale().decimalPoint() == QLatin1String(",") ? u';' : u','),
+          m_money(environment.number), m_hoursPerWorkingDay(environment.workingDayLengthSeconds / 3600.0),
+          m_dash(QStringLiteral("-")) {
+        // The sum keeps every digit of its currency, also where that has more than the plain
+        // numbers' two.
+        m_money.setMaximumFractionDigits(
+            std::max(environment.number.maximumFractionDigits(), environment.moneyFractionDigits));
+    }
+
+    void writeHeader(QString& text) const {
+        const QStringList names = CSVExporter::columnNames();
+        for (qsizetype column = 0; column < names.size(); ++column) {
+            if (column > 0)
+                text += QChar(m_separator);
+            text += quotedField(names[column], m_separator, column == noteColumn);
+        }
+    }
+
+    void writeRow(QString& text, const BaseExporter::ExportRow& row) {
+        using RowType = BaseExporter::RowType;
+        const QDateTime localStart = row.timeStart.toLocalTime();
+        const QDateTime start = row.clustered ? localStart.date().startOfDay() : row.timeStart;
+        const QDateTime& localDay = row.clustered ? start : localStart;
+        const qint64 startMSecs = start.toMSecsSinceEpoch();
+
+        double distance = row.distance;
+        double rate = row.rate;
+        if (row.type == RowType::mileage && !m_env.metricDistances) {
+            distance *= milesPerKilometre;
+            rate *= kilometresPerMile;
+        }
+        if (m_env.showWorkingDays && row.type == RowType::timed)
+            rate = row.rate * m_hoursPerWorkingDay;
+
+        ShortText unixStart;
+        ShortText unixEnd;
+        ShortText isoStart;
+        ShortText isoEnd;
+        ShortText roundingMinutes;
+        unixStart.setNumber(start.toSecsSinceEpoch());
+        isoStart.setIso8601(localDay, startMSecs);
+        roundingMinutes.setNumber(row.roundingMinutes);
+        QStringView endSeconds = m_dash;
+        QStringView endText = m_dash;
+        QStringView startTime = m_dash;
+        QStringView endTime = m_dash;
+        if (!row.clustered) {
+            const QDateTime localEnd = row.timeEnd.toLocalTime();
+            unixEnd.setNumber(row.timeEnd.toSecsSinceEpoch());
+            isoEnd.setIso8601(localEnd, row.timeEnd.toMSecsSinceEpoch());
+            endSeconds = unixEnd.view();
+            endText = isoEnd.view();
+            startTime = timeText(localStart);
+            endTime = timeText(localEnd);
+        }
+        const QString type = BaseExporter::rawValue(row.type);
+        const QString method = roundingMethodName(row.roundingMethod);
+        const QString billing = billingName(row.billingState);
+        const QString notes = joined(row.notes);
+        const QString usernames = joined(row.usernames);
+
+        // The fields in their columns' order, but for the note and the user: those still to be
+        // quoted, and those already quoted.
+        const QStringView texts[] = {type,       row.category,    row.project,
+                                     row.task,   row.subtask,     unixStart.view(),
+                                     endSeconds, isoStart.view(), endText};
+        const QStringView formatted[] = {dateText(localDay),
+                                         startTime,
+                                         endTime,
+                                         numberText(row.duration / 60.0),
+                                         numberText(distance),
+                                         numberText(row.quantity),
+                                         numberText(rate),
+                                         moneyText(row.sum)};
+        const QStringView codes[] = {roundingMinutes.view(), method, billing};
+
+        // The separators and the line feed, and every field at its longest.
+        qsizetype room = columnCount + fieldRoom(notes) + fieldRoom(usernames);
+        for (const QStringView field : texts)
+            room += fieldRoom(field);
+        for (const QStringView field : formatted)
+            room += field.size();
+        for (const QStringView field : codes)
+            room += fieldRoom(field);
+        const qsizetype begin = text.size();
+        text.resize(begin + room);
+        auto* out = reinterpret_cast<char16_t*>(text.data()) + begin;
+
+        *out++ = u'\n';
+        for (const QStringView field : texts) {
+            out = writeField(out, field, m_separator, false);
+            *out++ = m_separator;
+        }
+        for (const QStringView field : formatted) {
+            out = std::copy(field.utf16(), field.utf16() + field.size(), out);
+            *out++ = m_separator;
+        }
+        for (const QStringView field : codes) {
+            out = writeField(out, field, m_separator, false);
+            *out++ = m_separator;
+        }
+        // The note is always quoted.
+        out = writeField(out, notes, m_separator, true);
+        *out++ = m_separator;
+        out = writeField(out, usernames, m_separator, false);
+        text.truncate(out - reinterpret_cast<const char16_t*>(text.constData()));
+    }
+
+private:
+    // Keyed by the bits, so that -0 keeps its own text.
+    const QString& cachedNumber(QHash<quint64, QString>& texts, const DecimalFormatter& formatter,
+                                double value) {
+        if (!std::isfinite(value))
+            return m_empty;
+        const auto key = std::bit_cast<quint64>(value);
+        auto found = texts.constFind(key);
+        if (found == texts.constEnd())
+            found = texts.insert(key, quoted(formatter.string(value).value_or(QString())));
+        return *found;
+    }
+    const QString& numberText(double value) { return cachedNumber(m_numberTexts, m_env.number, value); }
+    const QString& moneyText(double value) { return cachedNumber(m_moneyTexts, m_money, value); }
+    // Made once per day.
+    const QString& dateText(const QDateTime& local) {
+        const QDate day = local.date();
+        auto found = m_dateTexts.constFind(day);
+        if (found == m_dateTexts.constEnd())
+            found = m_dateTexts.insert(day, quoted(m_env.date->string(local)));
+        return *found;
+    }
+    // Made once per minute of the day.
+    const QString& timeText(const QDateTime& local) {
+        const QTime time = local.time();
+        const int minute = time.hour() * 60 + time.minute();
+        auto found = m_timeTexts.constFind(minute);
+        if (found == m_timeTexts.constEnd())
+            found = m_timeTexts.insert(minute, quoted(m_env.time->string(local)));
+        return *found;
+    }
+    QString quoted(QStringView field) const { return quotedField(field, m_separator, false); }
+
+    const ExportEnvironment& m_env;
+    const char16_t m_separator;
+    DecimalFormatter m_money;
+    const double m_hoursPerWorkingDay;
+    const QString m_dash;
+    const QString m_empty;
+    QHash<quint64, QString> m_numberTexts;
+    QHash<quint64, QString> m_moneyTexts;
+    QHash<QDate, QString> m_dateTexts;
+    QHash<int, QString> m_timeTexts;
+};
 
 } // namespace
 
@@ -97,116 +302,15 @@ QString CSVExporter::exportCSV(const QList<ATaskRecord*>& records, ClusterOption
 }
 
 QString CSVExporter::exportCSV(const RowSource& rows) const {
-    const ExportEnvironment& env = m_environment;
-    const QChar separator =
-        env.number.locale().decimalPoint() == QLatin1String(",") ? QLatin1Char(';') : QLatin1Char(',');
-    // The sum keeps every digit of its currency, also where that has more than the plain
-    // numbers' two.
-    DecimalFormatter money = env.number;
-    money.setMaximumFractionDigits(std::max(env.number.maximumFractionDigits(), env.moneyFractionDigits));
-    const double hoursPerWorkingDay = env.workingDayLengthSeconds / 3600.0;
-
-    // Rates, quantities and durations repeat across rows: the locale's text of each value is
-    // made once. Keyed by the bits, so that -0 keeps its own text.
-    QHash<quint64, QString> numberTexts;
-    QHash<quint64, QString> moneyTexts;
-    const auto cachedText = [](QHash<quint64, QString>& texts, const DecimalFormatter& formatter,
-                               double value) {
-        if (!std::isfinite(value))
-            return QString();
-        const auto key = std::bit_cast<quint64>(value);
-        auto found = texts.constFind(key);
-        if (found == texts.constEnd())
-            found = texts.insert(key, formatter.string(value).value_or(QString()));
-        return *found;
-    };
-    const auto number = [&](double value) { return cachedText(numberTexts, env.number, value); };
-
+    LineWriter writer(m_environment);
     QString text;
+    writer.writeHeader(text);
     // A row is some 170 characters; growing the text row by row copies it over and over.
     constexpr qsizetype kRowEstimate = 200;
-    bool lineStarted = false;
-    qsizetype column = 0;
-    const auto field = [&](const QString& value) {
-        if (column > 0)
-            text += separator;
-        appendField(text, value, separator, column == noteColumn);
-        ++column;
-    };
-    const auto startLine = [&] {
-        if (lineStarted)
-            text += QLatin1Char('\n');
-        lineStarted = true;
-        column = 0;
-    };
-    startLine();
-    for (const QString& name : columnNames())
-        field(name);
-
-    // The locale's date and time texts repeat across rows: each is made once per day or
-    // per minute of the day.
-    QHash<QDate, QString> dateTexts;
-    QHash<int, QString> timeTexts;
-    const auto dateText = [&](const QDateTime& local) {
-        const QDate day = local.date();
-        auto found = dateTexts.constFind(day);
-        if (found == dateTexts.constEnd())
-            found = dateTexts.insert(day, env.date->string(local));
-        return *found;
-    };
-    const auto timeText = [&](const QDateTime& local) {
-        const QTime time = local.time();
-        const int minute = time.hour() * 60 + time.minute();
-        auto found = timeTexts.constFind(minute);
-        if (found == timeTexts.constEnd())
-            found = timeTexts.insert(minute, env.time->string(local));
-        return *found;
-    };
-
-    const QString dash = QStringLiteral("-");
-    const auto writeRow = [&](const ExportRow& row) {
-        const QDateTime localStart = row.timeStart.toLocalTime();
-        const QDateTime localEnd = row.timeEnd.toLocalTime();
-        const QDateTime start = row.clustered ? localStart.date().startOfDay() : row.timeStart;
-        const QDateTime localDay = row.clustered ? start : localStart;
-
-        double distance = row.distance;
-        double rate = row.rate;
-        if (row.type == RowType::mileage && !env.metricDistances) {
-            distance *= milesPerKilometre;
-            rate *= kilometresPerMile;
-        }
-        if (env.showWorkingDays && row.type == RowType::timed)
-            rate = row.rate * hoursPerWorkingDay;
-
-        startLine();
-        field(rawValue(row.type));
-        field(row.category);
-        field(row.project);
-        field(row.task);
-        field(row.subtask);
-        field(seconds(start));
-        field(row.clustered ? dash : seconds(row.timeEnd));
-        field(ExportEnvironment::iso8601Text(localDay));
-        field(row.clustered ? dash : ExportEnvironment::iso8601Text(localEnd));
-        field(dateText(localDay));
-        field(row.clustered ? dash : timeText(localStart));
-        field(row.clustered ? dash : timeText(localEnd));
-        field(number(row.duration / 60.0));
-        field(number(distance));
-        field(number(row.quantity));
-        field(number(rate));
-        field(cachedText(moneyTexts, money, row.sum));
-        field(QString::number(row.roundingMinutes));
-        field(roundingMethodName(row.roundingMethod));
-        field(billingName(row.billingState));
-        field(row.notes.join(QStringLiteral(", ")));
-        field(row.usernames.join(QStringLiteral(", ")));
-    };
     rows([&](const QList<ExportRow>& part, qsizetype comingRecords) {
         LargeText::reserve(text, text.size() + (std::max(part.size(), comingRecords) + 1) * kRowEstimate);
         for (const ExportRow& row : part)
-            writeRow(row);
+            writer.writeRow(text, row);
     });
     // The room made may be more than the rows took.
     text.squeeze();

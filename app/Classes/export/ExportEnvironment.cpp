@@ -76,7 +76,10 @@ char* writeOffset(char* out, int offset) {
 } // namespace
 
 char* ExportEnvironment::writeIso8601(char* out, const QDateTime& date) {
-    const QDateTime local = date.toLocalTime();
+    return writeIso8601(out, date.toLocalTime(), date.toMSecsSinceEpoch());
+}
+
+char* ExportEnvironment::writeIso8601(char* out, const QDateTime& local, qint64 msecsSinceEpoch) {
     const QDate day = local.date();
     int year = 0;
     int month = 0;
@@ -90,7 +93,7 @@ char* ExportEnvironment::writeIso8601(char* out, const QDateTime& date) {
     constexpr qint64 julianDayOfEpoch = 2440588;
     const qint64 localMSecs =
         (day.toJulianDay() - julianDayOfEpoch) * 86'400'000 + time.msecsSinceStartOfDay();
-    const auto offset = int((localMSecs - date.toMSecsSinceEpoch()) / 1000);
+    const auto offset = int((localMSecs - msecsSinceEpoch) / 1000);
     out = writeDigits(out, year, 4);
     *out++ = '-';
     out = writeDigits(out, month, 2);

@@ -52,4 +52,7 @@ struct ExportEnvironment {
     // digits, which only `iso8601Text` writes.
     static constexpr int kIso8601Room = 25;
     static char* writeIso8601(char* out, const QDateTime& date);
+    // The same of the instant `msecsSinceEpoch`, whose local time `local` the caller has
+    // already made: the conversion is the dearest part of the text.
+    static char* writeIso8601(char* out, const QDateTime& local, qint64 msecsSinceEpoch);
 };

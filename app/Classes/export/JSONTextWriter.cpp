@@ -4,6 +4,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonValue>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -20,18 +21,21 @@ void JSONTextWriter::appendString(QByteArray& text, QStringView value) {
 }
 
 char* JSONTextWriter::writeString(char* out, QStringView value) {
-    char* const start = out;
-    *out++ = '"';
-    for (const QChar c : value) {
-        const char16_t code = c.unicode();
-        if (code < 0x20 || code >= 0x7f || code == u'"' || code == u'\\') {
-            // Escapes and UTF-8 take at most 6 bytes per code unit.
-            const QByteArray text = encoded(QJsonValue(value.toString()));
-            std::memcpy(start, text.constData(), size_t(text.size()));
-            return start + text.size();
-        }
-        *out++ = char(code);
+    const char16_t* const begin = value.utf16();
+    const char16_t* const end = begin + value.size();
+    // Every code unit is checked without stopping at the first that is not plain, so that the
+    // check, like the copy after it, runs over many units per step.
+    bool plain = true;
+    for (const char16_t* code = begin; code != end; ++code)
+        plain &= *code >= 0x20 && *code < 0x7f && *code != u'"' && *code != u'\\';
+    if (!plain) {
+        // Escapes and UTF-8 take at most 6 bytes per code unit.
+        const QByteArray text = encoded(QJsonValue(value.toString()));
+        std::memcpy(out, text.constData(), size_t(text.size()));
+        return out + text.size();
     }
+    *out++ = '"';
+    out = std::transform(begin, end, out, [](char16_t code) { return char(code); });
     *out++ = '"';
     return out;
 }
