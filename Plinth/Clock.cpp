@@ -3,6 +3,7 @@
 #include "Plinth/ZoneFileWatch.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -13,6 +14,16 @@ QDateTime pinnedNow;
 ZoneFileWatch systemZone(QByteArrayLiteral("/etc/localtime"));
 std::chrono::steady_clock::time_point zoneCheckedAt;
 
+// The local time of the latest millisecond read, with the TZ it was made under: records
+// made in bulk are stamped several times within one millisecond, and each local time made
+// costs a conversion through the zone.
+struct LastNow {
+    qint64 msecs = 0;
+    QByteArray zone;
+    QDateTime date;
+};
+LastNow lastNow;
+
 // A change of the system's time zone shows within a second.
 void checkSystemZone() {
     const auto now = std::chrono::steady_clock::now();
@@ -20,6 +31,8 @@ void checkSystemZone() {
         return;
     zoneCheckedAt = now;
     systemZone.refreshIfChanged();
+    // The zone may have been read again.
+    lastNow.date = QDateTime();
 }
 } // namespace
 
@@ -28,7 +41,16 @@ QDateTime Clock::now() {
     if (pinnedNow.isValid())
         return pinnedNow;
     checkSystemZone();
-    return QDateTime::currentDateTime();
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+    // getenv, not qgetenv: Qt's copy takes a process-wide lock.
+    const char* variable = std::getenv("TZ");
+    const QByteArrayView zone(variable ? variable : "");
+    if (!lastNow.date.isValid() || msecs != lastNow.msecs || zone != lastNow.zone) {
+        lastNow.date = QDateTime::fromMSecsSinceEpoch(msecs);
+        lastNow.msecs = msecs;
+        lastNow.zone = zone.toByteArray();
+    }
+    return lastNow.date;
 }
 
 void Clock::setNowForTesting(const QDateTime& now) {

@@ -284,7 +284,7 @@ bool isSameYearDate(const QDateTime& date, const QDateTime& other) {
 }
 
 bool hasSeconds(const QDateTime& date) {
-    return calendar().components(date).second != 0;
+    return calendar().second(date) != 0;
 }
 
 QDateTime dateByRoundingSeconds(const QDateTime& date) {
@@ -293,7 +293,7 @@ QDateTime dateByRoundingSeconds(const QDateTime& date) {
 }
 
 QDateTime dateByClippingSeconds(const QDateTime& date) {
-    return wholeSecondMovedBy(date, -calendar().components(date).second);
+    return wholeSecondMovedBy(date, -calendar().second(date));
 }
 
 QDateTime nearestHour(const QDateTime& date) {

@@ -290,6 +290,15 @@ DateComponents DateCalendar::components(const QDateTime& date) const {
     return c;
 }
 
+int DateCalendar::second(const QDateTime& date) const {
+    // Only the zone's offset counts: the locale's calendar is left alone.
+    ThreadCalendar& thread = threadCalendar();
+    thread.use(d->timeZone ? d->timeZone->id() : systemTimeZoneId(), d->timeZone);
+    const qint64 msecs = date.toMSecsSinceEpoch();
+    const qint64 wallClock = msecs + qint64(thread.rules->offsetAt(msecs)) * 1000;
+    return int(floorModulo(floorDivide(wallClock, 1000), 60));
+}
+
 QDateTime DateCalendar::date(const DateComponents& c) const {
     const DateCalendarAccess access(*d);
     icu::Calendar& calendar = access.calendar();

@@ -55,6 +55,9 @@ public:
     void setLocale(const QLocale& locale);
 
     DateComponents components(const QDateTime& date) const;
+    // The second of the minute that the zone's clocks show: `components(date).second`
+    // without working out the other fields.
+    int second(const QDateTime& date) const;
     // Composes year, month, day, hour, minute and second leniently: month 13 is January of
     // the next year, day 0 the last day of the month before, minute 60 the next hour. The
     // week fields are ignored. The result has whole seconds. A wall-clock time that the zone

@@ -2,8 +2,13 @@
 
 #include "platform/objectstore/ManagedObject.h"
 
+#include <atomic>
+
 EntityDescription::EntityDescription(const QString& name, const QString& parentName, Factory factory)
-    : m_name(name), m_parentName(parentName), m_factory(std::move(factory)) {}
+    : m_name(name), m_parentName(parentName), m_factory(std::move(factory)) {
+    static std::atomic<quint64> nextSerial{1};
+    m_serial = nextSerial++;
+}
 
 EntityDescription& EntityDescription::setAbstract(bool isAbstract) {
     m_abstract = isAbstract;

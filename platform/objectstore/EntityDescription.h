@@ -72,6 +72,9 @@ public:
     const QStringList& kindNames() const { return m_kindNames; }
     const std::vector<const EntityDescription*>& subentities() const { return m_subentities; }
     int table() const { return m_table; }
+    // A number no other entity of the process has, also once this one is gone: the key of
+    // what is derived from the entity and kept beyond its model.
+    quint64 serial() const { return m_serial; }
 
     ManagedObject* makeObject() const;
 
@@ -92,4 +95,5 @@ private:
     QHash<QString, int> m_index;
     QStringList m_kindNames;
     int m_table = -1;
+    quint64 m_serial;
 };

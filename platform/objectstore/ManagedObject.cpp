@@ -115,10 +115,6 @@ void ManagedObject::removeObserver(int token) {
     }
 }
 
-void ManagedObject::reserveObservers(int count) {
-    m_observers.reserve(size_t(count));
-}
-
 void ManagedObject::awakeFromInsert() {}
 
 void ManagedObject::awakeFromFetch() {}
@@ -130,3 +126,5 @@ void ManagedObject::checkValuesAndRepair() {}
 QList<ValidationFailure> ManagedObject::validateForSave() {
     return {};
 }
+
+void ManagedObject::keyWritten(int, const QVariant&, const QVariant&) {}

@@ -70,8 +70,6 @@ public:
 
     int addObserver(const QString& key, Observer observer);
     void removeObserver(int token);
-    // Makes room for `count` observers at once, for an object that adds several.
-    void reserveObservers(int count);
 
     // After insertion into a context.
     virtual void awakeFromInsert();
@@ -83,6 +81,11 @@ public:
     virtual void checkValuesAndRepair();
     // Checked before each save; the save fails while any failure is answered.
     virtual QList<ValidationFailure> validateForSave();
+
+protected:
+    // Called for the same writes as the observers, before them: a class watches its keys
+    // here once for all its objects instead of adding an observer to each.
+    virtual void keyWritten(int property, const QVariant& oldValue, const QVariant& newValue);
 
 private:
     friend class ObjectContext;

@@ -57,6 +57,9 @@ void ObjectContext::Private::clearChanges(ManagedObject* object) {
 
 void ObjectContext::Private::notify(ManagedObject* object, int property, const QVariant& oldValue,
                                     const QVariant& newValue) {
+    object->keyWritten(property, oldValue, newValue);
+    if (object->m_observers.empty())
+        return;
     // Copies of the key's observers: an observer may add or remove observers. A key has few,
     // and most are small enough to copy without allocating.
     QVarLengthArray<ManagedObject::Observer, 4> observers;

@@ -198,6 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "2024-10-27T02:30:40+01:00", "2024-10-27T02:31:00+01:00"},
         ZoneCase{"ClippingInTheSummerPassOfTheRepeatedHour", "Europe/Berlin", Date::dateByClippingSeconds,
                  "2024-10-27T02:59:59+02:00", "2024-10-27T02:59:00+02:00"},
+        // Monrovia kept -00:44:30 until 1972: its whole minutes are at 30 seconds past UTC's.
+        ZoneCase{"ClippingWhereTheOffsetHasSeconds", "Africa/Monrovia", Date::dateByClippingSeconds,
+                 "1970-06-01T10:44:00Z", "1970-06-01T10:43:30Z"},
+        ZoneCase{"ClippingAWholeMinuteWhereTheOffsetHasSeconds", "Africa/Monrovia",
+                 Date::dateByClippingSeconds, "1970-06-01T10:44:30.250Z", "1970-06-01T10:44:30Z"},
         ZoneCase{"NearestHourInTheSummerPassOfTheRepeatedHour", "Europe/Berlin", Date::nearestHour,
                  "2024-10-27T02:20:00+02:00", "2024-10-27T02:00:00+02:00"},
         ZoneCase{"NearestHourIntoTheRepeatedHour", "Europe/Berlin", Date::nearestHour,
@@ -594,6 +599,10 @@ TEST_F(DateFixture, todayPastAndSeconds) {
 
     EXPECT_FALSE(Date::hasSeconds(berlin(2024, 5, 6, 10, 15, 0, 700)));
     EXPECT_TRUE(Date::hasSeconds(berlin(2024, 5, 6, 10, 15, 1)));
+    // Monrovia's clocks ran 44 min 30 s behind UTC until 1972.
+    TestSupport::TimeZoneGuard monrovia("Africa/Monrovia");
+    EXPECT_FALSE(Date::hasSeconds(at("1970-06-01T10:44:30Z")));
+    EXPECT_TRUE(Date::hasSeconds(at("1970-06-01T10:44:00Z")));
 }
 
 TEST_F(DateFixture, componentsInTheSharedCalendar) {

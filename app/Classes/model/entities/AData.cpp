@@ -1,5 +1,6 @@
 #include "app/Classes/model/entities/AData.h"
 
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
 
 #include "Plinth/Clock.h"
@@ -8,14 +9,12 @@ void AData::awakeFromInsert() {
     ObservedObject::awakeFromInsert();
     setValue(QStringLiteral("createdDate"), Clock::now());
     checkValuesAndRepair();
-    if (observers().isEmpty())
-        setupObservers();
+    setupObservers();
 }
 
 void AData::awakeFromFetch() {
     ObservedObject::awakeFromFetch();
-    if (observers().isEmpty())
-        setupObservers();
+    setupObservers();
 }
 
 void AData::checkValuesAndRepair() {
@@ -33,8 +32,9 @@ void AData::checkValuesAndRepair() {
     setIfMissing(QStringLiteral("modifierFlags"), 0);
 }
 
-void AData::setupObservers() {
-    observeRevision();
+const ObserverTable& AData::observerTable() const {
+    static const ObserverTable table = ObserverTable().observeRevision();
+    return table;
 }
 
 QList<AData*> AData::hierarchy() const {

@@ -25,8 +25,6 @@ public:
     void awakeFromFetch() override;
     void checkValuesAndRepair() override;
 
-    // Registers the revision guard.
-    void setupObservers() override;
     // The object followed by its ancestors; empty here.
     virtual QList<AData*> hierarchy() const;
     // The object and what lies below it in the outline; empty here.
@@ -56,4 +54,8 @@ public:
     qint64 recurringPeriod() const { return intValue(QStringLiteral("recurringPeriod")); }
     double plannedDuration() const { return doubleValue(QStringLiteral("plannedDuration")); }
     double plannedBudget() const { return doubleValue(QStringLiteral("plannedBudget")); }
+
+protected:
+    // The revision guard.
+    const ObserverTable& observerTable() const override;
 };

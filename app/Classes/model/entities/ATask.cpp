@@ -1,6 +1,7 @@
 #include "app/Classes/model/entities/ATask.h"
 
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
@@ -54,32 +55,40 @@ void ATask::checkValuesAndRepair() {
         setValue(QStringLiteral("cachedTotal"), 0.0);
 }
 
-void ATask::setupObservers() {
-    observeRevision();
-    observe(QStringLiteral("recurringPeriod"), [this](const QVariant&, const QVariant&) {
-        const QVariant period = value(QStringLiteral("recurringPeriod"));
-        for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
-            subtask->setValue(QStringLiteral("recurringPeriod"), period);
-    });
-    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) { reopenAncestors(); });
-    observe(QStringLiteral("subtasks"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
-    observe(QStringLiteral("records"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
-    // Stored data written from outside (another context's save merged here, values copied
-    // onto the task) makes the sums held in memory old: they are read again from it.
-    observeEveryChange(QStringLiteral("localCacheData"), [this](const QVariant&, const QVariant&) {
-        if (m_storingCache)
-            return;
-        m_cache = Cache();
-        m_cacheLoaded = false;
-        m_recordsConfirmed = false;
-    });
-    observe(QStringLiteral("source"), [this](const QVariant&, const QVariant&) {
-        const QVariant source = value(QStringLiteral("source"));
-        for (ManagedObject* record : toMany(QStringLiteral("records")))
-            record->setValue(QStringLiteral("source"), source);
-        for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
-            subtask->setValue(QStringLiteral("source"), source);
-    });
+const ObserverTable& ATask::observerTable() const {
+    static const ObserverTable table =
+        ObserverTable()
+            .observeRevision()
+            .observe<ATask>(QStringLiteral("recurringPeriod"),
+                            [](ATask& task, const QVariant&, const QVariant&) {
+                                const QVariant period = task.value(QStringLiteral("recurringPeriod"));
+                                for (ManagedObject* subtask : task.toMany(QStringLiteral("subtasks")))
+                                    subtask->setValue(QStringLiteral("recurringPeriod"), period);
+                            })
+            .observe<ATask>(QStringLiteral("completedDate"),
+                            [](ATask& task, const QVariant&, const QVariant&) { task.reopenAncestors(); })
+            .observe<ATask>(QStringLiteral("subtasks"),
+                            [](ATask& task, const QVariant&, const QVariant&) { task.invalidateCache(); })
+            .observe<ATask>(QStringLiteral("records"),
+                            [](ATask& task, const QVariant&, const QVariant&) { task.invalidateCache(); })
+            // Stored data written from outside (another context's save merged here, values
+            // copied onto the task) makes the sums held in memory old: they are read again.
+            .observeEveryChange<ATask>(QStringLiteral("localCacheData"),
+                                       [](ATask& task, const QVariant&, const QVariant&) {
+                                           if (task.m_storingCache)
+                                               return;
+                                           task.m_cache = Cache();
+                                           task.m_cacheLoaded = false;
+                                           task.m_recordsConfirmed = false;
+                                       })
+            .observe<ATask>(QStringLiteral("source"), [](ATask& task, const QVariant&, const QVariant&) {
+                const QVariant source = task.value(QStringLiteral("source"));
+                for (ManagedObject* record : task.toMany(QStringLiteral("records")))
+                    record->setValue(QStringLiteral("source"), source);
+                for (ManagedObject* subtask : task.toMany(QStringLiteral("subtasks")))
+                    subtask->setValue(QStringLiteral("source"), source);
+            });
+    return table;
 }
 
 void ATask::reopenAncestors() {

@@ -18,7 +18,6 @@ public:
     using Cache = ATaskCache;
 
     void checkValuesAndRepair() override;
-    void setupObservers() override;
     QList<AData*> hierarchy() const override;
     QList<AData*> descendants() const override;
     qint64 globalSortIndex() const override;
@@ -87,6 +86,9 @@ public:
     // Reduce steps over planned values: a task's own plan, else its sub-tasks' plans.
     static double addSubtaskPlannedDuration(double sum, ATask* task, const DataFilter& filter);
     static double addSubtaskPlannedBudget(double sum, ATask* task, const DataFilter& filter);
+
+protected:
+    const ObserverTable& observerTable() const override;
 
 private:
     enum class Total {

@@ -1,6 +1,7 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 
 #include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/SyncDictionary.h"
@@ -20,14 +21,12 @@ void ATaskRecord::awakeFromInsert() {
     setValue(QStringLiteral("timeStart"), now);
     setValue(QStringLiteral("lastModified"), now);
     checkValuesAndRepair();
-    if (observers().isEmpty())
-        setupObservers();
+    setupObservers();
 }
 
 void ATaskRecord::awakeFromFetch() {
     ObservedObject::awakeFromFetch();
-    if (observers().isEmpty())
-        setupObservers();
+    setupObservers();
 }
 
 void ATaskRecord::prepareForDeletion() {
@@ -47,22 +46,27 @@ void ATaskRecord::checkValuesAndRepair() {
     setIfMissing(QStringLiteral("locked"), false);
 }
 
-void ATaskRecord::setupObservers() {
-    // The revision's and the four below.
-    reserveObservers(5);
-    observeRevision();
-    observe(QStringLiteral("timeStart"), [this](const QVariant&, const QVariant&) {
-        invalidateTaskCache();
-        stampIfLocal();
-    });
-    observe(QStringLiteral("timeEnd"), [this](const QVariant&, const QVariant&) {
-        clipSecondsAfterEndChanged();
-        invalidateTaskCache();
-        stampIfLocal();
-    });
-    observe(QStringLiteral("billingState"),
-            [this](const QVariant&, const QVariant&) { invalidateTaskCache(); });
-    observe(QStringLiteral("note"), [this](const QVariant&, const QVariant&) { stampIfLocal(); });
+const ObserverTable& ATaskRecord::observerTable() const {
+    static const ObserverTable table =
+        ObserverTable()
+            .observeRevision()
+            .observe<ATaskRecord>(QStringLiteral("timeStart"),
+                                  [](ATaskRecord& record, const QVariant&, const QVariant&) {
+                                      record.invalidateTaskCache();
+                                      record.stampIfLocal();
+                                  })
+            .observe<ATaskRecord>(QStringLiteral("timeEnd"),
+                                  [](ATaskRecord& record, const QVariant&, const QVariant&) {
+                                      record.clipSecondsAfterEndChanged();
+                                      record.invalidateTaskCache();
+                                      record.stampIfLocal();
+                                  })
+            .observe<ATaskRecord>(
+                QStringLiteral("billingState"),
+                [](ATaskRecord& record, const QVariant&, const QVariant&) { record.invalidateTaskCache(); })
+            .observe<ATaskRecord>(QStringLiteral("note"), [](ATaskRecord& record, const QVariant&,
+                                                             const QVariant&) { record.stampIfLocal(); });
+    return table;
 }
 
 void ATaskRecord::clipSecondsAfterEndChanged() {

@@ -32,7 +32,6 @@ public:
     void awakeFromFetch() override;
     void prepareForDeletion() override;
     void checkValuesAndRepair() override;
-    void setupObservers() override;
 
     QStringList relevantKeys() const override;
     QJsonObject toDict() const override;
@@ -69,6 +68,9 @@ public:
     std::optional<qint64> billingState() const {
         return optionalValue<qint64>(QStringLiteral("billingState"));
     }
+
+protected:
+    const ObserverTable& observerTable() const override;
 
 private:
     // The local user's own changes move `lastModified`; other members' records keep theirs.

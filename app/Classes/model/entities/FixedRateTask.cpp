@@ -1,5 +1,6 @@
 #include "app/Classes/model/entities/FixedRateTask.h"
 
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/FormatCurrency.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/WorldFormatter.h"
@@ -20,28 +21,37 @@ void FixedRateTask::checkValuesAndRepair() {
         setValue(QStringLiteral("quantity"), 0.0);
 }
 
-void FixedRateTask::setupObservers() {
-    ATask::setupObservers();
-    observe(QStringLiteral("dueDate"), [this](const QVariant&, const QVariant& newValue) {
-        if (!newValue.isValid())
-            return;
-        for (ManagedObject* record : toMany(QStringLiteral("records"))) {
-            record->setValue(QStringLiteral("timeStart"), newValue);
-            record->setValue(QStringLiteral("timeEnd"), newValue);
-        }
-    });
-    observe(QStringLiteral("note"), [this](const QVariant&, const QVariant&) {
-        const QVariant note = value(QStringLiteral("note"));
-        for (ManagedObject* record : toMany(QStringLiteral("records")))
-            record->setValue(QStringLiteral("note"), note);
-    });
-    observe(QStringLiteral("fixedRate"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
-    observe(QStringLiteral("quantity"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
-    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) {
-        const QVariant date = value(QStringLiteral("completedDate"));
-        for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
-            subtask->setValue(QStringLiteral("completedDate"), date);
-    });
+const ObserverTable& FixedRateTask::observerTable() const {
+    static const ObserverTable table =
+        ObserverTable(ATask::observerTable())
+            .observe<FixedRateTask>(QStringLiteral("dueDate"),
+                                    [](FixedRateTask& task, const QVariant&, const QVariant& newValue) {
+                                        if (!newValue.isValid())
+                                            return;
+                                        for (ManagedObject* record : task.toMany(QStringLiteral("records"))) {
+                                            record->setValue(QStringLiteral("timeStart"), newValue);
+                                            record->setValue(QStringLiteral("timeEnd"), newValue);
+                                        }
+                                    })
+            .observe<FixedRateTask>(QStringLiteral("note"),
+                                    [](FixedRateTask& task, const QVariant&, const QVariant&) {
+                                        const QVariant note = task.value(QStringLiteral("note"));
+                                        for (ManagedObject* record : task.toMany(QStringLiteral("records")))
+                                            record->setValue(QStringLiteral("note"), note);
+                                    })
+            .observe<FixedRateTask>(
+                QStringLiteral("fixedRate"),
+                [](FixedRateTask& task, const QVariant&, const QVariant&) { task.invalidateCache(); })
+            .observe<FixedRateTask>(
+                QStringLiteral("quantity"),
+                [](FixedRateTask& task, const QVariant&, const QVariant&) { task.invalidateCache(); })
+            .observe<FixedRateTask>(QStringLiteral("completedDate"),
+                                    [](FixedRateTask& task, const QVariant&, const QVariant&) {
+                                        const QVariant date = task.value(QStringLiteral("completedDate"));
+                                        for (ManagedObject* subtask : task.toMany(QStringLiteral("subtasks")))
+                                            subtask->setValue(QStringLiteral("completedDate"), date);
+                                    });
+    return table;
 }
 
 QString FixedRateTask::fixedRateText() const {

@@ -11,11 +11,13 @@ public:
     // Dated now before anything else runs.
     void awakeFromInsert() override;
     void checkValuesAndRepair() override;
-    void setupObservers() override;
 
     // The price per unit as money (a plain number without a currency), a missing price as 0;
     // empty when it cannot be formatted.
     QString fixedRateText() const;
     // The quantity as a number, a missing quantity as 0; empty when it cannot be formatted.
     QString quantityText() const;
+
+protected:
+    const ObserverTable& observerTable() const override;
 };

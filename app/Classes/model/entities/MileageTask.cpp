@@ -1,6 +1,7 @@
 #include "app/Classes/model/entities/MileageTask.h"
 
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/entities/ObserverTable.h"
 
 void MileageTask::checkValuesAndRepair() {
     ATask::checkValuesAndRepair();
@@ -8,9 +9,13 @@ void MileageTask::checkValuesAndRepair() {
         setValue(QStringLiteral("kilometerRate"), 0.0);
 }
 
-void MileageTask::setupObservers() {
-    ATask::setupObservers();
-    observe(QStringLiteral("kilometerRate"), [this](const QVariant&, const QVariant&) { invalidateCache(); });
+const ObserverTable& MileageTask::observerTable() const {
+    static const ObserverTable table =
+        ObserverTable(ATask::observerTable())
+            .observe<MileageTask>(
+                QStringLiteral("kilometerRate"),
+                [](MileageTask& task, const QVariant&, const QVariant&) { task.invalidateCache(); });
+    return table;
 }
 
 double MileageTask::totalDistance(bool onlyLocalUser) const {

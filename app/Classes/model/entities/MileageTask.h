@@ -8,7 +8,9 @@ class MileageTask : public ATask {
 
 public:
     void checkValuesAndRepair() override;
-    void setupObservers() override;
     // The metres of its trips: all of them, or only the local user's.
     double totalDistance(bool onlyLocalUser) const;
+
+protected:
+    const ObserverTable& observerTable() const override;
 };

@@ -1,5 +1,6 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamMember.h"
@@ -58,13 +59,19 @@ void NonWorkingRecord::checkValuesAndRepair() {
         setValue(QStringLiteral("subtype"), 0);
 }
 
-void NonWorkingRecord::setupObservers() {
+const ObserverTable& NonWorkingRecord::observerTable() const {
     // Not only through the change test: the sync dictionaries, imports and value copies
     // write with the observers silenced, and merges of other contexts' saves are no
     // changes of this context, yet any of them moves the days the cache split.
-    for (const char* key : {"userID", "timeStart", "timeEnd"})
-        observeEveryChange(QLatin1String(key),
-                           [this](const QVariant&, const QVariant&) { invalidateCache(); });
+    static const ObserverTable table = [] {
+        ObserverTable observers;
+        for (const char* key : {"userID", "timeStart", "timeEnd"})
+            observers.observeEveryChange<NonWorkingRecord>(
+                QLatin1String(key),
+                [](NonWorkingRecord& record, const QVariant&, const QVariant&) { record.invalidateCache(); });
+        return observers;
+    }();
+    return table;
 }
 
 void NonWorkingRecord::invalidateCache() {

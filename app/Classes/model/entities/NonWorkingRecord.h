@@ -35,8 +35,6 @@ public:
     };
 
     void checkValuesAndRepair() override;
-    // Drops the cache on every change of the span or the member, whoever writes it.
-    void setupObservers() override;
     void invalidateCache() override;
     // The span from start to end; 0 without an end.
     double roundedDuration() const override;
@@ -57,6 +55,10 @@ public:
     // "Day 2/5" on a day of a multi-day absence; else its length in days, or as a duration
     // for overtime compensation; empty without both times.
     QString durationText(const std::optional<QDateTime>& on, const QList<TeamMember>& members);
+
+protected:
+    // Drops the cache on every change of the span or the member, whoever writes it.
+    const ObserverTable& observerTable() const override;
 
 private:
     QList<const Cache::Total*> selectedTotals(const QList<TeamMember>& members);

@@ -1,5 +1,7 @@
 #include "app/Classes/model/entities/ObservedObject.h"
 
+#include "app/Classes/model/entities/ObserverTable.h"
+
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ObjectContext.h"
 
@@ -9,16 +11,33 @@
 #include <array>
 #include <cstring>
 
-ObservedObject::~ObservedObject() {
-    for (int token : std::as_const(m_observers))
-        removeObserver(token);
+void ObservedObject::setupObservers() {
+    if (!m_keyObservers)
+        m_keyObservers = &observerTable().forEntity(entity());
+}
+
+const ObserverTable& ObservedObject::observerTable() const {
+    static const ObserverTable none;
+    return none;
+}
+
+void ObservedObject::keyWritten(int property, const QVariant& oldValue, const QVariant& newValue) {
+    if (!m_keyObservers)
+        return;
+    for (const KeyObserver& observer : m_keyObservers->of(property)) {
+        const bool runs = observer.everyChange
+                              ? oldValue.isValid() != newValue.isValid() || oldValue != newValue
+                              : !m_ignoreObservers && hasValueChanged(oldValue, newValue);
+        if (runs)
+            observer.handler(*this, oldValue, newValue);
+    }
 }
 
 bool ObservedObject::canTrackChanges() const {
     if (!context() || !hasChanges())
         return false;
-    const PropertyDescription* property = entity().property(QStringLiteral("uniqueID"));
-    return property && property->isAttribute() && value(QStringLiteral("uniqueID")).isValid();
+    const int uniqueID = m_keyObservers ? m_keyObservers->uniqueID() : EntityObservers::uniqueIDOf(entity());
+    return uniqueID >= 0 && valueAt(uniqueID).isValid();
 }
 
 bool ObservedObject::hasValueChanged(const QVariant& oldValue, const QVariant& newValue) const {
@@ -148,51 +167,6 @@ QJsonObject ObservedObject::toDict() const {
 }
 
 void ObservedObject::updateFromDict(const QJsonObject&) {}
-
-void ObservedObject::observe(const QString& key, Handler handler) {
-    m_observers.append(addObserver(
-        key, [this, index = addHandler(std::move(handler))](
-                 ManagedObject*, const QString&, const QVariant& oldValue, const QVariant& newValue) {
-            if (m_ignoreObservers || !hasValueChanged(oldValue, newValue))
-                return;
-            runHandler(index, oldValue, newValue);
-        }));
-}
-
-void ObservedObject::observeEveryChange(const QString& key, Handler handler) {
-    m_observers.append(addObserver(
-        key, [this, index = addHandler(std::move(handler))](
-                 ManagedObject*, const QString&, const QVariant& oldValue, const QVariant& newValue) {
-            if (oldValue.isValid() != newValue.isValid() || oldValue != newValue)
-                runHandler(index, oldValue, newValue);
-        }));
-}
-
-void ObservedObject::reserveObservers(int count) {
-    ManagedObject::reserveObservers(count);
-    m_observers.reserve(count);
-    m_handlers.reserve(size_t(count));
-}
-
-int ObservedObject::addHandler(Handler handler) {
-    m_handlers.push_back(std::move(handler));
-    return int(m_handlers.size()) - 1;
-}
-
-void ObservedObject::runHandler(int index, const QVariant& oldValue, const QVariant& newValue) const {
-    // A copy: a handler that registers another one may move the list.
-    const Handler handler = m_handlers[size_t(index)];
-    handler(oldValue, newValue);
-}
-
-void ObservedObject::observeRevision() {
-    observe(QStringLiteral("revision"), [this](const QVariant& oldValue, const QVariant& newValue) {
-        if (!oldValue.isValid() || !newValue.isValid() || newValue.toLongLong() < 0)
-            return;
-        const qint64 kept = std::max(oldValue.toLongLong(), newValue.toLongLong());
-        writeSilently([&] { setValue(QStringLiteral("revision"), kept); });
-    });
-}
 
 QString newUniqueIdentifier() {
     // A random (version 4) identifier. The system generator costs a hardware random number

@@ -8,22 +8,20 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
-// Base of the program's stored objects. It keeps the key observers that the object
-// registered on itself, a switch that silences them while the object's own code or a
-// copy of values writes, and the change test every observer runs first.
+class EntityObservers;
+class ObserverTable;
+
+// Base of the program's stored objects. It runs the key observers of the object's class,
+// keeps a switch that silences them while the object's own code or a copy of values
+// writes, and the change test every observer runs first.
 class ObservedObject : public ManagedObject {
 public:
-    using Handler = std::function<void(const QVariant& oldValue, const QVariant& newValue)>;
-
-    ~ObservedObject() override;
-
-    const QList<int>& observers() const { return m_observers; }
     bool ignoreObservers() const { return m_ignoreObservers; }
     void setIgnoreObservers(bool ignore) { m_ignoreObservers = ignore; }
-    // Registers the object's own observers; called once per instance.
-    virtual void setupObservers() {}
+    // Starts the observers of the object's class: writes before run none. Later calls
+    // change nothing.
+    void setupObservers();
 
     // The object has unsaved changes and a "uniqueID" that is set.
     bool canTrackChanges() const;
@@ -69,29 +67,16 @@ public:
     virtual void updateFromDict(const QJsonObject& dict);
 
 protected:
-    // Registers a handler that runs only while the observers are not silenced and the
-    // write is a real change.
-    void observe(const QString& key, Handler handler);
-    // Registers a handler for every write that changes the value: also while the observers
-    // are silenced, and for values merged from another context's save.
-    void observeEveryChange(const QString& key, Handler handler);
-    // Keeps a non-negative revision from going down; a negative one is written as given.
-    void observeRevision();
-    // Makes room for `count` observers and their handlers at once: an object made or read
-    // in bulk would otherwise grow its lists once for nearly every observer.
-    void reserveObservers(int count);
+    // The key observers of the object's class, one table for all its objects; none here.
+    virtual const ObserverTable& observerTable() const;
+    void keyWritten(int property, const QVariant& oldValue, const QVariant& newValue) override;
     // Writes the value only where the key holds none; `make` runs only then.
     void setIfMissing(const QString& key, const QVariant& value);
     void setIfMissingWith(const QString& key, const std::function<QVariant()>& make);
 
 private:
-    // Keeps the handler; the observer registered for it holds only the object and its index,
-    // which a write copies without allocating.
-    int addHandler(Handler handler);
-    void runHandler(int index, const QVariant& oldValue, const QVariant& newValue) const;
-
-    QList<int> m_observers;
-    std::vector<Handler> m_handlers;
+    // Null until the observers are set up.
+    const EntityObservers* m_keyObservers = nullptr;
     bool m_ignoreObservers = false;
 };
 

@@ -1,4 +1,6 @@
 #include "app/Classes/model/entities/Preferences.h"
+
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -27,15 +29,13 @@ void Preferences::awakeFromInsert() {
     ObservedObject::awakeFromInsert();
     setValue(QStringLiteral("currencyCode"), localeCurrencyCode());
     checkValuesAndRepair();
-    if (observers().isEmpty())
-        setupObservers();
+    setupObservers();
 }
 
 void Preferences::awakeFromFetch() {
     ObservedObject::awakeFromFetch();
     checkValuesAndRepair();
-    if (observers().isEmpty())
-        setupObservers();
+    setupObservers();
 }
 
 void Preferences::checkValuesAndRepair() {
@@ -53,9 +53,11 @@ void Preferences::checkValuesAndRepair() {
     setIfMissing(QStringLiteral("historicWorkingTimes"), QString());
 }
 
-void Preferences::setupObservers() {
-    observe(QStringLiteral("historicWorkingTimes"),
-            [](const QVariant&, const QVariant&) { setHistoricWorkingTimeCache({}); });
+const ObserverTable& Preferences::observerTable() const {
+    static const ObserverTable table = ObserverTable().observe<Preferences>(
+        QStringLiteral("historicWorkingTimes"),
+        [](Preferences&, const QVariant&, const QVariant&) { setHistoricWorkingTimeCache({}); });
+    return table;
 }
 
 WorkingTime Preferences::workingTimes(const QDateTime& date) {

@@ -19,8 +19,6 @@ public:
     void awakeFromInsert() override;
     void awakeFromFetch() override;
     void checkValuesAndRepair() override;
-    // Empties the history cache when `historicWorkingTimes` really changes.
-    void setupObservers() override;
 
     QStringList relevantKeys() const override;
     QJsonObject toDict() const override;
@@ -35,4 +33,8 @@ public:
     // The decoded history shared by every instance of the process.
     static QList<HistoricWorkingTime> historicWorkingTimeCache();
     static void setHistoricWorkingTimeCache(const QList<HistoricWorkingTime>& entries);
+
+protected:
+    // Empties the history cache when `historicWorkingTimes` really changes.
+    const ObserverTable& observerTable() const override;
 };

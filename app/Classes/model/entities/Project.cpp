@@ -1,6 +1,7 @@
 #include "app/Classes/model/entities/Project.h"
 
 #include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/entities/TimedTask.h"
@@ -24,42 +25,57 @@ void Project::checkValuesAndRepair() {
     setIfMissing(QStringLiteral("roundingMinutes"), 1);
 }
 
-void Project::setupObservers() {
-    observeRevision();
-    auto handToTasks = [this](const QString& key) {
-        return [this, key](const QVariant&, const QVariant&) {
-            const QVariant current = value(key);
-            for (ManagedObject* task : toMany(QStringLiteral("tasks")))
-                task->setValue(key, current);
-        };
-    };
-    observe(QStringLiteral("recurringPeriod"), handToTasks(QStringLiteral("recurringPeriod")));
-    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) {
-        const QVariant date = value(QStringLiteral("completedDate"));
-        for (ManagedObject* task : toMany(QStringLiteral("tasks"))) {
-            if (!date.isValid())
-                task->setValue(QStringLiteral("completedDate"), QVariant());
-            else if (!task->value(QStringLiteral("completedDate")).isValid())
-                task->setValue(QStringLiteral("completedDate"), date);
-        }
-        ProjectCategory* category = relatedCategory();
-        if (category && category->completedDate() && !date.isValid())
-            category->writeSilently(
-                [category] { category->setValue(QStringLiteral("completedDate"), QVariant()); });
-    });
-    observe(QStringLiteral("source"), handToTasks(QStringLiteral("source")));
-    observe(QStringLiteral("defaultHourlyRate"), [this](const QVariant&, const QVariant&) {
-        handToTimedTasks(QStringLiteral("defaultHourlyRate"), QStringLiteral("hourlyRate"),
-                         ModifierFlag::hourlyRate);
-    });
-    observe(QStringLiteral("roundingMinutes"), [this](const QVariant&, const QVariant&) {
-        handToTimedTasks(QStringLiteral("roundingMinutes"), QStringLiteral("roundingMinutes"),
-                         ModifierFlag::roundingMinutes);
-    });
-    observe(QStringLiteral("roundingMethod"), [this](const QVariant&, const QVariant&) {
-        handToTimedTasks(QStringLiteral("roundingMethod"), QStringLiteral("roundingMethod"),
-                         ModifierFlag::roundingMethod);
-    });
+const ObserverTable& Project::observerTable() const {
+    static const ObserverTable table =
+        ObserverTable()
+            .observeRevision()
+            .observe<Project>(QStringLiteral("recurringPeriod"),
+                              [](Project& project, const QVariant&, const QVariant&) {
+                                  project.handToTasks(QStringLiteral("recurringPeriod"));
+                              })
+            .observe<Project>(QStringLiteral("completedDate"),
+                              [](Project& project, const QVariant&, const QVariant&) {
+                                  const QVariant date = project.value(QStringLiteral("completedDate"));
+                                  for (ManagedObject* task : project.toMany(QStringLiteral("tasks"))) {
+                                      if (!date.isValid())
+                                          task->setValue(QStringLiteral("completedDate"), QVariant());
+                                      else if (!task->value(QStringLiteral("completedDate")).isValid())
+                                          task->setValue(QStringLiteral("completedDate"), date);
+                                  }
+                                  ProjectCategory* category = project.relatedCategory();
+                                  if (category && category->completedDate() && !date.isValid())
+                                      category->writeSilently([category] {
+                                          category->setValue(QStringLiteral("completedDate"), QVariant());
+                                      });
+                              })
+            .observe<Project>(QStringLiteral("source"),
+                              [](Project& project, const QVariant&, const QVariant&) {
+                                  project.handToTasks(QStringLiteral("source"));
+                              })
+            .observe<Project>(QStringLiteral("defaultHourlyRate"),
+                              [](Project& project, const QVariant&, const QVariant&) {
+                                  project.handToTimedTasks(QStringLiteral("defaultHourlyRate"),
+                                                           QStringLiteral("hourlyRate"),
+                                                           ModifierFlag::hourlyRate);
+                              })
+            .observe<Project>(QStringLiteral("roundingMinutes"),
+                              [](Project& project, const QVariant&, const QVariant&) {
+                                  project.handToTimedTasks(QStringLiteral("roundingMinutes"),
+                                                           QStringLiteral("roundingMinutes"),
+                                                           ModifierFlag::roundingMinutes);
+                              })
+            .observe<Project>(
+                QStringLiteral("roundingMethod"), [](Project& project, const QVariant&, const QVariant&) {
+                    project.handToTimedTasks(QStringLiteral("roundingMethod"),
+                                             QStringLiteral("roundingMethod"), ModifierFlag::roundingMethod);
+                });
+    return table;
+}
+
+void Project::handToTasks(const QString& key) {
+    const QVariant current = value(key);
+    for (ManagedObject* task : toMany(QStringLiteral("tasks")))
+        task->setValue(key, current);
 }
 
 void Project::handToTimedTasks(const QString& key, const QString& taskKey, qint64 taskBit) {

@@ -12,7 +12,6 @@ class Project : public AData {
 
 public:
     void checkValuesAndRepair() override;
-    void setupObservers() override;
     QList<AData*> hierarchy() const override;
     QList<AData*> descendants() const override;
     qint64 globalSortIndex() const override;
@@ -41,10 +40,15 @@ public:
     static double addTaskPlannedDuration(double sum, ATask* task, const DataFilter& filter);
     static double addTaskPlannedBudget(double sum, ATask* task, const DataFilter& filter);
 
+protected:
+    const ObserverTable& observerTable() const override;
+
 private:
     double sum(bool time, bool billable, const DataFilter& filter);
     double planLeft(bool duration, const DataFilter& filter);
     void clearCaches();
+    // Writes the project's value of `key` into every task.
+    void handToTasks(const QString& key);
     // Hands a rate or rounding value to the timed tasks whose flag bit is clear.
     void handToTimedTasks(const QString& key, const QString& taskKey, qint64 taskBit);
 };

@@ -1,6 +1,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 
 #include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/ModelEnvironment.h"
@@ -36,17 +37,18 @@ void ProjectCategory::checkValuesAndRepair() {
         setValue(QStringLiteral("color"), qint64(kPaletteColors[0]));
 }
 
-void ProjectCategory::setupObservers() {
-    observeRevision();
-    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) {
-        const QVariant date = value(QStringLiteral("completedDate"));
-        for (ManagedObject* project : toMany(QStringLiteral("projects"))) {
-            if (!date.isValid())
-                project->setValue(QStringLiteral("completedDate"), QVariant());
-            else if (!project->value(QStringLiteral("completedDate")).isValid())
-                project->setValue(QStringLiteral("completedDate"), date);
-        }
-    });
+const ObserverTable& ProjectCategory::observerTable() const {
+    static const ObserverTable table = ObserverTable().observeRevision().observe<ProjectCategory>(
+        QStringLiteral("completedDate"), [](ProjectCategory& category, const QVariant&, const QVariant&) {
+            const QVariant date = category.value(QStringLiteral("completedDate"));
+            for (ManagedObject* project : category.toMany(QStringLiteral("projects"))) {
+                if (!date.isValid())
+                    project->setValue(QStringLiteral("completedDate"), QVariant());
+                else if (!project->value(QStringLiteral("completedDate")).isValid())
+                    project->setValue(QStringLiteral("completedDate"), date);
+            }
+        });
+    return table;
 }
 
 QList<AData*> ProjectCategory::hierarchy() const {

@@ -14,7 +14,6 @@ public:
     // Also repairs a stored colour of 0 from the first open project.
     void awakeFromFetch() override;
     void checkValuesAndRepair() override;
-    void setupObservers() override;
     QList<AData*> hierarchy() const override;
     QList<AData*> descendants() const override;
     qint64 globalSortIndex() const override;
@@ -32,6 +31,9 @@ public:
     double myRevenue(const DataFilter& filter, bool perProjectPeriod);
     double nonBillableRevenue(const DataFilter& filter, bool perProjectPeriod);
     double nonBillableTime(const DataFilter& filter, bool perProjectPeriod);
+
+protected:
+    const ObserverTable& observerTable() const override;
 
 private:
     enum class Figure { roundedTime, myRoundedTime, revenue, myRevenue };

@@ -1,5 +1,6 @@
 #include "app/Classes/model/entities/TimedTask.h"
 
+#include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
 
@@ -24,36 +25,52 @@ void TimedTask::checkValuesAndRepair() {
     updatePlannedBudget();
 }
 
-void TimedTask::setupObservers() {
-    ATask::setupObservers();
-    observe(QStringLiteral("relatedProject"),
-            [this](const QVariant&, const QVariant&) { inheritFromProject(); });
-    observe(QStringLiteral("relatedTask"), [this](const QVariant&, const QVariant&) { inheritFromParent(); });
-    observe(QStringLiteral("hourlyRate"), [this](const QVariant&, const QVariant&) {
-        updatePlannedBudget();
-        settingChanged(QStringLiteral("hourlyRate"), QStringLiteral("defaultHourlyRate"),
-                       ModifierFlag::hourlyRate, false);
-    });
-    observe(QStringLiteral("plannedDuration"),
-            [this](const QVariant&, const QVariant&) { updatePlannedBudget(); });
-    observe(QStringLiteral("completedDate"), [this](const QVariant&, const QVariant&) {
-        const QVariant date = value(QStringLiteral("completedDate"));
-        for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
-            subtask->setValue(QStringLiteral("completedDate"), date);
-    });
-    observe(QStringLiteral("roundingMinutes"), [this](const QVariant&, const QVariant&) {
-        settingChanged(QStringLiteral("roundingMinutes"), QStringLiteral("roundingMinutes"),
-                       ModifierFlag::roundingMinutes, true);
-    });
-    observe(QStringLiteral("roundingMethod"), [this](const QVariant&, const QVariant&) {
-        settingChanged(QStringLiteral("roundingMethod"), QStringLiteral("roundingMethod"),
-                       ModifierFlag::roundingMethod, true);
-    });
-    observe(QStringLiteral("billable"), [this](const QVariant&, const QVariant&) {
-        const QVariant billable = value(QStringLiteral("billable"));
-        for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
-            subtask->setValue(QStringLiteral("billable"), billable);
-    });
+const ObserverTable& TimedTask::observerTable() const {
+    static const ObserverTable table =
+        ObserverTable(ATask::observerTable())
+            .observe<TimedTask>(
+                QStringLiteral("relatedProject"),
+                [](TimedTask& task, const QVariant&, const QVariant&) { task.inheritFromProject(); })
+            .observe<TimedTask>(
+                QStringLiteral("relatedTask"),
+                [](TimedTask& task, const QVariant&, const QVariant&) { task.inheritFromParent(); })
+            .observe<TimedTask>(QStringLiteral("hourlyRate"),
+                                [](TimedTask& task, const QVariant&, const QVariant&) {
+                                    task.updatePlannedBudget();
+                                    task.settingChanged(QStringLiteral("hourlyRate"),
+                                                        QStringLiteral("defaultHourlyRate"),
+                                                        ModifierFlag::hourlyRate, false);
+                                })
+            .observe<TimedTask>(
+                QStringLiteral("plannedDuration"),
+                [](TimedTask& task, const QVariant&, const QVariant&) { task.updatePlannedBudget(); })
+            .observe<TimedTask>(QStringLiteral("completedDate"),
+                                [](TimedTask& task, const QVariant&, const QVariant&) {
+                                    task.handToSubtasks(QStringLiteral("completedDate"));
+                                })
+            .observe<TimedTask>(QStringLiteral("roundingMinutes"),
+                                [](TimedTask& task, const QVariant&, const QVariant&) {
+                                    task.settingChanged(QStringLiteral("roundingMinutes"),
+                                                        QStringLiteral("roundingMinutes"),
+                                                        ModifierFlag::roundingMinutes, true);
+                                })
+            .observe<TimedTask>(QStringLiteral("roundingMethod"),
+                                [](TimedTask& task, const QVariant&, const QVariant&) {
+                                    task.settingChanged(QStringLiteral("roundingMethod"),
+                                                        QStringLiteral("roundingMethod"),
+                                                        ModifierFlag::roundingMethod, true);
+                                })
+            .observe<TimedTask>(QStringLiteral("billable"),
+                                [](TimedTask& task, const QVariant&, const QVariant&) {
+                                    task.handToSubtasks(QStringLiteral("billable"));
+                                });
+    return table;
+}
+
+void TimedTask::handToSubtasks(const QString& key) {
+    const QVariant current = value(key);
+    for (ManagedObject* subtask : toMany(QStringLiteral("subtasks")))
+        subtask->setValue(key, current);
 }
 
 void TimedTask::inheritFromProject() {

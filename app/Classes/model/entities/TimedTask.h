@@ -10,7 +10,6 @@ class TimedTask : public ATask {
 
 public:
     void checkValuesAndRepair() override;
-    void setupObservers() override;
 
     // plannedBudget := plannedDuration in hours × hourlyRate (missing values count 0).
     void updatePlannedBudget();
@@ -18,10 +17,15 @@ public:
     void setGeofenceData(const std::optional<GeofenceData>& geofence);
     bool hasActiveGeofence() const;
 
+protected:
+    const ObserverTable& observerTable() const override;
+
 private:
     // The value of the setting that this task would take from its parent task or project.
     QVariant inheritedValue(const QString& key, const QString& projectKey) const;
     void inheritFromProject();
     void inheritFromParent();
     void settingChanged(const QString& key, const QString& projectKey, qint64 bit, bool copyToAllSubtasks);
+    // Writes the task's value of `key` into every subtask.
+    void handToSubtasks(const QString& key);
 };
