@@ -187,10 +187,8 @@ void ChartConfigurator::apply(const StatisticsChartFill& fill, ChartBaseView* vi
         }
         break;
     }
-    if (view) {
-        view->setTitle(fill.title);
-        view->setSubtitle(fill.subtitle);
-    }
+    if (view)
+        view->setTitles(fill.title, fill.subtitle);
 }
 
 void ChartConfigurator::reloadCharts() {

@@ -251,8 +251,6 @@ void StatisticsViewController::installChart(StatisticsChartItem* item) {
     ChartBaseView* chart = item->chart();
     if (!chart)
         return;
-    chart->setContainer(item);
-    chart->updateContainerLabels();
     QPointer<StatisticsViewController> screen(this);
     QPointer<StatisticsChartItem> card(item);
     chart->setRightClickHandler([screen, card](const QDateTime& date, const QPointF& position) {
