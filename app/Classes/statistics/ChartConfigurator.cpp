@@ -133,6 +133,11 @@ ChartBaseView* ChartConfigurator::chartView(ChartType type) {
     return cached.get();
 }
 
+ChartBaseView* ChartConfigurator::madeChartView(ChartType type) const {
+    const auto made = m_renderedChartViewsCache.find(type);
+    return made == m_renderedChartViewsCache.end() ? nullptr : made->second.get();
+}
+
 void ChartConfigurator::apply(const StatisticsChartFill& fill, ChartBaseView* view) {
     switch (fill.type) {
     case ChartType::workedHoursBar:
