@@ -478,7 +478,8 @@ QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
         }
     }
 
-    for (qsizetype at = 0; at < items.size(); ++at) {
+    // An item takes the height of the one before it in its row: the items after it play no part.
+    for (qsizetype at = 0; at <= index && at < items.size(); ++at) {
         Item& item = items[at];
         switch (item.type) {
         case ChartType::memberWorkloadChart: {
