@@ -40,22 +40,37 @@ std::optional<double> metresPerUnit(QStringView word) {
     return std::nullopt;
 }
 
+// Building an ICU formatter takes many times longer than formatting with it, and a figure
+// that counts up is written on every frame: each thread keeps the one it built last, for as
+// long as the locale and its unit stay.
+const icu::number::LocalizedNumberFormatter& distanceNumbers(const QByteArray& locale, bool metric) {
+    struct Built {
+        QByteArray locale;
+        bool metric = false;
+        std::optional<icu::number::LocalizedNumberFormatter> formatter;
+    };
+    thread_local Built built;
+    if (!built.formatter || built.locale != locale || built.metric != metric) {
+        built.formatter = icu::number::NumberFormatter::withLocale(icu::Locale(locale.constData()))
+                              .unit(metric ? icu::MeasureUnit::getKilometer() : icu::MeasureUnit::getMile())
+                              .unitWidth(UNUM_UNIT_WIDTH_SHORT)
+                              .grouping(UNUM_GROUPING_OFF)
+                              .precision(icu::number::Precision::maxFraction(2))
+                              .roundingMode(UNUM_ROUND_HALFEVEN);
+        built.locale = locale;
+        built.metric = metric;
+    }
+    return *built.formatter;
+}
+
 } // namespace
 
 QString DistanceFormatter::stringFromDistance(double metres) const {
     const bool metric = LocaleHelpers::useMetricDistances();
     const double value = metric ? metres / 1000.0 : metres / 1000.0 * KILOMETERS_TO_MILES;
-    const icu::MeasureUnit unit = metric ? icu::MeasureUnit::getKilometer() : icu::MeasureUnit::getMile();
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text =
-        icu::number::NumberFormatter::withLocale(icu::Locale(icuLocaleName(QLocale()).constData()))
-            .unit(unit)
-            .unitWidth(UNUM_UNIT_WIDTH_SHORT)
-            .grouping(UNUM_GROUPING_OFF)
-            .precision(icu::number::Precision::maxFraction(2))
-            .roundingMode(UNUM_ROUND_HALFEVEN)
-            .formatDouble(value, status)
-            .toString(status);
+        distanceNumbers(icuLocaleName(QLocale()), metric).formatDouble(value, status).toString(status);
     if (U_FAILURE(status))
         return QString::number(value);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

@@ -41,6 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"Zero", German, 0, QStringLiteral("0 km")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DistanceFormatter, oneFormatterFollowsTheLocaleFromCallToCall) {
+    const DistanceFormatter formatter;
+    const std::pair<QLocale, QString> cases[] = {{German, QStringLiteral("1,5 km")},
+                                                 {American, QStringLiteral("0.93 mi")},
+                                                 {Irish, QStringLiteral("1.5 km")},
+                                                 {German, QStringLiteral("1,5 km")}};
+    for (const auto& [locale, expected] : cases) {
+        TestSupport::LocaleGuard guard(locale);
+        EXPECT_EQ(formatter.stringFromDistance(1500), expected) << locale.name().toStdString();
+    }
+}
+
 TEST(DistanceFormatter, anythingButANumberIsZero) {
     TestSupport::LocaleGuard locale(German);
     const DistanceFormatter formatter;

@@ -20,6 +20,12 @@ void ChartBaseView::setSubtitle(const AttributedString& subtitle) {
     updateContainerLabels();
 }
 
+void ChartBaseView::setTitles(const AttributedString& title, const AttributedString& subtitle) {
+    m_title = title;
+    m_subtitle = subtitle;
+    updateContainerLabels();
+}
+
 StatisticsChartContainer* ChartBaseView::container() const {
     return m_container;
 }
@@ -31,9 +37,7 @@ void ChartBaseView::setContainer(StatisticsChartContainer* container) {
 
 void ChartBaseView::updateContainerLabels() {
     if (m_container)
-        m_container->setTitleLabelText(title());
-    if (m_container)
-        m_container->setSubtitleLabelText(m_subtitle);
+        m_container->setLabelTexts(title(), m_subtitle);
 }
 
 void ChartBaseView::redraw(QPainter& painter) {

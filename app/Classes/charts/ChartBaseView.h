@@ -26,6 +26,8 @@ public:
     void setTitle(const AttributedString& title);
     const AttributedString& subtitle() const { return m_subtitle; }
     void setSubtitle(const AttributedString& subtitle);
+    // Both at once, so that the item lays its labels out once.
+    void setTitles(const AttributedString& title, const AttributedString& subtitle);
 
     StatisticsChartContainer* container() const;
     // Copies title and subtitle into the item at once; none leaves the former item's labels.
@@ -34,8 +36,6 @@ public:
     virtual bool showNoDataHint() const { return m_showNoDataHint; }
     virtual void setShowNoDataHint(bool show) { m_showNoDataHint = show; }
 
-    void updateContainerLabels();
-
 protected:
     explicit ChartBaseView(QWidget* parent = nullptr);
 
@@ -43,6 +43,8 @@ protected:
     void redraw(QPainter& painter) override;
 
 private:
+    void updateContainerLabels();
+
     RightClickHandler m_rightClickHandler;
     AttributedString m_title;
     AttributedString m_subtitle;

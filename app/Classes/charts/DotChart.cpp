@@ -59,9 +59,10 @@ void DotChart::GridView::updateDateToElement(const QList<qint64>& times) {
     m_dateToElement.clear();
     const qint64 from = startDate.toMSecsSinceEpoch();
     const qint64 to = endDate.toMSecsSinceEpoch();
+    // Read through `at`: writing access would copy the chart's elements for every calendar.
     for (qsizetype i = 0; i < elements.size() && i < times.size(); ++i) {
         if (from <= times[i] && times[i] <= to)
-            m_dateToElement.insert(dayKey(elements[i].date), elements[i]);
+            m_dateToElement.insert(dayKey(elements.at(i).date), elements.at(i));
     }
     m_cells.clear();
     m_cells.reserve(m_rows * m_columns);
@@ -141,9 +142,8 @@ void DotChart::GridView::redraw(QPainter& painter) {
             ChartText::draw(painter, QPointF(x, height()), letter, labelFont, Qt::AlignHCenter,
                             TextVerticalAlignment::bottom, kNoLimit, color);
     }
-    ChartText::draw(painter, QPointF(width() / 2, 0), title().string(), Charts::standardFont(12),
-                    Qt::AlignHCenter, TextVerticalAlignment::top, kNoLimit,
-                    NamedColors::named(QStringLiteral("titleColor")));
+    ChartText::draw(painter, QPointF(width() / 2, 0), monthName, Charts::standardFont(12), Qt::AlignHCenter,
+                    TextVerticalAlignment::top, kNoLimit, NamedColors::named(QStringLiteral("titleColor")));
 }
 
 DotChart::DotChart(QWidget* parent)
@@ -205,8 +205,8 @@ void DotChart::layoutViews() {
             grid->endDateExtended = m_endDate;
             break;
         }
-        grid->setTitle(AttributedString(
-            m_grids.size() >= 2 ? formatter(QStringLiteral("MMM")).string(grid->startDate) : QString()));
+        grid->monthName =
+            m_grids.size() >= 2 ? formatter(QStringLiteral("MMM")).string(grid->startDate) : QString();
         grid->elements = m_elements;
         grid->updateDateToElement(times);
     }

@@ -44,6 +44,9 @@ public:
         // The day in the first cell; cell k shows this day plus k days.
         QDateTime startDateExtended;
         QDateTime endDateExtended;
+        // Over the calendar when the chart shows more than one; a plain string, as the
+        // calendars are laid out anew with every period.
+        QString monthName;
         QList<DotChartElement> elements;
 
         const QHash<QString, DotChartElement>& dateToElement() const { return m_dateToElement; }

@@ -11,6 +11,5 @@ class StatisticsChartContainer : public QWidget {
 public:
     using QWidget::QWidget;
 
-    virtual void setTitleLabelText(const AttributedString& text) = 0;
-    virtual void setSubtitleLabelText(const AttributedString& text) = 0;
+    virtual void setLabelTexts(const AttributedString& title, const AttributedString& subtitle) = 0;
 };

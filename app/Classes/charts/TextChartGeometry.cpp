@@ -38,10 +38,20 @@ double countedValue(double start, double value, double progress) {
 }
 
 double figureFontSize(double cellWidth, const std::function<double(double)>& width) {
-    double fontSize = mainFontSize;
-    while (fontSize > minimumFontSize && width(fontSize) > cellWidth)
-        fontSize -= 1;
-    return fontSize;
+    if (!(width(mainFontSize) > cellWidth))
+        return mainFontSize;
+    // Every frame of the count-up sizes its figure: the widths grow with the size, so halving
+    // the sizes still open measures a handful of them instead of every size down to the fit.
+    double fits = minimumFontSize;
+    double tooWide = mainFontSize;
+    while (tooWide - fits > 1) {
+        const double size = std::floor((fits + tooWide) / 2);
+        if (width(size) > cellWidth)
+            tooWide = size;
+        else
+            fits = size;
+    }
+    return fits;
 }
 
 double captionFontSize(const QSizeF& cellSize, const std::function<QSizeF(double)>& size) {

@@ -29,7 +29,8 @@ Step nextStep(double progress);
 // The figure shown at `progress` on the way from `start` to `value`.
 double countedValue(double start, double value, double progress);
 
-// From `mainFontSize` down while the text's single-line width at a size is wider than the cell.
+// The largest whole size from `mainFontSize` down at which the text's single-line width fits
+// the cell, `minimumFontSize` where none does; the width must grow with the size.
 double figureFontSize(double cellWidth, const std::function<double(double)>& width);
 // From `labelFontSize` down while the caption wrapped to the cell's width is wider than it or
 // taller than 0.4 of its height.

@@ -133,6 +133,11 @@ ChartBaseView* ChartConfigurator::chartView(ChartType type) {
     return cached.get();
 }
 
+ChartBaseView* ChartConfigurator::madeChartView(ChartType type) const {
+    const auto made = m_renderedChartViewsCache.find(type);
+    return made == m_renderedChartViewsCache.end() ? nullptr : made->second.get();
+}
+
 void ChartConfigurator::apply(const StatisticsChartFill& fill, ChartBaseView* view) {
     switch (fill.type) {
     case ChartType::workedHoursBar:
@@ -187,10 +192,8 @@ void ChartConfigurator::apply(const StatisticsChartFill& fill, ChartBaseView* vi
         }
         break;
     }
-    if (view) {
-        view->setTitle(fill.title);
-        view->setSubtitle(fill.subtitle);
-    }
+    if (view)
+        view->setTitles(fill.title, fill.subtitle);
 }
 
 void ChartConfigurator::reloadCharts() {
@@ -475,7 +478,8 @@ QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
         }
     }
 
-    for (qsizetype at = 0; at < items.size(); ++at) {
+    // An item takes the height of the one before it in its row: the items after it play no part.
+    for (qsizetype at = 0; at <= index && at < items.size(); ++at) {
         Item& item = items[at];
         switch (item.type) {
         case ChartType::memberWorkloadChart: {

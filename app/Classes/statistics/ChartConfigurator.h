@@ -63,6 +63,8 @@ public:
     // The one view of a chart type, made on first use and kept as long as the configurator;
     // the screen's items show it without owning it.
     ChartBaseView* chartView(ChartType type);
+    // The view of a chart type if it was made; none otherwise.
+    ChartBaseView* madeChartView(ChartType type) const;
     // Reads the choice, refreshes the statistics (cancelling the running ones) and starts
     // every shown chart.
     void reloadCharts();

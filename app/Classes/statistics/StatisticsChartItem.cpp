@@ -45,13 +45,14 @@ StatisticsChartItem::~StatisticsChartItem() {
         m_chart->setParent(nullptr);
 }
 
-void StatisticsChartItem::setTitleLabelText(const AttributedString& text) {
-    m_titleLabel->setText(text.toHtml());
-    layoutContents();
-}
-
-void StatisticsChartItem::setSubtitleLabelText(const AttributedString& text) {
-    m_subtitleLabel->setText(text.toHtml());
+void StatisticsChartItem::setLabelTexts(const AttributedString& title, const AttributedString& subtitle) {
+    const QString titleHtml = title.toHtml();
+    const QString subtitleHtml = subtitle.toHtml();
+    // Rich text is parsed and laid out anew on every change: texts that stay are not set again.
+    if (titleHtml == m_titleLabel->text() && subtitleHtml == m_subtitleLabel->text())
+        return;
+    m_titleLabel->setText(titleHtml);
+    m_subtitleLabel->setText(subtitleHtml);
     layoutContents();
 }
 

@@ -20,8 +20,7 @@ public:
     explicit StatisticsChartItem(QWidget* parent = nullptr);
     ~StatisticsChartItem() override;
 
-    void setTitleLabelText(const AttributedString& text) override;
-    void setSubtitleLabelText(const AttributedString& text) override;
+    void setLabelTexts(const AttributedString& title, const AttributedString& subtitle) override;
     QLabel& titleLabel() const { return *m_titleLabel; }
     QLabel& subtitleLabel() const { return *m_subtitleLabel; }
 

@@ -22,6 +22,7 @@
 #include "app/Classes/statistics/StatisticsLayoutForm.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "Plinth/Date.h"
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/Localization.h"
@@ -217,13 +218,15 @@ void StatisticsViewController::updateOptionsBar() {
 }
 
 void StatisticsViewController::reloadItems() {
+    // Making a chart and showing it for the first time takes a while: made all at once, the
+    // charts of a first reload kept the main thread from its events too long.
     QList<ChartBaseView*> charts;
     for (ChartType type : m_chartConfigurator->renderedChartTypes())
-        charts.append(m_chartConfigurator->chartView(type));
+        charts.append(m_chartConfigurator->madeChartView(type));
     // A card that keeps its chart keeps it linked: moving a chart out of its card and back
     // rebuilds its labels and its window for nothing.
     auto keeps = [&](qsizetype index) {
-        return index < charts.size() && m_items[index]->chart() == charts[index] &&
+        return index < charts.size() && charts[index] && m_items[index]->chart() == charts[index] &&
                charts[index]->container() == m_items[index];
     };
     // Unlink first: a chart may move from one card to another.
@@ -238,21 +241,58 @@ void StatisticsViewController::reloadItems() {
         item->show();
         m_items.append(item);
     }
+    bool waiting = false;
     for (qsizetype index = 0; index < charts.size(); ++index) {
         if (keeps(index))
             continue;
+        if (!charts[index] && m_items[index]->chart()) {
+            // The card waits for its new chart without the texts of the one it showed.
+            m_items[index]->setLabelTexts({}, {});
+        }
         m_items[index]->setChart(charts[index]);
         installChart(m_items[index]);
+        waiting = waiting || !charts[index];
     }
     m_collectionView->setItems(QList<QWidget*>(m_items.begin(), m_items.end()));
+    if (waiting)
+        scheduleNewChart();
+}
+
+void StatisticsViewController::scheduleNewChart() {
+    if (m_newChartScheduled)
+        return;
+    m_newChartScheduled = true;
+    QPointer<StatisticsViewController> screen(this);
+    // On a timer: a queued call would run in one go with the layouts and paints that the
+    // reload or the chart before asked for.
+    MainQueue::asyncAfter(1, [screen] {
+        if (!screen)
+            return;
+        screen->m_newChartScheduled = false;
+        screen->installNewChart();
+    });
+}
+
+void StatisticsViewController::installNewChart() {
+    const QList<ChartType>& types = m_chartConfigurator->renderedChartTypes();
+    bool installed = false;
+    for (qsizetype index = 0; index < m_items.size() && index < types.size(); ++index) {
+        if (m_items[index]->chart())
+            continue;
+        if (installed) {
+            scheduleNewChart();
+            return;
+        }
+        m_items[index]->setChart(m_chartConfigurator->chartView(types[index]));
+        installChart(m_items[index]);
+        installed = true;
+    }
 }
 
 void StatisticsViewController::installChart(StatisticsChartItem* item) {
     ChartBaseView* chart = item->chart();
     if (!chart)
         return;
-    chart->setContainer(item);
-    chart->updateContainerLabels();
     QPointer<StatisticsViewController> screen(this);
     QPointer<StatisticsChartItem> card(item);
     chart->setRightClickHandler([screen, card](const QDateTime& date, const QPointF& position) {

@@ -86,8 +86,12 @@ private:
     void setupOptionsBar();
     void setupCollectionView();
     void updateOptionsBar();
-    // Gives every card its chart and links the charts to their cards.
+    // Gives every card its chart and links the charts to their cards; a chart not made yet
+    // comes to its card on a later turn of the event loop.
     void reloadItems();
+    void scheduleNewChart();
+    // Makes the chart of the first card still without one and shows it there.
+    void installNewChart();
     void installChart(StatisticsChartItem* item);
     void releaseChart(StatisticsChartItem* item);
     void updateSubtitle(double workingDays);
@@ -104,4 +108,5 @@ private:
     QPointer<QScrollArea> m_scrollView;
     QPointer<StatisticsFlowView> m_collectionView;
     QList<StatisticsChartItem*> m_items;
+    bool m_newChartScheduled = false;
 };

@@ -16,8 +16,10 @@ namespace {
 
 class FakeContainer : public StatisticsChartContainer {
 public:
-    void setTitleLabelText(const AttributedString& text) override { titleText = text.string(); }
-    void setSubtitleLabelText(const AttributedString& text) override { subtitleText = text.string(); }
+    void setLabelTexts(const AttributedString& title, const AttributedString& subtitle) override {
+        titleText = title.string();
+        subtitleText = subtitle.string();
+    }
 
     QString titleText;
     QString subtitleText;

@@ -69,7 +69,7 @@ TEST_F(DotChartTest, theLengthOfThePeriodChoosesItsCalendars) {
         for (const DotChart::GridView* grid : chart->grids()) {
             EXPECT_EQ(grid->columns(), c.columns) << c.what;
             EXPECT_EQ(grid->rows(), c.rows) << c.what;
-            titles.append(grid->title().string());
+            titles.append(grid->monthName);
         }
         EXPECT_EQ(titles, c.titles) << c.what;
     }

@@ -58,6 +58,9 @@ TEST(TextChartGeometry, figureAndCaptionShrinkUntilTheyFitAndStopAtAFloor) {
     const auto figureWidth = [](double size) { return size * 5; };
     EXPECT_EQ(figureFontSize(1000, figureWidth), mainFontSize);
     EXPECT_EQ(figureFontSize(100, figureWidth), 20);
+    EXPECT_EQ(figureFontSize(199, figureWidth), 39);
+    EXPECT_EQ(figureFontSize(34, figureWidth), 6);
+    EXPECT_EQ(figureFontSize(35, figureWidth), 7);
     EXPECT_EQ(figureFontSize(0, figureWidth), minimumFontSize);
     EXPECT_EQ(figureFontSize(-50, figureWidth), minimumFontSize);
 

@@ -193,6 +193,32 @@ TEST_F(StatisticsScreenTest, ChartsMoveBetweenCardsAndLinkOnlyToTheirOwn) {
     EXPECT_EQ(figures->parentWidget(), screen->items().at(1));
 }
 
+TEST_F(StatisticsScreenTest, ACardWaitsForANewChartWithoutTheTextsOfItsFormerOne) {
+    period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    preferences().setStatisticCharts(int(ChartType::overtimeText));
+    show();
+    ASSERT_TRUE(settled());
+    ChartBaseView* figures = screen->items().at(0)->chart();
+
+    // The bars, never made before, take the first card: the figures move on to the second at
+    // once, and the first card shows nothing of theirs while the bars are made.
+    preferences().setStatisticCharts(int(ChartType::workedHoursBar) | int(ChartType::overtimeText));
+    screen->reloadStatistics();
+    ASSERT_EQ(screen->items().size(), 2);
+    EXPECT_EQ(screen->items().at(0)->chart(), nullptr);
+    EXPECT_FALSE(screen->items().at(0)->titleLabel().text().contains(localized("TextChartTitle")));
+    EXPECT_EQ(screen->items().at(1)->chart(), figures);
+
+    ASSERT_TRUE(settled());
+    auto* bars = chartAt<Chart>(0);
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->container(), screen->items().at(0));
+    EXPECT_TRUE(bars->rightClickHandler());
+    EXPECT_TRUE(
+        screen->items().at(0)->titleLabel().text().contains(localized("ChartStatisticsWorkedHoursBar")));
+    EXPECT_EQ(figures->container(), screen->items().at(1));
+}
+
 TEST_F(StatisticsScreenTest, ASupersededRefreshNeverShows) {
     TimedTask* work = task(QStringLiteral("Work"), project(QStringLiteral("P")));
     record(work, at(2024, 3, 18, 9), 7200);
