@@ -2,6 +2,7 @@
 // one calendar sync (20 batches of 500 with their follow-ups), then the same with the
 // store's commit of the 10,000 event files to disk.
 
+#include "EventWait.h"
 #include "LargeStore.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -27,11 +28,6 @@
 namespace {
 
 constexpr int kRecords = 10'000;
-
-void spinUntil(const std::function<bool()>& done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
 
 // A store holding the records, and a calendar sync switched on with an empty calendar.
 struct Setup {
@@ -84,7 +80,7 @@ void BM_Mirror10000IntoAnEmptyCalendar(benchmark::State& state) {
         clock.start();
         bool done = false;
         setup->sync->sync([&] { done = true; });
-        spinUntil([&] { return done; });
+        runEventsUntil([&] { return done; });
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         // Destroying the engine commits the events still waiting in memory.

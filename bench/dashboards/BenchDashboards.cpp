@@ -4,6 +4,7 @@
 // and a paging step of the project's budget periods; then the main thread's longest slice
 // while each screen opens.
 
+#include "EventWait.h"
 #include "LargeStore.h"
 #include "MainThreadSlices.h"
 
@@ -68,10 +69,7 @@ void regroup(const QString& dataHome) {
 }
 
 void waitFor(const DashboardModelProtocol& model) {
-    // With a time limit processEvents spins instead of sleeping, taking a core from the
-    // computation being measured.
-    while (model.isComputing())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    runEventsUntil([&] { return !model.isComputing(); });
 }
 
 template <class T> T* fetchNamed(DataModel& model, const QString& entity, const QString& name) {

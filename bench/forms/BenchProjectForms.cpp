@@ -4,6 +4,7 @@
 // 500-task project (under 200 ms).
 
 #include "BenchFormsEnvironment.h"
+#include "EventWait.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -85,8 +86,7 @@ void BM_ConvertTaskWith10000Records(benchmark::State& state) {
         choose(form.relatedElement(), target->uniqueID());
         state.ResumeTiming();
         press(form.doneButton());
-        while (!closed)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        runEventsUntil([&] { return closed; });
     }
 }
 BENCHMARK(BM_ConvertTaskWith10000Records)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,6 +4,7 @@
 // step), and the add-notes form with its list of recent notes (under 10 ms).
 
 #include "BenchFormsEnvironment.h"
+#include "EventWait.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -86,8 +87,7 @@ void BM_TimeRecordFormDoneOn1000Records(benchmark::State& state) {
             &receiver, [&closed](EventProtocol*, const QVariant&) { closed = true; }, Form::Event::close);
         state.ResumeTiming();
         form.doneButton().buttonClickedHandler()(form.doneButton());
-        while (!closed)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        runEventsUntil([&] { return closed; });
     }
 }
 BENCHMARK(BM_TimeRecordFormDoneOn1000Records)->Unit(benchmark::kMillisecond)->Iterations(5);

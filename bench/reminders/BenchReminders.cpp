@@ -3,6 +3,7 @@
 // own, 20,000 time entries of the last 40 days and five timers running; every kind switched
 // on.
 
+#include "../support/EventWait.h"
 #include "../support/TrackerStore.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
@@ -57,8 +58,7 @@ Setup& setup() {
 void rebuild(ReminderController& controller) {
     bool done = false;
     controller.updateReminders([&] { done = true; });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    runEventsUntil([&] { return done; });
 }
 
 // The rebuild that follows a timer start: the plan warnings were judged already.

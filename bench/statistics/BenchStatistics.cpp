@@ -5,6 +5,7 @@
 // them; and the longest stretch the main thread is busy while the shown screen reloads a
 // year.
 
+#include "EventWait.h"
 #include "LargeStore.h"
 #include "MainThreadSlices.h"
 
@@ -74,10 +75,7 @@ struct Screen {
     }
 
     static void waitFor(const int& pending) {
-        // Without a time limit processEvents sleeps until an event comes; with one it spins,
-        // and the spinning thread takes a core from the operations being measured.
-        while (pending > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        runEventsUntil([&] { return pending <= 0; });
     }
 
     static void runEventsFor(int milliseconds) {

@@ -5,6 +5,7 @@
 // running, saved into a temporary data folder; now is pinned to Wednesday 20 March 2024,
 // 12:00. A tracker runs over it with silent desktop services.
 
+#include "EventWait.h"
 #include "LargeStore.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -74,8 +75,7 @@ struct TrackerStore {
         }
         bool saved = false;
         model->coreDataCoordinator().save(0, [&] { saved = true; });
-        while (!saved)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        runEventsUntil([&] { return saved; });
     }
 
     QTemporaryDir folder;

@@ -11,6 +11,7 @@
 // by it (_changes with include_docs, 400 a request as the pull asks for them): the server's
 // own rate. The counters are documents a second.
 
+#include "EventWait.h"
 #include "LargeStore.h"
 
 #include "support/clouddb/TestCloudServer.h"
@@ -132,8 +133,7 @@ struct Engine {
                 saved = result;
                 done = true;
             });
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        runEventsUntil([&] { return done; });
         return saved;
     }
 
@@ -194,8 +194,7 @@ std::optional<CloudError> run(CloudKitCoordinator& coordinator,
     bool finished = false;
     operation->setFinishHandler([&finished] { MainQueue::async([&finished] { finished = true; }); });
     coordinator.operationQueue().addOperation(operation);
-    while (!finished)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    runEventsUntil([&] { return finished; });
     return operation->error();
 }
 
