@@ -146,6 +146,15 @@ void APIClient::requestServer(const QString& endPoint, HTTPMethod method,
         });
         return;
     }
+    if (d->endpointURL.isEmpty()) {
+        // Without a team server nobody is asked, and no lost connection is reported: the
+        // request ends without a reply, as an unanswered one does.
+        MainQueue::async([completion] {
+            if (completion)
+                completion(noReplyStatus, std::nullopt);
+        });
+        return;
+    }
     auto request = std::make_shared<Request>();
     request->endPoint = endPoint;
     request->method = methodName(method);

@@ -88,6 +88,23 @@ TEST_F(APIClientTest, aServerThatCannotBeReachedEndsTheRequestWithoutReply) {
     EXPECT_EQ(events, QStringList{QStringLiteral("noInternet")});
 }
 
+TEST_F(APIClientTest, withoutATeamServerNobodyIsAskedAndNoLostConnectionIsReported) {
+    APIClient unset(QString(), model.get(), session.get(),
+                    std::make_unique<OAuth2Handler>(QStringLiteral("velt3_client"), QString(), QString()));
+    QStringList events;
+    unset.addObserver(
+        &observer, [&](EventProtocol*, const QVariant&) { events << QStringLiteral("noInternet"); },
+        Change::noInternet);
+    std::optional<int> status;
+    unset.requestServer(QStringLiteral("v1/plugins"), Method::GET, std::nullopt, {},
+                        [&](int s, const std::optional<QJsonObject>& reply) {
+                            EXPECT_FALSE(reply);
+                            status = s;
+                        });
+    EXPECT_EQ(await(status), -1001);
+    EXPECT_TRUE(events.isEmpty());
+}
+
 struct UnauthorizedCase {
     const char* sentence;
     const char* endPoint;
