@@ -55,23 +55,41 @@ DotChart::GridView::GridView(int columns, int rows, QWidget* parent)
     setInteractionEnabled(false);
 }
 
-void DotChart::GridView::updateDateToElement(const QList<qint64>& times) {
+void DotChart::GridView::updateDateToElement(const QList<qint64>& times, const QList<QDate>& days) {
     m_dateToElement.clear();
+    m_cells.clear();
+    m_cells.reserve(m_rows * m_columns);
+    m_weekdays.clear();
+    // Cell k shows the first cell's calendar day plus k days. The calendar's own days run
+    // from the start of a day to the end of one, so a cell lies outside by its day alone.
+    const QDate firstDay = calendarDay(startDateExtended);
+    const QDate firstOwnDay = calendarDay(startDate);
+    const QDate lastOwnDay = calendarDay(endDate);
+    bool weekend[7] = {};
+    for (int index = 0; index < m_rows * m_columns; ++index) {
+        // Cell k falls on the weekday of cell k mod 7.
+        if (index < 7) {
+            const QDateTime day = plusDays(startDateExtended, index);
+            weekend[index] = Date::isWeekendDate(day);
+            if (index < m_columns)
+                m_weekdays.append({formatter(QStringLiteral("E")).string(day).left(1), weekend[index]});
+        }
+        const QDate day = firstDay.addDays(index);
+        m_cells.append(
+            {day, QString(), day < firstOwnDay || lastOwnDay < day, weekend[index % 7], std::nullopt});
+    }
     const qint64 from = startDate.toMSecsSinceEpoch();
     const qint64 to = endDate.toMSecsSinceEpoch();
     // Read through `at`: writing access would copy the chart's elements for every calendar.
-    for (qsizetype i = 0; i < elements.size() && i < times.size(); ++i) {
-        if (from <= times[i] && times[i] <= to)
-            m_dateToElement.insert(dayKey(elements.at(i).date), elements.at(i));
-    }
-    m_cells.clear();
-    m_cells.reserve(m_rows * m_columns);
-    // Cell k shows the first cell's calendar day plus k days.
-    const QDate firstDay = calendarDay(startDateExtended);
-    for (int index = 0; index < m_rows * m_columns; ++index) {
-        const QDateTime day = plusDays(startDateExtended, index);
-        m_cells.append({day, dayKey(firstDay.addDays(index)), formatter(QStringLiteral("d")).string(day),
-                        day < startDate || endDate < day, Date::isWeekendDate(day)});
+    for (qsizetype i = 0; i < elements.size() && i < times.size() && i < days.size(); ++i) {
+        if (times[i] < from || to < times[i])
+            continue;
+        const DotChartElement& element = elements.at(i);
+        m_dateToElement.insert(dayKey(days[i]), element);
+        // Same calendar day, same key: a later element of the day replaces the earlier one.
+        const qint64 cell = firstDay.daysTo(days[i]);
+        if (cell >= 0 && cell < m_cells.size())
+            m_cells[cell].element = element;
     }
     setViewNeedsRedraw(true);
 }
@@ -94,17 +112,21 @@ void DotChart::GridView::redraw(QPainter& painter) {
         DotChartGeometry::cellMetrics(size(), m_columns, m_rows, thirteen);
     const QFont labelFont = Charts::standardFont(metrics.labelFontSize);
     const double cellHeight = (height() - headerRowHeight - footerRowHeight) / m_rows;
+    const QDate today = calendarDay(Clock::now());
+    const QColor titleColor = NamedColors::named(QStringLiteral("titleColor"));
+    const QColor dimmedColor = NamedColors::named(QStringLiteral("titleColor"), 0.3);
+    const QColor todayColor = NamedColors::named(QStringLiteral("titleHighlightColor"));
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column) {
             const QRectF cell = cellRect(row, column);
             const qsizetype index = column + row * m_columns;
             if (index >= m_cells.size())
                 continue;
-            const Cell& dayCell = m_cells[index];
-            const auto element = m_dateToElement.constFind(dayCell.key);
-            if (element != m_dateToElement.cend()) {
+            Cell& dayCell = m_cells[index];
+            if (dayCell.element) {
+                const DotChartElement& element = *dayCell.element;
                 const std::optional<DotChartGeometry::Dot> dot = DotChartGeometry::dot(
-                    element->value, element->optimalValue, element->colorOverride, metrics.dotMax);
+                    element.value, element.optimalValue, element.colorOverride, metrics.dotMax);
                 if (dot) {
                     const double top = metrics.dotShift + cell.y() + cellHeight / 2 - dot->diameter / 2;
                     Drawing::drawCircle(
@@ -114,11 +136,13 @@ void DotChart::GridView::redraw(QPainter& painter) {
                 }
             }
             if (metrics.showsDayNumbers) {
-                QColor color = NamedColors::named(QStringLiteral("titleColor"));
-                if (Date::isTodayDate(dayCell.day) && !dayCell.outside)
-                    color = NamedColors::named(QStringLiteral("titleHighlightColor"));
-                else if (dayCell.weekend || dayCell.outside)
-                    color = NamedColors::named(QStringLiteral("titleColor"), 0.3);
+                // Written on the first paint that shows them: small calendars show none.
+                if (dayCell.number.isNull())
+                    dayCell.number =
+                        formatter(QStringLiteral("d")).string(plusDays(startDateExtended, index));
+                const QColor& color = dayCell.day == today && !dayCell.outside ? todayColor
+                                      : dayCell.weekend || dayCell.outside     ? dimmedColor
+                                                                               : titleColor;
                 ChartText::draw(painter,
                                 QPointF(cell.center().x(), cell.y() + cellHeight / 2 - metrics.dotMax / 2),
                                 dayCell.number, labelFont, Qt::AlignHCenter, TextVerticalAlignment::bottom,
@@ -127,23 +151,22 @@ void DotChart::GridView::redraw(QPainter& painter) {
         }
     }
     const double cellWidth = width() / double(m_columns);
-    for (int column = 0; column < m_columns; ++column) {
-        const QDateTime day = plusDays(startDateExtended, column);
-        const QString letter = formatter(QStringLiteral("E")).string(day).left(1);
-        const QColor color =
-            NamedColors::named(QStringLiteral("titleColor"), Date::isWeekendDate(day) ? 0.5 : 1.0);
+    for (qsizetype column = 0; column < m_weekdays.size(); ++column) {
+        const Weekday& weekday = m_weekdays[column];
+        const QColor color = NamedColors::named(QStringLiteral("titleColor"), weekday.weekend ? 0.5 : 1.0);
         const double x = cellWidth / 2 + cellWidth * column;
         if (m_rows == 1)
             ChartText::draw(painter,
-                            QPointF(x, cellRect(0, column).y() + cellHeight / 2 + metrics.dotMax / 2 +
+                            QPointF(x, cellRect(0, int(column)).y() + cellHeight / 2 + metrics.dotMax / 2 +
                                            2 * metrics.dotShift),
-                            letter, labelFont, Qt::AlignHCenter, TextVerticalAlignment::top, kNoLimit, color);
+                            weekday.letter, labelFont, Qt::AlignHCenter, TextVerticalAlignment::top, kNoLimit,
+                            color);
         else
-            ChartText::draw(painter, QPointF(x, height()), letter, labelFont, Qt::AlignHCenter,
+            ChartText::draw(painter, QPointF(x, height()), weekday.letter, labelFont, Qt::AlignHCenter,
                             TextVerticalAlignment::bottom, kNoLimit, color);
     }
     ChartText::draw(painter, QPointF(width() / 2, 0), monthName, Charts::standardFont(12), Qt::AlignHCenter,
-                    TextVerticalAlignment::top, kNoLimit, NamedColors::named(QStringLiteral("titleColor")));
+                    TextVerticalAlignment::top, kNoLimit, titleColor);
 }
 
 DotChart::DotChart(QWidget* parent)
@@ -165,17 +188,24 @@ void DotChart::layoutViews() {
             m_grids.append(grid);
         }
     }
-    // A period of no days, or of more than a year, has no calendar to show.
-    setShowNoDataHint(m_grids.isEmpty());
-    setViewNeedsRedraw(true);
+    // A period of no days, or of more than a year, has no calendar to show. The calendars
+    // draw themselves: the chart, and with it every calendar, is drawn again only for the hint.
+    if (showNoDataHint() != m_grids.isEmpty()) {
+        setShowNoDataHint(m_grids.isEmpty());
+        setViewNeedsRedraw(true);
+    }
     const QList<QRectF> frames = DotChartGeometry::calendarFrames(calendars, size());
     const bool unchanged = m_gridsRevision == m_revision;
     m_gridsRevision = m_revision;
     QList<qint64> times;
+    QList<QDate> days;
     if (!unchanged) {
         times.reserve(m_elements.size());
-        for (const DotChartElement& element : std::as_const(m_elements))
+        days.reserve(m_elements.size());
+        for (const DotChartElement& element : std::as_const(m_elements)) {
             times.append(element.date.toMSecsSinceEpoch());
+            days.append(calendarDay(element.date));
+        }
     }
     for (qsizetype i = 0; i < m_grids.size(); ++i) {
         GridView* grid = m_grids[i];
@@ -208,7 +238,7 @@ void DotChart::layoutViews() {
         grid->monthName =
             m_grids.size() >= 2 ? formatter(QStringLiteral("MMM")).string(grid->startDate) : QString();
         grid->elements = m_elements;
-        grid->updateDateToElement(times);
+        grid->updateDateToElement(times, days);
     }
 }
 

@@ -51,9 +51,10 @@ public:
 
         const QHash<QString, DotChartElement>& dateToElement() const { return m_dateToElement; }
         // Keeps the elements inside the calendar's own days, the last of a day winning, and
-        // writes the cells' days once instead of on every paint. `times` holds each
-        // element's instant in milliseconds, read once for all calendars.
-        void updateDateToElement(const QList<qint64>& times);
+        // writes the cells' days, their dots and the weekday letters once instead of on every
+        // paint. `times` and `days` hold each element's instant in milliseconds and its
+        // calendar day, worked out once for all calendars.
+        void updateDateToElement(const QList<qint64>& times, const QList<QDate>& days);
         QRectF cellRect(int row, int column) const;
         // The day of the cell under a point, none between or outside the cells.
         std::optional<QDateTime> dayAt(const QPointF& position) const;
@@ -63,10 +64,15 @@ public:
 
     private:
         struct Cell {
-            QDateTime day;
-            QString key;
+            QDate day;
+            // None until a paint shows the day numbers.
             QString number;
             bool outside = false;
+            bool weekend = false;
+            std::optional<DotChartElement> element;
+        };
+        struct Weekday {
+            QString letter;
             bool weekend = false;
         };
 
@@ -74,6 +80,7 @@ public:
         int m_rows;
         QHash<QString, DotChartElement> m_dateToElement;
         QList<Cell> m_cells;
+        QList<Weekday> m_weekdays;
     };
 
     explicit DotChart(QWidget* parent = nullptr);

@@ -4,11 +4,17 @@
 
 #include "app/Classes/shell/NamedColors.h"
 
+#include "Plinth/Clock.h"
+
 #include <limits>
 #include <memory>
 
 class DotChartTest : public ChartViewFixture {
 protected:
+    void TearDown() override {
+        Clock::setNowForTesting(QDateTime());
+        ChartViewFixture::TearDown();
+    }
     void SetUp() override {
         ChartViewFixture::SetUp();
         chart.reset(PlatformView::create<DotChart>());
@@ -112,4 +118,63 @@ TEST_F(DotChartTest, dotsShowTheirDayAndARightClickHandsOverTheDayOfTheDotUnderT
     mouse(*chart, QEvent::MouseButtonPress, {140, 78}, Qt::RightButton);
     mouse(*chart, QEvent::MouseButtonPress, {140, 38}, Qt::RightButton);
     EXPECT_TRUE(rightClicked.isEmpty()) << "6 March has no element, 28 February lies outside the month";
+}
+
+namespace {
+
+enum class Ink { none, full, dimmed, highlight };
+
+// How the day number in the upper half of a cell is drawn, by its darkest pixel over the light
+// window and by whether any of its pixels is clearly blue.
+Ink inkOf(const QImage& image, const QRect& region) {
+    int darkest = 255;
+    bool blue = false;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            darkest = std::min(darkest, qGray(pixel.rgb()));
+            blue = blue || pixel.blue() - pixel.red() > 120;
+        }
+    }
+    if (blue)
+        return Ink::highlight;
+    if (darkest < 110)
+        return Ink::full;
+    return darkest < 225 ? Ink::dimmed : Ink::none;
+}
+
+} // namespace
+
+TEST_F(DotChartTest, dayNumbersDimWeekendsAndNeighbouringMonthsAndMarkTodayWithinTheMonth) {
+    struct Case {
+        const char* what;
+        QLocale locale;
+        QDate today;
+        QDate day;
+        Ink ink;
+    };
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale israel(QLocale::Hebrew, QLocale::Israel);
+    const QList<Case> cases = {
+        {"today", us, {2024, 2, 14}, {2024, 2, 14}, Ink::highlight},
+        {"a Monday", us, {2024, 2, 14}, {2024, 2, 12}, Ink::full},
+        {"a Saturday", us, {2024, 2, 14}, {2024, 2, 10}, Ink::dimmed},
+        {"a Sunday", us, {2024, 2, 14}, {2024, 2, 11}, Ink::dimmed},
+        {"29 February", us, {2024, 2, 14}, {2024, 2, 29}, Ink::full},
+        {"January before the month", us, {2024, 2, 14}, {2024, 1, 30}, Ink::dimmed},
+        {"March after the month", us, {2024, 2, 14}, {2024, 3, 1}, Ink::dimmed},
+        {"today in January, shown before the month", us, {2024, 1, 30}, {2024, 1, 30}, Ink::dimmed},
+        {"a Friday where the weekend starts on Friday", israel, {2024, 2, 14}, {2024, 2, 9}, Ink::dimmed},
+        {"a Sunday where the week starts on Sunday", israel, {2024, 2, 14}, {2024, 2, 11}, Ink::full},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LocaleGuard locale(c.locale);
+        Clock::setNowForTesting(QDateTime(c.today, QTime(10, 0)));
+        show(at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59));
+        const QImage image = paint(*chart);
+        // February 2024 starts on Sunday 28 January; cells of 40 × 40 below the 18-point header.
+        const qint64 index = QDate(2024, 1, 28).daysTo(c.day);
+        const QRect upperHalf(int(index % 7) * 40, 18 + int(index / 7) * 40, 40, 20);
+        EXPECT_EQ(inkOf(image, upperHalf), c.ink) << c.what;
+    }
 }
