@@ -1,5 +1,6 @@
 #include "app/Classes/charts/TextChartGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TextChartGeometry {
@@ -38,20 +39,23 @@ double countedValue(double start, double value, double progress) {
 }
 
 double figureFontSize(double cellWidth, const std::function<double(double)>& width) {
-    if (!(width(mainFontSize) > cellWidth))
+    const double atMainSize = width(mainFontSize);
+    if (!(atMainSize > cellWidth))
         return mainFontSize;
-    // Every frame of the count-up sizes its figure: the widths grow with the size, so halving
-    // the sizes still open measures a handful of them instead of every size down to the fit.
-    double fits = minimumFontSize;
-    double tooWide = mainFontSize;
-    while (tooWide - fits > 1) {
-        const double size = std::floor((fits + tooWide) / 2);
-        if (width(size) > cellWidth)
-            tooWide = size;
-        else
-            fits = size;
+    // Every frame of the count-up sizes its figure, and a size measured first loads a font.
+    // Widths grow about in proportion to the size: the size that proportion gives is measured
+    // first and stepped from, so a frame measures two or three sizes.
+    const double proportional = std::floor(mainFontSize * cellWidth / atMainSize);
+    double size = std::isfinite(proportional) ? std::clamp(proportional, minimumFontSize, mainFontSize - 1)
+                                              : minimumFontSize;
+    if (width(size) > cellWidth) {
+        while (size > minimumFontSize && width(size - 1) > cellWidth)
+            size -= 1;
+        return std::max(minimumFontSize, size - 1);
     }
-    return fits;
+    while (size + 1 < mainFontSize && !(width(size + 1) > cellWidth))
+        size += 1;
+    return size;
 }
 
 double captionFontSize(const QSizeF& cellSize, const std::function<QSizeF(double)>& size) {

@@ -63,6 +63,9 @@ TEST(TextChartGeometry, figureAndCaptionShrinkUntilTheyFitAndStopAtAFloor) {
     EXPECT_EQ(figureFontSize(35, figureWidth), 7);
     EXPECT_EQ(figureFontSize(0, figureWidth), minimumFontSize);
     EXPECT_EQ(figureFontSize(-50, figureWidth), minimumFontSize);
+    // Widths that do not grow in proportion to the size: the largest size that fits all the same.
+    EXPECT_EQ(figureFontSize(130, [](double size) { return size * 5 + 30; }), 20);
+    EXPECT_EQ(figureFontSize(80, [](double size) { return size * 5 - 20; }), 20);
 
     const auto caption = [](const QSizeF& cell) {
         return [cell](double size) {
