@@ -153,7 +153,8 @@ template <class Entity> void openScreen(Entity* entity, DataModel& model) {
 // The dashboard screen of the large project, then of the category, opened in a window: the
 // longest gap between the ticks of a 1 ms timer from its making until its figures are
 // published and drawn, reported as "longestSliceMs" (the making itself counts as the first
-// slice).
+// slice), and the most processor time the main thread used within one such gap as
+// "longestSliceProcessorMs".
 template <class Entity> void screenSlices(benchmark::State& state, Entity* entity, DataModel& model) {
     // The process's first window loads its fonts and styles, which no later screen pays.
     openScreen(entity, model);
@@ -164,6 +165,7 @@ template <class Entity> void screenSlices(benchmark::State& state, Entity* entit
         slices.stop();
     }
     state.counters["longestSliceMs"] = slices.longestMs();
+    state.counters["longestSliceProcessorMs"] = slices.longestProcessorMs();
 }
 
 void BM_ProjectScreenMainThreadSlices(benchmark::State& state) {

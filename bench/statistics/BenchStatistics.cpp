@@ -175,8 +175,9 @@ BENCHMARK(BM_RefreshCancelsFiveYears)->Unit(benchmark::kMillisecond)->Iterations
 
 // The shown statistics screen with all eight charts reloads a year: the longest gap
 // between the ticks of a 1 ms timer from the reload until every chart is filled and drawn,
-// reported as "longestSliceMs" (the reload itself counts as the first slice), and the
-// longest reload alone as "reloadMs".
+// reported as "longestSliceMs" (the reload itself counts as the first slice), the most
+// processor time the main thread used within one such gap as "longestSliceProcessorMs",
+// and the longest reload alone as "reloadMs".
 void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
     Screen screen(365);
     screen.model->localPreferences().setStatisticCharts(255);
@@ -190,7 +191,14 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
     // part of a reload.
     Screen::runEventsFor(300);
     int pending = 0;
-    controller->chartConfigurator()->setChartFilled([&pending](const StatisticsChartFill&) { --pending; });
+    // The screen's own handler stays: it lays the cards out again when the legend's rows arrive.
+    ChartConfigurator& configurator = *controller->chartConfigurator();
+    configurator.setChartFilled(
+        [&pending, screenFilled = configurator.chartFilled()](const StatisticsChartFill& fill) {
+            if (screenFilled)
+                screenFilled(fill);
+            --pending;
+        });
     MainThreadSlices slices;
     double longestReload = 0;
     for (auto _ : state) {
@@ -205,6 +213,7 @@ void BM_ScreenYearMainThreadSlices(benchmark::State& state) {
         slices.stop();
     }
     state.counters["longestSliceMs"] = slices.longestMs();
+    state.counters["longestSliceProcessorMs"] = slices.longestProcessorMs();
     state.counters["reloadMs"] = longestReload;
 }
 BENCHMARK(BM_ScreenYearMainThreadSlices)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

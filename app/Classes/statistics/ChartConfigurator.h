@@ -56,6 +56,7 @@ public:
     ChartConfigurator(Statistics& statistics, DataModel& model, double itemSpacing = defaultItemSpacing);
     ~ChartConfigurator();
 
+    const ChartFilled& chartFilled() const { return m_chartFilled; }
     void setChartFilled(ChartFilled chartFilled) { m_chartFilled = std::move(chartFilled); }
     void setLegendHeight(LegendHeight legendHeight) { m_legendHeight = std::move(legendHeight); }
 
