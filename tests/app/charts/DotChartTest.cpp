@@ -149,31 +149,50 @@ TEST_F(DotChartTest, dayNumbersDimWeekendsAndNeighbouringMonthsAndMarkTodayWithi
     struct Case {
         const char* what;
         QLocale locale;
+        QDate month;
         QDate today;
         QDate day;
         Ink ink;
     };
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     const QLocale israel(QLocale::Hebrew, QLocale::Israel);
+    const QDate february(2024, 2, 1);
+    const QDate march(2024, 3, 1);
+    const QDate october(2024, 10, 1);
     const QList<Case> cases = {
-        {"today", us, {2024, 2, 14}, {2024, 2, 14}, Ink::highlight},
-        {"a Monday", us, {2024, 2, 14}, {2024, 2, 12}, Ink::full},
-        {"a Saturday", us, {2024, 2, 14}, {2024, 2, 10}, Ink::dimmed},
-        {"a Sunday", us, {2024, 2, 14}, {2024, 2, 11}, Ink::dimmed},
-        {"29 February", us, {2024, 2, 14}, {2024, 2, 29}, Ink::full},
-        {"January before the month", us, {2024, 2, 14}, {2024, 1, 30}, Ink::dimmed},
-        {"March after the month", us, {2024, 2, 14}, {2024, 3, 1}, Ink::dimmed},
-        {"today in January, shown before the month", us, {2024, 1, 30}, {2024, 1, 30}, Ink::dimmed},
-        {"a Friday where the weekend starts on Friday", israel, {2024, 2, 14}, {2024, 2, 9}, Ink::dimmed},
-        {"a Sunday where the week starts on Sunday", israel, {2024, 2, 14}, {2024, 2, 11}, Ink::full},
+        {"today", us, february, {2024, 2, 14}, {2024, 2, 14}, Ink::highlight},
+        {"a Monday", us, february, {2024, 2, 14}, {2024, 2, 12}, Ink::full},
+        {"a Saturday", us, february, {2024, 2, 14}, {2024, 2, 10}, Ink::dimmed},
+        {"a Sunday", us, february, {2024, 2, 14}, {2024, 2, 11}, Ink::dimmed},
+        {"29 February", us, february, {2024, 2, 14}, {2024, 2, 29}, Ink::full},
+        {"January before the month", us, february, {2024, 2, 14}, {2024, 1, 30}, Ink::dimmed},
+        {"March after the month", us, february, {2024, 2, 14}, {2024, 3, 1}, Ink::dimmed},
+        {"today in January, shown before the month", us, february, {2024, 1, 30}, {2024, 1, 30}, Ink::dimmed},
+        {"a Friday where the weekend starts on Friday",
+         israel,
+         february,
+         {2024, 2, 14},
+         {2024, 2, 9},
+         Ink::dimmed},
+        {"a Sunday where the week starts on Sunday",
+         israel,
+         february,
+         {2024, 2, 14},
+         {2024, 2, 11},
+         Ink::full},
+        {"the Friday before the clocks go forward", us, march, {2024, 3, 29}, {2024, 3, 29}, Ink::highlight},
+        {"the Sunday they go forward", us, march, {2024, 3, 29}, {2024, 3, 31}, Ink::dimmed},
+        {"the Monday after they go back", us, october, {2024, 10, 28}, {2024, 10, 28}, Ink::highlight},
+        {"November after the month", us, october, {2024, 10, 28}, {2024, 11, 1}, Ink::dimmed},
     };
     for (const Case& c : cases) {
         TestSupport::LocaleGuard locale(c.locale);
         Clock::setNowForTesting(QDateTime(c.today, QTime(10, 0)));
-        show(at(2024, 2, 1), at(2024, 2, 29, 23, 59, 59));
+        show(QDateTime(c.month, QTime()), QDateTime(c.month.addMonths(1).addDays(-1), QTime(23, 59, 59)));
         const QImage image = paint(*chart);
-        // February 2024 starts on Sunday 28 January; cells of 40 × 40 below the 18-point header.
-        const qint64 index = QDate(2024, 1, 28).daysTo(c.day);
+        // Weeks from Sunday; cells of 40 × 40 below the 18-point header.
+        const QDate firstCell = c.month.addDays(-(c.month.dayOfWeek() % 7));
+        const qint64 index = firstCell.daysTo(c.day);
         const QRect upperHalf(int(index % 7) * 40, 18 + int(index / 7) * 40, 40, 20);
         EXPECT_EQ(inkOf(image, upperHalf), c.ink) << c.what;
     }
