@@ -44,6 +44,10 @@ TextCharts::Result TextCharts::compute(const StatsRun& run) {
 
     const QDateTime endOfToday = Date::endOfDay(Clock::now());
     const QDateTime targetEnd = std::min(filter.endDate, endOfToday);
+    // Records keep their times in UTC. Compared with a local time, each would have the local
+    // time worked out anew under Qt's process-wide time zone lock, which the main thread then
+    // waits for in its own conversions.
+    const qint64 endOfTodayMSecs = endOfToday.toMSecsSinceEpoch();
     WorkingTimesModel workingTimes(run.model);
     const double target =
         workingTimes.expectedWorkingTime(filter.startDate, targetEnd, filter.selectedMembers) -
@@ -72,7 +76,7 @@ TextCharts::Result TextCharts::compute(const StatsRun& run) {
         }
         totalTime += time;
         totalRevenue += record.revenue;
-        if (*record.timeStart < endOfToday)
+        if (record.timeStart->toMSecsSinceEpoch() < endOfTodayMSecs)
             timeUntilToday += time;
     }
 
