@@ -150,15 +150,15 @@ public:
 
     icu::Calendar& calendar() const { return *m_thread.calendar; }
 
-    int offsetAt(const QDateTime& date) const { return m_thread.rules->offsetAt(date.toMSecsSinceEpoch()); }
+    // Points in time come as milliseconds since the epoch, each read once from its QDateTime:
+    // a local one works its milliseconds out anew at every reading, under Qt's process-wide
+    // time zone lock, which every thread converting local times queues on.
+    int offsetAt(qint64 msecs) const { return m_thread.rules->offsetAt(msecs); }
 
-    UDate wallClock(const QDateTime& date) const {
-        const qint64 msecs = date.toMSecsSinceEpoch();
-        return UDate(msecs + qint64(m_thread.rules->offsetAt(msecs)) * 1000);
-    }
+    UDate wallClock(qint64 msecs) const { return UDate(msecs + qint64(offsetAt(msecs)) * 1000); }
 
     // Days since 1 January 1970 in the zone: one number per calendar date.
-    qint64 dayNumber(const QDateTime& date) const { return floorDivide(qint64(wallClock(date)), DayMSecs); }
+    qint64 dayNumber(qint64 msecs) const { return floorDivide(qint64(wallClock(msecs)), DayMSecs); }
 
     // The first instant of the day: its first midnight, or the end of the gap where the
     // clocks skip midnight.
@@ -173,18 +173,17 @@ public:
     // back over midnight (St. John's: from 00:01 to 23:01): the second pass of the late hour
     // shows the date before but comes after the next day's first instant, so it belongs to
     // the next day.
-    qint64 periodDayNumber(const QDateTime& date) const {
-        const qint64 msecs = date.toMSecsSinceEpoch();
-        const qint64 day = dayNumber(date);
+    qint64 periodDayNumber(qint64 msecs) const {
+        const qint64 day = dayNumber(msecs);
         // Only clocks put back within the last day can show the date before again.
         if (m_thread.rules->offsetAt(msecs - DayMSecs) <= m_thread.rules->offsetAt(msecs))
             return day;
         return startOfDayMSecs(day + 1) <= msecs ? day + 1 : day;
     }
 
-    icu::Calendar& at(const QDateTime& date) const {
+    icu::Calendar& at(qint64 msecs) const {
         UErrorCode status = U_ZERO_ERROR;
-        m_thread.calendar->setTime(wallClock(date), status);
+        m_thread.calendar->setTime(wallClock(msecs), status);
         return *m_thread.calendar;
     }
 
@@ -275,7 +274,7 @@ void DateCalendar::setLocale(const QLocale& locale) {
 
 DateComponents DateCalendar::components(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
-    const icu::Calendar& calendar = access.at(date);
+    const icu::Calendar& calendar = access.at(date.toMSecsSinceEpoch());
     DateComponents c;
     c.year = field(calendar, UCAL_YEAR);
     c.month = field(calendar, UCAL_MONTH) + 1;
@@ -320,15 +319,16 @@ std::optional<QDateTime> DateCalendar::dateByAdding(Unit unit, qint64 value, con
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     const DateCalendarAccess access(*d);
+    const qint64 msecs = date.toMSecsSinceEpoch();
     if (const auto length = fixedLengthMSecs(unit))
-        return access.dateTime(date.toMSecsSinceEpoch() + value * *length);
-    icu::Calendar& calendar = access.at(date);
+        return access.dateTime(msecs + value * *length);
+    icu::Calendar& calendar = access.at(msecs);
     UErrorCode status = U_ZERO_ERROR;
     calendar.add(icuField(unit), int32_t(value), status);
     if (U_FAILURE(status))
         return std::nullopt;
     // A wall-clock time shown twice keeps the pass the date was in.
-    return access.current(access.offsetAt(date));
+    return access.current(access.offsetAt(msecs));
 }
 
 qint64 DateCalendar::difference(Unit unit, const QDateTime& from, const QDateTime& to) const {
@@ -336,23 +336,26 @@ qint64 DateCalendar::difference(Unit unit, const QDateTime& from, const QDateTim
         return (to.toMSecsSinceEpoch() - from.toMSecsSinceEpoch()) / *length;
     const DateCalendarAccess access(*d);
     UErrorCode status = U_ZERO_ERROR;
-    return access.at(from).fieldDifference(access.wallClock(to), icuField(unit), status);
+    return access.at(from.toMSecsSinceEpoch())
+        .fieldDifference(access.wallClock(to.toMSecsSinceEpoch()), icuField(unit), status);
 }
 
 DateComponents DateCalendar::differenceComponents(const QDateTime& from, const QDateTime& to) const {
     const DateCalendarAccess access(*d);
-    icu::Calendar& calendar = access.at(from);
+    const qint64 fromMSecs = from.toMSecsSinceEpoch();
+    const qint64 toMSecs = to.toMSecsSinceEpoch();
+    icu::Calendar& calendar = access.at(fromMSecs);
     // Each difference moves the calendar on, so the next unit counts what is left over.
     UErrorCode status = U_ZERO_ERROR;
     DateComponents c;
-    const UDate target = access.wallClock(to);
+    const UDate target = access.wallClock(toMSecs);
     c.year = calendar.fieldDifference(target, UCAL_YEAR, status);
     c.month = calendar.fieldDifference(target, UCAL_MONTH, status);
     c.day = calendar.fieldDifference(target, UCAL_DATE, status);
     if (U_FAILURE(status))
         return {};
     // What the days leave over is a length of time, however the clocks were set meanwhile.
-    const qint64 rest = to.toMSecsSinceEpoch() - access.instant(access.offsetAt(from));
+    const qint64 rest = toMSecs - access.instant(access.offsetAt(fromMSecs));
     c.hour = int(rest / 3'600'000);
     c.minute = int(rest / 60'000 % 60);
     c.second = int(rest / 1'000 % 60);
@@ -362,24 +365,24 @@ DateComponents DateCalendar::differenceComponents(const QDateTime& from, const Q
 int DateCalendar::numberOfDaysInMonth(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
     UErrorCode status = U_ZERO_ERROR;
-    return access.at(date).getActualMaximum(UCAL_DATE, status);
+    return access.at(date.toMSecsSinceEpoch()).getActualMaximum(UCAL_DATE, status);
 }
 
 qint64 DateCalendar::calendarDaysBetween(const QDateTime& from, const QDateTime& to) const {
     const DateCalendarAccess access(*d);
-    return access.dayNumber(to) - access.dayNumber(from);
+    return access.dayNumber(to.toMSecsSinceEpoch()) - access.dayNumber(from.toMSecsSinceEpoch());
 }
 
 QDateTime DateCalendar::startOfDay(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
-    return access.startOfDay(access.periodDayNumber(date));
+    return access.startOfDay(access.periodDayNumber(date.toMSecsSinceEpoch()));
 }
 
 QDateTime DateCalendar::startOfWeek(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
     UErrorCode status = U_ZERO_ERROR;
     const int firstWeekday = access.calendar().getFirstDayOfWeek(status);
-    const qint64 day = access.periodDayNumber(date);
+    const qint64 day = access.periodDayNumber(date.toMSecsSinceEpoch());
     // Day 0, 1 January 1970, was a Thursday: weekday 5 counting from Sunday as 1.
     const qint64 weekday = floorModulo(day + 4, 7) + 1;
     const qint64 daysIntoWeek = floorModulo(weekday - firstWeekday, 7);
@@ -389,7 +392,8 @@ QDateTime DateCalendar::startOfWeek(const QDateTime& date) const {
 bool DateCalendar::isDateInWeekend(const QDateTime& date) const {
     const DateCalendarAccess access(*d);
     UErrorCode status = U_ZERO_ERROR;
-    return access.calendar().isWeekend(access.wallClock(date), status) && U_SUCCESS(status);
+    return access.calendar().isWeekend(access.wallClock(date.toMSecsSinceEpoch()), status) &&
+           U_SUCCESS(status);
 }
 
 bool DateCalendar::isDateInToday(const QDateTime& date) const {
