@@ -27,11 +27,13 @@ QSizeF lineSize(const QString& text, const QFont& font) {
 void drawLine(QPainter& painter, const QPointF& position, const QString& text, const QFont& font,
               Qt::Alignment alignment, TextVerticalAlignment verticalAlignment, const QColor& color) {
     // A box far wider than any label, placed so that the alignment anchors the text at
-    // `position`: the text is shaped once, by the drawing itself.
+    // `position`: the text is shaped once, by the drawing itself. The alignment is absolute:
+    // a right-to-left painter would otherwise turn it round and put the text at the box's far
+    // end, out of sight.
     constexpr double room = 100000;
     const double lineHeight = QFontMetricsF(font).height();
     double x = position.x();
-    int flags = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignTop;
+    int flags = Qt::TextSingleLine | Qt::TextDontClip | Qt::AlignTop | Qt::AlignAbsolute;
     if (alignment & Qt::AlignRight) {
         x -= room;
         flags |= Qt::AlignRight;

@@ -199,6 +199,29 @@ TEST_F(ChartAxesTest, EmptyValueAxisDrawsNothing) {
     EXPECT_EQ(image.pixelColor(250, 150).alpha(), 0);
 }
 
+TEST_F(ChartAxesTest, ValueLabelsStandAtTheLeftEdgeInBothDirections) {
+    // A right-to-left window paints with a right-to-left painter.
+    class Values : public VerticalNumericAxis {
+    public:
+        using VerticalNumericAxis::VerticalNumericAxis;
+        QImage paint(Qt::LayoutDirection direction) {
+            QImage image(size(), QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setLayoutDirection(direction);
+            redraw(painter);
+            return image;
+        }
+    };
+    std::unique_ptr<Values> values(PlatformView::create<Values>(12));
+    values->resize(300, 200);
+    values->setMaxValue(39600);
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        // The label of the 2 h line, at y 164, stands just above its left end.
+        EXPECT_FALSE(blank(values->paint(direction).copy(0, 140, 60, 22))) << direction;
+    }
+}
+
 TEST_F(ChartAxesTest, DateChangeMarkersPreferTheWeekAndStandInTheGapBefore) {
     const QList<QDateTime> days = ChartGeometry::slotDates(at(2025, 1, 30, 0), DateGroupingMode::day, 6);
     const QList<ChartEvent> dayMarkers = ChartEventAxis::dateChangeEvents(days, DateGroupingMode::day);
