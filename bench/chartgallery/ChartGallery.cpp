@@ -10,15 +10,15 @@
 #include "app/Classes/charts/LegendChart.h"
 #include "app/Classes/charts/PieChart.h"
 #include "app/Classes/charts/PieChartWithLegend.h"
-#include "app/Classes/charts/RecordsChart.h"
 #include "app/Classes/charts/TeamMemberWorkloadChart.h"
 #include "app/Classes/charts/TextChart.h"
 #include "app/Classes/charts/VerticalNumericAxis.h"
+#include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/rows/EmptyCellData.h"
+#include "app/Classes/records/RecordsChart.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
-#include "app/Classes/shell/Theme.h"
 
 #include "Plinth/Date.h"
 

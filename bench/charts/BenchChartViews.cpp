@@ -5,9 +5,9 @@
 
 #include "app/Classes/charts/LegendChart.h"
 #include "app/Classes/charts/PieChartWithLegend.h"
-#include "app/Classes/charts/RecordsChart.h"
 #include "app/Classes/charts/TextChart.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/records/RecordsChart.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
 #include <benchmark/benchmark.h>

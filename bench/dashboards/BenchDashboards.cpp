@@ -8,6 +8,7 @@
 #include "LargeStore.h"
 #include "MainThreadSlices.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/dashboards/CategoryDashboardModel.h"
 #include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/dashboards/ProjectDashboardModel.h"
@@ -18,7 +19,6 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"

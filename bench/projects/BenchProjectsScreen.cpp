@@ -8,6 +8,7 @@
 
 #include "LargeStore.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -19,7 +20,6 @@
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "platform/session/DockTile.h"

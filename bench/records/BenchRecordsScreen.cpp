@@ -6,6 +6,7 @@
 
 #include "LargeStore.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Preferences.h"
@@ -15,7 +16,6 @@
 #include "app/Classes/records/RecordsViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "platform/session/DockTile.h"

@@ -9,6 +9,7 @@
 #include "LargeStore.h"
 #include "MainThreadSlices.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Preferences.h"
@@ -17,7 +18,6 @@
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/statistics/ChartConfigurator.h"
 #include "app/Classes/statistics/StatisticsGenerator.h"
 #include "app/Classes/statistics/StatisticsViewController.h"

@@ -2,7 +2,7 @@
 // list (budget: under 100 ms), and a new list that differs from the shown one in 10 rows
 // (budget: under 50 ms); and, for comparison, the animated change of a 500-row list.
 
-#include "app/Classes/shell/CustomTableViewView.h"
+#include "app/Classes/controls/CustomTableViewView.h"
 
 #include <benchmark/benchmark.h>
 

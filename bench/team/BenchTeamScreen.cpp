@@ -4,6 +4,7 @@
 
 #include "LargeStore.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -11,7 +12,6 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/ScreenView.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/OAuth2Handler.h"
 #include "app/Classes/team/TeamMembersModel.h"

@@ -1,7 +1,7 @@
 #include "app/Classes/charts/ChartBaseView.h"
 
 #include "app/Classes/charts/ChartFont.h"
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Drawing.h"

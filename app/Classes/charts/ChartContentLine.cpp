@@ -1,7 +1,7 @@
 #include "app/Classes/charts/ChartContentLine.h"
 
 #include "app/Classes/charts/ChartGeometry.h"
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>

@@ -3,8 +3,8 @@
 #include "app/Classes/charts/ChartFont.h"
 #include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/DotChartGeometry.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/settings/DateFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/charts/DotChartGeometry.h"
 
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "app/Classes/charts/ChartFont.h"
 #include "app/Classes/charts/ChartTexts.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/settings/DateFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"

@@ -4,10 +4,10 @@
 #include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/ChartValueText.h"
 #include "app/Classes/charts/LegendChartGeometry.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "PlinthWidgets/Drawing.h"
 

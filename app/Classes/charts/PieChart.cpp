@@ -3,7 +3,7 @@
 #include "app/Classes/charts/ChartFont.h"
 #include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/ChartValueText.h"
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "PlinthWidgets/Drawing.h"
 #include "PlinthWidgets/PlatformToolTip.h"

@@ -3,10 +3,10 @@
 #include "app/Classes/charts/ChartFont.h"
 #include "app/Classes/charts/ChartText.h"
 #include "app/Classes/charts/TeamMemberWorkloadGeometry.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"

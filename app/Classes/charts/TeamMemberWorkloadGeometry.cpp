@@ -1,6 +1,6 @@
 #include "app/Classes/charts/TeamMemberWorkloadGeometry.h"
 
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "PlinthWidgets/Color.h"
 

@@ -3,7 +3,7 @@
 #include "app/Classes/charts/ChartFont.h"
 #include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/charts/ChartTexts.h"
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "PlinthWidgets/Drawing.h"
 

@@ -1,11 +1,11 @@
 #include "app/Classes/dashboards/DashboardComputation.h"
 
+#include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/RecordFigures.h"
 #include "app/Classes/settings/DateFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
-#include "app/Classes/shell/Theme.h"
 
 #include "app/Classes/model/entities/SourceType.h"
 

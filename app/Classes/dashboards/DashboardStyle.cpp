@@ -1,7 +1,7 @@
 #include "app/Classes/dashboards/DashboardStyle.h"
 
-#include "app/Classes/shell/NamedColors.h"
-#include "app/Classes/shell/Theme.h"
+#include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/Theme.h"
 
 #include "PlinthWidgets/Drawing.h"
 

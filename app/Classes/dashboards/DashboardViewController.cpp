@@ -1,5 +1,9 @@
 #include "app/Classes/dashboards/DashboardViewController.h"
 
+#include "app/Classes/controls/ColoredView.h"
+#include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/ScreenView.h"
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/dashboards/CategoryDashboardModel.h"
 #include "app/Classes/dashboards/DashboardMainView.h"
 #include "app/Classes/dashboards/ProjectDashboardModel.h"
@@ -7,10 +11,6 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/ColoredView.h"
-#include "app/Classes/shell/NamedColors.h"
-#include "app/Classes/shell/ScreenView.h"
-#include "app/Classes/shell/Theme.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/Form.h"

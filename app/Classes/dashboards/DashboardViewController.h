@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/shell/FormViewController.h"
+#include "app/Classes/controls/FormViewController.h"
 
 #include <QtCore/QPointer>
 

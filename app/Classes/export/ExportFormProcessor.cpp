@@ -1,5 +1,6 @@
 #include "app/Classes/export/ExportFormProcessor.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/export/CSVExporter.h"
 #include "app/Classes/export/ExportEnvironment.h"
 #include "app/Classes/export/ExportFilePanels.h"
@@ -11,7 +12,6 @@
 #include "app/Classes/export/JSONExporter.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 #include "Plinth/Logger.h"
 
 #include "Vellum/Form.h"

@@ -1,5 +1,6 @@
 #include "app/Classes/export/ExportPDFProjectReportForm.h"
 
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/export/ExportTypes.h"
 #include "app/Classes/export/pdf/PDFProjectReportRenderOperation.h"
 #include "app/Classes/export/pdf/PDFRenderJob.h"
@@ -9,7 +10,6 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 

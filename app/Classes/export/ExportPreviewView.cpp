@@ -1,6 +1,6 @@
 #include "app/Classes/export/ExportPreviewView.h"
 
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>

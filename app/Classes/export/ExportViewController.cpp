@@ -1,5 +1,7 @@
 #include "app/Classes/export/ExportViewController.h"
 
+#include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/export/ExportFormProcessor.h"
 #include "app/Classes/export/ExportFormProtocol.h"
 #include "app/Classes/export/ExportPreviewView.h"
@@ -9,8 +11,6 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"

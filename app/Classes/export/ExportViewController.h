@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/ScreenViewController.h"
 #include "app/Classes/export/ExportFormServices.h"
-#include "app/Classes/shell/ScreenViewController.h"
 
 #include <QtCore/QPointer>
 

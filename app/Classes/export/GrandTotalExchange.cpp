@@ -1,5 +1,6 @@
 #include "app/Classes/export/GrandTotalExchange.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/export/JSONTextWriter.h"
 #include "app/Classes/export/PropertyListFile.h"
 #include "app/Classes/model/BillableItems.h"
@@ -17,7 +18,6 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamMemberList.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "platform/interprocess/DistributedNotificationCenter.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

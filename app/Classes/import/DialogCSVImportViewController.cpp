@@ -1,8 +1,8 @@
 #include "app/Classes/import/DialogCSVImportViewController.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/CSVReader.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"

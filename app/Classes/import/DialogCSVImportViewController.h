@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Classes/controls/ScreenViewController.h"
 #include "app/Classes/import/CSVImportRowAssigner.h"
 #include "app/Classes/import/CSVImportUserAssigner.h"
-#include "app/Classes/shell/ScreenViewController.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "app/Classes/import/ImportForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/DetachedWindow.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/export/ImportExportFormFactory.h"
 #include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/DialogCSVImportViewController.h"
@@ -11,9 +14,6 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/DetachedWindow.h"
-#include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
 #include "platform/defaults/UserDefaults.h"

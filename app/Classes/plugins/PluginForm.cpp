@@ -1,5 +1,6 @@
 #include "app/Classes/plugins/PluginForm.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/export/ImportExportFormFactory.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 
 #include "Plinth/Localization.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/preferences/AnimatedTabViewController.h"
 
-#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/controls/ScreenView.h"
 
 #include "Vellum/ViewController.h"
 

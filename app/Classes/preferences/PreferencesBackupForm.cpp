@@ -1,13 +1,13 @@
 #include "app/Classes/preferences/PreferencesBackupForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"

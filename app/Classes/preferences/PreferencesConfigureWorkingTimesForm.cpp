@@ -1,8 +1,8 @@
 #include "app/Classes/preferences/PreferencesConfigureWorkingTimesForm.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"

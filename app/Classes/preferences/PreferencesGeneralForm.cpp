@@ -1,5 +1,6 @@
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Preferences.h"
@@ -7,7 +8,6 @@
 #include "app/Classes/projects/forms/CalendarNames.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AppDelegate.h"
-#include "app/Classes/shell/Theme.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementCheckBox.h"

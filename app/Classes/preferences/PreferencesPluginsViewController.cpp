@@ -1,8 +1,8 @@
 #include "app/Classes/preferences/PreferencesPluginsViewController.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/plugins/PluginCatalog.h"
 #include "app/Classes/preferences/PluginCell.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include "Plinth/FileURL.h"
 #include "Plinth/Localization.h"

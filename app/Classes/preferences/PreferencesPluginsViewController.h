@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/plugins/PluginDefinition.h"
 #include "app/Classes/plugins/PluginManager.h"
-#include "app/Classes/shell/CustomTableViewView.h"
 
 #include "Vellum/FormPopoverViewController.h"
 

@@ -1,10 +1,10 @@
 #include "app/Classes/preferences/PreferencesReminderForm.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/preferences/PreferencesTexts.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/NamedColors.h"
 #include "app/SharedClasses/NotificationController.h"
 
 #include "platform/notify/NotificationCenter.h"

@@ -1,8 +1,8 @@
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 
 #include "Plinth/BuildType.h"
 #include "Plinth/BundleVersion.h"

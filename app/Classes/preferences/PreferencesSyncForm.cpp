@@ -1,12 +1,12 @@
 #include "app/Classes/preferences/PreferencesSyncForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/calendar/CalendarChangeTracker.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"

@@ -1,5 +1,7 @@
 #include "app/Classes/preferences/PreferencesViewController.h"
 
+#include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/controls/WindowCloseKeys.h"
 #include "app/Classes/preferences/PreferencesBackupForm.h"
 #include "app/Classes/preferences/PreferencesDeveloperForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
@@ -11,8 +13,6 @@
 #include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
-#include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/WindowCloseKeys.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 

@@ -1,12 +1,12 @@
 #include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamMembersModel.h"
 

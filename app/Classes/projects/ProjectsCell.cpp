@@ -1,11 +1,11 @@
 #include "app/Classes/projects/ProjectsCell.h"
 
+#include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/projects/CellIcons.h"
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/ProjectProgressCircle.h"
 #include "app/Classes/projects/RowStyle.h"
-#include "app/Classes/shell/NamedColors.h"
-#include "app/Classes/shell/Theme.h"
 
 #include "PlinthWidgets/AppearanceMode.h"
 #include "PlinthWidgets/Color.h"

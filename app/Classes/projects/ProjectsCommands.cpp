@@ -1,5 +1,9 @@
 #include "app/Classes/projects/ProjectsCommands.h"
 
+#include "app/Classes/controls/CustomTableViewView.h"
+#include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/controls/ScreenView.h"
+#include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CustomUndoManager.h"
@@ -20,10 +24,6 @@
 #include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/CustomTableViewView.h"
-#include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/ScreenView.h"
-#include "app/Classes/shell/SidebarViewController.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Classes/controls/MainMenuItem.h"
 #include "app/Classes/projects/DeleteConfirmation.h"
 #include "app/Classes/projects/ProjectsMenuItem.h"
 #include "app/Classes/projects/ProjectsMenuRules.h"
-#include "app/Classes/shell/MainMenuItem.h"
 
 #include "PlinthWidgets/CustomTableView.h"
 

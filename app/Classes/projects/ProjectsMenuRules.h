@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/MainMenuItem.h"
 #include "app/Classes/projects/ProjectsMenuItem.h"
-#include "app/Classes/shell/MainMenuItem.h"
 
 #include <QtCore/QString>
 

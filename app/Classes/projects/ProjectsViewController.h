@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/Classes/controls/CustomTableViewView.h"
+#include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/ScreenRowActions.h"
+#include "app/Classes/controls/ScreenViewController.h"
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/rows/OutlineRow.h"
-#include "app/Classes/shell/CustomTableViewView.h"
-#include "app/Classes/shell/MainMenuItem.h"
-#include "app/Classes/shell/ScreenRowActions.h"
-#include "app/Classes/shell/ScreenViewController.h"
 
 #include "PlinthWidgets/RoundedButton.h"
 

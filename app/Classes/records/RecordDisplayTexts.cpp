@@ -1,5 +1,6 @@
 #include "app/Classes/records/RecordDisplayTexts.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/DistanceFormatter.h"
 #include "Plinth/DurationFormatter.h"

@@ -1,9 +1,9 @@
 #include "app/Classes/records/RecordsCell.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/projects/CellIcons.h"
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/records/RecordRowStyle.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "PlinthWidgets/AttributedString.h"
 #include "PlinthWidgets/IconAttachment.h"

@@ -1,5 +1,6 @@
 #include "app/Classes/records/RecordsChartModel.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
@@ -7,7 +8,6 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"

@@ -1,5 +1,8 @@
 #include "app/Classes/records/RecordsCommands.h"
 
+#include "app/Classes/controls/CustomTableViewView.h"
+#include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/CustomUndoManager.h"
 #include "app/Classes/model/DataModel.h"
@@ -19,9 +22,6 @@
 #include "app/Classes/records/RecordsClipboard.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/CustomTableViewView.h"
-#include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/SidebarViewController.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/Classes/controls/MainMenuItem.h"
 #include "app/Classes/model/rows/RecordGroup.h"
 #include "app/Classes/records/RecordsDeleteConfirmation.h"
 #include "app/Classes/records/RecordsMenuItem.h"
 #include "app/Classes/records/RecordsMenuRules.h"
-#include "app/Classes/shell/MainMenuItem.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>

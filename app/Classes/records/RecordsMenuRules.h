@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/MainMenuItem.h"
 #include "app/Classes/records/RecordsMenuItem.h"
-#include "app/Classes/shell/MainMenuItem.h"
 
 #include <QtCore/QString>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/Classes/charts/RecordsChart.h"
+#include "app/Classes/controls/CustomTableViewView.h"
+#include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/ScreenRowActions.h"
+#include "app/Classes/controls/ScreenViewController.h"
 #include "app/Classes/model/rows/RecordGroup.h"
 #include "app/Classes/records/RecordRowStyleBuilder.h"
-#include "app/Classes/shell/CustomTableViewView.h"
-#include "app/Classes/shell/MainMenuItem.h"
-#include "app/Classes/shell/ScreenRowActions.h"
-#include "app/Classes/shell/ScreenViewController.h"
+#include "app/Classes/records/RecordsChart.h"
 
 #include "Plinth/DelayedAction.h"
 #include "PlinthWidgets/CustomTableView.h"

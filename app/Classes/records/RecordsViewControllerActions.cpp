@@ -3,10 +3,10 @@
 
 #include "app/Classes/records/RecordsViewController.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/projects/forms/TaskFormSupport.h"
 #include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/records/RecordsCommands.h"
-#include "app/Classes/shell/ScreenView.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "app/Classes/records/RecordsViewController.h"
 
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/records/forms/RecordsFilterForm.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/records/RecordsTotals.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/FormViewController.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/CustomTableView.h"

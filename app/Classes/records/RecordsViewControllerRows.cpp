@@ -3,6 +3,7 @@
 
 #include "app/Classes/records/RecordsViewController.h"
 
+#include "app/Classes/controls/EmptyListEntryCell.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/records/RecordsChartModel.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/EmptyListEntryCell.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
 #include "PlinthWidgets/CustomTableView.h"

@@ -1,5 +1,8 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/controls/ServiceSettings.h"
+#include "app/Classes/controls/SidebarViewController.h"
+#include "app/Classes/controls/WindowCentring.h"
 #include "app/Classes/export/GrandTotalExchange.h"
 #include "app/Classes/import/Velt2AutoImporter.h"
 #include "app/Classes/model/DataModel.h"
@@ -13,8 +16,6 @@
 #include "app/Classes/shell/AutostartEntry.h"
 #include "app/Classes/shell/OwnURLHandler.h"
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
-#include "app/Classes/shell/ServiceSettings.h"
-#include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
@@ -45,6 +46,7 @@ AppDelegate::AppDelegate(World& world)
     g_current = this;
     LocalPreferences::setDockAndMenuBarPresenter([this](int value) { applyDockAndMenuBarPresence(value); });
     m_window->setDelegate(this);
+    WindowCentring::setMainWindow(m_window.get());
     m_terminationHandler = [this](bool terminate) {
         if (!terminate)
             return;
@@ -72,6 +74,7 @@ AppDelegate::~AppDelegate() {
     if (g_current == this) {
         g_current = nullptr;
         LocalPreferences::setDockAndMenuBarPresenter({});
+        WindowCentring::setMainWindow(nullptr);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/ScreenViewController.h"
 #include "app/Classes/export/ExportPluginCatalog.h"
-#include "app/Classes/shell/MainMenuItem.h"
 #include "app/Classes/shell/MainScreen.h"
 #include "app/Classes/shell/MainWindow.h"
-#include "app/Classes/shell/ScreenViewController.h"
 #include "app/SharedClasses/NotificationController.h"
 
 #include <QtCore/QObject>

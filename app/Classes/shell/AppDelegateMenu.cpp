@@ -1,11 +1,11 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/controls/ScreenRowActions.h"
+#include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ApplicationCommands.h"
-#include "app/Classes/shell/ScreenRowActions.h"
-#include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/APIClient.h"
 

@@ -1,9 +1,9 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/shell/ActionButton.h"
-#include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/sync/CloudKitSync.h"

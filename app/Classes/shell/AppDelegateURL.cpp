@@ -1,11 +1,11 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/controls/DetachedWindow.h"
 #include "app/Classes/export/GrandTotalExchange.h"
 #include "app/Classes/import/Velt2AutoImporter.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/plugins/PluginAuthorization.h"
 #include "app/Classes/reminders/ReminderController.h"
-#include "app/Classes/shell/DetachedWindow.h"
 #include "app/Classes/shell/URLCommand.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"

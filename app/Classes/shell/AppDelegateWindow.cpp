@@ -1,12 +1,12 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/preferences/BroadcastController.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/tracking/TimeTracker.h"

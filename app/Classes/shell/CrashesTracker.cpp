@@ -1,10 +1,10 @@
 #include "app/Classes/shell/CrashesTracker.h"
 
+#include "app/Classes/controls/ServiceSettings.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/CrashReporter.h"
-#include "app/Classes/shell/ServiceSettings.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Localization.h"

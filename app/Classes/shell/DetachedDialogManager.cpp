@@ -1,5 +1,7 @@
 #include "app/Classes/shell/DetachedDialogManager.h"
 
+#include "app/Classes/controls/DetachedWindow.h"
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/menubar/MenubarManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -10,8 +12,6 @@
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AppDelegate.h"
-#include "app/Classes/shell/DetachedWindow.h"
-#include "app/Classes/shell/FormViewController.h"
 #include "app/Classes/timeout/TimeoutForm.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/InterAppCommBridge.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/shell/LoadingViewController.h"
 
-#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/controls/ScreenView.h"
 
 #include "VellumWidgets/FormViewFactory.h"
 

@@ -1,7 +1,7 @@
 #include "app/Classes/shell/MainWindow.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/shell/OptionsBar.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QStackedWidget>

@@ -1,6 +1,6 @@
 #include "app/Classes/shell/OptionsBar.h"
 
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "PlinthWidgets/RoundedButton.h"
 

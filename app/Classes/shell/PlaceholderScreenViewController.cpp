@@ -1,6 +1,6 @@
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 
-#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/controls/ScreenView.h"
 
 #include "Plinth/Localization.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Classes/shell/MainMenuItem.h"
-#include "app/Classes/shell/ScreenViewController.h"
+#include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/ScreenViewController.h"
 
 // An empty screen that shows only its name: what the main window shows for a screen whose
 // content is not part of the program yet. The menu commands that work on a screen's

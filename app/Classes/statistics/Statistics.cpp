@@ -2,6 +2,7 @@
 
 #include "app/Classes/statistics/StatisticsGenerator.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Date.h"
 #include "Plinth/DurationFormatter.h"

@@ -2,7 +2,7 @@
 
 #include "app/Classes/charts/ChartBaseView.h"
 #include "app/Classes/charts/ChartFont.h"
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>

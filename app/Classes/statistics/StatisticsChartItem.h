@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/Classes/charts/ChartBaseView.h"
 #include "app/Classes/charts/StatisticsChartContainer.h"
 
 #include <QtCore/QMarginsF>
 #include <QtCore/QPointer>
 
-class ChartBaseView;
 class QLabel;
 
 // One item of the statistics screen: a rounded card with the chart's title and subtitle at

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Classes/shell/MainMenuItem.h"
-#include "app/Classes/shell/ScreenViewController.h"
+#include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/ScreenViewController.h"
 
 #include "PlinthWidgets/RoundedButton.h"
 

@@ -1,7 +1,7 @@
 #include "app/Classes/teamscreen/TeamFormSupport.h"
 
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementDropDown.h"

@@ -1,10 +1,10 @@
 #include "app/Classes/teamscreen/TeamTaskAssignmentForm.h"
 
+#include "app/Classes/controls/FormTaskSelection.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/SourceType.h"
-#include "app/Classes/shell/FormTaskSelection.h"
 #include "app/Classes/teamscreen/TeamFormSupport.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Classes/controls/CustomTableViewView.h"
+#include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/ScreenViewController.h"
 #include "app/Classes/model/team/TeamMember.h"
-#include "app/Classes/shell/CustomTableViewView.h"
-#include "app/Classes/shell/MainMenuItem.h"
-#include "app/Classes/shell/ScreenViewController.h"
 #include "app/Classes/teamscreen/TeamFormServices.h"
 
 #include "PlinthWidgets/CustomTableView.h"

@@ -6,8 +6,8 @@
 
 #include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/charts/ChartTexts.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/settings/DateFormatter.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
 

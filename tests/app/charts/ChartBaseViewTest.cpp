@@ -2,7 +2,7 @@
 
 #include "app/Classes/charts/ChartFont.h"
 #include "app/Classes/charts/StatisticsChartContainer.h"
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>

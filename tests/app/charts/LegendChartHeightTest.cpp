@@ -1,6 +1,6 @@
 #include "app/Classes/charts/LegendChart.h"
 
-#include "../projects/ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"

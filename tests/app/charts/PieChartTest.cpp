@@ -4,7 +4,7 @@
 
 #include "ChartViewFixture.h"
 
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "Plinth/DurationFormatter.h"
 #include "Plinth/Localization.h"

@@ -2,7 +2,7 @@
 
 #include "ChartViewFixture.h"
 
-#include "app/Classes/shell/NamedColors.h"
+#include "app/Classes/controls/NamedColors.h"
 
 #include "Plinth/Clock.h"
 

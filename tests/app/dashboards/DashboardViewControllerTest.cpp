@@ -1,9 +1,9 @@
 #include "DashboardFixture.h"
 
+#include "app/Classes/controls/ColoredView.h"
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/dashboards/DashboardMainView.h"
 #include "app/Classes/dashboards/DashboardViewController.h"
-#include "app/Classes/shell/ColoredView.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include "Vellum/FormElementButton.h"
 

@@ -1,9 +1,9 @@
 #include "DashboardFixture.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/dashboards/DashboardComputation.h"
 #include "app/Classes/dashboards/ProjectDashboardModel.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 

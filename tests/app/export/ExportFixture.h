@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../projects/ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 
 #include "app/Classes/export/ExportEnvironment.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"

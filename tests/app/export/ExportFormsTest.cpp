@@ -1,11 +1,11 @@
 #include "ExportFixture.h"
 
+#include "app/Classes/controls/FormTaskSelection.h"
 #include "app/Classes/export/ExportHeaderFooterForm.h"
 #include "app/Classes/export/ExportPluginCatalog.h"
 #include "app/Classes/export/ExportTaskSelectionForm.h"
 #include "app/Classes/export/ExportTextForm.h"
 #include "app/Classes/records/RecordsFilterModel.h"
-#include "app/Classes/shell/FormTaskSelection.h"
 
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"

@@ -2,14 +2,14 @@
 
 #include "ExportFixture.h"
 
+#include "app/Classes/controls/AnalyticsClient.h"
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/export/ExportFilePanels.h"
 #include "app/Classes/export/ExportFormProtocol.h"
 #include "app/Classes/export/ExportFormServices.h"
 #include "app/Classes/export/ExportPDFForm.h"
 #include "app/Classes/export/ExportPluginForm.h"
 #include "app/Classes/records/RecordsFilterModel.h"
-#include "app/Classes/shell/AnalyticsClient.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 
 #include "Vellum/Form.h"
 #include "Vellum/HeadlessFormViewFactory.h"

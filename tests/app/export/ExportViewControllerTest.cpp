@@ -1,5 +1,7 @@
 #include "ExportProcessorFixture.h"
 
+#include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/export/ExportFormProcessor.h"
 #include "app/Classes/export/ExportPDFProjectReportForm.h"
 #include "app/Classes/export/ExportPDFTimesheetForm.h"
@@ -8,8 +10,6 @@
 #include "app/Classes/export/ExportTextForm.h"
 #include "app/Classes/export/ExportViewController.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
-#include "app/Classes/shell/FormViewController.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/FormElementButton.h"

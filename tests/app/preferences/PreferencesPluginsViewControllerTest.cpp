@@ -1,6 +1,6 @@
-#include "app/Classes/preferences/PreferencesPluginsViewController.h"
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/preferences/PluginCell.h"
-#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/preferences/PreferencesPluginsViewController.h"
 
 #include "app/plugins/PluginTestSupport.h"
 #include "app/team/TeamClientFixture.h"

@@ -1,8 +1,8 @@
 #include "PreferencesFixture.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/preferences/PreferencesDeveloperForm.h"
 #include "app/Classes/preferences/PreferencesSupportForm.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormButtonCore.h"

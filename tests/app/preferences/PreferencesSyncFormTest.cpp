@@ -1,9 +1,9 @@
 #include "PreferencesFixture.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
 #include "app/Classes/settings/DateFormatter.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/sync/CloudKitSync.h"
 
 #include "Plinth/Localization.h"

@@ -1,4 +1,4 @@
-#include "ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 #include "PropertyListReader.h"
 
 #include "app/Classes/model/BillableItems.h"

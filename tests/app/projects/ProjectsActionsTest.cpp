@@ -1,5 +1,5 @@
+#include "../model/ProjectsFixture.h"
 #include "../tracking/TrackerFixture.h"
-#include "ProjectsFixture.h"
 
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/projects/ProjectsActions.h"

@@ -1,8 +1,8 @@
-#include "app/Classes/projects/ProjectsCell.h"
+#include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/ProjectProgressCircle.h"
-#include "app/Classes/shell/NamedColors.h"
-#include "app/Classes/shell/Theme.h"
+#include "app/Classes/projects/ProjectsCell.h"
 
 #include "PlinthWidgets/AppearanceMode.h"
 

@@ -1,6 +1,7 @@
+#include "../model/ProjectsFixture.h"
 #include "../tracking/TrackerFixture.h"
-#include "ProjectsFixture.h"
 
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
@@ -9,7 +10,6 @@
 #include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsCommands.h"
 #include "app/Classes/projects/ProjectsViewController.h"
-#include "app/Classes/shell/ScreenView.h"
 
 #include "platform/objectstore/UndoManager.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

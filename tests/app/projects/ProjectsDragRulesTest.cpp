@@ -1,4 +1,4 @@
-#include "ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/projects/ProjectsDragRules.h"

@@ -1,11 +1,11 @@
 #include "../shell/WorldFixture.h"
 
+#include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/shell/AppDelegate.h"
-#include "app/Classes/shell/SidebarViewController.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

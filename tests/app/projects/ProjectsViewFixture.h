@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 
+#include "app/Classes/controls/ScreenView.h"
+#include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/ProjectsCell.h"
 #include "app/Classes/projects/ProjectsViewController.h"
-#include "app/Classes/shell/ScreenView.h"
-#include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "app/SharedClasses/NotificationController.h"

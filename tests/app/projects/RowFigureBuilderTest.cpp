@@ -1,4 +1,4 @@
-#include "ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/projects/FigureRules.h"

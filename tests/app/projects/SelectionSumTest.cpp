@@ -1,4 +1,4 @@
-#include "ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 
 #include "app/Classes/projects/SelectionSum.h"
 #include "app/Classes/settings/LocalPreferences.h"

@@ -2,10 +2,10 @@
 
 #include "RecordsFixture.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
-#include "app/Classes/shell/NamedColors.h"
 
 using namespace RecordDisplayTexts;
 

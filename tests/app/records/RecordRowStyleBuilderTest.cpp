@@ -2,10 +2,10 @@
 
 #include "RecordsFixture.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/rows/RecordGroup.h"
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/records/RecordsCell.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include <QtGui/QImage>
 

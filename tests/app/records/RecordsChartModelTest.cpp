@@ -2,11 +2,11 @@
 
 #include "RecordsFixture.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
-#include "app/Classes/shell/NamedColors.h"
 
 namespace {
 

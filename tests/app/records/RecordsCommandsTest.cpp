@@ -1,5 +1,6 @@
 #include "RecordsFixture.h"
 
+#include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/projects/forms/TaskFormSupport.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/records/RecordsActions.h"
 #include "app/Classes/records/RecordsClipboard.h"
 #include "app/Classes/records/RecordsCommands.h"
-#include "app/Classes/shell/CustomTableViewView.h"
 
 #include "platform/objectstore/UndoManager.h"
 #include "PlinthWidgets/CustomTableView.h"

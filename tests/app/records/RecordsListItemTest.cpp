@@ -2,8 +2,8 @@
 
 #include "RecordsFixture.h"
 
+#include "app/Classes/controls/TableViewAnimator.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/shell/TableViewAnimator.h"
 
 namespace {
 

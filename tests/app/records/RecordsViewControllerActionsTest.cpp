@@ -1,8 +1,8 @@
 #include "RecordsViewFixture.h"
 
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/records/RecordsClipboard.h"
-#include "app/Classes/shell/FormViewController.h"
 
 #include "platform/objectstore/UndoManager.h"
 

@@ -4,10 +4,10 @@
 
 #include "../projects/ProjectsViewFixture.h"
 
+#include "app/Classes/controls/ScreenView.h"
+#include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/records/RecordsCell.h"
 #include "app/Classes/records/RecordsViewController.h"
-#include "app/Classes/shell/ScreenView.h"
-#include "app/Classes/shell/SidebarViewController.h"
 #include "app/Classes/tracking/TimeTracker.h"
 
 #include "TestSupport.h"

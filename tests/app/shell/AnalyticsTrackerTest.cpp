@@ -1,6 +1,6 @@
-#include "app/Classes/shell/AnalyticsTracker.h"
+#include "app/Classes/controls/AnalyticsTracker.h"
 
-#include "app/Classes/shell/AnalyticsClient.h"
+#include "app/Classes/controls/AnalyticsClient.h"
 
 #include "Plinth/Clock.h"
 

@@ -2,10 +2,10 @@
 
 #include "WorldFixture.h"
 
+#include "app/Classes/controls/ScreenRowActions.h"
+#include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/shell/AppDelegate.h"
-#include "app/Classes/shell/ScreenRowActions.h"
 #include "app/Classes/shell/SegmentedControl.h"
-#include "app/Classes/shell/SidebarViewController.h"
 
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/Form.h"

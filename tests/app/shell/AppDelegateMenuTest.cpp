@@ -1,9 +1,9 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/controls/DetachedWindow.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
-#include "app/Classes/shell/DetachedWindow.h"
 #include "Plinth/Localization.h"
 
 #include <QtTest/QTest>

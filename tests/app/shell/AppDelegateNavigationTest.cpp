@@ -1,10 +1,10 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/controls/DetachedWindow.h"
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/export/ExportViewController.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/plugins/ExportViaPluginForm.h"
-#include "app/Classes/shell/DetachedWindow.h"
-#include "app/Classes/shell/FormViewController.h"
 #include "app/plugins/PluginTestSupport.h"
 
 #include "app/Classes/model/team/TeamSession.h"

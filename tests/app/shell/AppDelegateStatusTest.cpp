@@ -1,9 +1,9 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/ProgressAlert.h"

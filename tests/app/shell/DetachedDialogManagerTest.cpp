@@ -2,13 +2,13 @@
 
 #include "FakeRunningApplications.h"
 
+#include "app/Classes/controls/DetachedWindow.h"
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/records/forms/AddNotesForm.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
-#include "app/Classes/shell/DetachedWindow.h"
-#include "app/Classes/shell/FormViewController.h"
 
 #include "dbus/FakeNotificationServer.h"
 #include "platform/defaults/UserDefaults.h"

@@ -1,7 +1,7 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/controls/DetachedWindow.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
-#include "app/Classes/shell/DetachedWindow.h"
 
 #include <QtGui/QScreen>
 #include <QtTest/QTest>

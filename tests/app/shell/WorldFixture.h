@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/AnalyticsClient.h"
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/menubar/MenubarManager.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -11,8 +13,6 @@
 #include "app/Classes/scripting/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
-#include "app/Classes/shell/AnalyticsClient.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/CrashesTracker.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/World.h"

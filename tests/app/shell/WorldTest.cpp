@@ -1,12 +1,12 @@
 #include "WorldFixture.h"
 
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/shell/AlertsController.h"
-#include "app/Classes/shell/Theme.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"

@@ -1,4 +1,4 @@
-#include "../projects/ProjectsFixture.h"
+#include "../model/ProjectsFixture.h"
 
 #include "app/Classes/statistics/StatisticsLayoutForm.h"
 #include "Vellum/FormTestSupport.h"

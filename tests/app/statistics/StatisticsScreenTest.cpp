@@ -4,7 +4,7 @@
 #include "app/Classes/charts/ChartContent.h"
 #include "app/Classes/charts/LegendChart.h"
 #include "app/Classes/charts/TextChart.h"
-#include "app/Classes/shell/ScreenView.h"
+#include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/statistics/ChartConfigurator.h"
 #include "app/Classes/statistics/StatisticsChartItem.h"
 #include "app/Classes/statistics/StatisticsViewController.h"

@@ -1,5 +1,7 @@
 #include "app/Classes/projects/forms/CategoryForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
@@ -7,8 +9,6 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"

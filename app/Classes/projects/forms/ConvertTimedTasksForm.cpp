@@ -1,13 +1,13 @@
 #include "app/Classes/projects/forms/ConvertTimedTasksForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"

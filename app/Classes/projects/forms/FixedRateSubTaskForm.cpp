@@ -1,5 +1,6 @@
 #include "app/Classes/projects/forms/FixedRateSubTaskForm.h"
 
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -13,7 +14,6 @@
 #include "app/Classes/records/forms/RecordFormElements.h"
 #include "app/Classes/records/forms/RecordFormServices.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
 #include "Plinth/Clock.h"

@@ -1,5 +1,6 @@
 #include "app/Classes/projects/forms/FixedRateTaskForm.h"
 
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -7,7 +8,6 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"

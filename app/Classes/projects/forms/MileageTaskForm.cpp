@@ -1,5 +1,6 @@
 #include "app/Classes/projects/forms/MileageTaskForm.h"
 
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -8,7 +9,6 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/LocaleHelpers.h"

@@ -1,8 +1,8 @@
 #include "app/Classes/projects/forms/NotesForm.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/entities/AData.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"

@@ -1,5 +1,8 @@
 #include "app/Classes/projects/forms/ProjectForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/FormItemBuilders.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -12,9 +15,6 @@
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/FormItemBuilders.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"

@@ -1,12 +1,12 @@
 #include "app/Classes/projects/forms/TaskFormSupport.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/SourceType.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/Form.h"

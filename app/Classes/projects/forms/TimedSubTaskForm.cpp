@@ -1,5 +1,7 @@
 #include "app/Classes/projects/forms/TimedSubTaskForm.h"
 
+#include "app/Classes/controls/FormItemBuilders.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -9,8 +11,6 @@
 #include "app/Classes/projects/forms/ConvertTimedTasksForm.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/FormItemBuilders.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"

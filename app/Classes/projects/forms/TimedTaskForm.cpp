@@ -1,5 +1,6 @@
 #include "app/Classes/projects/forms/TimedTaskForm.h"
 
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -11,7 +12,6 @@
 #include "app/Classes/projects/forms/ConvertTimedTasksForm.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"

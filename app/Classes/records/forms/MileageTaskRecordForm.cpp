@@ -1,5 +1,7 @@
 #include "app/Classes/records/forms/MileageTaskRecordForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -9,8 +11,6 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/records/forms/RecordFormElements.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

@@ -1,5 +1,7 @@
 #include "app/Classes/records/forms/NonWorkingRecordForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -11,8 +13,6 @@
 #include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/records/forms/RecordFormElements.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
 #include "platform/objectstore/ObjectContext.h"

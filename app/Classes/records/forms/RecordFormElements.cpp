@@ -1,12 +1,12 @@
 #include "app/Classes/records/forms/RecordFormElements.h"
 
+#include "app/Classes/controls/FormItemBuilders.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/records/forms/RecordFormServices.h"
-#include "app/Classes/shell/FormItemBuilders.h"
-#include "app/Classes/shell/NamedColors.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/tracking/TimeTracker.h"
 

@@ -1,11 +1,11 @@
 #include "app/Classes/records/forms/RecordsFilterForm.h"
 
+#include "app/Classes/controls/FormTaskSelection.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/FormTaskSelection.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
 #include "Plinth/Localization.h"

@@ -1,5 +1,7 @@
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -12,8 +14,6 @@
 #include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/records/forms/RecordFormElements.h"
 #include "app/Classes/settings/WorldFormatter.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
-#include "app/Classes/shell/FormItemBuilders.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/IntentHandler.h"
 
+#include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -9,7 +10,6 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "platform/objectstore/ObjectContext.h"

@@ -1,9 +1,9 @@
 #include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/scripting/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/NamedColors.h"
 
 #include "Plinth/Localization.h"
 #include "Plinth/ShortcutRunner.h"

@@ -1,4 +1,4 @@
-#include "../ProjectsFixture.h"
+#include "../../model/ProjectsFixture.h"
 
 #include "app/Classes/projects/forms/ConvertTimedTasksForm.h"
 #include "Vellum/FormTestSupport.h"

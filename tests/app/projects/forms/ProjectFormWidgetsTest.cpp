@@ -1,10 +1,10 @@
-#include "../ProjectsFixture.h"
+#include "../../model/ProjectsFixture.h"
 
 #include "../../../VellumWidgets/WidgetInput.h"
 
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
-#include "app/Classes/shell/FormViewController.h"
 
 #include "VellumWidgets/FormButton.h"
 #include "VellumWidgets/FormMoneyInput.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../ProjectsFixture.h"
+#include "../../model/ProjectsFixture.h"
 
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/Preferences.h"

@@ -1,9 +1,9 @@
 #include "RecordFormsFixture.h"
 
+#include "app/Classes/controls/FormTaskSelection.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/records/forms/RecordsFilterForm.h"
 #include "app/Classes/records/RecordsFilterModel.h"
-#include "app/Classes/shell/FormTaskSelection.h"
 
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/FormTextInputCore.h"

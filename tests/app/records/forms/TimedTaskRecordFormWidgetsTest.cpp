@@ -2,8 +2,8 @@
 
 #include "../../../VellumWidgets/WidgetInput.h"
 
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/records/forms/TimedTaskRecordForm.h"
-#include "app/Classes/shell/FormViewController.h"
 
 #include "VellumWidgets/FormButton.h"
 #include "VellumWidgets/FormDatePicker.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/Classes/controls/ColoredView.h"
+#include "Vellum/ViewController.h"
+
+// The widget of a screen's controller: a coloured view that reports its life to the
+// controller like every controller view.
+class ScreenView : public ColoredView, public ControllerView {
+public:
+    explicit ScreenView(ViewController& controller);
+    ~ScreenView() override;
+
+    // Fills the view with the named colour of the current appearance, also after it changes.
+    void setBackgroundColorName(const QString& name);
+
+    bool isInWindow() const override { return parentWidget() != nullptr || isVisible(); }
+    void layoutNow() override;
+    // A screen of a fixed or least size is measured by it, not by its layout's hint alone.
+    QSizeF preferredSize() const override {
+        return sizeHint().expandedTo(minimumSize()).boundedTo(maximumSize());
+    }
+
+    // The widget of a controller whose view is a widget (every controller of the program).
+    static QWidget* widget(ViewController& controller);
+
+private:
+    QString m_backgroundColorName;
+};
