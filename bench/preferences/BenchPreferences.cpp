@@ -9,6 +9,7 @@
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/shell/WorldServices.h"
 
 #include "EventWait.h"
 #include "platform/defaults/UserDefaults.h"
@@ -82,7 +83,7 @@ void openWindow(benchmark::State& state) {
     runEventsUntil([&] { return loaded; });
     world.backupDaemon().waitForBackup();
     for (auto _ : state) {
-        auto* window = new PreferencesViewController(world);
+        auto* window = new PreferencesViewController(WorldServices::preferences(world));
         window->show();
         QElapsedTimer shown;
         shown.start();

@@ -4,11 +4,8 @@
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/preferences/BroadcastController.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AppDelegate.h"
-#include "app/Classes/shell/World.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/SyncController.h"
@@ -47,7 +44,7 @@ void confirm(const QString& message, const QString& confirmTitle, std::function<
 } // namespace
 
 struct PreferencesDeveloperForm::Private {
-    World& world;
+    PreferencesEnvironment environment;
     std::shared_ptr<FormElementCheckBox> debugLogItem;
     std::shared_ptr<FormElementDropDown> debugLogFilesSelect;
     std::shared_ptr<FormElementButton> resetCachesButton;
@@ -61,12 +58,13 @@ struct PreferencesDeveloperForm::Private {
 };
 
 PreferencesDeveloperForm::PreferencesDeveloperForm(
-    World& world, bool betaBuild, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
+    PreferencesEnvironment environment, bool betaBuild,
+    std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(localized(QStringLiteral("DebugDeveloperFormTitle")), viewFactory, 720, 0.6),
-      d(new Private{world, viewFactory->checkBox(), viewFactory->dropDown(), viewFactory->button(),
-                    viewFactory->hintText(), viewFactory->button(), viewFactory->button(),
+      d(new Private{std::move(environment), viewFactory->checkBox(), viewFactory->dropDown(),
+                    viewFactory->button(), viewFactory->hintText(), viewFactory->button(),
                     viewFactory->button(), viewFactory->button(), viewFactory->button(),
-                    viewFactory->button()}) {
+                    viewFactory->button(), viewFactory->button()}) {
     buildElements(betaBuild);
     installHandlers();
     reloadLogFiles();
@@ -75,7 +73,7 @@ PreferencesDeveloperForm::PreferencesDeveloperForm(
 PreferencesDeveloperForm::~PreferencesDeveloperForm() = default;
 
 void PreferencesDeveloperForm::buildElements(bool betaBuild) {
-    const bool logging = d->world.localPreferences().enableDebugLogging();
+    const bool logging = d->environment.localPreferences.enableDebugLogging();
     d->debugLogItem->setTitle(QStringLiteral("Enable Debug Logging"));
     d->debugLogItem->setValue(logging);
     add(d->debugLogItem);
@@ -132,7 +130,7 @@ void PreferencesDeveloperForm::reloadLogFiles() {
 
 void PreferencesDeveloperForm::installHandlers() {
     QPointer<PreferencesDeveloperForm> self(this);
-    World& world = d->world;
+    const PreferencesEnvironment& environment = d->environment;
     d->debugLogItem->setValueChanged([self](FormElement&) {
         if (!self)
             return;
@@ -140,7 +138,7 @@ void PreferencesDeveloperForm::installHandlers() {
         FileErrorLogger::setEnabled(on);
         if (!on)
             FileErrorLogger::cleanUpLogFiles(0);
-        self->d->world.localPreferences().setEnableDebugLogging(on);
+        self->d->environment.localPreferences.setEnableDebugLogging(on);
         self->d->debugLogFilesSelect->setHidden(!on);
         self->reloadLogFiles();
     });
@@ -155,16 +153,16 @@ void PreferencesDeveloperForm::installHandlers() {
     d->deviceIDButton->setButtonClickedHandler(
         [](FormElementButton&) { QGuiApplication::clipboard()->setText(DeviceIdentifier::uniqueID()); });
     d->deduplicateCalendarEvents->setButtonClickedHandler(
-        [&world](FormElementButton&) { world.calendarSync().deduplicateEvents(); });
-    d->resetSyncButton->setButtonClickedHandler([&world](FormElementButton&) {
+        [environment](FormElementButton&) { environment.calendarSync.deduplicateEvents(); });
+    d->resetSyncButton->setButtonClickedHandler([environment](FormElementButton&) {
         confirm(
             QStringLiteral("Do you really want to reset all cloud data? You should disable the cloud sync on "
                            "all your other devices before proceeding."),
             QStringLiteral("Erase Cloud Data"),
-            [&world] { world.syncController().cloudKitSync().eraseCloudData(); });
+            [environment] { environment.syncController.cloudKitSync().eraseCloudData(); });
     });
     d->resetCachesButton->setButtonClickedHandler(
-        [&world](FormElementButton&) { world.model().resetAllCaches(); });
+        [environment](FormElementButton&) { environment.model.resetAllCaches(); });
     d->resetAllLocalData->setButtonClickedHandler([self](FormElementButton&) {
         confirm(
             QStringLiteral("Do you really want to log out and delete all data on this computer? Nothing is "
@@ -174,12 +172,12 @@ void PreferencesDeveloperForm::installHandlers() {
                     self->resetLocalData();
             });
     });
-    d->resetAllDataAndSync->setButtonClickedHandler([&world](FormElementButton&) {
+    d->resetAllDataAndSync->setButtonClickedHandler([environment](FormElementButton&) {
         confirm(QStringLiteral(
                     "Do you really want to delete all data, here and, with the next sync, everywhere?"),
-                QStringLiteral("Delete All Data"), [&world] {
-                    world.model().deleteAllData();
-                    world.model().coreDataCoordinator().save();
+                QStringLiteral("Delete All Data"), [environment] {
+                    environment.model.deleteAllData();
+                    environment.model.coreDataCoordinator().save();
                 });
     });
     d->spawnNotificationsButton->setButtonClickedHandler(
@@ -187,26 +185,26 @@ void PreferencesDeveloperForm::installHandlers() {
 }
 
 void PreferencesDeveloperForm::resetLocalData() {
-    World& world = d->world;
-    LocalPreferences& local = world.localPreferences();
+    const PreferencesEnvironment& environment = d->environment;
+    LocalPreferences& local = environment.localPreferences;
     local.setEnableCalendarSync(false);
-    world.calendarSync().disable();
-    world.calendarSync().performAction(CalendarSync::Event::calendarStatusChanged);
-    CloudKitSync& cloud = world.syncController().cloudKitSync();
+    environment.calendarSync.disable();
+    environment.calendarSync.performAction(CalendarSync::Event::calendarStatusChanged);
+    CloudKitSync& cloud = environment.syncController.cloudKitSync();
     cloud.setEnabled(false);
     cloud.applyEnabledState();
-    if (AppDelegate* delegate = AppDelegate::current(); delegate && delegate->broadcastController())
-        delegate->broadcastController()->reset();
+    if (environment.resetBroadcasts)
+        environment.resetBroadcasts();
     // The deletions below are this computer's alone: no save monitor may count them for the
     // team server, whatever the logout's reply does meanwhile.
-    CoreDataSaveMonitor& team = world.teamSync().saveMonitor();
+    CoreDataSaveMonitor& team = environment.teamSync.saveMonitor();
     team.setMonitoringEnabled(false);
-    world.apiClient().logout(false);
-    world.teamSession().clear();
-    world.model().deleteAllData();
+    environment.apiClient.logout(false);
+    environment.teamSession.clear();
+    environment.model.deleteAllData();
     local.resetToDefaults();
     local.setCloudSyncState(2);
-    world.model().coreDataCoordinator().save([&team] { team.clear(); });
+    environment.model.coreDataCoordinator().save([&team] { team.clear(); });
 }
 
 FormElementCheckBox& PreferencesDeveloperForm::debugLogItem() const {

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "app/Classes/preferences/PreferencesEnvironment.h"
+
 #include "Vellum/Form.h"
 
 class FormElementButton;
 class FormElementCheckBox;
 class FormElementDropDown;
 class FormElementHintText;
-class World;
 
 // The developer pane, pushed from the support pane: the debug log with its files, the device
 // identifier, maintenance of the syncs and caches, and in beta builds the actions that wipe
 // data. Every action that destroys data asks first. Its texts are fixed English ones.
 class PreferencesDeveloperForm : public Form {
 public:
-    PreferencesDeveloperForm(World& world, bool betaBuild,
+    PreferencesDeveloperForm(PreferencesEnvironment environment, bool betaBuild,
                              std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~PreferencesDeveloperForm() override;
 

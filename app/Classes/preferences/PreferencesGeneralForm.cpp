@@ -7,7 +7,6 @@
 #include "app/Classes/preferences/PreferencesTexts.h"
 #include "app/Classes/projects/forms/CalendarNames.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/AppDelegate.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementCheckBox.h"
@@ -95,6 +94,7 @@ struct PreferencesGeneralForm::Private {
     std::shared_ptr<FormElementDropDown> weekStartElement;
     std::shared_ptr<FormElementDurationInput> workingDayLengthElement;
     std::shared_ptr<FormElementDropDown> currencyElement;
+    std::function<void()> autostartChanged;
 
     LocalPreferences& local() const { return model.localPreferences(); }
     // Fetched anew on each use: the singleton of the view context; none before the store loaded.
@@ -105,14 +105,14 @@ struct PreferencesGeneralForm::Private {
     void announce() const { model.performAction(DataModel::Event::preferencesChanged); }
 };
 
-PreferencesGeneralForm::PreferencesGeneralForm(DataModel& model,
+PreferencesGeneralForm::PreferencesGeneralForm(DataModel& model, std::function<void()> autostartChanged,
                                                std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.5),
       d(new Private{model, viewFactory->dropDown(), viewFactory->checkBox(), viewFactory->checkBox(),
                     viewFactory->dropDown(), viewFactory->checkBox(), viewFactory->checkBox(),
                     viewFactory->checkBox(), viewFactory->checkBox(), viewFactory->dropDown(),
                     viewFactory->dropDown(), viewFactory->dropDown(), viewFactory->durationInput(),
-                    viewFactory->dropDown()}) {
+                    viewFactory->dropDown(), std::move(autostartChanged)}) {
     buildElements();
     installHandlers();
 }
@@ -268,8 +268,8 @@ void PreferencesGeneralForm::installHandlers() {
     }));
     d->launchAtLoginElement->setValueChanged(handler([](Private& p) {
         p.local().setSystemAutoStart(p.launchAtLoginElement->value());
-        if (AppDelegate* delegate = AppDelegate::current())
-            delegate->updateAutostartState();
+        if (p.autostartChanged)
+            p.autostartChanged();
         p.announce();
     }));
     const struct {

@@ -13,7 +13,9 @@ class FormElementDurationInput;
 // ones to the synced preferences object; every change is written and announced at once.
 class PreferencesGeneralForm : public Form {
 public:
-    PreferencesGeneralForm(DataModel& model, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+    // `autostartChanged` runs after the start-at-login setting changed.
+    PreferencesGeneralForm(DataModel& model, std::function<void()> autostartChanged,
+                           std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~PreferencesGeneralForm() override;
 
     // The shortest-record choices in seconds; 0 switches the rule off.

@@ -7,7 +7,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/LocalPreferences.h"
-#include "app/Classes/shell/World.h"
+#include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/sync/calendar/CalendarChangeTracker.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/sync/CloudKitSync.h"
@@ -51,7 +51,7 @@ QString lastSyncText(const std::optional<QString>& when) {
 } // namespace
 
 struct PreferencesSyncForm::Private {
-    World& world;
+    PreferencesEnvironment environment;
     std::shared_ptr<FormElementButton> syncAllButton;
     std::shared_ptr<FormElementHintText> syncAllHint;
     std::shared_ptr<FormElementCheckBox> cloudSyncElement;
@@ -68,13 +68,14 @@ struct PreferencesSyncForm::Private {
     qsizetype teamLastChangeCount = 0;
     QDateTime lastChangeCountUpdate = Clock::now();
 
-    DataModel& model() const { return world.model(); }
-    CloudKitSync& cloud() const { return world.syncController().cloudKitSync(); }
-    CalendarSync& calendar() const { return world.calendarSync(); }
-    TeamSync& team() const { return world.teamSync(); }
+    DataModel& model() const { return environment.model; }
+    CloudKitSync& cloud() const { return environment.syncController.cloudKitSync(); }
+    CalendarSync& calendar() const { return environment.calendarSync; }
+    TeamSync& team() const { return environment.teamSync; }
     void announce() const { model().performAction(DataModel::Event::preferencesChanged); }
     QString dateText(const QDateTime& date, const QString& separator) const {
-        return world.formatter().date->string(date) + separator + world.formatter().time->string(date);
+        return environment.formatter.date->string(date) + separator +
+               environment.formatter.time->string(date);
     }
     qsizetype& count(Engine engine) {
         switch (engine) {
@@ -89,13 +90,13 @@ struct PreferencesSyncForm::Private {
     }
 };
 
-PreferencesSyncForm::PreferencesSyncForm(World& world,
+PreferencesSyncForm::PreferencesSyncForm(PreferencesEnvironment environment,
                                          std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(std::nullopt, viewFactory, 720, 0.65),
-      d(new Private{world, viewFactory->button(), viewFactory->hintText(), viewFactory->checkBox(),
-                    viewFactory->hintText(), viewFactory->hintText(), viewFactory->checkBox(),
-                    viewFactory->hintText(), viewFactory->dropDown(), viewFactory->hintText(),
-                    viewFactory->checkBox(), viewFactory->hintText()}) {
+      d(new Private{std::move(environment), viewFactory->button(), viewFactory->hintText(),
+                    viewFactory->checkBox(), viewFactory->hintText(), viewFactory->hintText(),
+                    viewFactory->checkBox(), viewFactory->hintText(), viewFactory->dropDown(),
+                    viewFactory->hintText(), viewFactory->checkBox(), viewFactory->hintText()}) {
     buildElements();
     installHandlers();
     observeEngines();
@@ -172,7 +173,7 @@ void PreferencesSyncForm::installHandlers() {
         button.setEnabled(false);
         self->setNeedsRender(true);
         // The button comes back once the full sync has finished.
-        SyncController& controller = self->d->world.syncController();
+        SyncController& controller = self->d->environment.syncController;
         controller.forceFullSync();
         controller.syncAll([self] {
             if (!self)
@@ -190,9 +191,9 @@ void PreferencesSyncForm::installHandlers() {
         p.cloud().setEnabled(on);
         p.cloud().applyEnabledState();
         if (on)
-            p.world.syncController().syncAll();
+            p.environment.syncController.syncAll();
         p.announce();
-        p.world.analyticsTracker().track(
+        p.environment.analyticsTracker.track(
             {QStringLiteral("cloudSync"), on ? QStringLiteral("active") : QStringLiteral("disabled")});
     });
     d->calendarSyncElement->setValueChanged([self](FormElement&) {
@@ -201,9 +202,9 @@ void PreferencesSyncForm::installHandlers() {
         Private& p = *self->d;
         const bool on = p.calendarSyncElement->value();
         p.calendar().setEnabled(on);
-        p.world.syncController().syncAll();
+        p.environment.syncController.syncAll();
         p.announce();
-        p.world.analyticsTracker().track(
+        p.environment.analyticsTracker.track(
             {QStringLiteral("calendarSync"), on ? QStringLiteral("active") : QStringLiteral("disabled")});
     });
     d->calendarSourceElement->setValueChanged([self](FormElement&) {
@@ -218,7 +219,7 @@ void PreferencesSyncForm::installHandlers() {
     });
     d->teamSyncElement->setValueChanged([self](FormElement&) {
         if (self)
-            self->d->world.apiClient().logout(false);
+            self->d->environment.apiClient.logout(false);
     });
     d->calendar().addObserver(
         this, [self](EventProtocol*, const QVariant&) { self->updateCalendarSection(); },
@@ -248,8 +249,8 @@ void PreferencesSyncForm::observeEngines() {
     d->team().addObserver(this, syncing, TeamSync::Event::syncUpdated);
     d->team().addObserver(this, idle, TeamSync::Event::syncFinished);
     auto team = [self](EventProtocol*, const QVariant&) { self->updateTeamSection(); };
-    d->world.apiClient().addObserver(this, team, APIClient::ClientStateChange::login);
-    d->world.apiClient().addObserver(this, team, APIClient::ClientStateChange::logout);
+    d->environment.apiClient.addObserver(this, team, APIClient::ClientStateChange::login);
+    d->environment.apiClient.addObserver(this, team, APIClient::ClientStateChange::logout);
 }
 
 std::optional<PreferencesSyncForm::Engine> PreferencesSyncForm::engineOf(const EventProtocol* sender) const {
@@ -320,7 +321,7 @@ void PreferencesSyncForm::showIdle(EventProtocol* sender) {
         if (const std::optional<QString> status = d->team().lastSyncStatus()) {
             d->teamLastSyncElement->setValue(*status);
         } else {
-            const std::optional<TeamMember>& member = d->world.teamSession().member();
+            const std::optional<TeamMember>& member = d->environment.teamSession.member();
             const std::optional<QDateTime> date = member ? member->lastSync() : std::nullopt;
             d->teamLastSyncElement->setValue(
                 lastSyncText(date ? std::optional(d->dateText(*date, QStringLiteral(" "))) : std::nullopt));
@@ -357,7 +358,7 @@ void PreferencesSyncForm::appendRemainingItems(Engine engine) {
 }
 
 void PreferencesSyncForm::updateTeamSection() {
-    const std::optional<TeamMember>& member = d->world.teamSession().member();
+    const std::optional<TeamMember>& member = d->environment.teamSession.member();
     if (member) {
         d->teamSyncElement->setTitle(
             localized(QStringLiteral("PreferencesTeamSyncActive")).arg(member->name()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Classes/preferences/PreferencesEnvironment.h"
+
 #include "Vellum/Form.h"
 
 #include <QtCore/QDateTime>
@@ -9,7 +11,6 @@ class FormElementButton;
 class FormElementCheckBox;
 class FormElementDropDown;
 class FormElementHintText;
-class World;
 
 // The sync pane: one section per engine (cloud database, calendar, team), each with its
 // switch and a live status line (progress while it runs, the last sync or the engine's
@@ -20,7 +21,8 @@ public:
     // While an engine runs, the waiting changes are counted again at most this often.
     static constexpr int changeCountInterval = 10;
 
-    PreferencesSyncForm(World& world, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
+    PreferencesSyncForm(PreferencesEnvironment environment,
+                        std::shared_ptr<const FormViewFactoryProtocoll> viewFactory);
     ~PreferencesSyncForm() override;
 
     FormElementButton& syncAllButton() const;

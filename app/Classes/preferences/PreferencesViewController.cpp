@@ -12,15 +12,13 @@
 #include "app/Classes/preferences/PreferencesSyncForm.h"
 #include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
-#include "app/Classes/shell/DetachedDialogManager.h"
-#include "app/Classes/shell/World.h"
+#include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/sync/SyncController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/BuildType.h"
 #include "Plinth/BundleVersion.h"
 #include "Plinth/Localization.h"
-#include "PlinthWidgets/GlobalHotKeyManager.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtCore/QPointer>
@@ -58,8 +56,8 @@ QIcon tabIcon(const TabDescription& tab) {
 
 } // namespace
 
-PreferencesViewController::PreferencesViewController(World& world)
-    : AnimatedTabViewController(nullptr), m_world(world) {
+PreferencesViewController::PreferencesViewController(PreferencesEnvironment environment)
+    : AnimatedTabViewController(nullptr), m_environment(std::move(environment)) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     WindowCloseKeys::install(*this);
@@ -68,10 +66,10 @@ PreferencesViewController::PreferencesViewController(World& world)
     for (int position = 0; position < numberOfPanes; ++position)
         makeTabItem(position);
     selectTab(general);
-    const std::optional<QUrl> url = world.lastURL();
+    const std::optional<QUrl> url = m_environment.lastURL();
     if (url && url->toString().contains(QLatin1String("plugins"))) {
         selectTab(plugins);
-        world.setLastURL(std::nullopt);
+        m_environment.setLastURL(std::nullopt);
     }
 }
 
@@ -82,61 +80,66 @@ void PreferencesViewController::makeTabItem(int position) {
     const QString label = localized(QLatin1String(kTabs[position].labelKey));
     if (position == plugins) {
         QPointer<PreferencesViewController> window(this);
-        addTab(label, tabIcon(kTabs[position]),
-               std::make_shared<PreferencesPluginsViewController>(PreferencesPluginsViewController::Services{
-                   PluginManager(&m_world.apiClient()), m_world.apiClient(), BundleVersionShortString(),
-                   [window](const QString& question) {
-                       return QMessageBox::question(window, QString(), question) == QMessageBox::Yes;
-                   },
-                   [](const QUrl& url) { QDesktopServices::openUrl(url); }}));
+        addTab(
+            label, tabIcon(kTabs[position]),
+            std::make_shared<PreferencesPluginsViewController>(PreferencesPluginsViewController::Services{
+                PluginManager(&m_environment.apiClient), m_environment.apiClient, BundleVersionShortString(),
+                [window](const QString& question) {
+                    return QMessageBox::question(window, QString(), question) == QMessageBox::Yes;
+                },
+                [](const QUrl& url) { QDesktopServices::openUrl(url); }}));
         return;
     }
     std::shared_ptr<Form> form;
     switch (position) {
     case general:
-        form = std::make_shared<PreferencesGeneralForm>(m_world.model(), factory);
+        form = std::make_shared<PreferencesGeneralForm>(m_environment.model,
+                                                        m_environment.updateAutostartState, factory);
         break;
     case reminder:
-        form = std::make_shared<PreferencesReminderForm>(m_world.model(), m_world.formatter().time, factory);
+        form = std::make_shared<PreferencesReminderForm>(m_environment.model, m_environment.formatter.time,
+                                                         factory);
         break;
     case hotkeys:
-        form = std::make_shared<PreferencesHotkeyForm>(
-            m_world.model(), m_world.detachedDialogManager().globalHotKeyManager().isAvailable(), factory);
-        break;
-    case backup:
-        form = std::make_shared<PreferencesBackupForm>(m_world.model(), m_world.backupDaemon(),
-                                                       m_world.analyticsTracker(), m_world.syncController(),
+        form = std::make_shared<PreferencesHotkeyForm>(m_environment.model, m_environment.hotKeysAvailable,
                                                        factory);
         break;
+    case backup:
+        form = std::make_shared<PreferencesBackupForm>(m_environment.model, m_environment.backupDaemon,
+                                                       m_environment.analyticsTracker,
+                                                       m_environment.syncController, factory);
+        break;
     case support: {
-        World& world = m_world;
+        const PreferencesEnvironment& environment = m_environment;
         form = std::make_shared<PreferencesSupportForm>(
-            world.model(), world.analyticsTracker(),
-            [&world, factory] {
-                return std::make_shared<PreferencesDeveloperForm>(world, BuildType::isTestFlight(), factory);
+            environment.model, environment.analyticsTracker,
+            [environment, factory] {
+                return std::make_shared<PreferencesDeveloperForm>(environment, BuildType::isTestFlight(),
+                                                                  factory);
             },
             factory);
         break;
     }
     case workingTimes: {
-        World& world = m_world;
+        SyncController& syncController = m_environment.syncController;
         form = std::make_shared<PreferencesWorkingTimesForm>(
-            PreferencesWorkingTimesForm::Services{world.model(), world.formatter(), &world.apiClient(),
-                                                  &world.membersModel(),
-                                                  [&world](std::function<void()> completion) {
-                                                      world.syncController().syncAll(std::move(completion));
+            PreferencesWorkingTimesForm::Services{m_environment.model, m_environment.formatter,
+                                                  &m_environment.apiClient, &m_environment.membersModel,
+                                                  [&syncController](std::function<void()> completion) {
+                                                      syncController.syncAll(std::move(completion));
                                                   }},
             std::nullopt, factory);
         break;
     }
     case cloud:
-        form = std::make_shared<PreferencesSyncForm>(m_world, factory);
+        form = std::make_shared<PreferencesSyncForm>(m_environment, factory);
         break;
     case shortcuts:
-        form = std::make_shared<PluginShortcutsForm>(m_world.shortcutsController(), m_world.model(), factory);
+        form = std::make_shared<PluginShortcutsForm>(m_environment.shortcutsController, m_environment.model,
+                                                     factory);
         break;
     }
-    auto container = std::make_shared<FormViewController>(std::move(form), m_world.model());
+    auto container = std::make_shared<FormViewController>(std::move(form), m_environment.model);
     QPointer<PreferencesViewController> self(this);
     container->addObserver(
         this,

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "app/Classes/preferences/AnimatedTabViewController.h"
+#include "app/Classes/preferences/PreferencesEnvironment.h"
 
 #include <functional>
-
-class World;
 
 // The preferences window: one tab per group of settings, General first. The panes read their
 // values when the window is made and write every change at once; the window has no apply
@@ -14,7 +13,7 @@ public:
     enum Tab { general = 0, workingTimes, reminder, hotkeys, cloud, shortcuts, plugins, backup, support };
     static constexpr int numberOfPanes = 9;
 
-    explicit PreferencesViewController(World& world);
+    explicit PreferencesViewController(PreferencesEnvironment environment);
     ~PreferencesViewController() override;
 
     // Runs when the window is about to close.
@@ -27,5 +26,5 @@ protected:
 private:
     void makeTabItem(int position);
 
-    World& m_world;
+    PreferencesEnvironment m_environment;
 };

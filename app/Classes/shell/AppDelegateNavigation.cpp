@@ -20,6 +20,7 @@
 #include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/SegmentedControl.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/shell/WorldServices.h"
 #include "app/Classes/statistics/StatisticsViewController.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
@@ -249,7 +250,7 @@ void AppDelegate::showScreen(MainScreen screen) {
 
 TeamFormServices AppDelegate::teamFormServices() {
     QPointer<AppDelegate> self(this);
-    return TeamFormServices::from(world(), [self] {
+    return WorldServices::team(world(), [self] {
         if (self)
             self->showScreen(MainScreen::logout);
     });
@@ -403,7 +404,7 @@ void AppDelegate::showPreferencesWindow() {
         m_preferencesWindow->makeKeyAndOrderFront();
         return;
     }
-    m_preferencesWindow = new PreferencesViewController(world());
+    m_preferencesWindow = new PreferencesViewController(WorldServices::preferences(world()));
     WindowCentring::centre(m_preferencesWindow);
     m_preferencesWindow->makeKeyAndOrderFront();
     QPointer<AppDelegate> self(this);

@@ -7,7 +7,6 @@ class APIClient;
 class DataModel;
 class TeamMembersModel;
 class TeamSession;
-class World;
 struct WorldFormatter;
 
 // What the team's screen and dialogs work with: the team server's client, the session and
@@ -23,7 +22,4 @@ struct TeamFormServices {
     std::function<void(std::function<void()> completion)> syncAll;
     // Signs out through the application's logout screen.
     std::function<void()> logout;
-
-    // The application environment's objects; `logout` as given.
-    static TeamFormServices from(World& world, std::function<void()> logout);
 };

@@ -28,7 +28,7 @@ protected:
         PreferencesFixture::TearDown();
     }
     std::unique_ptr<PreferencesDeveloperForm> makeForm(bool beta = false) {
-        return std::make_unique<PreferencesDeveloperForm>(*world, beta, factory());
+        return std::make_unique<PreferencesDeveloperForm>(environment(), beta, factory());
     }
     QString logs;
 };

@@ -3,6 +3,7 @@
 #include "../shell/WorldFixture.h"
 
 #include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/shell/WorldServices.h"
 
 #include "Vellum/FormDropDownCore.h"
 #include "Vellum/HeadlessFormViewFactory.h"
@@ -20,6 +21,7 @@ protected:
 
     DataModel& model() const { return world->model(); }
     LocalPreferences& local() const { return world->localPreferences(); }
+    PreferencesEnvironment environment() const { return WorldServices::preferences(*world); }
     Preferences& synced() const { return *Preferences::fetch(*model().coreDataCoordinator().context()); }
     static std::shared_ptr<const FormViewFactoryProtocoll> factory() { return HeadlessFormViewFactory::shared(); }
 

@@ -11,7 +11,7 @@
 class PreferencesGeneralFormTest : public PreferencesFixture {
 protected:
     std::unique_ptr<PreferencesGeneralForm> makeForm() {
-        return std::make_unique<PreferencesGeneralForm>(model(), factory());
+        return std::make_unique<PreferencesGeneralForm>(model(), nullptr, factory());
     }
 };
 

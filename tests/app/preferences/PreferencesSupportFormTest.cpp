@@ -15,7 +15,7 @@ protected:
     std::unique_ptr<PreferencesSupportForm> makeForm() {
         auto form = std::make_unique<PreferencesSupportForm>(
             model(), world->analyticsTracker(),
-            [this] { return std::make_shared<PreferencesDeveloperForm>(*world, false, factory()); }, factory());
+            [this] { return std::make_shared<PreferencesDeveloperForm>(environment(), false, factory()); }, factory());
         form->setURLOpener([this](const QUrl& url) { opened.append(url); });
         return form;
     }

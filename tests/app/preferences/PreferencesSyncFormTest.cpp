@@ -16,7 +16,7 @@
 class PreferencesSyncFormTest : public PreferencesFixture {
 protected:
     std::unique_ptr<PreferencesSyncForm> makeForm() {
-        return std::make_unique<PreferencesSyncForm>(*world, factory());
+        return std::make_unique<PreferencesSyncForm>(environment(), factory());
     }
     CloudKitSync& cloud() const { return world->syncController().cloudKitSync(); }
     static QString never() {

@@ -3,8 +3,8 @@
 #include "../shell/WorldFixture.h"
 
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shell/WorldServices.h"
 #include "app/Classes/team/OAuth2Handler.h"
-#include "app/Classes/teamscreen/TeamFormServices.h"
 
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/Form.h"
@@ -32,7 +32,7 @@ protected:
     }
 
     TeamFormServices services() {
-        return TeamFormServices::from(*world, [this] { ++logouts; });
+        return WorldServices::team(*world, [this] { ++logouts; });
     }
     static std::shared_ptr<const FormViewFactoryProtocoll> factory() {
         return HeadlessFormViewFactory::shared();
