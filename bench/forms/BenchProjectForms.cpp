@@ -6,6 +6,7 @@
 #include "BenchFormsEnvironment.h"
 #include "EventWait.h"
 
+#include "app/Classes/forms/ConvertTimedTasksForm.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
@@ -13,7 +14,6 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/TeamSharing.h"
-#include "app/Classes/projects/forms/ConvertTimedTasksForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
 #include "app/Classes/settings/WorldFormatter.h"
 

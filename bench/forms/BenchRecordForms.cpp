@@ -6,13 +6,13 @@
 #include "BenchFormsEnvironment.h"
 #include "EventWait.h"
 
+#include "app/Classes/forms/AddNotesForm.h"
+#include "app/Classes/forms/RecordFormServices.h"
+#include "app/Classes/forms/TimedTaskRecordForm.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/records/forms/AddNotesForm.h"
-#include "app/Classes/records/forms/RecordFormServices.h"
-#include "app/Classes/records/forms/TimedTaskRecordForm.h"
 
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"

@@ -4,11 +4,11 @@
 
 #include "BenchFormsEnvironment.h"
 
+#include "app/Classes/forms/NewItemForms.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
-#include "app/Classes/projects/forms/NewItemForms.h"
 
 #include "VellumWidgets/FormViewFactory.h"
 

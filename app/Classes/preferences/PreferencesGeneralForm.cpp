@@ -1,11 +1,11 @@
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 
 #include "app/Classes/controls/Theme.h"
+#include "app/Classes/forms/CalendarNames.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/preferences/PreferencesTexts.h"
-#include "app/Classes/projects/forms/CalendarNames.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Localization.h"

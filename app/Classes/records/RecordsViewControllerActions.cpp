@@ -4,8 +4,8 @@
 #include "app/Classes/records/RecordsViewController.h"
 
 #include "app/Classes/controls/ScreenView.h"
-#include "app/Classes/projects/forms/TaskFormSupport.h"
-#include "app/Classes/records/forms/RecordFormServices.h"
+#include "app/Classes/forms/RecordFormServices.h"
+#include "app/Classes/forms/TaskFormSupport.h"
 #include "app/Classes/records/RecordsCommands.h"
 
 namespace {

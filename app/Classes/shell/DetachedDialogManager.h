@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/records/forms/RecordFormServices.h"
+#include "app/Classes/forms/RecordFormServices.h"
 #include "app/Classes/shell/RunningApplications.h"
 
 #include <QtCore/QDateTime>

@@ -4,11 +4,11 @@
 #include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/Theme.h"
+#include "app/Classes/forms/TimedSubTaskForm.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
-#include "app/Classes/projects/forms/TimedSubTaskForm.h"
 #include "app/Classes/projects/ProjectsFilterModel.h"
 
 #include "Plinth/Localization.h"

@@ -1,7 +1,7 @@
 #include "RecordsViewFixture.h"
 
 #include "app/Classes/controls/FormViewController.h"
-#include "app/Classes/records/forms/TimedTaskRecordForm.h"
+#include "app/Classes/forms/TimedTaskRecordForm.h"
 #include "app/Classes/records/RecordsClipboard.h"
 
 #include "platform/objectstore/UndoManager.h"

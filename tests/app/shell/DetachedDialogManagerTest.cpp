@@ -4,9 +4,9 @@
 
 #include "app/Classes/controls/DetachedWindow.h"
 #include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/forms/AddNotesForm.h"
+#include "app/Classes/forms/TimedTaskRecordForm.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/records/forms/AddNotesForm.h"
-#include "app/Classes/records/forms/TimedTaskRecordForm.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 

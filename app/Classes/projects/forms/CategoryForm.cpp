@@ -2,13 +2,13 @@
 
 #include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/forms/SharedFormElements.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/model/TeamSharing.h"
-#include "app/Classes/projects/forms/SharedFormElements.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"

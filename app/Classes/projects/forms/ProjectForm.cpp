@@ -3,6 +3,7 @@
 #include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/forms/SharedFormElements.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -13,7 +14,6 @@
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/model/TeamSharing.h"
-#include "app/Classes/projects/forms/SharedFormElements.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"

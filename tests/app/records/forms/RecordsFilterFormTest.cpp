@@ -1,4 +1,4 @@
-#include "RecordFormsFixture.h"
+#include "../../forms/RecordFormsFixture.h"
 
 #include "app/Classes/controls/FormTaskSelection.h"
 #include "app/Classes/model/entities/ATaskRecord.h"

@@ -1,4 +1,4 @@
-#include "RecordFormsFixture.h"
+#include "../../forms/RecordFormsFixture.h"
 
 #include "app/Classes/records/forms/RecordsLayoutForm.h"
 

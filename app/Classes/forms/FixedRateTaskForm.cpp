@@ -1,0 +1,172 @@
+#include "app/Classes/forms/FixedRateTaskForm.h"
+
+#include "app/Classes/controls/FormItemBuilders.h"
+#include "app/Classes/forms/SharedFormElements.h"
+#include "app/Classes/model/AccessRights.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/entities/Project.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Localization.h"
+#include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementDropDown.h"
+#include "Vellum/FormElementMoneyInput.h"
+#include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormViewFactoryProtocoll.h"
+
+#include <QtCore/QPointer>
+
+using namespace TaskForms;
+
+namespace {
+
+constexpr double kWidth = 420.0;
+constexpr double kInputSizeRatio = 0.6;
+
+} // namespace
+
+struct FixedRateTaskForm::Private {
+    TaskFormServices services;
+    FixedRateTask* task;
+    // Kept to find the task again: it may be deleted while the form is open.
+    QString taskID;
+    bool editableAtOpen = true;
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> projects{};
+    std::shared_ptr<FormElementMoneyInput> plannedBudget{};
+    std::shared_ptr<FormElementButton> doneButton{};
+
+    DataModel& model() const { return *services.model; }
+    ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
+    Project* selectedProject() const {
+        const QString id = projects->selectedValue().value_or(QString());
+        if (id.isEmpty())
+            return nullptr;
+        Project* project = fetch<Project>(context(), id);
+        return project && !project->isDeleted() ? project : nullptr;
+    }
+};
+
+FixedRateTaskForm::FixedRateTaskForm(const TaskFormServices& services,
+                                     std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
+                                     FixedRateTask* task)
+    : Form(localized(QStringLiteral("FixedRateTaskEditTitle")), viewFactory, kWidth, kInputSizeRatio),
+      d(new Private{services, task, task->uniqueID()}) {
+    d->name = viewFactory->textInput();
+    d->projects = viewFactory->dropDown();
+    d->plannedBudget = viewFactory->moneyInput();
+    d->doneButton = viewFactory->button();
+
+    d->editableAtOpen = AccessRights::canEdit(task);
+    setEnabled(d->editableAtOpen);
+    setupElements();
+    QPointer<FixedRateTaskForm> self(this);
+    auto update = [self](FormElement&) {
+        if (self)
+            self->updateDoneButton();
+    };
+    d->name->setValueChanged(update);
+    d->projects->setValueChanged(update);
+    updateDoneButton();
+    d->doneButton->setButtonClickedHandler([self](FormElementButton&) {
+        if (self)
+            self->done();
+    });
+}
+
+FixedRateTaskForm::~FixedRateTaskForm() = default;
+
+void FixedRateTaskForm::setupElements() {
+    FixedRateTask* task = d->task;
+    disableIfTeamLoginMissing(*this, task, d->model().teamSession());
+
+    d->name->setLabel(localized(QStringLiteral("FixedRateTaskNameLabel")));
+    d->name->setValue(task->name());
+    add(d->name);
+
+    Project* current = projectOf(task);
+    d->projects->setLabel(localized(QStringLiteral("Project")));
+    addPleaseSelect(*d->projects);
+    d->projects->addSeparator();
+    setProjectItems(*d->projects, d->model(), current, false);
+    selectValueOrFirst(*d->projects, current ? current->uniqueID() : QString());
+    add(d->projects);
+
+    d->plannedBudget->setLabel(localized(QStringLiteral("TimedTaskPlannedBudgetLabel")));
+    d->plannedBudget->setCurrencyCode(
+        Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode")));
+    d->plannedBudget->setValue(task->plannedBudget());
+    add(d->plannedBudget);
+
+    d->doneButton->setTitle(localized(QStringLiteral("doneButtonTitle")));
+    add(d->doneButton);
+    setDefaultButton(d->doneButton);
+}
+
+void FixedRateTaskForm::updateDoneButton() {
+    d->doneButton->setEnabled(!d->name->value().isEmpty() &&
+                              !d->projects->selectedValue().value_or(QString()).isEmpty());
+}
+
+std::optional<QString> FixedRateTaskForm::validationError() const {
+    Project* project = d->selectedProject();
+    if (!project || isTeam(project) != isTeam(d->task))
+        return localized(QStringLiteral("FormProjectSourceTypesDoNotMatchError"));
+    return std::nullopt;
+}
+
+std::optional<QString> FixedRateTaskForm::blockingProblem() const {
+    auto* found = fetch<FixedRateTask>(d->context(), d->taskID);
+    if (!found || found->isDeleted())
+        return localized(QStringLiteral("TaskVanishedError"));
+    if (!AccessRights::canEdit(found))
+        return localized(QStringLiteral("FormNoEditRightsError"));
+    if (!d->projects->selectedValue().value_or(QString()).isEmpty() && !d->selectedProject())
+        return localized(QStringLiteral("TaskProjectVanishedError"));
+    return std::nullopt;
+}
+
+void FixedRateTaskForm::done() {
+    // A form shown read-only closes as it would on Cancel.
+    if (!d->editableAtOpen) {
+        performAction(Event::close);
+        return;
+    }
+    removeNotices();
+    if (const auto problem = blockingProblem()) {
+        showWarning(*this, *problem);
+        return;
+    }
+    if (const auto error = validationError()) {
+        showWarning(*this, *error);
+        return;
+    }
+    Project* project = d->selectedProject();
+    FixedRateTask* task = d->task;
+    d->model().beginUndoGroup(title());
+    // Every value the user left alone stays exactly as stored.
+    if (d->projects->hasChanges())
+        task->setToOne(QStringLiteral("relatedProject"), project);
+    if (d->name->hasChanges())
+        task->setValue(QStringLiteral("name"), d->name->value());
+    if (d->plannedBudget->hasChanges())
+        task->setValue(QStringLiteral("plannedBudget"), d->plannedBudget->value());
+    d->model().endUndoGroup();
+    performAction(Event::close, QVariant::fromValue<ManagedObject*>(task));
+}
+
+FormElementTextInput& FixedRateTaskForm::nameElement() const {
+    return *d->name;
+}
+FormElementDropDown& FixedRateTaskForm::projectsElement() const {
+    return *d->projects;
+}
+FormElementMoneyInput& FixedRateTaskForm::plannedBudgetElement() const {
+    return *d->plannedBudget;
+}
+FormElementButton& FixedRateTaskForm::doneButton() const {
+    return *d->doneButton;
+}

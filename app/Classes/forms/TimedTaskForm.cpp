@@ -1,0 +1,536 @@
+#include "app/Classes/forms/TimedTaskForm.h"
+
+#include "app/Classes/controls/FormItemBuilders.h"
+#include "app/Classes/forms/ConvertTimedTasksForm.h"
+#include "app/Classes/forms/SharedFormElements.h"
+#include "app/Classes/model/AccessRights.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/RecurringPeriod.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/settings/LocalPreferences.h"
+
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Date.h"
+#include "Plinth/DateCalendar.h"
+#include "Plinth/Localization.h"
+#include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormElementDetailActionButton.h"
+#include "Vellum/FormElementDetailInfoButton.h"
+#include "Vellum/FormElementDropDown.h"
+#include "Vellum/FormElementDurationInput.h"
+#include "Vellum/FormElementFromToDatePicker.h"
+#include "Vellum/FormElementHintText.h"
+#include "Vellum/FormElementMoneyInput.h"
+#include "Vellum/FormElementSeparator.h"
+#include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormViewFactoryProtocoll.h"
+
+#include <QtCore/QPointer>
+
+using namespace TaskForms;
+
+namespace {
+
+constexpr double kWidth = 420.0;
+constexpr double kInputSizeRatio = 0.6;
+
+QVariant optionalInt(const std::optional<qint64>& value) {
+    return value ? QVariant(*value) : QVariant();
+}
+
+} // namespace
+
+struct TimedTaskForm::Private {
+    TaskFormServices services;
+    TimedTask* task;
+    // Kept to find the task again: it may be deleted while the form is open.
+    QString taskID;
+    Project* preselectedProject;
+    bool editableAtOpen = true;
+    bool settingsEditable = true;
+    RateUnit unit;
+    // The hourly rate the form itself showed last, exactly; none once the user typed one.
+    std::optional<double> shownHourlyRate{};
+    std::shared_ptr<FormElementDropDown> taskType{};
+    std::shared_ptr<FormElementTextInput> name{};
+    std::shared_ptr<FormElementDropDown> projects{};
+    std::shared_ptr<FormElementFromToDatePicker> startAndDueDate{};
+    std::shared_ptr<FormElementMoneyInput> hourlyRate{};
+    std::shared_ptr<FormElementDetailActionButton> hourlyRateLock{};
+    std::shared_ptr<FormElementDurationInput> plannedDuration{};
+    std::shared_ptr<FormElementMoneyInput> plannedBudget{};
+    std::shared_ptr<FormElementDropDown> recurring{};
+    std::shared_ptr<FormElementDropDown> recurringOffset{};
+    std::shared_ptr<FormElementHintText> recurringHint{};
+    std::shared_ptr<FormElementDropDown> roundingMinutes{};
+    std::shared_ptr<FormElementDetailActionButton> roundingMinutesLock{};
+    std::shared_ptr<FormElementDropDown> roundingMethod{};
+    std::shared_ptr<FormElementDetailActionButton> roundingMethodLock{};
+    std::shared_ptr<FormElementCheckBox> billable{};
+    std::shared_ptr<FormElementButton> convertToSubtask{};
+    std::shared_ptr<FormElementButton> doneButton{};
+
+    DataModel& model() const { return *services.model; }
+    ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
+    LocalPreferences& defaults() const { return model().localPreferences(); }
+    Project* selectedProject() const {
+        const QString id = projects->selectedValue().value_or(QString());
+        if (id.isEmpty())
+            return nullptr;
+        Project* project = fetch<Project>(context(), id);
+        return project && !project->isDeleted() ? project : nullptr;
+    }
+    void showHourlyRate(double hourly) {
+        shownHourlyRate = hourly;
+        hourlyRate->setValue(hourly * unit.factor);
+    }
+    double hourlyRateToWrite() const {
+        return shownHourlyRate ? *shownHourlyRate : hourlyRate->value() / unit.factor;
+    }
+    qint64 defaultRoundingMethod() const { return qint64(defaults().defaultRoundingMethod()); }
+};
+
+TimedTaskForm::TimedTaskForm(const TaskFormServices& services,
+                             std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, TimedTask* task,
+                             AData* preselected)
+    : Form(localized(task ? QStringLiteral("TimedTaskEditTitle") : QStringLiteral("TimedTaskAddNewTitle")),
+           viewFactory, kWidth, kInputSizeRatio),
+      d(new Private{services, task, task ? task->uniqueID() : QString(),
+                    task ? nullptr : projectOf(preselected), true, true,
+                    RateUnit(*Preferences::fetch(*services.model->coreDataCoordinator().viewContext()))}) {
+    d->name = viewFactory->textInput();
+    d->projects = viewFactory->dropDown();
+    d->startAndDueDate = viewFactory->fromToDatePicker();
+    d->hourlyRate = viewFactory->moneyInput();
+    d->plannedDuration = viewFactory->durationInput();
+    d->plannedBudget = viewFactory->moneyInput();
+    d->recurring = viewFactory->dropDown();
+    d->recurringOffset = viewFactory->dropDown();
+    d->recurringHint = viewFactory->hintText();
+    d->roundingMinutes = viewFactory->dropDown();
+    d->roundingMethod = viewFactory->dropDown();
+    d->billable = viewFactory->checkBox();
+    d->convertToSubtask = viewFactory->button();
+    d->doneButton = viewFactory->button();
+
+    // A new task is the user's to make here; whether the chosen project allows it is checked at Done.
+    d->editableAtOpen = !task || AccessRights::canEdit(task);
+    setEnabled(d->editableAtOpen);
+    setupElements();
+    setupValueHandlers();
+    QPointer<TimedTaskForm> self(this);
+    d->convertToSubtask->setButtonClickedHandler([self](FormElementButton&) {
+        if (self)
+            self->convertToSubtask();
+    });
+    d->doneButton->setButtonClickedHandler([self](FormElementButton&) {
+        if (self)
+            self->done();
+    });
+}
+
+TimedTaskForm::~TimedTaskForm() = default;
+
+TimedTask* TimedTaskForm::task() const {
+    return d->task;
+}
+
+bool TimedTaskForm::settingsEditable() const {
+    return d->settingsEditable;
+}
+
+void TimedTaskForm::setupElements() {
+    TimedTask* task = d->task;
+    Project* preselected = d->preselectedProject;
+    const qint64 flags = task ? task->modifierFlags() : 0;
+    const TeamSession& session = d->model().teamSession();
+    d->settingsEditable = !task || !isTeam(task) || isAdmin(session);
+    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+
+    disableIfTeamLoginMissing(*this, task, session);
+    if (!task) {
+        d->taskType = addTaskTypeElement(*this, d->services, TaskType::timed, preselected);
+    }
+
+    d->name->setLabel(localized(QStringLiteral("TimedTaskNameLabel")));
+    d->name->setPlaceholder(localized(QStringLiteral("TimedTaskPlaceholderLabel")));
+    d->name->setValue(task ? task->name() : QString());
+    add(d->name);
+
+    Project* current = task ? task->project() : preselected;
+    d->projects->setLabel(localized(QStringLiteral("Project")));
+    addPleaseSelect(*d->projects);
+    d->projects->addSeparator();
+    setProjectItems(*d->projects, d->model(), task ? current : nullptr, false);
+    selectValueOrFirst(*d->projects, current ? current->uniqueID() : QString());
+    add(d->projects);
+
+    add(separator(*this, QStringLiteral("TimedTaskRatesAndBudgetSectionLabel")));
+    auto lock = [this, flags](qint64 bit) {
+        const bool customised = (flags & bit) != 0 && d->settingsEditable;
+        return lockButton(*this, !customised, d->settingsEditable);
+    };
+    d->hourlyRateLock = lock(ModifierFlag::hourlyRate);
+    d->roundingMinutesLock = lock(ModifierFlag::roundingMinutes);
+    d->roundingMethodLock = lock(ModifierFlag::roundingMethod);
+
+    d->hourlyRate->setLabel(localized(d->unit.perDay ? QStringLiteral("TimedTaskDailyRateLabel")
+                                                     : QStringLiteral("TimedTaskHourlyRateLabel")));
+    d->hourlyRate->setCurrencyCode(currency);
+    std::optional<double> rate =
+        task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
+    if (!rate && preselected)
+        rate = preselected->optionalValue<double>(QStringLiteral("defaultHourlyRate"));
+    d->showHourlyRate(rate.value_or(d->defaults().defaultHourlyRate()));
+    d->hourlyRate->setDetailElement(d->hourlyRateLock);
+    d->hourlyRate->setEnabled(!d->hourlyRateLock->isOn());
+    add(d->hourlyRate);
+
+    d->plannedDuration->setLabel(localized(QStringLiteral("TimedTaskPlannedHoursLabel")));
+    d->plannedDuration->setHideLock(true);
+    d->plannedDuration->setWorkingDayLength(d->unit.workingDayLength);
+    d->plannedDuration->setValue(task ? task->plannedDuration() : 0);
+    add(d->plannedDuration);
+
+    d->plannedBudget->setLabel(localized(QStringLiteral("TimedTaskPlannedBudgetLabel")));
+    d->plannedBudget->setCurrencyCode(currency);
+    add(d->plannedBudget);
+
+    auto info = viewFactory()->detailInfoButton();
+    info->setInfoText(localized(QStringLiteral("DataRecurringBudgetInfo")));
+    d->recurring->setDetailElement(info);
+    add(d->recurring);
+    add(d->recurringOffset);
+    add(d->recurringHint);
+
+    add(separator(*this, QStringLiteral("TimedTaskStartEndDateLabel")));
+    d->startAndDueDate->setLabel(localized(QStringLiteral("TimedTaskStartEndDateLabel")));
+    d->startAndDueDate->setShowsClearButton(true);
+    d->startAndDueDate->setFromValue(task ? task->dateValue(QStringLiteral("startDate")) : std::nullopt);
+    d->startAndDueDate->setToValue(task ? task->dateValue(QStringLiteral("dueDate")) : std::nullopt);
+    add(d->startAndDueDate);
+
+    add(separator(*this, QStringLiteral("TimedTaskRoundingBillingSectionLabel")));
+    auto initial = [task, preselected](const QString& key) {
+        std::optional<qint64> value = task ? task->optionalValue<qint64>(key) : std::nullopt;
+        if (!value && preselected)
+            value = preselected->optionalValue<qint64>(key);
+        return value;
+    };
+    d->roundingMinutes->setLabel(localized(QStringLiteral("TimedTaskRoundingOptionsLabel")));
+    setRoundingMinutesItems(*d->roundingMinutes);
+    d->roundingMinutes->setSelectedIntValue(
+        initial(QStringLiteral("roundingMinutes")).value_or(d->defaults().defaultRoundingMinutes()));
+    d->roundingMinutes->setDetailElement(d->roundingMinutesLock);
+    d->roundingMinutes->setEnabled(!d->roundingMinutesLock->isOn());
+    add(d->roundingMinutes);
+
+    d->roundingMethod->setLabel(localized(QStringLiteral("TimedTaskRoundingMethodLabel")));
+    setRoundingMethodItems(*d->roundingMethod);
+    d->roundingMethod->setSelectedIntValue(
+        initial(QStringLiteral("roundingMethod")).value_or(d->defaultRoundingMethod()));
+    d->roundingMethod->setDetailElement(d->roundingMethodLock);
+    d->roundingMethod->setEnabled(!d->roundingMethodLock->isOn());
+    add(d->roundingMethod);
+
+    d->billable->setLabel(localized(QStringLiteral("TimedTaskBillableLabel")));
+    d->billable->setTitle(localized(QStringLiteral("TimedTaskBillableOff")));
+    d->billable->setAlternateTitle(localized(QStringLiteral("TimedTaskBillableOn")));
+    d->billable->setValue(task ? task->boolValue(QStringLiteral("billable")) : true);
+    add(d->billable);
+
+    if (task && AccessRights::canEditTaskSettings(task)) {
+        add(separator(*this, QString()));
+        d->convertToSubtask->setTitle(localized(QStringLiteral("ProjectConvertToSubtask")));
+        d->convertToSubtask->setAlignment(Qt::AlignLeft);
+        d->convertToSubtask->setHasDestructiveAction(true);
+        add(d->convertToSubtask);
+    }
+
+    d->doneButton->setTitle(localized(QStringLiteral("doneButtonTitle")));
+    d->doneButton->setEnabled(task && task->value(QStringLiteral("name")).isValid());
+    add(d->doneButton);
+    setDefaultButton(d->doneButton);
+}
+
+void TimedTaskForm::setupValueHandlers() {
+    QPointer<TimedTaskForm> self(this);
+    auto handler = [self](void (TimedTaskForm::*action)()) {
+        return [self, action](auto&) {
+            if (self)
+                (self.data()->*action)();
+        };
+    };
+    d->hourlyRateLock->setValueChanged(handler(&TimedTaskForm::updateHourlyRate));
+    d->roundingMinutesLock->setValueChanged(handler(&TimedTaskForm::updateRoundingMinutes));
+    d->roundingMethodLock->setValueChanged(handler(&TimedTaskForm::updateRoundingMethod));
+    d->name->setValueChanged(handler(&TimedTaskForm::updateDoneButton));
+    d->projects->setValueChanged([self](FormElement&) {
+        if (!self)
+            return;
+        self->updateDoneButton();
+        self->updateHourlyRate();
+        self->updateRoundingMinutes();
+        self->updateRoundingMethod();
+        self->updateRecurringElements();
+    });
+    d->hourlyRate->setValueChanged([self](FormElement& changed) {
+        if (!self)
+            return;
+        self->d->shownHourlyRate.reset();
+        self->updatePlannedValues(changed);
+    });
+    auto coupling = [self](FormElement& changed) {
+        if (self)
+            self->updatePlannedValues(changed);
+    };
+    d->plannedDuration->setValueChanged(coupling);
+    d->plannedBudget->setValueChanged(coupling);
+    d->recurring->setValueChanged(handler(&TimedTaskForm::updateRecurringElements));
+    d->recurringOffset->setValueChanged(handler(&TimedTaskForm::updateRecurringElements));
+
+    updatePlannedValues(*d->plannedDuration);
+    updateRecurringElements();
+}
+
+void TimedTaskForm::updateDoneButton() {
+    d->doneButton->setEnabled(!d->name->value().isEmpty() &&
+                              !d->projects->selectedValue().value_or(QString()).isEmpty());
+}
+
+void TimedTaskForm::updateHourlyRate() {
+    const double fallback = d->defaults().defaultHourlyRate();
+    Project* project = d->selectedProject();
+    if (!project) {
+        d->showHourlyRate(fallback);
+        return;
+    }
+    if (d->hourlyRateLock->isOn())
+        d->showHourlyRate(
+            project->optionalValue<double>(QStringLiteral("defaultHourlyRate")).value_or(fallback));
+    d->hourlyRate->setEnabled(!d->hourlyRateLock->isOn());
+    updatePlannedValues(*d->hourlyRate);
+}
+
+void TimedTaskForm::updateRoundingMinutes() {
+    const qint64 fallback = d->defaults().defaultRoundingMinutes();
+    Project* project = d->selectedProject();
+    if (!project) {
+        d->roundingMinutes->setSelectedIntValue(fallback);
+        return;
+    }
+    if (d->roundingMinutesLock->isOn())
+        d->roundingMinutes->setSelectedIntValue(
+            project->optionalValue<qint64>(QStringLiteral("roundingMinutes")).value_or(fallback));
+    d->roundingMinutes->setEnabled(!d->roundingMinutesLock->isOn());
+}
+
+void TimedTaskForm::updateRoundingMethod() {
+    // A project without a method rounds to the nearest step, as the per-device default does.
+    const qint64 fallback = d->defaultRoundingMethod();
+    Project* project = d->selectedProject();
+    if (!project) {
+        d->roundingMethod->setSelectedIntValue(fallback);
+        return;
+    }
+    if (d->roundingMethodLock->isOn())
+        d->roundingMethod->setSelectedIntValue(
+            project->optionalValue<qint64>(QStringLiteral("roundingMethod")).value_or(fallback));
+    d->roundingMethod->setEnabled(!d->roundingMethodLock->isOn());
+}
+
+void TimedTaskForm::updatePlannedValues(const FormElement& changed) {
+    couplePlannedValues(changed, *d->hourlyRate, *d->plannedDuration, *d->plannedBudget, d->unit);
+}
+
+void TimedTaskForm::updateRecurringElements() {
+    Project* project = d->selectedProject();
+    if (!project) {
+        configureRecurringElements(*d->recurring, *d->recurringOffset, *d->recurringHint, RecurringPeriod(),
+                                   false);
+        return;
+    }
+    const qint64 stored = d->task ? d->task->recurringPeriod() : project->recurringPeriod();
+    RecurringPeriod period = decodeRecurringPeriod(stored).value_or(RecurringPeriod());
+    if (d->recurring->hasChanges() || d->recurringOffset->hasChanges()) {
+        const qint64 kind = d->recurring->selectedIntValue().value_or(0);
+        qint64 start = d->recurringOffset->selectedIntValue().value_or(0);
+        // A week chosen without its first day starts where the user's calendar starts weeks.
+        if (kind == 200 && !d->recurringOffset->hasChanges())
+            start = Date::calendar().firstWeekday();
+        period = decodeRecurringPeriod(kind + start).value_or(RecurringPeriod());
+    }
+    const bool editable = !project->isRecurring();
+    if (!editable)
+        period = decodeRecurringPeriod(project->recurringPeriod()).value_or(RecurringPeriod());
+    configureRecurringElements(*d->recurring, *d->recurringOffset, *d->recurringHint, period, editable);
+}
+
+std::optional<QString> TimedTaskForm::validationError() const {
+    Project* project = d->selectedProject();
+    if (!d->task) {
+        if (isTeam(project) && !isAdmin(d->model().teamSession()))
+            return localized(QStringLiteral("FormUserCantCreateTaskError"));
+        return std::nullopt;
+    }
+    if (!project || isTeam(d->task) != isTeam(project))
+        return localized(QStringLiteral("FormProjectSourceTypesDoNotMatchError"));
+    return std::nullopt;
+}
+
+std::optional<QString> TimedTaskForm::blockingProblem() const {
+    if (d->task) {
+        auto* found = fetch<TimedTask>(d->context(), d->taskID);
+        if (!found || found->isDeleted())
+            return localized(QStringLiteral("TaskVanishedError"));
+        if (!AccessRights::canEdit(found))
+            return localized(QStringLiteral("FormNoEditRightsError"));
+    }
+    if (!d->projects->selectedValue().value_or(QString()).isEmpty() && !d->selectedProject())
+        return localized(QStringLiteral("TaskProjectVanishedError"));
+    return std::nullopt;
+}
+
+void TimedTaskForm::convertToSubtask() {
+    if (!d->task)
+        return;
+    auto syncAll = d->services.syncAll;
+    if (!syncAll)
+        syncAll = [](std::function<void()> completion) { completion(); };
+    performAction(Event::showForm,
+                  formData(std::make_shared<ConvertTimedTasksForm>(
+                      d->model(), std::move(syncAll), d->services.analytics, viewFactory(), d->task)));
+}
+
+void TimedTaskForm::done() {
+    // A form shown read-only closes as it would on Cancel.
+    if (!d->editableAtOpen) {
+        performAction(Event::close);
+        return;
+    }
+    removeNotices();
+    if (const auto problem = blockingProblem()) {
+        showWarning(*this, *problem);
+        return;
+    }
+    if (const auto error = validationError()) {
+        showWarning(*this, *error);
+        return;
+    }
+    Project* project = d->selectedProject();
+    if (!project) {
+        performAction(Event::close);
+        return;
+    }
+    d->model().beginUndoGroup(title());
+    const bool isNew = !d->task;
+    if (isNew) {
+        d->task = dynamic_cast<TimedTask*>(d->model().createTask(project, TaskType::timed));
+        d->taskID = d->task->uniqueID();
+        d->services.track(QStringLiteral("timedTask"));
+    }
+    TimedTask* task = d->task;
+    // An edited task keeps every value the user left alone exactly as stored.
+    auto changed = [isNew](const auto&... elements) { return isNew || (elements.hasChanges() || ...); };
+    const bool projectChanged = changed(*d->projects);
+
+    if (projectChanged)
+        task->setToOne(QStringLiteral("relatedProject"), project);
+    if (changed(*d->name))
+        task->setValue(QStringLiteral("name"), d->name->value());
+    if (changed(*d->startAndDueDate)) {
+        const auto to = d->startAndDueDate->toValue();
+        const auto from = d->startAndDueDate->fromValue();
+        task->setValue(QStringLiteral("dueDate"), to ? QVariant(*to) : QVariant());
+        task->setValue(QStringLiteral("startDate"), from ? QVariant(*from) : QVariant());
+    }
+    if (changed(*d->plannedDuration, *d->plannedBudget))
+        task->setValue(QStringLiteral("plannedDuration"), d->plannedDuration->value());
+    if (projectChanged || changed(*d->recurring, *d->recurringOffset) || project->isRecurring())
+        task->setValue(QStringLiteral("recurringPeriod"),
+                       encodeRecurringPeriod(chosenRecurringPeriod(*d->recurring, *d->recurringOffset)));
+    if (projectChanged || changed(*d->hourlyRate, *d->hourlyRateLock))
+        task->setValue(QStringLiteral("hourlyRate"), d->hourlyRateToWrite());
+    if (projectChanged || changed(*d->roundingMinutes, *d->roundingMinutesLock))
+        task->setValue(QStringLiteral("roundingMinutes"),
+                       optionalInt(d->roundingMinutes->selectedIntValue()));
+    if (projectChanged || changed(*d->roundingMethod, *d->roundingMethodLock))
+        task->setValue(QStringLiteral("roundingMethod"), optionalInt(d->roundingMethod->selectedIntValue()));
+    if (changed(*d->billable))
+        task->setValue(QStringLiteral("billable"), d->billable->value());
+
+    const std::pair<FormElementDetailActionButton*, qint64> locks[] = {
+        {d->hourlyRateLock.get(), ModifierFlag::hourlyRate},
+        {d->roundingMethodLock.get(), ModifierFlag::roundingMethod},
+        {d->roundingMinutesLock.get(), ModifierFlag::roundingMinutes}};
+    for (const auto& [lock, bit] : locks) {
+        if (!changed(*lock))
+            continue;
+        if (!lock->isOn())
+            task->addModifierFlags(bit);
+        else
+            task->setValue(QStringLiteral("modifierFlags"), task->modifierFlags() & ~bit);
+    }
+    d->model().endUndoGroup();
+    performAction(Event::close, QVariant::fromValue<ManagedObject*>(task));
+}
+
+FormElementDropDown* TimedTaskForm::taskTypeElement() const {
+    return d->taskType.get();
+}
+FormElementTextInput& TimedTaskForm::nameElement() const {
+    return *d->name;
+}
+FormElementDropDown& TimedTaskForm::projectsElement() const {
+    return *d->projects;
+}
+FormElementMoneyInput& TimedTaskForm::hourlyRateElement() const {
+    return *d->hourlyRate;
+}
+FormElementDetailActionButton& TimedTaskForm::hourlyRateLockButton() const {
+    return *d->hourlyRateLock;
+}
+FormElementDurationInput& TimedTaskForm::plannedDurationElement() const {
+    return *d->plannedDuration;
+}
+FormElementMoneyInput& TimedTaskForm::plannedBudgetElement() const {
+    return *d->plannedBudget;
+}
+FormElementDropDown& TimedTaskForm::recurringElement() const {
+    return *d->recurring;
+}
+FormElementDropDown& TimedTaskForm::recurringOffsetElement() const {
+    return *d->recurringOffset;
+}
+FormElementHintText& TimedTaskForm::recurringHintElement() const {
+    return *d->recurringHint;
+}
+FormElementFromToDatePicker& TimedTaskForm::startAndDueDateElement() const {
+    return *d->startAndDueDate;
+}
+FormElementDropDown& TimedTaskForm::roundingMinutesElement() const {
+    return *d->roundingMinutes;
+}
+FormElementDetailActionButton& TimedTaskForm::roundingMinutesLockButton() const {
+    return *d->roundingMinutesLock;
+}
+FormElementDropDown& TimedTaskForm::roundingMethodElement() const {
+    return *d->roundingMethod;
+}
+FormElementDetailActionButton& TimedTaskForm::roundingMethodLockButton() const {
+    return *d->roundingMethodLock;
+}
+FormElementCheckBox& TimedTaskForm::billableElement() const {
+    return *d->billable;
+}
+FormElementButton& TimedTaskForm::convertToSubtaskButton() const {
+    return *d->convertToSubtask;
+}
+FormElementButton& TimedTaskForm::doneButton() const {
+    return *d->doneButton;
+}
