@@ -3,7 +3,7 @@
 #include "app/Classes/export/pdf/PDFRenderJob.h"
 #include "app/Classes/export/pdf/PDFWorksheetRenderOperation.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "Plinth/Localization.h"
 

@@ -5,7 +5,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include "Vellum/FormElementCheckBox.h"

@@ -1,7 +1,7 @@
 #include "app/Classes/export/ExportTaskSelectionForm.h"
 
 #include "app/Classes/controls/FormTaskSelection.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 
 #include <QtCore/QPointer>
 

@@ -1,7 +1,7 @@
 #include "app/Classes/export/ExportTextForm.h"
 
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"

@@ -9,7 +9,7 @@
 #include "app/Classes/export/ImportExportFormFactory.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Localization.h"

@@ -9,8 +9,8 @@
 #include "app/Classes/export/ExportTextForm.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/TeamMembersModel.h"
 

@@ -1,9 +1,9 @@
 #include "app/Classes/projects/ProjectsCell.h"
 
+#include "app/Classes/controls/CellIcons.h"
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/Theme.h"
-#include "app/Classes/projects/CellIcons.h"
-#include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/ProjectProgressCircle.h"
 #include "app/Classes/projects/RowStyle.h"
 

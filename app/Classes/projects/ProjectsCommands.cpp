@@ -13,6 +13,7 @@
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/rows/EmptyCellData.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
@@ -22,7 +23,6 @@
 #include "app/Classes/projects/ProjectsActions.h"
 #include "app/Classes/projects/ProjectsClipboard.h"
 #include "app/Classes/projects/ProjectsViewController.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/objectstore/ObjectContext.h"

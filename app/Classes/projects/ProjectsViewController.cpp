@@ -1,5 +1,6 @@
 #include "app/Classes/projects/ProjectsViewController.h"
 
+#include "app/Classes/controls/CellIcons.h"
 #include "app/Classes/controls/EmptyListEntryCell.h"
 #include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/NamedColors.h"
@@ -18,7 +19,6 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/projects/CellIcons.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
 #include "app/Classes/projects/forms/ProjectsFilterForm.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/RowFigure.h"
 #include "app/Classes/model/entities/DataFilter.h"
-#include "app/Classes/projects/RowFigure.h"
 
 class ATask;
 class LocalPreferences;

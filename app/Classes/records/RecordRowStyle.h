@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/projects/RowFigure.h"
+#include "app/Classes/controls/RowFigure.h"
 #include "app/Classes/records/RecordsCellViews.h"
 
 #include <QtCore/QList>

@@ -1,8 +1,8 @@
 #include "app/Classes/records/RecordsCell.h"
 
+#include "app/Classes/controls/CellIcons.h"
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
-#include "app/Classes/projects/CellIcons.h"
-#include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/records/RecordRowStyle.h"
 
 #include "PlinthWidgets/AttributedString.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/records/RecordsCellViews.h"
 
-#include "app/Classes/projects/CellLabel.h"
+#include "app/Classes/controls/CellLabel.h"
 
 #include "PlinthWidgets/Drawing.h"
 #include "PlinthWidgets/RoundedButton.h"

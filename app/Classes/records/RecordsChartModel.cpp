@@ -6,7 +6,7 @@
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Project.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Clock.h"

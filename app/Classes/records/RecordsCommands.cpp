@@ -17,10 +17,10 @@
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/records/RecordsActions.h"
 #include "app/Classes/records/RecordsClipboard.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/objectstore/ObjectContext.h"

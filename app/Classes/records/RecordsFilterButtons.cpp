@@ -1,7 +1,7 @@
 #include "app/Classes/records/RecordsFilterButtons.h"
 
-#include "app/Classes/projects/CellIcons.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/controls/CellIcons.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Localization.h"

@@ -7,9 +7,9 @@
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/records/RecordsCell.h"
 #include "app/Classes/records/RecordsChartModel.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/TeamMembersModel.h"
 

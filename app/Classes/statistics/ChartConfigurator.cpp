@@ -14,7 +14,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/statistics/StatisticsGenerator.h"

@@ -8,8 +8,8 @@
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/entities/RGBColor.h"
 #include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/WorkingTimesCache.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/objectstore/ObjectContext.h"

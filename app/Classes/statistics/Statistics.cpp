@@ -6,9 +6,9 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamMemberList.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 

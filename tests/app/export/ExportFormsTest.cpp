@@ -5,7 +5,7 @@
 #include "app/Classes/export/ExportPluginCatalog.h"
 #include "app/Classes/export/ExportTaskSelectionForm.h"
 #include "app/Classes/export/ExportTextForm.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"

@@ -5,7 +5,7 @@
 #include "app/Classes/export/ExportPDFTimesheetForm.h"
 #include "app/Classes/export/ExportPDFWorksheetForm.h"
 #include "app/Classes/export/ExportTypes.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementCheckBox.h"

@@ -9,7 +9,7 @@
 #include "app/Classes/export/ExportFormServices.h"
 #include "app/Classes/export/ExportPDFForm.h"
 #include "app/Classes/export/ExportPluginForm.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 
 #include "Vellum/Form.h"
 #include "Vellum/HeadlessFormViewFactory.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamMemberList.h"
 #include "app/Classes/plugins/PluginForm.h"
 #include "app/Classes/plugins/PluginManager.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 #include "platform/objectstore/ObjectContext.h"
 
 #include "app/team/TeamClientFixture.h"

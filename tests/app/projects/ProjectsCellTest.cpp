@@ -1,6 +1,6 @@
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/Theme.h"
-#include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/ProjectProgressCircle.h"
 #include "app/Classes/projects/ProjectsCell.h"
 

@@ -1,9 +1,9 @@
 #include "ProjectsViewFixture.h"
 
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamMemberList.h"
 #include "app/Classes/projects/ProjectsCommands.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>

@@ -1,12 +1,12 @@
 #include "ProjectsViewFixture.h"
 
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/EmptyListEntryCell.h"
 #include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/Theme.h"
 #include "app/Classes/forms/TimedSubTaskForm.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
-#include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/ProjectForm.h"
 #include "app/Classes/projects/ProjectsFilterModel.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/model/rows/RecordGroup.h"
 
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/Classes/records/RecordDisplayTexts.h"
 
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/FixedRateTask.h"

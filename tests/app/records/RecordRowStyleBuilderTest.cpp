@@ -1,10 +1,10 @@
 #include "app/Classes/records/RecordRowStyleBuilder.h"
 
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/rows/RecordGroup.h"
-#include "app/Classes/projects/CellLabel.h"
 #include "app/Classes/records/RecordsCell.h"
 
 #include <QtGui/QImage>

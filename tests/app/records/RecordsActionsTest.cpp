@@ -1,4 +1,4 @@
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/entities/MileageTask.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/records/RecordsCell.h"
 
-#include "app/Classes/projects/CellLabel.h"
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/records/RecordRowStyle.h"
 
 #include "PlinthWidgets/RoundedButton.h"

@@ -1,4 +1,4 @@
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/forms/MileageTaskRecordForm.h"

@@ -1,6 +1,6 @@
 #include "app/Classes/records/RecordsFilterButtons.h"
 
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/settings/LocalPreferences.h"
 

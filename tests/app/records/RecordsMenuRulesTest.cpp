@@ -1,4 +1,4 @@
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/model/entities/SourceType.h"
 #include "app/Classes/model/GrandTotalSyncManager.h"

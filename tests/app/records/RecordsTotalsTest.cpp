@@ -1,6 +1,6 @@
 #include "app/Classes/records/RecordsTotals.h"
 
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 

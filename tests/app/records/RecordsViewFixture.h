@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "../projects/ProjectsViewFixture.h"
 

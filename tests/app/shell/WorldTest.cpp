@@ -4,7 +4,7 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/reminders/ReminderController.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/team/APIClient.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../records/RecordsFixture.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/statistics/StatisticsGenerator.h"
 

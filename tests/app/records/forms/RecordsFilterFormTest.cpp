@@ -2,8 +2,8 @@
 
 #include "app/Classes/controls/FormTaskSelection.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/records/forms/RecordsFilterForm.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/FormTextInputCore.h"

@@ -1,4 +1,4 @@
-#include "app/Classes/projects/CellIcons.h"
+#include "app/Classes/controls/CellIcons.h"
 
 #include "PlinthWidgets/Images.h"
 

@@ -1,4 +1,4 @@
-#include "app/Classes/projects/CellLabel.h"
+#include "app/Classes/controls/CellLabel.h"
 
 #include "PlinthWidgets/Drawing.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "../model/ProjectsFixture.h"
+#include "ProjectsFixture.h"
 
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/RecordsFilter.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamMemberList.h"
-#include "app/Classes/records/RecordsFilterModel.h"
 
 #include "Plinth/Date.h"
 

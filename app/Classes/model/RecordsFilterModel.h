@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/model/CustomDateInterval.h"
 #include "app/Classes/model/RecordsFilter.h"
-#include "app/Classes/records/CustomDateInterval.h"
 
 #include "Plinth/EventProtocol.h"
 

@@ -1,4 +1,4 @@
-#include "app/Classes/records/RecordsFilterModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 
 #include "RecordsFixture.h"
 
