@@ -5,13 +5,13 @@
 
 #include "LargeStore.h"
 
+#include "app/Classes/controls/RecordsCell.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/rows/RecordGroup.h"
 #include "app/Classes/model/team/TeamMemberList.h"
 #include "app/Classes/records/RecordRowStyleBuilder.h"
-#include "app/Classes/records/RecordsCell.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 

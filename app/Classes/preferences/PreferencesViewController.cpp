@@ -2,6 +2,7 @@
 
 #include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/WindowCloseKeys.h"
+#include "app/Classes/forms/PreferencesWorkingTimesForm.h"
 #include "app/Classes/preferences/PreferencesBackupForm.h"
 #include "app/Classes/preferences/PreferencesDeveloperForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/preferences/PreferencesReminderForm.h"
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
-#include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/sync/SyncController.h"

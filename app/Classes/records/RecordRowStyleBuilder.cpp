@@ -1,5 +1,6 @@
 #include "app/Classes/records/RecordRowStyleBuilder.h"
 
+#include "app/Classes/controls/RecordDisplayTexts.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
@@ -11,7 +12,6 @@
 #include "app/Classes/model/rows/RecordGroup.h"
 #include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/records/RecordDisplayTexts.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"

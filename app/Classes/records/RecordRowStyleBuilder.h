@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/records/RecordRowStyle.h"
+#include "app/Classes/controls/RecordRowStyle.h"
 
 #include <QtCore/QList>
 

@@ -1,5 +1,6 @@
 #include "app/Classes/records/RecordsClipboard.h"
 
+#include "app/Classes/controls/RecordDisplayTexts.h"
 #include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -10,7 +11,6 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/FormatCurrency.h"
 #include "app/Classes/model/ModelEnvironment.h"
-#include "app/Classes/records/RecordDisplayTexts.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
 

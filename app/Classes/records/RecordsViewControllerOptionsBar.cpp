@@ -3,12 +3,12 @@
 #include "app/Classes/records/RecordsViewController.h"
 
 #include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/controls/RecordsFilterButtons.h"
+#include "app/Classes/forms/RecordsFilterForm.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/records/forms/RecordsFilterForm.h"
 #include "app/Classes/records/forms/RecordsLayoutForm.h"
-#include "app/Classes/records/RecordsFilterButtons.h"
 #include "app/Classes/records/RecordsTotals.h"
 #include "app/Classes/settings/LocalPreferences.h"
 

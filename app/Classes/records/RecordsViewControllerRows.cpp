@@ -4,11 +4,11 @@
 #include "app/Classes/records/RecordsViewController.h"
 
 #include "app/Classes/controls/EmptyListEntryCell.h"
+#include "app/Classes/controls/RecordsCell.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/RecordsFilterModel.h"
-#include "app/Classes/records/RecordsCell.h"
 #include "app/Classes/records/RecordsChartModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/TeamMembersModel.h"

@@ -1,8 +1,8 @@
 #include "app/Classes/teamscreen/MemberForm.h"
 
+#include "app/Classes/forms/PreferencesWorkingTimesForm.h"
 #include "app/Classes/forms/RecordFormElements.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/team/APIClient.h"

@@ -1,10 +1,10 @@
 #include "../teamscreen/TeamScreenFixture.h"
 
+#include "app/Classes/forms/PreferencesWorkingTimesForm.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 

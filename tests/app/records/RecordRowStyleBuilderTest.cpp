@@ -4,8 +4,8 @@
 
 #include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/RecordsCell.h"
 #include "app/Classes/model/rows/RecordGroup.h"
-#include "app/Classes/records/RecordsCell.h"
 
 #include <QtGui/QImage>
 

@@ -1,7 +1,7 @@
 #include "RecordsViewFixture.h"
 
+#include "app/Classes/controls/RecordsCellViews.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/Classes/records/RecordsCellViews.h"
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
 

@@ -4,9 +4,9 @@
 
 #include "../projects/ProjectsViewFixture.h"
 
+#include "app/Classes/controls/RecordsCell.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
-#include "app/Classes/records/RecordsCell.h"
 #include "app/Classes/records/RecordsViewController.h"
 #include "app/Classes/tracking/TimeTracker.h"
 

@@ -1,7 +1,7 @@
 #include "TeamScreenFixture.h"
 
+#include "app/Classes/forms/PreferencesWorkingTimesForm.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
 #include "app/Classes/teamscreen/MemberForm.h"
 
 #include "Plinth/Localization.h"

@@ -2,12 +2,12 @@
 
 #include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/FormTaskSelection.h"
+#include "app/Classes/controls/RecordsCell.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/records/RecordsCell.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/teamscreen/TeamTaskAssignmentForm.h"
 #include "app/Classes/teamscreen/TeamViewController.h"

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/SiriObjects.h"
 
+#include "app/Classes/controls/RecordDisplayTexts.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
@@ -9,7 +10,6 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedTask.h"
-#include "app/Classes/records/RecordDisplayTexts.h"
 #include "app/Classes/scripting/intents/SiriValues.h"
 #include "Plinth/Localization.h"
 

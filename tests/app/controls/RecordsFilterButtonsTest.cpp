@@ -1,4 +1,4 @@
-#include "app/Classes/records/RecordsFilterButtons.h"
+#include "app/Classes/controls/RecordsFilterButtons.h"
 
 #include "../model/RecordsFixture.h"
 

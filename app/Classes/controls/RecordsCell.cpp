@@ -1,9 +1,9 @@
-#include "app/Classes/records/RecordsCell.h"
+#include "app/Classes/controls/RecordsCell.h"
 
 #include "app/Classes/controls/CellIcons.h"
 #include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
-#include "app/Classes/records/RecordRowStyle.h"
+#include "app/Classes/controls/RecordRowStyle.h"
 
 #include "PlinthWidgets/AttributedString.h"
 #include "PlinthWidgets/IconAttachment.h"

@@ -1,4 +1,4 @@
-#include "app/Classes/preferences/PreferencesConfigureWorkingTimesForm.h"
+#include "app/Classes/forms/PreferencesConfigureWorkingTimesForm.h"
 
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/settings/DateFormatter.h"

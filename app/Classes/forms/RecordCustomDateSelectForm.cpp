@@ -1,4 +1,4 @@
-#include "app/Classes/records/forms/RecordCustomDateSelectForm.h"
+#include "app/Classes/forms/RecordCustomDateSelectForm.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"

@@ -1,9 +1,9 @@
-#include "../../forms/RecordFormsFixture.h"
+#include "RecordFormsFixture.h"
 
 #include "app/Classes/controls/FormTaskSelection.h"
+#include "app/Classes/forms/RecordsFilterForm.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/RecordsFilterModel.h"
-#include "app/Classes/records/forms/RecordsFilterForm.h"
 
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/FormTextInputCore.h"

@@ -1,7 +1,7 @@
-#include "app/Classes/records/RecordsCell.h"
+#include "app/Classes/controls/RecordsCell.h"
 
 #include "app/Classes/controls/CellLabel.h"
-#include "app/Classes/records/RecordRowStyle.h"
+#include "app/Classes/controls/RecordRowStyle.h"
 
 #include "PlinthWidgets/RoundedButton.h"
 

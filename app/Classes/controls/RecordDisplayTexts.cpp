@@ -1,4 +1,4 @@
-#include "app/Classes/records/RecordDisplayTexts.h"
+#include "app/Classes/controls/RecordDisplayTexts.h"
 
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/ATask.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/RecordsCellViews.h"
 #include "app/Classes/controls/RowFigure.h"
-#include "app/Classes/records/RecordsCellViews.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "app/Classes/preferences/PreferencesWorkingTimesForm.h"
+#include "app/Classes/forms/PreferencesWorkingTimesForm.h"
 
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/CoreDataCoordinator.h"

@@ -1,4 +1,4 @@
-#include "app/Classes/records/RecordsCellViews.h"
+#include "app/Classes/controls/RecordsCellViews.h"
 
 #include "app/Classes/controls/CellLabel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/records/forms/RecordCustomDateSelectForm.h"
+#include "app/Classes/forms/RecordCustomDateSelectForm.h"
 
 #include "PlinthWidgets/RoundedButton.h"
 

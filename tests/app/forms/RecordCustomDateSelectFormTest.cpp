@@ -1,6 +1,6 @@
-#include "../../forms/RecordFormsFixture.h"
+#include "RecordFormsFixture.h"
 
-#include "app/Classes/records/forms/RecordCustomDateSelectForm.h"
+#include "app/Classes/forms/RecordCustomDateSelectForm.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/HeadlessFormViewFactory.h"

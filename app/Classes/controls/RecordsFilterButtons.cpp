@@ -1,4 +1,4 @@
-#include "app/Classes/records/RecordsFilterButtons.h"
+#include "app/Classes/controls/RecordsFilterButtons.h"
 
 #include "app/Classes/controls/CellIcons.h"
 #include "app/Classes/model/RecordsFilterModel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/Classes/forms/PreferencesConfigureWorkingTimesForm.h"
 #include "app/Classes/model/team/TeamMember.h"
-#include "app/Classes/preferences/PreferencesConfigureWorkingTimesForm.h"
 #include "app/Classes/settings/HistoricWorkingTime.h"
 #include "app/Classes/settings/WorkingTime.h"
 #include "Vellum/Form.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Classes/records/RecordsCellViews.h"
+#include "app/Classes/controls/RecordsCellViews.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMargins>

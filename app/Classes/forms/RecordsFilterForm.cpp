@@ -1,4 +1,4 @@
-#include "app/Classes/records/forms/RecordsFilterForm.h"
+#include "app/Classes/forms/RecordsFilterForm.h"
 
 #include "app/Classes/controls/FormTaskSelection.h"
 #include "app/Classes/model/DataModel.h"
