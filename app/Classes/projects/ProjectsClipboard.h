@@ -19,8 +19,6 @@ public:
     static constexpr const char* identifiersType = "example.quendle.Velt2.Project.uniqueID";
     // A larger identifier text is refused: no copy of ours comes near it.
     static constexpr qsizetype maximumIdentifiersSize = 1024 * 1024;
-    // Longer identifiers are none of ours.
-    static constexpr qsizetype maximumIdentifierLength = 256;
 
     explicit ProjectsClipboard(DataModel& model);
     ~ProjectsClipboard();

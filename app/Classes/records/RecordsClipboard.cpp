@@ -1,9 +1,7 @@
 #include "app/Classes/records/RecordsClipboard.h"
 
 #include "app/Classes/controls/RecordDisplayTexts.h"
-#include "app/Classes/model/BillableItems.h"
-#include "app/Classes/model/CoreDataCoordinator.h"
-#include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/ClipboardObjects.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
@@ -14,12 +12,9 @@
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
-#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/DurationFormatter.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QMimeData>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
@@ -29,65 +24,8 @@
 namespace {
 
 const QString kIdentifiersType = QLatin1String(RecordsClipboard::identifiersType);
-const QString kBillableItemsType = QLatin1String(BillableItems::mimeType);
 
 constexpr QChar kTab = QLatin1Char('\t');
-
-// The live records of the identifiers, in the identifiers' order, each once.
-QList<ATaskRecord*> recordsWithIdentifiers(DataModel& model, const QStringList& identifiers) {
-    ObjectContext* context = model.coreDataCoordinator().viewContext();
-    if (!context || identifiers.isEmpty())
-        return {};
-    QHash<QString, ATaskRecord*> byIdentifier;
-    for (ATaskRecord* record : fetch<ATaskRecord>(*context, identifiers)) {
-        if (!record->isDeleted())
-            byIdentifier.insert(record->uniqueID(), record);
-    }
-    QList<ATaskRecord*> records;
-    for (const QString& identifier : identifiers) {
-        if (ATaskRecord* record = byIdentifier.take(identifier))
-            records.append(record);
-    }
-    return records;
-}
-
-// Offers the billable items among its formats and makes them when a program first reads
-// them: a copy of many records stays quick, and nobody pays for what nobody pastes.
-class RecordsMimeData : public QMimeData {
-public:
-    RecordsMimeData(DataModel& model, std::weak_ptr<bool> alive, QStringList identifiers)
-        : m_model(model), m_alive(std::move(alive)), m_identifiers(std::move(identifiers)) {}
-
-    QStringList formats() const override {
-        QStringList list = QMimeData::formats();
-        if (!list.contains(kBillableItemsType))
-            list.append(kBillableItemsType);
-        return list;
-    }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType preferred) const override {
-        if (type != kBillableItemsType)
-            return QMimeData::retrieveData(type, preferred);
-        if (!m_billableItems)
-            m_billableItems = BillableItems::propertyList(
-                m_alive.expired() ? QList<ATaskRecord*>() : recordsWithIdentifiers(m_model, m_identifiers));
-        return *m_billableItems;
-    }
-
-private:
-    DataModel& m_model;
-    std::weak_ptr<bool> m_alive;
-    // Of the record rows only: absences are no billable items.
-    QStringList m_identifiers;
-    mutable std::optional<QByteArray> m_billableItems;
-};
-
-bool isReadableIdentifier(const QString& identifier) {
-    return !identifier.isEmpty() && identifier.size() <= RecordsClipboard::maximumIdentifierLength &&
-           std::none_of(identifier.begin(), identifier.end(),
-                        [](QChar c) { return c.isSpace() || !c.isPrint(); });
-}
 
 // The texts of a property list holding one array of texts; none for anything else.
 std::optional<QStringList> readStringArray(const QByteArray& text) {
@@ -185,7 +123,11 @@ QMimeData* RecordsClipboard::mimeData(const QList<ATaskRecord*>& records, const 
         if (!record->uniqueID().isEmpty())
             recordIdentifiers.append(record->uniqueID());
     }
-    auto* content = new RecordsMimeData(m_model, m_alive, recordIdentifiers);
+    DataModel& model = m_model;
+    // Of the record rows only: absences are no billable items.
+    QMimeData* content = ClipboardObjects::withBillableItems(m_alive, [&model, recordIdentifiers] {
+        return ClipboardObjects::liveObjects<ATaskRecord>(model, recordIdentifiers);
+    });
     content->setData(kIdentifiersType, identifiersPropertyList(identifiers));
     content->setText(text(records, showRevenue));
     return content;
@@ -201,7 +143,8 @@ std::optional<QStringList> RecordsClipboard::identifiers(const QMimeData* conten
     if (!read)
         return std::nullopt;
     QStringList kept;
-    std::copy_if(read->begin(), read->end(), std::back_inserter(kept), &isReadableIdentifier);
+    std::copy_if(read->begin(), read->end(), std::back_inserter(kept),
+                 &ClipboardObjects::isReadableIdentifier);
     return kept;
 }
 
@@ -214,5 +157,5 @@ std::optional<QList<ATaskRecord*>> RecordsClipboard::pastedRecords(const QMimeDa
     const std::optional<QStringList> read = identifiers(content);
     if (!read)
         return std::nullopt;
-    return recordsWithIdentifiers(m_model, *read);
+    return ClipboardObjects::liveObjects<ATaskRecord>(m_model, *read);
 }

@@ -21,8 +21,6 @@ public:
     static constexpr const char* identifiersType = "example.quendle.Velt2.TimeEntry.uniqueID";
     // A larger property list is refused: no copy of ours comes near it.
     static constexpr qsizetype maximumIdentifiersSize = 16 * 1024 * 1024;
-    // Longer identifiers are none of ours.
-    static constexpr qsizetype maximumIdentifierLength = 256;
 
     explicit RecordsClipboard(DataModel& model);
     ~RecordsClipboard();

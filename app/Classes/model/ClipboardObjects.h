@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
+
+#include "platform/objectstore/ObjectContext.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <memory>
+
+class ATaskRecord;
+class QMimeData;
+
+// What the projects' and the records' share of the clipboard have in common: the objects
+// that pasted identifiers name, and the billable items a copy offers the invoicing
+// application.
+namespace ClipboardObjects {
+
+// Longer identifiers are none of ours.
+constexpr qsizetype maximumIdentifierLength = 256;
+
+// Not empty, not longer than the maximum, without spaces and unprintable characters.
+bool isReadableIdentifier(const QString& identifier);
+
+// The live objects of the identifiers, in the identifiers' order, each once; identifiers of
+// objects that are gone, or of another kind, are passed over.
+template <class T> QList<T*> liveObjects(DataModel& model, const QStringList& identifiers) {
+    ObjectContext* context = model.coreDataCoordinator().viewContext();
+    if (!context || identifiers.isEmpty())
+        return {};
+    QHash<QString, T*> byIdentifier;
+    for (T* object : fetch<T>(*context, identifiers)) {
+        if (!object->isDeleted())
+            byIdentifier.insert(object->uniqueID(), object);
+    }
+    QList<T*> objects;
+    for (const QString& identifier : identifiers) {
+        if (T* object = byIdentifier.take(identifier))
+            objects.append(object);
+    }
+    return objects;
+}
+
+// Clipboard content that offers the billable items of `records` among its formats and
+// makes them when a program first reads them: a copy of many records stays quick, and
+// nobody pays for what nobody pastes. Once `alive` has expired it offers an empty list.
+// The caller owns it.
+QMimeData* withBillableItems(std::weak_ptr<bool> alive, std::function<QList<ATaskRecord*>()> records);
+
+} // namespace ClipboardObjects
