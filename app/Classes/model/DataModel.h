@@ -79,7 +79,8 @@ public:
     // (redo), none without the program's undo manager.
     std::optional<QString> undoMenuItemTitle() const;
     std::optional<QString> redoMenuItemTitle() const;
-    // Undo (redo) the last group and announce `projectsTasksChanged`; nothing without one.
+    // Undo (redo) the last group, save it at once and announce `projectsTasksChanged`; nothing
+    // without one.
     void undo();
     void redo();
 

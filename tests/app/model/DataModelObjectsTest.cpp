@@ -214,6 +214,81 @@ TEST_F(DataModelObjectsTest, DeletingAProjectTakesItsTasksAndRecordsAndUndoesAsO
     EXPECT_TRUE(savedSoon());
 }
 
+// What a context of another thread, as the statistics, the dashboards and the exports use,
+// finds in the store: the design task's records, its rounded time and its billed records.
+struct StoredRecords {
+    qsizetype count = -1;
+    qint64 roundedTime = -1;
+    qsizetype billed = 0;
+    bool operator==(const StoredRecords&) const = default;
+};
+
+TEST_F(DataModelObjectsTest, UndoAndRedoAreSavedAtOnceSoThatEveryReaderOfTheStoreSeesThem) {
+    TimedTaskRecord* entry = model->createTimedTaskRecord(design);
+    entry->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+    TimedTaskRecord* other = model->createTimedTaskRecord(design);
+    other->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, 9));
+    other->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 9, 30));
+    ATask* print = model->createTask(web, TaskType::timed);
+    ASSERT_TRUE(view->save());
+    const QString designID = design->uniqueID();
+    auto stored = [&] {
+        StoredRecords found;
+        bool done = false;
+        model->coreDataCoordinator().performBackgroundTask(
+            [&](ObjectContext* context) {
+                const auto tasks = fetch<ATask>(*context, Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, designID),
+                                                std::nullopt, std::nullopt);
+                if (tasks.size() != 1)
+                    return;
+                const QList<ManagedObject*> records = tasks.first()->toMany(QStringLiteral("records"));
+                found.count = records.size();
+                found.roundedTime = tasks.first()->roundedTimeSpent(DataFilter::unfiltered());
+                for (ManagedObject* record : records)
+                    found.billed += static_cast<ATaskRecord*>(record)->billingState() == 1 ? 1 : 0;
+            },
+            [&] { done = true; });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return done; }));
+        return found;
+    };
+    ASSERT_EQ(stored(), (StoredRecords{2, 5400}));
+
+    // Each step as the screens take it: one undo group, saved soon after by the caller.
+    const struct {
+        const char* step;
+        std::function<void()> action;
+        StoredRecords afterAction;
+    } steps[] = {
+        {"a deleted record", [&] { model->deleteRecords({entry}, false); }, {1, 1800}},
+        {"an edited end", [&] { other->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 11)); }, {2, 10800}},
+        {"a moved record", [&] { entry->setToOne(QStringLiteral("relatedTask"), print); }, {1, 1800}},
+        {"a billed record", [&] { other->setValue(QStringLiteral("billingState"), 1); }, {2, 5400, 1}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        model->beginUndoGroup(QString::fromLatin1(step.step));
+        step.action();
+        model->endUndoGroup();
+        model->coreDataCoordinator().save(1.0);
+        ASSERT_TRUE(savedSoon());
+        EXPECT_EQ(stored(), step.afterAction);
+
+        // The screens that read the store reload a tenth of a second after the announcement.
+        model->undo();
+        TestSupport::spinFor(100);
+        EXPECT_EQ(stored(), (StoredRecords{2, 5400}));
+
+        model->redo();
+        TestSupport::spinFor(100);
+        EXPECT_EQ(stored(), step.afterAction);
+
+        model->undo();
+        TestSupport::spinFor(100);
+        EXPECT_EQ(stored(), (StoredRecords{2, 5400}));
+        EXPECT_FALSE(view->hasChanges());
+    }
+}
+
 TEST_F(DataModelObjectsTest, DeletingAllDataKeepsThePreferencesAndSavesNothing) {
     model->createTimedTaskRecord(design);
     auto* absence = createNewEntity<NonWorkingRecord>(*view);
