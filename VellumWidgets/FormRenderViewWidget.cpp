@@ -176,6 +176,13 @@ void FormRenderViewWidget::keyPressEvent(QKeyEvent* event) {
             m_defaultButton->click();
             return;
         }
+        // A default button that the form holds back: a click has the form say which field
+        // keeps it from finishing.
+        if (const auto button = std::dynamic_pointer_cast<FormButton>(renderController().form()->defaultButton());
+            button && button->isHeldBack()) {
+            button->click();
+            return;
+        }
         // The finish key stays the form's even while its default button is disabled.
         if (m_defaultButton && isFinishKey(*event))
             return;

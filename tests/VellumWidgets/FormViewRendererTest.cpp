@@ -1,5 +1,7 @@
 #include "VellumWidgets/FormViewRenderer.h"
 
+#include "WidgetInput.h"
+
 #include "support/TestSupport.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormElementButton.h"
@@ -9,6 +11,7 @@
 #include "Vellum/FormElementDistanceInput.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementDurationInput.h"
+#include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementLayout.h"
 #include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementMultilineTextInput.h"
@@ -18,6 +21,7 @@
 #include "Vellum/FormHotKeyInputCore.h"
 #include "Vellum/FormRadioButtonCore.h"
 #include "Vellum/FormRenderViewController.h"
+#include "Vellum/FormResource.h"
 #include "VellumWidgets/ElidedLabel.h"
 #include "VellumWidgets/FormButton.h"
 #include "VellumWidgets/FormButtonSelection.h"
@@ -243,6 +247,44 @@ TEST(FormViewRenderer, typingMarksChangesAndReturnRunsEnterPressedAndTheDefaultB
     QApplication::sendEvent(field, &enter);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(saves, 1);
+}
+
+TEST(FormViewRenderer, aFieldThatCannotBeReadDisablesTheDefaultButtonAndReturnNamesIt) {
+    const TestSupport::LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto form = std::make_shared<TaskForm>();
+    const auto rate = form->viewFactory()->moneyInput();
+    rate->setLabel(QStringLiteral("Hourly rate"));
+    rate->setValue(80);
+    form->insertAfter(rate, *form->email);
+    Shown shown(form);
+    int saves = 0;
+    form->save->setButtonClickedHandler([&](FormElementButton&) { ++saves; });
+    auto* field = dynamic_cast<FormMoneyInput&>(*rate).textInput();
+    QPushButton* save = dynamic_cast<FormButton&>(*form->save).button();
+    field->selectAll();
+    WidgetInput::type(field, QStringLiteral("abc"));
+    EXPECT_FALSE(save->isEnabled()) << "Done shows disabled while the rate cannot be read";
+
+    WidgetInput::key(field, Qt::Key_Return);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(field->text(), "abc");
+    ASSERT_EQ(form->noticeElements().size(), 1) << "Return says which field keeps the form";
+    EXPECT_EQ(dynamic_cast<FormElementHintText&>(*form->noticeElements().first()).value(),
+              FormResource::localized("FormInvalidElementError").arg("Hourly rate"));
+
+    field->selectAll();
+    WidgetInput::type(field, QStringLiteral("95"));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(form->noticeElements().isEmpty());
+    WidgetInput::key(field, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(rate->value(), 95);
+
+    // Progress ends with the button as the form wants it, not simply enabled.
+    WidgetInput::type(field, QStringLiteral("x"));
+    form->save->setShowProgress(true);
+    form->save->setShowProgress(false);
+    EXPECT_FALSE(save->isEnabled());
 }
 
 TEST(FormViewRenderer, theTabLoopFollowsTheElementsAndTheFirstOneGetsTheFocus) {

@@ -146,6 +146,10 @@ void SidebarViewController::saveChangesThenShow(FormViewControllerMaker make, bo
     const std::shared_ptr<FormElementButton> button = form ? form->defaultButton() : nullptr;
     if (!button)
         return;
+    // Text that cannot be read would be saved as the last value that could: the form stays,
+    // with a notice that names the field.
+    if (form->refuseFinishing())
+        return;
     // The saved form closes without collapsing the pane: the new form takes its place.
     old->removeObserver(this, ContainerEvent::close);
     auto closed = std::make_shared<bool>(false);
