@@ -311,10 +311,10 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
         }
         return *found;
     };
-    // The export writes a trip's distance as a bare number: metres, or where the locale measures
-    // in miles, metres times the miles in a kilometre. A distance with a unit reads as typed.
-    const double bareToMetres =
-        LocaleHelpers::useMetricDistances() ? 1 : DistanceFormatter::MILES_TO_KILOMETERS;
+    // The export writes a trip's distance as a bare number in the unit the user measures in,
+    // kilometres or miles, as the distance formatter reads a bare number. A distance with a
+    // unit reads as typed.
+    const double bareToMetres = DistanceFormatter::metresPerShownUnit(LocaleHelpers::useMetricDistances());
     QHash<QString, double> distances;
     const auto readDistance = [&](const QString& text) {
         auto found = distances.constFind(text);

@@ -180,6 +180,32 @@ TEST_F(CSVImporterTest, EachColumnKeyReadsItsTextAndFallsBackOnNonsense) {
     }
 }
 
+TEST_F(CSVImporterTest, ABareDistanceIsReadInTheUnitTheUserMeasuresInAsTheExportWritesIt) {
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char* sentence;
+        QLocale locale;
+        QByteArray line;
+        double metres;
+    } cases[] = {
+        {"48 in the United States: miles", american, "Write,2024-03-18,09:00,10:00,48", 48 * 1609.344},
+        {"48 in Britain: miles", british, "Write,2024-03-18,09:00,10:00,48", 48 * 1609.344},
+        {"77,248512 in Germany: kilometres", german, "Write;2024-03-18;09:00;10:00;77,248512", 77248.512},
+        {"a distance with its unit reads as typed", american, "Write,2024-03-18,09:00,10:00,12.5 km", 12500},
+        {"metres too", german, "Write;2024-03-18;09:00;10:00;300 m", 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        TestSupport::LocaleGuard locale(c.locale);
+        world->updateFormatters();
+        auto read = prepared(c.line + "\n", kDayAndTimes + QStringList{QStringLiteral("distance")});
+        ASSERT_EQ(read->processedCSVData().size(), 1);
+        EXPECT_NEAR(read->processedCSVData().first().distance, c.metres, 1e-6);
+    }
+}
+
 TEST_F(CSVImporterTest, InstantsAreReadOnlyWhereTheDayAndTimesDoNotDecide) {
     const QStringList header{QStringLiteral("unix_start"), QStringLiteral("start"),
                              QStringLiteral("unix_end")};
@@ -463,8 +489,9 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         QLocale locale;
         bool windows;
     } cases[] = {
-        {"English, UTF-8", QLocale(QLocale::English, QLocale::UnitedStates), false},
-        {"German, Windows-1252, semicolons", QLocale(QLocale::German, QLocale::Germany), true},
+        {"English, miles, UTF-8", QLocale(QLocale::English, QLocale::UnitedStates), false},
+        {"British, miles, UTF-8", QLocale(QLocale::English, QLocale::UnitedKingdom), false},
+        {"German, kilometres, Windows-1252, semicolons", QLocale(QLocale::German, QLocale::Germany), true},
     };
     for (const auto& c : cases) {
         TestSupport::LocaleGuard locale(c.locale);
@@ -480,6 +507,11 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         trip->setValue(QStringLiteral("timeStart"), local(2024, 2, 29, 22, 0));
         trip->setValue(QStringLiteral("timeEnd"), local(2024, 3, 1, 1, 0));
         trip->setValue(QStringLiteral("traveledDistance"), 12500.0);
+        // 48 miles, typed as such.
+        MileageTaskRecord* longTrip = model().createMileageTaskRecord(trips);
+        longTrip->setValue(QStringLiteral("timeStart"), local(2024, 3, 2, 8, 0));
+        longTrip->setValue(QStringLiteral("timeEnd"), local(2024, 3, 2, 9, 0));
+        longTrip->setValue(QStringLiteral("traveledDistance"), 48 * 1609.344);
         save();
         const auto describe = [this] {
             QStringList lines;
@@ -488,8 +520,8 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
                     nameOf(record->relatedTask()->relatedProject()), nameOf(record->relatedTask()),
                     start(record).toString(Qt::ISODate), end(record).toString(Qt::ISODate),
                     record->value(QStringLiteral("note")).toString(),
-                    // Miles are written with two decimals: whole metres and cents.
-                    QString::number(qRound(record->doubleValue(QStringLiteral("traveledDistance")))),
+                    // Every millimetre of a trip; the rate in cents.
+                    QString::number(record->doubleValue(QStringLiteral("traveledDistance")), 'f', 3),
                     QString::number(record->relatedTask()->doubleValue(QStringLiteral("kilometerRate")), 'f',
                                     2)}
                                  .join(QLatin1Char('|')));
@@ -501,7 +533,7 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         const QString path = written(c.windows ? CSVExporter::windows1252(text) : text.toUtf8());
         auto running = importer(path, CSVExporter::columnNames(), true);
         ASSERT_FALSE(running->prepareImportData()) << c.sentence;
-        EXPECT_EQ(run(std::move(running), true).imported, 2) << c.sentence;
+        EXPECT_EQ(run(std::move(running), true).imported, 3) << c.sentence;
         EXPECT_EQ(describe().join(QLatin1Char('\n')).toStdString(),
                   before.join(QLatin1Char('\n')).toStdString())
             << c.sentence;
