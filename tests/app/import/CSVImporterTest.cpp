@@ -137,16 +137,18 @@ TEST_F(CSVImporterTest, EachColumnKeyReadsItsTextAndFallsBackOnNonsense) {
          [](const CSVDataRow& row) { return row.roundingMinutes == 15; }},
         {"rounding of 1", "rounding_minutes", "1",
          [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
+        {"no rounding minutes", "rounding_minutes", "",
+         [](const CSVDataRow& row) { return !row.roundingMinutes; }},
         {"rounding of 0", "rounding_minutes", "0",
          [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
         {"rounding of -5", "rounding_minutes", "-5",
          [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
-        {"rounding of x", "rounding_minutes", "x",
-         [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
+        {"rounding of x is none", "rounding_minutes", "x",
+         [](const CSVDataRow& row) { return !row.roundingMinutes; }},
         {"rounding up", "rounding_method", "UP",
          [](const CSVDataRow& row) { return row.roundingMethod == PreferencesRoundingMethod::up; }},
-        {"an unknown rounding keeps nearest", "rounding_method", "up",
-         [](const CSVDataRow& row) { return row.roundingMethod == PreferencesRoundingMethod::nearest; }},
+        {"an unknown rounding method is none", "rounding_method", "up",
+         [](const CSVDataRow& row) { return !row.roundingMethod; }},
         {"billed in capitals", "billing", "BILLED",
          [](const CSVDataRow& row) { return row.billingState == TaskRecordBillingState::billed; }},
         {"billed in lower case is unbilled", "billing", "billed",
@@ -157,7 +159,9 @@ TEST_F(CSVImporterTest, EachColumnKeyReadsItsTextAndFallsBackOnNonsense) {
         {"NaN as quantity", "quantity", "NaN", [](const CSVDataRow& row) { return row.quantity == 0; }},
         {"a huge quantity", "quantity", "1e400", [](const CSVDataRow& row) { return row.quantity == 0; }},
         {"a rate", "rate", "90.5", [](const CSVDataRow& row) { return row.rate == 90.5; }},
-        {"NaN as rate", "rate", "NaN", [](const CSVDataRow& row) { return row.rate == 0; }},
+        {"no rate", "rate", "", [](const CSVDataRow& row) { return !row.rate; }},
+        {"a rate of 0", "rate", "0", [](const CSVDataRow& row) { return row.rate == 0.0; }},
+        {"NaN is no rate", "rate", "NaN", [](const CSVDataRow& row) { return !row.rate; }},
         {"a distance in kilometres", "distance", "12.5 km",
          [](const CSVDataRow& row) { return row.distance == 12500; }},
         {"garbage as distance", "distance", "far", [](const CSVDataRow& row) { return row.distance == 0; }},
@@ -170,7 +174,7 @@ TEST_F(CSVImporterTest, EachColumnKeyReadsItsTextAndFallsBackOnNonsense) {
         {"an empty note replaces it", "note", "", [](const CSVDataRow& row) { return row.note.isEmpty(); }},
         {"an unknown column changes nothing", "colour", "red",
          [](const CSVDataRow& row) { return row.note.isEmpty(); }},
-        {"the sum is not read", "sum", "12", [](const CSVDataRow& row) { return row.rate == 0; }},
+        {"the sum is not read", "sum", "12", [](const CSVDataRow& row) { return !row.rate; }},
     };
     for (const auto& c : cases) {
         const QByteArray line = "Write,2024-03-18,09:00,10:00," + c.text.toUtf8() + "\n";
@@ -435,6 +439,66 @@ TEST_F(CSVImporterTest, RowsFindOrMakeTheirCategoryProjectTaskAndSubTaskByName) 
             EXPECT_EQ(start(record), local(2024, 3, 20, 0, 0));
         }
     }
+}
+
+TEST_F(CSVImporterTest, ATaskMadeInAnExistingProjectStartsAsTheTaskFormWouldMakeIt) {
+    Project* web = model().createProject(SourceType::local);
+    web->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+    web->setValue(QStringLiteral("defaultHourlyRate"), 90.0);
+    web->setValue(QStringLiteral("roundingMethod"), int(PreferencesRoundingMethod::up));
+    web->setValue(QStringLiteral("roundingMinutes"), 15);
+    save();
+    const QStringList header{
+        QStringLiteral("project"),          QStringLiteral("task"),           QStringLiteral("date"),
+        QStringLiteral("start_time"),       QStringLiteral("end_time"),       QStringLiteral("rate"),
+        QStringLiteral("rounding_minutes"), QStringLiteral("rounding_method")};
+    const QByteArray bytes = "Web,Design,2024-03-18,09:00,10:00,,,\n"
+                             "Web,Review,2024-03-18,10:00,11:00,not a rate,x,sideways\n"
+                             "Web,Write,2024-03-18,11:00,12:00,120,5,DOWN\n";
+    EXPECT_EQ(imported(bytes, header).imported, 3);
+
+    const struct {
+        const char* sentence;
+        const char* task;
+        double rate;
+        qint64 minutes;
+        qint64 method;
+        qint64 flags;
+    } cases[] = {
+        {"a row without a rate or rounding: the project's, followed", "Design", 90, 15, 2, 0},
+        {"a row whose rate and rounding read as none: the same", "Review", 90, 15, 2, 0},
+        {"a row with its own rate and rounding: those, set on the task", "Write", 120, 5, 0,
+         ModifierFlag::hourlyRate | ModifierFlag::roundingMinutes | ModifierFlag::roundingMethod},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        auto* task = static_cast<TimedTask*>(
+            fetch(view(), TimedTask::entityName(),
+                  Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal,
+                                     QString::fromUtf8(c.task)),
+                  std::nullopt, 1)
+                .value(0));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->relatedProject(), web) << "the existing project";
+        EXPECT_DOUBLE_EQ(task->doubleValue(QStringLiteral("hourlyRate")), c.rate);
+        EXPECT_EQ(task->intValue(QStringLiteral("roundingMinutes")), c.minutes);
+        EXPECT_EQ(task->intValue(QStringLiteral("roundingMethod")), c.method);
+        EXPECT_TRUE(task->boolValue(QStringLiteral("billable")));
+        EXPECT_EQ(task->modifierFlags(), c.flags);
+    }
+
+    // The hour of Design is worth the project's rate in the export.
+    const QList<ATaskRecord*> records = storedRecords();
+    ASSERT_EQ(records.size(), 3);
+    const QStringList line = CSVExporter(ExportEnvironment::current(view()))
+                                 .exportCSV({records.first()}, BaseExporter::ClusterOption::none)
+                                 .split(QLatin1Char('\n'))
+                                 .value(1)
+                                 .split(QLatin1Char(','));
+    ASSERT_EQ(line.size(), 22);
+    EXPECT_EQ(line[3], QStringLiteral("Design"));
+    EXPECT_EQ(line[15], QStringLiteral("90"));
+    EXPECT_EQ(line[16], QStringLiteral("90"));
 }
 
 TEST_F(CSVImporterTest, ReplacingDeletesTheOldDataInTheSameSaveAndLeavesTheFileAsItWas) {
