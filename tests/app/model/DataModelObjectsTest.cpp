@@ -95,6 +95,40 @@ TEST_F(DataModelObjectsTest, NewProjectsAndTasksComeFirstAndTakeTheirParentsSour
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(DataModelObjectsTest, ANewTimedTaskStartsWithItsProjectsRateAndRoundingElseTheDevicesDefaults) {
+    model->localPreferences().setDefaultHourlyRate(25);
+    model->localPreferences().setDefaultRoundingMinutes(5);
+    model->localPreferences().setDefaultRoundingMethod(PreferencesRoundingMethod::up);
+    web->setValue(QStringLiteral("defaultHourlyRate"), 90.0);
+    web->setValue(QStringLiteral("roundingMethod"), 0);
+    web->setValue(QStringLiteral("roundingMinutes"), 15);
+    Project* bare = model->createProject(SourceType::local);
+    for (const char* key : {"defaultHourlyRate", "roundingMethod", "roundingMinutes"})
+        bare->setValue(QLatin1String(key), QVariant());
+    const struct {
+        const char* sentence;
+        Project* project;
+        double rate;
+        qint64 minutes;
+        qint64 method;
+    } cases[] = {
+        {"the project's values, 0 (rounding down) among them", web, 90, 15, 0},
+        {"a project without values of its own: the device's, as the task form shows them", bare, 25, 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        auto* made = static_cast<TimedTask*>(model->createTask(c.project, TaskType::timed));
+        EXPECT_DOUBLE_EQ(made->doubleValue(QStringLiteral("hourlyRate")), c.rate);
+        EXPECT_EQ(made->intValue(QStringLiteral("roundingMinutes")), c.minutes);
+        EXPECT_EQ(made->intValue(QStringLiteral("roundingMethod")), c.method);
+        EXPECT_TRUE(made->boolValue(QStringLiteral("billable")));
+        EXPECT_EQ(made->modifierFlags(), 0) << "every value follows the project";
+    }
+    web->setValue(QStringLiteral("defaultHourlyRate"), 100.0);
+    for (ATask* task : web->sortedTasks(DataFilter::unfiltered()))
+        EXPECT_DOUBLE_EQ(task->doubleValue(QStringLiteral("hourlyRate")), 100) << "they keep following it";
+}
+
 TEST_F(DataModelObjectsTest, ASubtaskStopsItsParentsTimerFirstAndTakesItsSettings) {
     design->setValue(QStringLiteral("hourlyRate"), 80.0);
     design->setValue(QStringLiteral("roundingMinutes"), 15);
