@@ -27,6 +27,7 @@
 #include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -294,7 +295,7 @@ void TimedTaskForm::setupValueHandlers() {
 }
 
 void TimedTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(!d->name->value().isEmpty() &&
+    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
                               !d->projects->selectedValue().value_or(QString()).isEmpty());
 }
 
@@ -364,6 +365,9 @@ void TimedTaskForm::updateRecurringElements() {
 }
 
 std::optional<QString> TimedTaskForm::validationError() const {
+    if (const auto negative =
+            negativeAmountError({d->hourlyRate.get(), d->plannedDuration.get(), d->plannedBudget.get()}))
+        return negative;
     Project* project = d->selectedProject();
     if (!d->task) {
         if (isTeam(project) && !isAdmin(d->model().teamSession()))
@@ -434,7 +438,7 @@ void TimedTaskForm::done() {
     if (projectChanged)
         task->setToOne(QStringLiteral("relatedProject"), project);
     if (changed(*d->name))
-        task->setValue(QStringLiteral("name"), d->name->value());
+        task->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
     if (changed(*d->startAndDueDate)) {
         const auto to = d->startAndDueDate->toValue();
         const auto from = d->startAndDueDate->fromValue();
