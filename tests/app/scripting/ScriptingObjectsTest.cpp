@@ -1,5 +1,6 @@
 #include "IntentsFixture.h"
 
+#include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/scripting/objects/ScriptingCommands.h"
@@ -321,4 +322,26 @@ TEST_F(ScriptingObjectsTest, commandsRunTimersAndFetchRecords) {
     const QList<ATaskRecord*> stopped = design->records(started, started.addSecs(900));
     ASSERT_EQ(stopped.size(), 1);
     EXPECT_EQ(stopped.first()->timeEnd(), started.addSecs(900));
+}
+
+TEST_F(ScriptingObjectsTest, aFixedRateItemAndItsRecordHaveTheirPlaceInTheTree) {
+    FixedRateSubTask* taxi = world->model().createFixedRateSubTask(expenses, u"Taxi"_s);
+    ASSERT_EQ(taxi->sortedRecords(true).size(), 1);
+    const ATaskRecord* record = taxi->sortedRecords(true).first();
+    const QString item = taskPath(expenses) + u"/subtasks/"_s + ScriptingPath::escape(taxi->uniqueID());
+    EXPECT_EQ(elements(taskPath(expenses), u"subtasks"_s), QStringList{item});
+    EXPECT_EQ(get(item, ScriptClass::subtask, u"relatedProjectID"_s).toString(), website->uniqueID());
+
+    const QString root = ScriptingObjects::rootPath();
+    const QDBusMessage reply =
+        busCall(root, ScriptingCommands::interfaceName(), u"GetRecord"_s, {record->uniqueID()});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+    EXPECT_TRUE(reply.arguments().value(0).toBool());
+    const QString path =
+        get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s).value<QDBusObjectPath>().path();
+    EXPECT_EQ(path, item + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID()));
+    EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"fixed"_s);
+    EXPECT_EQ(get(path, ScriptClass::record, u"relatedSubTaskID"_s).toString(), taxi->uniqueID());
+    EXPECT_EQ(get(path, ScriptClass::record, u"relatedTaskID"_s).toString(), expenses->uniqueID());
+    EXPECT_EQ(get(path, ScriptClass::record, u"relatedCategoryID"_s).toString(), clients->uniqueID());
 }

@@ -74,11 +74,10 @@ QString taskType(const ATask* task) {
     return {};
 }
 
-// The task whose project and category a task or sub-task reports: a timed sub-task's parent.
+// The task whose project and category a task or sub-task reports: a sub-task's parent, for
+// fixed-rate items as for timed sub-tasks, since neither has a project of its own.
 const ATask* topTask(const ATask* task) {
-    if (dynamic_cast<const TimedSubTask*>(task))
-        return task->relatedTask();
-    return task;
+    return task->relatedTask() ? task->relatedTask() : task;
 }
 
 const Project* projectOf(const ATask* task) {
@@ -96,6 +95,19 @@ bool isTextKey(const QString& signature) {
 } // namespace
 
 ScriptingObjects::ScriptingObjects(World& world) : m_world(world) {}
+
+std::optional<QString> ScriptingObjects::recordPath(const ATaskRecord& record) {
+    const ATask* task = record.relatedTask();
+    const Project* project = projectOf(task);
+    if (!project)
+        return std::nullopt;
+    const ATask* top = topTask(task);
+    QString path = rootPath() + u"/projects/"_s + ScriptingPath::escape(project->uniqueID()) + u"/tasks/"_s +
+                   ScriptingPath::escape(top->uniqueID());
+    if (top != task)
+        path += u"/subtasks/"_s + ScriptingPath::escape(task->uniqueID());
+    return path + u"/taskRecords/"_s + ScriptingPath::escape(record.uniqueID());
+}
 
 QString ScriptingObjects::interfaceName(ScriptClass kind) {
     switch (kind) {
@@ -251,11 +263,9 @@ void ScriptingObjects::forEachElement(const ScriptObject& container, const QStri
         each(ScriptClass::task, static_cast<Project*>(container.entity)->sortedTasks(neutral),
              [](ATask* task) { return IntentHandler::isLive(task); });
     } else if (container.kind == ScriptClass::task && key == u"subtasks"_s) {
-        auto* task = static_cast<ATask*>(container.entity);
-        if (dynamic_cast<TimedTask*>(task))
-            each(ScriptClass::subtask, task->sortedSubtasks(neutral), [](ATask* subtask) {
-                return dynamic_cast<TimedSubTask*>(subtask) && IntentHandler::isLive(subtask);
-            });
+        // The sub-tasks of a timed task and the items of a fixed-rate task.
+        each(ScriptClass::subtask, static_cast<ATask*>(container.entity)->sortedSubtasks(neutral),
+             [](ATask* subtask) { return IntentHandler::isLive(subtask); });
     } else if ((container.kind == ScriptClass::task || container.kind == ScriptClass::subtask) &&
                key == u"taskRecords"_s) {
         each(ScriptClass::record, static_cast<ATask*>(container.entity)->sortedRecords(true),
@@ -288,7 +298,7 @@ std::optional<QVariant> ScriptingObjects::property(const ScriptObject& object, c
         if (key == u"taskType"_s)
             return taskType(task);
         if (key == u"relatedTaskID"_s)
-            return dynamic_cast<const TimedSubTask*>(task) ? idOf(task->relatedTask()) : QString();
+            return idOf(task->relatedTask());
         if (key == u"relatedProjectID"_s)
             return idOf(projectOf(task));
         if (key == u"relatedCategoryID"_s)
@@ -338,7 +348,7 @@ std::optional<QVariant> ScriptingObjects::property(const ScriptObject& object, c
                        ? record->value(u"traveledDistance"_s).toDouble()
                        : 0.0;
         if (key == u"relatedSubTaskID"_s)
-            return dynamic_cast<const TimedSubTask*>(task) ? idOf(task) : QString();
+            return task && task->relatedTask() ? idOf(task) : QString();
         if (key == u"relatedTaskID"_s)
             return idOf(task ? topTask(task) : nullptr);
         if (key == u"relatedProjectID"_s)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class ATaskRecord;
 class ManagedObject;
 class World;
 
@@ -50,6 +51,9 @@ public:
         bool writable = false;
     };
     static QList<Property> propertyList(ScriptClass kind);
+    // Where a record lives in the tree: below its sub-task or item, inside the task above;
+    // none when a link on the way is missing.
+    static std::optional<QString> recordPath(const ATaskRecord& record);
 
     // None when the path is broken or names no live object where it says.
     std::optional<ScriptObject> resolve(const QString& path) const;
