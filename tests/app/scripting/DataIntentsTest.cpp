@@ -147,33 +147,67 @@ TEST_F(DataIntentsTest, recordsNeverEndBeforeTheyStartNorBecomeTimersAgain) {
     EXPECT_EQ(trip->doubleValue(QStringLiteral("traveledDistance")), 3000.0);
 }
 
-TEST_F(DataIntentsTest, teamDataAndOtherMembersRecordsAreRefused) {
+// The window's rules: a member changes their own records on the team's tasks, not the
+// team's projects and tasks.
+TEST_F(DataIntentsTest, aMemberChangesTheirRecordsButNotTheTeamsData) {
     Project* shared = world->model().createProject(SourceType::team);
     shared->setValue(QStringLiteral("name"), QStringLiteral("Shared"));
-    ATaskRecord* theirs = addRecord(design, at(20, 9), at(20, 10));
-    theirs->setValue(QStringLiteral("userID"), QStringLiteral("m-7"));
+    ATask* support = world->model().createTask(shared, TaskType::timed);
+    support->setValue(QStringLiteral("name"), QStringLiteral("Support"));
+    support->setValue(QStringLiteral("source"), int(SourceType::team));
+    const auto teamRecord = [&](const std::optional<QDateTime>& end) {
+        ATaskRecord* record = addRecord(support, at(20, 9), end);
+        record->setValue(QStringLiteral("source"), int(SourceType::team));
+        return record;
+    };
+    ATaskRecord* finished = teamRecord(at(20, 10));
+    ATaskRecord* doomed = teamRecord(at(20, 11));
+    ATaskRecord* running = teamRecord(std::nullopt);
     signInAsMember();
+
+    EXPECT_EQ(handle(QStringLiteral("AddNote"), {{"note", "Call client"}}).code, IntentCode::success);
+    EXPECT_EQ(running->stringValue(QStringLiteral("note")), QStringLiteral("Call client"));
+    EXPECT_EQ(handle(QStringLiteral("SetTimeEntryValues"),
+                     {{"timeEntryID", finished->uniqueID()}, {"detail", 3}, {"note", "Fixed"}})
+                  .code,
+              IntentCode::success);
+    EXPECT_EQ(finished->stringValue(QStringLiteral("note")), QStringLiteral("Fixed"));
+    const Answer deleted = handle(QStringLiteral("DeleteTimeEntries"), {{"timeEntries", doomed->uniqueID()}});
+    EXPECT_EQ(deleted.values.value("totalCount").toInt(), 1);
+    EXPECT_TRUE(doomed->isDeleted());
+
     EXPECT_EQ(handle(QStringLiteral("SetProjectValues"),
                      {{"projectID", shared->uniqueID()}, {"detail", 1}, {"name", "X"}})
                   .code,
               IntentCode::failure);
     EXPECT_EQ(shared->name(), QStringLiteral("Shared"));
-    EXPECT_EQ(handle(QStringLiteral("AddTask"), {{"projectID", shared->uniqueID()}, {"name", "T"}}).code,
-              IntentCode::failure);
-    EXPECT_TRUE(shared->toMany(QStringLiteral("tasks")).isEmpty());
-    EXPECT_EQ(handle(QStringLiteral("SetTimeEntryValues"),
-                     {{"timeEntryID", theirs->uniqueID()}, {"detail", 3}, {"note", "X"}})
+    EXPECT_EQ(handle(QStringLiteral("SetTaskValues"),
+                     {{"taskID", support->uniqueID()}, {"detail", 1}, {"name", "X"}})
                   .code,
               IntentCode::failure);
-    const Answer deleted = handle(QStringLiteral("DeleteTimeEntries"), {{"timeEntries", theirs->uniqueID()}});
-    EXPECT_EQ(deleted.code, IntentCode::success);
-    EXPECT_EQ(deleted.values.value("totalCount").toInt(), 0);
-    EXPECT_FALSE(theirs->isDeleted());
+    EXPECT_EQ(support->name(), QStringLiteral("Support"));
+    EXPECT_EQ(handle(QStringLiteral("AddTask"), {{"projectID", shared->uniqueID()}, {"name", "T"}}).code,
+              IntentCode::failure);
+    EXPECT_EQ(shared->sortedTasks(DataFilter::unfiltered()).size(), 1);
     // Local data stays the user's own.
     EXPECT_EQ(handle(QStringLiteral("SetProjectValues"),
                      {{"projectID", website->uniqueID()}, {"detail", 1}, {"name", "Web"}})
                   .code,
               IntentCode::success);
+}
+
+TEST_F(DataIntentsTest, aCompletedObjectIsReopenedButNotEdited) {
+    design->setCompleted(true);
+    const auto setTask = [&](const QVariantMap& parameters) {
+        QVariantMap all = parameters;
+        all.insert("taskID", design->uniqueID());
+        return handle(QStringLiteral("SetTaskValues"), all).code;
+    };
+    EXPECT_EQ(setTask({{"detail", 1}, {"name", "Layout"}}), IntentCode::failure);
+    EXPECT_EQ(design->name(), QStringLiteral("Design"));
+    EXPECT_EQ(setTask({{"detail", 2}, {"completed", false}}), IntentCode::success);
+    EXPECT_FALSE(design->isCompleted());
+    EXPECT_EQ(setTask({{"detail", 1}, {"name", "Layout"}}), IntentCode::success);
 }
 
 TEST_F(DataIntentsTest, aFailedSaveIsAnsweredAsAFailure) {

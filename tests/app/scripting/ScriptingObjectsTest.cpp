@@ -115,13 +115,18 @@ TEST_F(ScriptingObjectsTest, propertiesAreReadAndWrittenThroughPerClass) {
     EXPECT_EQ(design->value(u"hourlyRate"_s), hourlyRate);
     EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s).toDouble(), 0.0);
 
-    EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, true), QString());
-    EXPECT_EQ(website->value(u"completedDate"_s).toDateTime(), Clock::now());
     // An identifier that names no category takes the project out of its category.
     EXPECT_EQ(set(project, ScriptClass::project, u"categoryID"_s, u"nothing"_s), QString());
     EXPECT_EQ(website->relatedCategory(), nullptr);
     EXPECT_EQ(set(project, ScriptClass::project, u"categoryID"_s, clients->uniqueID()), QString());
     EXPECT_EQ(website->relatedCategory(), clients);
+    // An archived project is reopened, not edited.
+    EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, true), QString());
+    EXPECT_EQ(website->value(u"completedDate"_s).toDateTime(), Clock::now());
+    EXPECT_FALSE(set(project, ScriptClass::project, u"name"_s, u"Web"_s).isEmpty());
+    EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, false), QString());
+    EXPECT_EQ(set(project, ScriptClass::project, u"name"_s, u"Web"_s), QString());
+    EXPECT_EQ(website->name(), u"Web"_s);
 }
 
 TEST_F(ScriptingObjectsTest, billingFlagsFollowTheirTable) {
@@ -244,6 +249,30 @@ TEST_F(ScriptingObjectsTest, teamDataIsNotChangedByAMember) {
                      .isEmpty());
     EXPECT_EQ(shared->name(), u"Shared"_s);
     EXPECT_TRUE(shared->toMany(u"tasks"_s).isEmpty());
+}
+
+TEST_F(ScriptingObjectsTest, aMemberTimesAndChangesTheirRecordsOnTheTeamsTasks) {
+    Project* shared = world->model().createProject(SourceType::team);
+    ATask* support = world->model().createTask(shared, TaskType::timed);
+    support->setValue(u"source"_s, int(SourceType::team));
+    ATaskRecord* record = addRecord(support, at(20, 9), at(20, 10));
+    record->setValue(u"source"_s, int(SourceType::team));
+    world->teamSession().setMember(TeamMember(u"m-1"_s, u"t-1"_s, u"Kim"_s, u"kim@example.com"_s,
+                                              TeamMember::ActiveState::active, TeamMember::Role::user,
+                                              std::nullopt, {}, {}, true, {}));
+    const QString task = pathOf(u"/projects/"_s + ScriptingPath::escape(shared->uniqueID()) + u"/tasks/"_s +
+                                ScriptingPath::escape(support->uniqueID()));
+    EXPECT_EQ(set(task + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID()), ScriptClass::record,
+                  u"note"_s, u"Fixed"_s),
+              QString());
+    EXPECT_EQ(record->stringValue(u"note"_s), u"Fixed"_s);
+    EXPECT_FALSE(set(task, ScriptClass::task, u"name"_s, u"X"_s).isEmpty());
+
+    const QDBusMessage started = busCall(ScriptingObjects::rootPath(), ScriptingCommands::interfaceName(),
+                                         u"StartTrackerTask"_s, {support->uniqueID()});
+    EXPECT_TRUE(started.arguments().value(0).toBool()) << qPrintable(started.errorMessage());
+    ASSERT_EQ(world->model().runningRecords(TaskType::all).size(), 1);
+    EXPECT_EQ(world->model().runningRecords(TaskType::all).first()->relatedTask(), support);
 }
 
 TEST_F(ScriptingObjectsTest, commandLineToolsSeeTheTree) {

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/AddIntents.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
@@ -37,7 +38,7 @@ QVariant payload(ManagedObject* object) {
     return QVariant::fromValue(object);
 }
 
-const QString kNotAllowed = u"Only the team's administrators may change the team's data."_s;
+const QString kNotAllowed = u"You may not change this object."_s;
 
 } // namespace
 
@@ -62,7 +63,7 @@ void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply repl
         const int rawType = parameters.enumeration(u"type"_s);
         const TaskType type = taskType(rawType);
         ATask* parent = task(parameters, u"task"_s);
-        if (!mayChange(parent ? static_cast<ManagedObject*>(parent) : project)) {
+        if (parent ? !AccessRights::canAddSubtask(parent) : !AccessRights::canEdit(project)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
@@ -136,7 +137,7 @@ void AddProjectIntentHandler::handle(const IntentParameters& parameters, Reply r
     }
     whenReady([this, parameters, name, reply] {
         ProjectCategory* category = categoryByIDOrObject(parameters, u"categoryID"_s, u"category"_s);
-        if (category && !mayChange(category)) {
+        if (category && !AccessRights::canEdit(category)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }

@@ -1,6 +1,5 @@
 #include "app/Classes/scripting/intents/IntentHandler.h"
 
-#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -8,7 +7,6 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/shell/AnalyticsTracker.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/TeamMembersModel.h"
@@ -153,20 +151,6 @@ ATaskRecord* IntentHandler::recordByIDOrObject(const IntentParameters& parameter
     if (const std::optional<QString> identifier = parameters.nonEmptyText(idName))
         return fetchRecord(*identifier);
     return record(parameters, objectName);
-}
-
-bool IntentHandler::mayChange(World& world, const ManagedObject* object) {
-    if (!object)
-        return false;
-    if (const auto* record = dynamic_cast<const ATaskRecord*>(object)) {
-        const QString user = record->userID();
-        if (!user.isEmpty() && user != ATaskRecord::localUserID())
-            return false;
-    }
-    if (AccessRights::isLocal(object))
-        return true;
-    const std::optional<TeamMember>& member = world.teamSession().member();
-    return member && member->role() == TeamMember::Role::admin;
 }
 
 QVariantList IntentHandler::categoryOptions(const DataFilter& filter) const {

@@ -73,9 +73,6 @@ public:
     // records a live task, parent and project.
     static bool isLive(const AData* object);
     static bool isLive(const ATaskRecord* record);
-    // Whether the signed-in user may change the object: local objects, team objects only as
-    // an administrator, and only the local user's own records.
-    static bool mayChange(World& world, const ManagedObject* object);
 
 protected:
     World& world() const { return m_world; }
@@ -112,8 +109,6 @@ protected:
                                           const QString& objectName) const;
     ATaskRecord* recordByIDOrObject(const IntentParameters& parameters, const QString& idName,
                                     const QString& objectName) const;
-
-    bool mayChange(const ManagedObject* object) const { return mayChange(m_world, object); }
 
     QVariantList categoryOptions(const DataFilter& filter) const;
     QVariantList projectOptions(const QStringList& categoryIDs, const DataFilter& filter) const;

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/RecordIntents.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
@@ -38,7 +39,7 @@ void AddNoteIntentHander::handle(const IntentParameters& parameters, Reply reply
             return;
         }
         ATaskRecord* record = running.first();
-        if (!mayChange(record)) {
+        if (!AccessRights::canEdit(record)) {
             reply(IntentResponse::failure(u"The record may not be changed."_s));
             return;
         }
@@ -144,7 +145,7 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
             reply(IntentResponse::failure(u"No such time entry."_s));
             return;
         }
-        if (!mayChange(record)) {
+        if (!AccessRights::canEdit(record)) {
             reply(IntentResponse::failure(u"The record may not be changed."_s));
             return;
         }
@@ -209,7 +210,7 @@ void DeleteTimeEntriesIntentHandler::handle(const IntentParameters& parameters, 
         QList<ATaskRecord*> records;
         for (const QString& identifier : parameters.identifiers(u"timeEntries"_s)) {
             ATaskRecord* record = fetchRecord(identifier);
-            if (record && mayChange(record) && !records.contains(record))
+            if (record && AccessRights::canDelete(record) && !records.contains(record))
                 records.append(record);
         }
         model().deleteRecords(records, true);

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/SetValuesIntents.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
@@ -20,7 +21,13 @@ QVariant payload(ManagedObject* object) {
 // Why a change was refused; none when it was made.
 using Refusal = std::optional<QString>;
 
-const QString kNotAllowed = u"Only the team's administrators may change the team's data."_s;
+const QString kNotAllowed = u"You may not change this object."_s;
+
+// The window's rules: completing, reopening and archiving have their own, so that a completed
+// object, which can no longer be edited, can still be reopened.
+bool mayChange(const ManagedObject* object, bool completion) {
+    return completion ? AccessRights::canChangeCompletion(object) : AccessRights::canEdit(object);
+}
 
 Refusal noDetail() {
     return u"Say which value to change."_s;
@@ -94,11 +101,11 @@ void SetCategoryValuesIntentHandler::handle(const IntentParameters& parameters, 
             reply(IntentResponse::failure(u"No such category."_s));
             return;
         }
-        if (!mayChange(category)) {
+        const int detail = parameters.enumeration(u"detail"_s);
+        if (!mayChange(category, SiriCategoryDetail(detail) == SiriCategoryDetail::archived)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
-        const int detail = parameters.enumeration(u"detail"_s);
         Refusal refusal;
         switch (SiriCategoryDetail(detail)) {
         case SiriCategoryDetail::archived:
@@ -155,11 +162,11 @@ void SetProjectValuesIntentHandler::handle(const IntentParameters& parameters, R
             reply(IntentResponse::failure(u"No such project."_s));
             return;
         }
-        if (!mayChange(project)) {
+        const int detail = parameters.enumeration(u"detail"_s);
+        if (!mayChange(project, SiriProjectDetail(detail) == SiriProjectDetail::archived)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
-        const int detail = parameters.enumeration(u"detail"_s);
         Refusal refusal;
         switch (SiriProjectDetail(detail)) {
         case SiriProjectDetail::name:
@@ -188,7 +195,8 @@ void SetProjectValuesIntentHandler::handle(const IntentParameters& parameters, R
                 identifier && !identifier->isEmpty() ? fetchCategory(*identifier) : nullptr;
             if (identifier && !identifier->isEmpty() && !category)
                 refusal = u"No such category."_s;
-            else if (category && (category->source() != project->source() || !mayChange(category)))
+            else if (category &&
+                     (category->source() != project->source() || !AccessRights::canEdit(category)))
                 refusal = u"The project cannot move into that category."_s;
             else
                 project->setToOne(u"relatedCategory"_s, category);
@@ -277,11 +285,11 @@ void SetTaskValuesIntentHandler::handle(const IntentParameters& parameters, Repl
             reply(IntentResponse::failure(u"No such task."_s));
             return;
         }
-        if (!mayChange(task)) {
+        const int detail = parameters.enumeration(u"detail"_s);
+        if (!mayChange(task, SiriTaskDetail(detail) == SiriTaskDetail::completed)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
-        const int detail = parameters.enumeration(u"detail"_s);
         const bool timed = dynamic_cast<TimedTask*>(task);
         const bool item = dynamic_cast<FixedRateSubTask*>(task);
         const bool mileage = dynamic_cast<MileageTask*>(task);

@@ -41,7 +41,8 @@ std::optional<QDateTime> dateArgument(const QVariantMap& arguments, const QStrin
 
 bool ScriptingCommands::startTrackerTask(World& world, const QString& taskID) {
     ATask* task = liveTask(world, taskID);
-    if (!task || !IntentHandler::mayChange(world, task))
+    // The tracker decides, as for a timer started in the window.
+    if (!task)
         return false;
     world.timeTracker().start(task);
     return true;

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
@@ -472,10 +473,6 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
         record->setValue(u"traveledDistance"_s, value.toDouble());
 }
 
-bool ScriptingObjects::mayChange(const ManagedObject* object) const {
-    return IntentHandler::mayChange(m_world, object);
-}
-
 void ScriptingObjects::changed() {
     m_world.model().coreDataCoordinator().save(1.0);
 }
@@ -486,7 +483,11 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
         return ScriptResult::failure(u"Unknown property \"%1\"."_s.arg(key));
     if (const QString error = checkValue(object.kind, key, value); !error.isEmpty())
         return ScriptResult::failure(error);
-    if (!mayChange(object.entity))
+    // The window's rules: completing and reopening have their own, as a completed object can
+    // no longer be edited but can be reopened.
+    const bool completion = key == u"completed"_s || key == u"completedDate"_s;
+    if (!(completion ? AccessRights::canChangeCompletion(object.entity)
+                     : AccessRights::canEdit(object.entity)))
         return ScriptResult::failure(u"You may not change this object."_s);
     write(object, key, value);
     changed();
@@ -512,7 +513,11 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (const QString error = checkValue(kind, it.key(), it.value()); !error.isEmpty())
             return ScriptResult::failure(error);
-    if (container.entity && !mayChange(container.entity))
+    // A record may be made on any task, as in the window's record forms.
+    const bool allowed = kind == ScriptClass::task      ? AccessRights::canEdit(container.entity)
+                         : kind == ScriptClass::subtask ? AccessRights::canAddSubtask(container.entity)
+                                                        : true;
+    if (!allowed)
         return ScriptResult::failure(u"You may not change this object."_s);
 
     DataModel& model = m_world.model();
@@ -565,7 +570,7 @@ ScriptResult ScriptingObjects::remove(const ScriptObject& container, const QStri
     if (index < 0 || index >= list.size())
         return ScriptResult::failure(u"No element at index %1 of %2."_s.arg(index).arg(list.size()));
     const ScriptObject object = list[index];
-    if (!mayChange(object.entity))
+    if (!AccessRights::canDelete(object.entity))
         return ScriptResult::failure(u"You may not change this object."_s);
     DataModel& model = m_world.model();
     if (auto* record = dynamic_cast<ATaskRecord*>(object.entity)) {

@@ -73,7 +73,6 @@ private:
                         const std::function<bool(ScriptClass, ManagedObject*)>& visit) const;
     QString checkValue(ScriptClass kind, const QString& key, const QVariant& value) const;
     void write(const ScriptObject& object, const QString& key, const QVariant& value);
-    bool mayChange(const ManagedObject* object) const;
     void changed();
 
     World& m_world;
