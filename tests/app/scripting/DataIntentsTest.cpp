@@ -210,6 +210,21 @@ TEST_F(DataIntentsTest, aCompletedObjectIsReopenedButNotEdited) {
     EXPECT_EQ(setTask({{"detail", 1}, {"name", "Layout"}}), IntentCode::success);
 }
 
+TEST_F(DataIntentsTest, addTaskBuildsNoThirdLevel) {
+    TimedSubTask* write = world->model().createTimedSubTask(design, QStringLiteral("Write"));
+    const Answer deeper = handle(
+        QStringLiteral("AddTask"),
+        {{"projectID", website->uniqueID()}, {"task", write->uniqueID()}, {"type", 1}, {"name", "Draft"}});
+    EXPECT_EQ(deeper.code, IntentCode::failure);
+    EXPECT_TRUE(deeper.values.value("message").toString().contains(QStringLiteral("sub-task")));
+    EXPECT_TRUE(write->toMany(QStringLiteral("subtasks")).isEmpty());
+    const Answer beside = handle(
+        QStringLiteral("AddTask"),
+        {{"projectID", website->uniqueID()}, {"task", design->uniqueID()}, {"type", 1}, {"name", "Draft"}});
+    EXPECT_EQ(beside.code, IntentCode::success);
+    EXPECT_EQ(beside.values.value("task").toMap().value("displayString"), QStringLiteral("Design: Draft"));
+}
+
 TEST_F(DataIntentsTest, aFailedSaveIsAnsweredAsAFailure) {
     saveAll();
     ASSERT_TRUE(

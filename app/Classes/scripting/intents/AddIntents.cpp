@@ -63,6 +63,11 @@ void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply repl
         const int rawType = parameters.enumeration(u"type"_s);
         const TaskType type = taskType(rawType);
         ATask* parent = task(parameters, u"task"_s);
+        // A sub-task's parent is a task: a third level would belong to no project.
+        if (parent && parent->relatedTask()) {
+            reply(IntentResponse::failure(u"A sub-task takes no sub-tasks."_s));
+            return;
+        }
         if (parent ? !AccessRights::canAddSubtask(parent) : !AccessRights::canEdit(project)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
@@ -116,8 +121,9 @@ void AddTaskIntentHandler::provideOptions(const QString& parameter, const Intent
             reply(projectOptions(category ? QStringList{*category} : QStringList(),
                                  optionFilter(ProjectState::active, true)));
         } else {
+            // Parents only: sub-tasks take no sub-tasks.
             reply(taskOptions({*parameters.identifier(u"project"_s)},
-                              optionFilter(ProjectState::active, true, taskType(type))));
+                              optionFilter(ProjectState::active, true, taskType(type)), false));
         }
     });
 }

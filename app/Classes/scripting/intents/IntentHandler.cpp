@@ -177,7 +177,8 @@ QVariantList IntentHandler::projectOptions(const QStringList& categoryIDs, const
     return options;
 }
 
-QVariantList IntentHandler::taskOptions(const QStringList& projectIDs, const DataFilter& filter) const {
+QVariantList IntentHandler::taskOptions(const QStringList& projectIDs, const DataFilter& filter,
+                                        bool withSubtasks) const {
     const SiriObjects objects = siri();
     QVariantList options;
     for (const QString& identifier : projectIDs) {
@@ -188,6 +189,8 @@ QVariantList IntentHandler::taskOptions(const QStringList& projectIDs, const Dat
             if (!isLive(task))
                 continue;
             options.append(objects.task(*task));
+            if (!withSubtasks)
+                continue;
             for (const ATask* subtask : task->sortedSubtasks(filter))
                 if (isLive(subtask))
                     options.append(objects.task(*subtask));

@@ -112,8 +112,9 @@ protected:
 
     QVariantList categoryOptions(const DataFilter& filter) const;
     QVariantList projectOptions(const QStringList& categoryIDs, const DataFilter& filter) const;
-    // Each task followed by its sub-tasks.
-    QVariantList taskOptions(const QStringList& projectIDs, const DataFilter& filter) const;
+    // Each task followed by its sub-tasks, unless they are left out.
+    QVariantList taskOptions(const QStringList& projectIDs, const DataFilter& filter,
+                             bool withSubtasks = true) const;
     // Resolves a project parameter from the task parameter: the task's project (its parent's
     // first), `missing` when the task or its project is not found.
     void resolveProjectOfTask(const IntentParameters& parameters, IntentResolution missing,
