@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 class DataIntentsTest : public IntentsFixture {
 protected:
     void saveAll() {
@@ -121,6 +123,112 @@ TEST_F(DataIntentsTest, setTaskValuesChangesOneValueOrFails) {
                   .code,
               IntentCode::failure);
     EXPECT_EQ(design->name(), QStringLiteral("Layout"));
+}
+
+TEST_F(DataIntentsTest, numbersOutsideTheirFieldsRangeAreRefused) {
+    FixedRateSubTask* taxi = world->model().createFixedRateSubTask(expenses, QStringLiteral("Taxi"));
+    ATaskRecord* trip = addRecord(trips, at(20, 9), at(20, 10));
+    struct Case {
+        const char* name;
+        QString intent;
+        QString idName;
+        ManagedObject* object;
+        QVariantMap parameters;
+        QString key;
+        int code;
+    };
+    const Case cases[] = {
+        {"a task's rounding step beyond a day",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 10}, {"roundingMinutes", std::numeric_limits<qint64>::max()}},
+         "roundingMinutes",
+         IntentCode::failure},
+        {"a project's rounding step beyond a day",
+         "SetProjectValues",
+         "projectID",
+         website,
+         {{"detail", 10}, {"roundingMinutes", 100000}},
+         "roundingMinutes",
+         IntentCode::failure},
+        {"an hourly rate of 1e308",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 5}, {"hourlyRate", 1e308}},
+         "hourlyRate",
+         IntentCode::failure},
+        {"a planned time of 1e308",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 6}, {"plannedDuration", 1e308}},
+         "plannedDuration",
+         IntentCode::failure},
+        {"a budget that comes to 1e21 seconds",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 7}, {"plannedBudget", 1e9}},
+         "plannedDuration",
+         IntentCode::failure},
+        {"a price of 1e308",
+         "SetTaskValues",
+         "taskID",
+         taxi,
+         {{"detail", 12}, {"price", 1e308}},
+         "fixedRate",
+         IntentCode::failure},
+        {"a quantity of -1e308",
+         "SetTaskValues",
+         "taskID",
+         taxi,
+         {{"detail", 13}, {"quantity", -1e308}},
+         "quantity",
+         IntentCode::failure},
+        {"a project's budget of 1e308",
+         "SetProjectValues",
+         "projectID",
+         website,
+         {{"detail", 7}, {"plannedBudget", 1e308}},
+         "plannedBudget",
+         IntentCode::failure},
+        {"a trip of 1e300 metres",
+         "SetTimeEntryValues",
+         "timeEntryID",
+         trip,
+         {{"detail", 4}, {"traveledDistance", 1e300}},
+         "traveledDistance",
+         IntentCode::failure},
+        {"a quantity of -3",
+         "SetTaskValues",
+         "taskID",
+         taxi,
+         {{"detail", 13}, {"quantity", -3}},
+         "quantity",
+         IntentCode::success},
+        {"a rounding step of a day",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 10}, {"roundingMinutes", 1440}},
+         "roundingMinutes",
+         IntentCode::success},
+    };
+    design->setValue(QStringLiteral("hourlyRate"), 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant before = c.object->value(c.key);
+        QVariantMap parameters = c.parameters;
+        parameters.insert(c.idName, c.object->value(QStringLiteral("uniqueID")));
+        const Answer answer = handle(c.intent, parameters);
+        EXPECT_EQ(answer.code, c.code) << answer.values.value("message").toString().toStdString();
+        if (c.code == IntentCode::failure) {
+            EXPECT_FALSE(answer.values.value("message").toString().isEmpty());
+            EXPECT_EQ(c.object->value(c.key), before);
+        }
+    }
 }
 
 TEST_F(DataIntentsTest, recordsNeverEndBeforeTheyStartNorBecomeTimersAgain) {

@@ -105,9 +105,8 @@ TEST_F(ScriptingObjectsTest, propertiesAreReadAndWrittenThroughPerClass) {
               clients->uniqueID());
     EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"relatedTaskID"_s).toString(), QString());
 
-    // A rounding step below one minute is stored as one.
-    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 0), QString());
-    EXPECT_EQ(design->value(u"roundingMinutes"_s).toInt(), 1);
+    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 15), QString());
+    EXPECT_EQ(design->value(u"roundingMinutes"_s).toInt(), 15);
     // Another kind's value does not reach the task.
     const QVariant hourlyRate = design->value(u"hourlyRate"_s);
     EXPECT_EQ(set(taskPath(trips), ScriptClass::task, u"timedHourlyRate"_s, 99.0), QString());
@@ -196,17 +195,67 @@ TEST_F(ScriptingObjectsTest, badInputGetsAnErrorAndChangesNothing) {
     EXPECT_EQ(elements(project, u"tasks"_s).size(), 3);
 }
 
+TEST_F(ScriptingObjectsTest, numbersOutsideTheirFieldsRangeAreRefused) {
+    ATaskRecord* trip = addRecord(trips, at(20, 9), at(20, 10));
+    const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
+    const QString tripPath = taskPath(trips) + u"/taskRecords/"_s + ScriptingPath::escape(trip->uniqueID());
+    struct Case {
+        const char* name;
+        QString path;
+        ScriptClass kind;
+        QString key;
+        QVariant value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a project's rounding step beyond 64 bits", project, ScriptClass::project, u"roundingMinutes"_s,
+         1e308, false},
+        {"a project's rounding step of a minute and a half", project, ScriptClass::project,
+         u"roundingMinutes"_s, 1.5, false},
+        {"a project's rounding method beyond up", project, ScriptClass::project, u"roundingMethod"_s, 3.0,
+         false},
+        {"a project's hourly rate of 1e308", project, ScriptClass::project, u"defaultHourlyRate"_s, 1e308,
+         false},
+        {"a project's budget of -1e13", project, ScriptClass::project, u"plannedBudget"_s, -1e13, false},
+        {"a task's rounding step of none", taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 0,
+         false},
+        {"a task's rounding step of the largest integer", taskPath(design), ScriptClass::task,
+         u"timedRoundingMinutes"_s, 2147483647, false},
+        {"a task's rounding method of 5", taskPath(design), ScriptClass::task, u"timedRoundingMethod"_s, 5,
+         false},
+        {"a planned time of 1e308", taskPath(design), ScriptClass::task, u"timedPlannedDuration"_s, 1e308,
+         false},
+        {"a kilometre rate of 1e300", taskPath(trips), ScriptClass::task, u"mileageKilometerRate"_s, 1e300,
+         false},
+        {"a quantity of -1e308", taskPath(expenses), ScriptClass::task, u"fixedQuantity"_s, -1e308, false},
+        {"a negative distance", tripPath, ScriptClass::record, u"mileageTraveledDistance"_s, -1.0, false},
+        {"a project's rounding step of a quarter hour", project, ScriptClass::project, u"roundingMinutes"_s,
+         15.0, true},
+        {"a negative hourly rate", taskPath(design), ScriptClass::task, u"timedHourlyRate"_s, -20.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant before = get(c.path, c.kind, c.key);
+        EXPECT_EQ(set(c.path, c.kind, c.key, c.value).isEmpty(), c.accepted);
+        if (!c.accepted)
+            EXPECT_EQ(get(c.path, c.kind, c.key), before);
+    }
+    // Whole on the project, and so on the tasks it hands its rounding to.
+    EXPECT_EQ(website->value(u"roundingMinutes"_s).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(design->value(u"roundingMinutes"_s).toLongLong(), 15);
+}
+
 TEST_F(ScriptingObjectsTest, makeAndDeleteElements) {
     const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
     const QDBusMessage made = container(
         project, u"Make"_s,
         {u"tasks"_s,
-         QVariantMap{{u"taskType"_s, u"timed"_s}, {u"name"_s, u"Build"_s}, {u"timedRoundingMinutes"_s, 0}}});
+         QVariantMap{{u"taskType"_s, u"timed"_s}, {u"name"_s, u"Build"_s}, {u"timedRoundingMinutes"_s, 5}}});
     ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << qPrintable(made.errorMessage());
     const QString taskPathMade = made.arguments().value(0).value<QDBusObjectPath>().path();
     EXPECT_TRUE(elements(project, u"tasks"_s).contains(taskPathMade));
     EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"name"_s).toString(), u"Build"_s);
-    EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"timedRoundingMinutes"_s).toInt(), 1);
+    EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"timedRoundingMinutes"_s).toInt(), 5);
 
     // Records need a start, a timed task with sub-tasks takes none, fixed-rate tasks take none.
     const QVariantMap start{{u"timeStart"_s, u"2024-03-20T09:00:00"_s},

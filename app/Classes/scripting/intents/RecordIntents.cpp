@@ -8,6 +8,7 @@
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/FieldBounds.h"
 #include "app/Classes/shell/World.h"
 
 using namespace Qt::StringLiterals;
@@ -177,13 +178,16 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
             record->setValue(u"note"_s,
                              parameters.has(u"note"_s) ? QVariant(*parameters.text(u"note"_s)) : QVariant());
             break;
-        case SiriTimeEntryDetail::traveledDistance:
-            if (!mileage) {
-                reply(IntentResponse::failure(u"Only trips have a distance."_s));
+        case SiriTimeEntryDetail::traveledDistance: {
+            const double meters = parameters.meters(u"traveledDistance"_s).value_or(0.0);
+            const QString error = FieldBounds::check(u"traveledDistance"_s, meters, u"traveledDistance"_s);
+            if (!mileage || !error.isEmpty()) {
+                reply(IntentResponse::failure(mileage ? error : u"Only trips have a distance."_s));
                 return;
             }
-            record->setValue(u"traveledDistance"_s, parameters.meters(u"traveledDistance"_s).value_or(0.0));
+            record->setValue(u"traveledDistance"_s, meters);
             break;
+        }
         case SiriTimeEntryDetail::unknown:
             reply(IntentResponse::failure(u"Say which value to change."_s));
             return;

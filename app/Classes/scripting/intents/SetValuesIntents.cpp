@@ -8,6 +8,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/FieldBounds.h"
 #include "app/Classes/shell/World.h"
 
 using namespace Qt::StringLiterals;
@@ -59,6 +60,8 @@ Refusal setNumber(ManagedObject* object, const QString& key, const IntentParamet
     const std::optional<double> number = parameters.number(parameter);
     if (!number)
         return missing(parameter);
+    if (const QString error = FieldBounds::check(key, *number, parameter); !error.isEmpty())
+        return error;
     object->setValue(key, *number);
     return std::nullopt;
 }
@@ -67,9 +70,10 @@ Refusal setRoundingMinutes(ManagedObject* object, const IntentParameters& parame
     const std::optional<qint64> minutes = parameters.integer(u"roundingMinutes"_s);
     if (!minutes)
         return missing(u"roundingMinutes"_s);
-    // A step below one minute would divide every duration by nothing.
-    if (*minutes < 1)
-        return u"Rounding needs a step of at least one minute."_s;
+    if (const QString error =
+            FieldBounds::check(u"roundingMinutes"_s, double(*minutes), u"roundingMinutes"_s);
+        !error.isEmpty())
+        return error;
     object->setValue(u"roundingMinutes"_s, *minutes);
     return std::nullopt;
 }
@@ -325,6 +329,13 @@ void SetTaskValuesIntentHandler::handle(const IntentParameters& parameters, Repl
                 refusal = missing(u"plannedBudget"_s);
             else if (!rate || *rate == 0)
                 refusal = u"A budget needs an hourly rate other than 0 on the task."_s;
+            else if (const QString error =
+                         FieldBounds::check(u"plannedBudget"_s, *budget, u"plannedBudget"_s);
+                     !error.isEmpty())
+                refusal = error;
+            else if (!FieldBounds::check(u"plannedDuration"_s, *budget / *rate * 3600.0, {}).isEmpty())
+                refusal =
+                    u"At the task's hourly rate the budget comes to a longer planned duration than a task holds."_s;
             else
                 task->setValue(u"plannedDuration"_s, *budget / *rate * 3600.0);
             break;

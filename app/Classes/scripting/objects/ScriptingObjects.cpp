@@ -11,6 +11,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/FieldBounds.h"
 #include "app/Classes/scripting/intents/IntentHandler.h"
 #include "app/Classes/scripting/intents/SiriObjects.h"
 #include "app/Classes/scripting/objects/ScriptingPath.h"
@@ -19,6 +20,8 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <QtCore/QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,20 @@ const Project* projectOf(const ATask* task) {
 
 const ProjectCategory* categoryOf(const Project* project) {
     return project ? project->relatedCategory() : nullptr;
+}
+
+// The stored attribute a number property writes.
+QString numberAttribute(const QString& key) {
+    static const QHash<QString, QString> attributes{
+        {u"timedHourlyRate"_s, u"hourlyRate"_s},
+        {u"timedPlannedDuration"_s, u"plannedDuration"_s},
+        {u"timedRoundingMethod"_s, u"roundingMethod"_s},
+        {u"timedRoundingMinutes"_s, u"roundingMinutes"_s},
+        {u"mileageKilometerRate"_s, u"kilometerRate"_s},
+        {u"fixedQuantity"_s, u"quantity"_s},
+        {u"mileageTraveledDistance"_s, u"traveledDistance"_s},
+    };
+    return attributes.value(key, key);
 }
 
 bool isTextKey(const QString& signature) {
@@ -401,6 +418,11 @@ QString ScriptingObjects::checkValue(ScriptClass kind, const QString& key, const
         if (!std::isfinite(value.toDouble()))
             return u"Property \"%1\" takes a finite number."_s.arg(key);
     }
+    if (spec->signature == u"d"_s || spec->signature == u"i"_s) {
+        if (const QString error = FieldBounds::check(numberAttribute(key), value.toDouble(), key);
+            !error.isEmpty())
+            return error;
+    }
     if (isTextKey(spec->signature)) {
         if (type != QMetaType::QString)
             return u"Property \"%1\" takes a text."_s.arg(key);
@@ -434,7 +456,9 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
             entity->setToOne(u"relatedCategory"_s, IntentHandler::isLive(category) ? category : nullptr);
             return;
         }
-        entity->setValue(key, value);
+        // Rounding is stored in whole numbers, though the bus hands it over as a double.
+        const std::optional<FieldBounds::Bound> bound = FieldBounds::of(key);
+        entity->setValue(key, bound && bound->whole ? QVariant(qint64(value.toDouble())) : value);
         return;
     }
     if (object.kind == ScriptClass::task || object.kind == ScriptClass::subtask) {
@@ -448,9 +472,9 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
         else if (key == u"timedPlannedDuration"_s && timed)
             entity->setValue(u"plannedDuration"_s, value.toDouble());
         else if (key == u"timedRoundingMethod"_s && timed)
-            entity->setValue(u"roundingMethod"_s, std::clamp(value.toInt(), 0, 2));
+            entity->setValue(u"roundingMethod"_s, value.toInt());
         else if (key == u"timedRoundingMinutes"_s && timed)
-            entity->setValue(u"roundingMinutes"_s, std::max(value.toInt(), 1));
+            entity->setValue(u"roundingMinutes"_s, value.toInt());
         else if (key == u"mileageKilometerRate"_s && mileage)
             entity->setValue(u"kilometerRate"_s, value.toDouble());
         else if (key == u"fixedRate"_s && fixed)
