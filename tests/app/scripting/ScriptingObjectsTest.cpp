@@ -245,6 +245,39 @@ TEST_F(ScriptingObjectsTest, numbersOutsideTheirFieldsRangeAreRefused) {
     EXPECT_EQ(design->value(u"roundingMinutes"_s).toLongLong(), 15);
 }
 
+TEST_F(ScriptingObjectsTest, aRecordNeverEndsBeforeItStarts) {
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const QString path = taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    struct Case {
+        const char* name;
+        QString key;
+        QString value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"an end before the start", u"timeEnd"_s, u"2024-03-20T08:00:00"_s, false},
+        {"a start after the end", u"timeStart"_s, u"2024-03-20T11:00:00"_s, false},
+        {"an end at the start", u"timeEnd"_s, u"2024-03-20T09:00:00"_s, true},
+        {"a later end", u"timeEnd"_s, u"2024-03-20T12:00:00"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QDateTime> start = record->timeStart();
+        const std::optional<QDateTime> end = record->timeEnd();
+        EXPECT_EQ(set(path, ScriptClass::record, c.key, c.value).isEmpty(), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(record->timeStart(), start);
+            EXPECT_EQ(record->timeEnd(), end);
+        }
+    }
+    EXPECT_EQ(container(taskPath(design), u"Make"_s,
+                        {u"taskRecords"_s, QVariantMap{{u"timeStart"_s, u"2024-03-21T10:00:00"_s},
+                                                       {u"timeEnd"_s, u"2024-03-21T09:00:00"_s}}})
+                  .errorName(),
+              ScriptingService::invalidArgumentError());
+    EXPECT_EQ(design->sortedRecords(true).size(), 1);
+}
+
 TEST_F(ScriptingObjectsTest, makeAndDeleteElements) {
     const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
     const QDBusMessage made = container(

@@ -85,6 +85,13 @@ bool IntentHandler::isLive(const ATaskRecord* record) {
     return record && !record->isDeleted() && isLive(record->relatedTask());
 }
 
+QString IntentHandler::recordTimesError(const std::optional<QDateTime>& start,
+                                        const std::optional<QDateTime>& end) {
+    if (start && end && *end < *start)
+        return QStringLiteral("A record cannot end before it starts.");
+    return {};
+}
+
 ProjectCategory* IntentHandler::fetchCategory(const QString& identifier) const {
     auto* category = fetch<ProjectCategory>(context(), identifier);
     return isLive(category) ? category : nullptr;

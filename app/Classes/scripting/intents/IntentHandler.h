@@ -73,6 +73,10 @@ public:
     // records a live task, parent and project.
     static bool isLive(const AData* object);
     static bool isLive(const ATaskRecord* record);
+    // Why a record may not run from `start` to `end`, for every way in from outside; empty when
+    // it may. A record without an end runs.
+    static QString recordTimesError(const std::optional<QDateTime>& start,
+                                    const std::optional<QDateTime>& end);
 
 protected:
     World& world() const { return m_world; }

@@ -19,8 +19,6 @@ QVariant payload(ManagedObject* object) {
     return QVariant::fromValue(object);
 }
 
-const QString kEndsBeforeStart = u"A record cannot end before it starts."_s;
-
 } // namespace
 
 QList<ParameterSpec> AddNoteIntentHander::parameters() const {
@@ -68,8 +66,8 @@ void AddTimeIntentHandler::handle(const IntentParameters& parameters, Reply repl
         reply(IntentResponse::failure(u"Both \"from\" and \"to\" are needed."_s));
         return;
     }
-    if (*to < *from) {
-        reply(IntentResponse::failure(kEndsBeforeStart));
+    if (const QString error = recordTimesError(from, to); !error.isEmpty()) {
+        reply(IntentResponse::failure(error));
         return;
     }
     whenReady([this, parameters, from, to, reply] {
@@ -166,9 +164,10 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
                 reply(IntentResponse::failure(start ? u"The start is missing."_s : u"The end is missing."_s));
                 return;
             }
-            const std::optional<QDateTime> otherEnd = start ? record->timeEnd() : record->timeStart();
-            if (otherEnd && (start ? *otherEnd < *date : *date < *otherEnd)) {
-                reply(IntentResponse::failure(kEndsBeforeStart));
+            if (const QString error =
+                    recordTimesError(start ? date : record->timeStart(), start ? record->timeEnd() : date);
+                !error.isEmpty()) {
+                reply(IntentResponse::failure(error));
                 return;
             }
             record->setValue(start ? u"timeStart"_s : u"timeEnd"_s, *date);

@@ -68,6 +68,11 @@ QVariant dateValue(const QVariant& text) {
     return string.isEmpty() ? QVariant() : QVariant(QDateTime::fromString(string, Qt::ISODate));
 }
 
+std::optional<QDateTime> optionalDate(const QVariant& text) {
+    const QVariant date = dateValue(text);
+    return date.isValid() ? std::optional<QDateTime>(date.toDateTime()) : std::nullopt;
+}
+
 QString taskType(const ATask* task) {
     if (dynamic_cast<const TimedTask*>(task))
         return u"timed"_s;
@@ -507,6 +512,15 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
         return ScriptResult::failure(u"Unknown property \"%1\"."_s.arg(key));
     if (const QString error = checkValue(object.kind, key, value); !error.isEmpty())
         return ScriptResult::failure(error);
+    const auto* record = dynamic_cast<const ATaskRecord*>(object.entity);
+    if (record && (key == u"timeStart"_s || key == u"timeEnd"_s)) {
+        const std::optional<QDateTime> date = optionalDate(value);
+        const QString error =
+            IntentHandler::recordTimesError(key == u"timeStart"_s ? date : record->timeStart(),
+                                            key == u"timeEnd"_s ? date : record->timeEnd());
+        if (!error.isEmpty())
+            return ScriptResult::failure(error);
+    }
     // The window's rules: completing and reopening have their own, as a completed object can
     // no longer be edited but can be reopened.
     const bool completion = key == u"completed"_s || key == u"completedDate"_s;
@@ -569,6 +583,10 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
             return ScriptResult::failure(u"A record needs a start."_s);
         if (task->hasSubtasks())
             return ScriptResult::failure(u"Records go to the task's sub-tasks."_s);
+        if (const QString error = IntentHandler::recordTimesError(optionalDate(values.value(u"timeStart"_s)),
+                                                                  optionalDate(values.value(u"timeEnd"_s)));
+            !error.isEmpty())
+            return ScriptResult::failure(error);
         if (auto* timed = dynamic_cast<TimedTask*>(task))
             made = model.createTimedTaskRecord(timed);
         else if (auto* mileage = dynamic_cast<MileageTask*>(task))
