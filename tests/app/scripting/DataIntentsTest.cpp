@@ -231,6 +231,63 @@ TEST_F(DataIntentsTest, numbersOutsideTheirFieldsRangeAreRefused) {
     }
 }
 
+TEST_F(DataIntentsTest, aMissingValueIsAnErrorAndChangesNothing) {
+    Project* archive = world->model().createProject(SourceType::local);
+    archive->setCompleted(true);
+    // Apart from the outline's: an archived category's projects count as archived too.
+    ProjectCategory* old = world->model().createCategory(QStringLiteral("Old"), SourceType::local);
+    old->setCompleted(true);
+    trips->setCompleted(true);
+    const QDateTime due(QDate(2024, 4, 1), QTime(0, 0));
+    website->setValue(QStringLiteral("dueDate"), due);
+    design->setValue(QStringLiteral("dueDate"), due);
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    record->setValue(QStringLiteral("note"), QStringLiteral("Draft"));
+    ATaskRecord* trip =
+        addRecord(world->model().createTask(website, TaskType::mileage), at(20, 9), at(20, 10));
+    trip->setValue(QStringLiteral("traveledDistance"), 3000.0);
+    struct Case {
+        const char* name;
+        QString intent;
+        QVariantMap parameters;
+    };
+    const Case cases[] = {
+        {"a category's archived state",
+         "SetCategoryValues",
+         {{"categoryID", old->uniqueID()}, {"detail", 1}}},
+        {"a project's archived state",
+         "SetProjectValues",
+         {{"projectID", archive->uniqueID()}, {"detail", 2}}},
+        {"a project's due date", "SetProjectValues", {{"projectID", website->uniqueID()}, {"detail", 3}}},
+        {"a task's completion", "SetTaskValues", {{"taskID", trips->uniqueID()}, {"detail", 2}}},
+        {"a task's due date", "SetTaskValues", {{"taskID", design->uniqueID()}, {"detail", 3}}},
+        {"a record's note", "SetTimeEntryValues", {{"timeEntryID", record->uniqueID()}, {"detail", 3}}},
+        {"a trip's distance", "SetTimeEntryValues", {{"timeEntryID", trip->uniqueID()}, {"detail", 4}}},
+        {"a new task's name", "AddTask", {{"projectID", website->uniqueID()}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = handle(c.intent, c.parameters);
+        EXPECT_EQ(answer.code, IntentCode::failure);
+        EXPECT_TRUE(answer.values.value("message").toString().contains(QStringLiteral("missing")))
+            << answer.values.value("message").toString().toStdString();
+    }
+    EXPECT_TRUE(old->isCompleted());
+    EXPECT_TRUE(archive->isCompleted());
+    EXPECT_TRUE(trips->isCompleted());
+    EXPECT_EQ(website->value(QStringLiteral("dueDate")).toDateTime(), due);
+    EXPECT_EQ(design->value(QStringLiteral("dueDate")).toDateTime(), due);
+    EXPECT_EQ(record->stringValue(QStringLiteral("note")), QStringLiteral("Draft"));
+    EXPECT_EQ(trip->doubleValue(QStringLiteral("traveledDistance")), 3000.0);
+    EXPECT_EQ(website->sortedTasks(DataFilter::unfiltered()).size(), 4);
+    // An empty date clears it.
+    EXPECT_EQ(handle(QStringLiteral("SetTaskValues"),
+                     {{"taskID", design->uniqueID()}, {"detail", 3}, {"dueDate", ""}})
+                  .code,
+              IntentCode::success);
+    EXPECT_TRUE(design->value(QStringLiteral("dueDate")).isNull());
+}
+
 TEST_F(DataIntentsTest, recordsNeverEndBeforeTheyStartNorBecomeTimersAgain) {
     ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
     const auto set = [&](const QVariantMap& parameters) {

@@ -107,11 +107,6 @@ TEST_F(ScriptingObjectsTest, propertiesAreReadAndWrittenThroughPerClass) {
 
     EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 15), QString());
     EXPECT_EQ(design->value(u"roundingMinutes"_s).toInt(), 15);
-    // Another kind's value does not reach the task.
-    const QVariant hourlyRate = design->value(u"hourlyRate"_s);
-    EXPECT_EQ(set(taskPath(trips), ScriptClass::task, u"timedHourlyRate"_s, 99.0), QString());
-    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s, 3.0), QString());
-    EXPECT_EQ(design->value(u"hourlyRate"_s), hourlyRate);
     EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s).toDouble(), 0.0);
 
     // An identifier that names no category takes the project out of its category.
@@ -275,6 +270,45 @@ TEST_F(ScriptingObjectsTest, aRecordNeverEndsBeforeItStarts) {
                                                        {u"timeEnd"_s, u"2024-03-21T09:00:00"_s}}})
                   .errorName(),
               ScriptingService::invalidArgumentError());
+    EXPECT_EQ(design->sortedRecords(true).size(), 1);
+}
+
+TEST_F(ScriptingObjectsTest, anotherKindsValueIsRefused) {
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const QString recordPath =
+        taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    const QString invalid = ScriptingService::invalidArgumentError();
+    struct Case {
+        const char* name;
+        QString path;
+        ScriptClass kind;
+        QString key;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"a price on a timed task", taskPath(design), ScriptClass::task, u"fixedRate"_s, 5.0},
+        {"an hourly rate on a mileage task", taskPath(trips), ScriptClass::task, u"timedHourlyRate"_s, 99.0},
+        {"a kilometre rate on a timed task", taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s,
+         3.0},
+        {"a distance on a time record", recordPath, ScriptClass::record, u"mileageTraveledDistance"_s,
+         1000.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(set(c.path, c.kind, c.key, c.value), invalid) << c.name;
+    EXPECT_TRUE(design->value(u"fixedRate"_s).isNull());
+    EXPECT_TRUE(trips->value(u"hourlyRate"_s).isNull());
+
+    const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
+    EXPECT_EQ(container(project, u"Make"_s,
+                        {u"tasks"_s, QVariantMap{{u"taskType"_s, u"timed"_s}, {u"fixedQuantity"_s, 2.0}}})
+                  .errorName(),
+              invalid);
+    EXPECT_EQ(container(taskPath(design), u"Make"_s,
+                        {u"taskRecords"_s, QVariantMap{{u"timeStart"_s, u"2024-03-21T09:00:00"_s},
+                                                       {u"mileageTraveledDistance"_s, 1000.0}}})
+                  .errorName(),
+              invalid);
+    EXPECT_EQ(elements(project, u"tasks"_s).size(), 3);
     EXPECT_EQ(design->sortedRecords(true).size(), 1);
 }
 

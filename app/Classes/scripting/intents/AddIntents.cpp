@@ -54,6 +54,11 @@ QList<ParameterSpec> AddTaskIntentHandler::parameters() const {
 }
 
 void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply reply) {
+    // As for projects and categories: an empty name is a name, none is a mistake.
+    if (!parameters.has(u"name"_s)) {
+        reply(IntentResponse::failure(u"The name is missing."_s));
+        return;
+    }
     whenReady([this, parameters, reply] {
         Project* project = projectByIDOrObject(parameters, u"projectID"_s, u"project"_s);
         if (!project) {
@@ -91,8 +96,7 @@ void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply repl
         } else {
             created = model().createTask(project, type);
         }
-        if (const std::optional<QString> name = parameters.text(u"name"_s))
-            created->setValue(u"name"_s, *name);
+        created->setValue(u"name"_s, *parameters.text(u"name"_s));
         model().applySortOrder();
         saveAndReply(reply, [this, created] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(created));

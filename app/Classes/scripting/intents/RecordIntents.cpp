@@ -174,17 +174,23 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
             break;
         }
         case SiriTimeEntryDetail::note:
-            record->setValue(u"note"_s,
-                             parameters.has(u"note"_s) ? QVariant(*parameters.text(u"note"_s)) : QVariant());
-            break;
-        case SiriTimeEntryDetail::traveledDistance: {
-            const double meters = parameters.meters(u"traveledDistance"_s).value_or(0.0);
-            const QString error = FieldBounds::check(u"traveledDistance"_s, meters, u"traveledDistance"_s);
-            if (!mileage || !error.isEmpty()) {
-                reply(IntentResponse::failure(mileage ? error : u"Only trips have a distance."_s));
+            if (!parameters.has(u"note"_s)) {
+                reply(IntentResponse::failure(u"The note is missing."_s));
                 return;
             }
-            record->setValue(u"traveledDistance"_s, meters);
+            record->setValue(u"note"_s, *parameters.text(u"note"_s));
+            break;
+        case SiriTimeEntryDetail::traveledDistance: {
+            const std::optional<double> meters = parameters.meters(u"traveledDistance"_s);
+            const QString error =
+                !mileage  ? u"Only trips have a distance."_s
+                : !meters ? u"The distance is missing."_s
+                          : FieldBounds::check(u"traveledDistance"_s, *meters, u"traveledDistance"_s);
+            if (!error.isEmpty()) {
+                reply(IntentResponse::failure(error));
+                return;
+            }
+            record->setValue(u"traveledDistance"_s, *meters);
             break;
         }
         case SiriTimeEntryDetail::unknown:

@@ -48,11 +48,23 @@ Refusal setText(ManagedObject* object, const QString& key, const IntentParameter
     return std::nullopt;
 }
 
-// Writes a date parameter; a missing one clears the date.
-void setDate(ManagedObject* object, const QString& key, const IntentParameters& parameters,
-             const QString& parameter) {
+// Writes a date parameter; an empty one clears the date, a missing one is refused.
+Refusal setDate(ManagedObject* object, const QString& key, const IntentParameters& parameters,
+                const QString& parameter) {
     const std::optional<QDateTime> date = parameters.date(parameter);
-    object->setValue(key, date ? QVariant(*date) : QVariant());
+    if (!date)
+        return missing(parameter);
+    object->setValue(key, date->isValid() ? QVariant(*date) : QVariant());
+    return std::nullopt;
+}
+
+// Completes or reopens; a missing value is refused.
+Refusal setCompleted(AData* object, const IntentParameters& parameters, const QString& parameter) {
+    const std::optional<bool> completed = parameters.boolean(parameter);
+    if (!completed)
+        return missing(parameter);
+    object->setCompleted(*completed);
+    return std::nullopt;
 }
 
 Refusal setNumber(ManagedObject* object, const QString& key, const IntentParameters& parameters,
@@ -113,7 +125,7 @@ void SetCategoryValuesIntentHandler::handle(const IntentParameters& parameters, 
         Refusal refusal;
         switch (SiriCategoryDetail(detail)) {
         case SiriCategoryDetail::archived:
-            category->setCompleted(parameters.boolean(u"archived"_s).value_or(false));
+            refusal = setCompleted(category, parameters, u"archived"_s);
             break;
         case SiriCategoryDetail::name:
             refusal = setText(category, u"name"_s, parameters, u"name"_s);
@@ -146,8 +158,8 @@ QList<ParameterSpec> SetProjectValuesIntentHandler::parameters() const {
              SiriEnumRange<SiriProjectDetail>::last},
             {u"archived"_s, ParameterKind::boolean, ResolveRule::successOrNeedsValue},
             {u"name"_s, ParameterKind::text, ResolveRule::successOrNeedsValue},
-            {u"startDate"_s, ParameterKind::date},
-            {u"dueDate"_s, ParameterKind::date},
+            {u"startDate"_s, ParameterKind::dateOrNone},
+            {u"dueDate"_s, ParameterKind::dateOrNone},
             {u"category"_s, ParameterKind::object, ResolveRule::successOrNeedsValue},
             {u"plannedDuration"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
             {u"plannedBudget"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
@@ -177,13 +189,13 @@ void SetProjectValuesIntentHandler::handle(const IntentParameters& parameters, R
             refusal = setText(project, u"name"_s, parameters, u"name"_s);
             break;
         case SiriProjectDetail::archived:
-            project->setCompleted(parameters.boolean(u"archived"_s).value_or(false));
+            refusal = setCompleted(project, parameters, u"archived"_s);
             break;
         case SiriProjectDetail::dueDate:
-            setDate(project, u"dueDate"_s, parameters, u"dueDate"_s);
+            refusal = setDate(project, u"dueDate"_s, parameters, u"dueDate"_s);
             break;
         case SiriProjectDetail::startDate:
-            setDate(project, u"startDate"_s, parameters, u"startDate"_s);
+            refusal = setDate(project, u"startDate"_s, parameters, u"startDate"_s);
             break;
         case SiriProjectDetail::note:
             refusal = setText(project, u"note"_s, parameters, u"note"_s);
@@ -266,8 +278,8 @@ QList<ParameterSpec> SetTaskValuesIntentHandler::parameters() const {
              SiriEnumRange<SiriTaskDetail>::last},
             {u"name"_s, ParameterKind::text, ResolveRule::successOrNeedsValue},
             {u"completed"_s, ParameterKind::boolean, ResolveRule::successOrNeedsValue},
-            {u"startDate"_s, ParameterKind::date},
-            {u"dueDate"_s, ParameterKind::date},
+            {u"startDate"_s, ParameterKind::dateOrNone},
+            {u"dueDate"_s, ParameterKind::dateOrNone},
             {u"plannedDuration"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
             {u"plannedBudget"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
             {u"billable"_s, ParameterKind::boolean, ResolveRule::successOrNeedsValue},
@@ -304,13 +316,13 @@ void SetTaskValuesIntentHandler::handle(const IntentParameters& parameters, Repl
             refusal = setText(task, u"name"_s, parameters, u"name"_s);
             break;
         case SiriTaskDetail::completed:
-            task->setCompleted(parameters.boolean(u"completed"_s).value_or(false));
+            refusal = setCompleted(task, parameters, u"completed"_s);
             break;
         case SiriTaskDetail::dueDate:
-            setDate(task, u"dueDate"_s, parameters, u"dueDate"_s);
+            refusal = setDate(task, u"dueDate"_s, parameters, u"dueDate"_s);
             break;
         case SiriTaskDetail::startDate:
-            setDate(task, u"startDate"_s, parameters, u"startDate"_s);
+            refusal = setDate(task, u"startDate"_s, parameters, u"startDate"_s);
             break;
         case SiriTaskDetail::hourlyRate:
             refusal = timed ? setNumber(task, u"hourlyRate"_s, parameters, u"hourlyRate"_s) : wrongKind;

@@ -98,6 +98,27 @@ const ProjectCategory* categoryOf(const Project* project) {
     return project ? project->relatedCategory() : nullptr;
 }
 
+// The kind of task, or of a record's task, that has the value a property writes; empty for
+// a property of every kind.
+QString kindOfProperty(const QString& key) {
+    if (key == u"timedHourlyRate"_s || key == u"timedPlannedDuration"_s || key == u"timedRoundingMethod"_s ||
+        key == u"timedRoundingMinutes"_s)
+        return u"timed"_s;
+    if (key == u"mileageKilometerRate"_s || key == u"mileageTraveledDistance"_s)
+        return u"mileage"_s;
+    if (key == u"fixedRate"_s || key == u"fixedQuantity"_s)
+        return u"fixed"_s;
+    return {};
+}
+
+// Empty when an object of `kind` (a task type) has the property, else why not.
+QString kindError(const QString& kind, const QString& key) {
+    const QString needed = kindOfProperty(key);
+    if (needed.isEmpty() || needed == kind)
+        return {};
+    return u"Property \"%1\" belongs to %2 tasks and their records."_s.arg(key, needed);
+}
+
 // The stored attribute a number property writes.
 QString numberAttribute(const QString& key) {
     static const QHash<QString, QString> attributes{
@@ -513,6 +534,9 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
     if (const QString error = checkValue(object.kind, key, value); !error.isEmpty())
         return ScriptResult::failure(error);
     const auto* record = dynamic_cast<const ATaskRecord*>(object.entity);
+    const ATask* task = record ? record->relatedTask() : dynamic_cast<const ATask*>(object.entity);
+    if (const QString error = kindError(task ? taskType(task) : QString(), key); !error.isEmpty())
+        return ScriptResult::failure(error);
     if (record && (key == u"timeStart"_s || key == u"timeEnd"_s)) {
         const std::optional<QDateTime> date = optionalDate(value);
         const QString error =
@@ -548,9 +572,19 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
             u"A task needs a \"taskType\" of \"timed\", \"mileage\" or \"fixed\"."_s);
     if (kind != ScriptClass::task && !type.isEmpty())
         return ScriptResult::failure(u"Unknown property \"taskType\"."_s);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
+    // The made object's kind of task: the one asked for, a timed task's for its sub-tasks, the
+    // container's for records.
+    const QString madeType = kind == ScriptClass::task      ? type
+                             : kind == ScriptClass::subtask ? u"timed"_s
+                             : kind == ScriptClass::record
+                                 ? taskType(static_cast<const ATask*>(container.entity))
+                                 : QString();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (const QString error = checkValue(kind, it.key(), it.value()); !error.isEmpty())
             return ScriptResult::failure(error);
+        if (const QString error = kindError(madeType, it.key()); !error.isEmpty())
+            return ScriptResult::failure(error);
+    }
     // A record may be made on any task, as in the window's record forms.
     const bool allowed = kind == ScriptClass::task      ? AccessRights::canEdit(container.entity)
                          : kind == ScriptClass::subtask ? AccessRights::canAddSubtask(container.entity)
