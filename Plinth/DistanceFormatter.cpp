@@ -65,9 +65,17 @@ const icu::number::LocalizedNumberFormatter& distanceNumbers(const QByteArray& l
 
 } // namespace
 
+double DistanceFormatter::inShownUnit(double metres, bool metric) {
+    return metric ? metres / 1000.0 : metres / 1000.0 * KILOMETERS_TO_MILES;
+}
+
+double DistanceFormatter::metresPerShownUnit(bool metric) {
+    return metric ? 1000.0 : Mile;
+}
+
 QString DistanceFormatter::stringFromDistance(double metres) const {
     const bool metric = LocaleHelpers::useMetricDistances();
-    const double value = metric ? metres / 1000.0 : metres / 1000.0 * KILOMETERS_TO_MILES;
+    const double value = inShownUnit(metres, metric);
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text =
         distanceNumbers(icuLocaleName(QLocale()), metric).formatDouble(value, status).toString(status);

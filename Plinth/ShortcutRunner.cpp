@@ -49,7 +49,9 @@ QList<Shortcut> scan(const QString& root) {
 }
 
 // Runs the shortcut's executable itself with no arguments; the input is its whole standard input.
-std::optional<QString> execute(const QString& root, const QString& id, const std::optional<QString>& input) {
+// One that never ends would hold every later run back for good: it is stopped at the limit.
+std::optional<QString> execute(const QString& root, const QString& id, const std::optional<QString>& input,
+                               int timeLimitMilliseconds) {
     QProcess process;
     process.setProgram(QDir(root).filePath(id));
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -59,7 +61,13 @@ std::optional<QString> execute(const QString& root, const QString& id, const std
     if (input)
         process.write(input->toUtf8());
     process.closeWriteChannel();
-    process.waitForFinished(-1);
+    if (!process.waitForFinished(timeLimitMilliseconds)) {
+        process.kill();
+        process.waitForFinished(-1);
+        Logger::log(
+            QStringLiteral("%1 ran for %2 s and was stopped.").arg(id).arg(timeLimitMilliseconds / 1000.0),
+            __FILE__, "run(actions:)", __LINE__, true);
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -67,7 +75,10 @@ std::optional<QString> execute(const QString& root, const QString& id, const std
 
 struct ShortcutRunner::State {
     QString folder;
+    int timeLimitMilliseconds = 0;
     OperationQueue operationQueue{QStringLiteral("ShortcutRunner")};
+    // Apart from the runs, so that a long run does not keep the list from its readers.
+    OperationQueue listQueue{QStringLiteral("ShortcutRunner.list")};
     QList<Shortcut> shortcutCache;
     bool isLoading = false;
     QList<LoadCompletion> loadShortcutCompletionHandlers;
@@ -79,15 +90,19 @@ struct ShortcutRunner::State {
     }
 };
 
-ShortcutRunner::ShortcutRunner(const QString& folder) : d(std::make_shared<State>()) {
+ShortcutRunner::ShortcutRunner(const QString& folder, int timeLimitMilliseconds)
+    : d(std::make_shared<State>()) {
+    d->timeLimitMilliseconds = timeLimitMilliseconds;
     d->folder = folder.isEmpty() ? QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                                        .filePath(QStringLiteral("Shortcuts"))
                                  : folder;
     d->operationQueue.setMaxConcurrentOperationCount(1);
+    d->listQueue.setMaxConcurrentOperationCount(1);
 }
 
 ShortcutRunner::~ShortcutRunner() {
     d->operationQueue.cancelAllOperations();
+    d->listQueue.cancelAllOperations();
 }
 
 QString ShortcutRunner::folder() const {
@@ -107,6 +122,7 @@ void ShortcutRunner::reset() {
     d->shortcutCache.clear();
     d->isLoading = false;
     d->operationQueue.cancelAllOperations();
+    d->listQueue.cancelAllOperations();
 }
 
 void ShortcutRunner::loadShortcuts(LoadCompletion completion) {
@@ -120,7 +136,7 @@ void ShortcutRunner::loadShortcuts(LoadCompletion completion) {
     d->isLoading = true;
     std::weak_ptr<State> weak = d;
     const QString folder = d->folder;
-    d->operationQueue.addOperation(std::make_shared<BlockOperation>([weak, folder] {
+    d->listQueue.addOperation(std::make_shared<BlockOperation>([weak, folder] {
         if (weak.expired())
             return;
         const QList<Shortcut> shortcuts = scan(folder);
@@ -142,8 +158,9 @@ void ShortcutRunner::run(const QString& id, const std::optional<QString>& input)
 void ShortcutRunner::run(const QList<Action>& actions) {
     std::weak_ptr<State> weak = d;
     const QString folder = d->folder;
+    const int limit = d->timeLimitMilliseconds;
     for (const Action& action : actions) {
-        d->operationQueue.addOperation(std::make_shared<BlockOperation>([weak, folder, action] {
+        d->operationQueue.addOperation(std::make_shared<BlockOperation>([weak, folder, limit, action] {
             if (weak.expired())
                 return;
             // Only a listed shortcut runs: an identifier is never taken as a path of its own.
@@ -154,7 +171,7 @@ void ShortcutRunner::run(const QList<Action>& actions) {
             QString name;
             if (found != shortcuts.end()) {
                 name = found->name;
-                result = execute(folder, found->id, action.input);
+                result = execute(folder, found->id, action.input, limit);
             }
             Logger::log(name + QStringLiteral(" input: ") + action.input.value_or(QString()), __FILE__,
                         "run(actions:)", __LINE__, true);

@@ -17,7 +17,8 @@ struct Shortcut {
 };
 
 // Lists the user's shortcuts and runs them, one at a time on a serial queue: a run passes
-// its input on standard input and logs what the shortcut writes to standard output.
+// its input on standard input and logs what the shortcut writes to standard output. A run
+// that outlasts the time limit is stopped and logged, and listing never waits behind a run.
 // Shortcuts are started directly, never through a shell. Call it from the main thread.
 class ShortcutRunner {
 public:
@@ -27,8 +28,12 @@ public:
     };
     using LoadCompletion = std::function<void(const QList<Shortcut>& shortcuts)>;
 
+    // As long as the hook script may run.
+    static constexpr int defaultTimeLimitMilliseconds = 60'000;
+
     // `folder` defaults to "Shortcuts" in the application's data folder.
-    explicit ShortcutRunner(const QString& folder = {});
+    explicit ShortcutRunner(const QString& folder = {},
+                            int timeLimitMilliseconds = defaultTimeLimitMilliseconds);
     ~ShortcutRunner();
     ShortcutRunner(const ShortcutRunner&) = delete;
     ShortcutRunner& operator=(const ShortcutRunner&) = delete;

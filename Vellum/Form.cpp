@@ -37,6 +37,54 @@ bool Form::hasChanges() const {
     return std::any_of(m_elements.begin(), m_elements.end(), [](const auto& e) { return e->hasChanges(); });
 }
 
+void Form::setDefaultButton(std::shared_ptr<FormElementButton> button) {
+    if (m_defaultButton && m_defaultButton != button)
+        m_defaultButton->setHeldBack(false);
+    m_defaultButton = std::move(button);
+    updateDefaultButtonHold();
+}
+
+std::shared_ptr<FormElement> Form::firstInvalidElement() const {
+    const auto it = std::find_if(m_elements.begin(), m_elements.end(),
+                                 [](const auto& e) { return !e->isHidden() && !e->isValid(); });
+    return it == m_elements.end() ? nullptr : *it;
+}
+
+std::optional<QString> Form::invalidElementError() const {
+    const std::shared_ptr<FormElement> invalid = firstInvalidElement();
+    if (!invalid)
+        return std::nullopt;
+    const QString label = invalid->label().trimmed();
+    if (label.isEmpty())
+        return FormResource::localized(QStringLiteral("FormInvalidUnnamedElementError"));
+    return FormResource::localized(QStringLiteral("FormInvalidElementError")).arg(label);
+}
+
+bool Form::refuseFinishing() {
+    const std::optional<QString> error = invalidElementError();
+    if (!error)
+        return false;
+    if (const auto shown = m_invalidElementNotice.lock())
+        m_noticeElements.removeIf([&shown](const auto& e) { return e == shown; });
+    // The red of the text that cannot be read.
+    addNotice(*error, RGBColor::fromHex(0xD0342C));
+    m_invalidElementNotice = m_noticeElements.last();
+    return true;
+}
+
+void Form::updateDefaultButtonHold() {
+    const bool invalid = firstInvalidElement() != nullptr;
+    if (m_defaultButton && m_defaultButton->isHeldBack() != invalid)
+        m_defaultButton->setHeldBack(invalid);
+    if (invalid)
+        return;
+    if (const auto shown = m_invalidElementNotice.lock()) {
+        m_invalidElementNotice.reset();
+        if (m_noticeElements.removeIf([&shown](const auto& e) { return e == shown; }) > 0)
+            requestRender();
+    }
+}
+
 void Form::setTitle(std::optional<QString> title) {
     m_title = std::move(title);
     requestRender();
@@ -75,6 +123,7 @@ void Form::setNeedsRender(bool needsRender) {
 void Form::setElements(QList<std::shared_ptr<FormElement>> elements) {
     m_elements = std::move(elements);
     m_elementEnabledStates.clear();
+    updateDefaultButtonHold();
 }
 
 void Form::removeNotices() {
@@ -121,6 +170,7 @@ void Form::add(std::shared_ptr<FormElement> element) {
     requestRender();
     m_elements.append(std::move(element));
     m_elementEnabledStates.clear();
+    updateDefaultButtonHold();
 }
 
 void Form::insert(std::shared_ptr<FormElement> element, qsizetype index) {
@@ -128,6 +178,7 @@ void Form::insert(std::shared_ptr<FormElement> element, qsizetype index) {
     requestRender();
     m_elements.insert(index, std::move(element));
     m_elementEnabledStates.clear();
+    updateDefaultButtonHold();
 }
 
 void Form::insertAfter(std::shared_ptr<FormElement> element, const FormElement& anchor) {
@@ -144,6 +195,7 @@ void Form::remove(const std::shared_ptr<FormElement>& element) {
     requestRender();
     m_elements.removeIf([&kept](const auto& e) { return e.get() == kept.get(); });
     m_elementEnabledStates.clear();
+    updateDefaultButtonHold();
 }
 
 void Form::requestRender() {

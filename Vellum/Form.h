@@ -19,6 +19,10 @@ class FormViewFactoryProtocoll;
 // change that the screen must show sets `needsRender` and announces `internalNeedsRender`,
 // and its render view controller renders it again. Each dialog is a subclass that builds
 // its elements (from its factory) in its constructor.
+//
+// While a shown element is invalid (it holds text it cannot read) the form cannot be
+// finished: its default button is held back, and a try to finish it is refused with a notice
+// that names the element. Nothing the user typed is dropped for the last readable value.
 class Form : public QObject, public EventProtocol {
 public:
     enum class Event : quint64 {
@@ -60,7 +64,7 @@ public:
     // Stores the list as it is: no back-references, no render.
     void setElements(QList<std::shared_ptr<FormElement>> elements);
     std::shared_ptr<FormElementButton> defaultButton() const { return m_defaultButton; }
-    void setDefaultButton(std::shared_ptr<FormElementButton> button) { m_defaultButton = std::move(button); }
+    void setDefaultButton(std::shared_ptr<FormElementButton> button);
     std::shared_ptr<FormElementButton> cancelButton() const { return m_cancelButton; }
     const std::shared_ptr<const FormViewFactoryProtocoll>& viewFactory() const { return m_viewFactory; }
 
@@ -68,6 +72,21 @@ public:
     virtual void viewWillAppear() {}
     // A message while the form's values cannot be saved; the form's own save reads it.
     virtual std::optional<QString> validationError() const { return std::nullopt; }
+
+    // The first shown element that is invalid, in the order of the elements; none when the
+    // form can be finished.
+    std::shared_ptr<FormElement> firstInvalidElement() const;
+    // A message that names the first invalid element; none when there is none.
+    std::optional<QString> invalidElementError() const;
+    // What every way of finishing the form other than a click on its default button asks
+    // first (a screen that saves the form on leaving it, an export that reads the form):
+    // while an element is invalid, shows `invalidElementError()` as a notice, replacing the
+    // one shown before, and answers true; the form and its texts stay as they are.
+    bool refuseFinishing();
+    // Holds the default button back while an element is invalid, frees it and takes the
+    // notice away when none is any more. Elements call it when their validity may have
+    // changed; adding, removing and hiding elements do too.
+    void updateDefaultButtonHold();
 
     void removeNotices();
     void resetChanges();
@@ -99,6 +118,8 @@ private:
     QList<bool> m_elementEnabledStates;
     std::shared_ptr<FormElementButton> m_defaultButton;
     std::shared_ptr<FormElementButton> m_cancelButton;
+    // The notice of refuseFinishing, while it is shown.
+    std::weak_ptr<FormElement> m_invalidElementNotice;
     const std::shared_ptr<const FormViewFactoryProtocoll> m_viewFactory;
 };
 

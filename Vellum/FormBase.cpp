@@ -19,8 +19,11 @@ void FormBase::setForm(Form* form) {
 void FormBase::setHidden(bool hidden) {
     const bool changed = hidden != m_isHidden;
     m_isHidden = hidden;
-    if (changed && m_form)
+    if (changed && m_form) {
+        // A hidden element does not hold its form back.
+        m_form->updateDefaultButtonHold();
         m_form->setNeedsRender(true);
+    }
 }
 
 void FormBase::setDetailElement(std::shared_ptr<FormDetailElement> detail) {
@@ -32,4 +35,11 @@ void FormBase::reportUserChange() {
     // A copy: the handler may set another handler while it runs.
     if (const ValueChanged handler = m_valueChanged)
         handler(*this);
+}
+
+void FormBase::validityMayHaveChanged() {
+    if (m_form)
+        m_form->updateDefaultButtonHold();
+    else if (const auto enclosing = m_enclosingElement.lock())
+        enclosing->validityMayHaveChanged();
 }

@@ -31,6 +31,7 @@ public:
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool hasChanges() const override { return m_hasChanges; }
     void setHasChanges(bool hasChanges) override { m_hasChanges = hasChanges; }
+    bool isValid() const override { return true; }
     QString label() const override { return m_label; }
     void setLabel(const QString& label) override { m_label = label; }
     qint64 tag() const override { return m_tag; }
@@ -41,10 +42,16 @@ public:
     void setValueChanged(ValueChanged handler) override { m_valueChanged = std::move(handler); }
     void setupViews() override {}
     FormLayoutKind layoutKind() const override { return FormLayoutKind::input; }
+    // The element this one is part of, which answers for its validity to the form.
+    void setEnclosingElement(const std::shared_ptr<FormBase>& enclosing) { m_enclosingElement = enclosing; }
 
 protected:
     // Marks the element changed, then tells `valueChanged`: what every user edit ends with.
     void reportUserChange();
+    // What an element whose `isValid` may have changed calls, so that its form holds back or
+    // frees its default button; an element inside another one that belongs to no form itself
+    // passes it on to that one.
+    void validityMayHaveChanged();
 
 private:
     QPointer<Form> m_form;
@@ -56,4 +63,5 @@ private:
     qint64 m_tag = 0;
     std::shared_ptr<FormDetailElement> m_detailElement;
     ValueChanged m_valueChanged;
+    std::weak_ptr<FormBase> m_enclosingElement;
 };

@@ -20,10 +20,14 @@ public:
     void setButtonClickedHandler(ClickedHandler handler) override { m_clickedHandler = std::move(handler); }
     void setHasDestructiveAction(bool destructive) override { m_hasDestructiveAction = destructive; }
     bool hasDestructiveAction() const { return m_hasDestructiveAction; }
-    // Whether a click reaches the handler: enabled and not showing progress.
-    bool isClickable() const { return enabled() && !m_showProgress; }
+    bool isHeldBack() const override { return m_isHeldBack; }
+    void setHeldBack(bool heldBack) override { m_isHeldBack = heldBack; }
+    // Whether a click reaches the handler: enabled, not held back by the form and not
+    // showing progress.
+    bool isClickable() const { return enabled() && !m_isHeldBack && !m_showProgress; }
 
-    // The user clicked the button; nothing happens while it cannot be clicked.
+    // The user clicked the button; nothing happens while it cannot be clicked, but a
+    // held-back button has its form say why.
     void click();
 
 private:
@@ -33,5 +37,6 @@ private:
     FormButtonStyle m_style = FormButtonStyle::rounded;
     bool m_showProgress = false;
     bool m_hasDestructiveAction = false;
+    bool m_isHeldBack = false;
     ClickedHandler m_clickedHandler;
 };

@@ -66,6 +66,7 @@ void FormDatePickerCore::pickersChanged(const QDate& date, const QTime& time, Ed
     else if (day.isValid())
         made = localMoment(day, QTime(time.hour(), time.minute()), shownDate(), edit);
     m_lastChanged = Clock::now();
+    m_valueBeforeUserChange = m_value;
     m_value = made.isValid() ? std::optional(made) : std::nullopt;
     updatePickers();
     reportUserChange();
@@ -74,6 +75,7 @@ void FormDatePickerCore::pickersChanged(const QDate& date, const QTime& time, Ed
 void FormDatePickerCore::checkBoxClicked(bool ticked) {
     if (!enabled())
         return;
+    m_valueBeforeUserChange = m_value;
     m_value = ticked ? std::optional(m_promptValue) : std::nullopt;
     updatePickers();
     reportUserChange();

@@ -19,6 +19,7 @@ public:
     void setPromptValue(const QDateTime& value) override;
     QDateTime lastChanged() const override { return m_lastChanged; }
     void setLastChanged(const QDateTime& date) override { m_lastChanged = date; }
+    std::optional<QDateTime> valueBeforeUserChange() const override { return m_valueBeforeUserChange; }
     void setEnabled(bool enabled) override;
 
     // The moment both pickers show: the value, else the prompt value.
@@ -47,6 +48,7 @@ private:
     DatePickerMode m_mode = DatePickerMode::dateTime;
     bool m_showsClearButton = true;
     std::optional<QDateTime> m_value;
+    std::optional<QDateTime> m_valueBeforeUserChange;
     QDateTime m_promptValue;
     QDateTime m_lastChanged;
 };

@@ -1,6 +1,8 @@
 #include "Vellum/FormDurationInputCore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 FormDurationInputCore::FormDurationInputCore() {
     m_formatter.setMaximumFractionDigits(0);
@@ -30,6 +32,7 @@ void FormDurationInputCore::setWorkingDayLength(double seconds) {
         setField(field, QString(), 0);
     m_seconds = 0;
     rebuildFields();
+    validityMayHaveChanged();
 }
 
 QString FormDurationInputCore::text(Field field) const {
@@ -38,6 +41,10 @@ QString FormDurationInputCore::text(Field field) const {
 
 bool FormDurationInputCore::isValid(Field field) const {
     return m_isValid[int(field)];
+}
+
+bool FormDurationInputCore::isValid() const {
+    return std::all_of(std::begin(m_isValid), std::end(m_isValid), [](bool valid) { return valid; });
 }
 
 void FormDurationInputCore::setField(Field field, const QString& text, double number) {
@@ -83,6 +90,7 @@ void FormDurationInputCore::setValue(double seconds) {
     show(Field::hours, hours);
     show(Field::minutes, minutes);
     refreshFields();
+    validityMayHaveChanged();
 }
 
 void FormDurationInputCore::fieldTextDidChange(Field field, const QString& text) {
@@ -100,6 +108,7 @@ void FormDurationInputCore::fieldTextDidChange(Field field, const QString& text)
     if (!m_isValid[index])
         m_numbers[index] = before;
     refreshFields();
+    validityMayHaveChanged();
     reportUserChange();
 }
 

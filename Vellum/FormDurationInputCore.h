@@ -9,7 +9,8 @@
 // The duration's fields as texts. A value written shows as working days, hours and minutes;
 // the seconds below a minute are kept beside the fields, so that it reads back whole, until
 // the user edits a field: from then on the value is what the fields show. A field whose text
-// reads as no finite number is marked invalid and counts its last readable number.
+// reads as no finite number is marked invalid and counts its last readable number; while one
+// is, the element is invalid and its form cannot be finished.
 class FormDurationInputCore : public FormBase, public FormElementDurationInput {
 public:
     enum class Field { workingDays, hours, minutes };
@@ -34,6 +35,8 @@ public:
     QString text(Field field) const;
     // Whether the field's text is what it counts.
     bool isValid(Field field) const;
+    // Whether every field is.
+    bool isValid() const override;
     bool areFieldsEnabled() const { return enabled() && !m_isLocked; }
 
     // The user typed into a field.

@@ -13,7 +13,8 @@ enum class FormLayoutKind { input, title, separator, stateView, checkBox, radioB
 
 // Every element of a form. The form holds its elements; an element knows its form weakly.
 // Values set by code change the display only; a change by the user sets `hasChanges` and
-// then calls `valueChanged` with the element.
+// then calls `valueChanged` with the element. An element that holds text it cannot read is
+// invalid, and while a shown element is invalid its form cannot be finished (see Form).
 class FormElement {
 public:
     using ValueChanged = std::function<void(FormElement& element)>;
@@ -29,6 +30,9 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     virtual bool hasChanges() const = 0;
     virtual void setHasChanges(bool hasChanges) = 0;
+    // False while the text the user typed cannot be read as the element's value: the value
+    // is then the last one that could be read, which is not what the user sees.
+    virtual bool isValid() const = 0;
     virtual QString label() const = 0;
     virtual void setLabel(const QString& label) = 0;
     virtual qint64 tag() const = 0;

@@ -24,4 +24,8 @@ public:
     virtual ClickedHandler buttonClickedHandler() const = 0;
     virtual void setButtonClickedHandler(ClickedHandler handler) = 0;
     virtual void setHasDestructiveAction(bool destructive) = 0;
+    // Set by the form on its default button while the form cannot be finished; a held-back
+    // button shows disabled and cannot be clicked, whatever `enabled` says.
+    virtual bool isHeldBack() const = 0;
+    virtual void setHeldBack(bool heldBack) = 0;
 };

@@ -23,4 +23,7 @@ public:
     // When the value last changed: written by the form, and now whenever the user edits a picker.
     virtual QDateTime lastChanged() const = 0;
     virtual void setLastChanged(const QDateTime& date) = 0;
+    // The value just before the user's latest edit of the pickers or the check box (none
+    // before any edit, or when there was no value then): what the edit changed from.
+    virtual std::optional<QDateTime> valueBeforeUserChange() const = 0;
 };

@@ -18,6 +18,7 @@ void FormNumericTextCore::textDidChange(const QString& text) {
     if (value)
         m_value = *value;
     refreshText();
+    validityMayHaveChanged();
     reportUserChange();
 }
 
@@ -35,4 +36,5 @@ void FormNumericTextCore::showValue(double value) {
     m_text = write(m_value);
     m_isValid = true;
     refreshText();
+    validityMayHaveChanged();
 }

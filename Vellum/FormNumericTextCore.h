@@ -6,13 +6,14 @@
 
 // A text field that holds a number. The value is the last text that could be read: text
 // that cannot be read, or that reads as no finite number ("NaN", "∞", "1e999"), is kept on
-// screen, marked invalid, and leaves the value as it was. Every edit marks the element
-// changed and tells the form, readable or not.
+// screen, marked invalid, and leaves the value as it was; the form cannot be finished until
+// the user mends it or clears it (empty text reads 0). Every edit marks the element changed
+// and tells the form, readable or not.
 class FormNumericTextCore : public FormBase {
 public:
     QString text() const { return m_text; }
     // Whether the text on screen is the value.
-    bool isValid() const { return m_isValid; }
+    bool isValid() const override { return m_isValid; }
 
     // The user changed the text.
     void textDidChange(const QString& text);

@@ -41,7 +41,18 @@ void FormButton::setHidden(bool hidden) {
 
 void FormButton::setEnabled(bool enabled) {
     FormButtonCore::setEnabled(enabled);
-    m_button->setEnabled(enabled);
+    applyEnabled();
+}
+
+void FormButton::setHeldBack(bool heldBack) {
+    FormButtonCore::setHeldBack(heldBack);
+    applyEnabled();
+}
+
+void FormButton::applyEnabled() {
+    // While it shows progress the button keeps itself disabled.
+    if (!showProgress())
+        m_button->setEnabled(enabled() && !isHeldBack());
 }
 
 void FormButton::setAlignment(Qt::Alignment alignment) {
@@ -82,6 +93,7 @@ void FormButton::setStyle(FormButtonStyle style) {
 void FormButton::setShowProgress(bool showProgress) {
     FormButtonCore::setShowProgress(showProgress);
     m_button->setShowProgress(showProgress);
+    applyEnabled();
 }
 
 void FormButton::setHasDestructiveAction(bool destructive) {

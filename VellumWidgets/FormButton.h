@@ -23,6 +23,7 @@ public:
     void setStyle(FormButtonStyle style) override;
     void setShowProgress(bool showProgress) override;
     void setHasDestructiveAction(bool destructive) override;
+    void setHeldBack(bool heldBack) override;
 
     LargerButton* button() const { return m_button.data(); }
     QWidget* container() const { return m_container; }
@@ -32,6 +33,8 @@ public:
 private:
     void updateTitle();
     void placeButton();
+    // The push button is enabled while the element is and the form does not hold it back.
+    void applyEnabled();
 
     QWidget* m_container = nullptr;
     // Checked when the element goes: a window may have deleted the button with itself.

@@ -9,17 +9,22 @@
 
 namespace {
 
-// Ctrl+Return ends the input instead of adding a line.
+// Ctrl+Return ends the input instead of adding a line, before any shortcut of the window or
+// the application with that key (the main menu's Edit...) can take it.
 class DismissFilter : public QObject {
 public:
     DismissFilter(QObject* parent, std::function<void()> onDismiss)
         : QObject(parent), m_onDismiss(std::move(onDismiss)) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             (key->modifiers() & Qt::ControlModifier)) {
+            if (event->type() == QEvent::ShortcutOverride) {
+                key->accept();
+                return true;
+            }
             m_onDismiss();
             return true;
         }

@@ -141,6 +141,30 @@ void FormRenderViewWidget::showEvent(QShowEvent* event) {
     renderController().viewDidAppear();
 }
 
+namespace {
+
+// Ctrl+Return (or Ctrl+Enter): the key that finishes a form, as its fields' hints say.
+bool isFinishKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && modifiers == Qt::ControlModifier;
+}
+
+} // namespace
+
+bool FormRenderViewWidget::event(QEvent* event) {
+    // A shortcut of the window or the application (the main menu's Edit... is Ctrl+Return)
+    // would take the key before any field of the form sees it. While the focus is inside a
+    // form with a default button, the form's finish key is the form's: the key press then goes
+    // to the field with the focus, which takes in what it holds (a time being typed), and on
+    // to keyPressEvent() here.
+    if (event->type() == QEvent::ShortcutOverride && m_defaultButton &&
+        isFinishKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void FormRenderViewWidget::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -152,6 +176,16 @@ void FormRenderViewWidget::keyPressEvent(QKeyEvent* event) {
             m_defaultButton->click();
             return;
         }
+        // A default button that the form holds back: a click has the form say which field
+        // keeps it from finishing.
+        if (const auto button = std::dynamic_pointer_cast<FormButton>(renderController().form()->defaultButton());
+            button && button->isHeldBack()) {
+            button->click();
+            return;
+        }
+        // The finish key stays the form's even while its default button is disabled.
+        if (m_defaultButton && isFinishKey(*event))
+            return;
         break;
     default:
         break;

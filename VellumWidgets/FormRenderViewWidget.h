@@ -13,7 +13,9 @@ class FormViewRenderer;
 class FormRenderViewController;
 
 // The widget of a FormRenderViewController: a content view over its whole area that a
-// FormViewRenderer fills. Escape closes the form; Return presses its default button.
+// FormViewRenderer fills. Escape closes the form; Return presses its default button, and so
+// does Ctrl+Return, whatever field has the focus, before any shortcut of the window or the
+// application with that key.
 class FormRenderViewWidget : public QWidget, public FormRenderView {
 public:
     explicit FormRenderViewWidget(FormRenderViewController& controller);
@@ -43,6 +45,7 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

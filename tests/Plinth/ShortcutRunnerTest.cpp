@@ -3,6 +3,7 @@
 #include "Plinth/ErrorLogCapture.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -150,6 +151,28 @@ TEST_F(ShortcutRunnerTest, queuedRunsOfAReleasedRunnerDoNothing) {
     TestSupport::spinFor(200);
     EXPECT_EQ(log.entries().size(), 2);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("touched"))));
+}
+
+TEST_F(ShortcutRunnerTest, aRunThatNeverEndsIsStoppedAtTheLimitAndHoldsNothingBack) {
+    ErrorLogCapture log;
+    const QString marker = path(QStringLiteral("touched"));
+    addShortcut(QStringLiteral("hang"), "#!/bin/sh\nexec sleep 1000\n");
+    addShortcut(QStringLiteral("touch"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    ShortcutRunner runner(m_folder.path(), 1000);
+    runner.run({{QStringLiteral("hang"), std::nullopt}, {QStringLiteral("touch"), std::nullopt}});
+    TestSupport::spinFor(100);
+    // The list comes while the run still goes on.
+    std::optional<QList<Shortcut>> listed;
+    runner.loadShortcuts([&](const QList<Shortcut>& list) { listed = list; });
+    ASSERT_TRUE(waitUntil([&] { return listed.has_value(); }, 500));
+    EXPECT_EQ(listed->size(), 2);
+    EXPECT_FALSE(QFile::exists(marker));
+
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(marker); }));
+    const QStringList entries = log.entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const QString& entry) {
+        return entry.contains(QStringLiteral("hang ran for 1 s and was stopped."));
+    }));
 }
 
 } // namespace

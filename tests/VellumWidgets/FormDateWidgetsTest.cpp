@@ -7,6 +7,7 @@
 #include "VellumWidgets/FormFromToDatePicker.h"
 
 #include <gtest/gtest.h>
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -159,4 +160,54 @@ TEST_F(DateWidgetsTest, typingIntoADurationFieldReadsAtOnceAndTheLockDisablesThe
     duration->setValue(37800);
     EXPECT_EQ(duration->input(FormDurationInputCore::Field::workingDays)->text(), "1");
     EXPECT_EQ(duration->input(FormDurationInputCore::Field::minutes)->text(), "30");
+}
+
+// The user puts the cursor into one part of the time field (by a click, or Tab and Backtab)
+// and types a whole time over the one shown.
+TEST_F(DateWidgetsTest, aWholeTimeTypedOverTheShownOneReplacesItWhereverTheCursorIs) {
+    const struct {
+        const char* sentence;
+        QLocale locale;
+        QDateTimeEdit::Section cursorIn;
+        QString typed;
+        QTime shown;
+        QTime made;
+    } cases[] = {
+        {"24 hours, cursor in the minutes", QLocale(QLocale::German, QLocale::Germany),
+         QDateTimeEdit::MinuteSection, QStringLiteral("12:30"), QTime(17, 45), QTime(12, 30)},
+        {"24 hours, cursor in the hours", QLocale(QLocale::German, QLocale::Germany), QDateTimeEdit::HourSection,
+         QStringLiteral("12:30"), QTime(17, 45), QTime(12, 30)},
+        {"24 hours, one digit of hour and a full stop", QLocale(QLocale::German, QLocale::Germany),
+         QDateTimeEdit::MinuteSection, QStringLiteral("9.05"), QTime(17, 45), QTime(9, 5)},
+        {"24 hours, digits alone change the part they go into", QLocale(QLocale::German, QLocale::Germany),
+         QDateTimeEdit::MinuteSection, QStringLiteral("30"), QTime(17, 45), QTime(17, 30)},
+        {"12 hours, cursor in AM/PM: the half of the day shown", QLocale(QLocale::English, QLocale::UnitedStates),
+         QDateTimeEdit::AmPmSection, QStringLiteral("9:15"), QTime(17, 45), QTime(21, 15)},
+        {"12 hours, cursor in the minutes, 12 in the afternoon is noon",
+         QLocale(QLocale::English, QLocale::UnitedStates), QDateTimeEdit::MinuteSection, QStringLiteral("12:30"),
+         QTime(17, 45), QTime(12, 30)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        TestSupport::LocaleGuard guard{c.locale};
+        const auto picker = FormBase::make<FormDatePicker>();
+        picker->setValue(QDateTime(QDate(2024, 3, 20), c.shown));
+        const auto window = WidgetInput::windowWith(picker->view());
+        QTimeEdit* time = picker->timePicker();
+        time->setFocus();
+        ASSERT_TRUE(time->hasFocus());
+        time->setCurrentSection(c.cursorIn);
+        for (const QChar typed : c.typed) {
+            // As a keyboard sends a colon: Shift goes down on its own first.
+            const bool shifted = typed == QLatin1Char(':');
+            if (shifted)
+                QTest::keyPress(time, Qt::Key_Shift);
+            QTest::keyClick(time, typed.toLatin1(), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+            if (shifted)
+                QTest::keyRelease(time, Qt::Key_Shift, Qt::ShiftModifier);
+        }
+        QTest::keyClick(time, Qt::Key_Tab);
+        EXPECT_EQ(picker->value(), QDateTime(QDate(2024, 3, 20), c.made))
+            << "shown " << time->text().toStdString();
+    }
 }

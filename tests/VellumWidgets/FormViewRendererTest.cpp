@@ -1,28 +1,40 @@
 #include "VellumWidgets/FormViewRenderer.h"
 
+#include "WidgetInput.h"
+
 #include "support/TestSupport.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementButtonSelection.h"
 #include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormElementDatePicker.h"
+#include "Vellum/FormElementDistanceInput.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementDurationInput.h"
+#include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementLayout.h"
 #include "Vellum/FormElementMoneyInput.h"
+#include "Vellum/FormElementMultilineTextInput.h"
+#include "Vellum/FormElementNumberInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/FormHotKeyInputCore.h"
 #include "Vellum/FormRadioButtonCore.h"
 #include "Vellum/FormRenderViewController.h"
+#include "Vellum/FormResource.h"
 #include "VellumWidgets/ElidedLabel.h"
 #include "VellumWidgets/FormButton.h"
 #include "VellumWidgets/FormButtonSelection.h"
 #include "VellumWidgets/FormCheckBox.h"
+#include "VellumWidgets/FormDatePicker.h"
+#include "VellumWidgets/FormDistanceInput.h"
 #include "VellumWidgets/FormDropDown.h"
 #include "VellumWidgets/FormDurationInput.h"
 #include "VellumWidgets/FormElementViews.h"
 #include "VellumWidgets/FormHotKeyInput.h"
 #include "VellumWidgets/FormMoneyInput.h"
+#include "VellumWidgets/FormMultilineTextInput.h"
+#include "VellumWidgets/FormNumberInput.h"
 #include "VellumWidgets/FormRadioButton.h"
 #include "VellumWidgets/FormRenderViewWidget.h"
 #include "VellumWidgets/FormTextInput.h"
@@ -30,14 +42,19 @@
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTimeEdit>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
@@ -232,6 +249,44 @@ TEST(FormViewRenderer, typingMarksChangesAndReturnRunsEnterPressedAndTheDefaultB
     EXPECT_EQ(saves, 1);
 }
 
+TEST(FormViewRenderer, aFieldThatCannotBeReadDisablesTheDefaultButtonAndReturnNamesIt) {
+    const TestSupport::LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
+    auto form = std::make_shared<TaskForm>();
+    const auto rate = form->viewFactory()->moneyInput();
+    rate->setLabel(QStringLiteral("Hourly rate"));
+    rate->setValue(80);
+    form->insertAfter(rate, *form->email);
+    Shown shown(form);
+    int saves = 0;
+    form->save->setButtonClickedHandler([&](FormElementButton&) { ++saves; });
+    auto* field = dynamic_cast<FormMoneyInput&>(*rate).textInput();
+    QPushButton* save = dynamic_cast<FormButton&>(*form->save).button();
+    field->selectAll();
+    WidgetInput::type(field, QStringLiteral("abc"));
+    EXPECT_FALSE(save->isEnabled()) << "Done shows disabled while the rate cannot be read";
+
+    WidgetInput::key(field, Qt::Key_Return);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(field->text(), "abc");
+    ASSERT_EQ(form->noticeElements().size(), 1) << "Return says which field keeps the form";
+    EXPECT_EQ(dynamic_cast<FormElementHintText&>(*form->noticeElements().first()).value(),
+              FormResource::localized("FormInvalidElementError").arg("Hourly rate"));
+
+    field->selectAll();
+    WidgetInput::type(field, QStringLiteral("95"));
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(form->noticeElements().isEmpty());
+    WidgetInput::key(field, Qt::Key_Return);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(rate->value(), 95);
+
+    // Progress ends with the button as the form wants it, not simply enabled.
+    WidgetInput::type(field, QStringLiteral("x"));
+    form->save->setShowProgress(true);
+    form->save->setShowProgress(false);
+    EXPECT_FALSE(save->isEnabled());
+}
+
 TEST(FormViewRenderer, theTabLoopFollowsTheElementsAndTheFirstOneGetsTheFocus) {
     auto form = std::make_shared<TaskForm>();
     Shown shown(form);
@@ -378,4 +433,124 @@ TEST(FormViewRenderer, theTitleOfAFormShownWithBackNavigationGoesBack) {
 
     // The subtitle line has no back button.
     EXPECT_FALSE(dynamic_cast<FormTitle&>(*view->renderer()->titleElements()[1]).backButton());
+}
+
+namespace {
+
+// A record form's kinds of fields, a Done button as its default button, and a note whose
+// Ctrl+Return finishes the form as the hint below it says.
+class FinishForm : public Form {
+public:
+    FinishForm() : Form(QStringLiteral("Trip"), FormViewFactory::shared(), 500, 0.7) {
+        const auto factory = viewFactory();
+        task = factory->dropDown();
+        task->addItem(FormItem(QStringLiteral("Client visits"), QStringLiteral("1")));
+        name = factory->textInput();
+        count = factory->numberInput();
+        distance = factory->distanceInput();
+        start = factory->datePicker();
+        start->setShowsClearButton(false);
+        start->setValue(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+        duration = factory->durationInput();
+        note = factory->multilineTextInput();
+        note->setDismissHandler([this](FormElementMultilineTextInput&) { ++saves; });
+        done = factory->button();
+        done->setTitle(QStringLiteral("Done"));
+        done->setButtonClickedHandler([this](FormElementButton&) { ++saves; });
+        for (const std::shared_ptr<FormElement>& element : QList<std::shared_ptr<FormElement>>{
+                 task, name, count, distance, start, duration, note, done})
+            add(element);
+        setDefaultButton(done);
+    }
+
+    std::shared_ptr<FormElementDropDown> task;
+    std::shared_ptr<FormElementTextInput> name;
+    std::shared_ptr<FormElementNumberInput> count;
+    std::shared_ptr<FormElementDistanceInput> distance;
+    std::shared_ptr<FormElementDatePicker> start;
+    std::shared_ptr<FormElementDurationInput> duration;
+    std::shared_ptr<FormElementMultilineTextInput> note;
+    std::shared_ptr<FormElementButton> done;
+    int saves = 0;
+};
+
+} // namespace
+
+// The main menu's Edit... has Ctrl+Return too, as a shortcut of the window or of the whole
+// application; inside the form the key finishes the form, whatever field has the focus.
+TEST(FormViewRenderer, ctrlReturnFinishesTheFormInEveryFieldBeforeAnyShortcutOfTheWindow) {
+    for (const Qt::ShortcutContext context : {Qt::WindowShortcut, Qt::ApplicationShortcut}) {
+        auto form = std::make_shared<FinishForm>();
+        Shown shown(form);
+        QApplication::setActiveWindow(&shown.window);
+        QAction edit(&shown.window);
+        edit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+        edit.setShortcutContext(context);
+        shown.window.addAction(&edit);
+        int edits = 0;
+        QObject::connect(&edit, &QAction::triggered, [&] { ++edits; });
+        shown.controller.viewDidLayout();
+        ASSERT_TRUE(waitUntil([&] { return shown.window.isActiveWindow(); }));
+
+        const auto& duration = dynamic_cast<FormDurationInput&>(*form->duration);
+        const auto& start = dynamic_cast<FormDatePicker&>(*form->start);
+        const QList<std::pair<const char*, QWidget*>> fields = {
+            {"drop-down", dynamic_cast<FormDropDown&>(*form->task).overlayButton()},
+            {"text", viewOf(*form->name)},
+            {"number", dynamic_cast<FormNumberInput&>(*form->count).textInput()},
+            {"distance", dynamic_cast<FormDistanceInput&>(*form->distance).textInput()},
+            {"date", start.datePicker()},
+            {"time", start.timePicker()},
+            {"duration", duration.input(FormDurationInputCore::Field::hours)},
+            {"note", dynamic_cast<FormMultilineTextInput&>(*form->note).textView()},
+            {"Done", dynamic_cast<FormButton&>(*form->done).button()},
+        };
+        int saves = 0;
+        for (const auto& [kind, field] : fields) {
+            SCOPED_TRACE(kind);
+            field->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+            QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+            EXPECT_EQ(form->saves, ++saves) << "the form finished once";
+            EXPECT_EQ(edits, 0) << "the window's shortcut did not run";
+        }
+        EXPECT_EQ(form->note->value(), QString()) << "no line was added to the note";
+
+        // Outside the form the window's shortcut answers as before.
+        auto* outside = new QLineEdit(&shown.window);
+        outside->show();
+        outside->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return outside->hasFocus(); }));
+        QTest::keyClick(outside, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(edits, 1);
+        EXPECT_EQ(form->saves, saves);
+    }
+}
+
+// A note field takes Ctrl+Return for its own finish, as its hint says, also in a form with no
+// default button (the export's header and footer form): no line is added and the window's
+// shortcut does not run.
+TEST(FormViewRenderer, ctrlReturnInANoteEndsTheNoteAlsoInAFormWithoutADefaultButton) {
+    auto form = std::make_shared<Form>(QStringLiteral("Footer"), FormViewFactory::shared(), 500, 0.7);
+    auto note = form->viewFactory()->multilineTextInput();
+    int dismissed = 0;
+    note->setDismissHandler([&](FormElementMultilineTextInput&) { ++dismissed; });
+    form->add(note);
+    Shown shown(form);
+    QApplication::setActiveWindow(&shown.window);
+    QAction edit(&shown.window);
+    edit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    shown.window.addAction(&edit);
+    int edits = 0;
+    QObject::connect(&edit, &QAction::triggered, [&] { ++edits; });
+    shown.controller.viewDidLayout();
+    ASSERT_TRUE(waitUntil([&] { return shown.window.isActiveWindow(); }));
+
+    QPlainTextEdit* text = dynamic_cast<FormMultilineTextInput&>(*note).textView();
+    text->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return text->hasFocus(); }));
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(text->toPlainText(), QString());
 }

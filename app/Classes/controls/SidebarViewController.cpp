@@ -82,16 +82,31 @@ void SidebarViewController::viewDidLoad() {
 void SidebarViewController::showRightViewController(std::shared_ptr<FormViewController> controller,
                                                     bool animated, bool stickyHeaders, QWidget* anchorView,
                                                     bool force) {
-    if (d->isAnimating)
+    showRightViewController(FormViewControllerMaker([controller] { return controller; }), animated,
+                            stickyHeaders, anchorView, force);
+}
+
+void SidebarViewController::showRightViewController(FormViewControllerMaker make, bool animated,
+                                                    bool stickyHeaders, QWidget* anchorView, bool force) {
+    if (d->isAnimating || !make)
         return;
     if (d->rightViewController) {
         const std::shared_ptr<Form> form = d->rightViewController->currentForm();
         if (form && form->defaultButton() && form->hasChanges() && !force) {
-            askToSaveChanges(std::move(controller), animated, stickyHeaders, anchorView);
+            askToSaveChanges(std::move(make), animated, stickyHeaders, anchorView);
             return;
         }
-        d->rightViewController->removeObserver(this);
     }
+    // Built only now: after a save from the question, the new form reads what was saved.
+    std::shared_ptr<FormViewController> controller = make();
+    if (!controller) {
+        // Nothing to show any more: a saved form that stayed in the pane closes it.
+        if (d->rightViewController && force)
+            closeRightPane();
+        return;
+    }
+    if (d->rightViewController)
+        d->rightViewController->removeObserver(this);
     d->rightViewController = std::move(controller);
     d->rightViewController->addObserver(this, &SidebarViewController::closeRightPane,
                                         FormContainerViewController::Event::close);
@@ -101,35 +116,39 @@ void SidebarViewController::showRightViewController(std::shared_ptr<FormViewCont
         showRightPane(animated, anchorView);
 }
 
-void SidebarViewController::askToSaveChanges(std::shared_ptr<FormViewController> controller, bool animated,
-                                             bool stickyHeaders, QWidget* anchorView) {
+void SidebarViewController::askToSaveChanges(FormViewControllerMaker make, bool animated, bool stickyHeaders,
+                                             QWidget* anchorView) {
     QPointer<SidebarViewController> self(this);
     QPointer<QWidget> anchor(anchorView);
     AlertUI::showAlert(
         localized(QStringLiteral("UnsavedChangesTitle")), QStringLiteral("WarningIcon"),
         localized(QStringLiteral("UnsavedChangesText")), localized(QStringLiteral("saveButtonTitle")),
         localized(QStringLiteral("discardButtonTitle")),
-        [self, controller, animated, stickyHeaders, anchor](bool save) {
+        [self, make, animated, stickyHeaders, anchor](bool save) {
             if (!self)
                 return;
             if (save) {
-                self->saveChangesThenShow(controller, animated, stickyHeaders, anchor);
+                self->saveChangesThenShow(make, animated, stickyHeaders, anchor);
                 return;
             }
             MainQueue::asyncAfter(kReplaceDelayMilliseconds, [=] {
                 if (self)
-                    self->showRightViewController(controller, animated, stickyHeaders, anchor, true);
+                    self->showRightViewController(make, animated, stickyHeaders, anchor, true);
             });
         });
 }
 
-void SidebarViewController::saveChangesThenShow(std::shared_ptr<FormViewController> controller, bool animated,
-                                                bool stickyHeaders, QWidget* anchorView) {
+void SidebarViewController::saveChangesThenShow(FormViewControllerMaker make, bool animated, bool stickyHeaders,
+                                                QWidget* anchorView) {
     using ContainerEvent = FormContainerViewController::Event;
     const std::shared_ptr<FormViewController> old = d->rightViewController;
     const std::shared_ptr<Form> form = old ? old->currentForm() : nullptr;
     const std::shared_ptr<FormElementButton> button = form ? form->defaultButton() : nullptr;
     if (!button)
+        return;
+    // Text that cannot be read would be saved as the last value that could: the form stays,
+    // with a notice that names the field.
+    if (form->refuseFinishing())
         return;
     // The saved form closes without collapsing the pane: the new form takes its place.
     old->removeObserver(this, ContainerEvent::close);
@@ -151,7 +170,8 @@ void SidebarViewController::saveChangesThenShow(std::shared_ptr<FormViewControll
             old->addObserver(self.data(), &SidebarViewController::closeRightPane, ContainerEvent::close);
             return;
         }
-        self->showRightViewController(controller, animated, stickyHeaders, anchor, true);
+        // The new form is built now, from the data as the old form saved it.
+        self->showRightViewController(make, animated, stickyHeaders, anchor, true);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "app/Classes/controls/ScreenViewController.h"
 #include "Plinth/EventProtocol.h"
 
+#include <functional>
 #include <memory>
 
 class CustomSplitViewController;
@@ -20,6 +21,11 @@ public:
 
     static constexpr double mainContentMinWidth = 300;
 
+    // Builds the form controller to show, when it is shown: after the answer to the question
+    // about unsaved changes, so that a form saved then is read again by the next one. Null
+    // when there is nothing to show any more (the edited object is gone).
+    using FormViewControllerMaker = std::function<std::shared_ptr<FormViewController>()>;
+
     explicit SidebarViewController(std::shared_ptr<ScreenViewController> mainViewController);
     ~SidebarViewController() override;
 
@@ -36,6 +42,10 @@ public:
     // controller is only remembered.
     void showRightViewController(std::shared_ptr<FormViewController> controller, bool animated,
                                  bool stickyHeaders, QWidget* anchorView, bool force = false);
+    // The same with a controller that is built only when it is shown: a form that reads an
+    // object is built after the old form's changes were saved, and so shows them.
+    void showRightViewController(FormViewControllerMaker make, bool animated, bool stickyHeaders,
+                                 QWidget* anchorView, bool force = false);
     void showRightPane(bool animated, QWidget* anchorView);
     // The form in the pane closed: the pane slides shut and `sidebarClosed` follows.
     void closeRightPane();
@@ -51,10 +61,10 @@ protected:
     ControllerView* makeView() override;
 
 private:
-    void askToSaveChanges(std::shared_ptr<FormViewController> controller, bool animated, bool stickyHeaders,
+    void askToSaveChanges(FormViewControllerMaker make, bool animated, bool stickyHeaders,
                           QWidget* anchorView);
-    void saveChangesThenShow(std::shared_ptr<FormViewController> controller, bool animated,
-                             bool stickyHeaders, QWidget* anchorView);
+    void saveChangesThenShow(FormViewControllerMaker make, bool animated, bool stickyHeaders,
+                             QWidget* anchorView);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -2,6 +2,7 @@
 
 #include "app/Classes/export/LargeText.h"
 #include "app/Classes/settings/DateFormatter.h"
+#include "Plinth/DistanceFormatter.h"
 
 #include <QtCore/QHash>
 
@@ -15,7 +16,8 @@
 namespace {
 
 constexpr double kilometresPerMile = 1.6093440006146922;
-constexpr double milesPerKilometre = 0.621371192;
+// A trip's distance keeps its millimetres: the import reads the figure back as the trip.
+constexpr int distanceFractionDigits = 6;
 constexpr int noteColumn = 20;
 constexpr int columnCount = 22;
 
@@ -118,12 +120,14 @@ public:
     explicit LineWriter(const ExportEnvironment& environment)
         : m_env(environment),
           m_separator(environment.number.locale().decimalPoint() == QLatin1String(",") ? u';' : u','),
-          m_money(environment.number), m_hoursPerWorkingDay(environment.workingDayLengthSeconds / 3600.0),
-          m_dash(QStringLiteral("-")) {
+          m_money(environment.number), m_distance(environment.number),
+          m_hoursPerWorkingDay(environment.workingDayLengthSeconds / 3600.0), m_dash(QStringLiteral("-")) {
         // The sum keeps every digit of its currency, also where that has more than the plain
         // numbers' two.
         m_money.setMaximumFractionDigits(
             std::max(environment.number.maximumFractionDigits(), environment.moneyFractionDigits));
+        m_distance.setMaximumFractionDigits(
+            std::max(environment.number.maximumFractionDigits(), distanceFractionDigits));
     }
 
     void writeHeader(QString& text) const {
@@ -142,11 +146,14 @@ public:
         const QDateTime& localDay = row.clustered ? start : localStart;
         const qint64 startMSecs = start.toMSecsSinceEpoch();
 
+        // A trip's distance in the unit the user measures in, kilometres or miles, as the
+        // other exports and the program show it; its rate per that unit.
         double distance = row.distance;
         double rate = row.rate;
-        if (row.type == RowType::mileage && !m_env.metricDistances) {
-            distance *= milesPerKilometre;
-            rate *= kilometresPerMile;
+        if (row.type == RowType::mileage) {
+            distance = DistanceFormatter::inShownUnit(row.distance, m_env.metricDistances);
+            if (!m_env.metricDistances)
+                rate *= kilometresPerMile;
         }
         if (m_env.showWorkingDays && row.type == RowType::timed)
             rate = row.rate * m_hoursPerWorkingDay;
@@ -187,7 +194,7 @@ public:
                                          startTime,
                                          endTime,
                                          numberText(row.duration / 60.0),
-                                         numberText(distance),
+                                         distanceText(distance),
                                          numberText(row.quantity),
                                          numberText(rate),
                                          moneyText(row.sum)};
@@ -239,6 +246,7 @@ private:
     }
     const QString& numberText(double value) { return cachedNumber(m_numberTexts, m_env.number, value); }
     const QString& moneyText(double value) { return cachedNumber(m_moneyTexts, m_money, value); }
+    const QString& distanceText(double value) { return cachedNumber(m_distanceTexts, m_distance, value); }
     // Made once per day.
     const QString& dateText(const QDateTime& local) {
         const QDate day = local.date();
@@ -261,11 +269,13 @@ private:
     const ExportEnvironment& m_env;
     const char16_t m_separator;
     DecimalFormatter m_money;
+    DecimalFormatter m_distance;
     const double m_hoursPerWorkingDay;
     const QString m_dash;
     const QString m_empty;
     QHash<quint64, QString> m_numberTexts;
     QHash<quint64, QString> m_moneyTexts;
+    QHash<quint64, QString> m_distanceTexts;
     QHash<QDate, QString> m_dateTexts;
     QHash<int, QString> m_timeTexts;
 };

@@ -196,6 +196,12 @@ void ExportFormProcessor::renderPluginPreview(ExportPluginForm& form) {
 }
 
 void ExportFormProcessor::save(SaveCompletion completion) {
+    // A field whose text cannot be read would export its last readable value.
+    if (const std::optional<QString> invalid = m_form ? m_form->invalidElementError() : std::nullopt) {
+        if (completion)
+            completion(invalid);
+        return;
+    }
     if (auto* plugin = dynamic_cast<ExportPluginForm*>(m_form.get())) {
         saveViaPluginForm(*plugin, std::move(completion));
         return;

@@ -31,6 +31,7 @@
 #include "Vellum/FormElementNumberInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -278,10 +279,10 @@ void FixedRateSubTaskForm::updateElements() {
     Project* project = d->selectedProject();
     const bool teamItem = (newGroup ? isTeam(project) : isTeam(parent)) && d->isAdmin();
     if (newGroup)
-        d->doneButton->setEnabled(!d->newGroupName->value().isEmpty() &&
+        d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->newGroupName) &&
                                   !d->projects->selectedValue().value_or(QString()).isEmpty());
     else
-        d->doneButton->setEnabled(!d->name->value().isEmpty() && parent);
+        d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) && parent);
     d->member->setHidden(!teamItem);
     d->newGroupName->setHidden(!newGroup);
     d->projects->setHidden(!newGroup);
@@ -344,7 +345,7 @@ void FixedRateSubTaskForm::done() {
     d->model().beginUndoGroup(title());
     if (newGroup) {
         parent = dynamic_cast<FixedRateTask*>(d->model().createTask(project, TaskType::fixedRate));
-        parent->setValue(QStringLiteral("name"), d->newGroupName->value());
+        parent->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->newGroupName));
     }
     const bool isNew = !d->task;
     if (isNew) {
@@ -361,7 +362,7 @@ void FixedRateSubTaskForm::done() {
     if (newGroup || changed(*d->tasks))
         item->setToOne(QStringLiteral("relatedTask"), parent);
     if (changed(*d->name))
-        item->setValue(QStringLiteral("name"), d->name->value());
+        item->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
     if (changed(*d->date)) {
         const std::optional<QDateTime> date = d->date->value();
         item->setValue(QStringLiteral("dueDate"), date ? QVariant(Date::midOfDay(*date)) : QVariant());

@@ -15,6 +15,7 @@
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -107,11 +108,13 @@ void FixedRateTaskForm::setupElements() {
 }
 
 void FixedRateTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(!d->name->value().isEmpty() &&
+    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
                               !d->projects->selectedValue().value_or(QString()).isEmpty());
 }
 
 std::optional<QString> FixedRateTaskForm::validationError() const {
+    if (const auto negative = negativeAmountError({d->plannedBudget.get()}))
+        return negative;
     Project* project = d->selectedProject();
     if (!project || isTeam(project) != isTeam(d->task))
         return localized(QStringLiteral("FormProjectSourceTypesDoNotMatchError"));
@@ -151,7 +154,7 @@ void FixedRateTaskForm::done() {
     if (d->projects->hasChanges())
         task->setToOne(QStringLiteral("relatedProject"), project);
     if (d->name->hasChanges())
-        task->setValue(QStringLiteral("name"), d->name->value());
+        task->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
     if (d->plannedBudget->hasChanges())
         task->setValue(QStringLiteral("plannedBudget"), d->plannedBudget->value());
     d->model().endUndoGroup();

@@ -19,6 +19,7 @@
 #include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -142,11 +143,13 @@ void MileageTaskForm::buildFormElements() {
 }
 
 void MileageTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(!d->name->value().isEmpty() &&
+    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
                               !d->projects->selectedValue().value_or(QString()).isEmpty());
 }
 
 std::optional<QString> MileageTaskForm::validationError() const {
+    if (const auto negative = negativeAmountError({d->rate.get(), d->plannedBudget.get()}))
+        return negative;
     Project* project = d->selectedProject();
     if (!d->task) {
         if (isTeam(project) && !isAdmin(d->model().teamSession()))
@@ -204,7 +207,7 @@ void MileageTaskForm::save() {
     if (changed(*d->projects))
         task->setToOne(QStringLiteral("relatedProject"), project);
     if (changed(*d->name))
-        task->setValue(QStringLiteral("name"), d->name->value());
+        task->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
     if (changed(*d->rate)) {
         const bool metric = LocaleHelpers::useMetricDistances();
         task->setValue(QStringLiteral("kilometerRate"),

@@ -18,8 +18,6 @@
 
 #include <QtCore/QPointer>
 
-#include <cmath>
-
 namespace {
 
 constexpr int kDaysPerWeek = 7;
@@ -125,10 +123,15 @@ void PreferencesConfigureWorkingTimesForm::connectElements() {
 void PreferencesConfigureWorkingTimesForm::dayValueChanged(const FormElementDurationInput& input) {
     m_workingTimes.fillDefaultWeek();
     const qint64 position = input.tag();
-    // A typed "nan" or a negative duration is no working time.
     const double seconds = input.value();
-    if (position >= 0 && position < kDaysPerWeek)
-        m_workingTimes.intervals[position] = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    if (position >= 0 && position < kDaysPerWeek) {
+        // A day holds from 0 to 24 h: a duration outside is refused, and the week counts its
+        // nearest bound meanwhile, so that the total never shows more than a week holds.
+        m_workingTimes.intervals[position] = WorkingTime::dayValue(seconds);
+        m_refusedDays.removeAll(position);
+        if (!WorkingTime::isDayValue(seconds))
+            m_refusedDays.append(position);
+    }
     updateTotal();
 }
 
@@ -138,6 +141,7 @@ void PreferencesConfigureWorkingTimesForm::configure(const WorkingTime& workingT
                                                      WorkingTimesEditMode editMode) {
     using Kind = WorkingTimesEditMode::Kind;
     m_workingTimes = workingTimes;
+    m_refusedDays.clear();
     m_fromDate = from;
     m_toDate = to;
     m_editMode = editMode;
@@ -198,6 +202,18 @@ void PreferencesConfigureWorkingTimesForm::updateTotal() {
     const QString hours = m_formatter.duration->decimalString(m_workingTimes.weekTotal(), false, false, 2);
     d->totalElement->setValue(localized(QStringLiteral("PreferencesWorkingTimesTotalHint")).arg(hours));
     setNeedsRender(true);
+}
+
+std::optional<QString> PreferencesConfigureWorkingTimesForm::dayRefusal() const {
+    if (m_refusedDays.isEmpty())
+        return std::nullopt;
+    // The days in the order of the rows, named as the rows name them.
+    QStringList days;
+    for (const std::shared_ptr<FormElementDurationInput>& input : std::as_const(d->dayInputs))
+        if (m_refusedDays.contains(input->tag()))
+            days << input->label();
+    return localized(QStringLiteral("PreferencesWorkingTimesDayOutOfRange"))
+        .arg(days.join(QStringLiteral(", ")));
 }
 
 FormElementHintText& PreferencesConfigureWorkingTimesForm::workingTimesHint() const {

@@ -50,7 +50,12 @@ public:
     void setLocked(bool locked);
     void updateTotal();
 
+    // The week as edited, each day taken into its range of 0 to 24 h; a day typed outside
+    // that range is refused (dayRefusal) and counts its nearest bound here and in the total.
     const WorkingTime& workingTimes() const { return m_workingTimes; }
+    // Why the days cannot be confirmed as typed: the message naming each day typed below
+    // 0 h or above 24 h; nothing while every day holds a day's time.
+    std::optional<QString> dayRefusal() const;
     std::optional<QDateTime> fromDate() const { return m_fromDate; }
     std::optional<QDateTime> toDate() const { return m_toDate; }
     WorkingTimesEditMode editMode() const { return m_editMode; }
@@ -76,6 +81,8 @@ private:
 
     const WorldFormatter& m_formatter;
     WorkingTime m_workingTimes;
+    // The positions (Sunday 0) whose typed duration lies outside a day.
+    QList<qint64> m_refusedDays;
     std::optional<QDateTime> m_fromDate;
     std::optional<QDateTime> m_toDate;
     WorkingTimesEditMode m_editMode;

@@ -274,14 +274,24 @@ std::optional<QString> PreferencesWorkingTimesForm::refusal(const HistoricWorkin
 }
 
 void PreferencesWorkingTimesForm::refuse(Form& form, const QString& key) {
-    form.removeNotices();
-    form.addNotice(localized(key), warningColor());
+    refuseWithText(form, localized(key));
+}
+
+void PreferencesWorkingTimesForm::refuseWithText(Form& form, const QString& text) {
+    // The current times' elements are shown inside this pane, their form's notices are not.
+    Form& shown = &form == d->currentWorkingTimesForm.get() ? static_cast<Form&>(*this) : form;
+    shown.removeNotices();
+    shown.addNotice(text, warningColor());
 }
 
 bool PreferencesWorkingTimesForm::applyChanges(PreferencesConfigureWorkingTimesForm& form) {
     using Kind = EditMode::Kind;
     if (!form.hasChanges())
         return true;
+    if (const auto refusal = form.dayRefusal()) {
+        refuseWithText(form, *refusal);
+        return false;
+    }
     const EditMode mode = form.editMode();
     if (mode.kind != Kind::current && d->historyUnreadable) {
         refuse(form, QStringLiteral("PreferencesWorkingTimesHistoryUnreadable"));
@@ -321,6 +331,12 @@ bool PreferencesWorkingTimesForm::applyChanges(PreferencesConfigureWorkingTimesF
         d->currentWorkingTimes = form.workingTimes();
     }
     form.removeNotices();
+    // A refusal of the current times was shown on this pane.
+    if (&form == d->currentWorkingTimesForm.get()) {
+        removeNotices();
+        if (d->historyUnreadable)
+            addNotice(localized(QStringLiteral("PreferencesWorkingTimesHistoryUnreadable")), warningColor());
+    }
     form.resetChanges();
     save();
     return true;

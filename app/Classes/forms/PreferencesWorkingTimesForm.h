@@ -22,7 +22,8 @@ struct WorldFormatter;
 // signed-in team; for a member it sends them to the team server (and writes the synced
 // preferences too when the member is the user). Only confirmed edits are taken over: a
 // period form left without confirming loses its edits. A stored history that does not
-// decode is kept as it is and reported; periods that run backwards or overlap are refused.
+// decode is kept as it is and reported; periods that run backwards or overlap, and days typed
+// below 0 h or above 24 h, are refused.
 class PreferencesWorkingTimesForm : public Form {
 public:
     using EditMode = WorkingTimesEditMode;
@@ -76,7 +77,10 @@ private:
     // The message key that refuses `period` at `replacing` (none for an added period).
     std::optional<QString> refusal(const HistoricWorkingTime& period,
                                    std::optional<qsizetype> replacing) const;
+    // Shows the localized text of `key`, or the text itself, where the user sees `form`:
+    // on the pushed period form, or on this pane for the current times shown inline.
     void refuse(Form& form, const QString& key);
+    void refuseWithText(Form& form, const QString& text);
     void sendToServer();
 
     struct Private;

@@ -14,6 +14,7 @@
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
+#include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormElementDatePicker.h"
@@ -222,10 +223,12 @@ void linkTimeElements(const std::shared_ptr<FormElementDatePicker>& start,
         return qint64(std::llround(duration.value()));
     };
 
-    start->setValueChanged(handler([seconds](FormElementDatePicker& start, FormElementDatePicker& end,
-                                             FormElementDurationInput& duration) {
+    // The start's rule; `edited` when the user changed the start (not at the first run).
+    auto startRule = [seconds](FormElementDatePicker& start, FormElementDatePicker& end,
+                               FormElementDurationInput& duration, bool edited) {
         if (!start.value())
             return false;
+        const std::optional<QDateTime> before = edited ? start.valueBeforeUserChange() : std::nullopt;
         if (!end.value()) {
             const QDateTime now = Clock::now();
             const qint64 running = start.value()->secsTo(now);
@@ -235,10 +238,21 @@ void linkTimeElements(const std::shared_ptr<FormElementDatePicker>& start,
                 start.setValue(now);
         } else if (duration.isLocked()) {
             end.setValue(start.value()->addSecs(seconds(duration)));
+        } else if (before && Date::calendar().calendarDaysBetween(*before, *start.value()) != 0) {
+            // The start moved to another day: the end moves with it and the record keeps its
+            // length in time, as a calendar's date pickers do (also over a change of the clocks
+            // and from a day to the next one of a record that passes midnight).
+            const qint64 length = before->secsTo(*end.value());
+            end.setValue(start.value()->addSecs(length));
+            duration.setValue(double(length));
         } else {
             duration.setValue(double(start.value()->secsTo(*end.value())));
         }
         return true;
+    };
+    start->setValueChanged(handler([startRule](FormElementDatePicker& start, FormElementDatePicker& end,
+                                               FormElementDurationInput& duration) {
+        return startRule(start, end, duration, true);
     }));
     end->setValueChanged(handler([seconds](FormElementDatePicker& start, FormElementDatePicker& end,
                                            FormElementDurationInput& duration) {
@@ -262,5 +276,7 @@ void linkTimeElements(const std::shared_ptr<FormElementDatePicker>& start,
             end.setValue(start.value()->addSecs(seconds(duration)));
         return true;
     }));
-    start->valueChanged()(*start);
+    // Once at once: the duration matches the start and end as they are.
+    if (startRule(*start, *end, *duration, false) && onChange)
+        onChange(*start);
 }

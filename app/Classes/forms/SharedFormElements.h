@@ -57,8 +57,10 @@ RecurringPeriod chosenRecurringPeriod(const FormElementDropDown& recurring,
                                       const FormElementDropDown& offset);
 
 // Keeps a record's start, end and duration consistent while the user edits any of them; an
-// empty end is a running record. `onChange` hears of every edit with the element the user
-// changed. The rules run once at once, so that the duration matches the start and end.
+// empty end is a running record. Moving the start to another day moves the end with it, by
+// the record's length in time (the duration kept); a change of the start's time alone
+// changes the duration. `onChange` hears of every edit with the element the user changed.
+// The rules run once at once, so that the duration matches the start and end.
 void linkTimeElements(const std::shared_ptr<FormElementDatePicker>& start,
                       const std::shared_ptr<FormElementDatePicker>& end,
                       const std::shared_ptr<FormElementDurationInput>& duration,

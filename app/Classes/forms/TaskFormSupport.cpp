@@ -85,6 +85,21 @@ void showWarning(Form& form, const QString& text) {
     form.addNotice(text, {color.redF(), color.greenF(), color.blueF(), 1.0});
 }
 
+std::optional<QString> negativeAmountError(std::initializer_list<const FormElement*> amounts) {
+    for (const FormElement* element : amounts) {
+        if (!element || !element->hasChanges())
+            continue;
+        double amount = 0;
+        if (const auto* duration = dynamic_cast<const FormElementDurationInput*>(element))
+            amount = duration->value();
+        else if (const auto* money = dynamic_cast<const FormElementMoneyInput*>(element))
+            amount = money->value();
+        if (amount < 0)
+            return localized(QStringLiteral("FormNegativeAmountError")).arg(element->label());
+    }
+    return std::nullopt;
+}
+
 void couplePlannedValues(const FormElement& changed, FormElementMoneyInput& rate,
                          FormElementDurationInput& duration, FormElementMoneyInput& budget,
                          const RateUnit& unit) {

@@ -3,7 +3,9 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 
 class AData;
 class AnalyticsTracker;
@@ -70,6 +72,11 @@ std::shared_ptr<FormElementSeparator> separator(const Form& form, const QString&
 std::shared_ptr<FormElementDetailActionButton> lockButton(const Form& form, bool on, bool enabled);
 // A notice in the form's warning colour.
 void showWarning(Form& form, const QString& text);
+// Planned times, budgets and rates are never below 0: the message naming the first of these
+// duration or money inputs that the user changed to a negative amount, shown as the form's
+// warning on Done; none while each is 0 or more. An amount the user left alone is saved as
+// stored and not asked.
+std::optional<QString> negativeAmountError(std::initializer_list<const FormElement*> amounts);
 // The budget from the rate and the planned time when either changed; the planned time (whole
 // minutes) from the budget when that changed; a rate of 0 plans no time.
 void couplePlannedValues(const FormElement& changed, FormElementMoneyInput& rate,

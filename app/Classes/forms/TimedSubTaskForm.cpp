@@ -23,6 +23,7 @@
 #include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -230,7 +231,7 @@ void TimedSubTaskForm::setupValueHandlers() {
 }
 
 void TimedSubTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(!d->name->value().isEmpty() &&
+    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
                               !d->tasks->selectedValue().value_or(QString()).isEmpty());
 }
 
@@ -255,6 +256,9 @@ void TimedSubTaskForm::updateRecordsHint() {
 }
 
 std::optional<QString> TimedSubTaskForm::validationError() const {
+    if (const auto negative =
+            negativeAmountError({d->hourlyRate.get(), d->plannedDuration.get(), d->plannedBudget.get()}))
+        return negative;
     if (!d->task)
         return std::nullopt;
     TimedTask* parent = d->selectedParent();
@@ -312,7 +316,7 @@ void TimedSubTaskForm::save() {
     d->model().beginUndoGroup(title());
     const bool isNew = !d->task;
     if (isNew) {
-        d->task = d->model().createTimedSubTask(parent, d->name->value());
+        d->task = d->model().createTimedSubTask(parent, FormRequiredText::requiredText(*d->name));
         d->taskID = d->task->uniqueID();
         d->services.track(QStringLiteral("timedSubtask"));
     }
@@ -323,7 +327,7 @@ void TimedSubTaskForm::save() {
     if (parentChanged)
         task->setToOne(QStringLiteral("relatedTask"), parent);
     if (changed(*d->name))
-        task->setValue(QStringLiteral("name"), d->name->value());
+        task->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
     if (changed(*d->startAndDueDate)) {
         const auto to = d->startAndDueDate->toValue();
         const auto from = d->startAndDueDate->fromValue();

@@ -11,7 +11,6 @@
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/team/TeamSession.h"
-#include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
@@ -28,6 +27,7 @@
 #include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -77,7 +77,6 @@ struct TimedTaskForm::Private {
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
-    LocalPreferences& defaults() const { return model().localPreferences(); }
     Project* selectedProject() const {
         const QString id = projects->selectedValue().value_or(QString());
         if (id.isEmpty())
@@ -92,7 +91,6 @@ struct TimedTaskForm::Private {
     double hourlyRateToWrite() const {
         return shownHourlyRate ? *shownHourlyRate : hourlyRate->value() / unit.factor;
     }
-    qint64 defaultRoundingMethod() const { return qint64(defaults().defaultRoundingMethod()); }
 };
 
 TimedTaskForm::TimedTaskForm(const TaskFormServices& services,
@@ -182,11 +180,12 @@ void TimedTaskForm::setupElements() {
     d->hourlyRate->setLabel(localized(d->unit.perDay ? QStringLiteral("TimedTaskDailyRateLabel")
                                                      : QStringLiteral("TimedTaskHourlyRateLabel")));
     d->hourlyRate->setCurrencyCode(currency);
-    std::optional<double> rate =
+    // A value the task lacks, and every value of a task still to be made, as the data model
+    // makes a task in the project.
+    const DataModel::NewTimedTaskValues start = d->model().newTimedTaskValues(preselected);
+    const std::optional<double> rate =
         task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
-    if (!rate && preselected)
-        rate = preselected->optionalValue<double>(QStringLiteral("defaultHourlyRate"));
-    d->showHourlyRate(rate.value_or(d->defaults().defaultHourlyRate()));
+    d->showHourlyRate(rate.value_or(start.hourlyRate));
     d->hourlyRate->setDetailElement(d->hourlyRateLock);
     d->hourlyRate->setEnabled(!d->hourlyRateLock->isOn());
     add(d->hourlyRate);
@@ -216,16 +215,13 @@ void TimedTaskForm::setupElements() {
     add(d->startAndDueDate);
 
     add(separator(*this, QStringLiteral("TimedTaskRoundingBillingSectionLabel")));
-    auto initial = [task, preselected](const QString& key) {
-        std::optional<qint64> value = task ? task->optionalValue<qint64>(key) : std::nullopt;
-        if (!value && preselected)
-            value = preselected->optionalValue<qint64>(key);
-        return value;
+    auto initial = [task](const QString& key) {
+        return task ? task->optionalValue<qint64>(key) : std::nullopt;
     };
     d->roundingMinutes->setLabel(localized(QStringLiteral("TimedTaskRoundingOptionsLabel")));
     setRoundingMinutesItems(*d->roundingMinutes);
     d->roundingMinutes->setSelectedIntValue(
-        initial(QStringLiteral("roundingMinutes")).value_or(d->defaults().defaultRoundingMinutes()));
+        initial(QStringLiteral("roundingMinutes")).value_or(start.roundingMinutes));
     d->roundingMinutes->setDetailElement(d->roundingMinutesLock);
     d->roundingMinutes->setEnabled(!d->roundingMinutesLock->isOn());
     add(d->roundingMinutes);
@@ -233,7 +229,7 @@ void TimedTaskForm::setupElements() {
     d->roundingMethod->setLabel(localized(QStringLiteral("TimedTaskRoundingMethodLabel")));
     setRoundingMethodItems(*d->roundingMethod);
     d->roundingMethod->setSelectedIntValue(
-        initial(QStringLiteral("roundingMethod")).value_or(d->defaultRoundingMethod()));
+        initial(QStringLiteral("roundingMethod")).value_or(start.roundingMethod));
     d->roundingMethod->setDetailElement(d->roundingMethodLock);
     d->roundingMethod->setEnabled(!d->roundingMethodLock->isOn());
     add(d->roundingMethod);
@@ -241,7 +237,7 @@ void TimedTaskForm::setupElements() {
     d->billable->setLabel(localized(QStringLiteral("TimedTaskBillableLabel")));
     d->billable->setTitle(localized(QStringLiteral("TimedTaskBillableOff")));
     d->billable->setAlternateTitle(localized(QStringLiteral("TimedTaskBillableOn")));
-    d->billable->setValue(task ? task->boolValue(QStringLiteral("billable")) : true);
+    d->billable->setValue(task ? task->boolValue(QStringLiteral("billable")) : start.billable);
     add(d->billable);
 
     if (task && AccessRights::canEditTaskSettings(task)) {
@@ -299,48 +295,45 @@ void TimedTaskForm::setupValueHandlers() {
 }
 
 void TimedTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(!d->name->value().isEmpty() &&
+    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
                               !d->projects->selectedValue().value_or(QString()).isEmpty());
 }
 
 void TimedTaskForm::updateHourlyRate() {
-    const double fallback = d->defaults().defaultHourlyRate();
     Project* project = d->selectedProject();
+    const double inherited = d->model().newTimedTaskValues(project).hourlyRate;
     if (!project) {
-        d->showHourlyRate(fallback);
+        d->showHourlyRate(inherited);
         return;
     }
     if (d->hourlyRateLock->isOn())
-        d->showHourlyRate(
-            project->optionalValue<double>(QStringLiteral("defaultHourlyRate")).value_or(fallback));
+        d->showHourlyRate(inherited);
     d->hourlyRate->setEnabled(!d->hourlyRateLock->isOn());
     updatePlannedValues(*d->hourlyRate);
 }
 
 void TimedTaskForm::updateRoundingMinutes() {
-    const qint64 fallback = d->defaults().defaultRoundingMinutes();
     Project* project = d->selectedProject();
+    const qint64 inherited = d->model().newTimedTaskValues(project).roundingMinutes;
     if (!project) {
-        d->roundingMinutes->setSelectedIntValue(fallback);
+        d->roundingMinutes->setSelectedIntValue(inherited);
         return;
     }
     if (d->roundingMinutesLock->isOn())
-        d->roundingMinutes->setSelectedIntValue(
-            project->optionalValue<qint64>(QStringLiteral("roundingMinutes")).value_or(fallback));
+        d->roundingMinutes->setSelectedIntValue(inherited);
     d->roundingMinutes->setEnabled(!d->roundingMinutesLock->isOn());
 }
 
 void TimedTaskForm::updateRoundingMethod() {
-    // A project without a method rounds to the nearest step, as the per-device default does.
-    const qint64 fallback = d->defaultRoundingMethod();
+    // A project without a method rounds as the per-device default does.
     Project* project = d->selectedProject();
+    const qint64 inherited = d->model().newTimedTaskValues(project).roundingMethod;
     if (!project) {
-        d->roundingMethod->setSelectedIntValue(fallback);
+        d->roundingMethod->setSelectedIntValue(inherited);
         return;
     }
     if (d->roundingMethodLock->isOn())
-        d->roundingMethod->setSelectedIntValue(
-            project->optionalValue<qint64>(QStringLiteral("roundingMethod")).value_or(fallback));
+        d->roundingMethod->setSelectedIntValue(inherited);
     d->roundingMethod->setEnabled(!d->roundingMethodLock->isOn());
 }
 
@@ -372,6 +365,9 @@ void TimedTaskForm::updateRecurringElements() {
 }
 
 std::optional<QString> TimedTaskForm::validationError() const {
+    if (const auto negative =
+            negativeAmountError({d->hourlyRate.get(), d->plannedDuration.get(), d->plannedBudget.get()}))
+        return negative;
     Project* project = d->selectedProject();
     if (!d->task) {
         if (isTeam(project) && !isAdmin(d->model().teamSession()))
@@ -442,7 +438,7 @@ void TimedTaskForm::done() {
     if (projectChanged)
         task->setToOne(QStringLiteral("relatedProject"), project);
     if (changed(*d->name))
-        task->setValue(QStringLiteral("name"), d->name->value());
+        task->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
     if (changed(*d->startAndDueDate)) {
         const auto to = d->startAndDueDate->toValue();
         const auto from = d->startAndDueDate->fromValue();

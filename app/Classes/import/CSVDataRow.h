@@ -28,9 +28,11 @@ struct CSVDataRow {
     double duration = 0;
     double distance = 0;
     double quantity = 0;
-    double rate = 0;
-    int roundingMinutes = 1;
-    PreferencesRoundingMethod roundingMethod = PreferencesRoundingMethod::nearest;
+    // None where the file gives none: a task the row makes then keeps what a new task of its
+    // project takes (DataModel::newTimedTaskValues).
+    std::optional<double> rate;
+    std::optional<int> roundingMinutes;
+    std::optional<PreferencesRoundingMethod> roundingMethod;
     QString note;
     TaskRecordBillingState billingState = TaskRecordBillingState::unbilled;
     QString user = ATaskRecord::localUserID();

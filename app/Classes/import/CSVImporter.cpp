@@ -297,7 +297,8 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
             found = numbers.insert(text, finite(number.number(text)));
         return *found;
     };
-    QHash<QString, double> rates;
+    // A text that reads as no rate gives none, as an empty one does.
+    QHash<QString, std::optional<double>> rates;
     const auto readRate = [&](const QString& text) {
         auto found = rates.constFind(text);
         if (found == rates.constEnd()) {
@@ -307,14 +308,14 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
             std::optional<double> rate = finite(first.number(text));
             if (!rate)
                 rate = finite(d->formatter.number->number(text));
-            found = rates.insert(text, rate.value_or(0));
+            found = rates.insert(text, rate);
         }
         return *found;
     };
-    // The export writes a trip's distance as a bare number: metres, or where the locale measures
-    // in miles, metres times the miles in a kilometre. A distance with a unit reads as typed.
-    const double bareToMetres =
-        LocaleHelpers::useMetricDistances() ? 1 : DistanceFormatter::MILES_TO_KILOMETERS;
+    // The export writes a trip's distance as a bare number in the unit the user measures in,
+    // kilometres or miles, as the distance formatter reads a bare number. A distance with a
+    // unit reads as typed.
+    const double bareToMetres = DistanceFormatter::metresPerShownUnit(LocaleHelpers::useMetricDistances());
     QHash<QString, double> distances;
     const auto readDistance = [&](const QString& text) {
         auto found = distances.constFind(text);
@@ -458,9 +459,10 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                     row.rate = readRate(text);
                     break;
                 case Key::roundingMinutes: {
+                    // A step below 2 minutes is none (1); a text that is no number gives none.
                     bool ok = false;
                     const int minutes = text.toInt(&ok, 10);
-                    row.roundingMinutes = ok && minutes >= 2 ? minutes : 1;
+                    row.roundingMinutes = ok ? std::optional<int>(minutes >= 2 ? minutes : 1) : std::nullopt;
                     break;
                 }
                 case Key::roundingMethod:
@@ -609,18 +611,23 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
                     predicate && named(QStringLiteral("relatedProject.relatedCategory.name"), *row.category);
             task = static_cast<ATask*>(first(ATask::entityName(), predicate));
             if (!task) {
+                // The task starts as the data model makes one in the project, as the task form
+                // does; the row sets only what it gives.
                 task = data.createTask(project, row.type);
                 task->setValue(QStringLiteral("name"), taskName);
                 if (dynamic_cast<TimedTask*>(task)) {
-                    task->setValue(QStringLiteral("hourlyRate"), row.rate);
-                    task->setValue(QStringLiteral("roundingMethod"), int(row.roundingMethod));
-                    task->setValue(QStringLiteral("roundingMinutes"), row.roundingMinutes);
-                } else if (dynamic_cast<MileageTask*>(task)) {
+                    if (row.rate)
+                        task->setValue(QStringLiteral("hourlyRate"), *row.rate);
+                    if (row.roundingMethod)
+                        task->setValue(QStringLiteral("roundingMethod"), int(*row.roundingMethod));
+                    if (row.roundingMinutes)
+                        task->setValue(QStringLiteral("roundingMinutes"), *row.roundingMinutes);
+                } else if (dynamic_cast<MileageTask*>(task) && row.rate) {
                     // The export writes the rate per mile where the locale measures in miles.
                     task->setValue(QStringLiteral("kilometerRate"),
                                    LocaleHelpers::useMetricDistances()
-                                       ? row.rate
-                                       : row.rate / DistanceFormatter::MILES_TO_KILOMETERS);
+                                       ? *row.rate
+                                       : *row.rate / DistanceFormatter::MILES_TO_KILOMETERS);
                 }
             }
             tasks.insert(taskKey, task);
@@ -679,7 +686,7 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             }
             stored = true;
         } else if (auto* item = dynamic_cast<FixedRateSubTask*>(owner)) {
-            item->setValue(QStringLiteral("fixedRate"), row.rate);
+            item->setValue(QStringLiteral("fixedRate"), row.rate.value_or(0));
             item->setValue(QStringLiteral("quantity"), row.quantity);
             item->setValue(QStringLiteral("dueDate"), row.date ? QVariant(*row.date) : QVariant());
             item->setValue(QStringLiteral("note"), row.note);

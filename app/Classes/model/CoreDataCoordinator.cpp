@@ -18,6 +18,7 @@
 #include <QtCore/QStandardPaths>
 
 #include <mutex>
+#include <shared_mutex>
 
 namespace {
 
@@ -75,6 +76,14 @@ struct CoreDataCoordinator::Private {
     }
     // Queued work holds this weakly and does nothing once the coordinator is gone.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    // Work on a context's own thread holds this shared while it reaches the coordinator, and
+    // the destructor takes it whole: such work never runs on in a coordinator that is gone
+    // (the owner of a task waits for its block, not for the save after it).
+    struct Lifetime {
+        std::shared_mutex mutex;
+        bool ended = false;
+    };
+    std::shared_ptr<Lifetime> lifetime = std::make_shared<Lifetime>();
 };
 
 CoreDataCoordinator::CoreDataCoordinator(std::shared_ptr<ObjectModel> model)
@@ -83,6 +92,10 @@ CoreDataCoordinator::CoreDataCoordinator(std::shared_ptr<ObjectModel> model)
 }
 
 CoreDataCoordinator::~CoreDataCoordinator() {
+    {
+        std::unique_lock lock(d->lifetime->mutex);
+        d->lifetime->ended = true;
+    }
     d->alive.reset();
     if (d->saveDelayWorker)
         d->saveDelayWorker->cancel();
@@ -168,14 +181,17 @@ void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* co
                                                    released->perform([released] { delete released; });
                                            });
     const QList<int> tokens = observeContext(context.get(), observed);
-    std::weak_ptr<bool> alive = d->alive;
     context->perform(
-        [this, alive, context, tokens, block = std::move(block), completion = std::move(completion)] {
-            if (!alive.lock())
+        [this, lifetime = d->lifetime, context, tokens, block = std::move(block),
+         completion = std::move(completion)] {
+            if (std::shared_lock lock(lifetime->mutex); lifetime->ended)
                 return;
             t_taskContext = context.get();
             const bool keep = block(context.get());
             t_taskContext = nullptr;
+            std::shared_lock lock(lifetime->mutex);
+            if (lifetime->ended)
+                return;
             auto finish = [context, tokens, completion](bool saved) {
                 for (int token : tokens)
                     context->removeSaveObserver(token);
@@ -337,8 +353,9 @@ void CoreDataCoordinator::saveContextWithResult(ObjectContext* context, int retr
         return;
     }
     std::weak_ptr<bool> alive = d->alive;
-    context->perform([this, alive, context, retryCount, completion, finish] {
-        if (!alive.lock())
+    context->perform([this, alive, lifetime = d->lifetime, context, retryCount, completion, finish] {
+        std::shared_lock lock(lifetime->mutex);
+        if (lifetime->ended)
             return;
         StoreError error;
         if (context->save(&error)) {

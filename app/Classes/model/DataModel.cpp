@@ -18,6 +18,10 @@
 
 namespace {
 
+// An undo or a redo is saved at once: the screens that read the store from other threads
+// (statistics, dashboards) reload a moment after the announcement, and must find it there.
+constexpr double kUndoSaveDelay = 0.0;
+
 // The Edit menu's title for a step: "Undo Rename", or "Undo" for a step without a name;
 // empty when there is no step.
 QString menuItemTitle(bool available, const char* plainKey, const char* namedKey, const QString& actionName) {
@@ -156,6 +160,7 @@ void DataModel::undo() {
     if (!manager || !manager->canUndo())
         return;
     manager->undo();
+    d->coordinator->save(kUndoSaveDelay);
     performAction(Event::projectsTasksChanged);
 }
 
@@ -164,5 +169,6 @@ void DataModel::redo() {
     if (!manager || !manager->canRedo())
         return;
     manager->redo();
+    d->coordinator->save(kUndoSaveDelay);
     performAction(Event::projectsTasksChanged);
 }

@@ -79,7 +79,8 @@ public:
     // (redo), none without the program's undo manager.
     std::optional<QString> undoMenuItemTitle() const;
     std::optional<QString> redoMenuItemTitle() const;
-    // Undo (redo) the last group and announce `projectsTasksChanged`; nothing without one.
+    // Undo (redo) the last group, save it at once and announce `projectsTasksChanged`; nothing
+    // without one.
     void undo();
     void redo();
 
@@ -151,7 +152,20 @@ public:
     ProjectCategory* createCategory(const QString& name, SourceType source);
     // First among the projects; not saved.
     Project* createProject(SourceType source);
-    // First among the project's tasks; `all` makes a timed task. Not saved.
+    // What a timed task made in a project starts with: the project's hourly rate and rounding,
+    // each the device's default where the project has none (or there is no project), and
+    // billable. Every value follows the project until it is set on the task itself.
+    struct NewTimedTaskValues {
+        double hourlyRate = 0;
+        qint64 roundingMinutes = 1;
+        qint64 roundingMethod = 1;
+        bool billable = true;
+    };
+    // The one rule for a new timed task: `createTask` gives a task these values, the task form
+    // shows them for a task still to be made, and an import sets only what its file says.
+    NewTimedTaskValues newTimedTaskValues(const Project* project) const;
+    // First among the project's tasks; `all` makes a timed task, with the values of
+    // `newTimedTaskValues`. Not saved.
     ATask* createTask(Project* project, TaskType type);
     // Stops the parent's own running timer first (announced as `taskRecordChanged`) and
     // takes its rate, rounding, billable flag and source. Saves after 1.0 s.

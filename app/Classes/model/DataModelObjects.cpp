@@ -13,6 +13,7 @@
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -63,6 +64,11 @@ bool holdsOnly(ATask* task, ATaskRecord* record) {
     return !task->hasSubtasks() && records.size() == 1 && records.first() == record;
 }
 
+// The project's own value of `key`; none without a project.
+template <typename T> std::optional<T> ownValue(const Project* project, const char* key) {
+    return project ? project->optionalValue<T>(QLatin1String(key)) : std::nullopt;
+}
+
 } // namespace
 
 RGBColor DataModel::nextColor(bool forCategory) {
@@ -104,6 +110,25 @@ Project* DataModel::createProject(SourceType source) {
     return project;
 }
 
+DataModel::NewTimedTaskValues DataModel::newTimedTaskValues(const Project* project) const {
+    // The device's defaults are read only where the project has no value.
+    const LocalPreferences& defaults = localPreferences();
+    NewTimedTaskValues values;
+    if (const auto rate = ownValue<double>(project, "defaultHourlyRate"))
+        values.hourlyRate = *rate;
+    else
+        values.hourlyRate = defaults.defaultHourlyRate();
+    if (const auto minutes = ownValue<qint64>(project, "roundingMinutes"))
+        values.roundingMinutes = *minutes;
+    else
+        values.roundingMinutes = defaults.defaultRoundingMinutes();
+    if (const auto method = ownValue<qint64>(project, "roundingMethod"))
+        values.roundingMethod = *method;
+    else
+        values.roundingMethod = qint64(defaults.defaultRoundingMethod());
+    return values;
+}
+
 ATask* DataModel::createTask(Project* project, TaskType type) {
     const QList<ATask*> existing = project->sortedTasks(DataFilter::unfiltered());
     ObjectContext* context = coreDataCoordinator().context();
@@ -127,6 +152,14 @@ ATask* DataModel::createTask(Project* project, TaskType type) {
     task->setValue(QStringLiteral("source"), project->value(QStringLiteral("source")));
     project->setOpen(true);
     task->setToOne(QStringLiteral("relatedProject"), project);
+    // Joining the project passes on what it has; where it has nothing, the device's default.
+    if (dynamic_cast<TimedTask*>(task)) {
+        const NewTimedTaskValues values = newTimedTaskValues(project);
+        task->setValue(QStringLiteral("hourlyRate"), values.hourlyRate);
+        task->setValue(QStringLiteral("roundingMinutes"), values.roundingMinutes);
+        task->setValue(QStringLiteral("roundingMethod"), values.roundingMethod);
+        task->setValue(QStringLiteral("billable"), values.billable);
+    }
     return task;
 }
 

@@ -294,17 +294,28 @@ void ProjectsCommands::showTimes(const QList<AData*>& items) {
 }
 
 void ProjectsCommands::show(std::shared_ptr<Form> form, QWidget* sourceView, bool stickyHeaders) {
-    if (!form)
+    if (form)
+        show(FormMaker([form] { return form; }), sourceView, stickyHeaders);
+}
+
+void ProjectsCommands::show(FormMaker make, QWidget* sourceView, bool stickyHeaders) {
+    if (!make)
         return;
     if (m_presentForm) {
-        m_presentForm(std::move(form), stickyHeaders, sourceView);
+        if (std::shared_ptr<Form> form = make())
+            m_presentForm(std::move(form), stickyHeaders, sourceView);
         return;
     }
     SidebarViewController* sidebar = m_screen.sidebarViewController();
     if (!sidebar)
         return;
-    sidebar->showRightViewController(std::make_shared<FormViewController>(std::move(form), m_screen.model()),
-                                     true, stickyHeaders, sourceView);
+    DataModel& model = m_screen.model();
+    sidebar->showRightViewController(
+        SidebarViewController::FormViewControllerMaker([make, &model]() -> std::shared_ptr<FormViewController> {
+            std::shared_ptr<Form> form = make();
+            return form ? std::make_shared<FormViewController>(std::move(form), model) : nullptr;
+        }),
+        true, stickyHeaders, sourceView);
 }
 
 void ProjectsCommands::showDashboard(AData* object, QWidget* sourceView) {
@@ -342,8 +353,16 @@ void ProjectsCommands::projectFormClosed(const QVariant& data) {
 }
 
 void ProjectsCommands::showEditForm(AData* object, QWidget* sourceView) {
-    if (object)
-        show(m_screen.editForm(object), sourceView);
+    if (!object)
+        return;
+    // Built when it shows, from the object as it is then (see show()).
+    QPointer<ProjectsCommands> self(this);
+    show(FormMaker([self, object]() -> std::shared_ptr<Form> {
+             if (!self || object->isDeleted())
+                 return nullptr;
+             return self->m_screen.editForm(object);
+         }),
+         sourceView);
 }
 
 void ProjectsCommands::showAddTaskForm(AData* object, QWidget* sourceView) {

@@ -93,6 +93,10 @@ private:
     QWidget* sourceView(int row) const;
     void selectAlone(int row);
     void show(std::shared_ptr<Form> form, QWidget* sourceView, bool stickyHeaders = true);
+    // The same with a form built when it is shown: when the form in the pane asks first
+    // whether to save its changes, the new one reads the data after that save.
+    using FormMaker = std::function<std::shared_ptr<Form>()>;
+    void show(FormMaker make, QWidget* sourceView, bool stickyHeaders = true);
     // The dashboard of a project or category; nothing for anything else.
     void showDashboard(AData* object, QWidget* sourceView);
     void showNewProjectForm(AData* preselected, QWidget* sourceView);

@@ -120,18 +120,26 @@ void RecordsCommands::deselectAll() {
     m_screen.tableViewView()->tableView()->clearSelection();
 }
 
-void RecordsCommands::show(std::shared_ptr<Form> form, QWidget* sourceView) {
-    if (!form)
+void RecordsCommands::show(FormMaker make, QWidget* sourceView) {
+    if (!make)
         return;
     if (m_presentForm) {
-        m_presentForm(std::move(form), sourceView);
+        if (std::shared_ptr<Form> form = make())
+            m_presentForm(std::move(form), sourceView);
         return;
     }
     SidebarViewController* sidebar = m_screen.sidebarViewController();
     if (!sidebar)
         return;
-    sidebar->showRightViewController(std::make_shared<FormViewController>(std::move(form), m_screen.model()),
-                                     true, true, sourceView);
+    DataModel& model = m_screen.model();
+    // The makers refer to these commands: gone with them, they show nothing.
+    QPointer<RecordsCommands> self(this);
+    sidebar->showRightViewController(
+        SidebarViewController::FormViewControllerMaker([self, make, &model]() -> std::shared_ptr<FormViewController> {
+            std::shared_ptr<Form> form = self ? make() : nullptr;
+            return form ? std::make_shared<FormViewController>(std::move(form), model) : nullptr;
+        }),
+        true, true, sourceView);
 }
 
 void RecordsCommands::updateContextMenu(int row) {
@@ -188,9 +196,12 @@ void RecordsCommands::perform(RecordsMenuItem command, int row) {
 
 void RecordsCommands::showNewTimeRecordForm(AData* task, const QDateTime& date, double duration,
                                             QWidget* sourceView) {
-    show(std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), FormViewFactory::shared(),
-                                               QList<TimedTaskRecord*>(), task, date, duration),
-         sourceView);
+    show(
+        [this, task, date, duration] {
+            return std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), FormViewFactory::shared(),
+                                                         QList<TimedTaskRecord*>(), task, date, duration);
+        },
+        sourceView);
 }
 
 void RecordsCommands::add(int row, QWidget* sourceView) {
@@ -201,19 +212,29 @@ void RecordsCommands::add(int row, QWidget* sourceView) {
     const auto factory = FormViewFactory::shared();
     ATaskRecord* record = RecordsActions::recordAt(rows, row);
     ATask* task = record ? record->relatedTask() : nullptr;
+    const QDateTime date = preset.date;
     if (dynamic_cast<MileageTaskRecord*>(record)) {
-        show(std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory, nullptr, task,
-                                                     preset.date),
-             sourceView);
+        show(
+            [this, factory, task, date]() -> std::shared_ptr<Form> {
+                return std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory, nullptr,
+                                                               task, date);
+            },
+            sourceView);
     } else if (dynamic_cast<FixedRateTaskRecord*>(record)) {
-        show(std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, nullptr, task,
-                                                    preset.date, FixedRateSubTaskForm::Switch::none),
-             sourceView);
+        show(
+            [this, factory, task, date]() -> std::shared_ptr<Form> {
+                return std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, nullptr, task,
+                                                              date, FixedRateSubTaskForm::Switch::none);
+            },
+            sourceView);
     } else if (RecordsActions::absenceAt(rows, row)) {
         // Absences belong to no task: nothing to preselect.
-        show(std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory, nullptr, nullptr,
-                                                    preset.date),
-             sourceView);
+        show(
+            [this, factory, date]() -> std::shared_ptr<Form> {
+                return std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory, nullptr,
+                                                              nullptr, date);
+            },
+            sourceView);
     } else {
         showNewTimeRecordForm(task, preset.date, preset.duration, sourceView);
     }
@@ -224,28 +245,55 @@ void RecordsCommands::edit(int row, const QList<ATaskRecord*>& records, QWidget*
     const QList<RecordsListRow>& rows = m_screen.recordsRows();
     ATaskRecord* record = RecordsActions::recordAt(rows, row);
     const auto factory = FormViewFactory::shared();
+    // The forms are built when they show, from the records as they are then (a form saved
+    // from the question about its changes has written them by then); records deleted
+    // meanwhile are left out.
     if (dynamic_cast<TimedTaskRecord*>(record)) {
         QList<TimedTaskRecord*> timed;
         for (ATaskRecord* each : records) {
             if (auto* entry = dynamic_cast<TimedTaskRecord*>(each))
                 timed.append(entry);
         }
-        show(std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), factory, timed),
-             sourceView);
+        show(
+            [this, factory, timed]() -> std::shared_ptr<Form> {
+                QList<TimedTaskRecord*> existing;
+                for (TimedTaskRecord* entry : timed)
+                    if (!entry->isDeleted())
+                        existing.append(entry);
+                if (existing.isEmpty())
+                    return nullptr;
+                return std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), factory, existing);
+            },
+            sourceView);
     } else if (auto* trip = dynamic_cast<MileageTaskRecord*>(record)) {
         selectAlone(row);
-        show(std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory, trip),
-             sourceView);
+        show(
+            [this, factory, trip]() -> std::shared_ptr<Form> {
+                if (trip->isDeleted())
+                    return nullptr;
+                return std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory, trip);
+            },
+            sourceView);
     } else if (auto* item = record ? dynamic_cast<FixedRateSubTask*>(record->relatedTask()) : nullptr;
                item && dynamic_cast<FixedRateTaskRecord*>(record)) {
         selectAlone(row);
-        show(std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, item, nullptr,
-                                                    std::nullopt, FixedRateSubTaskForm::Switch::taskTypes),
-             sourceView);
+        show(
+            [this, factory, item]() -> std::shared_ptr<Form> {
+                if (item->isDeleted())
+                    return nullptr;
+                return std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, item, nullptr,
+                                                              std::nullopt, FixedRateSubTaskForm::Switch::taskTypes);
+            },
+            sourceView);
     } else if (NonWorkingRecord* absence = RecordsActions::absenceAt(rows, row)) {
         selectAlone(row);
-        show(std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory, absence),
-             sourceView);
+        show(
+            [this, factory, absence]() -> std::shared_ptr<Form> {
+                if (absence->isDeleted())
+                    return nullptr;
+                return std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory, absence);
+            },
+            sourceView);
     }
 }
 

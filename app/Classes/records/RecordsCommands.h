@@ -105,7 +105,10 @@ private:
     QWidget* sourceView(int row) const;
     void selectAlone(int row);
     void deselectAll();
-    void show(std::shared_ptr<Form> form, QWidget* sourceView);
+    // Builds the form when it is shown: when the form in the pane asks first whether to save its
+    // changes, the new one reads the data after that save.
+    using FormMaker = std::function<std::shared_ptr<Form>()>;
+    void show(FormMaker make, QWidget* sourceView);
     void showNewTimeRecordForm(AData* task, const QDateTime& date, double duration, QWidget* sourceView);
     void add(int row, QWidget* sourceView);
     void edit(int row, const QList<ATaskRecord*>& records, QWidget* sourceView);

@@ -7,6 +7,7 @@
 
 #include <QtCore/QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,9 +34,17 @@ std::optional<double> parsePiece(const QString& piece) {
 WorkingTime::WorkingTime(const QString& string) {
     for (const QString& piece : string.split(QLatin1Char(','))) {
         if (const auto value = parsePiece(piece))
-            intervals << *value;
+            intervals << dayValue(*value);
     }
     fillDefaultWeek();
+}
+
+bool WorkingTime::isDayValue(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0 && seconds <= maximumDaySeconds;
+}
+
+double WorkingTime::dayValue(double seconds) {
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.0, maximumDaySeconds) : 0.0;
 }
 
 QString WorkingTime::stringValue() const {
@@ -53,7 +62,7 @@ double WorkingTime::hours(const QDateTime& date) const {
     const int weekday = Date::calendar().components(date).weekday;
     if (weekday < 1 || weekday > daysPerWeek)
         return 0;
-    return intervals.at(weekday - 1);
+    return dayValue(intervals.at(weekday - 1));
 }
 
 double WorkingTime::weekTotal() const {
@@ -61,7 +70,7 @@ double WorkingTime::weekTotal() const {
         return 0;
     double total = 0;
     for (double value : intervals)
-        total += value;
+        total += dayValue(value);
     return total;
 }
 

@@ -9,6 +9,7 @@
 #include "Vellum/FormElementCheckBox.h"
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -180,7 +181,9 @@ int RenameTeamForm::perceivedLength(const QString& text) {
 }
 
 void RenameTeamForm::updateDoneButton() {
-    d->doneButton->setEnabled(perceivedLength(d->teamNameInput->value()) >= minimumNameLength);
+    // The blanks around a name are no part of it.
+    d->doneButton->setEnabled(perceivedLength(FormRequiredText::requiredText(*d->teamNameInput)) >=
+                              minimumNameLength);
     setNeedsRender(true);
 }
 
@@ -188,10 +191,11 @@ void RenameTeamForm::rename() {
     d->doneButton->setShowProgress(true);
     setNeedsRender(true);
     QPointer<RenameTeamForm> self(this);
-    d->services.apiClient.renameTeam(d->teamNameInput->value(), [self](bool accepted) {
-        if (self)
-            self->handleRenameResult(accepted);
-    });
+    d->services.apiClient.renameTeam(FormRequiredText::requiredText(*d->teamNameInput),
+                                     [self](bool accepted) {
+                                         if (self)
+                                             self->handleRenameResult(accepted);
+                                     });
 }
 
 void RenameTeamForm::handleRenameResult(bool accepted) {

@@ -8,10 +8,15 @@
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/Form.h"
 #include "Vellum/FormElementButton.h"
+#include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormMoneyInputCore.h"
 #include "Vellum/FormPopover.h"
+#include "Vellum/FormResource.h"
+#include "VellumWidgets/FormButton.h"
 #include "VellumWidgets/FormViewFactory.h"
 
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
@@ -238,6 +243,33 @@ TEST_F(SidebarViewControllerTest, aSaveThatTheFormRefusesKeepsTheFormAndItsEdits
     ASSERT_TRUE(waitUntil([&] { return closedEvents == 1; }));
     EXPECT_EQ(panes(), 1);
     EXPECT_EQ(sidebar->rightViewController(), nullptr);
+}
+
+TEST_F(SidebarViewControllerTest, savingFromTheQuestionWhileAFieldCannotBeReadKeepsTheFormAndNamesTheField) {
+    auto form = std::make_shared<EditorForm>();
+    const auto rate = form->viewFactory()->moneyInput();
+    rate->setLabel(QStringLiteral("Hourly rate"));
+    form->insert(rate, 1);
+    const auto old = editor(form);
+    showSettled(old);
+    auto& typed = dynamic_cast<FormMoneyInputCore&>(*rate);
+    typed.textDidChange(QStringLiteral("abc"));
+    QPushButton* done = std::dynamic_pointer_cast<FormButton>(form->defaultButton())->button();
+    EXPECT_FALSE(done->isEnabled()) << "Done shows disabled";
+
+    WarningAlert::answerNextWith(WarningAlert::defaultButtonTag);
+    show(editor(std::make_shared<EditorForm>()));
+    spinFor(600); // past the pause before a new form would come
+    EXPECT_EQ(sidebar->rightViewController(), old);
+    EXPECT_EQ(form->saveAttempts, 0) << "the last readable rate is not saved in place of the text";
+    EXPECT_EQ(typed.text(), QStringLiteral("abc"));
+    ASSERT_EQ(form->noticeElements().size(), 1);
+    EXPECT_EQ(dynamic_cast<FormElementHintText&>(*form->noticeElements().first()).value(),
+              FormResource::localized(QStringLiteral("FormInvalidElementError")).arg(QStringLiteral("Hourly rate")));
+
+    typed.textDidChange(QStringLiteral("95"));
+    EXPECT_TRUE(done->isEnabled());
+    EXPECT_TRUE(form->noticeElements().isEmpty());
 }
 
 TEST_F(SidebarViewControllerTest, aFormHandedOverBeforeTheViewLoadedWaitsForTheNextRequest) {

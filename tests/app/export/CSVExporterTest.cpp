@@ -1,7 +1,11 @@
 #include "ExportFixture.h"
 
 #include "app/Classes/export/CSVExporter.h"
+#include "app/Classes/export/JSONExporter.h"
 #include "app/Classes/model/entities/Preferences.h"
+
+#include "Plinth/DecimalFormatter.h"
+#include "Plinth/LocaleHelpers.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
@@ -126,6 +130,53 @@ TEST_F(CSVExporterTest, TheSumKeepsEveryDigitOfItsCurrencyAndRatesFollowTheDispl
         << "a rate per working day";
     EXPECT_EQ(lines.value(2).split(QLatin1Char(',')).value(15), QStringLiteral("0.48"))
         << "a trip's rate per mile in an American locale, never per working day";
+}
+
+TEST_F(CSVExporterTest, ATripsDistanceIsInTheUnitTheUserMeasuresInAndAgreesWithTheJSON) {
+    // A trip of 48 miles, typed as such: 77,248.512 m.
+    const double metres = 48 * 1609.344;
+    const struct {
+        const char* sentence;
+        QLocale locale;
+        const char* delimiter;
+        const char* distance;
+        const char* rate;
+    } cases[] = {
+        {"miles in the United States: 48", QLocale(QLocale::English, QLocale::UnitedStates), ",", "48",
+         "0.48"},
+        {"miles in Britain: 48", QLocale(QLocale::English, QLocale::UnitedKingdom), ",", "48", "0.48"},
+        {"kilometres in Germany, every millimetre kept", QLocale(QLocale::German, QLocale::Germany), ";",
+         "77,248512", "0,3"},
+        {"kilometres in Australia, the JSON's figure", QLocale(QLocale::English, QLocale::Australia), ",",
+         "77.248512", "0.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        TestSupport::LocaleGuard locale(c.locale);
+        formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
+        const QList<ATaskRecord*> records{trip(at(2024, 3, 18, 10), metres),
+                                          record(design, at(2024, 3, 18, 11), 60)};
+        const QString text = exportCSV(records, BaseExporter::ClusterOption::none);
+        const QJsonArray rows =
+            read(text.toUtf8(), "utf-8", c.delimiter).value(QStringLiteral("rows")).toArray();
+        ASSERT_EQ(rows.size(), 3);
+        const QStringList fields = strings(rows[1]);
+        ASSERT_EQ(fields.size(), 22);
+        ASSERT_EQ(fields[0], QStringLiteral("mileage"));
+        EXPECT_EQ(fields[13], QLatin1String(c.distance));
+        EXPECT_EQ(fields[15], QLatin1String(c.rate)) << "the rate is per the same unit";
+        EXPECT_EQ(strings(rows[2]).value(13), QStringLiteral("0")) << "a timed row travels nowhere";
+
+        const QJsonObject json = JSONExporter(environment())
+                                     .exportDictionaries({records.first()}, BaseExporter::ClusterOption::none)
+                                     .value(0);
+        EXPECT_DOUBLE_EQ(json.value(QStringLiteral("distance")).toDouble(), 77.248512);
+        const DecimalFormatter number;
+        const double written = number.number(fields[13]).value_or(-1);
+        EXPECT_NEAR(written * (LocaleHelpers::useMetricDistances() ? 1000.0 : 1609.344),
+                    json.value(QStringLiteral("distance")).toDouble() * 1000, 1e-3)
+            << "the CSV's figure is the JSON's kilometres, or the same distance in miles";
+    }
 }
 
 TEST_F(CSVExporterTest, TheWindowsCodePageReplacesWhatItCannotHold) {

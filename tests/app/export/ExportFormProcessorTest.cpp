@@ -10,8 +10,11 @@
 #include "app/Classes/plugins/InstalledExportPlugins.h"
 #include "app/plugins/PluginTestSupport.h"
 
+#include "Plinth/DecimalFormatter.h"
 #include "Vellum/FormElementFromToDatePicker.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormNumberInputCore.h"
+#include "Vellum/FormResource.h"
 
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormItem.h"
@@ -306,6 +309,25 @@ TEST_F(ExportFormProcessorTest, APluginPreviewIsSafeMarkdownAndItsSaveRunsTheScr
     EXPECT_EQ(render(*uninstalled), 1);
     EXPECT_FALSE(uninstalled->previewData());
     EXPECT_EQ(save(*uninstalled), std::nullopt);
+    EXPECT_EQ(form->mainRuns, 1);
+}
+
+TEST_F(ExportFormProcessorTest, AFieldThatCannotBeReadStopsTheExportAndIsNamed) {
+    auto form = std::make_shared<FakePluginForm>();
+    const auto hours = std::dynamic_pointer_cast<FormNumberInputCore>(form->viewFactory()->numberInput());
+    hours->setLabel(QStringLiteral("Hours"));
+    hours->setFormatter(DecimalFormatter());
+    hours->setValue(8);
+    form->add(hours);
+    hours->textDidChange(QStringLiteral("12abc"));
+
+    auto processor = processorFor(form);
+    EXPECT_EQ(save(*processor), FormResource::localized(QStringLiteral("FormInvalidElementError")).arg("Hours"));
+    EXPECT_EQ(form->mainRuns, 0) << "the plug-in would have run with the last readable 8";
+    EXPECT_TRUE(sent.isEmpty());
+
+    hours->textDidChange(QStringLiteral("12"));
+    EXPECT_EQ(save(*processor), std::nullopt);
     EXPECT_EQ(form->mainRuns, 1);
 }
 

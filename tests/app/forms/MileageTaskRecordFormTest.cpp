@@ -193,3 +193,16 @@ TEST_F(MileageTaskRecordFormTest, aTypedDistanceCountsInTheLocalesUnitAndIsStore
         EXPECT_NEAR(form->record()->value(QStringLiteral("traveledDistance")).toDouble(), c.metres, 0.01);
     }
 }
+
+// The trip from the issue: its departure moved to another day takes the arrival along.
+TEST_F(MileageTaskRecordFormTest, movingTheDepartureToAnotherDayMovesTheArrivalAndKeepsTheTripsLength) {
+    MileageTaskRecord* record = trip(at(2024, 3, 18, 7, 30), 2 * 3600 + 45 * 60);
+    const auto form = makeForm(record);
+    pick(form->startElement(), at(2024, 3, 20, 7, 30));
+    EXPECT_EQ(form->endElement().value(), at(2024, 3, 20, 10, 15));
+    EXPECT_EQ(form->durationElement().value(), 2 * 3600 + 45 * 60);
+    click(form->doneButton());
+    EXPECT_EQ(record->timeStart(), at(2024, 3, 20, 7, 30));
+    EXPECT_EQ(record->timeEnd(), at(2024, 3, 20, 10, 15));
+    EXPECT_EQ(record->duration(), 2 * 3600 + 45 * 60) << "not 48 h 45 min";
+}

@@ -301,6 +301,69 @@ TEST_F(LinkTimeElementsTest, anEditMovesWhatTheLockAndTheLastEditLeaveFree) {
     }
 }
 
+// As the date pickers of a calendar: moving the start to another day moves the end with it
+// and the record keeps its length in time, also over midnight, 29 February and the days the
+// clocks change (Berlin: forward on 31 March, back on 27 October 2024).
+TEST_F(LinkTimeElementsTest, movingTheStartToAnotherDayMovesTheEndAndKeepsTheDuration) {
+    const struct {
+        const char* sentence;
+        QDateTime start;
+        QDateTime end;
+        QDateTime movedStart;
+        QDateTime movedEnd;
+    } cases[] = {
+        {"a morning two days on", monday(9), monday(10), at(2024, 3, 20, 9), at(2024, 3, 20, 10)},
+        {"a day back", monday(9), monday(10), at(2024, 3, 17, 9), at(2024, 3, 17, 10)},
+        {"a trip from 23:00 to 01:00 the next day", monday(23), at(2024, 3, 19, 1), at(2024, 3, 21, 23),
+         at(2024, 3, 22, 1)},
+        {"onto 29 February, over midnight", at(2024, 2, 28, 23), at(2024, 2, 29, 1), at(2024, 2, 29, 23),
+         at(2024, 3, 1, 1)},
+        {"from 29 February a year on", at(2024, 2, 29, 8, 15), at(2024, 2, 29, 17), at(2025, 2, 28, 8, 15),
+         at(2025, 2, 28, 17)},
+        {"onto the day the clocks go forward: three hours, to 05:00", at(2024, 3, 30, 1), at(2024, 3, 30, 4),
+         at(2024, 3, 31, 1), at(2024, 3, 31, 5)},
+        {"onto the day the clocks go back: three hours, to 03:00", at(2024, 10, 26, 1), at(2024, 10, 26, 4),
+         at(2024, 10, 27, 1), at(2024, 10, 27, 3)},
+        {"off the night the clocks go forward: 7 hours stay 7 hours, to 05:00", at(2024, 3, 30, 22),
+         at(2024, 3, 31, 6), at(2024, 3, 29, 22), at(2024, 3, 30, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        start = std::dynamic_pointer_cast<FormDatePickerCore>(form.viewFactory()->datePicker());
+        end = std::dynamic_pointer_cast<FormDatePickerCore>(form.viewFactory()->datePicker());
+        duration = std::dynamic_pointer_cast<FormDurationInputCore>(form.viewFactory()->durationInput());
+        start->setValue(c.start);
+        end->setValue(c.end);
+        link();
+        const double length = double(c.start.secsTo(c.end));
+        ASSERT_EQ(duration->value(), length);
+        told.clear();
+        pick(*start, c.movedStart);
+        EXPECT_EQ(start->value(), c.movedStart);
+        EXPECT_EQ(end->value(), c.movedEnd);
+        EXPECT_EQ(duration->value(), length);
+        EXPECT_EQ(told, (QList<FormElement*>{start.get()}));
+    }
+
+    // A new time of the start on its own day still changes the duration, and linking again
+    // (the record form does so when the task changes) moves nothing.
+    start = std::dynamic_pointer_cast<FormDatePickerCore>(form.viewFactory()->datePicker());
+    end = std::dynamic_pointer_cast<FormDatePickerCore>(form.viewFactory()->datePicker());
+    duration = std::dynamic_pointer_cast<FormDurationInputCore>(form.viewFactory()->durationInput());
+    start->setValue(monday(9));
+    end->setValue(monday(10));
+    link();
+    pick(*start, at(2024, 3, 19, 9));
+    EXPECT_EQ(end->value(), at(2024, 3, 19, 10));
+    pick(*start, at(2024, 3, 19, 8));
+    EXPECT_EQ(end->value(), at(2024, 3, 19, 10));
+    EXPECT_EQ(duration->value(), 7200);
+    link();
+    EXPECT_EQ(start->value(), at(2024, 3, 19, 8));
+    EXPECT_EQ(end->value(), at(2024, 3, 19, 10));
+    EXPECT_EQ(duration->value(), 7200);
+}
+
 TEST_F(LinkTimeElementsTest, aRunningRecordCountsItsDurationToNowAndNeverStartsInTheFuture) {
     end->setValue(std::nullopt);
     start->setValue(at(2024, 3, 20, 11));

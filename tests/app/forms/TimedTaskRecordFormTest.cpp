@@ -363,3 +363,15 @@ TEST_F(TimedTaskRecordFormTest, editingSeveralRecordsWritesTheTaskOrTheMemberAlo
         model->deleteRecords({two.begin(), two.end()}, true);
     }
 }
+
+// Moving the start of an entry from 23:00 to 01:00 to another day keeps its two hours.
+TEST_F(TimedTaskRecordFormTest, movingTheStartToAnotherDayMovesTheEndAndKeepsTheDuration) {
+    TimedTaskRecord* record = timedEntry(design, at(2024, 3, 18, 23), 2 * 3600);
+    const auto form = makeForm({record});
+    pick(form->startElement(), at(2024, 3, 15, 23));
+    EXPECT_EQ(form->endElement().value(), at(2024, 3, 16, 1));
+    EXPECT_EQ(form->durationElement().value(), 2 * 3600);
+    click(form->doneButton());
+    EXPECT_EQ(record->timeStart(), at(2024, 3, 15, 23));
+    EXPECT_EQ(record->timeEnd(), at(2024, 3, 16, 1));
+}

@@ -137,16 +137,18 @@ TEST_F(CSVImporterTest, EachColumnKeyReadsItsTextAndFallsBackOnNonsense) {
          [](const CSVDataRow& row) { return row.roundingMinutes == 15; }},
         {"rounding of 1", "rounding_minutes", "1",
          [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
+        {"no rounding minutes", "rounding_minutes", "",
+         [](const CSVDataRow& row) { return !row.roundingMinutes; }},
         {"rounding of 0", "rounding_minutes", "0",
          [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
         {"rounding of -5", "rounding_minutes", "-5",
          [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
-        {"rounding of x", "rounding_minutes", "x",
-         [](const CSVDataRow& row) { return row.roundingMinutes == 1; }},
+        {"rounding of x is none", "rounding_minutes", "x",
+         [](const CSVDataRow& row) { return !row.roundingMinutes; }},
         {"rounding up", "rounding_method", "UP",
          [](const CSVDataRow& row) { return row.roundingMethod == PreferencesRoundingMethod::up; }},
-        {"an unknown rounding keeps nearest", "rounding_method", "up",
-         [](const CSVDataRow& row) { return row.roundingMethod == PreferencesRoundingMethod::nearest; }},
+        {"an unknown rounding method is none", "rounding_method", "up",
+         [](const CSVDataRow& row) { return !row.roundingMethod; }},
         {"billed in capitals", "billing", "BILLED",
          [](const CSVDataRow& row) { return row.billingState == TaskRecordBillingState::billed; }},
         {"billed in lower case is unbilled", "billing", "billed",
@@ -157,7 +159,9 @@ TEST_F(CSVImporterTest, EachColumnKeyReadsItsTextAndFallsBackOnNonsense) {
         {"NaN as quantity", "quantity", "NaN", [](const CSVDataRow& row) { return row.quantity == 0; }},
         {"a huge quantity", "quantity", "1e400", [](const CSVDataRow& row) { return row.quantity == 0; }},
         {"a rate", "rate", "90.5", [](const CSVDataRow& row) { return row.rate == 90.5; }},
-        {"NaN as rate", "rate", "NaN", [](const CSVDataRow& row) { return row.rate == 0; }},
+        {"no rate", "rate", "", [](const CSVDataRow& row) { return !row.rate; }},
+        {"a rate of 0", "rate", "0", [](const CSVDataRow& row) { return row.rate == 0.0; }},
+        {"NaN is no rate", "rate", "NaN", [](const CSVDataRow& row) { return !row.rate; }},
         {"a distance in kilometres", "distance", "12.5 km",
          [](const CSVDataRow& row) { return row.distance == 12500; }},
         {"garbage as distance", "distance", "far", [](const CSVDataRow& row) { return row.distance == 0; }},
@@ -170,13 +174,39 @@ TEST_F(CSVImporterTest, EachColumnKeyReadsItsTextAndFallsBackOnNonsense) {
         {"an empty note replaces it", "note", "", [](const CSVDataRow& row) { return row.note.isEmpty(); }},
         {"an unknown column changes nothing", "colour", "red",
          [](const CSVDataRow& row) { return row.note.isEmpty(); }},
-        {"the sum is not read", "sum", "12", [](const CSVDataRow& row) { return row.rate == 0; }},
+        {"the sum is not read", "sum", "12", [](const CSVDataRow& row) { return !row.rate; }},
     };
     for (const auto& c : cases) {
         const QByteArray line = "Write,2024-03-18,09:00,10:00," + c.text.toUtf8() + "\n";
         auto read = prepared(line, kDayAndTimes + QStringList{c.key});
         ASSERT_EQ(read->processedCSVData().size(), 1) << c.sentence;
         EXPECT_TRUE(c.check(read->processedCSVData().first())) << c.sentence;
+    }
+}
+
+TEST_F(CSVImporterTest, ABareDistanceIsReadInTheUnitTheUserMeasuresInAsTheExportWritesIt) {
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char* sentence;
+        QLocale locale;
+        QByteArray line;
+        double metres;
+    } cases[] = {
+        {"48 in the United States: miles", american, "Write,2024-03-18,09:00,10:00,48", 48 * 1609.344},
+        {"48 in Britain: miles", british, "Write,2024-03-18,09:00,10:00,48", 48 * 1609.344},
+        {"77,248512 in Germany: kilometres", german, "Write;2024-03-18;09:00;10:00;77,248512", 77248.512},
+        {"a distance with its unit reads as typed", american, "Write,2024-03-18,09:00,10:00,12.5 km", 12500},
+        {"metres too", german, "Write;2024-03-18;09:00;10:00;300 m", 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        TestSupport::LocaleGuard locale(c.locale);
+        world->updateFormatters();
+        auto read = prepared(c.line + "\n", kDayAndTimes + QStringList{QStringLiteral("distance")});
+        ASSERT_EQ(read->processedCSVData().size(), 1);
+        EXPECT_NEAR(read->processedCSVData().first().distance, c.metres, 1e-6);
     }
 }
 
@@ -411,6 +441,66 @@ TEST_F(CSVImporterTest, RowsFindOrMakeTheirCategoryProjectTaskAndSubTaskByName) 
     }
 }
 
+TEST_F(CSVImporterTest, ATaskMadeInAnExistingProjectStartsAsTheTaskFormWouldMakeIt) {
+    Project* web = model().createProject(SourceType::local);
+    web->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+    web->setValue(QStringLiteral("defaultHourlyRate"), 90.0);
+    web->setValue(QStringLiteral("roundingMethod"), int(PreferencesRoundingMethod::up));
+    web->setValue(QStringLiteral("roundingMinutes"), 15);
+    save();
+    const QStringList header{
+        QStringLiteral("project"),          QStringLiteral("task"),           QStringLiteral("date"),
+        QStringLiteral("start_time"),       QStringLiteral("end_time"),       QStringLiteral("rate"),
+        QStringLiteral("rounding_minutes"), QStringLiteral("rounding_method")};
+    const QByteArray bytes = "Web,Design,2024-03-18,09:00,10:00,,,\n"
+                             "Web,Review,2024-03-18,10:00,11:00,not a rate,x,sideways\n"
+                             "Web,Write,2024-03-18,11:00,12:00,120,5,DOWN\n";
+    EXPECT_EQ(imported(bytes, header).imported, 3);
+
+    const struct {
+        const char* sentence;
+        const char* task;
+        double rate;
+        qint64 minutes;
+        qint64 method;
+        qint64 flags;
+    } cases[] = {
+        {"a row without a rate or rounding: the project's, followed", "Design", 90, 15, 2, 0},
+        {"a row whose rate and rounding read as none: the same", "Review", 90, 15, 2, 0},
+        {"a row with its own rate and rounding: those, set on the task", "Write", 120, 5, 0,
+         ModifierFlag::hourlyRate | ModifierFlag::roundingMinutes | ModifierFlag::roundingMethod},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        auto* task = static_cast<TimedTask*>(
+            fetch(view(), TimedTask::entityName(),
+                  Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal,
+                                     QString::fromUtf8(c.task)),
+                  std::nullopt, 1)
+                .value(0));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->relatedProject(), web) << "the existing project";
+        EXPECT_DOUBLE_EQ(task->doubleValue(QStringLiteral("hourlyRate")), c.rate);
+        EXPECT_EQ(task->intValue(QStringLiteral("roundingMinutes")), c.minutes);
+        EXPECT_EQ(task->intValue(QStringLiteral("roundingMethod")), c.method);
+        EXPECT_TRUE(task->boolValue(QStringLiteral("billable")));
+        EXPECT_EQ(task->modifierFlags(), c.flags);
+    }
+
+    // The hour of Design is worth the project's rate in the export.
+    const QList<ATaskRecord*> records = storedRecords();
+    ASSERT_EQ(records.size(), 3);
+    const QStringList line = CSVExporter(ExportEnvironment::current(view()))
+                                 .exportCSV({records.first()}, BaseExporter::ClusterOption::none)
+                                 .split(QLatin1Char('\n'))
+                                 .value(1)
+                                 .split(QLatin1Char(','));
+    ASSERT_EQ(line.size(), 22);
+    EXPECT_EQ(line[3], QStringLiteral("Design"));
+    EXPECT_EQ(line[15], QStringLiteral("90"));
+    EXPECT_EQ(line[16], QStringLiteral("90"));
+}
+
 TEST_F(CSVImporterTest, ReplacingDeletesTheOldDataInTheSameSaveAndLeavesTheFileAsItWas) {
     makeTask(QStringLiteral("Old"), QStringLiteral("Kept until the import is stored"));
     save();
@@ -463,8 +553,9 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         QLocale locale;
         bool windows;
     } cases[] = {
-        {"English, UTF-8", QLocale(QLocale::English, QLocale::UnitedStates), false},
-        {"German, Windows-1252, semicolons", QLocale(QLocale::German, QLocale::Germany), true},
+        {"English, miles, UTF-8", QLocale(QLocale::English, QLocale::UnitedStates), false},
+        {"British, miles, UTF-8", QLocale(QLocale::English, QLocale::UnitedKingdom), false},
+        {"German, kilometres, Windows-1252, semicolons", QLocale(QLocale::German, QLocale::Germany), true},
     };
     for (const auto& c : cases) {
         TestSupport::LocaleGuard locale(c.locale);
@@ -480,6 +571,11 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         trip->setValue(QStringLiteral("timeStart"), local(2024, 2, 29, 22, 0));
         trip->setValue(QStringLiteral("timeEnd"), local(2024, 3, 1, 1, 0));
         trip->setValue(QStringLiteral("traveledDistance"), 12500.0);
+        // 48 miles, typed as such.
+        MileageTaskRecord* longTrip = model().createMileageTaskRecord(trips);
+        longTrip->setValue(QStringLiteral("timeStart"), local(2024, 3, 2, 8, 0));
+        longTrip->setValue(QStringLiteral("timeEnd"), local(2024, 3, 2, 9, 0));
+        longTrip->setValue(QStringLiteral("traveledDistance"), 48 * 1609.344);
         save();
         const auto describe = [this] {
             QStringList lines;
@@ -488,8 +584,8 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
                     nameOf(record->relatedTask()->relatedProject()), nameOf(record->relatedTask()),
                     start(record).toString(Qt::ISODate), end(record).toString(Qt::ISODate),
                     record->value(QStringLiteral("note")).toString(),
-                    // Miles are written with two decimals: whole metres and cents.
-                    QString::number(qRound(record->doubleValue(QStringLiteral("traveledDistance")))),
+                    // Every millimetre of a trip; the rate in cents.
+                    QString::number(record->doubleValue(QStringLiteral("traveledDistance")), 'f', 3),
                     QString::number(record->relatedTask()->doubleValue(QStringLiteral("kilometerRate")), 'f',
                                     2)}
                                  .join(QLatin1Char('|')));
@@ -501,7 +597,7 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         const QString path = written(c.windows ? CSVExporter::windows1252(text) : text.toUtf8());
         auto running = importer(path, CSVExporter::columnNames(), true);
         ASSERT_FALSE(running->prepareImportData()) << c.sentence;
-        EXPECT_EQ(run(std::move(running), true).imported, 2) << c.sentence;
+        EXPECT_EQ(run(std::move(running), true).imported, 3) << c.sentence;
         EXPECT_EQ(describe().join(QLatin1Char('\n')).toStdString(),
                   before.join(QLatin1Char('\n')).toStdString())
             << c.sentence;

@@ -14,6 +14,7 @@
 #include <QtCore/QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -153,6 +154,41 @@ TEST_F(CoreDataCoordinatorTest, ContextForTheCallingThread) {
     std::thread([&] { other = coordinator->context(); }).join();
     EXPECT_EQ(other, coordinator->backgroundContext());
     EXPECT_EQ(other->name(), QStringLiteral("bgContext"));
+}
+
+// The owner of a task's work (the statistics) waits for the task's block, not for the save
+// after it; the program may then go while that save is still to come.
+TEST_F(CoreDataCoordinatorTest, ATaskWhoseCoordinatorWentWhileItsBlockRanSavesNothingAndReachesNoFreedState) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool released = false;
+    std::atomic<bool> completed = false;
+    coordinator->performBackgroundTask(
+        [&](ObjectContext* context) {
+            insert(*context, QStringLiteral("Group"), QStringLiteral("late"));
+            std::unique_lock lock(mutex);
+            started = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        },
+        [&] { completed = true; });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return started; }));
+    }
+    const QString storePath = coordinator->storePath();
+    coordinator.reset();
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    TestSupport::spinFor(200);
+    EXPECT_FALSE(completed);
+    auto store = ObjectStore::open(storePath, coordinatorModel());
+    ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(reader.count(FetchRequest(QStringLiteral("Group"))), 0);
 }
 
 TEST_F(CoreDataCoordinatorTest, ThreeDebouncedRequestsGiveOneSaveAndThreeCompletionsInOrder) {

@@ -95,6 +95,40 @@ TEST_F(DataModelObjectsTest, NewProjectsAndTasksComeFirstAndTakeTheirParentsSour
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(DataModelObjectsTest, ANewTimedTaskStartsWithItsProjectsRateAndRoundingElseTheDevicesDefaults) {
+    model->localPreferences().setDefaultHourlyRate(25);
+    model->localPreferences().setDefaultRoundingMinutes(5);
+    model->localPreferences().setDefaultRoundingMethod(PreferencesRoundingMethod::up);
+    web->setValue(QStringLiteral("defaultHourlyRate"), 90.0);
+    web->setValue(QStringLiteral("roundingMethod"), 0);
+    web->setValue(QStringLiteral("roundingMinutes"), 15);
+    Project* bare = model->createProject(SourceType::local);
+    for (const char* key : {"defaultHourlyRate", "roundingMethod", "roundingMinutes"})
+        bare->setValue(QLatin1String(key), QVariant());
+    const struct {
+        const char* sentence;
+        Project* project;
+        double rate;
+        qint64 minutes;
+        qint64 method;
+    } cases[] = {
+        {"the project's values, 0 (rounding down) among them", web, 90, 15, 0},
+        {"a project without values of its own: the device's, as the task form shows them", bare, 25, 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        auto* made = static_cast<TimedTask*>(model->createTask(c.project, TaskType::timed));
+        EXPECT_DOUBLE_EQ(made->doubleValue(QStringLiteral("hourlyRate")), c.rate);
+        EXPECT_EQ(made->intValue(QStringLiteral("roundingMinutes")), c.minutes);
+        EXPECT_EQ(made->intValue(QStringLiteral("roundingMethod")), c.method);
+        EXPECT_TRUE(made->boolValue(QStringLiteral("billable")));
+        EXPECT_EQ(made->modifierFlags(), 0) << "every value follows the project";
+    }
+    web->setValue(QStringLiteral("defaultHourlyRate"), 100.0);
+    for (ATask* task : web->sortedTasks(DataFilter::unfiltered()))
+        EXPECT_DOUBLE_EQ(task->doubleValue(QStringLiteral("hourlyRate")), 100) << "they keep following it";
+}
+
 TEST_F(DataModelObjectsTest, ASubtaskStopsItsParentsTimerFirstAndTakesItsSettings) {
     design->setValue(QStringLiteral("hourlyRate"), 80.0);
     design->setValue(QStringLiteral("roundingMinutes"), 15);
@@ -212,6 +246,81 @@ TEST_F(DataModelObjectsTest, DeletingAProjectTakesItsTasksAndRecordsAndUndoesAsO
     model->deleteObjects({}, false);
     EXPECT_EQ(events, QList<Event>{Event::projectsTasksChanged});
     EXPECT_TRUE(savedSoon());
+}
+
+// What a context of another thread, as the statistics, the dashboards and the exports use,
+// finds in the store: the design task's records, its rounded time and its billed records.
+struct StoredRecords {
+    qsizetype count = -1;
+    qint64 roundedTime = -1;
+    qsizetype billed = 0;
+    bool operator==(const StoredRecords&) const = default;
+};
+
+TEST_F(DataModelObjectsTest, UndoAndRedoAreSavedAtOnceSoThatEveryReaderOfTheStoreSeesThem) {
+    TimedTaskRecord* entry = model->createTimedTaskRecord(design);
+    entry->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+    TimedTaskRecord* other = model->createTimedTaskRecord(design);
+    other->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, 9));
+    other->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 9, 30));
+    ATask* print = model->createTask(web, TaskType::timed);
+    ASSERT_TRUE(view->save());
+    const QString designID = design->uniqueID();
+    auto stored = [&] {
+        StoredRecords found;
+        bool done = false;
+        model->coreDataCoordinator().performBackgroundTask(
+            [&](ObjectContext* context) {
+                const auto tasks = fetch<ATask>(*context, Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, designID),
+                                                std::nullopt, std::nullopt);
+                if (tasks.size() != 1)
+                    return;
+                const QList<ManagedObject*> records = tasks.first()->toMany(QStringLiteral("records"));
+                found.count = records.size();
+                found.roundedTime = tasks.first()->roundedTimeSpent(DataFilter::unfiltered());
+                for (ManagedObject* record : records)
+                    found.billed += static_cast<ATaskRecord*>(record)->billingState() == 1 ? 1 : 0;
+            },
+            [&] { done = true; });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return done; }));
+        return found;
+    };
+    ASSERT_EQ(stored(), (StoredRecords{2, 5400}));
+
+    // Each step as the screens take it: one undo group, saved soon after by the caller.
+    const struct {
+        const char* step;
+        std::function<void()> action;
+        StoredRecords afterAction;
+    } steps[] = {
+        {"a deleted record", [&] { model->deleteRecords({entry}, false); }, {1, 1800}},
+        {"an edited end", [&] { other->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 11)); }, {2, 10800}},
+        {"a moved record", [&] { entry->setToOne(QStringLiteral("relatedTask"), print); }, {1, 1800}},
+        {"a billed record", [&] { other->setValue(QStringLiteral("billingState"), 1); }, {2, 5400, 1}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        model->beginUndoGroup(QString::fromLatin1(step.step));
+        step.action();
+        model->endUndoGroup();
+        model->coreDataCoordinator().save(1.0);
+        ASSERT_TRUE(savedSoon());
+        EXPECT_EQ(stored(), step.afterAction);
+
+        // The screens that read the store reload a tenth of a second after the announcement.
+        model->undo();
+        TestSupport::spinFor(100);
+        EXPECT_EQ(stored(), (StoredRecords{2, 5400}));
+
+        model->redo();
+        TestSupport::spinFor(100);
+        EXPECT_EQ(stored(), step.afterAction);
+
+        model->undo();
+        TestSupport::spinFor(100);
+        EXPECT_EQ(stored(), (StoredRecords{2, 5400}));
+        EXPECT_FALSE(view->hasChanges());
+    }
 }
 
 TEST_F(DataModelObjectsTest, DeletingAllDataKeepsThePreferencesAndSavesNothing) {

@@ -5,10 +5,13 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/team/TeamSession.h"
+
+#include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 
 #include "Plinth/Date.h"
+#include "Plinth/DurationFormatter.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormDatePickerCore.h"
 #include "Vellum/FormDurationInputCore.h"
@@ -209,4 +212,85 @@ TEST_F(PreferencesWorkingTimesFormTest, anotherMembersTimesGoToTheServerOnly) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !notices(*form).isEmpty(); }, 20000));
     EXPECT_EQ(notices(*form),
               QStringList{localized(QStringLiteral("PreferencesWorkingTimesServerSaveFailed"))});
+}
+
+TEST_F(PreferencesWorkingTimesFormTest, aDayHoldsFrom0To24HoursAndTheWeeksTotalFollowsTheDays) {
+    const struct {
+        const char* sentence;
+        QString hours;
+        QString minutes;
+        bool accepted;
+        double mondayCounts; // what Monday adds to the week meanwhile
+    } cases[] = {
+        {"24 h is a whole day", QStringLiteral("24"), QStringLiteral("0"), true, 86400},
+        {"23:59 fits", QStringLiteral("23"), QStringLiteral("59"), true, 86340},
+        {"0 h is a day off", QStringLiteral("0"), QStringLiteral("0"), true, 0},
+        {"24:01 is more than a day", QStringLiteral("24"), QStringLiteral("1"), false, 86400},
+        {"99 h is more than a day", QStringLiteral("99"), QStringLiteral("0"), false, 86400},
+        {"1,000,000,000 h is more than a day", QStringLiteral("1000000000"), QStringLiteral("0"), false,
+         86400},
+        {"-3 h is no working time", QStringLiteral("-3"), QStringLiteral("0"), false, 0},
+    };
+    const WorldFormatter& formatter = world->formatter();
+    auto totalText = [&](double seconds) {
+        return localized(QStringLiteral("PreferencesWorkingTimesTotalHint"))
+            .arg(formatter.duration->decimalString(seconds, false, false, 2));
+    };
+    for (const auto& c : cases) {
+        for (const bool newPeriod : {false, true}) {
+            SCOPED_TRACE(std::string(c.sentence) + (newPeriod ? " in new times" : " in the current times"));
+            store(kWeek, QString());
+            auto form = pane();
+            decide(*form, newPeriod);
+            PreferencesConfigureWorkingTimesForm& edited =
+                newPeriod ? *form->workingTimesTimesSubForm() : form->currentWorkingTimesForm();
+            // New times need a start: tomorrow.
+            if (newPeriod)
+                dynamic_cast<FormDatePickerCore&>(edited.dateFromElement())
+                    .pickersChanged(QDate(2024, 3, 21), QTime(12, 0));
+            setHours(edited, 1, c.hours, c.minutes);
+            // Monday and four days of 8 h.
+            EXPECT_EQ(edited.totalElement().value(), totalText(c.mondayCounts + 4 * 28800))
+                << "the week's total is the sum of days of at most 24 h";
+            EXPECT_LE(edited.workingTimes().weekTotal(), 7 * 86400);
+            click(edited.confirmButton());
+            const Form& shown = newPeriod ? static_cast<const Form&>(edited) : *form;
+            if (c.accepted) {
+                EXPECT_TRUE(notices(shown).isEmpty());
+                const QString expected = QStringLiteral("0,%1,28800,28800,28800,28800,0").arg(c.mondayCounts);
+                EXPECT_EQ(synced().stringValue(QStringLiteral("workingTimes")), expected);
+                continue;
+            }
+            EXPECT_EQ(notices(shown),
+                      QStringList{localized(QStringLiteral("PreferencesWorkingTimesDayOutOfRange"))
+                                      .arg(day(edited, 1).label())})
+                << "the refusal names the day";
+            EXPECT_EQ(synced().stringValue(QStringLiteral("workingTimes")), kWeek) << "nothing is stored";
+            EXPECT_TRUE(form->historicWorkingTimes().isEmpty());
+            if (!newPeriod)
+                EXPECT_FALSE(edited.isLocked()) << "the current times stay open for the correction";
+            // Corrected, the same confirm goes through and the notice goes.
+            setHours(edited, 1, QStringLiteral("10"));
+            click(edited.confirmButton());
+            EXPECT_TRUE(notices(shown).isEmpty());
+            EXPECT_EQ(synced().stringValue(QStringLiteral("workingTimes")),
+                      QStringLiteral("0,36000,28800,28800,28800,28800,0"));
+        }
+    }
+}
+
+TEST_F(PreferencesWorkingTimesFormTest, storedDaysOfMoreThan24HoursAreShownAsWholeDays) {
+    // 99 h on Monday and 1,000,000,000 h on Tuesday, as an earlier version or a peer stored them.
+    store(QStringLiteral("0,356400,3600000000000,28800,28800,28800,0"), QString());
+    Preferences::setHistoricWorkingTimeCache({}); // no periods left from an earlier test
+    auto form = pane();
+    PreferencesConfigureWorkingTimesForm& current = form->currentWorkingTimesForm();
+    EXPECT_EQ(day(current, 1).value(), 86400);
+    EXPECT_EQ(day(current, 2).value(), 86400);
+    EXPECT_EQ(current.totalElement().value(),
+              localized(QStringLiteral("PreferencesWorkingTimesTotalHint"))
+                  .arg(world->formatter().duration->decimalString(2 * 86400 + 3 * 28800, false, false, 2)));
+    EXPECT_EQ(synced().workingTimes(QDateTime(QDate(2024, 3, 18), QTime(9, 0))).weekTotal(),
+              2 * 86400 + 3 * 28800)
+        << "the readers of the stored text get whole days too";
 }

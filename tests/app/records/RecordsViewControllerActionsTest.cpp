@@ -1,10 +1,17 @@
 #include "RecordsViewFixture.h"
 
 #include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/forms/MileageTaskRecordForm.h"
 #include "app/Classes/forms/TimedTaskRecordForm.h"
+#include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/records/RecordsClipboard.h"
 
 #include "platform/objectstore/UndoManager.h"
+#include "PlinthWidgets/WarningAlert.h"
+#include "Vellum/FormButtonCore.h"
+#include "Vellum/FormElementDistanceInput.h"
+#include "Vellum/FormNumericTextCore.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -83,4 +90,46 @@ TEST_F(RecordsViewControllerActionsTest, TheMainMenuCopiesAndPastesTheSelectedRe
     EXPECT_TRUE(listsUntil([&] { return listed() == 3; }));
     screen->performMainMenuItem(MainMenuItem::undo);
     EXPECT_TRUE(listsUntil([&] { return listed() == 2; })) << "one step";
+}
+
+// The trip of 42 mi: edited to 48 in the pane, then the main menu's Edit... for the
+// same trip asks about the unsaved change; "Save" stores 48, and the form that opens next
+// shows 48 and its Done keeps 48 rather than writing the 42 it was made with.
+TEST_F(RecordsViewControllerActionsTest, SavingFromTheQuestionOpensTheNextFormWithWhatWasSaved) {
+    auto* car = task<MileageTask>(QStringLiteral("Car"), design->relatedProject());
+    auto* trip = createNewEntity<MileageTaskRecord>(*view);
+    trip->setValue(QStringLiteral("timeStart"), at(2024, 3, 18, 14));
+    trip->setValue(QStringLiteral("timeEnd"), at(2024, 3, 18, 15));
+    trip->setValue(QStringLiteral("traveledDistance"), 42000.0);
+    trip->setToOne(QStringLiteral("relatedTask"), car);
+    ASSERT_TRUE(view->save());
+    screen->reloadRecords();
+    ASSERT_TRUE(listsUntil([&] { return rowOf(trip) >= 0; }));
+
+    screen->tableViewView()->selectRow(rowOf(trip), false);
+    screen->performMainMenuItem(MainMenuItem::edit);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sidebar->rightViewController() != nullptr; }, 1000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sidebar->isAnimating(); }, 2000)) << "the pane slid in";
+    const std::shared_ptr<FormViewController> first = sidebar->rightViewController();
+    auto* edited = dynamic_cast<MileageTaskRecordForm*>(first->currentForm().get());
+    ASSERT_NE(edited, nullptr);
+    ASSERT_EQ(edited->distanceElement().value(), 42000);
+    dynamic_cast<FormNumericTextCore&>(edited->distanceElement()).textDidChange(QStringLiteral("48"));
+    const double typed = edited->distanceElement().value();
+    ASSERT_NE(typed, 42000);
+    ASSERT_TRUE(edited->hasChanges());
+
+    WarningAlert::answerNextWith(WarningAlert::defaultButtonTag);
+    screen->tableViewView()->selectRow(rowOf(trip), false);
+    screen->performMainMenuItem(MainMenuItem::edit);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sidebar->rightViewController() != first; }, 2000));
+    EXPECT_EQ(trip->value(QStringLiteral("traveledDistance")).toDouble(), typed) << "Save stored the edit";
+    auto* next = dynamic_cast<MileageTaskRecordForm*>(sidebar->rightViewController()->currentForm().get());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->record(), trip);
+    EXPECT_EQ(next->distanceElement().value(), typed) << "the next form shows what was saved";
+
+    dynamic_cast<FormButtonCore&>(next->doneButton()).click();
+    EXPECT_EQ(trip->value(QStringLiteral("traveledDistance")).toDouble(), typed)
+        << "Done of the next form wrote no older value back";
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 class DataIntentsTest : public IntentsFixture {
 protected:
     void saveAll() {
@@ -123,6 +125,169 @@ TEST_F(DataIntentsTest, setTaskValuesChangesOneValueOrFails) {
     EXPECT_EQ(design->name(), QStringLiteral("Layout"));
 }
 
+TEST_F(DataIntentsTest, numbersOutsideTheirFieldsRangeAreRefused) {
+    FixedRateSubTask* taxi = world->model().createFixedRateSubTask(expenses, QStringLiteral("Taxi"));
+    ATaskRecord* trip = addRecord(trips, at(20, 9), at(20, 10));
+    struct Case {
+        const char* name;
+        QString intent;
+        QString idName;
+        ManagedObject* object;
+        QVariantMap parameters;
+        QString key;
+        int code;
+    };
+    const Case cases[] = {
+        {"a task's rounding step beyond a day",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 10}, {"roundingMinutes", std::numeric_limits<qint64>::max()}},
+         "roundingMinutes",
+         IntentCode::failure},
+        {"a project's rounding step beyond a day",
+         "SetProjectValues",
+         "projectID",
+         website,
+         {{"detail", 10}, {"roundingMinutes", 100000}},
+         "roundingMinutes",
+         IntentCode::failure},
+        {"an hourly rate of 1e308",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 5}, {"hourlyRate", 1e308}},
+         "hourlyRate",
+         IntentCode::failure},
+        {"a planned time of 1e308",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 6}, {"plannedDuration", 1e308}},
+         "plannedDuration",
+         IntentCode::failure},
+        {"a budget that comes to 1e21 seconds",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 7}, {"plannedBudget", 1e9}},
+         "plannedDuration",
+         IntentCode::failure},
+        {"a price of 1e308",
+         "SetTaskValues",
+         "taskID",
+         taxi,
+         {{"detail", 12}, {"price", 1e308}},
+         "fixedRate",
+         IntentCode::failure},
+        {"a quantity of -1e308",
+         "SetTaskValues",
+         "taskID",
+         taxi,
+         {{"detail", 13}, {"quantity", -1e308}},
+         "quantity",
+         IntentCode::failure},
+        {"a project's budget of 1e308",
+         "SetProjectValues",
+         "projectID",
+         website,
+         {{"detail", 7}, {"plannedBudget", 1e308}},
+         "plannedBudget",
+         IntentCode::failure},
+        {"a trip of 1e300 metres",
+         "SetTimeEntryValues",
+         "timeEntryID",
+         trip,
+         {{"detail", 4}, {"traveledDistance", 1e300}},
+         "traveledDistance",
+         IntentCode::failure},
+        {"a quantity of -3",
+         "SetTaskValues",
+         "taskID",
+         taxi,
+         {{"detail", 13}, {"quantity", -3}},
+         "quantity",
+         IntentCode::success},
+        {"a rounding step of a day",
+         "SetTaskValues",
+         "taskID",
+         design,
+         {{"detail", 10}, {"roundingMinutes", 1440}},
+         "roundingMinutes",
+         IntentCode::success},
+    };
+    design->setValue(QStringLiteral("hourlyRate"), 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant before = c.object->value(c.key);
+        QVariantMap parameters = c.parameters;
+        parameters.insert(c.idName, c.object->value(QStringLiteral("uniqueID")));
+        const Answer answer = handle(c.intent, parameters);
+        EXPECT_EQ(answer.code, c.code) << answer.values.value("message").toString().toStdString();
+        if (c.code == IntentCode::failure) {
+            EXPECT_FALSE(answer.values.value("message").toString().isEmpty());
+            EXPECT_EQ(c.object->value(c.key), before);
+        }
+    }
+}
+
+TEST_F(DataIntentsTest, aMissingValueIsAnErrorAndChangesNothing) {
+    Project* archive = world->model().createProject(SourceType::local);
+    archive->setCompleted(true);
+    // Apart from the outline's: an archived category's projects count as archived too.
+    ProjectCategory* old = world->model().createCategory(QStringLiteral("Old"), SourceType::local);
+    old->setCompleted(true);
+    trips->setCompleted(true);
+    const QDateTime due(QDate(2024, 4, 1), QTime(0, 0));
+    website->setValue(QStringLiteral("dueDate"), due);
+    design->setValue(QStringLiteral("dueDate"), due);
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    record->setValue(QStringLiteral("note"), QStringLiteral("Draft"));
+    ATaskRecord* trip =
+        addRecord(world->model().createTask(website, TaskType::mileage), at(20, 9), at(20, 10));
+    trip->setValue(QStringLiteral("traveledDistance"), 3000.0);
+    struct Case {
+        const char* name;
+        QString intent;
+        QVariantMap parameters;
+    };
+    const Case cases[] = {
+        {"a category's archived state",
+         "SetCategoryValues",
+         {{"categoryID", old->uniqueID()}, {"detail", 1}}},
+        {"a project's archived state",
+         "SetProjectValues",
+         {{"projectID", archive->uniqueID()}, {"detail", 2}}},
+        {"a project's due date", "SetProjectValues", {{"projectID", website->uniqueID()}, {"detail", 3}}},
+        {"a task's completion", "SetTaskValues", {{"taskID", trips->uniqueID()}, {"detail", 2}}},
+        {"a task's due date", "SetTaskValues", {{"taskID", design->uniqueID()}, {"detail", 3}}},
+        {"a record's note", "SetTimeEntryValues", {{"timeEntryID", record->uniqueID()}, {"detail", 3}}},
+        {"a trip's distance", "SetTimeEntryValues", {{"timeEntryID", trip->uniqueID()}, {"detail", 4}}},
+        {"a new task's name", "AddTask", {{"projectID", website->uniqueID()}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = handle(c.intent, c.parameters);
+        EXPECT_EQ(answer.code, IntentCode::failure);
+        EXPECT_TRUE(answer.values.value("message").toString().contains(QStringLiteral("missing")))
+            << answer.values.value("message").toString().toStdString();
+    }
+    EXPECT_TRUE(old->isCompleted());
+    EXPECT_TRUE(archive->isCompleted());
+    EXPECT_TRUE(trips->isCompleted());
+    EXPECT_EQ(website->value(QStringLiteral("dueDate")).toDateTime(), due);
+    EXPECT_EQ(design->value(QStringLiteral("dueDate")).toDateTime(), due);
+    EXPECT_EQ(record->stringValue(QStringLiteral("note")), QStringLiteral("Draft"));
+    EXPECT_EQ(trip->doubleValue(QStringLiteral("traveledDistance")), 3000.0);
+    EXPECT_EQ(website->sortedTasks(DataFilter::unfiltered()).size(), 4);
+    // An empty date clears it.
+    EXPECT_EQ(handle(QStringLiteral("SetTaskValues"),
+                     {{"taskID", design->uniqueID()}, {"detail", 3}, {"dueDate", ""}})
+                  .code,
+              IntentCode::success);
+    EXPECT_TRUE(design->value(QStringLiteral("dueDate")).isNull());
+}
+
 TEST_F(DataIntentsTest, recordsNeverEndBeforeTheyStartNorBecomeTimersAgain) {
     ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
     const auto set = [&](const QVariantMap& parameters) {
@@ -147,33 +312,82 @@ TEST_F(DataIntentsTest, recordsNeverEndBeforeTheyStartNorBecomeTimersAgain) {
     EXPECT_EQ(trip->doubleValue(QStringLiteral("traveledDistance")), 3000.0);
 }
 
-TEST_F(DataIntentsTest, teamDataAndOtherMembersRecordsAreRefused) {
+// The window's rules: a member changes their own records on the team's tasks, not the
+// team's projects and tasks.
+TEST_F(DataIntentsTest, aMemberChangesTheirRecordsButNotTheTeamsData) {
     Project* shared = world->model().createProject(SourceType::team);
     shared->setValue(QStringLiteral("name"), QStringLiteral("Shared"));
-    ATaskRecord* theirs = addRecord(design, at(20, 9), at(20, 10));
-    theirs->setValue(QStringLiteral("userID"), QStringLiteral("m-7"));
+    ATask* support = world->model().createTask(shared, TaskType::timed);
+    support->setValue(QStringLiteral("name"), QStringLiteral("Support"));
+    support->setValue(QStringLiteral("source"), int(SourceType::team));
+    const auto teamRecord = [&](const std::optional<QDateTime>& end) {
+        ATaskRecord* record = addRecord(support, at(20, 9), end);
+        record->setValue(QStringLiteral("source"), int(SourceType::team));
+        return record;
+    };
+    ATaskRecord* finished = teamRecord(at(20, 10));
+    ATaskRecord* doomed = teamRecord(at(20, 11));
+    ATaskRecord* running = teamRecord(std::nullopt);
     signInAsMember();
+
+    EXPECT_EQ(handle(QStringLiteral("AddNote"), {{"note", "Call client"}}).code, IntentCode::success);
+    EXPECT_EQ(running->stringValue(QStringLiteral("note")), QStringLiteral("Call client"));
+    EXPECT_EQ(handle(QStringLiteral("SetTimeEntryValues"),
+                     {{"timeEntryID", finished->uniqueID()}, {"detail", 3}, {"note", "Fixed"}})
+                  .code,
+              IntentCode::success);
+    EXPECT_EQ(finished->stringValue(QStringLiteral("note")), QStringLiteral("Fixed"));
+    const Answer deleted = handle(QStringLiteral("DeleteTimeEntries"), {{"timeEntries", doomed->uniqueID()}});
+    EXPECT_EQ(deleted.values.value("totalCount").toInt(), 1);
+    EXPECT_TRUE(doomed->isDeleted());
+
     EXPECT_EQ(handle(QStringLiteral("SetProjectValues"),
                      {{"projectID", shared->uniqueID()}, {"detail", 1}, {"name", "X"}})
                   .code,
               IntentCode::failure);
     EXPECT_EQ(shared->name(), QStringLiteral("Shared"));
-    EXPECT_EQ(handle(QStringLiteral("AddTask"), {{"projectID", shared->uniqueID()}, {"name", "T"}}).code,
-              IntentCode::failure);
-    EXPECT_TRUE(shared->toMany(QStringLiteral("tasks")).isEmpty());
-    EXPECT_EQ(handle(QStringLiteral("SetTimeEntryValues"),
-                     {{"timeEntryID", theirs->uniqueID()}, {"detail", 3}, {"note", "X"}})
+    EXPECT_EQ(handle(QStringLiteral("SetTaskValues"),
+                     {{"taskID", support->uniqueID()}, {"detail", 1}, {"name", "X"}})
                   .code,
               IntentCode::failure);
-    const Answer deleted = handle(QStringLiteral("DeleteTimeEntries"), {{"timeEntries", theirs->uniqueID()}});
-    EXPECT_EQ(deleted.code, IntentCode::success);
-    EXPECT_EQ(deleted.values.value("totalCount").toInt(), 0);
-    EXPECT_FALSE(theirs->isDeleted());
+    EXPECT_EQ(support->name(), QStringLiteral("Support"));
+    EXPECT_EQ(handle(QStringLiteral("AddTask"), {{"projectID", shared->uniqueID()}, {"name", "T"}}).code,
+              IntentCode::failure);
+    EXPECT_EQ(shared->sortedTasks(DataFilter::unfiltered()).size(), 1);
     // Local data stays the user's own.
     EXPECT_EQ(handle(QStringLiteral("SetProjectValues"),
                      {{"projectID", website->uniqueID()}, {"detail", 1}, {"name", "Web"}})
                   .code,
               IntentCode::success);
+}
+
+TEST_F(DataIntentsTest, aCompletedObjectIsReopenedButNotEdited) {
+    design->setCompleted(true);
+    const auto setTask = [&](const QVariantMap& parameters) {
+        QVariantMap all = parameters;
+        all.insert("taskID", design->uniqueID());
+        return handle(QStringLiteral("SetTaskValues"), all).code;
+    };
+    EXPECT_EQ(setTask({{"detail", 1}, {"name", "Layout"}}), IntentCode::failure);
+    EXPECT_EQ(design->name(), QStringLiteral("Design"));
+    EXPECT_EQ(setTask({{"detail", 2}, {"completed", false}}), IntentCode::success);
+    EXPECT_FALSE(design->isCompleted());
+    EXPECT_EQ(setTask({{"detail", 1}, {"name", "Layout"}}), IntentCode::success);
+}
+
+TEST_F(DataIntentsTest, addTaskBuildsNoThirdLevel) {
+    TimedSubTask* write = world->model().createTimedSubTask(design, QStringLiteral("Write"));
+    const Answer deeper = handle(
+        QStringLiteral("AddTask"),
+        {{"projectID", website->uniqueID()}, {"task", write->uniqueID()}, {"type", 1}, {"name", "Draft"}});
+    EXPECT_EQ(deeper.code, IntentCode::failure);
+    EXPECT_TRUE(deeper.values.value("message").toString().contains(QStringLiteral("sub-task")));
+    EXPECT_TRUE(write->toMany(QStringLiteral("subtasks")).isEmpty());
+    const Answer beside = handle(
+        QStringLiteral("AddTask"),
+        {{"projectID", website->uniqueID()}, {"task", design->uniqueID()}, {"type", 1}, {"name", "Draft"}});
+    EXPECT_EQ(beside.code, IntentCode::success);
+    EXPECT_EQ(beside.values.value("task").toMap().value("displayString"), QStringLiteral("Design: Draft"));
 }
 
 TEST_F(DataIntentsTest, aFailedSaveIsAnsweredAsAFailure) {

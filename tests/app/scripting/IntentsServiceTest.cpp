@@ -183,8 +183,9 @@ TEST_F(IntentsServiceTest, resolveAndOptionsFollowTheParameters) {
     EXPECT_EQ(options("StartTimer", "task", {}), QStringList());
     EXPECT_EQ(options("StartTimer", "task", {{"project", website->uniqueID()}}),
               (QStringList{"Expenses", "Trips", "Design", "Design: Write"}));
+    // A sub-task is no parent.
     EXPECT_EQ(options("AddTask", "task", {{"project", website->uniqueID()}, {"type", 1}}),
-              (QStringList{"Design", "Design: Write"}));
+              QStringList{"Design"});
     EXPECT_EQ(options("GetTimeEntries", "category", {}), QStringList{"Clients"});
     EXPECT_EQ(call(QStringLiteral("ProvideOptions"), {"StopTimer", "task", QVariantMap()}).errorName(),
               IntentsService::invalidArgumentError());

@@ -1,5 +1,6 @@
 #include "IntentsFixture.h"
 
+#include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/scripting/objects/ScriptingCommands.h"
@@ -104,23 +105,22 @@ TEST_F(ScriptingObjectsTest, propertiesAreReadAndWrittenThroughPerClass) {
               clients->uniqueID());
     EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"relatedTaskID"_s).toString(), QString());
 
-    // A rounding step below one minute is stored as one.
-    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 0), QString());
-    EXPECT_EQ(design->value(u"roundingMinutes"_s).toInt(), 1);
-    // Another kind's value does not reach the task.
-    const QVariant hourlyRate = design->value(u"hourlyRate"_s);
-    EXPECT_EQ(set(taskPath(trips), ScriptClass::task, u"timedHourlyRate"_s, 99.0), QString());
-    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s, 3.0), QString());
-    EXPECT_EQ(design->value(u"hourlyRate"_s), hourlyRate);
+    EXPECT_EQ(set(taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 15), QString());
+    EXPECT_EQ(design->value(u"roundingMinutes"_s).toInt(), 15);
     EXPECT_EQ(get(taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s).toDouble(), 0.0);
 
-    EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, true), QString());
-    EXPECT_EQ(website->value(u"completedDate"_s).toDateTime(), Clock::now());
     // An identifier that names no category takes the project out of its category.
     EXPECT_EQ(set(project, ScriptClass::project, u"categoryID"_s, u"nothing"_s), QString());
     EXPECT_EQ(website->relatedCategory(), nullptr);
     EXPECT_EQ(set(project, ScriptClass::project, u"categoryID"_s, clients->uniqueID()), QString());
     EXPECT_EQ(website->relatedCategory(), clients);
+    // An archived project is reopened, not edited.
+    EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, true), QString());
+    EXPECT_EQ(website->value(u"completedDate"_s).toDateTime(), Clock::now());
+    EXPECT_FALSE(set(project, ScriptClass::project, u"name"_s, u"Web"_s).isEmpty());
+    EXPECT_EQ(set(project, ScriptClass::project, u"completed"_s, false), QString());
+    EXPECT_EQ(set(project, ScriptClass::project, u"name"_s, u"Web"_s), QString());
+    EXPECT_EQ(website->name(), u"Web"_s);
 }
 
 TEST_F(ScriptingObjectsTest, billingFlagsFollowTheirTable) {
@@ -190,17 +190,139 @@ TEST_F(ScriptingObjectsTest, badInputGetsAnErrorAndChangesNothing) {
     EXPECT_EQ(elements(project, u"tasks"_s).size(), 3);
 }
 
+TEST_F(ScriptingObjectsTest, numbersOutsideTheirFieldsRangeAreRefused) {
+    ATaskRecord* trip = addRecord(trips, at(20, 9), at(20, 10));
+    const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
+    const QString tripPath = taskPath(trips) + u"/taskRecords/"_s + ScriptingPath::escape(trip->uniqueID());
+    struct Case {
+        const char* name;
+        QString path;
+        ScriptClass kind;
+        QString key;
+        QVariant value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"a project's rounding step beyond 64 bits", project, ScriptClass::project, u"roundingMinutes"_s,
+         1e308, false},
+        {"a project's rounding step of a minute and a half", project, ScriptClass::project,
+         u"roundingMinutes"_s, 1.5, false},
+        {"a project's rounding method beyond up", project, ScriptClass::project, u"roundingMethod"_s, 3.0,
+         false},
+        {"a project's hourly rate of 1e308", project, ScriptClass::project, u"defaultHourlyRate"_s, 1e308,
+         false},
+        {"a project's budget of -1e13", project, ScriptClass::project, u"plannedBudget"_s, -1e13, false},
+        {"a task's rounding step of none", taskPath(design), ScriptClass::task, u"timedRoundingMinutes"_s, 0,
+         false},
+        {"a task's rounding step of the largest integer", taskPath(design), ScriptClass::task,
+         u"timedRoundingMinutes"_s, 2147483647, false},
+        {"a task's rounding method of 5", taskPath(design), ScriptClass::task, u"timedRoundingMethod"_s, 5,
+         false},
+        {"a planned time of 1e308", taskPath(design), ScriptClass::task, u"timedPlannedDuration"_s, 1e308,
+         false},
+        {"a kilometre rate of 1e300", taskPath(trips), ScriptClass::task, u"mileageKilometerRate"_s, 1e300,
+         false},
+        {"a quantity of -1e308", taskPath(expenses), ScriptClass::task, u"fixedQuantity"_s, -1e308, false},
+        {"a negative distance", tripPath, ScriptClass::record, u"mileageTraveledDistance"_s, -1.0, false},
+        {"a project's rounding step of a quarter hour", project, ScriptClass::project, u"roundingMinutes"_s,
+         15.0, true},
+        {"a negative hourly rate", taskPath(design), ScriptClass::task, u"timedHourlyRate"_s, -20.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant before = get(c.path, c.kind, c.key);
+        EXPECT_EQ(set(c.path, c.kind, c.key, c.value).isEmpty(), c.accepted);
+        if (!c.accepted)
+            EXPECT_EQ(get(c.path, c.kind, c.key), before);
+    }
+    // Whole on the project, and so on the tasks it hands its rounding to.
+    EXPECT_EQ(website->value(u"roundingMinutes"_s).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(design->value(u"roundingMinutes"_s).toLongLong(), 15);
+}
+
+TEST_F(ScriptingObjectsTest, aRecordNeverEndsBeforeItStarts) {
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const QString path = taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    struct Case {
+        const char* name;
+        QString key;
+        QString value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"an end before the start", u"timeEnd"_s, u"2024-03-20T08:00:00"_s, false},
+        {"a start after the end", u"timeStart"_s, u"2024-03-20T11:00:00"_s, false},
+        {"an end at the start", u"timeEnd"_s, u"2024-03-20T09:00:00"_s, true},
+        {"a later end", u"timeEnd"_s, u"2024-03-20T12:00:00"_s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QDateTime> start = record->timeStart();
+        const std::optional<QDateTime> end = record->timeEnd();
+        EXPECT_EQ(set(path, ScriptClass::record, c.key, c.value).isEmpty(), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(record->timeStart(), start);
+            EXPECT_EQ(record->timeEnd(), end);
+        }
+    }
+    EXPECT_EQ(container(taskPath(design), u"Make"_s,
+                        {u"taskRecords"_s, QVariantMap{{u"timeStart"_s, u"2024-03-21T10:00:00"_s},
+                                                       {u"timeEnd"_s, u"2024-03-21T09:00:00"_s}}})
+                  .errorName(),
+              ScriptingService::invalidArgumentError());
+    EXPECT_EQ(design->sortedRecords(true).size(), 1);
+}
+
+TEST_F(ScriptingObjectsTest, anotherKindsValueIsRefused) {
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const QString recordPath =
+        taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    const QString invalid = ScriptingService::invalidArgumentError();
+    struct Case {
+        const char* name;
+        QString path;
+        ScriptClass kind;
+        QString key;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"a price on a timed task", taskPath(design), ScriptClass::task, u"fixedRate"_s, 5.0},
+        {"an hourly rate on a mileage task", taskPath(trips), ScriptClass::task, u"timedHourlyRate"_s, 99.0},
+        {"a kilometre rate on a timed task", taskPath(design), ScriptClass::task, u"mileageKilometerRate"_s,
+         3.0},
+        {"a distance on a time record", recordPath, ScriptClass::record, u"mileageTraveledDistance"_s,
+         1000.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(set(c.path, c.kind, c.key, c.value), invalid) << c.name;
+    EXPECT_TRUE(design->value(u"fixedRate"_s).isNull());
+    EXPECT_TRUE(trips->value(u"hourlyRate"_s).isNull());
+
+    const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
+    EXPECT_EQ(container(project, u"Make"_s,
+                        {u"tasks"_s, QVariantMap{{u"taskType"_s, u"timed"_s}, {u"fixedQuantity"_s, 2.0}}})
+                  .errorName(),
+              invalid);
+    EXPECT_EQ(container(taskPath(design), u"Make"_s,
+                        {u"taskRecords"_s, QVariantMap{{u"timeStart"_s, u"2024-03-21T09:00:00"_s},
+                                                       {u"mileageTraveledDistance"_s, 1000.0}}})
+                  .errorName(),
+              invalid);
+    EXPECT_EQ(elements(project, u"tasks"_s).size(), 3);
+    EXPECT_EQ(design->sortedRecords(true).size(), 1);
+}
+
 TEST_F(ScriptingObjectsTest, makeAndDeleteElements) {
     const QString project = pathOf(u"/projects/"_s + ScriptingPath::escape(website->uniqueID()));
     const QDBusMessage made = container(
         project, u"Make"_s,
         {u"tasks"_s,
-         QVariantMap{{u"taskType"_s, u"timed"_s}, {u"name"_s, u"Build"_s}, {u"timedRoundingMinutes"_s, 0}}});
+         QVariantMap{{u"taskType"_s, u"timed"_s}, {u"name"_s, u"Build"_s}, {u"timedRoundingMinutes"_s, 5}}});
     ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << qPrintable(made.errorMessage());
     const QString taskPathMade = made.arguments().value(0).value<QDBusObjectPath>().path();
     EXPECT_TRUE(elements(project, u"tasks"_s).contains(taskPathMade));
     EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"name"_s).toString(), u"Build"_s);
-    EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"timedRoundingMinutes"_s).toInt(), 1);
+    EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"timedRoundingMinutes"_s).toInt(), 5);
 
     // Records need a start, a timed task with sub-tasks takes none, fixed-rate tasks take none.
     const QVariantMap start{{u"timeStart"_s, u"2024-03-20T09:00:00"_s},
@@ -243,6 +365,30 @@ TEST_F(ScriptingObjectsTest, teamDataIsNotChangedByAMember) {
                      .isEmpty());
     EXPECT_EQ(shared->name(), u"Shared"_s);
     EXPECT_TRUE(shared->toMany(u"tasks"_s).isEmpty());
+}
+
+TEST_F(ScriptingObjectsTest, aMemberTimesAndChangesTheirRecordsOnTheTeamsTasks) {
+    Project* shared = world->model().createProject(SourceType::team);
+    ATask* support = world->model().createTask(shared, TaskType::timed);
+    support->setValue(u"source"_s, int(SourceType::team));
+    ATaskRecord* record = addRecord(support, at(20, 9), at(20, 10));
+    record->setValue(u"source"_s, int(SourceType::team));
+    world->teamSession().setMember(TeamMember(u"m-1"_s, u"t-1"_s, u"Kim"_s, u"kim@example.com"_s,
+                                              TeamMember::ActiveState::active, TeamMember::Role::user,
+                                              std::nullopt, {}, {}, true, {}));
+    const QString task = pathOf(u"/projects/"_s + ScriptingPath::escape(shared->uniqueID()) + u"/tasks/"_s +
+                                ScriptingPath::escape(support->uniqueID()));
+    EXPECT_EQ(set(task + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID()), ScriptClass::record,
+                  u"note"_s, u"Fixed"_s),
+              QString());
+    EXPECT_EQ(record->stringValue(u"note"_s), u"Fixed"_s);
+    EXPECT_FALSE(set(task, ScriptClass::task, u"name"_s, u"X"_s).isEmpty());
+
+    const QDBusMessage started = busCall(ScriptingObjects::rootPath(), ScriptingCommands::interfaceName(),
+                                         u"StartTrackerTask"_s, {support->uniqueID()});
+    EXPECT_TRUE(started.arguments().value(0).toBool()) << qPrintable(started.errorMessage());
+    ASSERT_EQ(world->model().runningRecords(TaskType::all).size(), 1);
+    EXPECT_EQ(world->model().runningRecords(TaskType::all).first()->relatedTask(), support);
 }
 
 TEST_F(ScriptingObjectsTest, commandLineToolsSeeTheTree) {
@@ -321,4 +467,26 @@ TEST_F(ScriptingObjectsTest, commandsRunTimersAndFetchRecords) {
     const QList<ATaskRecord*> stopped = design->records(started, started.addSecs(900));
     ASSERT_EQ(stopped.size(), 1);
     EXPECT_EQ(stopped.first()->timeEnd(), started.addSecs(900));
+}
+
+TEST_F(ScriptingObjectsTest, aFixedRateItemAndItsRecordHaveTheirPlaceInTheTree) {
+    FixedRateSubTask* taxi = world->model().createFixedRateSubTask(expenses, u"Taxi"_s);
+    ASSERT_EQ(taxi->sortedRecords(true).size(), 1);
+    const ATaskRecord* record = taxi->sortedRecords(true).first();
+    const QString item = taskPath(expenses) + u"/subtasks/"_s + ScriptingPath::escape(taxi->uniqueID());
+    EXPECT_EQ(elements(taskPath(expenses), u"subtasks"_s), QStringList{item});
+    EXPECT_EQ(get(item, ScriptClass::subtask, u"relatedProjectID"_s).toString(), website->uniqueID());
+
+    const QString root = ScriptingObjects::rootPath();
+    const QDBusMessage reply =
+        busCall(root, ScriptingCommands::interfaceName(), u"GetRecord"_s, {record->uniqueID()});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << qPrintable(reply.errorMessage());
+    EXPECT_TRUE(reply.arguments().value(0).toBool());
+    const QString path =
+        get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s).value<QDBusObjectPath>().path();
+    EXPECT_EQ(path, item + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID()));
+    EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"fixed"_s);
+    EXPECT_EQ(get(path, ScriptClass::record, u"relatedSubTaskID"_s).toString(), taxi->uniqueID());
+    EXPECT_EQ(get(path, ScriptClass::record, u"relatedTaskID"_s).toString(), expenses->uniqueID());
+    EXPECT_EQ(get(path, ScriptClass::record, u"relatedCategoryID"_s).toString(), clients->uniqueID());
 }

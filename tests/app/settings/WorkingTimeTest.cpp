@@ -55,8 +55,11 @@ TEST_F(WorkingTimeTest, onlyTextsOfExactlySevenNumbersAreKept) {
 }
 
 TEST_F(WorkingTimeTest, theTextFormTruncatesEachValueTowardZero) {
-    EXPECT_EQ(WorkingTime(QStringLiteral("0,28800.5,28800,28800,28800,28800,-3600.9")).stringValue(),
-              QStringLiteral("0,28800,28800,28800,28800,28800,-3600"));
+    EXPECT_EQ(WorkingTime(QStringLiteral("0,28800.5,28800,28800,28800,28800,3600.9")).stringValue(),
+              QStringLiteral("0,28800,28800,28800,28800,28800,3600"));
+    WorkingTime negative{QString()};
+    negative.intervals[6] = -3600.9;
+    EXPECT_EQ(negative.stringValue(), QStringLiteral("0,28800,28800,28800,28800,28800,-3600"));
     EXPECT_EQ(WorkingTime(QString()).stringValue(), QStringLiteral("0,28800,28800,28800,28800,28800,0"));
 }
 
@@ -97,4 +100,42 @@ TEST_F(WorkingTimeTest, weekdaysAreThoseOfTheSharedCalendarsTimeZone) {
     EXPECT_EQ(WorkingTime(QStringLiteral("1,2,3,4,5,6,7"))
                   .hours(QDateTime(QDate(2024, 3, 4), QTime(3, 0), Qt::LocalTime)),
               1);
+}
+
+TEST_F(WorkingTimeTest, aStoredDayOutsideZeroTo24HoursReadsAsItsNearestBound) {
+    struct Case {
+        const char* sentence;
+        QString text;
+        QList<double> intervals;
+        double weekTotal;
+    };
+    const QList<Case> cases{
+        {"24 h is a whole day and stays",
+         QStringLiteral("0,86400,0,0,0,0,0"),
+         {0, 86400, 0, 0, 0, 0, 0},
+         86400},
+        {"99 h read as 24 h", QStringLiteral("0,356400,0,0,0,0,0"), {0, 86400, 0, 0, 0, 0, 0}, 86400},
+        {"1,000,000,000 h read as 24 h",
+         QStringLiteral("0,3600000000000,28800,0,0,0,0"),
+         {0, 86400, 28800, 0, 0, 0, 0},
+         115200},
+        {"-3 h read as 0 h", QStringLiteral("0,-10800,28800,0,0,0,0"), {0, 0, 28800, 0, 0, 0, 0}, 28800},
+        {"a week of 24 h days totals 168 h",
+         QStringLiteral("99999999,99999999,99999999,99999999,99999999,99999999,99999999"),
+         QList<double>(7, 86400), 604800},
+    };
+    for (const Case& c : cases) {
+        const WorkingTime plan(c.text);
+        EXPECT_EQ(plan.intervals, c.intervals) << c.sentence;
+        EXPECT_EQ(plan.weekTotal(), c.weekTotal) << c.sentence;
+        EXPECT_EQ(plan.stringValue().split(QLatin1Char(',')).size(), 7)
+            << "the text form stays seven numbers";
+    }
+    // A plan filled by code is read within a day as well.
+    WorkingTime filled{QString()};
+    filled.intervals[1] = 3.6e12;
+    filled.intervals[2] = -1;
+    EXPECT_EQ(filled.hours(QDateTime(QDate(2024, 3, 4), QTime(12, 0), Qt::LocalTime)), 86400); // Monday
+    EXPECT_EQ(filled.hours(QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::LocalTime)), 0);     // Tuesday
+    EXPECT_EQ(filled.weekTotal(), 86400 + 3 * 28800);
 }

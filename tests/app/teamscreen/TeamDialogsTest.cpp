@@ -201,6 +201,10 @@ TEST_F(TeamDialogsTest, renamingNeedsFourCharactersAsTheUserSeesThem) {
         // Three flags are six code points and twelve UTF-16 units, yet three characters.
         {QStringLiteral("🇩🇪🇫🇷🇮🇹"), false},
         {QStringLiteral("e\u0301e\u0301e\u0301e\u0301"), true},
+        // The blanks around a name are no part of it.
+        {QStringLiteral("    "), false},
+        {QStringLiteral("  abc  "), false},
+        {QStringLiteral("  abcd  "), true},
     };
     for (const Case& c : cases) {
         type(form.teamNameInput(), c.name);

@@ -17,6 +17,7 @@
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -157,7 +158,7 @@ void CategoryForm::setupElements() {
 }
 
 void CategoryForm::updateDoneButton() {
-    d->doneButton->setEnabled(!d->nameElement->value().isEmpty());
+    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->nameElement));
 }
 
 void CategoryForm::done() {
@@ -207,7 +208,7 @@ void CategoryForm::save(ShareAction action) {
     ProjectCategory* category = d->category;
     // What the user left alone stays as stored.
     if (adding || d->nameElement->hasChanges())
-        category->setValue(QStringLiteral("name"), d->nameElement->value());
+        category->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->nameElement));
     const qint64 color = qint64(d->colorElement->value().hexColor());
     if (adding || d->colorElement->hasChanges())
         category->setValue(QStringLiteral("color"), color);

@@ -14,6 +14,8 @@
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/model/TeamSharing.h"
+
+#include "app/Classes/forms/TaskFormSupport.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -32,6 +34,7 @@
 #include "Vellum/FormElementMoneyInput.h"
 #include "Vellum/FormElementSeparator.h"
 #include "Vellum/FormElementTextInput.h"
+#include "Vellum/FormRequiredText.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
@@ -341,7 +344,7 @@ void ProjectForm::installValueChangedHandlers() {
     };
     d->name->setValueChanged([self](FormElement&) {
         if (self)
-            self->d->doneButton->setEnabled(!self->d->name->value().isEmpty());
+            self->d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*self->d->name));
     });
     d->trackingMode->setValueChanged(handler(&ProjectForm::updateTrackingHint));
     d->category->setValueChanged([self](FormElement&) {
@@ -392,6 +395,9 @@ void ProjectForm::updateColorFromCategory() {
 }
 
 std::optional<QString> ProjectForm::validationError() const {
+    if (const auto negative = TaskForms::negativeAmountError(
+            {d->hourlyRate.get(), d->plannedBudget.get(), d->plannedTime.get()}))
+        return negative;
     ProjectCategory* category = d->chosenCategory();
     const bool shared = d->shareProject->value();
     if (!d->project && isTeam(category) && !d->isAdmin())
@@ -505,7 +511,7 @@ void ProjectForm::save(std::optional<bool> sharing) {
     auto changed = [isNew](const FormElement& element) { return isNew || element.hasChanges(); };
 
     if (changed(*d->name))
-        project->setValue(QStringLiteral("name"), d->name->value());
+        project->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
     if (changed(*d->color))
         project->setValue(QStringLiteral("color"), qint64(d->color->value().hexColor()));
     if (changed(*d->startAndDueDate)) {
@@ -549,7 +555,7 @@ void ProjectForm::save(std::optional<bool> sharing) {
 
     if (changed(*d->category) || d->newCategoryName->hasChanges()) {
         ProjectCategory* category = nullptr;
-        const QString newName = d->newCategoryName->value();
+        const QString newName = FormRequiredText::requiredText(*d->newCategoryName);
         if (d->category->selectedValue() == newCategoryIdentifier() && !newName.isEmpty()) {
             const bool team = sharing.value_or(isTeam(project));
             category = d->model.createCategory(newName, team ? SourceType::team : SourceType::local);

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/AddIntents.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
@@ -37,7 +38,7 @@ QVariant payload(ManagedObject* object) {
     return QVariant::fromValue(object);
 }
 
-const QString kNotAllowed = u"Only the team's administrators may change the team's data."_s;
+const QString kNotAllowed = u"You may not change this object."_s;
 
 } // namespace
 
@@ -53,6 +54,11 @@ QList<ParameterSpec> AddTaskIntentHandler::parameters() const {
 }
 
 void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply reply) {
+    // As for projects and categories: an empty name is a name, none is a mistake.
+    if (!parameters.has(u"name"_s)) {
+        reply(IntentResponse::failure(u"The name is missing."_s));
+        return;
+    }
     whenReady([this, parameters, reply] {
         Project* project = projectByIDOrObject(parameters, u"projectID"_s, u"project"_s);
         if (!project) {
@@ -62,7 +68,12 @@ void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply repl
         const int rawType = parameters.enumeration(u"type"_s);
         const TaskType type = taskType(rawType);
         ATask* parent = task(parameters, u"task"_s);
-        if (!mayChange(parent ? static_cast<ManagedObject*>(parent) : project)) {
+        // A sub-task's parent is a task: a third level would belong to no project.
+        if (parent && parent->relatedTask()) {
+            reply(IntentResponse::failure(u"A sub-task takes no sub-tasks."_s));
+            return;
+        }
+        if (parent ? !AccessRights::canAddSubtask(parent) : !AccessRights::canEdit(project)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
@@ -85,8 +96,7 @@ void AddTaskIntentHandler::handle(const IntentParameters& parameters, Reply repl
         } else {
             created = model().createTask(project, type);
         }
-        if (const std::optional<QString> name = parameters.text(u"name"_s))
-            created->setValue(u"name"_s, *name);
+        created->setValue(u"name"_s, *parameters.text(u"name"_s));
         model().applySortOrder();
         saveAndReply(reply, [this, created] {
             model().performAction(DataModel::Event::projectsTasksChanged, payload(created));
@@ -115,8 +125,9 @@ void AddTaskIntentHandler::provideOptions(const QString& parameter, const Intent
             reply(projectOptions(category ? QStringList{*category} : QStringList(),
                                  optionFilter(ProjectState::active, true)));
         } else {
+            // Parents only: sub-tasks take no sub-tasks.
             reply(taskOptions({*parameters.identifier(u"project"_s)},
-                              optionFilter(ProjectState::active, true, taskType(type))));
+                              optionFilter(ProjectState::active, true, taskType(type)), false));
         }
     });
 }
@@ -136,7 +147,7 @@ void AddProjectIntentHandler::handle(const IntentParameters& parameters, Reply r
     }
     whenReady([this, parameters, name, reply] {
         ProjectCategory* category = categoryByIDOrObject(parameters, u"categoryID"_s, u"category"_s);
-        if (category && !mayChange(category)) {
+        if (category && !AccessRights::canEdit(category)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }

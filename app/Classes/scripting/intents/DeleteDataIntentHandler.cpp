@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/DeleteDataIntentHandler.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
@@ -18,7 +19,7 @@ void DeleteDataIntentHandler::handle(const IntentParameters& parameters, Reply r
     whenReady([this, parameters, reply] {
         QList<ManagedObject*> doomed;
         const auto add = [&](ManagedObject* object) {
-            if (object && mayChange(object) && !doomed.contains(object))
+            if (object && AccessRights::canDelete(object) && !doomed.contains(object))
                 doomed.append(object);
         };
         if (parameters.listSize(u"tasks"_s) > 0) {
@@ -30,7 +31,7 @@ void DeleteDataIntentHandler::handle(const IntentParameters& parameters, Reply r
         } else {
             for (const QString& identifier : parameters.identifiers(u"categories"_s)) {
                 ProjectCategory* category = fetchCategory(identifier);
-                if (!category || !mayChange(category))
+                if (!category || !AccessRights::canDelete(category))
                     continue;
                 for (Project* project : category->sortedProjects(DataFilter::unfiltered()))
                     add(project);

@@ -1,7 +1,7 @@
 #include "app/Classes/scripting/intents/IntentHandler.h"
 
 #include "app/Classes/controls/AnalyticsTracker.h"
-#include "app/Classes/model/AccessRights.h"
+
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -9,7 +9,6 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "platform/objectstore/ObjectContext.h"
@@ -87,6 +86,13 @@ bool IntentHandler::isLive(const ATaskRecord* record) {
     return record && !record->isDeleted() && isLive(record->relatedTask());
 }
 
+QString IntentHandler::recordTimesError(const std::optional<QDateTime>& start,
+                                        const std::optional<QDateTime>& end) {
+    if (start && end && *end < *start)
+        return QStringLiteral("A record cannot end before it starts.");
+    return {};
+}
+
 ProjectCategory* IntentHandler::fetchCategory(const QString& identifier) const {
     auto* category = fetch<ProjectCategory>(context(), identifier);
     return isLive(category) ? category : nullptr;
@@ -155,20 +161,6 @@ ATaskRecord* IntentHandler::recordByIDOrObject(const IntentParameters& parameter
     return record(parameters, objectName);
 }
 
-bool IntentHandler::mayChange(World& world, const ManagedObject* object) {
-    if (!object)
-        return false;
-    if (const auto* record = dynamic_cast<const ATaskRecord*>(object)) {
-        const QString user = record->userID();
-        if (!user.isEmpty() && user != ATaskRecord::localUserID())
-            return false;
-    }
-    if (AccessRights::isLocal(object))
-        return true;
-    const std::optional<TeamMember>& member = world.teamSession().member();
-    return member && member->role() == TeamMember::Role::admin;
-}
-
 QVariantList IntentHandler::categoryOptions(const DataFilter& filter) const {
     const SiriObjects objects = siri();
     QVariantList options;
@@ -193,7 +185,8 @@ QVariantList IntentHandler::projectOptions(const QStringList& categoryIDs, const
     return options;
 }
 
-QVariantList IntentHandler::taskOptions(const QStringList& projectIDs, const DataFilter& filter) const {
+QVariantList IntentHandler::taskOptions(const QStringList& projectIDs, const DataFilter& filter,
+                                        bool withSubtasks) const {
     const SiriObjects objects = siri();
     QVariantList options;
     for (const QString& identifier : projectIDs) {
@@ -204,6 +197,8 @@ QVariantList IntentHandler::taskOptions(const QStringList& projectIDs, const Dat
             if (!isLive(task))
                 continue;
             options.append(objects.task(*task));
+            if (!withSubtasks)
+                continue;
             for (const ATask* subtask : task->sortedSubtasks(filter))
                 if (isLive(subtask))
                     options.append(objects.task(*subtask));

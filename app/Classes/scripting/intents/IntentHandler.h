@@ -73,9 +73,10 @@ public:
     // records a live task, parent and project.
     static bool isLive(const AData* object);
     static bool isLive(const ATaskRecord* record);
-    // Whether the signed-in user may change the object: local objects, team objects only as
-    // an administrator, and only the local user's own records.
-    static bool mayChange(World& world, const ManagedObject* object);
+    // Why a record may not run from `start` to `end`, for every way in from outside; empty when
+    // it may. A record without an end runs.
+    static QString recordTimesError(const std::optional<QDateTime>& start,
+                                    const std::optional<QDateTime>& end);
 
 protected:
     World& world() const { return m_world; }
@@ -113,12 +114,11 @@ protected:
     ATaskRecord* recordByIDOrObject(const IntentParameters& parameters, const QString& idName,
                                     const QString& objectName) const;
 
-    bool mayChange(const ManagedObject* object) const { return mayChange(m_world, object); }
-
     QVariantList categoryOptions(const DataFilter& filter) const;
     QVariantList projectOptions(const QStringList& categoryIDs, const DataFilter& filter) const;
-    // Each task followed by its sub-tasks.
-    QVariantList taskOptions(const QStringList& projectIDs, const DataFilter& filter) const;
+    // Each task followed by its sub-tasks, unless they are left out.
+    QVariantList taskOptions(const QStringList& projectIDs, const DataFilter& filter,
+                             bool withSubtasks = true) const;
     // Resolves a project parameter from the task parameter: the task's project (its parent's
     // first), `missing` when the task or its project is not found.
     void resolveProjectOfTask(const IntentParameters& parameters, IntentResolution missing,

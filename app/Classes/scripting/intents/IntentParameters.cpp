@@ -182,6 +182,8 @@ QString kindName(ParameterKind kind) {
         return QStringLiteral("true or false");
     case ParameterKind::date:
         return QStringLiteral("an ISO 8601 date");
+    case ParameterKind::dateOrNone:
+        return QStringLiteral("an ISO 8601 date, or an empty text for none");
     case ParameterKind::enumeration:
         return QStringLiteral("a whole number");
     case ParameterKind::object:
@@ -238,6 +240,12 @@ std::optional<IntentParameters> IntentParameters::parse(const QList<ParameterSpe
             break;
         case ParameterKind::date:
             if (const auto date = readDate(value))
+                held = *date;
+            break;
+        case ParameterKind::dateOrNone:
+            if (isText(value) && value.toString().trimmed().isEmpty())
+                held = QDateTime();
+            else if (const auto date = readDate(value))
                 held = *date;
             break;
         case ParameterKind::enumeration:

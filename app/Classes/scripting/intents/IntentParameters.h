@@ -10,10 +10,22 @@
 
 // What one parameter of an intent holds, and how a caller's value of it is read: texts,
 // numbers and truth values as themselves or as text (the command line sends only text),
-// dates as ISO 8601 text, enumerations as raw integers, objects as a{sv} with an
-// "identifier" or as the identifier alone, lists of objects as arrays or as identifiers
-// separated by commas, distances in metres or as a{sv} with "value" and "unit".
-enum class ParameterKind { text, number, integer, boolean, date, enumeration, object, objectList, length };
+// dates as ISO 8601 text (a date that may be cleared also as empty text, held as a null
+// date), enumerations as raw integers, objects as a{sv} with an "identifier" or as the
+// identifier alone, lists of objects as arrays or as identifiers separated by commas,
+// distances in metres or as a{sv} with "value" and "unit".
+enum class ParameterKind {
+    text,
+    number,
+    integer,
+    boolean,
+    date,
+    dateOrNone,
+    enumeration,
+    object,
+    objectList,
+    length
+};
 
 // How the parameter is resolved before a request is handled.
 enum class ResolveRule {

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/RecordIntents.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
@@ -7,6 +8,7 @@
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/FieldBounds.h"
 #include "app/Classes/shell/World.h"
 
 using namespace Qt::StringLiterals;
@@ -16,8 +18,6 @@ namespace {
 QVariant payload(ManagedObject* object) {
     return QVariant::fromValue(object);
 }
-
-const QString kEndsBeforeStart = u"A record cannot end before it starts."_s;
 
 } // namespace
 
@@ -38,7 +38,7 @@ void AddNoteIntentHander::handle(const IntentParameters& parameters, Reply reply
             return;
         }
         ATaskRecord* record = running.first();
-        if (!mayChange(record)) {
+        if (!AccessRights::canEdit(record)) {
             reply(IntentResponse::failure(u"The record may not be changed."_s));
             return;
         }
@@ -66,8 +66,8 @@ void AddTimeIntentHandler::handle(const IntentParameters& parameters, Reply repl
         reply(IntentResponse::failure(u"Both \"from\" and \"to\" are needed."_s));
         return;
     }
-    if (*to < *from) {
-        reply(IntentResponse::failure(kEndsBeforeStart));
+    if (const QString error = recordTimesError(from, to); !error.isEmpty()) {
+        reply(IntentResponse::failure(error));
         return;
     }
     whenReady([this, parameters, from, to, reply] {
@@ -144,7 +144,7 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
             reply(IntentResponse::failure(u"No such time entry."_s));
             return;
         }
-        if (!mayChange(record)) {
+        if (!AccessRights::canEdit(record)) {
             reply(IntentResponse::failure(u"The record may not be changed."_s));
             return;
         }
@@ -164,25 +164,35 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
                 reply(IntentResponse::failure(start ? u"The start is missing."_s : u"The end is missing."_s));
                 return;
             }
-            const std::optional<QDateTime> otherEnd = start ? record->timeEnd() : record->timeStart();
-            if (otherEnd && (start ? *otherEnd < *date : *date < *otherEnd)) {
-                reply(IntentResponse::failure(kEndsBeforeStart));
+            if (const QString error =
+                    recordTimesError(start ? date : record->timeStart(), start ? record->timeEnd() : date);
+                !error.isEmpty()) {
+                reply(IntentResponse::failure(error));
                 return;
             }
             record->setValue(start ? u"timeStart"_s : u"timeEnd"_s, *date);
             break;
         }
         case SiriTimeEntryDetail::note:
-            record->setValue(u"note"_s,
-                             parameters.has(u"note"_s) ? QVariant(*parameters.text(u"note"_s)) : QVariant());
-            break;
-        case SiriTimeEntryDetail::traveledDistance:
-            if (!mileage) {
-                reply(IntentResponse::failure(u"Only trips have a distance."_s));
+            if (!parameters.has(u"note"_s)) {
+                reply(IntentResponse::failure(u"The note is missing."_s));
                 return;
             }
-            record->setValue(u"traveledDistance"_s, parameters.meters(u"traveledDistance"_s).value_or(0.0));
+            record->setValue(u"note"_s, *parameters.text(u"note"_s));
             break;
+        case SiriTimeEntryDetail::traveledDistance: {
+            const std::optional<double> meters = parameters.meters(u"traveledDistance"_s);
+            const QString error =
+                !mileage  ? u"Only trips have a distance."_s
+                : !meters ? u"The distance is missing."_s
+                          : FieldBounds::check(u"traveledDistance"_s, *meters, u"traveledDistance"_s);
+            if (!error.isEmpty()) {
+                reply(IntentResponse::failure(error));
+                return;
+            }
+            record->setValue(u"traveledDistance"_s, *meters);
+            break;
+        }
         case SiriTimeEntryDetail::unknown:
             reply(IntentResponse::failure(u"Say which value to change."_s));
             return;
@@ -209,7 +219,7 @@ void DeleteTimeEntriesIntentHandler::handle(const IntentParameters& parameters, 
         QList<ATaskRecord*> records;
         for (const QString& identifier : parameters.identifiers(u"timeEntries"_s)) {
             ATaskRecord* record = fetchRecord(identifier);
-            if (record && mayChange(record) && !records.contains(record))
+            if (record && AccessRights::canDelete(record) && !records.contains(record))
                 records.append(record);
         }
         model().deleteRecords(records, true);

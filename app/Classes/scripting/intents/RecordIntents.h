@@ -35,7 +35,8 @@ public:
     void handle(const IntentParameters& parameters, Reply reply) override;
 };
 
-// Deletes the local user's records named in `timeEntries`; answers how many it deleted.
+// Deletes the records named in `timeEntries` that the user may delete, by the window's rule;
+// answers how many it deleted.
 class DeleteTimeEntriesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;

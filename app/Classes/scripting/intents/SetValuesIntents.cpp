@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/intents/SetValuesIntents.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
@@ -7,6 +8,7 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/FieldBounds.h"
 #include "app/Classes/shell/World.h"
 
 using namespace Qt::StringLiterals;
@@ -20,7 +22,13 @@ QVariant payload(ManagedObject* object) {
 // Why a change was refused; none when it was made.
 using Refusal = std::optional<QString>;
 
-const QString kNotAllowed = u"Only the team's administrators may change the team's data."_s;
+const QString kNotAllowed = u"You may not change this object."_s;
+
+// The window's rules: completing, reopening and archiving have their own, so that a completed
+// object, which can no longer be edited, can still be reopened.
+bool mayChange(const ManagedObject* object, bool completion) {
+    return completion ? AccessRights::canChangeCompletion(object) : AccessRights::canEdit(object);
+}
 
 Refusal noDetail() {
     return u"Say which value to change."_s;
@@ -40,11 +48,23 @@ Refusal setText(ManagedObject* object, const QString& key, const IntentParameter
     return std::nullopt;
 }
 
-// Writes a date parameter; a missing one clears the date.
-void setDate(ManagedObject* object, const QString& key, const IntentParameters& parameters,
-             const QString& parameter) {
+// Writes a date parameter; an empty one clears the date, a missing one is refused.
+Refusal setDate(ManagedObject* object, const QString& key, const IntentParameters& parameters,
+                const QString& parameter) {
     const std::optional<QDateTime> date = parameters.date(parameter);
-    object->setValue(key, date ? QVariant(*date) : QVariant());
+    if (!date)
+        return missing(parameter);
+    object->setValue(key, date->isValid() ? QVariant(*date) : QVariant());
+    return std::nullopt;
+}
+
+// Completes or reopens; a missing value is refused.
+Refusal setCompleted(AData* object, const IntentParameters& parameters, const QString& parameter) {
+    const std::optional<bool> completed = parameters.boolean(parameter);
+    if (!completed)
+        return missing(parameter);
+    object->setCompleted(*completed);
+    return std::nullopt;
 }
 
 Refusal setNumber(ManagedObject* object, const QString& key, const IntentParameters& parameters,
@@ -52,6 +72,8 @@ Refusal setNumber(ManagedObject* object, const QString& key, const IntentParamet
     const std::optional<double> number = parameters.number(parameter);
     if (!number)
         return missing(parameter);
+    if (const QString error = FieldBounds::check(key, *number, parameter); !error.isEmpty())
+        return error;
     object->setValue(key, *number);
     return std::nullopt;
 }
@@ -60,9 +82,10 @@ Refusal setRoundingMinutes(ManagedObject* object, const IntentParameters& parame
     const std::optional<qint64> minutes = parameters.integer(u"roundingMinutes"_s);
     if (!minutes)
         return missing(u"roundingMinutes"_s);
-    // A step below one minute would divide every duration by nothing.
-    if (*minutes < 1)
-        return u"Rounding needs a step of at least one minute."_s;
+    if (const QString error =
+            FieldBounds::check(u"roundingMinutes"_s, double(*minutes), u"roundingMinutes"_s);
+        !error.isEmpty())
+        return error;
     object->setValue(u"roundingMinutes"_s, *minutes);
     return std::nullopt;
 }
@@ -94,15 +117,15 @@ void SetCategoryValuesIntentHandler::handle(const IntentParameters& parameters, 
             reply(IntentResponse::failure(u"No such category."_s));
             return;
         }
-        if (!mayChange(category)) {
+        const int detail = parameters.enumeration(u"detail"_s);
+        if (!mayChange(category, SiriCategoryDetail(detail) == SiriCategoryDetail::archived)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
-        const int detail = parameters.enumeration(u"detail"_s);
         Refusal refusal;
         switch (SiriCategoryDetail(detail)) {
         case SiriCategoryDetail::archived:
-            category->setCompleted(parameters.boolean(u"archived"_s).value_or(false));
+            refusal = setCompleted(category, parameters, u"archived"_s);
             break;
         case SiriCategoryDetail::name:
             refusal = setText(category, u"name"_s, parameters, u"name"_s);
@@ -135,8 +158,8 @@ QList<ParameterSpec> SetProjectValuesIntentHandler::parameters() const {
              SiriEnumRange<SiriProjectDetail>::last},
             {u"archived"_s, ParameterKind::boolean, ResolveRule::successOrNeedsValue},
             {u"name"_s, ParameterKind::text, ResolveRule::successOrNeedsValue},
-            {u"startDate"_s, ParameterKind::date},
-            {u"dueDate"_s, ParameterKind::date},
+            {u"startDate"_s, ParameterKind::dateOrNone},
+            {u"dueDate"_s, ParameterKind::dateOrNone},
             {u"category"_s, ParameterKind::object, ResolveRule::successOrNeedsValue},
             {u"plannedDuration"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
             {u"plannedBudget"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
@@ -155,24 +178,24 @@ void SetProjectValuesIntentHandler::handle(const IntentParameters& parameters, R
             reply(IntentResponse::failure(u"No such project."_s));
             return;
         }
-        if (!mayChange(project)) {
+        const int detail = parameters.enumeration(u"detail"_s);
+        if (!mayChange(project, SiriProjectDetail(detail) == SiriProjectDetail::archived)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
-        const int detail = parameters.enumeration(u"detail"_s);
         Refusal refusal;
         switch (SiriProjectDetail(detail)) {
         case SiriProjectDetail::name:
             refusal = setText(project, u"name"_s, parameters, u"name"_s);
             break;
         case SiriProjectDetail::archived:
-            project->setCompleted(parameters.boolean(u"archived"_s).value_or(false));
+            refusal = setCompleted(project, parameters, u"archived"_s);
             break;
         case SiriProjectDetail::dueDate:
-            setDate(project, u"dueDate"_s, parameters, u"dueDate"_s);
+            refusal = setDate(project, u"dueDate"_s, parameters, u"dueDate"_s);
             break;
         case SiriProjectDetail::startDate:
-            setDate(project, u"startDate"_s, parameters, u"startDate"_s);
+            refusal = setDate(project, u"startDate"_s, parameters, u"startDate"_s);
             break;
         case SiriProjectDetail::note:
             refusal = setText(project, u"note"_s, parameters, u"note"_s);
@@ -188,7 +211,8 @@ void SetProjectValuesIntentHandler::handle(const IntentParameters& parameters, R
                 identifier && !identifier->isEmpty() ? fetchCategory(*identifier) : nullptr;
             if (identifier && !identifier->isEmpty() && !category)
                 refusal = u"No such category."_s;
-            else if (category && (category->source() != project->source() || !mayChange(category)))
+            else if (category &&
+                     (category->source() != project->source() || !AccessRights::canEdit(category)))
                 refusal = u"The project cannot move into that category."_s;
             else
                 project->setToOne(u"relatedCategory"_s, category);
@@ -254,8 +278,8 @@ QList<ParameterSpec> SetTaskValuesIntentHandler::parameters() const {
              SiriEnumRange<SiriTaskDetail>::last},
             {u"name"_s, ParameterKind::text, ResolveRule::successOrNeedsValue},
             {u"completed"_s, ParameterKind::boolean, ResolveRule::successOrNeedsValue},
-            {u"startDate"_s, ParameterKind::date},
-            {u"dueDate"_s, ParameterKind::date},
+            {u"startDate"_s, ParameterKind::dateOrNone},
+            {u"dueDate"_s, ParameterKind::dateOrNone},
             {u"plannedDuration"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
             {u"plannedBudget"_s, ParameterKind::number, ResolveRule::successOrNeedsValue},
             {u"billable"_s, ParameterKind::boolean, ResolveRule::successOrNeedsValue},
@@ -277,11 +301,11 @@ void SetTaskValuesIntentHandler::handle(const IntentParameters& parameters, Repl
             reply(IntentResponse::failure(u"No such task."_s));
             return;
         }
-        if (!mayChange(task)) {
+        const int detail = parameters.enumeration(u"detail"_s);
+        if (!mayChange(task, SiriTaskDetail(detail) == SiriTaskDetail::completed)) {
             reply(IntentResponse::failure(kNotAllowed));
             return;
         }
-        const int detail = parameters.enumeration(u"detail"_s);
         const bool timed = dynamic_cast<TimedTask*>(task);
         const bool item = dynamic_cast<FixedRateSubTask*>(task);
         const bool mileage = dynamic_cast<MileageTask*>(task);
@@ -292,13 +316,13 @@ void SetTaskValuesIntentHandler::handle(const IntentParameters& parameters, Repl
             refusal = setText(task, u"name"_s, parameters, u"name"_s);
             break;
         case SiriTaskDetail::completed:
-            task->setCompleted(parameters.boolean(u"completed"_s).value_or(false));
+            refusal = setCompleted(task, parameters, u"completed"_s);
             break;
         case SiriTaskDetail::dueDate:
-            setDate(task, u"dueDate"_s, parameters, u"dueDate"_s);
+            refusal = setDate(task, u"dueDate"_s, parameters, u"dueDate"_s);
             break;
         case SiriTaskDetail::startDate:
-            setDate(task, u"startDate"_s, parameters, u"startDate"_s);
+            refusal = setDate(task, u"startDate"_s, parameters, u"startDate"_s);
             break;
         case SiriTaskDetail::hourlyRate:
             refusal = timed ? setNumber(task, u"hourlyRate"_s, parameters, u"hourlyRate"_s) : wrongKind;
@@ -317,6 +341,13 @@ void SetTaskValuesIntentHandler::handle(const IntentParameters& parameters, Repl
                 refusal = missing(u"plannedBudget"_s);
             else if (!rate || *rate == 0)
                 refusal = u"A budget needs an hourly rate other than 0 on the task."_s;
+            else if (const QString error =
+                         FieldBounds::check(u"plannedBudget"_s, *budget, u"plannedBudget"_s);
+                     !error.isEmpty())
+                refusal = error;
+            else if (!FieldBounds::check(u"plannedDuration"_s, *budget / *rate * 3600.0, {}).isEmpty())
+                refusal =
+                    u"At the task's hourly rate the budget comes to a longer planned duration than a task holds."_s;
             else
                 task->setValue(u"plannedDuration"_s, *budget / *rate * 3600.0);
             break;

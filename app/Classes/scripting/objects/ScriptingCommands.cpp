@@ -6,10 +6,8 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/scripting/intents/IntentHandler.h"
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
-#include "app/Classes/scripting/objects/ScriptingPath.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/tracking/TimeTracker.h"
@@ -33,18 +31,6 @@ ATask* liveTask(World& world, const QString& identifier) {
     return IntentHandler::isLive(task) ? task : nullptr;
 }
 
-// Where a record lives in the tree: below its sub-task, inside the sub-task's task.
-QString recordPath(const ATaskRecord* record) {
-    const ATask* task = record->relatedTask();
-    const ATask* parent = dynamic_cast<const TimedSubTask*>(task) ? task->relatedTask() : task;
-    QString path = ScriptingObjects::rootPath() + u"/projects/"_s +
-                   ScriptingPath::escape(parent->relatedProject()->uniqueID()) + u"/tasks/"_s +
-                   ScriptingPath::escape(parent->uniqueID());
-    if (parent != task)
-        path += u"/subtasks/"_s + ScriptingPath::escape(task->uniqueID());
-    return path + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
-}
-
 std::optional<QDateTime> dateArgument(const QVariantMap& arguments, const QString& key) {
     if (arguments.value(key).typeId() != QMetaType::QString)
         return std::nullopt;
@@ -55,7 +41,8 @@ std::optional<QDateTime> dateArgument(const QVariantMap& arguments, const QStrin
 
 bool ScriptingCommands::startTrackerTask(World& world, const QString& taskID) {
     ATask* task = liveTask(world, taskID);
-    if (!task || !IntentHandler::mayChange(world, task))
+    // The tracker decides, as for a timer started in the window.
+    if (!task)
         return false;
     world.timeTracker().start(task);
     return true;
@@ -74,9 +61,11 @@ bool ScriptingCommands::getRecord(World& world, const QString& recordID) {
     if (recordID.isEmpty())
         return true;
     auto* record = fetch<ATaskRecord>(viewContext(world), recordID);
-    if (!IntentHandler::isLive(record))
+    const std::optional<QString> path =
+        IntentHandler::isLive(record) ? ScriptingObjects::recordPath(*record) : std::nullopt;
+    if (!path)
         return false;
-    m_lastFetchedRecordPath = recordPath(record);
+    m_lastFetchedRecordPath = *path;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
@@ -10,6 +11,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/FieldBounds.h"
 #include "app/Classes/scripting/intents/IntentHandler.h"
 #include "app/Classes/scripting/intents/SiriObjects.h"
 #include "app/Classes/scripting/objects/ScriptingPath.h"
@@ -18,6 +20,8 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <QtCore/QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +68,11 @@ QVariant dateValue(const QVariant& text) {
     return string.isEmpty() ? QVariant() : QVariant(QDateTime::fromString(string, Qt::ISODate));
 }
 
+std::optional<QDateTime> optionalDate(const QVariant& text) {
+    const QVariant date = dateValue(text);
+    return date.isValid() ? std::optional<QDateTime>(date.toDateTime()) : std::nullopt;
+}
+
 QString taskType(const ATask* task) {
     if (dynamic_cast<const TimedTask*>(task))
         return u"timed"_s;
@@ -74,11 +83,10 @@ QString taskType(const ATask* task) {
     return {};
 }
 
-// The task whose project and category a task or sub-task reports: a timed sub-task's parent.
+// The task whose project and category a task or sub-task reports: a sub-task's parent, for
+// fixed-rate items as for timed sub-tasks, since neither has a project of its own.
 const ATask* topTask(const ATask* task) {
-    if (dynamic_cast<const TimedSubTask*>(task))
-        return task->relatedTask();
-    return task;
+    return task->relatedTask() ? task->relatedTask() : task;
 }
 
 const Project* projectOf(const ATask* task) {
@@ -90,12 +98,60 @@ const ProjectCategory* categoryOf(const Project* project) {
     return project ? project->relatedCategory() : nullptr;
 }
 
+// The kind of task, or of a record's task, that has the value a property writes; empty for
+// a property of every kind.
+QString kindOfProperty(const QString& key) {
+    if (key == u"timedHourlyRate"_s || key == u"timedPlannedDuration"_s || key == u"timedRoundingMethod"_s ||
+        key == u"timedRoundingMinutes"_s)
+        return u"timed"_s;
+    if (key == u"mileageKilometerRate"_s || key == u"mileageTraveledDistance"_s)
+        return u"mileage"_s;
+    if (key == u"fixedRate"_s || key == u"fixedQuantity"_s)
+        return u"fixed"_s;
+    return {};
+}
+
+// Empty when an object of `kind` (a task type) has the property, else why not.
+QString kindError(const QString& kind, const QString& key) {
+    const QString needed = kindOfProperty(key);
+    if (needed.isEmpty() || needed == kind)
+        return {};
+    return u"Property \"%1\" belongs to %2 tasks and their records."_s.arg(key, needed);
+}
+
+// The stored attribute a number property writes.
+QString numberAttribute(const QString& key) {
+    static const QHash<QString, QString> attributes{
+        {u"timedHourlyRate"_s, u"hourlyRate"_s},
+        {u"timedPlannedDuration"_s, u"plannedDuration"_s},
+        {u"timedRoundingMethod"_s, u"roundingMethod"_s},
+        {u"timedRoundingMinutes"_s, u"roundingMinutes"_s},
+        {u"mileageKilometerRate"_s, u"kilometerRate"_s},
+        {u"fixedQuantity"_s, u"quantity"_s},
+        {u"mileageTraveledDistance"_s, u"traveledDistance"_s},
+    };
+    return attributes.value(key, key);
+}
+
 bool isTextKey(const QString& signature) {
     return signature == u"s"_s;
 }
 } // namespace
 
 ScriptingObjects::ScriptingObjects(World& world) : m_world(world) {}
+
+std::optional<QString> ScriptingObjects::recordPath(const ATaskRecord& record) {
+    const ATask* task = record.relatedTask();
+    const Project* project = projectOf(task);
+    if (!project)
+        return std::nullopt;
+    const ATask* top = topTask(task);
+    QString path = rootPath() + u"/projects/"_s + ScriptingPath::escape(project->uniqueID()) + u"/tasks/"_s +
+                   ScriptingPath::escape(top->uniqueID());
+    if (top != task)
+        path += u"/subtasks/"_s + ScriptingPath::escape(task->uniqueID());
+    return path + u"/taskRecords/"_s + ScriptingPath::escape(record.uniqueID());
+}
 
 QString ScriptingObjects::interfaceName(ScriptClass kind) {
     switch (kind) {
@@ -251,11 +307,9 @@ void ScriptingObjects::forEachElement(const ScriptObject& container, const QStri
         each(ScriptClass::task, static_cast<Project*>(container.entity)->sortedTasks(neutral),
              [](ATask* task) { return IntentHandler::isLive(task); });
     } else if (container.kind == ScriptClass::task && key == u"subtasks"_s) {
-        auto* task = static_cast<ATask*>(container.entity);
-        if (dynamic_cast<TimedTask*>(task))
-            each(ScriptClass::subtask, task->sortedSubtasks(neutral), [](ATask* subtask) {
-                return dynamic_cast<TimedSubTask*>(subtask) && IntentHandler::isLive(subtask);
-            });
+        // The sub-tasks of a timed task and the items of a fixed-rate task.
+        each(ScriptClass::subtask, static_cast<ATask*>(container.entity)->sortedSubtasks(neutral),
+             [](ATask* subtask) { return IntentHandler::isLive(subtask); });
     } else if ((container.kind == ScriptClass::task || container.kind == ScriptClass::subtask) &&
                key == u"taskRecords"_s) {
         each(ScriptClass::record, static_cast<ATask*>(container.entity)->sortedRecords(true),
@@ -288,7 +342,7 @@ std::optional<QVariant> ScriptingObjects::property(const ScriptObject& object, c
         if (key == u"taskType"_s)
             return taskType(task);
         if (key == u"relatedTaskID"_s)
-            return dynamic_cast<const TimedSubTask*>(task) ? idOf(task->relatedTask()) : QString();
+            return idOf(task->relatedTask());
         if (key == u"relatedProjectID"_s)
             return idOf(projectOf(task));
         if (key == u"relatedCategoryID"_s)
@@ -338,7 +392,7 @@ std::optional<QVariant> ScriptingObjects::property(const ScriptObject& object, c
                        ? record->value(u"traveledDistance"_s).toDouble()
                        : 0.0;
         if (key == u"relatedSubTaskID"_s)
-            return dynamic_cast<const TimedSubTask*>(task) ? idOf(task) : QString();
+            return task && task->relatedTask() ? idOf(task) : QString();
         if (key == u"relatedTaskID"_s)
             return idOf(task ? topTask(task) : nullptr);
         if (key == u"relatedProjectID"_s)
@@ -390,6 +444,11 @@ QString ScriptingObjects::checkValue(ScriptClass kind, const QString& key, const
         if (!std::isfinite(value.toDouble()))
             return u"Property \"%1\" takes a finite number."_s.arg(key);
     }
+    if (spec->signature == u"d"_s || spec->signature == u"i"_s) {
+        if (const QString error = FieldBounds::check(numberAttribute(key), value.toDouble(), key);
+            !error.isEmpty())
+            return error;
+    }
     if (isTextKey(spec->signature)) {
         if (type != QMetaType::QString)
             return u"Property \"%1\" takes a text."_s.arg(key);
@@ -423,7 +482,9 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
             entity->setToOne(u"relatedCategory"_s, IntentHandler::isLive(category) ? category : nullptr);
             return;
         }
-        entity->setValue(key, value);
+        // Rounding is stored in whole numbers, though the bus hands it over as a double.
+        const std::optional<FieldBounds::Bound> bound = FieldBounds::of(key);
+        entity->setValue(key, bound && bound->whole ? QVariant(qint64(value.toDouble())) : value);
         return;
     }
     if (object.kind == ScriptClass::task || object.kind == ScriptClass::subtask) {
@@ -437,9 +498,9 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
         else if (key == u"timedPlannedDuration"_s && timed)
             entity->setValue(u"plannedDuration"_s, value.toDouble());
         else if (key == u"timedRoundingMethod"_s && timed)
-            entity->setValue(u"roundingMethod"_s, std::clamp(value.toInt(), 0, 2));
+            entity->setValue(u"roundingMethod"_s, value.toInt());
         else if (key == u"timedRoundingMinutes"_s && timed)
-            entity->setValue(u"roundingMinutes"_s, std::max(value.toInt(), 1));
+            entity->setValue(u"roundingMinutes"_s, value.toInt());
         else if (key == u"mileageKilometerRate"_s && mileage)
             entity->setValue(u"kilometerRate"_s, value.toDouble());
         else if (key == u"fixedRate"_s && fixed)
@@ -462,10 +523,6 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
         record->setValue(u"traveledDistance"_s, value.toDouble());
 }
 
-bool ScriptingObjects::mayChange(const ManagedObject* object) const {
-    return IntentHandler::mayChange(m_world, object);
-}
-
 void ScriptingObjects::changed() {
     m_world.model().coreDataCoordinator().save(1.0);
 }
@@ -476,7 +533,23 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
         return ScriptResult::failure(u"Unknown property \"%1\"."_s.arg(key));
     if (const QString error = checkValue(object.kind, key, value); !error.isEmpty())
         return ScriptResult::failure(error);
-    if (!mayChange(object.entity))
+    const auto* record = dynamic_cast<const ATaskRecord*>(object.entity);
+    const ATask* task = record ? record->relatedTask() : dynamic_cast<const ATask*>(object.entity);
+    if (const QString error = kindError(task ? taskType(task) : QString(), key); !error.isEmpty())
+        return ScriptResult::failure(error);
+    if (record && (key == u"timeStart"_s || key == u"timeEnd"_s)) {
+        const std::optional<QDateTime> date = optionalDate(value);
+        const QString error =
+            IntentHandler::recordTimesError(key == u"timeStart"_s ? date : record->timeStart(),
+                                            key == u"timeEnd"_s ? date : record->timeEnd());
+        if (!error.isEmpty())
+            return ScriptResult::failure(error);
+    }
+    // The window's rules: completing and reopening have their own, as a completed object can
+    // no longer be edited but can be reopened.
+    const bool completion = key == u"completed"_s || key == u"completedDate"_s;
+    if (!(completion ? AccessRights::canChangeCompletion(object.entity)
+                     : AccessRights::canEdit(object.entity)))
         return ScriptResult::failure(u"You may not change this object."_s);
     write(object, key, value);
     changed();
@@ -499,10 +572,24 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
             u"A task needs a \"taskType\" of \"timed\", \"mileage\" or \"fixed\"."_s);
     if (kind != ScriptClass::task && !type.isEmpty())
         return ScriptResult::failure(u"Unknown property \"taskType\"."_s);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
+    // The made object's kind of task: the one asked for, a timed task's for its sub-tasks, the
+    // container's for records.
+    const QString madeType = kind == ScriptClass::task      ? type
+                             : kind == ScriptClass::subtask ? u"timed"_s
+                             : kind == ScriptClass::record
+                                 ? taskType(static_cast<const ATask*>(container.entity))
+                                 : QString();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
         if (const QString error = checkValue(kind, it.key(), it.value()); !error.isEmpty())
             return ScriptResult::failure(error);
-    if (container.entity && !mayChange(container.entity))
+        if (const QString error = kindError(madeType, it.key()); !error.isEmpty())
+            return ScriptResult::failure(error);
+    }
+    // A record may be made on any task, as in the window's record forms.
+    const bool allowed = kind == ScriptClass::task      ? AccessRights::canEdit(container.entity)
+                         : kind == ScriptClass::subtask ? AccessRights::canAddSubtask(container.entity)
+                                                        : true;
+    if (!allowed)
         return ScriptResult::failure(u"You may not change this object."_s);
 
     DataModel& model = m_world.model();
@@ -530,6 +617,10 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
             return ScriptResult::failure(u"A record needs a start."_s);
         if (task->hasSubtasks())
             return ScriptResult::failure(u"Records go to the task's sub-tasks."_s);
+        if (const QString error = IntentHandler::recordTimesError(optionalDate(values.value(u"timeStart"_s)),
+                                                                  optionalDate(values.value(u"timeEnd"_s)));
+            !error.isEmpty())
+            return ScriptResult::failure(error);
         if (auto* timed = dynamic_cast<TimedTask*>(task))
             made = model.createTimedTaskRecord(timed);
         else if (auto* mileage = dynamic_cast<MileageTask*>(task))
@@ -555,7 +646,7 @@ ScriptResult ScriptingObjects::remove(const ScriptObject& container, const QStri
     if (index < 0 || index >= list.size())
         return ScriptResult::failure(u"No element at index %1 of %2."_s.arg(index).arg(list.size()));
     const ScriptObject object = list[index];
-    if (!mayChange(object.entity))
+    if (!AccessRights::canDelete(object.entity))
         return ScriptResult::failure(u"You may not change this object."_s);
     DataModel& model = m_world.model();
     if (auto* record = dynamic_cast<ATaskRecord*>(object.entity)) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class ATaskRecord;
 class ManagedObject;
 class World;
 
@@ -50,6 +51,9 @@ public:
         bool writable = false;
     };
     static QList<Property> propertyList(ScriptClass kind);
+    // Where a record lives in the tree: below its sub-task or item, inside the task above;
+    // none when a link on the way is missing.
+    static std::optional<QString> recordPath(const ATaskRecord& record);
 
     // None when the path is broken or names no live object where it says.
     std::optional<ScriptObject> resolve(const QString& path) const;
@@ -69,7 +73,6 @@ private:
                         const std::function<bool(ScriptClass, ManagedObject*)>& visit) const;
     QString checkValue(ScriptClass kind, const QString& key, const QVariant& value) const;
     void write(const ScriptObject& object, const QString& key, const QVariant& value);
-    bool mayChange(const ManagedObject* object) const;
     void changed();
 
     World& m_world;

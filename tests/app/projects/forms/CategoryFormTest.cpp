@@ -202,13 +202,19 @@ TEST_F(CategoryFormTest, theElementsFollowAddingOrEditingTheUsersRoleAndTheCateg
     }
 }
 
-TEST_F(CategoryFormTest, doneIsEnabledExactlyWhileTheNameHasAnyCharacter) {
+TEST_F(CategoryFormTest, doneIsEnabledExactlyWhileTheNameHasMoreThanBlanks) {
     const auto form = makeForm(nullptr);
     EXPECT_FALSE(form->doneButton().enabled());
-    type(form->nameElement(), QStringLiteral(" "));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->doneButton().enabled(); })) << "a blank counts";
-    type(form->nameElement(), QString());
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !form->doneButton().enabled(); }));
+    type(form->nameElement(), QStringLiteral("A"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->doneButton().enabled(); }));
+    type(form->nameElement(), QStringLiteral("   "));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !form->doneButton().enabled(); }))
+        << "blanks alone are no name";
+    type(form->nameElement(), QStringLiteral("  Web  "));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->doneButton().enabled(); }));
+    clickDone(*form);
+    ASSERT_EQ(closes->count, 1);
+    EXPECT_EQ(categoriesNamed(QStringLiteral("Web")).size(), 1) << "saved without the blanks around it";
 }
 
 TEST_F(CategoryFormTest, addingCreatesTheCategoryAtTheTopInTheSourceOfTheShareBoxAsOneUndoStep) {

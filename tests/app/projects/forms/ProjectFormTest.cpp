@@ -9,6 +9,7 @@
 #include "Plinth/DateCalendar.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"
+#include "Vellum/FormButtonCore.h"
 #include "Vellum/FormCheckBoxCore.h"
 #include "Vellum/FormColorPickerCore.h"
 #include "Vellum/FormDropDownCore.h"
@@ -16,6 +17,7 @@
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormMoneyInputCore.h"
+#include "Vellum/FormResource.h"
 #include "Vellum/FormTextInputCore.h"
 #include "Vellum/HeadlessFormViewFactory.h"
 
@@ -386,6 +388,44 @@ TEST_F(ProjectFormTest, DoneThatCannotSaveSaysWhyAndKeepsTheForm) {
         EXPECT_EQ(closes->count, 1);
         EXPECT_FALSE(closes->lastData.isValid());
     }
+}
+
+TEST_F(ProjectFormTest, aRateOrBudgetThatCannotBeReadKeepsDoneFromSavingAndSaysWhichField) {
+    synced().setValue(QStringLiteral("timeFormat"), 3);
+    synced().setValue(QStringLiteral("workingDayLengthSeconds"), 0.0);
+    Project* web = project(QStringLiteral("Web"), home);
+    web->setValue(QStringLiteral("defaultHourlyRate"), 80.0);
+    web->setValue(QStringLiteral("plannedBudget"), 1000.0);
+    ASSERT_TRUE(view->save());
+    const auto form = makeForm(web);
+    auto& done = dynamic_cast<FormButtonCore&>(form->doneButton());
+    auto& rate = dynamic_cast<FormMoneyInputCore&>(form->hourlyRateElement());
+    auto named = [](const QString& labelKey) {
+        return QStringList{FormResource::localized(QStringLiteral("FormInvalidElementError")).arg(localized(labelKey))};
+    };
+
+    enter(rate, QStringLiteral("abc"));
+    EXPECT_TRUE(done.isHeldBack()) << "Done shows disabled";
+    done.click();
+    EXPECT_EQ(closes->count, 0) << "the form stays";
+    EXPECT_EQ(noticeTexts(*form), named(QStringLiteral("ProjectHourlyRate")));
+    EXPECT_EQ(web->doubleValue(QStringLiteral("defaultHourlyRate")), 80) << "the stored rate is unchanged";
+    EXPECT_EQ(rate.text(), QStringLiteral("abc")) << "and the text is still in the field";
+
+    enter(rate, QStringLiteral("95"));
+    enter(form->plannedBudgetElement(), QStringLiteral("NaN"));
+    done.click();
+    EXPECT_EQ(closes->count, 0);
+    EXPECT_EQ(noticeTexts(*form), named(QStringLiteral("ProjectPlannedBudgetLabel")));
+    EXPECT_EQ(web->doubleValue(QStringLiteral("plannedBudget")), 1000);
+
+    enter(form->plannedBudgetElement(), QStringLiteral("1200"));
+    EXPECT_FALSE(done.isHeldBack()) << "mended, Done is enabled again";
+    EXPECT_TRUE(noticeTexts(*form).isEmpty());
+    done.click();
+    EXPECT_EQ(closes->count, 1);
+    EXPECT_EQ(web->doubleValue(QStringLiteral("defaultHourlyRate")), 95) << "and saves what the user typed";
+    EXPECT_EQ(web->doubleValue(QStringLiteral("plannedBudget")), 1200);
 }
 
 TEST_F(ProjectFormTest, copyingTasksMakesTheNewProjectFirstWithCopiesOfThem) {
