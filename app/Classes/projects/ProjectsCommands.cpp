@@ -4,7 +4,6 @@
 #include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
-#include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/forms/NewItemForms.h"
 #include "app/Classes/forms/RecordFormServices.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -319,9 +318,10 @@ void ProjectsCommands::show(FormMaker make, QWidget* sourceView, bool stickyHead
 }
 
 void ProjectsCommands::showDashboard(AData* object, QWidget* sourceView) {
-    if (!dynamic_cast<Project*>(object) && !dynamic_cast<ProjectCategory*>(object))
+    const auto& makeDashboard = m_screen.environment().makeDashboard;
+    if (!makeDashboard || (!dynamic_cast<Project*>(object) && !dynamic_cast<ProjectCategory*>(object)))
         return;
-    auto dashboard = std::make_shared<DashboardViewController>(object, m_screen.model());
+    std::shared_ptr<FormViewController> dashboard = makeDashboard(object);
     if (m_presentController) {
         m_presentController(std::move(dashboard), sourceView);
         return;

@@ -20,6 +20,7 @@ class AData;
 class AnalyticsTracker;
 class ExpandCell;
 class Form;
+class FormViewController;
 class ProjectsCell;
 class ProjectsCommands;
 class ProjectsFilterModel;
@@ -56,6 +57,8 @@ public:
         // without a filter the command is not offered.
         RecordsFilterModel* recordsFilter = nullptr;
         std::function<void()> showRecords;
+        // The dashboard of a project or a category; without it the command shows nothing.
+        std::function<std::shared_ptr<FormViewController>(AData* object)> makeDashboard;
     };
     // The action button of a placeholder row was clicked.
     using EmptyCellHandler = std::function<void(const EmptyCellData& placeholder, QWidget* sourceView)>;

@@ -5,6 +5,7 @@
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/controls/WindowCentring.h"
+#include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/export/ExportFilePanels.h"
 #include "app/Classes/export/ExportViewController.h"
 #include "app/Classes/import/ImportForm.h"
@@ -134,7 +135,10 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
                                [&world](std::function<void()> completion) {
                                    world.syncController().syncAll(std::move(completion));
                                },
-                               &world.recordsFilterModel(), [this] { showScreen(MainScreen::records); }});
+                               &world.recordsFilterModel(), [this] { showScreen(MainScreen::records); },
+                               [&world](AData* object) {
+                                   return std::make_shared<DashboardViewController>(object, world.model());
+                               }});
     case MainScreen::records:
         return std::make_shared<RecordsViewController>(
             world.model(), RecordsViewController::Environment{

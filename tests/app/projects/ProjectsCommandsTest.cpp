@@ -57,7 +57,9 @@ protected:
 
         screen = std::make_unique<ProjectsViewController>(
             *model, ProjectsViewController::Environment{
-                        *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}});
+                        *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}, [this](AData* object) {
+                            return std::make_shared<DashboardViewController>(object, *model);
+                        }});
         screen->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*screen);
         window->resize(600, 900);
