@@ -49,6 +49,16 @@ void FormDatePickerCore::setPromptValue(const QDateTime& value) {
     updatePickers();
 }
 
+QDate FormDatePickerCore::shownDay() const {
+    const DateComponents shown = Date::calendar().components(shownDate());
+    return QDate(shown.year, shown.month, shown.day);
+}
+
+QTime FormDatePickerCore::shownTime() const {
+    const DateComponents shown = Date::calendar().components(shownDate());
+    return QTime(shown.hour, shown.minute, shown.second);
+}
+
 void FormDatePickerCore::setEnabled(bool enabled) {
     FormBase::setEnabled(enabled);
     updatePickers();
@@ -59,7 +69,7 @@ void FormDatePickerCore::pickersChanged(const QDate& date, const QTime& time, Ed
         return;
     // Seconds are never taken. A time alone keeps the day the pickers show; a date alone
     // means the day's first instant.
-    const QDate day = m_mode == DatePickerMode::time ? shownDate().date() : date;
+    const QDate day = m_mode == DatePickerMode::time ? shownDay() : date;
     QDateTime made;
     if (day.isValid() && (m_mode == DatePickerMode::date || !time.isValid()))
         made = Date::calendar().startOfDay(DateComponents{day.year(), day.month(), day.day()});

@@ -24,6 +24,10 @@ public:
 
     // The moment both pickers show: the value, else the prompt value.
     QDateTime shownDate() const { return m_value.value_or(m_promptValue); }
+    // The day and the clock time that the pickers show for that moment, in the calendar's
+    // time zone whatever zone the date is given in: a date read from the store is in UTC.
+    QDate shownDay() const;
+    QTime shownTime() const;
     bool arePickersEnabled() const { return enabled() && m_value.has_value(); }
     bool isCheckBoxTicked() const { return m_value.has_value(); }
 

@@ -179,9 +179,8 @@ void FormDatePicker::updatePickers() {
     if (!m_datePicker)
         return;
     m_isUpdating = true;
-    const QDateTime shown = shownDate();
-    m_dateEdit->setDate(shown.date());
-    m_timeEdit->setTime(shown.time());
+    m_dateEdit->setDate(shownDay());
+    m_timeEdit->setTime(shownTime());
     m_dateEdit->setEnabled(arePickersEnabled());
     m_timeEdit->setEnabled(arePickersEnabled());
     m_clearDateButton->setEnabled(enabled());

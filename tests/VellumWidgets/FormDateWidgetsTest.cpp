@@ -211,3 +211,40 @@ TEST_F(DateWidgetsTest, aWholeTimeTypedOverTheShownOneReplacesItWhereverTheCurso
             << "shown " << time->text().toStdString();
     }
 }
+
+// Dates read from the store are in UTC; the pickers show the local day and clock time of the
+// same moment, and an edit keeps to that day.
+TEST_F(DateWidgetsTest, aDateInUtcShowsTheLocalDayAndClockTimeOfItsMoment) {
+    const struct {
+        const char* sentence;
+        QDateTime local;
+    } cases[] = {
+        {"an afternoon in winter time", QDateTime(QDate(2024, 3, 20), QTime(13, 0))},
+        {"half past midnight, still the day before in UTC", QDateTime(QDate(2024, 3, 21), QTime(0, 30))},
+        {"29 February in the evening", QDateTime(QDate(2024, 2, 29), QTime(23, 15))},
+        {"the day the clocks go forward", QDateTime(QDate(2024, 3, 31), QTime(3, 30))},
+        {"the first pass of the repeated hour",
+         QDateTime(QDate(2024, 10, 27), QTime(0, 30)).addSecs(2 * 3600)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QDateTime stored = QDateTime::fromMSecsSinceEpoch(c.local.toMSecsSinceEpoch(), Qt::UTC);
+        const auto picker = FormBase::make<FormDatePicker>();
+        picker->setValue(stored);
+        const auto window = WidgetInput::windowWith(picker->view());
+        EXPECT_EQ(picker->datePicker()->date(), c.local.date());
+        EXPECT_EQ(picker->timePicker()->time(), c.local.time());
+
+        // A new minute on the same day moves the moment by that minute.
+        picker->pickersChanged(c.local.date(), c.local.time().addSecs(60));
+        ASSERT_TRUE(picker->value());
+        EXPECT_EQ(picker->value()->toMSecsSinceEpoch() - stored.toMSecsSinceEpoch(), 60'000);
+
+        picker->setValue(stored);
+        picker->setMode(DatePickerMode::time);
+        picker->pickersChanged(QDate(), c.local.time().addSecs(60));
+        ASSERT_TRUE(picker->value());
+        EXPECT_EQ(picker->value()->toMSecsSinceEpoch() - stored.toMSecsSinceEpoch(), 60'000)
+            << "a time alone keeps the local day";
+    }
+}

@@ -1,5 +1,6 @@
 #include "app/Classes/forms/AddNotesForm.h"
 
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -137,6 +138,15 @@ void AddNotesForm::applyRecentNote() {
 }
 
 void AddNotesForm::save() {
+    // A timer stopped under the minimum length deletes its record while the dialog is open:
+    // the text stays for the user to keep elsewhere.
+    if (d->record->isDeleted()) {
+        removeNotices();
+        const QColor color = NamedColors::named(QStringLiteral("formWarningColor"));
+        addNotice(localized(QStringLiteral("ProjectNotesGone")),
+                  RGBColor{color.redF(), color.greenF(), color.blueF(), color.alphaF()});
+        return;
+    }
     d->record->setValue(QStringLiteral("note"), d->noteElement->value());
     // Written soon, so that the note reaches the disk and the sync.
     d->model.coreDataCoordinator().save(kSaveDelay);

@@ -23,6 +23,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -35,6 +36,32 @@ std::optional<QString> askSaveLocation(const QString& proposedName) {
         nullptr, localized(QStringLiteral("ExportSavePanelTitle")), QDir::home().filePath(proposedName),
         QStringLiteral("*.") + BackupDaemon::backupFileExtension);
     return path.isEmpty() ? std::nullopt : std::optional(path);
+}
+
+// Copies `source` over `target` through a file beside it that takes the target's place once
+// whole, so that a failed copy leaves the target as it was. A target that is the source
+// itself already holds the copy.
+bool copyReplacing(const QString& source, const QString& target) {
+    const QFileInfo from(source);
+    const QFileInfo to(target);
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return true;
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    for (QByteArray chunk = in.read(kChunk); !chunk.isEmpty(); chunk = in.read(kChunk)) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
 }
 
 std::optional<QString> askBackupFile() {
@@ -302,8 +329,7 @@ void PreferencesBackupForm::backupFinished(bool written) {
     const QString newest = backups.first();
     if (const std::optional<QString> location = d->chooseSaveLocation(QFileInfo(newest).fileName())) {
         // The copy replaces a file the user chose to overwrite; the backup itself stays.
-        QFile::remove(*location);
-        if (!QFile::copy(newest, *location)) {
+        if (!copyReplacing(newest, *location)) {
             const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
             addNotice(localized(QStringLiteral("BackupCopyFailed")).arg(*location),
                       {warning.redF(), warning.greenF(), warning.blueF(), 1.0});

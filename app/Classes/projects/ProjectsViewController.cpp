@@ -299,11 +299,13 @@ void ProjectsViewController::refreshTimerRows(const QVariant& data) {
             if (!task)
                 continue;
             add(task);
-            if (ATask* parent = task->relatedTask()) {
+            ATask* parent = task->relatedTask();
+            if (parent)
                 add(parent);
-                add(parent->relatedProject());
-            } else {
-                add(task->relatedProject());
+            // The category's total counts the running time as its project's does: both tick.
+            if (Project* project = (parent ? parent : task)->relatedProject()) {
+                add(project);
+                add(project->relatedCategory());
             }
         }
     }

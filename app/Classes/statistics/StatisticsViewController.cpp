@@ -376,15 +376,33 @@ void StatisticsViewController::showFormPopover(std::shared_ptr<Form> form, QWidg
 }
 
 void StatisticsViewController::updateMainMenuItem(QAction* item) {
-    if (hiddenOnStatistics(mainMenuItemFromTag(menuItemTag(item))))
+    const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
+    if (hiddenOnStatistics(command))
         item->setVisible(false);
+    // The step that Undo and Redo take, as on the other screens: the store's one undo stack.
+    if (command == MainMenuItem::undo)
+        item->setText(m_model.undoMenuItemTitle().value_or(QString()));
+    else if (command == MainMenuItem::redo)
+        item->setText(m_model.redoMenuItemTitle().value_or(QString()));
 }
 
-bool StatisticsViewController::validateMainMenuItem(QAction*) {
-    return true;
+bool StatisticsViewController::validateMainMenuItem(QAction* item) {
+    // Undo and Redo only while there is a step to take.
+    switch (mainMenuItemFromTag(menuItemTag(item))) {
+    case MainMenuItem::undo:
+        return !m_model.undoMenuItemTitle().value_or(QString()).isEmpty();
+    case MainMenuItem::redo:
+        return !m_model.redoMenuItemTitle().value_or(QString()).isEmpty();
+    default:
+        return true;
+    }
 }
 
 void StatisticsViewController::performMainMenuItem(MainMenuItem item) {
     if (item == MainMenuItem::find)
         showFilterForm();
+    else if (item == MainMenuItem::undo)
+        m_model.undo();
+    else if (item == MainMenuItem::redo)
+        m_model.redo();
 }

@@ -89,3 +89,17 @@ TEST_F(AddNotesFormTest, aRecordWithoutATaskCanOnlyBeCancelled) {
     EXPECT_TRUE(form->elements().isEmpty());
     EXPECT_EQ(form->subtitle(), QString());
 }
+
+TEST_F(AddNotesFormTest, aNoteForARecordThatWentMeanwhileSaysSoAndKeepsTheText) {
+    ATaskRecord* running = tracker->start(design);
+    const auto form = makeForm(running);
+    form->noteElement().setValue(QStringLiteral("Call with Anna"));
+    // A timer stopped under the minimum length deletes its record.
+    model->deleteRecords({running}, true);
+    events.clear();
+    click(form->doneElement());
+    EXPECT_EQ(closes->count, 0);
+    ASSERT_EQ(form->noticeElements().size(), 1);
+    EXPECT_EQ(form->noteElement().value(), QStringLiteral("Call with Anna"));
+    EXPECT_TRUE(events.isEmpty()) << "nothing was saved to announce";
+}

@@ -16,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 class PreferencesBackupFormTest : public PreferencesFixture {
 protected:
@@ -119,6 +120,37 @@ TEST_F(PreferencesBackupFormTest, backingUpNowOffersACopyAndKeepsTheBackupWhethe
         EXPECT_NE(form->lastBackupHintElement().value(),
                   localized(QStringLiteral("BackupLastBackup")) + QStringLiteral(" -"));
         EXPECT_EQ(sent.count(QStringLiteral("macOS/backup/manual")), backups) << c.sentence;
+    }
+}
+
+TEST_F(PreferencesBackupFormTest, aCopySavedOverTheNewBackupItselfKeepsItAndOneOverAnotherFileReplacesIt) {
+    const auto form = makeForm();
+    const QString older = home.filePath(QStringLiteral("older.data"));
+    ASSERT_TRUE(TestSupport::writeFile(older, QByteArray("an older copy")));
+    const struct {
+        const char* sentence;
+        std::function<QString(const QString& name)> location;
+    } cases[] = {
+        {"the new backup's own file", [&](const QString& name) { return QDir(daemon().backupFolder()).filePath(name); }},
+        {"an older copy the user chose to replace", [&](const QString&) { return older; }},
+    };
+    int seconds = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        Clock::setNowForTesting(Clock::now().addSecs(++seconds));
+        form->removeNotices();
+        form->setSaveLocationChooser([&](const QString& name) { return std::optional(c.location(name)); });
+        dynamic_cast<FormButtonCore&>(form->backupButtonElement()).click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !form->backupButtonElement().showProgress(); }));
+        const QString newest = daemon().backupFileURLs().value(0);
+        ASSERT_FALSE(newest.isEmpty()) << "the backup is still there";
+        EXPECT_TRUE(noticeTexts(*form).isEmpty());
+        QFile backup(newest);
+        QFile copy(c.location(QFileInfo(newest).fileName()));
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        const QByteArray content = backup.readAll();
+        EXPECT_GT(content.size(), 0);
+        EXPECT_EQ(copy.readAll(), content);
     }
 }
 

@@ -225,8 +225,8 @@ TEST_F(ProjectsViewControllerTest, TimerEventsRedrawOnlyTheRowsOfRunningTasks) {
     for (int row : visible)
         if (ProjectsCell* cell = cellAt(row); cell && cell->cellColor() != QColor(Qt::green))
             redrawn << std::get<AData*>(screen->outlineRows()[row])->name();
-    // The sub-task, its parent task and its project; not the category, not the others.
-    EXPECT_EQ(redrawn, (QStringList{"Web", "Design", "Sketch"}));
+    // The sub-task, its parent task, its project and the project's category; not the others.
+    EXPECT_EQ(redrawn, (QStringList{"Clients", "Web", "Design", "Sketch"}));
 }
 
 TEST_F(ProjectsViewControllerTest, DataChangesReloadAfterTheirBurst) {

@@ -4,6 +4,7 @@
 #include "app/Classes/charts/ChartContent.h"
 #include "app/Classes/charts/LegendChart.h"
 #include "app/Classes/charts/TextChart.h"
+#include "app/Classes/controls/MainMenuItem.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/statistics/ChartConfigurator.h"
 #include "app/Classes/statistics/StatisticsChartItem.h"
@@ -12,6 +13,7 @@
 
 #include "Plinth/Localization.h"
 
+#include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 
@@ -280,6 +282,35 @@ TEST_F(StatisticsScreenTest, PeriodMenuAndFilterButton) {
     EXPECT_EQ(filter->activeFilterCount(), 0);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return screen->filterButton().title() == plain; }));
     EXPECT_FALSE(screen->filterButton().isOn());
+}
+
+// The menu's Undo and Redo work on this screen too, as on every screen of the main window: a
+// record deleted on the records screen comes back here and counts again.
+TEST_F(StatisticsScreenTest, TheMainMenusUndoAndRedoTakeBackTheLastStepAndNameIt) {
+    ATaskRecord* entry = record(task(QStringLiteral("Work"), project(QStringLiteral("P"))), at(2024, 3, 18, 9), 7200);
+    ASSERT_TRUE(view->save());
+    model->beginUndoGroup(QStringLiteral("Delete"));
+    model->deleteRecords({entry}, false);
+    model->endUndoGroup();
+    show();
+
+    QAction undo;
+    undo.setData(int(MainMenuItem::undo));
+    QAction redo;
+    redo.setData(int(MainMenuItem::redo));
+    screen->updateMainMenuItem(&undo);
+    screen->updateMainMenuItem(&redo);
+    EXPECT_EQ(undo.text(), localized("UndoMenuItemNamed").arg(QStringLiteral("Delete")));
+    EXPECT_TRUE(screen->validateMainMenuItem(&undo));
+    EXPECT_FALSE(screen->validateMainMenuItem(&redo)) << "nothing to redo yet";
+
+    screen->performMainMenuItem(MainMenuItem::undo);
+    EXPECT_FALSE(entry->isDeleted());
+    screen->updateMainMenuItem(&redo);
+    EXPECT_EQ(redo.text(), localized("RedoMenuItemNamed").arg(QStringLiteral("Delete")));
+    EXPECT_TRUE(screen->validateMainMenuItem(&redo));
+    screen->performMainMenuItem(MainMenuItem::redo);
+    EXPECT_TRUE(entry->isDeleted());
 }
 
 } // namespace
