@@ -98,9 +98,7 @@ private:
             return false;
         }
     }
-    static bool isSeparator(QChar c) {
-        return c == QLatin1Char(':') || c == QLatin1Char('.');
-    }
+    static bool isSeparator(QChar c) { return c == QLatin1Char(':') || c == QLatin1Char('.'); }
     // The hour a typed hour means: in a 12-hour field one of the half of the day shown, unless
     // it is past 12.
     int hourOf(int typed) const {

@@ -178,7 +178,8 @@ void FormRenderViewWidget::keyPressEvent(QKeyEvent* event) {
         }
         // A default button that the form holds back: a click has the form say which field
         // keeps it from finishing.
-        if (const auto button = std::dynamic_pointer_cast<FormButton>(renderController().form()->defaultButton());
+        if (const auto button =
+                std::dynamic_pointer_cast<FormButton>(renderController().form()->defaultButton());
             button && button->isHeldBack()) {
             button->click();
             return;

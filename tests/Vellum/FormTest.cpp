@@ -381,7 +381,8 @@ TEST(Form, aDurationFieldOrEitherHalfOfADualElementHoldsTheFormBack) {
     auto& duration = dynamic_cast<FormDurationInputCore&>(*planned.element);
     duration.fieldTextDidChange(Field::minutes, QStringLiteral("1e400"));
     EXPECT_FALSE(form.clickDone());
-    EXPECT_EQ(form.invalidElementError(), FormResource::localized("FormInvalidElementError").arg("Planned time"));
+    EXPECT_EQ(form.invalidElementError(),
+              FormResource::localized("FormInvalidElementError").arg("Planned time"));
     duration.fieldTextDidChange(Field::minutes, QStringLiteral("30"));
     EXPECT_TRUE(form.clickDone());
 
@@ -450,7 +451,9 @@ TEST(Form, noTextThatReadsAsNoFiniteNumberFinishesAFormWhateverTheInput) {
         const char* name;
         NumericField (*make)(const Form&);
         double written;
-    } kinds[] = {{"number", numberField, 7}, {"money", moneyField, 7}, {"distance", distanceField, 7},
+    } kinds[] = {{"number", numberField, 7},
+                 {"money", moneyField, 7},
+                 {"distance", distanceField, 7},
                  {"duration", durationField, 7 * 3600}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);

@@ -175,17 +175,18 @@ TEST_F(DateWidgetsTest, aWholeTimeTypedOverTheShownOneReplacesItWhereverTheCurso
     } cases[] = {
         {"24 hours, cursor in the minutes", QLocale(QLocale::German, QLocale::Germany),
          QDateTimeEdit::MinuteSection, QStringLiteral("12:30"), QTime(17, 45), QTime(12, 30)},
-        {"24 hours, cursor in the hours", QLocale(QLocale::German, QLocale::Germany), QDateTimeEdit::HourSection,
-         QStringLiteral("12:30"), QTime(17, 45), QTime(12, 30)},
+        {"24 hours, cursor in the hours", QLocale(QLocale::German, QLocale::Germany),
+         QDateTimeEdit::HourSection, QStringLiteral("12:30"), QTime(17, 45), QTime(12, 30)},
         {"24 hours, one digit of hour and a full stop", QLocale(QLocale::German, QLocale::Germany),
          QDateTimeEdit::MinuteSection, QStringLiteral("9.05"), QTime(17, 45), QTime(9, 5)},
         {"24 hours, digits alone change the part they go into", QLocale(QLocale::German, QLocale::Germany),
          QDateTimeEdit::MinuteSection, QStringLiteral("30"), QTime(17, 45), QTime(17, 30)},
-        {"12 hours, cursor in AM/PM: the half of the day shown", QLocale(QLocale::English, QLocale::UnitedStates),
-         QDateTimeEdit::AmPmSection, QStringLiteral("9:15"), QTime(17, 45), QTime(21, 15)},
+        {"12 hours, cursor in AM/PM: the half of the day shown",
+         QLocale(QLocale::English, QLocale::UnitedStates), QDateTimeEdit::AmPmSection, QStringLiteral("9:15"),
+         QTime(17, 45), QTime(21, 15)},
         {"12 hours, cursor in the minutes, 12 in the afternoon is noon",
-         QLocale(QLocale::English, QLocale::UnitedStates), QDateTimeEdit::MinuteSection, QStringLiteral("12:30"),
-         QTime(17, 45), QTime(12, 30)},
+         QLocale(QLocale::English, QLocale::UnitedStates), QDateTimeEdit::MinuteSection,
+         QStringLiteral("12:30"), QTime(17, 45), QTime(12, 30)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);

@@ -43,8 +43,8 @@
 
 #include <gtest/gtest.h>
 #include <QtGui/QAction>
-#include <QtTest/QTest>
 #include <QtGui/QKeyEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
@@ -457,8 +457,8 @@ public:
         done = factory->button();
         done->setTitle(QStringLiteral("Done"));
         done->setButtonClickedHandler([this](FormElementButton&) { ++saves; });
-        for (const std::shared_ptr<FormElement>& element : QList<std::shared_ptr<FormElement>>{
-                 task, name, count, distance, start, duration, note, done})
+        for (const std::shared_ptr<FormElement>& element :
+             QList<std::shared_ptr<FormElement>>{task, name, count, distance, start, duration, note, done})
             add(element);
         setDefaultButton(done);
     }

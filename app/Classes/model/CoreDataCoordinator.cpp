@@ -181,30 +181,29 @@ void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* co
                                                    released->perform([released] { delete released; });
                                            });
     const QList<int> tokens = observeContext(context.get(), observed);
-    context->perform(
-        [this, lifetime = d->lifetime, context, tokens, block = std::move(block),
-         completion = std::move(completion)] {
-            if (std::shared_lock lock(lifetime->mutex); lifetime->ended)
-                return;
-            t_taskContext = context.get();
-            const bool keep = block(context.get());
-            t_taskContext = nullptr;
-            std::shared_lock lock(lifetime->mutex);
-            if (lifetime->ended)
-                return;
-            auto finish = [context, tokens, completion](bool saved) {
-                for (int token : tokens)
-                    context->removeSaveObserver(token);
-                if (completion)
-                    completion(saved);
-            };
-            if (!keep) {
-                MainQueue::async([finish] { finish(false); });
-                return;
-            }
-            // A retry count of 3: a failed save is reported at once, never retried.
-            saveContextWithResult(context.get(), 3, finish);
-        });
+    context->perform([this, lifetime = d->lifetime, context, tokens, block = std::move(block),
+                      completion = std::move(completion)] {
+        if (std::shared_lock lock(lifetime->mutex); lifetime->ended)
+            return;
+        t_taskContext = context.get();
+        const bool keep = block(context.get());
+        t_taskContext = nullptr;
+        std::shared_lock lock(lifetime->mutex);
+        if (lifetime->ended)
+            return;
+        auto finish = [context, tokens, completion](bool saved) {
+            for (int token : tokens)
+                context->removeSaveObserver(token);
+            if (completion)
+                completion(saved);
+        };
+        if (!keep) {
+            MainQueue::async([finish] { finish(false); });
+            return;
+        }
+        // A retry count of 3: a failed save is reported at once, never retried.
+        saveContextWithResult(context.get(), 3, finish);
+    });
 }
 
 int CoreDataCoordinator::addSaveObserver(std::function<void(ObjectContext* context)> willSave,

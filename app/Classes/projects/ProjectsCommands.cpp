@@ -310,10 +310,11 @@ void ProjectsCommands::show(FormMaker make, QWidget* sourceView, bool stickyHead
         return;
     DataModel& model = m_screen.model();
     sidebar->showRightViewController(
-        SidebarViewController::FormViewControllerMaker([make, &model]() -> std::shared_ptr<FormViewController> {
-            std::shared_ptr<Form> form = make();
-            return form ? std::make_shared<FormViewController>(std::move(form), model) : nullptr;
-        }),
+        SidebarViewController::FormViewControllerMaker(
+            [make, &model]() -> std::shared_ptr<FormViewController> {
+                std::shared_ptr<Form> form = make();
+                return form ? std::make_shared<FormViewController>(std::move(form), model) : nullptr;
+            }),
         true, stickyHeaders, sourceView);
 }
 

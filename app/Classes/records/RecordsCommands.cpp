@@ -135,10 +135,11 @@ void RecordsCommands::show(FormMaker make, QWidget* sourceView) {
     // The makers refer to these commands: gone with them, they show nothing.
     QPointer<RecordsCommands> self(this);
     sidebar->showRightViewController(
-        SidebarViewController::FormViewControllerMaker([self, make, &model]() -> std::shared_ptr<FormViewController> {
-            std::shared_ptr<Form> form = self ? make() : nullptr;
-            return form ? std::make_shared<FormViewController>(std::move(form), model) : nullptr;
-        }),
+        SidebarViewController::FormViewControllerMaker(
+            [self, make, &model]() -> std::shared_ptr<FormViewController> {
+                std::shared_ptr<Form> form = self ? make() : nullptr;
+                return form ? std::make_shared<FormViewController>(std::move(form), model) : nullptr;
+            }),
         true, true, sourceView);
 }
 
@@ -198,8 +199,9 @@ void RecordsCommands::showNewTimeRecordForm(AData* task, const QDateTime& date, 
                                             QWidget* sourceView) {
     show(
         [this, task, date, duration] {
-            return std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), FormViewFactory::shared(),
-                                                         QList<TimedTaskRecord*>(), task, date, duration);
+            return std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(),
+                                                         FormViewFactory::shared(), QList<TimedTaskRecord*>(),
+                                                         task, date, duration);
         },
         sourceView);
 }
@@ -216,15 +218,15 @@ void RecordsCommands::add(int row, QWidget* sourceView) {
     if (dynamic_cast<MileageTaskRecord*>(record)) {
         show(
             [this, factory, task, date]() -> std::shared_ptr<Form> {
-                return std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory, nullptr,
-                                                               task, date);
+                return std::make_shared<MileageTaskRecordForm>(m_screen.recordFormServices(), factory,
+                                                               nullptr, task, date);
             },
             sourceView);
     } else if (dynamic_cast<FixedRateTaskRecord*>(record)) {
         show(
             [this, factory, task, date]() -> std::shared_ptr<Form> {
-                return std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, nullptr, task,
-                                                              date, FixedRateSubTaskForm::Switch::none);
+                return std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, nullptr,
+                                                              task, date, FixedRateSubTaskForm::Switch::none);
             },
             sourceView);
     } else if (RecordsActions::absenceAt(rows, row)) {
@@ -262,7 +264,8 @@ void RecordsCommands::edit(int row, const QList<ATaskRecord*>& records, QWidget*
                         existing.append(entry);
                 if (existing.isEmpty())
                     return nullptr;
-                return std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), factory, existing);
+                return std::make_shared<TimedTaskRecordForm>(m_screen.recordFormServices(), factory,
+                                                             existing);
             },
             sourceView);
     } else if (auto* trip = dynamic_cast<MileageTaskRecord*>(record)) {
@@ -281,8 +284,9 @@ void RecordsCommands::edit(int row, const QList<ATaskRecord*>& records, QWidget*
             [this, factory, item]() -> std::shared_ptr<Form> {
                 if (item->isDeleted())
                     return nullptr;
-                return std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, item, nullptr,
-                                                              std::nullopt, FixedRateSubTaskForm::Switch::taskTypes);
+                return std::make_shared<FixedRateSubTaskForm>(m_screen.taskFormServices(), factory, item,
+                                                              nullptr, std::nullopt,
+                                                              FixedRateSubTaskForm::Switch::taskTypes);
             },
             sourceView);
     } else if (NonWorkingRecord* absence = RecordsActions::absenceAt(rows, row)) {
@@ -291,7 +295,8 @@ void RecordsCommands::edit(int row, const QList<ATaskRecord*>& records, QWidget*
             [this, factory, absence]() -> std::shared_ptr<Form> {
                 if (absence->isDeleted())
                     return nullptr;
-                return std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory, absence);
+                return std::make_shared<NonWorkingRecordForm>(m_screen.recordFormServices(), factory,
+                                                              absence);
             },
             sourceView);
     }

@@ -78,7 +78,8 @@ protected:
     // which has the Debian package of the PDF reader, not whichever comes first on the path.
     static QJsonDocument readWithPython(const QString& script, const QStringList& arguments) {
         QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + arguments);
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral("-c"), script} + arguments);
         if (!python.waitForFinished(30000) || python.exitCode() != 0) {
             ADD_FAILURE() << "python3: " << python.readAllStandardError().toStdString();
             return {};

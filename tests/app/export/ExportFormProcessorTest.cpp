@@ -322,7 +322,8 @@ TEST_F(ExportFormProcessorTest, AFieldThatCannotBeReadStopsTheExportAndIsNamed) 
     hours->textDidChange(QStringLiteral("12abc"));
 
     auto processor = processorFor(form);
-    EXPECT_EQ(save(*processor), FormResource::localized(QStringLiteral("FormInvalidElementError")).arg("Hours"));
+    EXPECT_EQ(save(*processor),
+              FormResource::localized(QStringLiteral("FormInvalidElementError")).arg("Hours"));
     EXPECT_EQ(form->mainRuns, 0) << "the plug-in would have run with the last readable 8";
     EXPECT_TRUE(sent.isEmpty());
 
