@@ -1,13 +1,20 @@
-# Fails when a file of a floor includes a header of a higher floor: reads the include lines
-# of every source in the floors' folders, resolving both paths from the repository root
+# Fails when a file of a floor includes a header of a higher floor, or, on a floor whose
+# folders stand apart, a header of another of its folders: reads the include lines of every
+# source in the floors' folders, resolving both paths from the repository root
 # ("app/Classes/model/DataModel.h") and paths relative to the including file.
 #
-#   cmake -DSOURCE_DIR=<repository> -DFLOORS=<floor>,... -DFOLDERS_<floor>=<folder>,... -P CheckFloors.cmake
+#   cmake -DSOURCE_DIR=<repository> -DFLOORS=<floor>,... -DFOLDERS_<floor>=<folder>,...
+#         [-DAPART=<floor>,...] -P CheckFloors.cmake
 #
-# FLOORS lists the floors lowest first; each floor's folders are given from SOURCE_DIR.
+# FLOORS lists the floors lowest first; each floor's folders are given from SOURCE_DIR. On an
+# APART floor a folder and its tests' folder are one when their last names agree
+# ("app/Classes/records" and "tests/app/records").
+
+cmake_policy(SET CMP0057 NEW)
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 string(REPLACE "," ";" _floors "${FLOORS}")
+string(REPLACE "," ";" _apart "${APART}")
 set(_folders)
 set(_level 0)
 foreach(_floor ${_floors})
@@ -52,9 +59,19 @@ foreach(_folder ${_folders})
                 set(_path ${_included})
             endif()
             floor_folder_of(${_path} _target)
-            if(_target AND _level_${_target} GREATER _level_${_folder})
+            if(NOT _target)
+                continue()
+            endif()
+            if(_level_${_target} GREATER _level_${_folder})
                 list(APPEND _violations
                      "${_source} (${_floor_${_folder}}) includes ${_path} (${_floor_${_target}})")
+            elseif(_level_${_target} EQUAL _level_${_folder} AND _floor_${_folder} IN_LIST _apart)
+                get_filename_component(_own ${_folder} NAME)
+                get_filename_component(_other ${_target} NAME)
+                if(NOT _own STREQUAL _other)
+                    list(APPEND _violations
+                         "${_source} (${_floor_${_folder}}) includes ${_path} (${_other}, apart)")
+                endif()
             endif()
         endforeach()
     endforeach()
@@ -67,6 +84,6 @@ list(LENGTH _violations _count)
 if(_count GREATER 0)
     list(SORT _violations)
     list(JOIN _violations "\n  " _text)
-    message(FATAL_ERROR "${_count} includes go up a floor:\n  ${_text}")
+    message(FATAL_ERROR "${_count} includes break the floors:\n  ${_text}")
 endif()
-message(STATUS "${_files_read} files include nothing of a higher floor")
+message(STATUS "${_files_read} files include nothing of a higher floor nor of a folder apart")

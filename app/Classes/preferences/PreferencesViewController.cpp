@@ -11,7 +11,7 @@
 #include "app/Classes/preferences/PreferencesReminderForm.h"
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
-#include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
+#include "app/Classes/preferences/PluginShortcutsForm.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/sync/SyncController.h"
 

@@ -15,7 +15,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/reminders/ReminderController.h"
-#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/AppDelegate.h"

@@ -1,5 +1,5 @@
 #include "../model/ProjectsFixture.h"
-#include "PropertyListReader.h"
+#include "../model/PropertyListReader.h"
 
 #include "app/Classes/model/BillableItems.h"
 

@@ -1,8 +1,8 @@
 #include "../model/ProjectsFixture.h"
 #include "../tracking/TrackerFixture.h"
 
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/ScreenView.h"
-#include "app/Classes/dashboards/DashboardViewController.h"
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/projects/forms/CategoryForm.h"
 #include "app/Classes/projects/forms/NotesForm.h"
@@ -12,8 +12,10 @@
 #include "app/Classes/projects/ProjectsViewController.h"
 
 #include "platform/objectstore/UndoManager.h"
+#include "Vellum/Form.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "PlinthWidgets/CustomTableView.h"
+#include "VellumWidgets/FormViewFactory.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -58,7 +60,10 @@ protected:
         screen = std::make_unique<ProjectsViewController>(
             *model, ProjectsViewController::Environment{
                         *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}, [this](AData* object) {
-                            return std::make_shared<DashboardViewController>(object, *model);
+                            dashboardsOf.append(object);
+                            dashboards.append(std::make_shared<FormViewController>(
+                                std::make_shared<Form>(std::nullopt, FormViewFactory::shared(), 400, 0.7), *model));
+                            return dashboards.last();
                         }});
         screen->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*screen);
@@ -143,6 +148,9 @@ protected:
     std::unique_ptr<TeamSharing> sharing;
     std::unique_ptr<ProjectsViewController> screen;
     ProjectsCommands* commands = nullptr;
+    // The dashboards asked of the shell's maker, and what it made.
+    QList<AData*> dashboardsOf;
+    QList<std::shared_ptr<FormViewController>> dashboards;
     QList<std::shared_ptr<Form>> forms;
     QList<bool> stickyHeaders;
     QList<DeleteConfirmation::Question> questions;
@@ -323,8 +331,8 @@ TEST_F(ProjectsCommandsTest, TheDashboardOpensForAProjectOrACategoryOnly) {
         screen->performMainMenuItem(MainMenuItem::showDashboard);
     }
     ASSERT_EQ(shown.size(), 2) << "a task has no dashboard";
-    for (const auto& controller : shown)
-        EXPECT_NE(dynamic_cast<DashboardViewController*>(controller.get()), nullptr);
+    EXPECT_EQ(dashboardsOf, (QList<AData*>{web, office}));
+    EXPECT_EQ(shown, dashboards) << "the dashboards the shell's maker made";
     EXPECT_TRUE(forms.isEmpty());
 }
 

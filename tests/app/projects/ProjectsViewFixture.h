@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../controls/SubtitleRecorder.h"
 #include "../model/ProjectsFixture.h"
 
 #include "app/Classes/controls/ScreenView.h"
@@ -16,13 +17,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
-
-// The window's subtitles as the screen announced them.
-class SubtitleRecorder : public QObject, public ScreenViewControllerSubtitleDelegate {
-public:
-    void subtitleChanged(const QString& subtitle) override { subtitles.append(subtitle); }
-    QStringList subtitles;
-};
 
 // The projects screen over a real store, inside its side-pane container, shown in an
 // offscreen window of 900 × 700 with a time tracker (several timers allowed) and the links

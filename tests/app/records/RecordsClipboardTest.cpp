@@ -1,5 +1,5 @@
 #include "../model/RecordsFixture.h"
-#include "../projects/PropertyListReader.h"
+#include "../model/PropertyListReader.h"
 
 #include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/entities/MileageTask.h"

@@ -2,13 +2,16 @@
 
 #include "../model/RecordsFixture.h"
 
-#include "../projects/ProjectsViewFixture.h"
+#include "../controls/SubtitleRecorder.h"
 
 #include "app/Classes/controls/RecordsCell.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/records/RecordsViewController.h"
+#include "app/Classes/tracking/AlertPresenter.h"
 #include "app/Classes/tracking/TimeTracker.h"
+#include "platform/session/DockTile.h"
+#include "platform/session/UserActivityMonitor.h"
 
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
+#include "app/Classes/preferences/PluginShortcutsForm.h"
 
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/Localization.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../shell/WorldFixture.h"
+#include "../WorldFixture.h"
 
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"

@@ -1,4 +1,4 @@
-#include "../shell/WorldFixture.h"
+#include "WorldFixture.h"
 
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/DataModel.h"

@@ -1,4 +1,4 @@
-#include "../plugins/PluginTestSupport.h"
+#include "../../plugins/PluginTestSupport.h"
 #include "ImportFixture.h"
 
 #include "app/Classes/export/ExportFormServices.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../shell/WorldFixture.h"
+#include "../WorldFixture.h"
 
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/WorldServices.h"

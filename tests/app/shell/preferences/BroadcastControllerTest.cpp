@@ -1,4 +1,4 @@
-#include "FeedServer.h"
+#include "../../preferences/FeedServer.h"
 #include "PreferencesFixture.h"
 
 #include "app/Classes/preferences/BroadcastClient.h"

@@ -1,6 +1,8 @@
-#include "IntentsFixture.h"
+#include "../tracking/TrackerFixture.h"
 
-#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/tracking/TimeTracker.h"
 
@@ -12,11 +14,21 @@
 
 using namespace Qt::StringLiterals;
 
-// Actions that write their name and their input as one line of a shared log.
-class ShortcutsControllerTest : public IntentsFixture {
+// Actions that write their name and their input as one line of a shared log, over the
+// tracker's outline: category "Clients" with project "Website" (timed task "Design", mileage
+// task "Trips", fixed-rate group "Expenses").
+class ShortcutsControllerTest : public TrackerFixture {
 protected:
     void SetUp() override {
-        IntentsFixture::SetUp();
+        TrackerFixture::SetUp();
+        clients = model->createCategory(u"Clients"_s, SourceType::local);
+        website = web;
+        website->setValue(u"name"_s, u"Website"_s);
+        website->setToOne(u"relatedCategory"_s, clients);
+        trips = static_cast<MileageTask*>(model->createTask(website, TaskType::mileage));
+        trips->setValue(u"name"_s, u"Trips"_s);
+        expenses = static_cast<FixedRateTask*>(model->createTask(website, TaskType::fixedRate));
+        expenses->setValue(u"name"_s, u"Expenses"_s);
         for (const QString& name : {u"start"_s, u"stop"_s, u"done"_s}) {
             QFile file(folder.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -36,24 +48,28 @@ protected:
 
     void saveAll() {
         bool saved = false;
-        world->model().coreDataCoordinator().save([&] { saved = true; });
+        model->coreDataCoordinator().save([&] { saved = true; });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return saved; }));
     }
 
     QTemporaryDir folder;
     std::shared_ptr<ShortcutRunner> runner;
+    ProjectCategory* clients = nullptr;
+    Project* website = nullptr;
+    MileageTask* trips = nullptr;
+    FixedRateTask* expenses = nullptr;
 };
 
 TEST_F(ShortcutsControllerTest, aStartAndAStopAreHandedOverTogetherInOrder) {
-    LocalPreferences& preferences = world->localPreferences();
+    LocalPreferences& preferences = model->localPreferences();
     preferences.setShortcutStartTimerID(u"start"_s);
     preferences.setShortcutStopTimerID(u"stop"_s);
-    ShortcutsController controller(world->model(), world->timeTracker(), preferences, runner);
+    ShortcutsController controller(*model, *tracker, preferences, runner);
     controller.startObserving();
-    ATaskRecord* record = world->timeTracker().start(design);
+    ATaskRecord* record = tracker->start(design);
     ASSERT_NE(record, nullptr);
     const QString id = record->uniqueID();
-    world->timeTracker().stop(design, QDateTime::currentDateTime().addSecs(600));
+    tracker->stop(design, QDateTime::currentDateTime().addSecs(600));
     // Nothing runs before the quiet time has passed.
     QTest::qWait(1000);
     EXPECT_TRUE(log().isEmpty());
@@ -62,10 +78,10 @@ TEST_F(ShortcutsControllerTest, aStartAndAStopAreHandedOverTogetherInOrder) {
 }
 
 TEST_F(ShortcutsControllerTest, completionsChangedBySaveRunOncePerObject) {
-    LocalPreferences& preferences = world->localPreferences();
+    LocalPreferences& preferences = model->localPreferences();
     preferences.setShortcutTaskCompletedChangedID(u"done"_s);
     saveAll();
-    ShortcutsController controller(world->model(), world->timeTracker(), preferences, runner);
+    ShortcutsController controller(*model, *tracker, preferences, runner);
     controller.startObserving();
     design->setValue(u"completedDate"_s, QDateTime::currentDateTime());
     trips->setValue(u"completedDate"_s, QDateTime::currentDateTime());

@@ -1,11 +1,11 @@
-#include "../shell/AppDelegateFixture.h"
+#include "../AppDelegateFixture.h"
 
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
-#include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
-#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/preferences/PluginShortcutsForm.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../shell/WorldFixture.h"
+#include "../WorldFixture.h"
 
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/shell/WorldServices.h"

@@ -1,4 +1,4 @@
-#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"

@@ -1,11 +1,11 @@
-#include "../preferences/PreferencesFixture.h"
+#include "PreferencesFixture.h"
 
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/scripting/shortcuts/PluginShortcutsForm.h"
-#include "app/Classes/scripting/shortcuts/ShortcutsController.h"
+#include "app/Classes/preferences/PluginShortcutsForm.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/tracking/TimeTracker.h"
 

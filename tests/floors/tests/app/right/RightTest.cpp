@@ -1,0 +1,3 @@
+#include "app/Classes/right/Right.h"
+
+#include "../left/LeftFixture.h"
