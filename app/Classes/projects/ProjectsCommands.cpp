@@ -7,7 +7,6 @@
 #include "app/Classes/forms/NewItemForms.h"
 #include "app/Classes/forms/RecordFormServices.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
-#include "app/Classes/model/CustomUndoManager.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
@@ -24,7 +23,6 @@
 #include "app/Classes/projects/ProjectsViewController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
-#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/AlertUI.h"
 #include "PlinthWidgets/Images.h"
@@ -133,13 +131,7 @@ ProjectsMenuRules ProjectsCommands::rules(AData* object) const {
     const std::optional<TeamMember>& member = model.teamSession().member();
     situation.administrator = member && member->role() == TeamMember::Role::admin;
     situation.showsArchive = model.localPreferences().projectState() == ProjectState::archive;
-    ObjectContext* context = model.coreDataCoordinator().viewContext();
-    if (auto* undo = context ? dynamic_cast<CustomUndoManager*>(context->undoManager()) : nullptr) {
-        situation.canUndo = undo->canUndo();
-        situation.canRedo = undo->canRedo();
-    }
-    situation.undoTitle = model.undoMenuItemTitle().value_or(QString());
-    situation.redoTitle = model.redoMenuItemTitle().value_or(QString());
+    situation.undo = UndoMenuItems::of(model);
     situation.clipboardHoldsIdentifiers =
         ProjectsClipboard::holdsIdentifiers(QGuiApplication::clipboard()->mimeData());
     return ProjectsMenuRules(situation);
@@ -444,10 +436,8 @@ void ProjectsCommands::performMainMenuItem(MainMenuItem item) {
     const int row = menuRow();
     switch (item) {
     case MainMenuItem::undo:
-        m_screen.model().undo();
-        break;
     case MainMenuItem::redo:
-        m_screen.model().redo();
+        UndoMenuItems::perform(m_screen.model(), item);
         break;
     case MainMenuItem::copy:
         copySelectedObjects();

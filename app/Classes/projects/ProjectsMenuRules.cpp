@@ -111,9 +111,8 @@ ProjectsMenuRules::Look ProjectsMenuRules::mainItemLook(MainMenuItem item) const
     case MainMenuItem::newRecord:
         return {false, {}, {}};
     case MainMenuItem::undo:
-        return {{}, {}, m_situation.undoTitle};
     case MainMenuItem::redo:
-        return {{}, {}, m_situation.redoTitle};
+        return {{}, {}, m_situation.undo.title(item)};
     case MainMenuItem::archive:
         return {isProjectOrCategory(kind), {}, text(isCompleted() ? "ProjectArchived" : "ProjectArchive")};
     case MainMenuItem::complete:
@@ -133,9 +132,8 @@ bool ProjectsMenuRules::isMainItemEnabled(MainMenuItem item) const {
     const OutlineObjectKind kind = outlineObjectKind(object);
     switch (item) {
     case MainMenuItem::undo:
-        return m_situation.canUndo;
     case MainMenuItem::redo:
-        return m_situation.canRedo;
+        return m_situation.undo.isEnabled(item);
     case MainMenuItem::copy:
     case MainMenuItem::duplicate:
         return AccessRights::canDuplicate(object);

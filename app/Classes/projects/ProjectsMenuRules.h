@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/UndoMenuItems.h"
 #include "app/Classes/projects/ProjectsMenuItem.h"
 
 #include <QtCore/QString>
@@ -20,12 +21,8 @@ public:
         bool administrator = false;
         // The list shows the archive.
         bool showsArchive = false;
-        // The view context's undo manager is the program's and has something to undo (redo).
-        bool canUndo = false;
-        bool canRedo = false;
-        // The titles of the undo manager's Edit menu items.
-        QString undoTitle;
-        QString redoTitle;
+        // The Edit menu's Undo and Redo.
+        UndoMenuItems undo;
         // The clipboard holds a text of the projects' identifier type, empty or not.
         bool clipboardHoldsIdentifiers = false;
     };

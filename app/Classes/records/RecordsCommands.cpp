@@ -10,7 +10,6 @@
 #include "app/Classes/forms/TaskFormSupport.h"
 #include "app/Classes/forms/TimedTaskRecordForm.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
-#include "app/Classes/model/CustomUndoManager.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
@@ -23,7 +22,6 @@
 #include "app/Classes/records/RecordsClipboard.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
-#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 #include "PlinthWidgets/AlertUI.h"
@@ -93,13 +91,7 @@ RecordsMenuRules RecordsCommands::rules(int row) const {
     RecordsMenuRules::Situation situation;
     situation.record = RecordsActions::recordAt(rows, row);
     situation.absence = RecordsActions::absenceAt(rows, row);
-    ObjectContext* context = model.coreDataCoordinator().viewContext();
-    if (auto* undo = context ? dynamic_cast<CustomUndoManager*>(context->undoManager()) : nullptr) {
-        situation.canUndo = undo->canUndo();
-        situation.canRedo = undo->canRedo();
-    }
-    situation.undoTitle = model.undoMenuItemTitle().value_or(QString());
-    situation.redoTitle = model.redoMenuItemTitle().value_or(QString());
+    situation.undo = UndoMenuItems::of(model);
     situation.clipboardHoldsIdentifiers =
         RecordsClipboard::holdsIdentifiers(QGuiApplication::clipboard()->mimeData());
     return RecordsMenuRules(situation);
@@ -359,10 +351,8 @@ void RecordsCommands::performMainMenuItem(MainMenuItem item) {
     const int row = menuRow();
     switch (item) {
     case MainMenuItem::undo:
-        m_screen.model().undo();
-        break;
     case MainMenuItem::redo:
-        m_screen.model().redo();
+        UndoMenuItems::perform(m_screen.model(), item);
         break;
     case MainMenuItem::copy:
         copySelectedRecords();

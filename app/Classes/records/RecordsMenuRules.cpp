@@ -64,9 +64,8 @@ RecordsMenuRules::Look RecordsMenuRules::mainItemLook(MainMenuItem item) const {
     case MainMenuItem::newRecord:
         return {true, {}, {}};
     case MainMenuItem::undo:
-        return {{}, {}, m_situation.undoTitle};
     case MainMenuItem::redo:
-        return {{}, {}, m_situation.redoTitle};
+        return {{}, {}, m_situation.undo.title(item)};
     default:
         return {};
     }
@@ -76,9 +75,8 @@ bool RecordsMenuRules::isMainItemEnabled(MainMenuItem item) const {
     ATaskRecord* record = judged();
     switch (item) {
     case MainMenuItem::undo:
-        return m_situation.canUndo;
     case MainMenuItem::redo:
-        return m_situation.canRedo;
+        return m_situation.undo.isEnabled(item);
     case MainMenuItem::copy:
     case MainMenuItem::duplicate:
         return AccessRights::canDuplicate(record);

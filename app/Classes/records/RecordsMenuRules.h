@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/UndoMenuItems.h"
 #include "app/Classes/records/RecordsMenuItem.h"
 
 #include <QtCore/QString>
@@ -18,12 +19,8 @@ public:
         ATaskRecord* record = nullptr;
         // The absence of the menu row when it is an absence-day row.
         ATaskRecord* absence = nullptr;
-        // The view context's undo manager is the program's and has something to undo (redo).
-        bool canUndo = false;
-        bool canRedo = false;
-        // The titles of the undo manager's Edit menu items.
-        QString undoTitle;
-        QString redoTitle;
+        // The Edit menu's Undo and Redo.
+        UndoMenuItems undo;
         // The clipboard holds at least one record identifier.
         bool clipboardHoldsIdentifiers = false;
     };

@@ -8,6 +8,7 @@
 #include "app/Classes/controls/RecordsFilterButtons.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/Theme.h"
+#include "app/Classes/controls/UndoMenuItems.h"
 #include "app/Classes/forms/RecordsFilterForm.h"
 #include "app/Classes/forms/TimedTaskRecordForm.h"
 #include "app/Classes/model/DataModel.h"
@@ -379,30 +380,18 @@ void StatisticsViewController::updateMainMenuItem(QAction* item) {
     const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
     if (hiddenOnStatistics(command))
         item->setVisible(false);
-    // The step that Undo and Redo take, as on the other screens: the store's one undo stack.
-    if (command == MainMenuItem::undo)
-        item->setText(m_model.undoMenuItemTitle().value_or(QString()));
-    else if (command == MainMenuItem::redo)
-        item->setText(m_model.redoMenuItemTitle().value_or(QString()));
+    if (UndoMenuItems::holds(command))
+        item->setText(UndoMenuItems::of(m_model).title(command));
 }
 
 bool StatisticsViewController::validateMainMenuItem(QAction* item) {
-    // Undo and Redo only while there is a step to take.
-    switch (mainMenuItemFromTag(menuItemTag(item))) {
-    case MainMenuItem::undo:
-        return !m_model.undoMenuItemTitle().value_or(QString()).isEmpty();
-    case MainMenuItem::redo:
-        return !m_model.redoMenuItemTitle().value_or(QString()).isEmpty();
-    default:
-        return true;
-    }
+    const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
+    return !UndoMenuItems::holds(command) || UndoMenuItems::of(m_model).isEnabled(command);
 }
 
 void StatisticsViewController::performMainMenuItem(MainMenuItem item) {
     if (item == MainMenuItem::find)
         showFilterForm();
-    else if (item == MainMenuItem::undo)
-        m_model.undo();
-    else if (item == MainMenuItem::redo)
-        m_model.redo();
+    else
+        UndoMenuItems::perform(m_model, item);
 }

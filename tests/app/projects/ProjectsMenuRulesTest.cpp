@@ -195,8 +195,8 @@ TEST_F(ProjectsMenuRulesTest, ATeamProjectsDashboardIsForAdministrators) {
 
 TEST_F(ProjectsMenuRulesTest, TheMainMenuChangesWhileTheScreenIsShown) {
     Situation situation;
-    situation.undoTitle = QStringLiteral("Undo Duplicate");
-    situation.redoTitle = QStringLiteral("Redo");
+    situation.undo.undoTitle = QStringLiteral("Undo Duplicate");
+    situation.undo.redoTitle = QStringLiteral("Redo");
     const auto look = [&](AData* object, Main item) {
         situation.object = object;
         return ProjectsMenuRules(situation).mainItemLook(item);
@@ -253,7 +253,7 @@ TEST_F(ProjectsMenuRulesTest, TheScreensMainMenuCommandsAreEnabledByTheirRules) 
     EXPECT_FALSE(ProjectsMenuRules(situation).isMainItemEnabled(Main::paste)) << "nothing copied";
     EXPECT_FALSE(ProjectsMenuRules(situation).isMainItemEnabled(Main::undo));
     situation.clipboardHoldsIdentifiers = true;
-    situation.canUndo = true;
+    situation.undo.canUndo = true;
     EXPECT_TRUE(ProjectsMenuRules(situation).isMainItemEnabled(Main::paste));
     EXPECT_TRUE(ProjectsMenuRules(situation).isMainItemEnabled(Main::undo));
     EXPECT_FALSE(ProjectsMenuRules(situation).isMainItemEnabled(Main::redo));

@@ -126,9 +126,9 @@ TEST_F(RecordsMenuRulesTest, TheContextMenuTicksTheBillingStateAndShowsTheInvoic
 TEST_F(RecordsMenuRulesTest, TheMainMenuWhileTheRecordsAreShown) {
     Situation situation;
     situation.record = finished;
-    situation.canUndo = true;
-    situation.undoTitle = QStringLiteral("Undo Duplicate");
-    situation.redoTitle = QStringLiteral("Redo");
+    situation.undo.canUndo = true;
+    situation.undo.undoTitle = QStringLiteral("Undo Duplicate");
+    situation.undo.redoTitle = QStringLiteral("Redo");
     const RecordsMenuRules menu(situation);
     for (Main hidden :
          {Main::newCategory, Main::newProject, Main::newTask, Main::newSubtask, Main::notes, Main::archive,
