@@ -3,9 +3,9 @@
 #include "app/Classes/controls/CellIcons.h"
 #include "app/Classes/controls/EmptyListEntryCell.h"
 #include "app/Classes/controls/FormViewController.h"
-#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
+#include "app/Classes/controls/SumButton.h"
 #include "app/Classes/controls/Theme.h"
 #include "app/Classes/forms/NewItemForms.h"
 #include "app/Classes/forms/RecordFormServices.h"
@@ -52,8 +52,6 @@ namespace {
 
 // The delay before the form of a pending link shows, so that the screen is in place.
 constexpr int kPendingFormDelayMs = 200;
-constexpr int kSumButtonBottom = 20;
-constexpr double kSumButtonMaxWidth = 0.9;
 const char* const kRowProperty = "row";
 
 AData* dataOf(const OutlineRow& row) {
@@ -148,18 +146,8 @@ void ProjectsViewController::setupTableView() {
     m_tableViewView->tableView()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tableViewView->setDelegate(this);
 
-    m_sumButton->setParent(root);
-    m_sumButton->setHasShadow(true);
-    m_sumButton->setBezel(BezelType::filled);
-    m_sumButton->setType(RoundedButtonType::normal);
-    m_sumButton->setEnabled(false);
-    m_sumButton->setDisabledTitleAlpha(1.0);
-    m_sumButton->setDisabledButtonColor(NamedColors::named(QStringLiteral("overlayButtonColor")));
-    m_sumButton->setTitleColor(NamedColors::named(QStringLiteral("titleColor")));
-    m_sumButton->setFilledTitleColor(NamedColors::named(QStringLiteral("titleColor")));
-    m_sumButton->setParseMarkdown(true);
+    SumButton::setUp(*m_sumButton, root);
     m_sumButton->hide();
-    m_sumButton->raise();
 
     QPointer<ProjectsViewController> screen(this);
     m_tableViewView->setUpdateDidCompleteHandler([screen] {
@@ -182,10 +170,7 @@ void ProjectsViewController::layoutSumButton() {
     if (!root)
         return;
     m_tableViewView->setGeometry(root->rect());
-    const QSize wanted = m_sumButton->sizeHint();
-    const int width = std::min(wanted.width(), int(root->width() * kSumButtonMaxWidth));
-    m_sumButton->setGeometry((root->width() - width) / 2, root->height() - kSumButtonBottom - wanted.height(),
-                             width, wanted.height());
+    SumButton::place(*m_sumButton);
 }
 
 void ProjectsViewController::updateFilterButton() {

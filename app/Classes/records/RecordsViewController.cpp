@@ -5,6 +5,7 @@
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
+#include "app/Classes/controls/SumButton.h"
 #include "app/Classes/controls/Theme.h"
 #include "app/Classes/forms/NonWorkingRecordForm.h"
 #include "app/Classes/forms/RecordFormServices.h"
@@ -173,17 +174,7 @@ void RecordsViewController::setupViews() {
     m_tableViewView->setEnableDrag(false);
     m_tableViewView->observeScrolling();
 
-    m_sumButton->setParent(root);
-    m_sumButton->setHasShadow(true);
-    m_sumButton->setBezel(BezelType::filled);
-    m_sumButton->setType(RoundedButtonType::normal);
-    m_sumButton->setEnabled(false);
-    m_sumButton->setDisabledTitleAlpha(1.0);
-    m_sumButton->setDisabledButtonColor(NamedColors::named(QStringLiteral("overlayButtonColor")));
-    m_sumButton->setTitleColor(NamedColors::named(QStringLiteral("titleColor")));
-    m_sumButton->setFilledTitleColor(NamedColors::named(QStringLiteral("titleColor")));
-    m_sumButton->setParseMarkdown(true);
-    m_sumButton->raise();
+    SumButton::setUp(*m_sumButton, root);
 
     QPointer<RecordsViewController> screen(this);
     m_tableViewView->setUpdateDidCompleteHandler([screen] {
@@ -216,12 +207,7 @@ void RecordsViewController::layoutViews() {
     m_recordsChartView->setGeometry(0, spacing, root->width(), int(recordCartHeight));
     const int top = m_recordsChartView->isHidden() ? 0 : stripHeight;
     m_tableViewView->setGeometry(0, top, root->width(), std::max(0, root->height() - top));
-    constexpr int kSumButtonBottom = 20;
-    constexpr double kSumButtonMaxWidth = 0.9;
-    const QSize wanted = m_sumButton->sizeHint();
-    const int width = std::min(wanted.width(), int(root->width() * kSumButtonMaxWidth));
-    m_sumButton->setGeometry((root->width() - width) / 2, root->height() - kSumButtonBottom - wanted.height(),
-                             width, wanted.height());
+    SumButton::place(*m_sumButton);
 }
 
 void RecordsViewController::refresh() {

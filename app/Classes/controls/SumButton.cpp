@@ -1,0 +1,41 @@
+#include "app/Classes/controls/SumButton.h"
+
+#include "app/Classes/controls/NamedColors.h"
+#include "PlinthWidgets/RoundedButton.h"
+
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
+namespace SumButton {
+
+namespace {
+constexpr int bottomMargin = 20;
+constexpr double maximumWidthShare = 0.9;
+} // namespace
+
+void setUp(RoundedButton& button, QWidget* parent) {
+    button.setParent(parent);
+    button.setHasShadow(true);
+    button.setBezel(BezelType::filled);
+    button.setType(RoundedButtonType::normal);
+    button.setEnabled(false);
+    button.setDisabledTitleAlpha(1.0);
+    button.setDisabledButtonColor(NamedColors::named(QStringLiteral("overlayButtonColor")));
+    button.setTitleColor(NamedColors::named(QStringLiteral("titleColor")));
+    button.setFilledTitleColor(NamedColors::named(QStringLiteral("titleColor")));
+    button.setParseMarkdown(true);
+    button.raise();
+}
+
+void place(RoundedButton& button) {
+    QWidget* parent = button.parentWidget();
+    if (!parent)
+        return;
+    const QSize wanted = button.sizeHint();
+    const int width = std::min(wanted.width(), int(parent->width() * maximumWidthShare));
+    button.setGeometry((parent->width() - width) / 2, parent->height() - bottomMargin - wanted.height(),
+                       width, wanted.height());
+}
+
+} // namespace SumButton
