@@ -58,19 +58,22 @@ void DashboardModelProtocol::start(Kind kind, int direction) {
     });
     const std::weak_ptr<bool> alive = m_alive;
     const DashboardData published = m_data;
-    auto found = std::make_shared<bool>(false);
+    const bool identified = !m_entityID.isEmpty();
+    auto outcome = std::make_shared<Outcome>(Outcome::failed);
     // The result is handed over once the task's context has saved (the caches the figures
     // filled), so that nothing of the task is still under way when the model has its answer.
+    // A store that runs no task at all still calls the completion: the outcome stays failed.
     m_model.coreDataCoordinator().performBackgroundTask(
-        [alive, kind, published, computation, found](ObjectContext* context) {
-            if (alive.expired() || !context)
+        [alive, kind, published, computation, identified, outcome](ObjectContext* context) {
+            if (alive.expired() || !context || !identified)
                 return;
-            *found = kind == Kind::all ? computation->reloadAll(*context)
-                                       : computation->reloadProgressPeriods(*context, published);
+            const bool found = kind == Kind::all ? computation->reloadAll(*context)
+                                                 : computation->reloadProgressPeriods(*context, published);
+            *outcome = found ? Outcome::computed : Outcome::entityGone;
         },
-        [self, generation, computation, found] {
+        [self, generation, computation, outcome] {
             if (self)
-                self->finish(generation, *found, computation->internalData());
+                self->finish(generation, *outcome, computation->internalData());
         });
 }
 
@@ -82,16 +85,23 @@ void DashboardModelProtocol::publishTitle(quint64 generation, const DashboardDat
     performAction(Event::dataChanged);
 }
 
-void DashboardModelProtocol::finish(quint64 generation, bool found, const DashboardData& data) {
+void DashboardModelProtocol::finish(quint64 generation, Outcome outcome, const DashboardData& data) {
     --m_running;
     if (generation == m_pendingAll)
         m_pendingAll = 0;
-    if (!found) {
+    switch (outcome) {
+    case Outcome::entityGone:
         if (!m_deleted) {
             m_deleted = true;
             performAction(Event::entityDeleted);
         }
         return;
+    case Outcome::failed:
+        if (generation == m_generation && !m_deleted)
+            performAction(Event::computationFailed);
+        return;
+    case Outcome::computed:
+        break;
     }
     if (generation != m_generation || m_deleted)
         return;

@@ -24,6 +24,9 @@ public:
         dataChanged = 0,
         // The entity is gone from the store; nothing was published.
         entityDeleted = 1,
+        // A computation could not look for the entity (the store gave its task no context,
+        // or the entity has no identifier to find it by); nothing was published.
+        computationFailed = 2,
     };
 
     ~DashboardModelProtocol() override;
@@ -48,9 +51,11 @@ protected:
 
 private:
     enum class Kind { all, progressPeriods };
+    // What a computation came back with; failed until its task has looked for the entity.
+    enum class Outcome { failed, computed, entityGone };
     void start(Kind kind, int direction);
     void publishTitle(quint64 generation, const DashboardData& data);
-    void finish(quint64 generation, bool found, const DashboardData& data);
+    void finish(quint64 generation, Outcome outcome, const DashboardData& data);
 
     DataModel& m_model;
     const QString m_entityID;

@@ -19,7 +19,9 @@
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QPalette>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -85,10 +87,24 @@ void DashboardViewController::viewDidLoad() {
     if (!m_model)
         return;
     m_model->addObserver(this, &DashboardViewController::close, DashboardModelProtocol::Event::entityDeleted);
+    m_model->addObserver(
+        this, [this](EventProtocol*, const QVariant&) { showProblem(true); },
+        DashboardModelProtocol::Event::computationFailed);
+    m_model->addObserver(
+        this, [this](EventProtocol*, const QVariant&) { showProblem(false); },
+        DashboardModelProtocol::Event::dataChanged);
     m_mainView = new DashboardView::MainView(*m_model);
+    m_problemLabel = new QLabel(localized(QStringLiteral("DashboardComputationFailedError")), m_hostView);
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->setContentsMargins(kCloseButtonMargin, kCloseButtonMargin, kCloseButtonMargin, 0);
+    QPalette palette = m_problemLabel->palette();
+    palette.setColor(QPalette::WindowText, NamedColors::named(QStringLiteral("formWarningColor")));
+    m_problemLabel->setPalette(palette);
+    m_problemLabel->hide();
     auto* layout = new QVBoxLayout(m_hostView);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_mainView);
+    layout->addWidget(m_problemLabel);
+    layout->addWidget(m_mainView, 1);
     m_closeButton->setTitle(localized(QStringLiteral("closeButtonTitle")));
     if (QWidget* button = elementView(*m_closeButton)) {
         button->setParent(m_hostView);
@@ -131,4 +147,9 @@ void DashboardViewController::refresh() {
 
 void DashboardViewController::close() {
     performAction(Event::close);
+}
+
+void DashboardViewController::showProblem(bool shown) {
+    if (m_problemLabel)
+        m_problemLabel->setVisible(shown);
 }

@@ -11,6 +11,7 @@ class ColoredView;
 class DashboardModelProtocol;
 class DataModel;
 class FormElementButton;
+class QLabel;
 class QShortcut;
 
 namespace DashboardView {
@@ -20,7 +21,8 @@ class MainView;
 // The dashboard of one project or category in the main window's right pane: the model of
 // its kind, the main view over it and a close button in the top right corner. It follows
 // the per-device time/revenue choice when the data model announces changed preferences, and
-// changed projects and tasks (debounced by 0.1 s); it closes when its entity is deleted.
+// changed projects and tasks (debounced by 0.1 s); it closes when its entity is deleted,
+// and shows a notice above the figures while they cannot be computed.
 class DashboardViewController : public FormViewController {
 public:
     static constexpr double kRefreshDelay = 0.1;
@@ -38,11 +40,14 @@ public:
     DashboardView::MainView* mainView() const { return m_mainView; }
     ColoredView* hostView() const { return m_hostView; }
     FormElementButton& closeButton() const { return *m_closeButton; }
+    // Shown while the last computation could not run.
+    QLabel* problemLabel() const { return m_problemLabel; }
     // Writes the per-device time/revenue choice to the model, which recomputes.
     void refresh();
 
 private:
     void close();
+    void showProblem(bool shown);
 
     AData* m_data;
     DataModel& m_dataModel;
@@ -50,5 +55,6 @@ private:
     std::shared_ptr<FormElementButton> m_closeButton;
     QPointer<ColoredView> m_hostView;
     DashboardView::MainView* m_mainView = nullptr;
+    QLabel* m_problemLabel = nullptr;
     QPointer<QShortcut> m_returnShortcut;
 };

@@ -4,6 +4,8 @@
 #include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
 
+#include "Plinth/Localization.h"
+
 #include <QtCore/QFile>
 
 #include <cstdlib>
@@ -24,7 +26,25 @@ QString readTemplate(const QString& name) {
 } // namespace
 
 QByteArray ExportPreviewPage::plainText(const QString& text) {
-    return page(QStringLiteral("PlainTextTemplate"), text.toHtmlEscaped());
+    // Where the lines shown end: after the line break that ends the last of them.
+    qsizetype shown = 0;
+    for (qsizetype line = 0; line < maximumTextLines && shown < text.size(); ++line) {
+        const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'), shown);
+        shown = lineBreak < 0 ? text.size() : lineBreak + 1;
+    }
+    QString content = text.left(shown).toHtmlEscaped();
+    if (shown < text.size()) {
+        const QStringView rest = QStringView(text).mid(shown);
+        const qsizetype moreLines =
+            rest.count(QLatin1Char('\n')) + (rest.endsWith(QLatin1Char('\n')) ? 0 : 1);
+        content += QStringLiteral("\n<em>") +
+                   localized(QStringLiteral("ExportPreviewMoreLines"))
+                       .arg(maximumTextLines)
+                       .arg(moreLines)
+                       .toHtmlEscaped() +
+                   QStringLiteral("</em>");
+    }
+    return page(QStringLiteral("PlainTextTemplate"), content);
 }
 
 QByteArray ExportPreviewPage::markdown(const QString& markdown) {

@@ -1,5 +1,6 @@
 #include "app/Classes/projects/DeleteConfirmation.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
@@ -10,6 +11,9 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/AlertUI.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -96,7 +100,12 @@ QString DeleteConfirmation::undoActionName(const AData& object) {
     return text("ProjectDelete") + QStringLiteral(" '") + object.name() + QLatin1Char('\'');
 }
 
-void DeleteConfirmation::deleteWithConfirmation(const QList<AData*>& items) {
+void DeleteConfirmation::deleteWithConfirmation(const QList<AData*>& selected) {
+    // The question counts and names only what the deletion will take: the objects the
+    // signed-in member may not delete stay.
+    QList<AData*> items;
+    std::copy_if(selected.begin(), selected.end(), std::back_inserter(items),
+                 [](const AData* item) { return AccessRights::canDelete(item); });
     if (items.isEmpty())
         return;
     const Question question =

@@ -35,9 +35,10 @@ public:
     // "ProjectDelete" followed by the object's name in apostrophes.
     static QString undoActionName(const AData& object);
 
-    // One object, with the warning of its kind; several, with the warning for several.
-    // Returns at once; whatever was deleted meanwhile is left out when the user agrees.
-    void deleteWithConfirmation(const QList<AData*>& items);
+    // The objects the signed-in member may delete: one, with the warning of its kind;
+    // several, with the warning for several; none, nothing. Returns at once; whatever was
+    // deleted meanwhile is left out when the user agrees.
+    void deleteWithConfirmation(const QList<AData*>& selected);
 
 private:
     DataModel& m_model;

@@ -27,7 +27,7 @@ namespace {
 
 // Added to every denominator that can be 0.
 constexpr double kEpsilon = 1e-16;
-// A plan overrun of up to a minute is rounding, not a warning.
+// A task's plan overrun of up to a minute is rounding, not a warning.
 constexpr double kTimeWarningSeconds = -60;
 
 // A task figure summed over a list of tasks, each under the same filter.
@@ -73,7 +73,7 @@ QList<ATask*> withoutCompleted(const QList<ATask*>& tasks) {
     return open;
 }
 
-bool isOverPlan(double remaining, bool revenue) {
+bool isTaskOverPlan(double remaining, bool revenue) {
     return remaining < (revenue ? 0 : kTimeWarningSeconds);
 }
 
@@ -217,8 +217,8 @@ RowFigure RowFigureBuilder::projectPlanned(Project* project, const QList<ATask*>
         return {QString(), withAlpha(textColor, 0.75), {}};
     const double remaining =
         revenue ? project->plannedBudgetProgress(filter) : project->plannedDurationProgress(filter);
-    const RowColor color =
-        isOverPlan(remaining, revenue) ? RowColor::fixed(0x242424, 0.7) : withAlpha(textColor, 0.75);
+    // A project warns at once, in time as in money: the minute of rounding is the tasks'.
+    const RowColor color = remaining < 0 ? RowColor::fixed(0x242424, 0.7) : withAlpha(textColor, 0.75);
     return {figureText(remaining, revenue), color, {}};
 }
 
@@ -314,7 +314,7 @@ RowFigure RowFigureBuilder::taskSecondary(ATask* task, const DataFilter& filter)
     const double remaining =
         revenue ? task->plannedBudgetProgress(filter) : task->plannedDurationProgress(filter);
     return {figureText(remaining, revenue),
-            isOverPlan(remaining, revenue) ? RowColor::named(QStringLiteral("cellWarningColor")) : color,
+            isTaskOverPlan(remaining, revenue) ? RowColor::named(QStringLiteral("cellWarningColor")) : color,
             {}};
 }
 

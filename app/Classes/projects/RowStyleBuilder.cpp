@@ -16,6 +16,7 @@
 #include "Plinth/Clock.h"
 #include "Plinth/Localization.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -283,8 +284,8 @@ RowStyle RowStyleBuilder::expandStyle(const ExpandCellData& row, const DataFilte
             whole += figure(each);
         fraction = part / (whole + kEpsilon);
     }
-    if (!(fraction > 0 && fraction <= 1))
-        fraction = 0;
+    // A share above the whole is a full ring; no share, or none that can be told, an empty one.
+    fraction = fraction > 0 ? std::min(fraction, 1.0) : 0;
     const QString key = task && task->hasSubtasks()
                             ? (revenue ? QStringLiteral("CellNumbersToolTipFractionTaskRevenue")
                                        : QStringLiteral("CellNumbersToolTipFractionTaskTime"))

@@ -352,7 +352,11 @@ QList<int> RecordsViewController::selectedRows() const {
 }
 
 int RecordsViewController::menuRow() const {
-    return m_tableViewView->tableView()->menuRow();
+    return listRow(m_tableViewView->tableView()->menuRow());
+}
+
+int RecordsViewController::listRow(int tableRow) const {
+    return tableRow < 0 ? -1 : m_tableViewView->dataRowOf(tableRow);
 }
 
 QList<ATaskRecord*> RecordsViewController::records(const QList<int>& rows) const {
@@ -443,5 +447,5 @@ void RecordsViewController::rightPressed(CustomTableView*, int) {
 }
 
 void RecordsViewController::doubleClicked(CustomTableView*, int row) {
-    performRecordAction(editAction, row);
+    performRecordAction(editAction, listRow(row));
 }

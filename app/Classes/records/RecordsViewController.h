@@ -210,6 +210,9 @@ private:
     RecordRowStyleBuilder rowStyleBuilder() const;
     void openPendingURLRecord();
     int rowOf(const RecordsListRow& row) const;
+    // The list's row shown in a row of the table, which differ while rows animate; -1 for
+    // none (a row that leaves).
+    int listRow(int tableRow) const;
     int scrollerSpacing() const;
 
     DataModel& m_model;

@@ -19,5 +19,5 @@ void RecordsViewController::performMainMenuItem(MainMenuItem item) {
 }
 
 int RecordsViewController::selectedRow() const {
-    return m_tableViewView->tableView()->selectedRow();
+    return listRow(m_tableViewView->tableView()->selectedRow());
 }

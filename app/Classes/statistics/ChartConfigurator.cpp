@@ -9,6 +9,7 @@
 #include "app/Classes/charts/LegendChart.h"
 #include "app/Classes/charts/PieChartWithLegend.h"
 #include "app/Classes/charts/TeamMemberWorkloadChart.h"
+#include "app/Classes/charts/TeamMemberWorkloadGeometry.h"
 #include "app/Classes/charts/VerticalNumericAxis.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/DataModel.h"
@@ -487,7 +488,9 @@ QSizeF ChartConfigurator::sizeForItem(qsizetype index, double width) const {
             const StatisticsSnapshot snapshot = m_statistics.snapshot();
             const qint64 memberRows =
                 snapshot.resolvedMember() ? 1 : std::max<qint64>(1, snapshot.teamMembers.size());
-            const double lines = std::ceil(double(snapshot.numberOfUnits()) * 0.0625);
+            // The chart draws a cell for the first unit and one for each unit after it.
+            const qint64 cells = snapshot.numberOfUnits() + 1;
+            const double lines = std::ceil(double(cells) / TeamMemberWorkloadGeometry::cellsPerRow);
             item.height =
                 (memberRows == 1 ? 0 : 40) * memberRows + (lines * 40 + (lines - 1) * 10) * memberRows + 88;
             break;

@@ -375,7 +375,7 @@ PlannedTime::Result PlannedTime::compute(const StatsRun& run) {
 void PlannedTime::start(std::function<void(const Result& result, bool current)> completion) const {
     const QDateTime end = statsModel.recordsFilter().endDate();
     if (end < Clock::now() || statsModel.model().localPreferences().showRevenue()) {
-        MainQueue::async([completion] { completion(Result(), true); });
+        statsModel.answer(Result(), std::move(completion));
         return;
     }
     statsModel.start<Result>(&compute, std::move(completion));

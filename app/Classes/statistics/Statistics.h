@@ -78,6 +78,23 @@ public:
     // Runs `compute` in a background task on the queue and calls `completion` once on the
     // main thread: with the result, or with an empty one and `current` false when a
     // refresh cancelled the run or came after its start.
+    // Hands `result`, known without computing, to `completion` on the main thread as start()
+    // would: an empty one and `current` false when a refresh came first.
+    template <class Result>
+    void answer(Result result, std::function<void(const Result& result, bool current)> completion) {
+        MainQueue::async([result = std::move(result), generation = m_generation->load(),
+                          currentGeneration = std::weak_ptr<std::atomic<quint64>>(m_generation),
+                          completion = std::move(completion)] {
+            const auto current = currentGeneration.lock();
+            if (!current)
+                return;
+            if (current->load() != generation)
+                completion(Result(), false);
+            else
+                completion(result, true);
+        });
+    }
+
     template <class Result>
     void start(std::function<Result(const StatsRun& run)> compute,
                std::function<void(const Result& result, bool current)> completion) {

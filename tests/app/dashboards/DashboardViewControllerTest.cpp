@@ -5,9 +5,11 @@
 #include "app/Classes/dashboards/DashboardMainView.h"
 #include "app/Classes/dashboards/DashboardViewController.h"
 
+#include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 
 namespace {
 
@@ -79,12 +81,26 @@ TEST_F(DashboardViewControllerTest, TheTimeRevenueChoiceReachesTheModelAtOnce) {
 TEST_F(DashboardViewControllerTest, ADeletedProjectClosesTheDashboard) {
     show(web);
     EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(screen->problemLabel()->isHidden()) << "the figures came";
     deleteEntity(*view, web);
     save();
     model->performAction(Event::preferencesChanged);
     settle(*screen->model());
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(screen->model()->data().title, QStringLiteral("Web")) << "nothing was published";
+}
+
+TEST_F(DashboardViewControllerTest, FiguresThatCannotBeComputedAreReportedAndTheDashboardStays) {
+    web->setValue(QStringLiteral("uniqueID"), QString());
+    save();
+    show(web);
+    ASSERT_NE(screen->problemLabel(), nullptr);
+    EXPECT_TRUE(screen->problemLabel()->isVisible());
+    EXPECT_EQ(screen->problemLabel()->text(), localized(QStringLiteral("DashboardComputationFailedError")));
+    model->performAction(Event::preferencesChanged);
+    settle(*screen->model());
+    EXPECT_EQ(closes, 0) << "the project is there";
+    EXPECT_TRUE(screen->problemLabel()->isVisible());
 }
 
 TEST_F(DashboardViewControllerTest, TheCloseButtonAndReturnCloseTheDashboard) {

@@ -365,4 +365,40 @@ TEST_F(ProjectDashboardModelTest, ADeletedProjectPublishesNothingAndIsAnnounced)
     EXPECT_EQ(dashboard->data().title, QStringLiteral("Web"));
 }
 
+// Neither a store that runs no task nor a project without an identifier says anything
+// about whether the project still exists: the dashboard hears of a failure, not a deletion.
+TEST_F(ProjectDashboardModelTest, AComputationThatCannotLookForTheProjectIsAFailureNotADeletion) {
+    worked(design, 3600);
+    save();
+    const UserDefaults defaults(dataHome.filePath(QStringLiteral("unloaded.ini")));
+    DataModel unloaded(std::make_shared<LocalPreferences>(defaults), std::make_shared<TeamSession>(defaults));
+    ASSERT_EQ(unloaded.coreDataCoordinator().viewContext(), nullptr) << "its store never loaded";
+    Project* anonymous = project(QStringLiteral("Anonymous"));
+    anonymous->setValue(QStringLiteral("uniqueID"), QString());
+    save();
+    const struct {
+        const char* sentence;
+        DataModel& model;
+        Project& project;
+    } cases[] = {
+        {"a store that gives the task no context", unloaded, *web},
+        {"a project without an identifier", *model, *anonymous},
+    };
+    using Event = DashboardModelProtocol::Event;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        ProjectDashboardModel dashboard(c.model, c.project, false);
+        QList<Event> heard;
+        for (Event event : {Event::dataChanged, Event::entityDeleted, Event::computationFailed})
+            dashboard.addObserver(
+                &receiver, [&heard, event](EventProtocol*, const QVariant&) { heard.append(event); }, event);
+        settle(dashboard);
+        EXPECT_EQ(heard, QList<Event>{Event::computationFailed});
+        dashboard.setShowRevenue(true);
+        settle(dashboard);
+        EXPECT_EQ(heard, (QList<Event>{Event::computationFailed, Event::computationFailed}))
+            << "every computation that cannot run says so, and the model keeps trying";
+    }
+}
+
 } // namespace

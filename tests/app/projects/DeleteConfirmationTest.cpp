@@ -1,7 +1,9 @@
 #include "../model/ProjectsFixture.h"
 #include "../tracking/TrackerFixture.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/SourceType.h"
 #include "app/Classes/projects/DeleteConfirmation.h"
 #include "app/Classes/projects/ProjectsActions.h"
 
@@ -143,6 +145,41 @@ TEST_F(DeleteConfirmationTest, SeveralObjectsAreAskedAboutAsProjectsAndDeletedIn
     model->undo();
     EXPECT_EQ(count<Project>(*view), 1);
     EXPECT_EQ(count<ATask>(*view), 8);
+}
+
+// Signed out, a team project cannot be deleted: the question is about the rest only.
+TEST_F(DeleteConfirmationTest, TheQuestionCountsOnlyWhatTheUserMayDelete) {
+    Project* shared = project(QStringLiteral("Shared"), office);
+    shared->setValue(QStringLiteral("source"), int(SourceType::team));
+    ASSERT_FALSE(AccessRights::canDelete(shared));
+    const struct {
+        const char* sentence;
+        QList<AData*> selected;
+        DeleteConfirmation::Question question;
+    } cases[] = {
+        {"three selected, two may go", {trips, shared, prints}, DeleteConfirmation::questionForSeveral(2)},
+        {"two selected, one may go: the question of its kind",
+         {shared, trips},
+         DeleteConfirmation::questionFor(*trips)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        asked.clear();
+        confirmation->deleteWithConfirmation(c.selected);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.first().title, c.question.title);
+        EXPECT_EQ(asked.first().message, c.question.message);
+        answer(false);
+    }
+    EXPECT_EQ(DeleteConfirmation::questionForSeveral(2).message,
+              QStringLiteral("2 categories, projects and tasks are deleted, with the tasks and entries of "
+                             "those projects and tasks."));
+
+    asked.clear();
+    pendingAnswer = nullptr;
+    confirmation->deleteWithConfirmation({shared});
+    EXPECT_TRUE(asked.isEmpty()) << "nothing to delete, nothing to ask";
+    EXPECT_FALSE(pendingAnswer);
 }
 
 TEST_F(DeleteConfirmationTest, AnAnswerAfterTheObjectOrTheScreenIsGoneDeletesNothingElse) {

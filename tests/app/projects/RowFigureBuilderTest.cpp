@@ -149,6 +149,33 @@ TEST_F(RowFigureBuilderTest, SecondaryFigureWarnsWhenThePlanIsExceeded) {
     }
 }
 
+// A project warns as soon as anything is over its plan, in time as in money.
+TEST_F(RowFigureBuilderTest, AProjectsSecondaryFigureWarnsBelowZero) {
+    const struct {
+        const char* name;
+        bool revenue;
+        double plannedDuration;
+        double plannedBudget;
+        const char* text;
+        bool warns;
+    } cases[] = {
+        {"plan met", false, 3600, 0, "00:00", false},  {"1 s over", false, 3599, 0, "-00:00", true},
+        {"59 s over", false, 3541, 0, "-00:00", true}, {"plan left", false, 7200, 0, "01:00", false},
+        {"budget met", true, 0, 100, "€0.00", false},  {"a cent over budget", true, 0, 99.99, "-€0.01", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences().setShowRevenue(c.revenue);
+        Project* web = project(QStringLiteral("Web"));
+        web->setValue(QStringLiteral("plannedDuration"), c.plannedDuration);
+        web->setValue(QStringLiteral("plannedBudget"), c.plannedBudget);
+        worked(task(QStringLiteral("Design"), web), 3600);
+        const RowFigure secondary = builder().project(web, filter).secondary;
+        EXPECT_EQ(secondary.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(secondary.color == RowColor::fixed(0x242424, 0.7), c.warns);
+    }
+}
+
 TEST_F(RowFigureBuilderTest, ProjectFiguresAgainstItsPlan) {
     Project* web = project(QStringLiteral("Web"));
     web->setValue(QStringLiteral("color"), 0x336699);

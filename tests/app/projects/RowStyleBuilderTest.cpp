@@ -82,22 +82,22 @@ TEST_F(RowStyleBuilderTest, EachKindOfRowHasItsCardIndentationAndButton) {
              made->setCompleted(true);
              return made;
          },
-         {named("backgroundColor_macOS"), named("titleColor"), 0, "CellClosedIcon", "CellOpenIcon", true, true,
-          std::nullopt}},
+         {named("backgroundColor_macOS"), named("titleColor"), 0, "CellClosedIcon", "CellOpenIcon", true,
+          true, std::nullopt}},
         {"a collapsed project lies on its own colour with the closed chevron",
          [this] {
              web->setOpen(false);
              return web;
          },
-         {RowColor::fixed(kProjectColor), named("projectSelectionColor"), 0, "CellClosedIcon", "CellOpenIcon", false,
-          true, std::nullopt}},
+         {RowColor::fixed(kProjectColor), named("projectSelectionColor"), 0, "CellClosedIcon", "CellOpenIcon",
+          false, true, std::nullopt}},
         {"an archived project is hatched white at 10 %",
          [this] {
              web->setCompleted(true);
              return web;
          },
-         {RowColor::fixed(kProjectColor), named("projectSelectionColor"), 0, "CellClosedIcon", "CellOpenIcon", true,
-          true, RowColor::fixed(0xFFFFFF, 0.1)}},
+         {RowColor::fixed(kProjectColor), named("projectSelectionColor"), 0, "CellClosedIcon", "CellOpenIcon",
+          true, true, RowColor::fixed(0xFFFFFF, 0.1)}},
         {"an idle timed task offers to start",
          [this] { return task(QStringLiteral("Design"), web); },
          {taskBackground, taskSelection, 0, "CellPlayIcon", "CellStopIcon", false, true, std::nullopt}},
@@ -122,7 +122,8 @@ TEST_F(RowStyleBuilderTest, EachKindOfRowHasItsCardIndentationAndButton) {
              made->setGeofenceData(geofence);
              return made;
          },
-         {taskBackground, taskSelection, 0, "CellGeoFencePlayIcon", "CellStopIcon", false, true, std::nullopt}},
+         {taskBackground, taskSelection, 0, "CellGeoFencePlayIcon", "CellStopIcon", false, true,
+          std::nullopt}},
         {"a completed timed task shows the complete mark, off and disabled, even while it runs",
          [this] {
              TimedTask* made = task(QStringLiteral("Design"), web);
@@ -130,8 +131,8 @@ TEST_F(RowStyleBuilderTest, EachKindOfRowHasItsCardIndentationAndButton) {
              made->setCompleted(true);
              return made;
          },
-         {taskBackground, taskSelection, 0, "CellCompleteIcon", "CellCompleteIcon", false, false, std::nullopt,
-          true}},
+         {taskBackground, taskSelection, 0, "CellCompleteIcon", "CellCompleteIcon", false, false,
+          std::nullopt, true}},
         {"a timed task with sub-tasks expands and collapses",
          [this] {
              TimedTask* made = task(QStringLiteral("Design"), web);
@@ -141,9 +142,7 @@ TEST_F(RowStyleBuilderTest, EachKindOfRowHasItsCardIndentationAndButton) {
          },
          {taskBackground, taskSelection, 0, "CellClosedIcon", "CellOpenIcon", false, true, std::nullopt}},
         {"a timed sub-task is indented one level on the sub-task background",
-         [this] {
-             return subtask(QStringLiteral("Sketch"), task(QStringLiteral("Design"), web));
-         },
+         [this] { return subtask(QStringLiteral("Sketch"), task(QStringLiteral("Design"), web)); },
          {subtaskBackground, taskSelection, 1, "CellPlayIcon", "CellStopIcon", false, true, std::nullopt}},
         {"an idle mileage task offers no start: the tracker starts none on it",
          [this] { return task<MileageTask>(QStringLiteral("Trip"), web); },
@@ -155,7 +154,7 @@ TEST_F(RowStyleBuilderTest, EachKindOfRowHasItsCardIndentationAndButton) {
         {"a fixed-rate sub-task shows its kind, always off",
          [this] {
              return subtask<FixedRateSubTask>(QStringLiteral("Print"),
-                                                task<FixedRateTask>(QStringLiteral("Logo"), web));
+                                              task<FixedRateTask>(QStringLiteral("Logo"), web));
          },
          {subtaskBackground, taskSelection, 1, "CellFixedRateTaskIcon", "CellFixedRateTaskIcon", false, true,
           std::nullopt}},
@@ -164,7 +163,8 @@ TEST_F(RowStyleBuilderTest, EachKindOfRowHasItsCardIndentationAndButton) {
              web->setCompleted(true);
              return task(QStringLiteral("Design"), web);
          },
-         {taskBackground, taskSelection, 0, "CellPlayIcon", "CellStopIcon", false, true, named("titleColor", 0.05)}},
+         {taskBackground, taskSelection, 0, "CellPlayIcon", "CellStopIcon", false, true,
+          named("titleColor", 0.05)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -311,7 +311,7 @@ TEST_F(RowStyleBuilderTest, IconsBesideTheTextsInTheirOrder) {
         {"a fixed-rate sub-task shows only whether it is billable",
          [this] {
              auto* made = subtask<FixedRateSubTask>(QStringLiteral("Print"),
-                                                      task<FixedRateTask>(QStringLiteral("Logo"), web));
+                                                    task<FixedRateTask>(QStringLiteral("Logo"), web));
              made->setValue(QStringLiteral("billable"), false);
              made->setValue(QStringLiteral("note"), QStringLiteral("two colours"));
              return made;
@@ -386,6 +386,12 @@ TEST_F(RowStyleBuilderTest, CompletedItemsRow) {
     EXPECT_DOUBLE_EQ(made.ring.sizeModifier, 0.6);
     EXPECT_EQ(made.ring.toolTip,
               localized(QStringLiteral("CellNumbersToolTipFractionProjectTime")).arg(QStringLiteral("25%")));
+    row.totalTime = 5 * 3600;
+    made = builder.expandStyle(row, filter);
+    EXPECT_DOUBLE_EQ(made.ring.value, 1) << "more than the whole fills the ring";
+    EXPECT_EQ(made.ring.toolTip,
+              localized(QStringLiteral("CellNumbersToolTipFractionProjectTime")).arg(QStringLiteral("100%")));
+    row.totalTime = 3600;
     web->setValue(QStringLiteral("hideCompleted"), false);
     EXPECT_TRUE(builder.expandStyle(row, filter).button.on);
     web->setValue(QStringLiteral("hideCompleted"), true);

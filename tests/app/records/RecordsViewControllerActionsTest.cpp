@@ -69,6 +69,8 @@ TEST_F(RecordsViewControllerActionsTest, TheTablesContextMenuRunsTheRecordAction
 }
 
 TEST_F(RecordsViewControllerActionsTest, ADoubleClickEditsTheRecordInTheSidePane) {
+    // A double click names the table's row, which is the list's once the first rows have arrived.
+    ASSERT_TRUE(listsUntil([&] { return !screen->tableViewView()->isAnimating(); }));
     screen->doubleClicked(screen->tableViewView()->tableView(), rowOf(morning));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return sidebar->rightViewController() != nullptr; }, 1000));
     auto* form = dynamic_cast<TimedTaskRecordForm*>(sidebar->rightViewController()->currentForm().get());

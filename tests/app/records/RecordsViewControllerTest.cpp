@@ -391,6 +391,42 @@ TEST_F(RecordsViewControllerTest, menuItemsDoubleClicksAndChartClicksReachTheRec
         << "tags outside 0 to 9 and a bar of a record not listed do nothing";
 }
 
+TEST_F(RecordsViewControllerTest, whileRowsAnimateTheRecordActionsGetTheListsRowOfTheTablesRow) {
+    for (int hour : {8, 10, 12})
+        record(design, at(2024, 3, 18, hour), 3600);
+    show();
+    ASSERT_TRUE(
+        listsUntil([&] { return listedRecords().size() == 3 && !screen->tableViewView()->isAnimating(); }));
+    QList<std::pair<int, int>> performed;
+    screen->setRecordActionPerformer([&](int action, int row) { performed.append({action, row}); });
+    CustomTableView* table = screen->tableViewView()->tableView();
+    ATaskRecord* target = listedRecords().last();
+    table->scrollTo(table->model()->index(rowOf(target), 0));
+    QCoreApplication::processEvents();
+
+    // The day's first record leaves: until its row has slid away, the rows below it sit
+    // lower in the table than in the list.
+    view->deleteObject(listedRecords().first());
+    screen->reloadRecords();
+    ASSERT_TRUE(screen->tableViewView()->isAnimating());
+    const int listRow = rowOf(target);
+    QWidget* cell = screen->tableViewView()->viewAtRow(listRow);
+    ASSERT_NE(cell, nullptr);
+    const int tableRow = table->rowAt(cell->geometry().center().y());
+    ASSERT_NE(tableRow, listRow);
+
+    screen->doubleClicked(table, tableRow);
+    table->clearSelection();
+    screen->tableViewView()->selectRow(listRow, false);
+    screen->performAction(0, screen->selectedRow());
+    screen->menuItemClicked(6);
+    ASSERT_TRUE(screen->tableViewView()->isAnimating());
+    EXPECT_EQ(performed, (QList<std::pair<int, int>>{{RecordsViewController::editAction, listRow},
+                                                     {RecordsViewController::addAction, listRow},
+                                                     {6, listRow}}))
+        << "the double click, the main menu's new record and the context menu";
+}
+
 TEST_F(RecordsViewControllerTest, theLastRowScrollsClearOfTheTotalsButton) {
     for (int day = 1; day <= 20; ++day)
         record(design, at(2024, 3, day, 8), 3600);

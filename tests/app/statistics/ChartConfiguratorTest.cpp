@@ -78,6 +78,35 @@ TEST_F(ChartConfiguratorTest, ItemsFormRowsOfTheColumnsThatFit) {
     }
 }
 
+// The card holds the lines of 16 cells the chart draws for the period's units, whatever
+// their number: one member's card is 40 per line, 10 between lines and 88 around them.
+TEST_F(ChartConfiguratorTest, TheTeamWorkloadCardHoldsEveryLineOfCellsTheChartDraws) {
+    choose(int(ChartType::memberWorkloadChart));
+    ASSERT_EQ(configurator->renderedChartTypes(), QList<ChartType>{ChartType::memberWorkloadChart});
+    const struct {
+        const char* sentence;
+        QDate from;
+        QDate to;
+        int lines;
+    } cases[] = {
+        {"one day", QDate(2024, 3, 5), QDate(2024, 3, 5), 1},
+        {"16 days", QDate(2024, 3, 1), QDate(2024, 3, 16), 1},
+        {"17 days", QDate(2024, 3, 1), QDate(2024, 3, 17), 2},
+        {"14 weeks", QDate(2024, 1, 1), QDate(2024, 3, 31), 1},
+        {"17 months", QDate(2022, 11, 1), QDate(2024, 3, 31), 2},
+        {"33 months", QDate(2021, 7, 1), QDate(2024, 3, 31), 3},
+        {"49 months", QDate(2020, 3, 1), QDate(2024, 3, 31), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        period(c.from, c.to);
+        const auto rows = run(&StatisticsGenerator::TeamMemberWorkload::compute).elements;
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ((rows[0].data.size() + 15) / 16, c.lines) << rows[0].data.size() << " cells";
+        EXPECT_EQ(configurator->sizeForItem(0, 1200).height(), c.lines * 40 + (c.lines - 1) * 10 + 88);
+    }
+}
+
 TEST_F(ChartConfiguratorTest, ARowNeverHoldsMoreColumnsThanThereAre) {
     // The text chart after the workload shares its row; the pie then needs a row of its own.
     choose(2 + 4 + 8);

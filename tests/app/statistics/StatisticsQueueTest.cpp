@@ -87,4 +87,27 @@ TEST_F(StatisticsQueueTest, APlanForAPastPeriodAnswersEmptyWithoutAnOperation) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return called; }));
 }
 
+TEST_F(StatisticsQueueTest, AnEmptyPlanAskedForBeforeARefreshIsSuperseded) {
+    const struct {
+        const char* sentence;
+        QDate from;
+        QDate to;
+        bool revenue;
+    } cases[] = {
+        {"a past period", QDate(2024, 2, 1), QDate(2024, 2, 29), false},
+        {"this month in revenue mode", QDate(2024, 3, 1), QDate(2024, 3, 31), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        preferences().setShowRevenue(c.revenue);
+        period(c.from, c.to);
+        std::optional<bool> answered;
+        statistics->plannedTime().start([&](const auto&, bool current) { answered = current; });
+        EXPECT_EQ(statistics->operationQueue().operationCount(), 0);
+        statistics->refresh();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return answered.has_value(); }));
+        EXPECT_FALSE(*answered) << "the worked hours it comes with are an older refresh's";
+    }
+}
+
 } // namespace
