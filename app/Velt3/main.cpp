@@ -1,5 +1,6 @@
 // The Velt3 program: one process per desktop session, driven by its application delegate.
 
+#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/scripting/intents/IntentClient.h"
 #include "app/Classes/scripting/intents/IntentsService.h"
 #include "app/Classes/scripting/objects/HookScript.h"
@@ -13,6 +14,7 @@
 #include "PlinthWidgets/WarningAlert.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLockFile>
 #include <QtCore/QTextStream>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
@@ -54,6 +56,15 @@ int main(int argc, char** argv) {
         std::fputs("Velt3 is running already but does not answer.\n", stderr);
         return 1;
     }
+    // The bus lets a second process through when there is none, or when the first has lost
+    // its name; the data folder's lock still keeps it from opening the same store. Held by a
+    // process that has ended, the lock is taken over; held for long, it stays.
+    QLockFile dataFolderLock(CoreDataCoordinator::applicationSupportURL() + QStringLiteral("/Velt3.lock"));
+    dataFolderLock.setStaleLockTime(0);
+    if (!dataFolderLock.tryLock()) {
+        std::fputs("Another Velt3 process has this data folder open.\n", stderr);
+        return 1;
+    }
 
     // Ends after the delegate, once the event loop has ended after the last save: it closes
     // the store, so that the data file alone holds everything.
@@ -67,6 +78,12 @@ int main(int argc, char** argv) {
     };
     instance.activateHandler = [&delegate] { delegate.applicationShouldHandleReopen(); };
     instance.quitHandler = [&delegate] { delegate.applicationShouldTerminate(); };
+    // Without its name, later starts no longer find this process and its intents reach nobody:
+    // it ends as at the end of the session rather than live on beside a second start.
+    instance.lostHandler = [&delegate] {
+        std::fputs("Velt3 has lost the session bus and ends.\n", stderr);
+        delegate.sessionWillEnd();
+    };
     TerminationSignals signals;
     QObject::connect(&signals, &TerminationSignals::received, &delegate,
                      [&delegate] { delegate.sessionWillEnd(); });

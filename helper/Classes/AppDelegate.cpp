@@ -3,9 +3,11 @@
 #include "helper/Classes/HelperMenubarManager.h"
 
 #include "app/SharedClasses/InterAppCommBridge.h"
+#include "platform/interprocess/BusConnectionWatch.h"
 #include "Plinth/Logger.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtDBus/QDBusServiceWatcher>
 
 AppDelegate::AppDelegate(InterAppCommBridge& bridge)
     : m_bridge(bridge), m_helperMenubarManager(std::make_unique<HelperMenubarManager>(bridge)),
@@ -25,4 +27,18 @@ void AppDelegate::applicationDidFinishLaunching() {
                         true);
             m_terminate();
         });
+    // Its menu and its timers are the main application's: without it they mean nothing.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    m_mainApplication = std::make_unique<QDBusServiceWatcher>(InterAppCommBridge::mainAppBundleID, bus,
+                                                              QDBusServiceWatcher::WatchForUnregistration);
+    connect(m_mainApplication.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        Logger::log(QStringLiteral("main application left the bus"), __FILE__,
+                    "applicationDidFinishLaunching(_:)", __LINE__, true);
+        m_terminate();
+    });
+    m_connectionWatch = std::make_unique<BusConnectionWatch>(bus, [this] {
+        Logger::log(QStringLiteral("lost the session bus"), __FILE__, "applicationDidFinishLaunching(_:)",
+                    __LINE__, true);
+        m_terminate();
+    });
 }

@@ -167,6 +167,15 @@ TEST_F(HelperProcessTest, startsAsksTheProgramShowsItsMenuSendsTheChoiceAndEndsO
     EXPECT_TRUE(helperEnded());
 }
 
+TEST_F(HelperProcessTest, endsWhenTheProgramLeavesTheBusWithoutHelperKill) {
+    // The program lost its connection, or crashed: it could not post helper-kill.
+    auto main = std::make_unique<MainEnd>();
+    startHelper();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return main->requests.size() == 1; }, 10000));
+    main.reset();
+    EXPECT_TRUE(helperEnded());
+}
+
 TEST_F(HelperProcessTest, aWatcherOnTheBusReceivesTheItemWhichShowsTheTimerAndOpensTheMenuOnActivate) {
     const QString watcherBusName = QStringLiteral("watcher");
     QDBusConnection watcherBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, watcherBusName);

@@ -169,3 +169,95 @@ TEST(Velt3SmokeTest, quittingLeavesEverySaveInTheDataFileAlone) {
         EXPECT_EQ(countIn(copy, "SELECT count(*) FROM preferences"), 1);
     }
 }
+
+TEST(Velt3SmokeTest, aSecondProcessThatTheBusLetsThroughNeverOpensTheStoreOfTheFirst) {
+    XServer server;
+    ASSERT_TRUE(server.isRunning()) << "Xvfb is one of the packages the tests need";
+    QTemporaryDir home;
+    ASSERT_TRUE(makeFolders(home));
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(server, home));
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(VELT3_EXECUTABLE), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return mainWindow(server, QStringLiteral("Projects")).has_value(); }, 20000));
+
+    // Without a bus to ask, the second start cannot know of the first.
+    QProcessEnvironment noBus = programEnvironment(server, home);
+    noBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                 QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
+    QProcess second;
+    second.setProcessEnvironment(noBus);
+    second.start(QStringLiteral(VELT3_EXECUTABLE), {});
+    const bool ended = second.waitForFinished(20000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the second process runs on the first one's data folder";
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("data folder")));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    EXPECT_EQ(call(QStringLiteral("Quit")).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitCode(), 0);
+    // The lock goes with the process: the next start runs.
+    QProcess next;
+    next.setProcessEnvironment(noBus);
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    next.start(QStringLiteral(VELT3_EXECUTABLE), {});
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return mainWindow(server, QStringLiteral("Projects")).has_value(); }, 20000));
+    next.terminate();
+    ASSERT_TRUE(next.waitForFinished(20000));
+    EXPECT_EQ(next.exitCode(), 0);
+}
+
+TEST(Velt3SmokeTest, losingTheSessionBusEndsTheProgramWithItsSavesInTheDataFile) {
+    XServer server;
+    ASSERT_TRUE(server.isRunning()) << "Xvfb is one of the packages the tests need";
+    QTemporaryDir home;
+    ASSERT_TRUE(makeFolders(home));
+    // A bus of the test's own, so that it can go; without service folders, as the test's bus.
+    const QString config = home.filePath(QStringLiteral("bus.conf"));
+    QFile configFile(config);
+    ASSERT_TRUE(configFile.open(QIODevice::WriteOnly));
+    configFile.write("<busconfig><type>session</type><keep_umask/><listen>unix:tmpdir=/tmp</listen>"
+                     "<auth>EXTERNAL</auth><policy context=\"default\">"
+                     "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                     "<allow own=\"*\"/></policy></busconfig>");
+    configFile.close();
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(daemon.waitForStarted());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return daemon.canReadLine(); }, 10000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+
+    QProcessEnvironment environment = programEnvironment(server, home);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    program.start(QStringLiteral(VELT3_EXECUTABLE), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return mainWindow(server, QStringLiteral("Projects")).has_value(); }, 20000));
+
+    daemon.terminate();
+    ASSERT_TRUE(daemon.waitForFinished(10000));
+    const bool ended = program.waitForFinished(20000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the program lives on without its name";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("session bus")));
+    const QString data = home.filePath(QStringLiteral("XDG_DATA_HOME/Velt3/Velt3.data"));
+    EXPECT_EQ(countIn(data, "SELECT count(*) FROM preferences"), 1);
+}

@@ -1,5 +1,7 @@
 #include "app/Classes/shell/SingleInstance.h"
 
+#include "platform/interprocess/BusConnectionWatch.h"
+
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 
@@ -24,9 +26,15 @@ bool SingleInstance::registerInstance() {
         m_bus.interface()->registerService(m_serviceName, QDBusConnectionInterface::DontQueueService,
                                            QDBusConnectionInterface::DontAllowReplacement);
     m_registered = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered;
-    if (!m_registered)
+    if (!m_registered) {
         m_bus.unregisterObject(objectPath());
-    return m_registered;
+        return false;
+    }
+    m_connectionWatch = std::make_unique<BusConnectionWatch>(m_bus, [this] {
+        if (lostHandler)
+            lostHandler();
+    });
+    return true;
 }
 
 bool SingleInstance::handOver(const QStringList& arguments) {

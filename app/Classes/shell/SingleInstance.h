@@ -5,10 +5,14 @@
 #include <QtDBus/QDBusConnection>
 
 #include <functional>
+#include <memory>
+
+class BusConnectionWatch;
 
 // Keeps the program to one process per desktop session. The first start owns the
 // program's name on the session bus and answers there; a later start hands its command
-// URLs to it (or asks it to come to the front) and ends.
+// URLs to it (or asks it to come to the front) and ends. The name lasts as long as the
+// connection: once that is lost, the running process is told.
 class SingleInstance : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "example.velt.Velt3.Application")
@@ -29,6 +33,9 @@ public:
     std::function<void(const QString& url)> openHandler;
     std::function<void()> activateHandler;
     std::function<void()> quitHandler;
+    // What the running process does once its connection to the bus is lost: the name has gone
+    // with it, and a later start no longer finds this process.
+    std::function<void()> lostHandler;
 
     // The arguments of a start that are command URLs, in order.
     static QStringList urls(const QStringList& arguments);
@@ -42,4 +49,5 @@ private:
     QDBusConnection m_bus;
     QString m_serviceName;
     bool m_registered = false;
+    std::unique_ptr<BusConnectionWatch> m_connectionWatch;
 };

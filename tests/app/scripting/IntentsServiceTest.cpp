@@ -224,3 +224,51 @@ TEST_F(IntentsServiceTest, theCommandLineClientPrintsTheAnswerAsJSONWithItsExitC
               IntentsService::unknownIntentError());
     EXPECT_EQ(runClient({"GetCategories"}, QStringLiteral("example.velt.nobody")), IntentClient::noAnswer);
 }
+
+TEST_F(IntentsServiceTest, anAnswerLargerThanOneMessageIsRefusedWithAClearErrorAndTheProgramKeepsItsName) {
+    // The program on a connection of its own: the bus drops the sender of a message above its
+    // limit, and the program's name with it.
+    const QString name = QStringLiteral("example.velt.Velt3-large-answers");
+    const QString connectionName = QStringLiteral("large answers program");
+    QDBusConnection programBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+    {
+        IntentsService program(programBus);
+        ASSERT_TRUE(program.registerObject());
+        program.setWorld(world.get());
+        ASSERT_TRUE(programBus.registerService(name));
+        // A record with a note of 1 MiB on each of 40 days: 40 MiB for all of them.
+        const QString note(1 << 20, QLatin1Char('n'));
+        const QDate first(2024, 3, 1);
+        for (int day = 0; day < 40; ++day) {
+            const QDateTime start(first.addDays(day), QTime(9, 0));
+            addRecord(design, start, start.addSecs(3600))->setValue(QStringLiteral("note"), note);
+        }
+        const auto getTimeEntries = [&](const QString& from, const QString& to) {
+            QDBusMessage message =
+                QDBusMessage::createMethodCall(name, IntentsService::objectPath(),
+                                               IntentsService::interfaceName(), QStringLiteral("Handle"));
+            message << QStringLiteral("GetTimeEntries") << QVariantMap{{"from", from}, {"to", to}};
+            QDBusPendingCall pending = client().asyncCall(message, 60000);
+            EXPECT_TRUE(TestSupport::waitUntil([&] { return pending.isFinished(); }, 60000));
+            return pending.reply();
+        };
+
+        const QDBusMessage refused =
+            getTimeEntries(QStringLiteral("2024-03-01"), QStringLiteral("2024-04-09"));
+        EXPECT_EQ(refused.errorName(), IntentsService::answerTooLargeError())
+            << refused.errorMessage().toStdString();
+        EXPECT_TRUE(refused.errorMessage().contains(QStringLiteral("narrow the period")))
+            << refused.errorMessage().toStdString();
+        // Still there under its name: a shorter period is answered, large as its answer is.
+        const QDBusMessage answered =
+            getTimeEntries(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-25"));
+        ASSERT_EQ(answered.type(), QDBusMessage::ReplyMessage) << answered.errorName().toStdString();
+        const QVariantMap values = plainBusValue(answered.arguments().value(1)).toMap();
+        EXPECT_EQ(values.value("totalCount").toInt(), 25);
+        EXPECT_EQ(values.value("timeEntries").toList().value(24).toMap().value("note").toString(), note);
+        EXPECT_TRUE(programBus.isConnected());
+        EXPECT_EQ(program.pendingCount(), 0);
+        programBus.unregisterService(name);
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+}

@@ -1,5 +1,7 @@
 #include "app/Classes/shell/SingleInstance.h"
 
+#include "support/TestSupport.h"
+
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 
@@ -50,4 +52,25 @@ TEST(SingleInstanceTest, aSecondStartHandsItsURLsToTheFirstAndEnds) {
 TEST(SingleInstanceTest, aStartWithoutAnyoneAnsweringCannotHandOver) {
     SingleInstance lone(secondConnection(), QStringLiteral("example.velt.Velt3-nobody"));
     EXPECT_FALSE(lone.handOver({QStringLiteral("velt://team")}));
+}
+
+TEST(SingleInstanceTest, theRunningProcessHearsWhenItsConnectionIsLostAndTheNextStartIsTheFirst) {
+    const QString connectionName = QStringLiteral("dropped start");
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+    int lost = 0;
+    {
+        SingleInstance first(bus, QString::fromLatin1(kName));
+        first.lostHandler = [&] { ++lost; };
+        ASSERT_TRUE(first.registerInstance());
+        // The bus drops the sender of a message above its limit.
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/example/velt/Test"), QStringLiteral("example.velt.Test"), QStringLiteral("Big"));
+        signal << QString(40 << 20, QLatin1Char('x'));
+        bus.send(signal);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return lost > 0; }, 20000));
+        EXPECT_EQ(lost, 1);
+        SingleInstance next(secondConnection(), QString::fromLatin1(kName));
+        EXPECT_TRUE(next.registerInstance()) << "the name went with the connection";
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
 }

@@ -4,6 +4,7 @@
 #include "app/Classes/scripting/intents/IntentMap.h"
 #include "app/Classes/scripting/intents/TimerActivityWidgetIntent.h"
 #include "app/Classes/shell/World.h"
+#include "platform/interprocess/BusMessageSize.h"
 
 #include <QtDBus/QDBusServiceWatcher>
 
@@ -53,6 +54,18 @@ void IntentsService::reply(quint64 id, const QList<QVariant>& arguments) {
         return;
     const QDBusMessage message = it->message;
     m_pending.erase(it);
+    const qint64 size = BusMessageSize::bodySize(arguments);
+    if (size > BusMessageSize::maximumBody) {
+        const auto megabytes = [](qint64 bytes) {
+            return QString::number(double(bytes) / (1 << 20), 'f', 1);
+        };
+        replyError(
+            message, answerTooLargeError(),
+            QStringLiteral("The answer (%1 MiB) is larger than one message on the bus carries (%2 MiB): "
+                           "narrow the period, or the other criteria, and ask again.")
+                .arg(megabytes(size), megabytes(BusMessageSize::maximumMessage)));
+        return;
+    }
     m_bus.send(message.createReply(arguments));
 }
 

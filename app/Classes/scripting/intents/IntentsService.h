@@ -20,7 +20,8 @@ class World;
 // that come before the world exists wait for it. A caller that leaves the bus first drops
 // its pending requests: what has not run yet does not run, and nothing is sent to it.
 // Bad input is answered with a D-Bus error: an unknown intent or parameter, a value of the
-// wrong kind.
+// wrong kind. So is an answer larger than one message carries: sent, it would make the bus
+// drop the program's connection and with it the program's name.
 class IntentsService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "example.velt.Velt3.Intents")
@@ -32,6 +33,9 @@ public:
     }
     static QString invalidArgumentError() {
         return QStringLiteral("example.velt.Velt3.Intents.Error.InvalidArgument");
+    }
+    static QString answerTooLargeError() {
+        return QStringLiteral("example.velt.Velt3.Intents.Error.AnswerTooLarge");
     }
 
     explicit IntentsService(QDBusConnection bus);
