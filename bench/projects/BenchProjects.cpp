@@ -173,7 +173,6 @@ void BM_BillableItemsOf500Tasks(benchmark::State& state) {
 }
 BENCHMARK(BM_BillableItemsOf500Tasks)->Unit(benchmark::kMillisecond);
 
-
 } // namespace
 
 int main(int argc, char** argv) {
