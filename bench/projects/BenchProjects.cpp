@@ -142,7 +142,7 @@ QList<AData*> fiveHundredTasks(DataModel& model) {
     return tasks;
 }
 
-// Copy: what the clipboard takes at once. The billable items wait until a program asks.
+// Copy: what the clipboard takes, the billable items of the tasks' records included.
 void BM_Copy500Tasks(benchmark::State& state) {
     auto model = LargeStore::openModel(g_large->path());
     const QList<AData*> tasks = fiveHundredTasks(*model);
@@ -155,7 +155,7 @@ void BM_Copy500Tasks(benchmark::State& state) {
 }
 BENCHMARK(BM_Copy500Tasks)->Unit(benchmark::kMillisecond);
 
-// An invoicing program pastes that copy: the records are fetched and written as a property list.
+// An invoicing program pastes that copy: it reads the property list the copy wrote.
 void BM_BillableItemsOf500Tasks(benchmark::State& state) {
     auto model = LargeStore::openModel(g_large->path());
     WorldFormatter formatter;
@@ -172,7 +172,6 @@ void BM_BillableItemsOf500Tasks(benchmark::State& state) {
     ModelEnvironment::setFormatter(nullptr);
 }
 BENCHMARK(BM_BillableItemsOf500Tasks)->Unit(benchmark::kMillisecond);
-
 
 } // namespace
 

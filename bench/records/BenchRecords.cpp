@@ -128,7 +128,7 @@ void BM_CopyThousandRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyThousandRecords)->Unit(benchmark::kMillisecond);
 
-// The invoicing application reading those records' billable items, made on its request.
+// The invoicing application reading those records' billable items, made at the copy.
 void BM_CopiedBillableItems(benchmark::State& state) {
     Screen screen(CustomDateInterval::month);
     const QList<ATaskRecord*> records = thousandRecords(*screen.model);

@@ -11,11 +11,15 @@
 
 // One row of an import file as the program's CSV layout describes a record.
 struct CSVDataRow {
+    // The row's place in the file, counted from 1 as the import dialog shows rows.
+    qsizetype fileRow = 0;
     TaskType type = TaskType::timed;
     // The row describes an absence, which this import does not bring in.
     bool nonWorking = false;
     // 00:00 of the record's day.
     std::optional<QDateTime> date;
+    // The row names a day that no pattern reads.
+    bool dayUnreadable = false;
     std::optional<QDateTime> unixStartTime;
     std::optional<QDateTime> unixEndTime;
     // Times of day, as seconds after midnight.
@@ -39,6 +43,9 @@ struct CSVDataRow {
 
     // Whether the row names a day or a moment to put a record on.
     bool isValid() const;
+    // Whether a row whose times cannot be placed lacks its day rather than only its end: it
+    // names a day that cannot be read, or gives an end.
+    bool lacksDay() const { return dayUnreadable || endTime || unixEndTime; }
 
     struct Times {
         QDateTime start;

@@ -2,6 +2,7 @@
 
 #include "app/Classes/import/CSVDateReader.h"
 #include "app/Classes/import/CSVReader.h"
+#include "app/Classes/import/ImportReport.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
@@ -11,11 +12,9 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
-#include "app/SharedClasses/NotificationController.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
-#include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/DistanceFormatter.h"
@@ -387,6 +386,7 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
             if (isCancelled())
                 return false;
             CSVDataRow row;
+            row.fileRow = index + 1;
             for (qsizetype column = 0; column < fields.size(); ++column) {
                 const QString& text = fields.at(column);
                 switch (keys.at(column)) {
@@ -410,6 +410,7 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                         row.date = day->toLocalTime().date().startOfDay();
                     else
                         row.date.reset();
+                    row.dayUnreadable = !row.date && !text.isEmpty();
                     break;
                 case Key::startTime:
                     if (const std::optional<qint64> time = readTime(text))
@@ -493,7 +494,7 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
             if (row.isValid())
                 d->processedCSVData.append(std::move(row));
             else
-                ++d->report.unusable;
+                d->report.unusable.add(QString::number(row.fileRow));
             ++index;
             return true;
         });
@@ -555,14 +556,15 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         if (isCancelled())
             return false;
         const CSVDataRow& row = d->processedCSVData.at(i);
+        const QString rowName = QString::number(row.fileRow);
         if (row.nonWorking) {
-            ++report.absences;
+            report.absences.add(rowName);
             continue;
         }
         const std::optional<CSVDataRow::Times> times = row.times();
         const bool withoutEnd = !times || !times->end;
         if (withoutEnd && row.type == TaskType::timed) {
-            ++report.withoutEnd;
+            (row.lacksDay() ? report.unusable : report.withoutEnd).add(rowName);
             continue;
         }
 
@@ -663,7 +665,7 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         bool stored = false;
         if (auto* timed = dynamic_cast<TimedTask*>(owner)) {
             if (withoutEnd) {
-                ++report.withoutEnd;
+                (row.lacksDay() ? report.unusable : report.withoutEnd).add(rowName);
                 continue;
             }
             TimedTaskRecord* record = data.createTimedTaskRecord(timed);
@@ -703,7 +705,7 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         if (stored)
             ++report.imported;
         else
-            ++report.unusable;
+            report.unusable.add(rowName);
 
         // One announcement per thousandth: a file of many rows would otherwise flood the
         // main thread with progress it cannot show.
@@ -737,14 +739,8 @@ void CSVImporter::finishBackgroundImport(bool saved) {
     data.coreDataCoordinator().save(5.0);
     finishImport();
     const Report& report = d->report;
-    const int skipped = report.absences + report.withoutEnd + report.unusable;
-    NotificationController::scheduleNotification(
-        Clock::now().addSecs(1), localized(QStringLiteral("ImportFromCSV")),
-        localized(QStringLiteral("CSVImportSuccess")).arg(report.imported),
-        skipped == 0 ? QString()
-                     : localized(QStringLiteral("CSVImportSkippedRows"))
-                           .arg(report.absences)
-                           .arg(report.withoutEnd)
-                           .arg(report.unusable),
-        std::nullopt, std::nullopt);
+    ImportReport::announce(localized(QStringLiteral("ImportFromCSV")), report.imported,
+                           {report.absences.text(localized(QStringLiteral("CSVImportLeftOutAbsences"))),
+                            report.withoutEnd.text(localized(QStringLiteral("CSVImportLeftOutWithoutEnd"))),
+                            report.unusable.text(localized(QStringLiteral("CSVImportLeftOutUnusable")))});
 }

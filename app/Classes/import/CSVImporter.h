@@ -2,6 +2,7 @@
 
 #include "app/Classes/import/BasicImporter.h"
 #include "app/Classes/import/CSVDataRow.h"
+#include "app/Classes/import/ImportReport.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
 #include <QtCore/QList>
@@ -20,15 +21,16 @@ class ObjectContext;
 // Nothing half-done is stored: all rows reach the store in one save, which also deletes
 // the old data when the import replaces it, and a cancelled import saves nothing. Rows of
 // absences and time entries that would have no end are never stored as entries or running
-// timers; they are counted in the report, as are rows without a day or a time.
+// timers; the report counts them and names their rows, as it does rows without a day or a
+// time.
 class CSVImporter : public BasicImporter {
 public:
-    // What the last import stored and what it left out.
+    // What the last import stored and what it left out, by the rows' `fileRow`.
     struct Report {
         int imported = 0;
-        int absences = 0;
-        int withoutEnd = 0;
-        int unusable = 0;
+        ImportLeftOut absences;
+        ImportLeftOut withoutEnd;
+        ImportLeftOut unusable;
     };
 
     // The error domain of the reading's failures.

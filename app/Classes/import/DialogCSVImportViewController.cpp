@@ -229,6 +229,9 @@ void DialogCSVImportViewController::refreshControls() {
                                QStringLiteral(" / ") + QString::number(m_splittedData.size()));
     m_importButton->setText(localized(QStringLiteral("ImportButton")));
     m_importButton->setEnabled(!m_started && !m_waitingForMembers);
+    // From the reading of the rows for the import on, a header choice would not reach them;
+    // once the import started, the file's text it would read them from is gone.
+    m_skipHeaderCheckbox->setEnabled(!m_started && !m_waitingForMembers);
     for (QWidget* control :
          {static_cast<QWidget*>(m_skipHeaderCheckbox), static_cast<QWidget*>(m_currentRowLabel),
           static_cast<QWidget*>(m_goLeftButton), static_cast<QWidget*>(m_goRightButton)})

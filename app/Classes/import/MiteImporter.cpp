@@ -13,7 +13,6 @@
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
-#include "Plinth/Logger.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -435,7 +434,7 @@ public:
         return true;
     }
 
-    qsizetype entriesWithoutTimes() const { return m_entriesWithoutTimes; }
+    const MiteImporter::Report& report() const { return m_report; }
 
 private:
     QList<ManagedObject*> all(const QString& entityName) {
@@ -501,7 +500,7 @@ private:
 
     void importEntry(const MiteTimeEntry& entry, double progress) {
         if (!entry.from || !entry.to) {
-            ++m_entriesWithoutTimes;
+            m_report.withoutTimes.add(entry.uniqueID);
             return;
         }
         auto* record = static_cast<TimedTaskRecord*>(m_records.value(entry.uniqueID));
@@ -528,6 +527,7 @@ private:
         record->setValue(QStringLiteral("timeStart"), *entry.from);
         record->setValue(QStringLiteral("timeEnd"), *entry.to);
         record->setValue(QStringLiteral("note"), entry.note);
+        ++m_report.imported;
     }
 
     ObjectContext& m_context;
@@ -538,7 +538,7 @@ private:
     QHash<QString, ManagedObject*> m_projects;
     QMultiHash<QString, TimedTask*> m_tasks;
     QHash<QString, ManagedObject*> m_records;
-    qsizetype m_entriesWithoutTimes = 0;
+    MiteImporter::Report m_report;
     int m_shownProgress = -1;
 };
 
@@ -560,7 +560,7 @@ void MiteImporter::importData(bool replaceExisting) {
     const QByteArray utf8 = m_utf8;
     struct Outcome {
         std::optional<ImportError> error;
-        qsizetype entriesWithoutTimes = 0;
+        Report report;
     };
     auto outcome = std::make_shared<Outcome>();
     DataModel& data = model();
@@ -577,12 +577,12 @@ void MiteImporter::importData(bool replaceExisting) {
                 data.deleteAllData();
             MiteWrite write(*context, data, *self, replaceExisting);
             const bool complete = write.run(records);
-            outcome->entriesWithoutTimes = write.entriesWithoutTimes();
+            outcome->report = write.report();
             // A cancelled import stores nothing.
             return complete && !self->isCancelled();
         },
         [self, outcome](bool saved) {
-            self->m_entriesWithoutTimes = outcome->entriesWithoutTimes;
+            self->m_report = outcome->report;
             self->importFinished(saved, outcome->error);
         });
 }
@@ -594,9 +594,6 @@ void MiteImporter::importFinished(bool saved, const std::optional<ImportError>& 
         finishImport(error ? *error : failure(localized(QStringLiteral("MiteImportSaveFailed"))));
         return;
     }
-    if (m_entriesWithoutTimes > 0)
-        LOG_TO_FILE(
-            QStringLiteral("%1 time entries without start or end left out").arg(m_entriesWithoutTimes));
     DataModel& data = model();
     data.migrateRecordsOfTasksWithSubtasks();
     data.convertFixedRateTasks();
@@ -604,4 +601,7 @@ void MiteImporter::importFinished(bool saved, const std::optional<ImportError>& 
     data.performAction(DataModel::Event::projectsTasksChanged);
     data.coreDataCoordinator().save(5.0);
     finishImport();
+    ImportReport::announce(
+        localized(QStringLiteral("ImportFromMite")), m_report.imported,
+        {m_report.withoutTimes.text(localized(QStringLiteral("MiteImportLeftOutWithoutTimes")))});
 }

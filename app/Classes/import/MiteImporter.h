@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/import/BasicImporter.h"
+#include "app/Classes/import/ImportReport.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -14,9 +15,9 @@
 // The whole file is read and checked before anything is written: a file that is no
 // well-formed XML, or that declares a document type (and with it entities), ends the import
 // with the line and column of the fault and stores nothing. A time entry without a usable
-// day, creation time or duration is left out and counted rather than stored as a timer that
-// runs. Everything the import writes reaches the store in one save; a cancelled import
-// stores nothing.
+// day, creation time or duration is left out rather than stored as a timer that runs; the
+// report that the user is shown at the end names it. Everything the import writes reaches
+// the store in one save; a cancelled import stores nothing.
 class MiteImporter : public BasicImporter {
 public:
     // Reads the file as UTF-8, else as Windows-1252; an unreadable file reads as no text.
@@ -25,8 +26,13 @@ public:
 
     std::optional<ImportError> prepareImportData() override;
 
-    // The time entries left out because their start or end could not be worked out.
-    qsizetype entriesWithoutTimes() const { return m_entriesWithoutTimes; }
+    // What the last import stored (made or updated) and what it left out, by mite's
+    // identifiers.
+    struct Report {
+        qsizetype imported = 0;
+        ImportLeftOut withoutTimes;
+    };
+    const Report& report() const { return m_report; }
 
 protected:
     void importData(bool replaceExisting) override;
@@ -35,5 +41,5 @@ private:
     void importFinished(bool saved, const std::optional<ImportError>& error);
 
     QByteArray m_utf8;
-    qsizetype m_entriesWithoutTimes = 0;
+    Report m_report;
 };

@@ -16,7 +16,6 @@
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Crypto.h"
 #include "Plinth/Localization.h"
-#include "Plinth/Logger.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -131,7 +130,7 @@ public:
         return true;
     }
 
-    qsizetype skippedRecordings() const { return m_skippedRecordings; }
+    const TimingsImporter::Report& report() const { return m_report; }
 
 private:
     void index(QHash<QString, ManagedObject*>& map, const QString& entityName) {
@@ -250,7 +249,11 @@ private:
             return;
         // A recording without a start or an end, or ending before it starts, is no time entry.
         if (!start || !end || *end < *start) {
-            ++m_skippedRecordings;
+            const QString name = task->stringValue(QStringLiteral("name"));
+            m_report.withoutTimes.add(
+                start ? name + QLatin1Char(' ') +
+                            start->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                      : name);
             return;
         }
         auto* record = dynamic_cast<TimedTaskRecord*>(m_records.value(item.uid));
@@ -262,6 +265,7 @@ private:
         record->setValue(QStringLiteral("timeStart"), *start);
         record->setValue(QStringLiteral("timeEnd"), *end);
         record->setValue(QStringLiteral("note"), variant(text(item.a, QStringLiteral("notes"))));
+        ++m_report.imported;
         m_importer.updateProgress(task->stringValue(QStringLiteral("name")), -1.0);
     }
 
@@ -315,6 +319,7 @@ private:
             record->setValue(QStringLiteral("timeEnd"), start);
             record->setValue(QStringLiteral("note"), note);
             m_records.insert(item.uid, record);
+            ++m_report.imported;
         }
         if (project->isCompleted()) {
             for (AData* object : {static_cast<AData*>(fixed), static_cast<AData*>(group)})
@@ -335,7 +340,7 @@ private:
     QHash<QString, ManagedObject*> m_projects;
     QHash<QString, ManagedObject*> m_tasks;
     QHash<QString, ManagedObject*> m_records;
-    qsizetype m_skippedRecordings = 0;
+    TimingsImporter::Report m_report;
 };
 
 } // namespace
@@ -386,20 +391,22 @@ std::optional<ImportError> TimingsImporter::prepareImportData() {
 void TimingsImporter::importData(bool replaceExisting) {
     std::shared_ptr<TimingsImporter> self = std::static_pointer_cast<TimingsImporter>(shared_from_this());
     const QJsonArray items = m_timingsData;
+    auto report = std::make_shared<Report>();
     DataModel& data = model();
     data.coreDataCoordinator().performBackgroundTransaction(
-        [self, items, replaceExisting, &data](ObjectContext* context) {
+        [self, items, report, replaceExisting, &data](ObjectContext* context) {
             if (replaceExisting)
                 data.deleteAllData();
             TimingsWrite write(*context, data, *self, replaceExisting);
             const bool complete = write.run(items);
-            if (write.skippedRecordings() > 0)
-                LOG_TO_FILE(QStringLiteral("%1 timed recordings without a usable start and end left out")
-                                .arg(write.skippedRecordings()));
+            *report = write.report();
             // A cancelled import stores nothing.
             return complete && !self->isCancelled();
         },
-        [self](bool saved) { self->importFinished(saved); });
+        [self, report](bool saved) {
+            self->m_report = *report;
+            self->importFinished(saved);
+        });
 }
 
 void TimingsImporter::importFinished(bool saved) {
@@ -417,4 +424,7 @@ void TimingsImporter::importFinished(bool saved) {
     data.performAction(DataModel::Event::projectsTasksChanged);
     data.coreDataCoordinator().save(5.0);
     finishImport();
+    ImportReport::announce(
+        localized(QStringLiteral("ImportFromTimings")), m_report.imported,
+        {m_report.withoutTimes.text(localized(QStringLiteral("TimingsImportLeftOutWithoutTimes")))});
 }

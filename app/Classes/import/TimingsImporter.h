@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/import/BasicImporter.h"
+#include "app/Classes/import/ImportReport.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QString>
@@ -10,8 +11,10 @@
 // and fixed recordings become items of a fixed-rate group task beside the sub-project's
 // timed task (which goes when it holds no time entries). Objects are found by the log's
 // identifiers, so importing the same log again updates what the first import made instead
-// of copying it. Everything the import writes reaches the store in one save; a cancelled
-// import stores nothing.
+// of copying it. A timed recording without a start or an end, or ending before it starts, is
+// left out; the report that the user is shown at the end names it by its sub-project and
+// start. Everything the import writes reaches the store in one save; a cancelled import
+// stores nothing.
 class TimingsImporter : public BasicImporter {
 public:
     // `url` is the backup package (a folder) or the log file inside it.
@@ -23,6 +26,13 @@ public:
 
     std::optional<ImportError> prepareImportData() override;
 
+    // What the last import stored (made or updated) and what it left out.
+    struct Report {
+        qsizetype imported = 0;
+        ImportLeftOut withoutTimes;
+    };
+    const Report& report() const { return m_report; }
+
 protected:
     void importData(bool replaceExisting) override;
 
@@ -31,4 +41,5 @@ private:
 
     QString m_backupURL;
     QJsonArray m_timingsData;
+    Report m_report;
 };

@@ -98,7 +98,7 @@ public:
         return true;
     }
 
-    qsizetype unfinishedSessions() const { return m_unfinishedSessions; }
+    const Velt1DataModelImporter::Report& report() const { return m_report; }
 
 private:
     void index(QHash<QString, ManagedObject*>& map, const QString& entityName) {
@@ -188,8 +188,13 @@ private:
             return;
         const QVariant start = row.values.value(QStringLiteral("timeStart"));
         const QVariant end = row.values.value(QStringLiteral("timeEnd"));
-        if (!start.isValid() || !end.isValid()) {
-            ++m_unfinishedSessions;
+        const QString taskName = task->stringValue(QStringLiteral("name"));
+        if (!start.isValid()) {
+            // The end tells sessions of one task apart.
+            m_report.withoutStart.add(end.isValid() ? taskName + QLatin1Char(' ') +
+                                                          end.toDateTime().toLocalTime().toString(
+                                                              QStringLiteral("yyyy-MM-dd HH:mm"))
+                                                    : taskName);
             return;
         }
         TimedTaskRecord* record = m_model.createTimedTaskRecord(task);
@@ -202,7 +207,8 @@ private:
             record->checkValuesAndRepair();
         });
         m_records.insert(id, record);
-        m_importer.updateProgress(task->stringValue(QStringLiteral("name")), -1.0);
+        ++m_report.imported;
+        m_importer.updateProgress(taskName, -1.0);
     }
 
     ObjectContext& m_context;
@@ -214,7 +220,7 @@ private:
     QSet<Project*> m_madeProjects;
     QHash<QString, ManagedObject*> m_tasks;
     QHash<QString, ManagedObject*> m_records;
-    qsizetype m_unfinishedSessions = 0;
+    Velt1DataModelImporter::Report m_report;
 };
 
 } // namespace
@@ -252,20 +258,20 @@ void Velt1DataModelImporter::importData(bool replaceExisting) {
     std::shared_ptr<Velt1DataModelImporter> self =
         std::static_pointer_cast<Velt1DataModelImporter>(shared_from_this());
     std::shared_ptr<const Content> content = m_content;
-    auto unfinished = std::make_shared<qsizetype>(0);
+    auto report = std::make_shared<Report>();
     DataModel& data = model();
     data.coreDataCoordinator().performBackgroundTransaction(
-        [self, content, unfinished, replaceExisting, &data](ObjectContext* context) {
+        [self, content, report, replaceExisting, &data](ObjectContext* context) {
             if (replaceExisting)
                 data.deleteAllData();
             FirstVersionImport import(*context, data, *self, content->rows);
             const bool complete = import.run(replaceExisting);
-            *unfinished = import.unfinishedSessions();
+            *report = import.report();
             // A cancelled import stores nothing.
             return complete && !self->isCancelled();
         },
-        [self, unfinished](bool saved) {
-            self->m_unfinishedSessions = *unfinished;
+        [self, report](bool saved) {
+            self->m_report = *report;
             self->importFinished(saved);
         });
 }
@@ -278,8 +284,6 @@ void Velt1DataModelImporter::importFinished(bool saved) {
         finishImport(failure(QStringLiteral("Velt1ImportSaveFailed"), m_url));
         return;
     }
-    if (m_unfinishedSessions > 0)
-        LOG_TO_FILE(QStringLiteral("%1 sessions without start or end left out").arg(m_unfinishedSessions));
     DataModel& data = model();
     data.migrateRecordsOfTasksWithSubtasks();
     data.convertFixedRateTasks();
@@ -287,4 +291,7 @@ void Velt1DataModelImporter::importFinished(bool saved) {
     data.performAction(DataModel::Event::projectsTasksChanged);
     data.coreDataCoordinator().save(5.0);
     finishImport();
+    ImportReport::announce(
+        localized(QStringLiteral("ImportFromVelt1")), m_report.imported,
+        {m_report.withoutStart.text(localized(QStringLiteral("Velt1ImportLeftOutWithoutStart")))});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/import/BasicImporter.h"
+#include "app/Classes/import/ImportReport.h"
 
 #include <QtCore/QString>
 
@@ -15,8 +16,9 @@ struct LegacyEntity;
 // copy in a private temporary folder, removed before the import starts; everything the
 // import writes reaches the store in one save, and a cancelled import stores nothing.
 //
-// A session without a start or an end is no time entry that ended: it is left out and
-// counted rather than brought back as a timer that runs since.
+// A session without an end becomes a time entry without one, as the first version kept it. A
+// session without a start has no place in time: it is left out, and the report that the user
+// is shown at the end names it.
 class Velt1DataModelImporter : public BasicImporter {
 public:
     Velt1DataModelImporter(QString url, DataModel& model, SyncController& syncController);
@@ -27,8 +29,12 @@ public:
 
     std::optional<ImportError> prepareImportData() override;
 
-    // The sessions of the file left out because they had no start or no end.
-    qsizetype unfinishedSessions() const { return m_unfinishedSessions; }
+    // What the last import stored and what it left out, by task and end.
+    struct Report {
+        qsizetype imported = 0;
+        ImportLeftOut withoutStart;
+    };
+    const Report& report() const { return m_report; }
 
 protected:
     void importData(bool replaceExisting) override;
@@ -39,5 +45,5 @@ private:
 
     QString m_url;
     std::shared_ptr<const Content> m_content;
-    qsizetype m_unfinishedSessions = 0;
+    Report m_report;
 };

@@ -10,9 +10,6 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 
-#include <functional>
-#include <memory>
-
 class ATaskRecord;
 class QMimeData;
 
@@ -46,10 +43,9 @@ template <class T> QList<T*> liveObjects(DataModel& model, const QStringList& id
     return objects;
 }
 
-// Clipboard content that offers the billable items of `records` among its formats and
-// makes them when a program first reads them: a copy of many records stays quick, and
-// nobody pays for what nobody pastes. Once `alive` has expired it offers an empty list.
-// The caller owns it.
-QMimeData* withBillableItems(std::weak_ptr<bool> alive, std::function<QList<ATaskRecord*>()> records);
+// Clipboard content that holds the billable items of `records` among its formats, made at
+// once: the invoicing application pastes the records as they were copied, also when they
+// were edited or deleted since. The caller owns it.
+QMimeData* withBillableItems(const QList<ATaskRecord*>& records);
 
 } // namespace ClipboardObjects

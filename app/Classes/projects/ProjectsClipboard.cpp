@@ -25,10 +25,7 @@ QMimeData* ProjectsClipboard::mimeData(const QList<AData*>& objects) const {
         if (object->value(QStringLiteral("name")).isValid())
             names.append(object->name());
     }
-    DataModel& model = m_model;
-    QMimeData* content = ClipboardObjects::withBillableItems(m_alive, [&model, identifiers] {
-        return BillableItems::records(model, ClipboardObjects::liveObjects<AData>(model, identifiers));
-    });
+    QMimeData* content = ClipboardObjects::withBillableItems(BillableItems::records(m_model, objects));
     content->setData(kIdentifiersType, identifiers.join(QLatin1Char(',')).toUtf8());
     content->setText(names.join(QLatin1Char('\t')));
     return content;

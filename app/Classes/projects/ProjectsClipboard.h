@@ -3,7 +3,6 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 
-#include <memory>
 #include <optional>
 
 class AData;
@@ -12,8 +11,8 @@ class QMimeData;
 
 // The projects screen's share of the clipboard: copied categories, projects and tasks are
 // written as their identifiers (for paste), their names (for other programs) and the
-// billable items of their records (for the invoicing application, made only when a
-// program asks for them); paste reads the identifiers back.
+// billable items of their records as they are at the copy (for the invoicing application);
+// paste reads the identifiers back.
 class ProjectsClipboard {
 public:
     static constexpr const char* identifiersType = "example.quendle.Velt2.Project.uniqueID";
@@ -36,6 +35,4 @@ public:
 
 private:
     DataModel& m_model;
-    // Held weakly by the contents handed out: once the screen is gone, they offer no items.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

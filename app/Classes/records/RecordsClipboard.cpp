@@ -117,17 +117,8 @@ QByteArray RecordsClipboard::identifiersPropertyList(const QStringList& identifi
 
 QMimeData* RecordsClipboard::mimeData(const QList<ATaskRecord*>& records, const QStringList& identifiers,
                                       bool showRevenue) const {
-    QStringList recordIdentifiers;
-    recordIdentifiers.reserve(records.size());
-    for (const ATaskRecord* record : records) {
-        if (!record->uniqueID().isEmpty())
-            recordIdentifiers.append(record->uniqueID());
-    }
-    DataModel& model = m_model;
     // Of the record rows only: absences are no billable items.
-    QMimeData* content = ClipboardObjects::withBillableItems(m_alive, [&model, recordIdentifiers] {
-        return ClipboardObjects::liveObjects<ATaskRecord>(model, recordIdentifiers);
-    });
+    QMimeData* content = ClipboardObjects::withBillableItems(records);
     content->setData(kIdentifiersType, identifiersPropertyList(identifiers));
     content->setText(text(records, showRevenue));
     return content;

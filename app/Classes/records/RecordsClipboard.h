@@ -5,7 +5,6 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <memory>
 #include <optional>
 
 class ATaskRecord;
@@ -14,8 +13,8 @@ class QMimeData;
 
 // The records screen's share of the clipboard: copied rows are written as their identifiers
 // (an XML property list, for paste), as tab-separated lines with a total (for spreadsheets
-// and text editors) and as the billable items of their records (for the invoicing
-// application, made only when a program asks for them); paste reads the identifiers back.
+// and text editors) and as the billable items of their records as they are at the copy (for
+// the invoicing application); paste reads the identifiers back.
 class RecordsClipboard {
 public:
     static constexpr const char* identifiersType = "example.quendle.Velt2.TimeEntry.uniqueID";
@@ -47,6 +46,4 @@ public:
 
 private:
     DataModel& m_model;
-    // Held weakly by the contents handed out: once the screen is gone, they offer no items.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

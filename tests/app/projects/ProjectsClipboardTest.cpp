@@ -74,12 +74,15 @@ TEST_F(ProjectsClipboardTest, ObjectsWithoutANameAddNoName) {
     EXPECT_EQ(copied({web, empty, print})->text(), QStringLiteral("Web\tPrint"));
 }
 
-TEST_F(ProjectsClipboardTest, AContentOutlivingTheScreenOffersNoItems) {
+TEST_F(ProjectsClipboardTest, TheBillableItemsAreThoseOfTheCopyWhateverHappensLater) {
     auto gone = std::make_unique<ProjectsClipboard>(*model);
-    std::unique_ptr<QMimeData> content(gone->mimeData({web}));
+    std::unique_ptr<QMimeData> content(gone->mimeData({web, print}));
     gone.reset();
-    EXPECT_EQ(billableProjects(*content), QStringList());
-    EXPECT_EQ(content->text(), QStringLiteral("Web"));
+    web->setValue(QStringLiteral("name"), QStringLiteral("Renamed"));
+    view->deleteObject(print);
+    EXPECT_EQ(billableProjects(*content), (QStringList{QStringLiteral("Web"), QStringLiteral("Print")}))
+        << "an edit or a deletion after the copy changes nothing of it, nor does closing the screen";
+    EXPECT_EQ(content->text(), QStringLiteral("Web\tPrint"));
 }
 
 TEST_F(ProjectsClipboardTest, PasteFindsTheCopiedObjectsThatStillExist) {

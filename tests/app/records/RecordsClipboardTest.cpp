@@ -101,14 +101,23 @@ TEST_F(RecordsClipboardTest, ACopyOfNothingHoldsTheTotalLineAndNoIdentifiers) {
     EXPECT_TRUE(items.toList().isEmpty()) << "not every record of the store";
 }
 
-TEST_F(RecordsClipboardTest, TheBillableItemsAreThoseOfTheRecordRows) {
+TEST_F(RecordsClipboardTest, TheBillableItemsAreThoseOfTheRecordRowsAsTheyWereCopied) {
     const auto content =
         copied({second, first}, {second->uniqueID(), vacation->uniqueID(), first->uniqueID()});
+    const QString secondID = second->uniqueID();
+    const QString firstID = first->uniqueID();
+    first->setValue(QStringLiteral("timeEnd"), at(2024, 3, 18, 11));
+    view->deleteObject(second);
+    ASSERT_TRUE(view->save());
     QStringList uids;
+    QList<double> durations;
     for (const QVariant& item :
-         PropertyListReader::read(content->data(QLatin1String(BillableItems::mimeType))).toList())
+         PropertyListReader::read(content->data(QLatin1String(BillableItems::mimeType))).toList()) {
         uids.append(item.toMap().value(QStringLiteral("uid")).toString());
-    EXPECT_EQ(uids, (QStringList{second->uniqueID(), first->uniqueID()}));
+        durations.append(item.toMap().value(QStringLiteral("duration")).toDouble());
+    }
+    EXPECT_EQ(uids, (QStringList{secondID, firstID})) << "a record deleted since is still there";
+    EXPECT_EQ(durations, (QList<double>{1800, 3600})) << "an edited record as it was";
 }
 
 TEST_F(RecordsClipboardTest, PasteFindsTheRecordsThatStillExistAndReadsNothingElse) {

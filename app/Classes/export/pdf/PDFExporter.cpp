@@ -67,19 +67,20 @@ std::optional<QByteArray> PDFExporter::mergedPDF(const QList<QByteArray>& docume
         QPDF merged;
         merged.emptyPDF();
         QPDFPageDocumentHelper target(merged);
-        // The sources must outlive the writing: their pages are copied lazily.
+        // The sources must outlive the writing: their pages are copied lazily. One that fails
+        // after some of its pages were added is kept too, since those pages refer to it.
         std::vector<std::unique_ptr<QPDF>> sources;
         for (const QByteArray& data : documents) {
-            auto source = std::make_unique<QPDF>();
+            QPDF& source = *sources.emplace_back(std::make_unique<QPDF>());
             try {
-                source->setSuppressWarnings(true);
-                source->processMemoryFile("document", data.constData(), size_t(data.size()));
-                for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages())
+                source.setSuppressWarnings(true);
+                source.processMemoryFile("document", data.constData(), size_t(data.size()));
+                for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages())
                     target.addPage(page, false);
             } catch (const std::exception&) {
-                continue;
+                // A document that does not open is left out; one that fails on the way keeps
+                // the pages it added.
             }
-            sources.push_back(std::move(source));
         }
         QPDFWriter writer(merged);
         writer.setOutputMemory();

@@ -363,7 +363,7 @@ TEST_F(CSVImporterTest, RecordsKeepTheWallClockTimesOnDaysTheClocksChangeAndAcro
     }
 }
 
-TEST_F(CSVImporterTest, AbsencesAndEntriesWithoutAnEndAreCountedButNeverStored) {
+TEST_F(CSVImporterTest, AbsencesAndEntriesWithoutAnEndAreNamedByRowButNeverStored) {
     const QStringList header{QStringLiteral("type"),     QStringLiteral("task"),
                              QStringLiteral("date"),     QStringLiteral("start_time"),
                              QStringLiteral("end_time"), QStringLiteral("quantity")};
@@ -371,12 +371,27 @@ TEST_F(CSVImporterTest, AbsencesAndEntriesWithoutAnEndAreCountedButNeverStored) 
                              "nonworking,Holiday,2024-03-19,08:00,16:00,\n"
                              "timed,Open,,09:00,,\n"
                              "timed,Nothing,,,,\n"
-                             "timed,Bad day,31.02.2024,,,\n";
+                             "timed,Bad day,31.02.2024,,,\n"
+                             "timed,No such day,2021-02-30,09:00,10:00,\n"
+                             "timed,No day,,09:00,10:00,\n";
     const CSVImporter::Report report = imported(bytes, header);
     EXPECT_EQ(report.imported, 1);
-    EXPECT_EQ(report.absences, 1);
-    EXPECT_EQ(report.withoutEnd, 1);
-    EXPECT_EQ(report.unusable, 2);
+    EXPECT_EQ(report.absences.names, QStringList{"2"});
+    EXPECT_EQ(report.withoutEnd.names, QStringList{"3"}) << "only a start time: no end";
+    EXPECT_EQ(report.unusable.names, (QStringList{"4", "5", "6", "7"}))
+        << "a day that cannot be read, or times of day without one, make a row without a day";
+    EXPECT_EQ(report.unusable.count, 4);
+    EXPECT_EQ(announcedReport(), localized(QStringLiteral("ImportFromCSV")) + u'\n' +
+                                     localized(QStringLiteral("ImportSuccess")).arg(1) + u'\n' +
+                                     localized(QStringLiteral("ImportLeftOut")) + u'\n' +
+                                     localized(QStringLiteral("CSVImportLeftOutAbsences"))
+                                         .arg(QStringLiteral("1"), QStringLiteral("2")) +
+                                     u'\n' +
+                                     localized(QStringLiteral("CSVImportLeftOutWithoutEnd"))
+                                         .arg(QStringLiteral("1"), QStringLiteral("3")) +
+                                     u'\n' +
+                                     localized(QStringLiteral("CSVImportLeftOutUnusable"))
+                                         .arg(QStringLiteral("4"), QStringLiteral("4, 5, 6, 7")));
     const QList<ATaskRecord*> records = storedRecords();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(nameOf(records.first()->relatedTask()), QStringLiteral("Write"));
@@ -400,7 +415,7 @@ TEST_F(CSVImporterTest, RowsFindOrMakeTheirCategoryProjectTaskAndSubTaskByName) 
                              "mileage,Office,Web,Car,Trip,2024-03-21,09:00,30,,,5 km,f\n";
     const CSVImporter::Report report = imported(bytes, header);
     EXPECT_EQ(report.imported, 5);
-    EXPECT_EQ(report.unusable, 1) << "a mileage row with a sub-task makes no record";
+    EXPECT_EQ(report.unusable.count, 1) << "a mileage row with a sub-task makes no record";
 
     QStringList placed;
     for (ATaskRecord* record : storedRecords()) {

@@ -108,6 +108,13 @@ TEST_F(DialogCSVImportTest, ImportingReadsTheAssignedColumnsOrSaysWhyNot) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !done.isEmpty(); }, 20000));
     EXPECT_EQ(alerts.size(), 2);
     EXPECT_FALSE(working->importButton()->isEnabled()) << "a running import is not started twice";
+    // The import let go of the file's text: the table keeps the rows it shows.
+    const QStringList values = shownValues(*working);
+    EXPECT_FALSE(working->skipHeaderCheckbox()->isEnabled());
+    working->skipHeaderCheckbox()->click();
+    EXPECT_TRUE(working->skipHeaderCheckbox()->isChecked());
+    EXPECT_EQ(shownValues(*working), values);
+    EXPECT_EQ(working->currentRowLabel()->text(), QStringLiteral("1 / 2"));
     const QList<ManagedObject*> records =
         fetch(view(), ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt);
     ASSERT_EQ(records.size(), 1);

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "../WorldFixture.h"
+#include "dbus/FakeNotificationServer.h"
 
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/SharedClasses/NotificationController.h"
 
+#include "platform/notify/NotificationCenter.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectStore.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -100,6 +103,17 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return {};
         return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+
+    // The title and the text of the notification that an import announced at its end, once
+    // it is due; empty when none comes.
+    QString announcedReport() {
+        FakeNotificationServer notifications;
+        Clock::advanceForTesting(1);
+        NotificationController::center().processDueWork();
+        if (!TestSupport::waitUntil([&] { return !notifications.shown.isEmpty(); }))
+            return {};
+        return notifications.shown.last().summary + QLatin1Char('\n') + notifications.shown.last().body;
     }
 
     QObject receiver;

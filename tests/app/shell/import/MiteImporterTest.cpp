@@ -3,6 +3,8 @@
 #include "app/Classes/import/MiteImporter.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 
+#include "Plinth/Localization.h"
+
 #include <QtCore/QTimeZone>
 
 #include <algorithm>
@@ -153,7 +155,7 @@ TEST_F(MiteImporterTest, createdAtGivesItsTimeOfDayWithEveryOffsetFormAndNothing
         EXPECT_EQ(imported->dateValue(QStringLiteral("timeEnd")), start.addSecs(30 * 60))
             << cases[i].createdAt;
     }
-    EXPECT_EQ(running->entriesWithoutTimes(), 9);
+    EXPECT_EQ(running->report().withoutTimes.count, 9);
 }
 
 TEST_F(MiteImporterTest, importsCustomersProjectsAndServicesAndUpdatesThemOnASecondImport) {
@@ -288,7 +290,7 @@ TEST_F(MiteImporterTest, aBrokenOrHostileFileStoresNothingAndNamesWhereItBroke) 
         << "every started import ends, refused ones never start";
 }
 
-TEST_F(MiteImporterTest, oddButReadableFilesImportWhatTheyCanAndCountEntriesWithoutTimes) {
+TEST_F(MiteImporterTest, oddButReadableFilesImportWhatTheyCanAndNameEntriesWithoutTimes) {
     const QByteArray longNote(10 * 1024 * 1024, 'n');
     const QByteArray body =
         "<project><id>42</id><name>Caf\xE9</name></project><service><id>1</id><name>S</name></service>" +
@@ -305,7 +307,13 @@ TEST_F(MiteImporterTest, oddButReadableFilesImportWhatTheyCanAndCountEntriesWith
     auto running = importer(write(exportFile(body)));
     ASSERT_EQ(run(running, false), std::nullopt);
     EXPECT_EQ(projectNames(), QStringList{QString::fromUtf8("Caf\xC3\xA9")});
-    EXPECT_EQ(running->entriesWithoutTimes(), 6);
+    EXPECT_EQ(running->report().imported, 1);
+    EXPECT_EQ(running->report().withoutTimes.names, (QStringList{"2", "3", "4", "5", "6", "7"}));
+    EXPECT_EQ(announcedReport(), localized(QStringLiteral("ImportFromMite")) + u'\n' +
+                                     localized(QStringLiteral("ImportSuccess")).arg(1) + u'\n' +
+                                     localized(QStringLiteral("ImportLeftOut")) + u'\n' +
+                                     localized(QStringLiteral("MiteImportLeftOutWithoutTimes"))
+                                         .arg(QStringLiteral("6"), QStringLiteral("2, 3, 4, 5, 6, 7")));
     ASSERT_TRUE(record("1"));
     EXPECT_EQ(record("1")->stringValue(QStringLiteral("note")).size(), longNote.size());
     EXPECT_EQ(records().keys(), QStringList{QStringLiteral("1")}) << "entry 8 names no service";

@@ -35,7 +35,7 @@ constexpr double kStart = 730890000.0;
 // eight-digit colour), Cheap (a rate that does not parse) and Old (Acme, archived); the
 // sub-projects Design, Budget (rate 100, budget 1000), Plain (in Cheap), Items (only fixed
 // recordings) and Archive (in Old, with recordings of both kinds); recordings that cannot
-// be placed or make no sense.
+// be placed, have no start or end before they start.
 QJsonArray sample() {
     return QJsonArray{
         item("root", "Root", {{"rate", "50"}}),
@@ -60,6 +60,7 @@ QJsonArray sample() {
              {{"subProject", "s-1"}}),
         item("t-4", "TimedRecording", {{"startDate", kStart}, {"endDate", kStart + 60}},
              {{"subProject", "s-5"}}),
+        item("t-5", "TimedRecording", {{"endDate", kStart + 60}}, {{"subProject", "s-1"}}),
         item("f-1", "FixedRecording",
              {{"name", "Logo"}, {"cost", "300.5"}, {"startDate", kStart}, {"notes", "paid"}},
              {{"subProject", "s-4"}}),
@@ -102,6 +103,13 @@ TEST_F(TimingsImporterTest, turnsClientsProjectsAndRecordingsIntoTheProgramsObje
     const QString log = package(openLog(sample()));
     const QByteArray before = digest(TimingsImporter::logPath(log));
     ASSERT_EQ(run(log, false), std::nullopt);
+    EXPECT_EQ(announcedReport(),
+              localized(QStringLiteral("ImportFromTimings")) + u'\n' +
+                  localized(QStringLiteral("ImportSuccess")).arg(5) + u'\n' +
+                  localized(QStringLiteral("ImportLeftOut")) + u'\n' +
+                  localized(QStringLiteral("TimingsImportLeftOutWithoutTimes"))
+                      .arg(QStringLiteral("2"), QStringLiteral("Design 2024-02-29 10:00, Design")))
+        << "a recording is named by its sub-project and start";
     const QString group = localized(QStringLiteral("FixedRateTaskConvertGroupName"));
 
     auto* acme = object<ProjectCategory>(QStringLiteral("c-1"));
@@ -197,6 +205,7 @@ TEST_F(TimingsImporterTest, turnsClientsProjectsAndRecordingsIntoTheProgramsObje
     EXPECT_EQ(first->stringValue(QStringLiteral("note")), QStringLiteral("first"));
     EXPECT_FALSE(object<ATaskRecord>(QStringLiteral("t-2"))) << "its sub-project is unknown";
     EXPECT_FALSE(object<ATaskRecord>(QStringLiteral("t-3"))) << "it ends before it starts";
+    EXPECT_FALSE(object<ATaskRecord>(QStringLiteral("t-5"))) << "it has no start";
     EXPECT_TRUE(model().runningRecords(TaskType::all).isEmpty());
 
     // The same log again: every object is found by its identifier, none is made twice.

@@ -6,13 +6,16 @@
 
 #include "support/legacystore/LegacyStoreFile.h"
 
+#include "Plinth/Localization.h"
+
 #include <QtCore/QDirIterator>
 #include <QtCore/QTimeZone>
 
 // A data file of the first version: the projects Garden (palette colour 3, open), Kitchen
 // (its own colour, completed), Attic (a colour number the palette lacks) and Empty (no
 // task); the tasks Digging (with rounding and rate), Painting, Sorting and Loose (without
-// project); sessions that end, one that never ended, and sessions that cannot be placed.
+// project); sessions that end, one that never ended, one that never started, and sessions
+// that cannot be placed.
 class Velt1DataModelImporterTest : public ImportFixture {
 protected:
     void SetUp() override {
@@ -62,7 +65,8 @@ protected:
             "(3, 5, 's-3', NULL, 733537800.0, 733543200.0, 2), "
             "(4, 5, 's-4', 'loose', 730890000.0, 730893600.0, 3), "
             "(5, 5, 's-5', 'no task', 730890000.0, 730893600.0, 4), "
-            "(6, 5, 's-6', 'no entry', 730890000.0, 730893600.0, NULL)",
+            "(6, 5, 's-6', 'no entry', 730890000.0, 730893600.0, NULL), "
+            "(7, 5, 's-7', 'no start', NULL, 730893600.0, 1)",
         };
         for (const QString& row : rows)
             ASSERT_TRUE(file.exec(row.toUtf8())) << row.toStdString();
@@ -102,11 +106,19 @@ protected:
     QByteArray previousTemporaryFolder;
 };
 
-TEST_F(Velt1DataModelImporterTest, bringsOverProjectsTasksAndEndedSessionsOnceAndLeavesTheFileAlone) {
+TEST_F(Velt1DataModelImporterTest, bringsOverProjectsTasksAndSessionsOnceAndLeavesTheFileAlone) {
     const QByteArray before = digest(path);
     auto first = importer(path);
     runToEnd(first, false);
-    EXPECT_EQ(first->unfinishedSessions(), 1) << "the session that never ended is left out";
+    EXPECT_EQ(first->report().imported, 3);
+    EXPECT_EQ(first->report().withoutStart.names, QStringList{"Digging 2024-02-29 11:00"})
+        << "the session that never started is left out, named by its task and end";
+    EXPECT_EQ(announcedReport(),
+              localized(QStringLiteral("ImportFromVelt1")) + u'\n' +
+                  localized(QStringLiteral("ImportSuccess")).arg(3) + u'\n' +
+                  localized(QStringLiteral("ImportLeftOut")) + u'\n' +
+                  localized(QStringLiteral("Velt1ImportLeftOutWithoutStart"))
+                      .arg(QStringLiteral("1"), QStringLiteral("Digging 2024-02-29 11:00")));
     EXPECT_EQ(projectNames(), (QStringList{"Attic", "Garden", "Kitchen"}));
 
     const struct {
@@ -160,7 +172,11 @@ TEST_F(Velt1DataModelImporterTest, bringsOverProjectsTasksAndEndedSessionsOnceAn
     EXPECT_FALSE(object(ATask::entityName(), "t-4")) << "a task without project stays behind";
 
     const auto stored = records();
-    EXPECT_EQ(stored.keys(), (QStringList{"s-1", "s-3"}));
+    EXPECT_EQ(stored.keys(), (QStringList{"s-1", "s-2", "s-3"}));
+    auto* running = static_cast<ATaskRecord*>(object(ATaskRecord::entityName(), "s-2"));
+    EXPECT_EQ(running->dateValue(QStringLiteral("timeStart")),
+              QDateTime(QDate(2024, 2, 29), QTime(9, 0), QTimeZone::utc()));
+    EXPECT_FALSE(running->dateValue(QStringLiteral("timeEnd"))) << "a session without an end stays without";
     auto* session = static_cast<ATaskRecord*>(object(ATaskRecord::entityName(), "s-3"));
     EXPECT_EQ(session->dateValue(QStringLiteral("timeStart")),
               QDateTime(QDate(2024, 3, 31), QTime(0, 30), QTimeZone::utc()));
@@ -200,7 +216,7 @@ TEST_F(Velt1DataModelImporterTest, addsToProjectsPresentAndReplacingEmptiesTheSt
 
     runToEnd(importer(path), true);
     EXPECT_EQ(projectNames(), (QStringList{"Attic", "Garden", "Kitchen"}));
-    EXPECT_EQ(records().keys(), (QStringList{"s-1", "s-3"}));
+    EXPECT_EQ(records().keys(), (QStringList{"s-1", "s-2", "s-3"}));
 }
 
 TEST_F(Velt1DataModelImporterTest, aFileThatCannotBeReadIsRefusedWithItsReasonAndChangesNothing) {

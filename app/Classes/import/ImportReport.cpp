@@ -1,0 +1,35 @@
+#include "app/Classes/import/ImportReport.h"
+
+#include "app/SharedClasses/NotificationController.h"
+
+#include "Plinth/Clock.h"
+#include "Plinth/Localization.h"
+
+void ImportLeftOut::add(const QString& name) {
+    if (names.size() < shownNames)
+        names.append(name);
+    ++count;
+}
+
+QString ImportLeftOut::text(const QString& format) const {
+    if (count == 0)
+        return {};
+    QString shown = names.join(QStringLiteral(", "));
+    if (count > names.size())
+        shown += QStringLiteral(", ") + QChar(0x2026);
+    return format.arg(QString::number(count), shown);
+}
+
+void ImportReport::announce(const QString& title, qsizetype imported, const QStringList& leftOut) {
+    QStringList lines;
+    for (const QString& line : leftOut) {
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    NotificationController::scheduleNotification(
+        Clock::now().addSecs(1), title, localized(QStringLiteral("ImportSuccess")).arg(imported),
+        lines.isEmpty()
+            ? QString()
+            : localized(QStringLiteral("ImportLeftOut")) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
+        std::nullopt, std::nullopt);
+}
