@@ -10,7 +10,6 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
-#include "PlinthWidgets/AlertUI.h"
 
 #include <algorithm>
 #include <iterator>
@@ -60,20 +59,15 @@ QString subtaskNote(const AData& object) {
     return text("deleteSubTasksInfo").arg(count) + QStringLiteral("\n\n");
 }
 
-void askWithAlert(const DeleteConfirmation::Question& question, std::function<void(bool)> answer) {
-    AlertUI::showAlert(question.title, question.iconName, question.message, question.deleteButton,
-                       question.cancelButton, std::move(answer));
-}
-
 } // namespace
 
 DeleteConfirmation::DeleteConfirmation(DataModel& model, ProjectsActions& actions, Ask ask)
-    : m_model(model), m_actions(actions), m_ask(ask ? std::move(ask) : Ask(&askWithAlert)) {}
+    : m_model(model), m_actions(actions), m_ask(DeleteQuestion::orAlert(std::move(ask))) {}
 
 DeleteConfirmation::~DeleteConfirmation() = default;
 
 void DeleteConfirmation::setAsk(Ask ask) {
-    m_ask = ask ? std::move(ask) : Ask(&askWithAlert);
+    m_ask = DeleteQuestion::orAlert(std::move(ask));
 }
 
 DeleteConfirmation::Question DeleteConfirmation::questionFor(const AData& object) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/DeleteQuestion.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -14,15 +16,8 @@ class ProjectsActions;
 // its texts by the kind of object, and the deletion as one undo step once the user agrees.
 class DeleteConfirmation {
 public:
-    struct Question {
-        QString title;
-        QString iconName;
-        QString message;
-        QString deleteButton;
-        QString cancelButton;
-    };
-    // Puts the question to the user; `answer` gets true for the delete button.
-    using Ask = std::function<void(const Question& question, std::function<void(bool confirmed)> answer)>;
+    using Question = DeleteQuestion;
+    using Ask = DeleteQuestion::Ask;
 
     // Asks with the foundation's alert unless another way is given.
     DeleteConfirmation(DataModel& model, ProjectsActions& actions, Ask ask = {});

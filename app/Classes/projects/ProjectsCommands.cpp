@@ -180,15 +180,10 @@ void ProjectsCommands::updateContextMenu(int row) {
             action->isSeparator() ? std::nullopt : projectsMenuItemFromTag(action->data().toInt());
         if (!item)
             continue;
-        const ProjectsMenuRules::Look look = menu.contextItemLook(*item);
+        ProjectsMenuRules::Look look = menu.contextItemLook(*item);
         if (look.visible)
-            action->setVisible(*look.visible && isAvailable(*item, showsTimes()));
-        if (look.checked) {
-            action->setCheckable(true);
-            action->setChecked(*look.checked);
-        }
-        if (look.title)
-            action->setText(*look.title);
+            look.visible = *look.visible && isAvailable(*item, showsTimes());
+        look.applyTo(*action);
         action->setEnabled(menu.isContextItemEnabled(*item) && isAvailable(*item, showsTimes()));
     }
 }
@@ -413,11 +408,10 @@ void ProjectsCommands::pasteObjects() {
 void ProjectsCommands::updateMainMenuItem(QAction* item) {
     const MainMenuItem command = mainMenuItemFromTag(menuItemTag(item));
     const ProjectsMenuRules menu = rules(m_screen.dataAt(menuRow()));
-    const ProjectsMenuRules::Look look = menu.mainItemLook(command);
+    ProjectsMenuRules::Look look = menu.mainItemLook(command);
     if (look.visible)
-        item->setVisible(*look.visible && isAvailable(command, showsTimes()));
-    if (look.title)
-        item->setText(*look.title);
+        look.visible = *look.visible && isAvailable(command, showsTimes());
+    look.applyTo(*item);
     if (const std::optional<bool> checked = menu.mainItemCheckMark(command)) {
         item->setCheckable(true);
         item->setChecked(*checked);

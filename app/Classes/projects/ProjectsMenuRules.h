@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/controls/MainMenuItem.h"
+#include "app/Classes/controls/MenuItemLook.h"
 #include "app/Classes/controls/UndoMenuItems.h"
 #include "app/Classes/projects/ProjectsMenuItem.h"
 
@@ -27,13 +28,7 @@ public:
         bool clipboardHoldsIdentifiers = false;
     };
 
-    // What to change on an item before its menu opens; unset fields stay as they are.
-    struct Look {
-        std::optional<bool> visible;
-        std::optional<bool> checked;
-        // Localised.
-        std::optional<QString> title;
-    };
+    using Look = MenuItemLook;
 
     explicit ProjectsMenuRules(Situation situation);
 

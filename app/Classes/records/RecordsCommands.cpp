@@ -142,13 +142,7 @@ void RecordsCommands::updateContextMenu(int row) {
             action->isSeparator() ? std::nullopt : recordsMenuItemFromTag(action->data().toInt());
         if (!item)
             continue;
-        const RecordsMenuRules::Look look = menu.contextItemLook(*item);
-        if (look.visible)
-            action->setVisible(*look.visible);
-        if (look.checked) {
-            action->setCheckable(true);
-            action->setChecked(*look.checked);
-        }
+        menu.contextItemLook(*item).applyTo(*action);
         action->setEnabled(menu.isContextItemEnabled(*item));
     }
 }
@@ -336,11 +330,7 @@ void RecordsCommands::pasteRecords() {
 }
 
 void RecordsCommands::updateMainMenuItem(QAction* item) {
-    const RecordsMenuRules::Look look = rules(menuRow()).mainItemLook(mainMenuItemFromTag(menuItemTag(item)));
-    if (look.visible)
-        item->setVisible(*look.visible);
-    if (look.title)
-        item->setText(*look.title);
+    rules(menuRow()).mainItemLook(mainMenuItemFromTag(menuItemTag(item))).applyTo(*item);
 }
 
 bool RecordsCommands::validateMainMenuItem(QAction* item) {

@@ -8,7 +8,6 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
-#include "PlinthWidgets/AlertUI.h"
 
 namespace {
 
@@ -16,20 +15,15 @@ QString text(const char* key) {
     return localized(QLatin1String(key));
 }
 
-void askWithAlert(const RecordsDeleteConfirmation::Question& question, std::function<void(bool)> answer) {
-    AlertUI::showAlert(question.title, question.iconName, question.message, question.deleteButton,
-                       question.cancelButton, std::move(answer));
-}
-
 } // namespace
 
 RecordsDeleteConfirmation::RecordsDeleteConfirmation(DataModel& model, RecordsActions& actions, Ask ask)
-    : m_model(model), m_actions(actions), m_ask(ask ? std::move(ask) : Ask(&askWithAlert)) {}
+    : m_model(model), m_actions(actions), m_ask(DeleteQuestion::orAlert(std::move(ask))) {}
 
 RecordsDeleteConfirmation::~RecordsDeleteConfirmation() = default;
 
 void RecordsDeleteConfirmation::setAsk(Ask ask) {
-    m_ask = ask ? std::move(ask) : Ask(&askWithAlert);
+    m_ask = DeleteQuestion::orAlert(std::move(ask));
 }
 
 RecordsDeleteConfirmation::Question RecordsDeleteConfirmation::question(qsizetype count) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Classes/controls/DeleteQuestion.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -14,15 +16,8 @@ class RecordsActions;
 // undo step once the user agrees.
 class RecordsDeleteConfirmation {
 public:
-    struct Question {
-        QString title;
-        QString iconName;
-        QString message;
-        QString deleteButton;
-        QString cancelButton;
-    };
-    // Puts the question to the user; `answer` gets true for the delete button.
-    using Ask = std::function<void(const Question& question, std::function<void(bool confirmed)> answer)>;
+    using Question = DeleteQuestion;
+    using Ask = DeleteQuestion::Ask;
 
     // Asks with the foundation's alert unless another way is given.
     RecordsDeleteConfirmation(DataModel& model, RecordsActions& actions, Ask ask = {});
