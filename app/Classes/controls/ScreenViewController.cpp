@@ -1,5 +1,6 @@
 #include "app/Classes/controls/ScreenViewController.h"
 
+#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/controls/Theme.h"
@@ -84,4 +85,12 @@ RoundedButton* ScreenViewController::makeTimeRevenueButton(DataModel& model) {
 
 RoundedButton* ScreenViewController::timeRevenueButton() const {
     return m_timeRevenueButton;
+}
+
+void ScreenViewController::showFormPopover(std::shared_ptr<Form> form, QWidget* anchor, DataModel& model) {
+    PopoverAnchor popoverAnchor;
+    popoverAnchor.view = anchor;
+    popoverAnchor.bounds = anchor ? QRectF(anchor->rect()) : QRectF();
+    showPopover(std::make_shared<FormViewController>(std::move(form), model), popoverAnchor, false,
+                PopoverEdge::maxY);
 }

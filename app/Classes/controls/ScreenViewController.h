@@ -6,7 +6,10 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
+#include <memory>
+
 class DataModel;
+class Form;
 class QWidget;
 class RoundedButton;
 class SidebarViewController;
@@ -55,6 +58,9 @@ public:
 
 protected:
     ControllerView* makeView() override;
+    // Shows `form` in a popover below `anchor` (an options-bar button, a row's view); the
+    // form's changes are saved through `model` as every form's are.
+    void showFormPopover(std::shared_ptr<Form> form, QWidget* anchor, DataModel& model);
 
 private:
     QPointer<SidebarViewController> m_sidebarViewController;

@@ -434,12 +434,8 @@ void ProjectsViewController::openPendingURLObject() {
 }
 
 void ProjectsViewController::showLayoutForm(RoundedButton* sender) {
-    auto form = std::make_shared<ProjectsLayoutForm>(m_model, FormViewFactory::shared());
-    PopoverAnchor anchor;
-    anchor.view = sender;
-    anchor.bounds = QRectF(sender->rect());
-    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false,
-                PopoverEdge::maxY);
+    showFormPopover(std::make_shared<ProjectsLayoutForm>(m_model, FormViewFactory::shared()), sender,
+                    m_model);
 }
 
 void ProjectsViewController::filterButtonClicked(RoundedButton* sender, ClickType clickType) {
@@ -448,12 +444,9 @@ void ProjectsViewController::filterButtonClicked(RoundedButton* sender, ClickTyp
         closeActivePopover();
         return;
     }
-    auto form = std::make_shared<ProjectsFilterForm>(m_model, *m_projectsFilter, FormViewFactory::shared());
-    PopoverAnchor anchor;
-    anchor.view = sender;
-    anchor.bounds = QRectF(sender->rect());
-    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), anchor, false,
-                PopoverEdge::maxY);
+    showFormPopover(
+        std::make_shared<ProjectsFilterForm>(m_model, *m_projectsFilter, FormViewFactory::shared()), sender,
+        m_model);
 }
 
 QList<int> ProjectsViewController::selectedRows() const {

@@ -203,7 +203,6 @@ private:
     // The context menu and the record actions behind the performer and the row buttons.
     void setupRecordActions();
     void layoutViews();
-    void showFormPopover(std::shared_ptr<Form> form, RoundedButton* anchor);
     void armSumUpdate();
     RecordsCell* dequeueRecordsCell();
     QList<TeamMember> members() const;

@@ -2,7 +2,6 @@
 
 #include "app/Classes/records/RecordsViewController.h"
 
-#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/RecordsFilterButtons.h"
 #include "app/Classes/forms/RecordsFilterForm.h"
 #include "app/Classes/model/DataModel.h"
@@ -41,11 +40,12 @@ void RecordsViewController::setupOptionsBar() {
 void RecordsViewController::periodButtonClicked(RoundedButton* button, ClickType clickType, int tag) {
     if (std::shared_ptr<Form> form = RecordsFilterButtons::periodButtonClicked(
             *button, clickType, tag, m_environment.recordsFilter, m_model.localPreferences()))
-        showFormPopover(std::move(form), button);
+        showFormPopover(std::move(form), button, m_model);
 }
 
 void RecordsViewController::layoutButtonClicked() {
-    showFormPopover(std::make_shared<RecordsLayoutForm>(m_model, FormViewFactory::shared()), m_layoutButton);
+    showFormPopover(std::make_shared<RecordsLayoutForm>(m_model, FormViewFactory::shared()), m_layoutButton,
+                    m_model);
 }
 
 void RecordsViewController::filterButtonClicked(RoundedButton* button, ClickType clickType) {
@@ -56,15 +56,7 @@ void RecordsViewController::filterButtonClicked(RoundedButton* button, ClickType
     }
     showFormPopover(std::make_shared<RecordsFilterForm>(m_environment.recordsFilter, m_environment.members,
                                                         FormViewFactory::shared()),
-                    button);
-}
-
-void RecordsViewController::showFormPopover(std::shared_ptr<Form> form, RoundedButton* anchor) {
-    PopoverAnchor popoverAnchor;
-    popoverAnchor.view = anchor;
-    popoverAnchor.bounds = QRectF(anchor->rect());
-    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), popoverAnchor, false,
-                PopoverEdge::maxY);
+                    button, m_model);
 }
 
 void RecordsViewController::updateOptionsBar() {

@@ -3,7 +3,6 @@
 #include "app/Classes/charts/ChartBaseView.h"
 #include "app/Classes/charts/LegendChart.h"
 #include "app/Classes/charts/LegendChartGeometry.h"
-#include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/RecordsFilterButtons.h"
 #include "app/Classes/controls/ScreenView.h"
@@ -319,7 +318,7 @@ void StatisticsViewController::updateSubtitle(double workingDays) {
 void StatisticsViewController::rangeButtonClicked(RoundedButton* button, ClickType clickType, int tag) {
     if (std::shared_ptr<Form> form = RecordsFilterButtons::periodButtonClicked(
             *button, clickType, tag, *m_recordsFilter, m_model.localPreferences()))
-        showFormPopover(std::move(form), button);
+        showFormPopover(std::move(form), button, m_model);
 }
 
 void StatisticsViewController::filterButtonClicked(RoundedButton*, ClickType clickType) {
@@ -334,12 +333,12 @@ void StatisticsViewController::filterButtonClicked(RoundedButton*, ClickType cli
 void StatisticsViewController::showFilterForm() {
     showFormPopover(std::make_shared<RecordsFilterForm>(*m_recordsFilter, &m_environment.membersModel,
                                                         FormViewFactory::shared()),
-                    m_filterButton);
+                    m_filterButton, m_model);
 }
 
 void StatisticsViewController::showLayoutForm() {
     showFormPopover(std::make_shared<StatisticsLayoutForm>(m_model, FormViewFactory::shared()),
-                    m_layoutButton);
+                    m_layoutButton, m_model);
 }
 
 void StatisticsViewController::showAddRecordMenu(const QDateTime& date, const QPointF& position,
@@ -365,15 +364,7 @@ void StatisticsViewController::addRecord(const QDateTime& date) {
     auto form = std::make_shared<TimedTaskRecordForm>(
         services, FormViewFactory::shared(), QList<TimedTaskRecord*>(), nullptr,
         Date::startOfStandardWorkingDay(date), addedRecordDuration);
-    showFormPopover(std::move(form), ScreenView::widget(*this));
-}
-
-void StatisticsViewController::showFormPopover(std::shared_ptr<Form> form, QWidget* anchor) {
-    PopoverAnchor popoverAnchor;
-    popoverAnchor.view = anchor;
-    popoverAnchor.bounds = QRectF(anchor->rect());
-    showPopover(std::make_shared<FormViewController>(std::move(form), m_model), popoverAnchor, false,
-                PopoverEdge::maxY);
+    showFormPopover(std::move(form), ScreenView::widget(*this), m_model);
 }
 
 void StatisticsViewController::updateMainMenuItem(QAction* item) {

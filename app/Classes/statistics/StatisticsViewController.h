@@ -95,7 +95,6 @@ private:
     void installChart(StatisticsChartItem* item);
     void releaseChart(StatisticsChartItem* item);
     void updateSubtitle(double workingDays);
-    void showFormPopover(std::shared_ptr<Form> form, QWidget* anchor);
 
     DataModel& m_model;
     Environment m_environment;

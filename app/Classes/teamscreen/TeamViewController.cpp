@@ -192,14 +192,15 @@ void TeamViewController::setupOptionsBar() {
         if (self)
             self->showFormPopover(
                 std::make_shared<MemberForm>(self->m_services, std::nullopt, FormViewFactory::shared()),
-                button);
+                button, self->m_services.model);
     };
     auto* renameButton = new RoundedButton;
     renameButton->setTitle(localized(QStringLiteral("TeamRenameTeam")));
     renameButton->clickedHandler = [self](RoundedButton* button, ClickType, int) {
         if (self)
             self->showFormPopover(
-                std::make_shared<RenameTeamForm>(self->m_services, FormViewFactory::shared()), button);
+                std::make_shared<RenameTeamForm>(self->m_services, FormViewFactory::shared()), button,
+                self->m_services.model);
     };
     auto* logoutButton = new RoundedButton;
     logoutButton->setTitle(localized(QStringLiteral("TeamMemberLogout")));
@@ -362,25 +363,17 @@ void TeamViewController::perform(MemberAction action, int row) {
     case MemberAction::edit:
         if (member)
             showFormPopover(std::make_shared<MemberForm>(m_services, member, FormViewFactory::shared()),
-                            anchorForRow(row));
+                            anchorForRow(row), m_services.model);
         break;
     case MemberAction::newMember:
         showFormPopover(std::make_shared<MemberForm>(m_services, std::nullopt, FormViewFactory::shared()),
-                        row < 0 ? m_newMemberButton.data() : anchorForRow(row));
+                        row < 0 ? m_newMemberButton.data() : anchorForRow(row), m_services.model);
         break;
     case MemberAction::deleteMember:
         if (member)
             confirmDeletion(*member);
         break;
     }
-}
-
-void TeamViewController::showFormPopover(std::shared_ptr<Form> form, QWidget* anchor) {
-    PopoverAnchor popoverAnchor;
-    popoverAnchor.view = anchor;
-    popoverAnchor.bounds = anchor ? QRectF(anchor->rect()) : QRectF();
-    showPopover(std::make_shared<FormViewController>(std::move(form), m_services.model), popoverAnchor, false,
-                PopoverEdge::maxY);
 }
 
 void TeamViewController::confirmDeletion(const TeamMember& member) {

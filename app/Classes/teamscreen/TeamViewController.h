@@ -122,7 +122,6 @@ private:
     void setupContextMenu();
     void setupTableView();
     void layoutViews();
-    void showFormPopover(std::shared_ptr<Form> form, QWidget* anchor);
     QWidget* anchorForRow(int row) const;
     RecordsCell* dequeueRecordsCell();
     void fillMemberRow(RecordsCell& cell, const TeamMember& member) const;
