@@ -8,11 +8,11 @@ class DataModel;
 
 // The Edit menu's Undo and Redo, alike on every screen: they take the steps of the store's
 // one undo stack, are named after the step each would take, and are enabled while there is
-// one.
+// one; without a step they keep their plain words.
 struct UndoMenuItems {
     bool canUndo = false;
     bool canRedo = false;
-    // Localised; empty while there is no step.
+    // Localised.
     QString undoTitle;
     QString redoTitle;
 
