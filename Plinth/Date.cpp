@@ -297,8 +297,19 @@ QDateTime dateByClippingSeconds(const QDateTime& date) {
 }
 
 QDateTime nearestHour(const QDateTime& date) {
-    const DateComponents c = calendar().components(date);
-    return wholeSecondMovedBy(date, (c.minute < 30 ? -c.minute : 60 - c.minute) * 60 - c.second);
+    const DateCalendar calendar = Date::calendar();
+    DateComponents c = calendar.components(date);
+    const int minute = c.minute < 30 ? 0 : 60;
+    const QDateTime moved = wholeSecondMovedBy(date, (minute - c.minute) * 60 - c.second);
+    // Where the clocks change by half an hour on the way (Lord Howe Island), the moved instant
+    // shows half past: the hour is set on the wall clock instead, and one the clocks skip
+    // moves on by the gap's length.
+    const DateComponents shown = calendar.components(moved);
+    if (shown.minute == 0 && shown.second == 0)
+        return moved;
+    c.minute = minute;
+    c.second = 0;
+    return calendar.date(c);
 }
 
 std::optional<QString> bestPattern(const QByteArray& icuLocaleName, const QString& skeleton) {

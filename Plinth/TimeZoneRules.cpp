@@ -8,6 +8,9 @@ namespace {
 constexpr qint64 DayMSecs = 86'400'000;
 // Fifty years each way: one lookup of the changes serves any program's date range.
 constexpr qint64 HalfWindowMSecs = 50 * 366 * DayMSecs;
+// Steps of a week find every change of a zone's rule for years to come: those rules change
+// the clocks twice a year at most.
+constexpr qint64 RuleStepMSecs = 7 * DayMSecs;
 
 QDateTime utcDateTime(qint64 msecsSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone::utc());
@@ -63,10 +66,46 @@ qint64 TimeZoneRules::instantOf(qint64 localMSecs, std::optional<int> preferredO
 void TimeZoneRules::cover(qint64 msecsSinceEpoch) {
     m_from = saturatingAdd(msecsSinceEpoch, -HalfWindowMSecs);
     m_to = saturatingAdd(msecsSinceEpoch, HalfWindowMSecs);
-    m_offsetBefore = m_zone.offsetFromUtc(utcDateTime(m_from));
+    m_offsetBefore = systemOffsetAt(m_from);
     m_changes.clear();
-    for (const QTimeZone::OffsetData& change : m_zone.transitions(utcDateTime(m_from), utcDateTime(m_to)))
-        m_changes.push_back({change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc});
+    // Qt's list of changes ends where the zone file's own list does (2037), though the zone's
+    // rule goes on, and may hold a change that changes nothing there: a listed change counts
+    // when the zone's offsets on its two sides differ, and after the last one listed the
+    // changes are found in the offsets themselves.
+    qint64 listedUntil = m_from;
+    for (const QTimeZone::OffsetData& change : m_zone.transitions(utcDateTime(m_from), utcDateTime(m_to))) {
+        const qint64 at = change.atUtc.toMSecsSinceEpoch();
+        const int offset = systemOffsetAt(at);
+        if (offset != systemOffsetAt(at - 1))
+            m_changes.push_back({at, offset});
+        listedUntil = std::max(listedUntil, at);
+    }
+    int offset = systemOffsetAt(listedUntil);
+    for (qint64 at = listedUntil; at < m_to;) {
+        const qint64 next = std::min(saturatingAdd(at, RuleStepMSecs), m_to);
+        const int nextOffset = systemOffsetAt(next);
+        if (nextOffset != offset)
+            m_changes.push_back({changeBetween(at, next), nextOffset});
+        at = next;
+        offset = nextOffset;
+    }
+}
+
+int TimeZoneRules::systemOffsetAt(qint64 msecsSinceEpoch) const {
+    return m_zone.offsetFromUtc(utcDateTime(msecsSinceEpoch));
+}
+
+qint64 TimeZoneRules::changeBetween(qint64 from, qint64 to) const {
+    // The offset at `from` holds before the change, the one at `to` from the change on.
+    const int before = systemOffsetAt(from);
+    while (to - from > 1) {
+        const qint64 middle = from + (to - from) / 2;
+        if (systemOffsetAt(middle) == before)
+            from = middle;
+        else
+            to = middle;
+    }
+    return to;
 }
 
 std::vector<TimeZoneRules::Change>::const_iterator

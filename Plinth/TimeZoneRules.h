@@ -37,6 +37,10 @@ private:
     };
 
     void cover(qint64 msecsSinceEpoch);
+    // What the system's zone data says, asked of Qt.
+    int systemOffsetAt(qint64 msecsSinceEpoch) const;
+    // The first millisecond after `from`, up to `to`, at which the offset of `to` holds.
+    qint64 changeBetween(qint64 from, qint64 to) const;
     std::vector<Change>::const_iterator firstChangeAfter(qint64 msecsSinceEpoch) const;
 
     QTimeZone m_zone;

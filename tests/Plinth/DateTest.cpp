@@ -180,6 +180,11 @@ void PrintTo(const ZoneCase& c, std::ostream* os) {
 
 class DateInZone : public DateFixture, public ::testing::WithParamInterface<ZoneCase> {};
 
+// Zone files list their changes up to 2037; their rules go on after.
+QDateTime fourteenYearsOn(const QDateTime& date) {
+    return Date::dateByAddingInterval(date, DurationInterval::year, 14);
+}
+
 TEST_P(DateInZone, landsOnTheRightInstant) {
     const ZoneCase& c = GetParam();
     TestSupport::TimeZoneGuard zone(c.zone);
@@ -209,6 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "2024-10-27T01:45:00+02:00", "2024-10-27T02:00:00+02:00"},
         ZoneCase{"NearestHourOutOfTheRepeatedHour", "Europe/Berlin", Date::nearestHour,
                  "2024-10-27T02:40:00+01:00", "2024-10-27T03:00:00+01:00"},
+        // Lord Howe Island puts its clocks back from 02:00 to 01:30 and on from 02:00 to 02:30.
+        ZoneCase{"NearestHourOverAHalfHourChangeBack", "Australia/Lord_Howe", Date::nearestHour,
+                 "2024-04-07T01:40:00+11:00", "2024-04-07T02:00:00+10:30"},
+        ZoneCase{"NearestHourIntoAHalfHourGap", "Australia/Lord_Howe", Date::nearestHour,
+                 "2024-10-06T01:40:00+10:30", "2024-10-06T02:30:00+11:00"},
+        ZoneCase{"YearsOnPastTheListedHalfHourChanges", "Australia/Lord_Howe", fourteenYearsOn,
+                 "2024-07-01T10:00:00+10:30", "2038-07-01T10:00:00+10:30"},
         ZoneCase{"RoundingIntoTheSpringGap", "Europe/Berlin", Date::dateByRoundingSeconds,
                  "2024-03-31T01:59:40+01:00", "2024-03-31T03:00:00+02:00"},
         ZoneCase{"StartOfDayIsTheFirstOfTwoMidnights", "Atlantic/Azores", Date::startOfDay,
@@ -462,6 +474,8 @@ INSTANTIATE_TEST_SUITE_P(
                  berlin(2028, 2, 29, 8)},
         StepCase{"YearBackFromLeapDay", berlin(2024, 2, 29, 8), DurationInterval::year, -1,
                  berlin(2023, 2, 28, 8)},
+        StepCase{"YearsOnPastTheListedChangesInSummerTime", berlin(2024, 5, 6, 10), DurationInterval::year,
+                 55, berlin(2079, 5, 6, 10)},
         StepCase{"ZeroKeepsTheInstantWithItsFraction", berlin(2024, 5, 6, 10, 15, 30, 250),
                  DurationInterval::year, 0, berlin(2024, 5, 6, 10, 15, 30, 250)}),
     [](const auto& info) { return std::string(info.param.name); });

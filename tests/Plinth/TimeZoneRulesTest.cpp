@@ -25,6 +25,52 @@ TEST(TimeZoneRules, offsetsHoldAcrossCenturiesAskedInAnyOrder) {
             << QDateTime::fromMSecsSinceEpoch(instant, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
 }
 
+// Zone files list their changes up to 2037 and leave the years after to a rule. Looked up
+// from today, every change of those years is where the system's zone data has it, the
+// offsets on its two sides agreeing, and so is every day between.
+TEST(TimeZoneRules, offsetsFollowTheSystemsZoneDataPastTheListedChanges) {
+    constexpr qint64 day = 86'400'000;
+    const struct {
+        const char* zone;
+        int changes;
+    } cases[] = {
+        {"Europe/Berlin", 88},
+        {"Australia/Lord_Howe", 88},
+        {"America/Sao_Paulo", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        const QTimeZone zone(c.zone);
+        const auto system = [&](qint64 at) {
+            return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(at, QTimeZone::utc()));
+        };
+        TimeZoneRules rules(zone);
+        ASSERT_EQ(rules.offsetAt(utc(2024, 6, 1)), system(utc(2024, 6, 1)));
+        int changes = 0;
+        for (qint64 at = utc(2030, 1, 1); at < utc(2074, 1, 1); at += day) {
+            const int offset = system(at);
+            ASSERT_EQ(rules.offsetAt(at), offset)
+                << QDateTime::fromMSecsSinceEpoch(at, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
+            if (system(at + day) == offset)
+                continue;
+            ++changes;
+            // The change by the system's data, to the second: the offsets just before and from it.
+            qint64 before = at;
+            qint64 after = at + day;
+            while (after - before > 1000) {
+                const qint64 middle = before + (after - before) / 2;
+                if (system(middle) == offset)
+                    before = middle;
+                else
+                    after = middle;
+            }
+            EXPECT_EQ(rules.offsetAt(before), offset);
+            EXPECT_EQ(rules.offsetAt(after), system(after));
+        }
+        EXPECT_EQ(changes, c.changes) << "two a year where the clocks change";
+    }
+}
+
 TEST(TimeZoneRules, wallClockTimesShownTwiceOrSkipped) {
     TimeZoneRules berlin(QTimeZone("Europe/Berlin"));
     EXPECT_EQ(berlin.instantOf(wall(2024, 5, 6, 10)), utc(2024, 5, 6, 8));

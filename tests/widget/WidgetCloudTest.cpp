@@ -2,6 +2,7 @@
 
 #include "widget/Classes/MainProgramBus.h"
 #include "widget/Classes/TimerActivityWidgetView.h"
+#include "widget/Classes/WidgetHost.h"
 #include "widget/Classes/WidgetRecordSource.h"
 #include "widget/Classes/WidgetWindow.h"
 
@@ -10,6 +11,7 @@
 #include "app/SharedClasses/CloudKitSharedDataFetchOperation.h"
 #include "app/SharedClasses/SharedDataRecord.h"
 #include "app/SharedClasses/SharedDataRecordCache.h"
+#include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
 
 #include "clouddb/TestCloudServer.h"
@@ -131,6 +133,28 @@ TEST_F(WidgetCloudTest, liveTimerWidgetShowsTheTimerThatTheProgramStartedAndStop
     const auto stopped = TimerActivityWidgetView(entry->data).buttons(window.rect());
     ASSERT_EQ(stopped.size(), 1) << "the recent task's start button";
     EXPECT_EQ(stopped[0].taskID, taskID);
+}
+
+// A window that goes waits for its cloud fetch while the main thread's events go on; the
+// main program's announcement of a change may be one of them.
+TEST_F(WidgetCloudTest, aReloadHeardWhileTheHostQuitsWithFetchesOutReachesNoWindow) {
+    auto host = std::make_unique<WidgetHost>(
+        QDir(home.filePath(QStringLiteral("widgets"))), home.filePath(QStringLiteral("autostart.desktop")),
+        QStringLiteral("Velt3Widgets"), QDBusConnection::sessionBus(),
+        [this] { return std::make_unique<WidgetRecordSource>(defaults(), widgetDefaults()); });
+    ASSERT_TRUE(host->add(WidgetKind::today) && host->add(WidgetKind::liveTimer));
+    WidgetHost* quitting = host.get();
+    std::optional<size_t> windowsHeard;
+    MainQueue::async([&] {
+        if (!quitting)
+            return;
+        windowsHeard = quitting->windows().size();
+        quitting->reloadAll();
+    });
+    host.reset();
+    quitting = nullptr;
+    ASSERT_TRUE(windowsHeard) << "the windows waited for their fetches";
+    EXPECT_EQ(*windowsHeard, 0u);
 }
 
 } // namespace

@@ -35,6 +35,30 @@ TEST_F(WidgetFiguresTest, nothingTrackedStartsTheDayNowAndEndsItAfterTheExpected
     EXPECT_TRUE(m.todayDifferenceText().startsWith(QLatin1Char('-')));
 }
 
+// The shared record comes from another program: its figures may be anything.
+TEST_F(WidgetFiguresTest, anExpectedTimeBeyondReachStillEndsTheDayOnItsSideOfNow) {
+    const struct {
+        const char* sentence;
+        double expected;
+        int side;
+    } cases[] = {
+        {"far ahead", 1e300, 1},
+        {"far back", -1e300, -1},
+        {"no number", std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    const QDateTime ten = at(2026, 3, 11, 10);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.sentence);
+        WidgetModel::DayMap days = week({0, 0, 0});
+        days[at(2026, 3, 11, 12)].expected = row.expected;
+        const WidgetModel m = model(ten, {}, days, at(2026, 3, 11, 9));
+        ASSERT_TRUE(m.dayEndDate && m.dayEndDate->isValid());
+        const qint64 seconds = ten.secsTo(*m.dayEndDate);
+        EXPECT_EQ((seconds > 0) - (seconds < 0), row.side);
+        EXPECT_LT(std::abs(m.dayEndDate->date().year() - 2026), 1000) << "a date the calendar can show";
+    }
+}
+
 TEST_F(WidgetFiguresTest, runningTimerBeyondTheExpectedTimeTurnsTheRingIntoOvertime) {
     const QDateTime now = at(2026, 3, 11, 16);
     const WidgetModel m = model(now, {now.addSecs(-3 * 3600)}, week({8, 8, 6 * 3600}), at(2026, 3, 11, 9));

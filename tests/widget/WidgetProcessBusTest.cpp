@@ -8,6 +8,7 @@
 
 #include "app/SharedClasses/SharedDataRecordCache.h"
 #include "app/SharedClasses/WidgetReloadSignal.h"
+#include "platform/dispatch/MainQueue.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
@@ -107,6 +108,34 @@ TEST_F(WidgetProcessBusTest, reloadSignalMakesEveryWidgetFetchAgain) {
     host.remove(today);
     host.remove(live);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("autostart.desktop"))));
+}
+
+// A window's answer comes back through the event loop: a window removed meanwhile has gone
+// with its source.
+TEST_F(WidgetProcessBusTest, aSourceThatStoppedOrWentAnswersNoFetch) {
+    const struct {
+        const char* sentence;
+        std::function<void(std::unique_ptr<WidgetRecordSource>&)> end;
+    } cases[] = {
+        {"gone", [](std::unique_ptr<WidgetRecordSource>& s) { s.reset(); }},
+        {"stopped, and asked again",
+         [](std::unique_ptr<WidgetRecordSource>& s) {
+             s->stop();
+             s->fetch([](const WidgetRecordSource::Result&) { ADD_FAILURE() << "answered after the stop"; });
+         }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.sentence);
+        std::unique_ptr<WidgetRecordSource> fetching = source();
+        int answers = 0;
+        fetching->fetch([&](const WidgetRecordSource::Result&) { ++answers; });
+        row.end(fetching);
+        // The main queue runs in order: once this has run, so has any answer sent before it.
+        bool drained = false;
+        MainQueue::async([&] { drained = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return drained; }));
+        EXPECT_EQ(answers, 0);
+    }
 }
 
 TEST_F(WidgetProcessBusTest, undecodableLocalCopyShowsThePlaceholder) {

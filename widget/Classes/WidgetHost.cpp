@@ -13,6 +13,8 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QUuid>
 
+#include <utility>
+
 namespace {
 const char* kPathProperty = "veltWidgetPath";
 }
@@ -26,7 +28,9 @@ WidgetHost::WidgetHost(QDir folder, QString autostartPath, QString executable, Q
 }
 
 WidgetHost::~WidgetHost() {
-    for (WidgetWindow* window : m_windows)
+    // A window that goes waits for its fetch while events go on; a reload heard meanwhile
+    // finds no window.
+    for (WidgetWindow* window : std::exchange(m_windows, {}))
         delete window;
 }
 

@@ -51,6 +51,16 @@ QString widgetTimeText(const QDateTime& date) {
     return QLocale().toString(date.toLocalTime().time(), format);
 }
 
+// Milliseconds for seconds read from the shared record, which another program wrote: what is
+// no number counts as none, and a figure beyond any working day is held where a date still
+// reaches.
+qint64 msecsFor(double seconds) {
+    constexpr double maxSeconds = 1e10;
+    if (!std::isfinite(seconds))
+        return 0;
+    return qint64(std::clamp(seconds, -maxSeconds, maxSeconds) * 1000.0);
+}
+
 QString differenceText(double difference) {
     if (difference == 0)
         return {};
@@ -121,7 +131,7 @@ WidgetModel::WidgetModel(const QDateTime& date, std::optional<WidgetAppearance> 
 
     if (todayTotal + totalLiveTime == 0) {
         dayStartDate = date;
-        dayEndDate = date.addMSecs(qint64(totalExpectedWorkingTimeToday * 1000.0));
+        dayEndDate = date.addMSecs(msecsFor(totalExpectedWorkingTimeToday));
     } else if (dayStart.isValid() && Date::isSameDayDate(dayStart, date)) {
         dayStartDate = dayStart;
         dayEndDate = dayEnd;
@@ -183,7 +193,7 @@ QString WidgetModel::monthDifferenceText() const {
 QString WidgetModel::dayEndTimeText() const {
     if (!timerStartDates.isEmpty())
         return widgetTimeText(
-            date.addMSecs(qint64((totalExpectedWorkingTimeToday - totalLiveTime - todayTotal) * 1000.0)));
+            date.addMSecs(msecsFor(totalExpectedWorkingTimeToday - totalLiveTime - todayTotal)));
     return dayEndDate ? widgetTimeText(*dayEndDate) : QStringLiteral("-");
 }
 

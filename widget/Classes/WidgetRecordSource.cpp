@@ -20,10 +20,19 @@ WidgetRecordSource::WidgetRecordSource(UserDefaults programDefaults, UserDefault
     }
 }
 
+WidgetRecordSource::~WidgetRecordSource() {
+    stop();
+}
+
 void WidgetRecordSource::fetch(std::function<void(const Result&)> completion) {
+    if (!m_life)
+        return;
+    std::weak_ptr<int> life = m_life;
     if (m_syncConfigured) {
         SharedDataCoordinatorExtension* coordinator = &m_coordinator;
-        coordinator->fetchRecord([coordinator, completion = std::move(completion)](bool) {
+        coordinator->fetchRecord([life, coordinator, completion = std::move(completion)](bool) {
+            if (life.expired())
+                return;
             completion({SharedRecordQueries::decodeWhole(coordinator->recordCache().fields()),
                         coordinator->cloudAvailable()});
         });
@@ -32,5 +41,13 @@ void WidgetRecordSource::fetch(std::function<void(const Result&)> completion) {
     SharedDataRecordCache programCopy(m_programDefaults);
     programCopy.load();
     Result result{SharedRecordQueries::decodeWhole(programCopy.fields()), true};
-    MainQueue::async([result, completion = std::move(completion)] { completion(result); });
+    MainQueue::async([life, result, completion = std::move(completion)] {
+        if (!life.expired())
+            completion(result);
+    });
+}
+
+void WidgetRecordSource::stop() {
+    m_life.reset();
+    CloudKitCoordinator::cancelAndWait(m_cloudKitCoordinator.operationQueue());
 }

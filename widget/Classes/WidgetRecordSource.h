@@ -5,6 +5,7 @@
 #include "platform/defaults/UserDefaults.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The widget's own coordinator; it adds nothing to the shared one.
@@ -25,13 +26,19 @@ public:
     };
 
     WidgetRecordSource(UserDefaults programDefaults, UserDefaults ownDefaults);
+    ~WidgetRecordSource();
 
-    // Calls back on the main thread, once.
+    // Calls back on the main thread, once, unless the source stops or goes first.
     void fetch(std::function<void(const Result&)> completion);
+    // Ends the fetches under way and answers none of them, nor any asked for later. Waits for
+    // the cloud requests, handling the main thread's events meanwhile: whoever owns the source
+    // stops it while its own parts are still in place.
+    void stop();
 
 private:
     UserDefaults m_programDefaults;
     bool m_syncConfigured = false;
     CloudKitCoordinator m_cloudKitCoordinator;
     SharedDataCoordinatorExtension m_coordinator;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

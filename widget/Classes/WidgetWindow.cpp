@@ -54,6 +54,12 @@ WidgetWindow::WidgetWindow(const PlacedWidget& placed, std::unique_ptr<WidgetRec
     });
 }
 
+WidgetWindow::~WidgetWindow() {
+    // Stopping the source waits for its cloud requests while the main thread's events go on:
+    // those events must find the whole window, so the source stops before any part goes.
+    m_source->stop();
+}
+
 void WidgetWindow::setColorScheme(WidgetColorScheme scheme) {
     m_placed.colorScheme = scheme;
     reload();

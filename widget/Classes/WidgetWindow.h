@@ -19,6 +19,7 @@ class WidgetWindow : public QWidget {
 public:
     WidgetWindow(const PlacedWidget& placed, std::unique_ptr<WidgetRecordSource> source, MainProgramBus bus,
                  QWidget* parent = nullptr);
+    ~WidgetWindow() override;
 
     const PlacedWidget& placed() const { return m_placed; }
     void setColorScheme(WidgetColorScheme scheme);

@@ -31,7 +31,7 @@ constexpr int kQuitDelayMs = 100;
 constexpr double kDefaultWorkingDayLength = 28800;
 // The latest records of the day looked at when a start moves back to the last entry.
 constexpr int kLatestRecordsLimit = 10;
-// Further back than any record can have started; keeps the offset inside a date's range.
+// Further than any record can have started or moved; keeps an offset inside a date's range.
 constexpr double kMaxStopOffset = 1e10;
 
 } // namespace
@@ -214,12 +214,13 @@ void MenubarManager::adjustTimer(const QString& taskID, double delta) {
     found->updatedCache();
     ATaskRecord* running = found->cache().activeRecord;
     const std::optional<QDateTime> start = running ? running->timeStart() : std::nullopt;
-    if (!start)
+    // The helper's figure comes from a file anyone may write: what is no number moves nothing.
+    if (!start || !std::isfinite(delta))
         return;
     const QDateTime now = Clock::now();
     std::optional<QDateTime> candidate;
     if (delta != 0) {
-        candidate = start->addMSecs(qint64(delta * 1000.0));
+        candidate = start->addMSecs(qint64(std::clamp(delta, -kMaxStopOffset, kMaxStopOffset) * 1000.0));
     } else {
         // Back to the end of the day's latest other time entry.
         DataModel::RecordQuery query;

@@ -364,6 +364,8 @@ void World::finishStartUp() {
             resetNonWorkingRecordCaches();
         },
         DataModel::Event::preferencesChanged);
+    if (const std::optional<TeamMember>& member = m_teamSession->member())
+        m_membersListedFor = std::pair(member->id(), member->role());
     m_teamSession->addObserver(this, &World::teamMemberChanged, TeamSession::Event::memberChanged);
     m_membersModel->addObserver(this, &World::membersUpdated, TeamMembersModel::Event::updated);
     for (const std::function<void()>& continuation : std::exchange(m_continuations, {}))
@@ -395,16 +397,22 @@ void World::updateFormatters() {
 
 void World::teamMemberChanged() {
     const std::optional<TeamMember>& member = m_teamSession->member();
-    if (!member)
+    if (!member) {
+        m_membersListedFor.reset();
         return;
+    }
     if (ObjectContext* context = m_model->coreDataCoordinator().context()) {
         if (Preferences* preferences = Preferences::fetch(*context)) {
             preferences->setValue(QStringLiteral("workingTimes"), member->workingTimes());
             preferences->setValue(QStringLiteral("historicWorkingTimes"), member->historicWorkingTimes());
         }
     }
-    m_membersModel->setMembers({});
-    m_membersModel->setLastRefreshDate(QDateTime());
+    const std::pair identity(member->id(), member->role());
+    if (m_membersListedFor != identity) {
+        m_membersListedFor = identity;
+        m_membersModel->setMembers({});
+        m_membersModel->setLastRefreshDate(QDateTime());
+    }
     resetNonWorkingRecordCaches();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/model/team/TeamMember.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "platform/defaults/UserDefaults.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AlertPresenter;
 class ApplicationControl;
@@ -163,8 +165,8 @@ public:
 
     // The shared formatters from the synced preferences (made when missing), then the calendar.
     void updateFormatters();
-    // A signed-in member's working times become the synced ones; the member list is
-    // fetched afresh next time.
+    // A signed-in member's working times become the synced ones; when another member signed
+    // in, or the member's role changed, the member list is fetched afresh next time.
     void teamMemberChanged();
     // Every absence recomputes its per-member totals on next use.
     void resetNonWorkingRecordCaches();
@@ -183,6 +185,9 @@ private:
     QList<std::function<void()>> m_continuations;
     // Who the absences' totals were last reset for, with their working times.
     std::optional<QStringList> m_nonWorkingCacheMembers;
+    // The signed-in member the member list was kept for, and that member's role. Every sync
+    // round stores the member anew, with its last sync at the least: that keeps the list.
+    std::optional<std::pair<QString, TeamMember::Role>> m_membersListedFor;
 
     // In the order of creation.
     WorldFormatter m_formatter;

@@ -33,7 +33,7 @@ bool signedInAdministrator(const TeamSession& session) {
 QString formTitle(const std::optional<TeamMember>& member, const TeamSession& session) {
     if (!member)
         return localized(QStringLiteral("TeamCreateMember"));
-    if (!member->isMe())
+    if (!session.isSignedInMember(*member))
         return localized(QStringLiteral("TeamEditMember"));
     if (signedInAdministrator(session))
         return localized(QStringLiteral("TeamEditMemberSelf"));
@@ -61,7 +61,7 @@ struct MemberForm::Private {
     std::shared_ptr<FormElementButton> logoutButton;
     std::shared_ptr<PreferencesWorkingTimesForm> workingTimesForm;
 
-    bool isSelf() const { return member && member->isMe(); }
+    bool isSelf() const { return member && services.teamSession.isSignedInMember(*member); }
 };
 
 MemberForm::MemberForm(TeamFormServices services, std::optional<TeamMember> member,
@@ -254,7 +254,7 @@ void MemberForm::handleUpdateResult(const TeamAPITeamUpdateResponse& response, c
     switch (*response.success) {
     case Success::created:
     case Success::updated:
-        if (member.isMe() && d->services.syncAll)
+        if (d->services.teamSession.isSignedInMember(member) && d->services.syncAll)
             d->services.syncAll({});
         d->services.membersModel.refresh(true);
         performAction(Event::close);

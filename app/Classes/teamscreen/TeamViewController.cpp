@@ -379,7 +379,7 @@ void TeamViewController::perform(MemberAction action, int row) {
 void TeamViewController::confirmDeletion(const TeamMember& member) {
     QPointer<TeamViewController> self(this);
     // Only the signed-in administrator's own record stands for the whole team.
-    if (member.isMe() && member.role() == TeamMember::Role::admin) {
+    if (m_services.teamSession.isSignedInMember(member) && member.role() == TeamMember::Role::admin) {
         AlertUI::showAlert(localized(QStringLiteral("deleteWarningTextShort")),
                            QStringLiteral("WarningIconUrgent"),
                            localized(QStringLiteral("TeamAdminDeleteInfo")),

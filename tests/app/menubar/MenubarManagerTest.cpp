@@ -201,6 +201,7 @@ TEST_F(MenubarManagerTest, aMovedStartNeverLiesAheadAndZeroMeansTheEndOfTheDaysL
         {"the latest other timer still runs: unchanged", QTime(10, 30), std::nullopt, QTime(10, 0), 0,
          QTime(10, 0)},
         {"no other entry today: unchanged", std::nullopt, std::nullopt, QTime(10, 0), 0, QTime(10, 0)},
+        {"a huge offset ahead: now", std::nullopt, std::nullopt, QTime(10, 0), 1e300, QTime(12, 0)},
     };
     int day = 4;
     for (const auto& row : cases) {
@@ -219,6 +220,21 @@ TEST_F(MenubarManagerTest, aMovedStartNeverLiesAheadAndZeroMeansTheEndOfTheDaysL
         EXPECT_EQ(runningRecordOf(task)->timeStart(), QDateTime(date, row.expected));
         EXPECT_EQ(suite().action().kind, Action::Kind::requestMenuEntries);
     }
+
+    TimedTask* task = timed(web, "Far back");
+    const QDateTime start(QDate(2024, 3, day), QTime(11, 0));
+    entry(task, start, std::nullopt);
+    suite().setAction(Action::adjustTimer(task->uniqueID(), -1e300));
+    manager->updateHelperData();
+    const std::optional<QDateTime> moved = runningRecordOf(task)->timeStart();
+    ASSERT_TRUE(moved && moved->isValid()) << "a huge offset back still gives a date";
+    EXPECT_LT(moved->date().year(), 1900);
+
+    // The file's JSON holds no such figure, but a caller of the manager may pass one.
+    TimedTask* unmoved = timed(web, "Unmoved");
+    entry(unmoved, start, std::nullopt);
+    manager->adjustTimer(unmoved->uniqueID(), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(runningRecordOf(unmoved)->timeStart(), start) << "what is no number moves nothing";
 }
 
 TEST_F(MenubarManagerTest, aStopInThePastLiesBetweenTheRecordsStartAndNow) {

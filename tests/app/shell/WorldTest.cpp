@@ -214,6 +214,41 @@ TEST_F(WorldTest, aSignedInMembersWorkingTimesBecomeTheSyncedOnes) {
         << "absences recompute their totals";
 }
 
+// Each sync round stores the signed-in member again, with its new last sync: the plug-ins'
+// look-ups and the exports read the members in between.
+TEST_F(WorldTest, theMemberListStaysWhileTheSameMemberStaysSignedInWithTheSameRole) {
+    makeWorld().teamSession().setMember(member(TeamMember::Role::admin));
+    World& world = startedWorld();
+    TeamMember other(QStringLiteral("m-2"), QStringLiteral("t-1"), QStringLiteral("Bo"),
+                     QStringLiteral("bo@example.org"), TeamMember::ActiveState::active,
+                     TeamMember::Role::admin, std::nullopt, {}, QStringLiteral("0,1,2,3,4,5,6"), true,
+                     QString());
+    TeamMember synced = member(TeamMember::Role::admin);
+    synced.setLastSync(Clock::now());
+    const struct {
+        const char* sentence;
+        std::optional<TeamMember> member;
+        bool kept;
+    } steps[] = {
+        {"the first sync round after the start", member(TeamMember::Role::admin), true},
+        {"a sync round of the same member", synced, true},
+        {"new working times of the same member",
+         member(TeamMember::Role::admin, QStringLiteral("60,0,0,0,0,0,0")), true},
+        {"the same member without administrator rights", member(TeamMember::Role::user), false},
+        {"another member", other, false},
+        {"a sign-out", std::nullopt, true},
+        {"the same member signing in again", other, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.sentence);
+        world.membersModel().setMembers({member(TeamMember::Role::admin), other});
+        world.membersModel().setLastRefreshDate(Clock::now());
+        world.teamSession().setMember(step.member);
+        EXPECT_EQ(world.membersModel().members().size(), step.kept ? 2 : 0);
+        EXPECT_EQ(world.membersModel().lastRefreshDate().isValid(), step.kept);
+    }
+}
+
 TEST_F(WorldTest, absencesRecomputeTheirTotalsOnlyWhenTheMembersTheyReadChange) {
     World& world = startedWorld();
     ObjectContext& view = *world.model().coreDataCoordinator().viewContext();

@@ -28,6 +28,10 @@ void TeamSession::setMember(const std::optional<TeamMember>& member) {
     performAction(Event::memberChanged);
 }
 
+bool TeamSession::isSignedInMember(const TeamMember& member) const {
+    return member.isMe() || (m_member && !m_member->id().isEmpty() && m_member->id() == member.id());
+}
+
 void TeamSession::load() {
     setTeamName(m_defaults.string(teamNameKey));
     m_clientRevision = m_defaults.string(clientRevisionKey);

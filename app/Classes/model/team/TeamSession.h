@@ -25,6 +25,9 @@ public:
     void setTeamName(const std::optional<QString>& name);
     const std::optional<TeamMember>& member() const { return m_member; }
     void setMember(const std::optional<TeamMember>& member);
+    // Whether the record is the signed-in member's: flagged so by the server, or carrying the
+    // signed-in member's identifier where the server leaves the flag out.
+    bool isSignedInMember(const TeamMember& member) const;
     std::optional<QString> minClientVersion() const { return m_minClientVersion; }
     void setMinClientVersion(const std::optional<QString>& version) { m_minClientVersion = version; }
     // None makes the next sync fetch everything.

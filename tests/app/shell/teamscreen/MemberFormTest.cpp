@@ -66,6 +66,11 @@ TEST_F(MemberFormTest, theLayoutFollowsWhoIsEditedAndByWhom) {
         {"self, administrator", admin, true, selfTitle, false, false, true, false, false, true},
         {"self, member", self, false, selfTitle + QStringLiteral(" (Crew)"), false, false, true, true, false,
          true},
+        // A record without the server's flag is the user's by the signed-in member's identifier.
+        {"self unflagged, administrator", memberJSON(QStringLiteral("m-admin"), QStringLiteral("Ada"), 1, 99),
+         true, selfTitle, false, false, true, false, false, true},
+        {"self unflagged, member", memberJSON(QStringLiteral("m-2"), QStringLiteral("Bo"), 1, 0), false,
+         selfTitle + QStringLiteral(" (Crew)"), false, false, true, true, false, true},
     };
     for (const Case& c : cases) {
         world->teamSession().setMember(decoded(c.signedInAdmin ? admin : self));

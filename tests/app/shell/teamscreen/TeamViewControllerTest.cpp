@@ -15,6 +15,7 @@
 #include "Plinth/Localization.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QUrlQuery>
 #include <QtWidgets/QVBoxLayout>
 
@@ -147,6 +148,22 @@ TEST_F(TeamViewControllerTest, theOwnAdministratorRowOpensTheTeamDeletionPageAnd
     screen->perform(TeamViewController::MemberAction::deleteMember, rowOf(QStringLiteral("m-bo")));
     EXPECT_EQ(awaitRequest("DELETE /v1/user").value("id").toString(), QStringLiteral("m-bo"));
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(TeamViewControllerTest, theOwnRowIsKnownByTheSignedInMembersIdentifierWhereTheFlagIsMissing) {
+    QJsonArray list;
+    for (const QString& id : {QStringLiteral("m-ada"), QStringLiteral("m-bo")})
+        list.append(memberJSON(id, id, 1, 99));
+    server.script("GET /v1/team/members", {{200, QJsonDocument(QJsonObject{{"data", list}}).toJson()}});
+    world->membersModel().refresh(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->members().size() == 2; }, 20000));
+    ASSERT_FALSE(screen->memberAt(rowOf(QStringLiteral("m-ada")))->isMe());
+    WarningAlert::answerNextWith(WarningAlert::defaultButtonTag);
+    screen->perform(TeamViewController::MemberAction::deleteMember, rowOf(QStringLiteral("m-ada")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(QUrlQuery(opened.first()).queryItemValue("email", QUrl::FullyDecoded),
+              QStringLiteral("m-ada@example.org"));
+    EXPECT_TRUE(server.requests("DELETE /v1/user").isEmpty());
 }
 
 TEST_F(TeamViewControllerTest, appliedAssignmentsSendEveryMembersItemsThenRefreshAndSync) {
