@@ -55,14 +55,8 @@ FixedRateTaskForm::FixedRateTaskForm(const TaskFormServices& services,
     d->editableAtOpen = AccessRights::canEdit(task);
     setEnabled(d->editableAtOpen);
     setupElements();
+    linkDoneButton(d->doneButton, d->name, d->projects);
     QPointer<FixedRateTaskForm> self(this);
-    auto update = [self](FormElement&) {
-        if (self)
-            self->updateDoneButton();
-    };
-    d->name->setValueChanged(update);
-    d->projects->setValueChanged(update);
-    updateDoneButton();
     d->doneButton->setButtonClickedHandler([self](FormElementButton&) {
         if (self)
             self->done();
@@ -88,10 +82,6 @@ void FixedRateTaskForm::setupElements() {
     add(d->plannedBudget);
 
     addDoneButton(*this, d->doneButton);
-}
-
-void FixedRateTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(nameAndChoiceGiven(*d->name, *d->projects));
 }
 
 std::optional<QString> FixedRateTaskForm::validationError() const {

@@ -67,14 +67,8 @@ MileageTaskForm::MileageTaskForm(const TaskFormServices& services,
     d->editableAtOpen = !task || AccessRights::canEdit(task);
     setEnabled(d->editableAtOpen);
     buildFormElements();
+    linkDoneButton(d->doneButton, d->name, d->projects);
     QPointer<MileageTaskForm> self(this);
-    auto update = [self](FormElement&) {
-        if (self)
-            self->updateDoneButton();
-    };
-    d->name->setValueChanged(update);
-    d->projects->setValueChanged(update);
-    updateDoneButton();
     d->doneButton->setButtonClickedHandler([self](FormElementButton&) {
         if (self)
             self->save();
@@ -123,10 +117,6 @@ void MileageTaskForm::buildFormElements() {
     add(d->billable);
 
     addDoneButton(*this, d->doneButton);
-}
-
-void MileageTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(nameAndChoiceGiven(*d->name, *d->projects));
 }
 
 std::optional<QString> MileageTaskForm::validationError() const {

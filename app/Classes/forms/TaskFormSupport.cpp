@@ -193,6 +193,22 @@ bool nameAndChoiceGiven(const FormElementTextInput& name, const FormElementDropD
     return FormRequiredText::hasRequiredText(name) && hasChoice(choice);
 }
 
+void linkDoneButton(const std::shared_ptr<FormElementButton>& done,
+                    const std::shared_ptr<FormElementTextInput>& name,
+                    const std::shared_ptr<FormElementDropDown>& choice) {
+    auto update = [weakDone = std::weak_ptr(done), weakName = std::weak_ptr(name),
+                   weakChoice = std::weak_ptr(choice)](FormElement&) {
+        const auto done = weakDone.lock();
+        const auto name = weakName.lock();
+        const auto choice = weakChoice.lock();
+        if (done && name && choice)
+            done->setEnabled(nameAndChoiceGiven(*name, *choice));
+    };
+    name->setValueChanged(update);
+    choice->setValueChanged(update);
+    update(*name);
+}
+
 bool readyToWrite(Form& form, bool editableAtOpen,
                   const std::function<std::optional<QString>()>& blockingProblem) {
     if (!editableAtOpen) {

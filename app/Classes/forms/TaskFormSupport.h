@@ -127,6 +127,11 @@ void addDoneButton(Form& form, std::shared_ptr<FormElementButton> done);
 
 // Done of the task forms. The name is required, and so is a project or a parent task.
 bool nameAndChoiceGiven(const FormElementTextInput& name, const FormElementDropDown& choice);
+// Keeps Done enabled while the name and the choice are given, from now on and as either
+// changes; for a form whose two elements change nothing else.
+void linkDoneButton(const std::shared_ptr<FormElementButton>& done,
+                    const std::shared_ptr<FormElementTextInput>& name,
+                    const std::shared_ptr<FormElementDropDown>& choice);
 // Before a form writes: a form shown read-only closes as on Cancel; otherwise the notices go,
 // and what blocks the write, else the form's validation error, shows as its warning. Whether
 // the form may write.
