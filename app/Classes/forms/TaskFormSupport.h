@@ -93,6 +93,7 @@ bool hasChoice(const FormElementDropDown& dropDown);
 ManagedObject* chosenObject(const FormElementDropDown& dropDown, ObjectContext& context,
                             const QString& entityName);
 Project* chosenProject(const FormElementDropDown& projects, ObjectContext& context);
+// The synced preferences' currency, which every amount of the task forms is in.
 QString currencyCode(ObjectContext& context);
 // A section line with the text of `labelKey` (none for an empty key).
 std::shared_ptr<FormElementSeparator> separator(const Form& form, const QString& labelKey);
@@ -102,7 +103,9 @@ std::shared_ptr<FormElementDetailActionButton> lockButton(const Form& form, bool
 // A notice in the form's warning colour.
 void showWarning(Form& form, const QString& text);
 
-// The task forms' elements, filled alike in every form; the form adds them where it shows them.
+// The task forms' elements, filled alike in every form. The form adds what it sets up where
+// it shows it; the add functions append to it.
+
 // "pleaseSelect", a separator and the active projects, `listed` among them even where the
 // lists leave it out (archived, completed); `selected` is chosen, else "pleaseSelect".
 void setupProjectsElement(FormElementDropDown& projects, DataModel& model, const QString& labelKey,
@@ -155,6 +158,7 @@ void saveStartAndDueDate(ATask& task, const FormElementFromToDatePicker& dates);
 // A lock switched off makes the value the task's own (its modifier flag `bit` set); switched
 // on, the value follows the project or the parent again.
 void saveModifierFlag(ATask& task, const FormElementDetailActionButton& lock, qint64 bit);
+
 // Planned times, budgets and rates are never below 0: the message naming the first of these
 // duration or money inputs that the user changed to a negative amount, shown as the form's
 // warning on Done; none while each is 0 or more. An amount the user left alone is saved as
