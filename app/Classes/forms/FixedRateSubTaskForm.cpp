@@ -9,7 +9,6 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
-#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
@@ -17,7 +16,6 @@
 #include "app/Classes/team/TeamMembersModel.h"
 
 #include "Plinth/Clock.h"
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
 #include "Plinth/DecimalFormatter.h"
 #include "Plinth/Localization.h"
@@ -77,19 +75,13 @@ struct FixedRateSubTaskForm::Private {
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
     bool isNewGroup() const { return tasks->selectedValue() == newGroupIdentifier(); }
     FixedRateTask* selectedParent() const {
-        const QString id = tasks->selectedValue().value_or(QString());
-        if (id.isEmpty() || id == newGroupIdentifier())
+        if (isNewGroup())
             return nullptr;
-        auto* parent = fetch<FixedRateTask>(context(), id);
-        return parent && !parent->isDeleted() && !dynamic_cast<FixedRateSubTask*>(parent) ? parent : nullptr;
+        auto* parent =
+            static_cast<FixedRateTask*>(chosenObject(*tasks, context(), FixedRateTask::entityName()));
+        return dynamic_cast<FixedRateSubTask*>(parent) ? nullptr : parent;
     }
-    Project* selectedProject() const {
-        const QString id = projects->selectedValue().value_or(QString());
-        if (id.isEmpty())
-            return nullptr;
-        Project* project = fetch<Project>(context(), id);
-        return project && !project->isDeleted() ? project : nullptr;
-    }
+    Project* selectedProject() const { return chosenProject(*projects, context()); }
     bool isAdmin() const { return TaskForms::isAdmin(model().teamSession()); }
 };
 
@@ -188,11 +180,8 @@ void FixedRateSubTaskForm::setupElements() {
     Project* project = projectOf(d->preselected);
     if (!project)
         project = projectOf(item);
-    d->projects->setLabel(localized(QStringLiteral("FixedRateSubTaskNewGroupProjectLabel")));
-    addPleaseSelect(*d->projects);
-    d->projects->addSeparator();
-    setProjectItems(*d->projects, d->model(), project, false);
-    selectValueOrFirst(*d->projects, project ? project->uniqueID() : QString());
+    setupProjectsElement(*d->projects, d->model(), QStringLiteral("FixedRateSubTaskNewGroupProjectLabel"),
+                         project, project);
     d->projects->setHidden(true);
     add(d->projects);
 
@@ -219,9 +208,8 @@ void FixedRateSubTaskForm::setupElements() {
     d->date->setValue(date ? date : d->preselectedDate ? d->preselectedDate : Clock::now());
     add(d->date);
 
-    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
     d->price->setLabel(localized(QStringLiteral("FixedRateSubTaskPriceLabel")));
-    d->price->setCurrencyCode(currency);
+    d->price->setCurrencyCode(currencyCode(d->context()));
     d->price->setValue(item ? item->doubleValue(QStringLiteral("fixedRate")) : 0);
     add(d->price);
 
@@ -233,15 +221,13 @@ void FixedRateSubTaskForm::setupElements() {
     d->note->setValue(item ? item->stringValue(QStringLiteral("note")) : QString());
     add(d->note);
 
-    d->billable->setLabel(localized(QStringLiteral("FixedRateSubTaskBillableLabel")));
-    d->billable->setTitle(localized(QStringLiteral("FixedRateSubTaskBillableOff")));
-    d->billable->setAlternateTitle(localized(QStringLiteral("FixedRateSubTaskBillableOn")));
-    d->billable->setValue(item ? item->boolValue(QStringLiteral("billable")) : true);
+    setupBillableElement(*d->billable, QStringLiteral("FixedRateSubTaskBillableLabel"),
+                         QStringLiteral("FixedRateSubTaskBillableOff"),
+                         QStringLiteral("FixedRateSubTaskBillableOn"),
+                         item ? item->boolValue(QStringLiteral("billable")) : true);
     add(d->billable);
 
-    d->doneButton->setTitle(localized(QStringLiteral("doneButtonTitle")));
-    add(d->doneButton);
-    setDefaultButton(d->doneButton);
+    addDoneButton(*this, d->doneButton);
 }
 
 void FixedRateSubTaskForm::loadMembers(const std::optional<QString>& selectedID) {
@@ -279,8 +265,7 @@ void FixedRateSubTaskForm::updateElements() {
     Project* project = d->selectedProject();
     const bool teamItem = (newGroup ? isTeam(project) : isTeam(parent)) && d->isAdmin();
     if (newGroup)
-        d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->newGroupName) &&
-                                  !d->projects->selectedValue().value_or(QString()).isEmpty());
+        d->doneButton->setEnabled(nameAndChoiceGiven(*d->newGroupName, *d->projects));
     else
         d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) && parent);
     d->member->setHidden(!teamItem);
@@ -301,18 +286,13 @@ std::optional<QString> FixedRateSubTaskForm::validationError() const {
 }
 
 std::optional<QString> FixedRateSubTaskForm::blockingProblem() const {
-    if (d->task) {
-        auto* found = fetch<FixedRateSubTask>(d->context(), d->taskID);
-        if (!found || found->isDeleted())
-            return localized(QStringLiteral("TaskVanishedError"));
-        if (!AccessRights::canEdit(found))
-            return localized(QStringLiteral("FormNoEditRightsError"));
-    }
+    if (const auto problem = editedTaskProblem(d->context(), FixedRateSubTask::entityName(), d->taskID))
+        return problem;
     // The item never loses its group: a group or project gone meanwhile is said, not saved.
     if (d->isNewGroup()) {
         if (!d->selectedProject())
             return localized(QStringLiteral("TaskProjectVanishedError"));
-    } else if (!d->tasks->selectedValue().value_or(QString()).isEmpty() && !d->selectedParent()) {
+    } else if (choiceVanished(*d->tasks, d->selectedParent())) {
         return localized(QStringLiteral("TaskParentVanishedError"));
     }
     return std::nullopt;
@@ -321,20 +301,8 @@ std::optional<QString> FixedRateSubTaskForm::blockingProblem() const {
 void FixedRateSubTaskForm::done() {
     if (!d->doneButton->enabled())
         return;
-    // A form shown read-only closes as it would on Cancel.
-    if (!d->editableAtOpen) {
-        performAction(Event::close);
+    if (!readyToWrite(*this, d->editableAtOpen, [this] { return blockingProblem(); }))
         return;
-    }
-    removeNotices();
-    if (const auto problem = blockingProblem()) {
-        showWarning(*this, *problem);
-        return;
-    }
-    if (const auto error = validationError()) {
-        showWarning(*this, *error);
-        return;
-    }
     const bool newGroup = d->isNewGroup();
     FixedRateTask* parent = d->selectedParent();
     Project* project = d->selectedProject();

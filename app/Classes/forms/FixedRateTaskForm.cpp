@@ -1,15 +1,12 @@
 #include "app/Classes/forms/FixedRateTaskForm.h"
 
-#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/forms/SharedFormElements.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
-#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"
@@ -42,13 +39,7 @@ struct FixedRateTaskForm::Private {
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
-    Project* selectedProject() const {
-        const QString id = projects->selectedValue().value_or(QString());
-        if (id.isEmpty())
-            return nullptr;
-        Project* project = fetch<Project>(context(), id);
-        return project && !project->isDeleted() ? project : nullptr;
-    }
+    Project* selectedProject() const { return chosenProject(*projects, context()); }
 };
 
 FixedRateTaskForm::FixedRateTaskForm(const TaskFormServices& services,
@@ -64,14 +55,8 @@ FixedRateTaskForm::FixedRateTaskForm(const TaskFormServices& services,
     d->editableAtOpen = AccessRights::canEdit(task);
     setEnabled(d->editableAtOpen);
     setupElements();
+    linkDoneButton(d->doneButton, d->name, d->projects);
     QPointer<FixedRateTaskForm> self(this);
-    auto update = [self](FormElement&) {
-        if (self)
-            self->updateDoneButton();
-    };
-    d->name->setValueChanged(update);
-    d->projects->setValueChanged(update);
-    updateDoneButton();
     d->doneButton->setButtonClickedHandler([self](FormElementButton&) {
         if (self)
             self->done();
@@ -89,64 +74,33 @@ void FixedRateTaskForm::setupElements() {
     add(d->name);
 
     Project* current = projectOf(task);
-    d->projects->setLabel(localized(QStringLiteral("Project")));
-    addPleaseSelect(*d->projects);
-    d->projects->addSeparator();
-    setProjectItems(*d->projects, d->model(), current, false);
-    selectValueOrFirst(*d->projects, current ? current->uniqueID() : QString());
+    setupProjectsElement(*d->projects, d->model(), QStringLiteral("Project"), current, current);
     add(d->projects);
 
-    d->plannedBudget->setLabel(localized(QStringLiteral("TimedTaskPlannedBudgetLabel")));
-    d->plannedBudget->setCurrencyCode(
-        Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode")));
+    setupPlannedBudgetElement(*d->plannedBudget, currencyCode(d->context()));
     d->plannedBudget->setValue(task->plannedBudget());
     add(d->plannedBudget);
 
-    d->doneButton->setTitle(localized(QStringLiteral("doneButtonTitle")));
-    add(d->doneButton);
-    setDefaultButton(d->doneButton);
-}
-
-void FixedRateTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
-                              !d->projects->selectedValue().value_or(QString()).isEmpty());
+    addDoneButton(*this, d->doneButton);
 }
 
 std::optional<QString> FixedRateTaskForm::validationError() const {
     if (const auto negative = negativeAmountError({d->plannedBudget.get()}))
         return negative;
-    Project* project = d->selectedProject();
-    if (!project || isTeam(project) != isTeam(d->task))
-        return localized(QStringLiteral("FormProjectSourceTypesDoNotMatchError"));
-    return std::nullopt;
+    return projectChoiceError(d->task, d->selectedProject(), d->model().teamSession());
 }
 
 std::optional<QString> FixedRateTaskForm::blockingProblem() const {
-    auto* found = fetch<FixedRateTask>(d->context(), d->taskID);
-    if (!found || found->isDeleted())
-        return localized(QStringLiteral("TaskVanishedError"));
-    if (!AccessRights::canEdit(found))
-        return localized(QStringLiteral("FormNoEditRightsError"));
-    if (!d->projects->selectedValue().value_or(QString()).isEmpty() && !d->selectedProject())
+    if (const auto problem = editedTaskProblem(d->context(), FixedRateTask::entityName(), d->taskID))
+        return problem;
+    if (choiceVanished(*d->projects, d->selectedProject()))
         return localized(QStringLiteral("TaskProjectVanishedError"));
     return std::nullopt;
 }
 
 void FixedRateTaskForm::done() {
-    // A form shown read-only closes as it would on Cancel.
-    if (!d->editableAtOpen) {
-        performAction(Event::close);
+    if (!readyToWrite(*this, d->editableAtOpen, [this] { return blockingProblem(); }))
         return;
-    }
-    removeNotices();
-    if (const auto problem = blockingProblem()) {
-        showWarning(*this, *problem);
-        return;
-    }
-    if (const auto error = validationError()) {
-        showWarning(*this, *error);
-        return;
-    }
     Project* project = d->selectedProject();
     FixedRateTask* task = d->task;
     d->model().beginUndoGroup(title());

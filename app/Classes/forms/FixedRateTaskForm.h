@@ -31,7 +31,6 @@ public:
 private:
     struct Private;
     void setupElements();
-    void updateDoneButton();
     void done();
     std::optional<QString> blockingProblem() const;
 

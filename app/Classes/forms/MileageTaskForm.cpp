@@ -1,16 +1,13 @@
 #include "app/Classes/forms/MileageTaskForm.h"
 
-#include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/forms/SharedFormElements.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/MileageTask.h"
-#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/team/TeamSession.h"
 
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
@@ -50,13 +47,7 @@ struct MileageTaskForm::Private {
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
-    Project* selectedProject() const {
-        const QString id = projects->selectedValue().value_or(QString());
-        if (id.isEmpty())
-            return nullptr;
-        Project* project = fetch<Project>(context(), id);
-        return project && !project->isDeleted() ? project : nullptr;
-    }
+    Project* selectedProject() const { return chosenProject(*projects, context()); }
 };
 
 MileageTaskForm::MileageTaskForm(const TaskFormServices& services,
@@ -76,14 +67,8 @@ MileageTaskForm::MileageTaskForm(const TaskFormServices& services,
     d->editableAtOpen = !task || AccessRights::canEdit(task);
     setEnabled(d->editableAtOpen);
     buildFormElements();
+    linkDoneButton(d->doneButton, d->name, d->projects);
     QPointer<MileageTaskForm> self(this);
-    auto update = [self](FormElement&) {
-        if (self)
-            self->updateDoneButton();
-    };
-    d->name->setValueChanged(update);
-    d->projects->setValueChanged(update);
-    updateDoneButton();
     d->doneButton->setButtonClickedHandler([self](FormElementButton&) {
         if (self)
             self->save();
@@ -98,7 +83,7 @@ MileageTask* MileageTaskForm::task() const {
 
 void MileageTaskForm::buildFormElements() {
     MileageTask* task = d->task;
-    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+    const QString currency = currencyCode(d->context());
     const bool metric = LocaleHelpers::useMetricDistances();
     disableIfTeamLoginMissing(*this, task, d->model().teamSession());
     if (!task) {
@@ -111,11 +96,7 @@ void MileageTaskForm::buildFormElements() {
     add(d->name);
 
     Project* current = projectOf(task ? static_cast<AData*>(task) : d->preselected);
-    d->projects->setLabel(localized(QStringLiteral("Project")));
-    addPleaseSelect(*d->projects);
-    d->projects->addSeparator();
-    setProjectItems(*d->projects, d->model(), current, false);
-    selectValueOrFirst(*d->projects, current ? current->uniqueID() : QString());
+    setupProjectsElement(*d->projects, d->model(), QStringLiteral("Project"), current, current);
     add(d->projects);
 
     add(separator(*this, QStringLiteral("MileageTaskRateAndBillableSectionLabel")));
@@ -126,69 +107,35 @@ void MileageTaskForm::buildFormElements() {
         d->rate->setValue(metric ? *rate : *rate * kKilometresPerMile);
     add(d->rate);
 
-    d->plannedBudget->setLabel(localized(QStringLiteral("TimedTaskPlannedBudgetLabel")));
-    d->plannedBudget->setCurrencyCode(currency);
+    setupPlannedBudgetElement(*d->plannedBudget, currency);
     d->plannedBudget->setValue(task ? task->plannedBudget() : 0);
     add(d->plannedBudget);
 
-    d->billable->setLabel(localized(QStringLiteral("MileageTaskBillableLabel")));
-    d->billable->setTitle(localized(QStringLiteral("MileageTaskBillableOff")));
-    d->billable->setAlternateTitle(localized(QStringLiteral("MileageTaskBillableOn")));
-    d->billable->setValue(task ? task->boolValue(QStringLiteral("billable")) : true);
+    setupBillableElement(*d->billable, QStringLiteral("MileageTaskBillableLabel"),
+                         QStringLiteral("MileageTaskBillableOff"), QStringLiteral("MileageTaskBillableOn"),
+                         task ? task->boolValue(QStringLiteral("billable")) : true);
     add(d->billable);
 
-    d->doneButton->setTitle(localized(QStringLiteral("doneButtonTitle")));
-    add(d->doneButton);
-    setDefaultButton(d->doneButton);
-}
-
-void MileageTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
-                              !d->projects->selectedValue().value_or(QString()).isEmpty());
+    addDoneButton(*this, d->doneButton);
 }
 
 std::optional<QString> MileageTaskForm::validationError() const {
     if (const auto negative = negativeAmountError({d->rate.get(), d->plannedBudget.get()}))
         return negative;
-    Project* project = d->selectedProject();
-    if (!d->task) {
-        if (isTeam(project) && !isAdmin(d->model().teamSession()))
-            return localized(QStringLiteral("FormUserCantCreateTaskError"));
-        return std::nullopt;
-    }
-    if (!project || isTeam(project) != isTeam(d->task))
-        return localized(QStringLiteral("FormProjectSourceTypesDoNotMatchError"));
-    return std::nullopt;
+    return projectChoiceError(d->task, d->selectedProject(), d->model().teamSession());
 }
 
 std::optional<QString> MileageTaskForm::blockingProblem() const {
-    if (d->task) {
-        auto* found = fetch<MileageTask>(d->context(), d->taskID);
-        if (!found || found->isDeleted())
-            return localized(QStringLiteral("TaskVanishedError"));
-        if (!AccessRights::canEdit(found))
-            return localized(QStringLiteral("FormNoEditRightsError"));
-    }
-    if (!d->projects->selectedValue().value_or(QString()).isEmpty() && !d->selectedProject())
+    if (const auto problem = editedTaskProblem(d->context(), MileageTask::entityName(), d->taskID))
+        return problem;
+    if (choiceVanished(*d->projects, d->selectedProject()))
         return localized(QStringLiteral("TaskProjectVanishedError"));
     return std::nullopt;
 }
 
 void MileageTaskForm::save() {
-    // A form shown read-only closes as it would on Cancel.
-    if (!d->editableAtOpen) {
-        performAction(Event::close);
+    if (!readyToWrite(*this, d->editableAtOpen, [this] { return blockingProblem(); }))
         return;
-    }
-    removeNotices();
-    if (const auto problem = blockingProblem()) {
-        showWarning(*this, *problem);
-        return;
-    }
-    if (const auto error = validationError()) {
-        showWarning(*this, *error);
-        return;
-    }
     Project* project = d->selectedProject();
     if (!project) {
         performAction(Event::close);

@@ -46,7 +46,6 @@ public:
 private:
     struct Private;
     void buildFormElements();
-    void updateDoneButton();
     void save();
     std::optional<QString> blockingProblem() const;
 

@@ -2,7 +2,6 @@
 
 #include "app/Classes/controls/FormItemBuilders.h"
 #include "app/Classes/controls/NamedColors.h"
-#include "app/Classes/forms/ConvertTimedTasksForm.h"
 #include "app/Classes/forms/SharedFormElements.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -12,7 +11,6 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDetailActionButton.h"
@@ -50,8 +48,7 @@ struct TimedSubTaskForm::Private {
     bool editableAtOpen = true;
     RateUnit unit;
     bool saving = false;
-    // The hourly rate the form itself showed last, exactly; none once the user typed one.
-    std::optional<double> shownHourlyRate{};
+    ShownHourlyRate shownRate{};
     std::shared_ptr<FormElementTextInput> name{};
     std::shared_ptr<FormElementDropDown> tasks{};
     std::shared_ptr<FormElementFromToDatePicker> startAndDueDate{};
@@ -66,19 +63,9 @@ struct TimedSubTaskForm::Private {
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
     TimedTask* selectedParent() const {
-        const QString id = tasks->selectedValue().value_or(QString());
-        if (id.isEmpty())
-            return nullptr;
-        auto* parent = fetch<TimedTask>(context(), id);
-        return parent && !parent->isDeleted() ? parent : nullptr;
+        return static_cast<TimedTask*>(chosenObject(*tasks, context(), TimedTask::entityName()));
     }
-    void showHourlyRate(double hourly) {
-        shownHourlyRate = hourly;
-        hourlyRate->setValue(hourly * unit.factor);
-    }
-    double hourlyRateToWrite() const {
-        return shownHourlyRate ? *shownHourlyRate : hourlyRate->value() / unit.factor;
-    }
+    void showHourlyRate(double hourly) { shownRate.show(*hourlyRate, hourly, unit); }
 };
 
 TimedSubTaskForm::TimedSubTaskForm(const TaskFormServices& services,
@@ -130,7 +117,7 @@ void TimedSubTaskForm::buildFormElements() {
     // sub-task let a member complete a team sub-task, not change its rate.
     const bool mayChange = !task || AccessRights::canEditTaskSettings(task);
     const bool customised = task && (task->modifierFlags() & ModifierFlag::hourlyRate) != 0;
-    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+    const QString currency = currencyCode(d->context());
     disableIfTeamLoginMissing(*this, task, d->model().teamSession());
 
     d->name->setLabel(localized(QStringLiteral("TimedTaskNameLabel")));
@@ -152,48 +139,28 @@ void TimedSubTaskForm::buildFormElements() {
 
     add(separator(*this, QStringLiteral("TimedTaskRatesAndBudgetSectionLabel")));
     d->hourlyRateLock = lockButton(*this, !(customised && mayChange), mayChange);
-    d->hourlyRate->setLabel(localized(d->unit.perDay ? QStringLiteral("TimedTaskDailyRateLabel")
-                                                     : QStringLiteral("TimedTaskHourlyRateLabel")));
-    d->hourlyRate->setCurrencyCode(currency);
+    setupRateElement(*d->hourlyRate, d->hourlyRateLock, d->unit, currency);
     std::optional<double> rate =
         task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
     if (!rate && d->parentTask)
         rate = d->parentTask->optionalValue<double>(QStringLiteral("hourlyRate"));
     d->showHourlyRate(rate.value_or(d->model().localPreferences().defaultHourlyRate()));
-    d->hourlyRate->setDetailElement(d->hourlyRateLock);
-    d->hourlyRate->setEnabled(customised && mayChange);
     add(d->hourlyRate);
 
-    d->plannedDuration->setLabel(localized(QStringLiteral("TimedTaskPlannedHoursLabel")));
-    d->plannedDuration->setWorkingDayLength(d->unit.workingDayLength);
-    d->plannedDuration->setValue(task ? task->plannedDuration() : 0);
-    d->plannedDuration->setHideLock(true);
+    setupPlannedDurationElement(*d->plannedDuration, d->unit, task ? task->plannedDuration() : 0);
     add(d->plannedDuration);
 
-    d->plannedBudget->setLabel(localized(QStringLiteral("TimedTaskPlannedBudgetLabel")));
-    d->plannedBudget->setCurrencyCode(currency);
+    setupPlannedBudgetElement(*d->plannedBudget, currency);
     d->plannedBudget->setEnabled(mayChange);
     add(d->plannedBudget);
 
-    add(separator(*this, QStringLiteral("TimedTaskStartEndDateLabel")));
-    d->startAndDueDate->setLabel(localized(QStringLiteral("TimedTaskStartEndDateLabel")));
-    d->startAndDueDate->setShowsClearButton(true);
-    d->startAndDueDate->setFromValue(task ? task->dateValue(QStringLiteral("startDate")) : std::nullopt);
-    d->startAndDueDate->setToValue(task ? task->dateValue(QStringLiteral("dueDate")) : std::nullopt);
-    add(d->startAndDueDate);
+    addStartAndDueDateElements(*this, d->startAndDueDate, task);
 
-    if (task && AccessRights::canEditTaskSettings(task)) {
-        add(separator(*this, QString()));
-        d->convertToTask->setTitle(localized(QStringLiteral("ProjectConvertToTask")));
-        d->convertToTask->setAlignment(Qt::AlignLeft);
-        d->convertToTask->setHasDestructiveAction(true);
-        add(d->convertToTask);
-    }
+    if (task && AccessRights::canEditTaskSettings(task))
+        addConvertButton(*this, d->convertToTask, QStringLiteral("ProjectConvertToTask"));
 
-    d->doneButton->setTitle(localized(QStringLiteral("doneButtonTitle")));
     d->doneButton->setEnabled(task && !task->name().isEmpty());
-    add(d->doneButton);
-    setDefaultButton(d->doneButton);
+    addDoneButton(*this, d->doneButton);
 }
 
 void TimedSubTaskForm::setupValueHandlers() {
@@ -216,7 +183,7 @@ void TimedSubTaskForm::setupValueHandlers() {
     d->hourlyRate->setValueChanged([self](FormElement& changed) {
         if (!self)
             return;
-        self->d->shownHourlyRate.reset();
+        self->d->shownRate.forget();
         self->updatePlannedValues(changed);
     });
     auto coupling = [self](FormElement& changed) {
@@ -231,8 +198,7 @@ void TimedSubTaskForm::setupValueHandlers() {
 }
 
 void TimedSubTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
-                              !d->tasks->selectedValue().value_or(QString()).isEmpty());
+    d->doneButton->setEnabled(nameAndChoiceGiven(*d->name, *d->tasks));
 }
 
 void TimedSubTaskForm::refreshHourlyRate() {
@@ -268,46 +234,24 @@ std::optional<QString> TimedSubTaskForm::validationError() const {
 }
 
 std::optional<QString> TimedSubTaskForm::blockingProblem() const {
-    if (d->task) {
-        auto* found = fetch<TimedSubTask>(d->context(), d->taskID);
-        if (!found || found->isDeleted())
-            return localized(QStringLiteral("TaskVanishedError"));
-        if (!AccessRights::canEdit(found))
-            return localized(QStringLiteral("FormNoEditRightsError"));
-    }
-    if (!d->tasks->selectedValue().value_or(QString()).isEmpty() && !d->selectedParent())
+    if (const auto problem = editedTaskProblem(d->context(), TimedSubTask::entityName(), d->taskID))
+        return problem;
+    if (choiceVanished(*d->tasks, d->selectedParent()))
         return localized(QStringLiteral("TaskParentVanishedError"));
     return std::nullopt;
 }
 
 void TimedSubTaskForm::convertToTask() {
-    if (!d->task)
-        return;
-    auto syncAll = d->services.syncAll;
-    if (!syncAll)
-        syncAll = [](std::function<void()> completion) { completion(); };
-    performAction(Event::showForm,
-                  formData(std::make_shared<ConvertTimedTasksForm>(
-                      d->model(), std::move(syncAll), d->services.analytics, viewFactory(), d->task)));
+    if (d->task)
+        showConversion(*this, d->services, d->task);
 }
 
 void TimedSubTaskForm::save() {
-    // A form shown read-only closes as it would on Cancel.
-    if (!d->editableAtOpen) {
-        performAction(Event::close);
-        return;
-    }
+    // Done waits for the save that moves the parent's records.
     if (d->saving)
         return;
-    removeNotices();
-    if (const auto problem = blockingProblem()) {
-        showWarning(*this, *problem);
+    if (!readyToWrite(*this, d->editableAtOpen, [this] { return blockingProblem(); }))
         return;
-    }
-    if (const auto error = validationError()) {
-        showWarning(*this, *error);
-        return;
-    }
     TimedTask* parent = d->selectedParent();
     if (!parent) {
         performAction(Event::close);
@@ -328,23 +272,14 @@ void TimedSubTaskForm::save() {
         task->setToOne(QStringLiteral("relatedTask"), parent);
     if (changed(*d->name))
         task->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
-    if (changed(*d->startAndDueDate)) {
-        const auto to = d->startAndDueDate->toValue();
-        const auto from = d->startAndDueDate->fromValue();
-        task->setValue(QStringLiteral("dueDate"), to ? QVariant(*to) : QVariant());
-        task->setValue(QStringLiteral("startDate"), from ? QVariant(*from) : QVariant());
-    }
+    if (changed(*d->startAndDueDate))
+        saveStartAndDueDate(*task, *d->startAndDueDate);
     if (changed(*d->plannedDuration, *d->plannedBudget))
         task->setValue(QStringLiteral("plannedDuration"), d->plannedDuration->value());
     if (parentChanged || changed(*d->hourlyRate, *d->hourlyRateLock))
-        task->setValue(QStringLiteral("hourlyRate"), d->hourlyRateToWrite());
-    if (changed(*d->hourlyRateLock)) {
-        if (!d->hourlyRateLock->isOn())
-            task->addModifierFlags(ModifierFlag::hourlyRate);
-        else
-            task->setValue(QStringLiteral("modifierFlags"),
-                           task->modifierFlags() & ~ModifierFlag::hourlyRate);
-    }
+        task->setValue(QStringLiteral("hourlyRate"), d->shownRate.hourly(*d->hourlyRate, d->unit));
+    if (changed(*d->hourlyRateLock))
+        saveModifierFlag(*task, *d->hourlyRateLock, ModifierFlag::hourlyRate);
     d->model().endUndoGroup();
 
     if (hasRecords(parent)) {

@@ -1,7 +1,6 @@
 #include "app/Classes/forms/TimedTaskForm.h"
 
 #include "app/Classes/controls/FormItemBuilders.h"
-#include "app/Classes/forms/ConvertTimedTasksForm.h"
 #include "app/Classes/forms/SharedFormElements.h"
 #include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -12,7 +11,6 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/team/TeamSession.h"
 
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
 #include "Plinth/DateCalendar.h"
 #include "Plinth/Localization.h"
@@ -43,6 +41,16 @@ QVariant optionalInt(const std::optional<qint64>& value) {
     return value ? QVariant(*value) : QVariant();
 }
 
+// A rounding value follows the project while its lock is on; without a project it shows the
+// value a new task would get, and its lock stays as it is.
+void followProject(FormElementDropDown& dropDown, const FormElementDetailActionButton& lock,
+                   const Project* project, qint64 inherited) {
+    if (!project || lock.isOn())
+        dropDown.setSelectedIntValue(inherited);
+    if (project)
+        dropDown.setEnabled(!lock.isOn());
+}
+
 } // namespace
 
 struct TimedTaskForm::Private {
@@ -54,8 +62,7 @@ struct TimedTaskForm::Private {
     bool editableAtOpen = true;
     bool settingsEditable = true;
     RateUnit unit;
-    // The hourly rate the form itself showed last, exactly; none once the user typed one.
-    std::optional<double> shownHourlyRate{};
+    ShownHourlyRate shownRate{};
     std::shared_ptr<FormElementDropDown> taskType{};
     std::shared_ptr<FormElementTextInput> name{};
     std::shared_ptr<FormElementDropDown> projects{};
@@ -77,20 +84,8 @@ struct TimedTaskForm::Private {
 
     DataModel& model() const { return *services.model; }
     ObjectContext& context() const { return *model().coreDataCoordinator().viewContext(); }
-    Project* selectedProject() const {
-        const QString id = projects->selectedValue().value_or(QString());
-        if (id.isEmpty())
-            return nullptr;
-        Project* project = fetch<Project>(context(), id);
-        return project && !project->isDeleted() ? project : nullptr;
-    }
-    void showHourlyRate(double hourly) {
-        shownHourlyRate = hourly;
-        hourlyRate->setValue(hourly * unit.factor);
-    }
-    double hourlyRateToWrite() const {
-        return shownHourlyRate ? *shownHourlyRate : hourlyRate->value() / unit.factor;
-    }
+    Project* selectedProject() const { return chosenProject(*projects, context()); }
+    void showHourlyRate(double hourly) { shownRate.show(*hourlyRate, hourly, unit); }
 };
 
 TimedTaskForm::TimedTaskForm(const TaskFormServices& services,
@@ -148,7 +143,7 @@ void TimedTaskForm::setupElements() {
     const qint64 flags = task ? task->modifierFlags() : 0;
     const TeamSession& session = d->model().teamSession();
     d->settingsEditable = !task || !isTeam(task) || isAdmin(session);
-    const QString currency = Preferences::fetch(d->context())->stringValue(QStringLiteral("currencyCode"));
+    const QString currency = currencyCode(d->context());
 
     disableIfTeamLoginMissing(*this, task, session);
     if (!task) {
@@ -161,11 +156,8 @@ void TimedTaskForm::setupElements() {
     add(d->name);
 
     Project* current = task ? task->project() : preselected;
-    d->projects->setLabel(localized(QStringLiteral("Project")));
-    addPleaseSelect(*d->projects);
-    d->projects->addSeparator();
-    setProjectItems(*d->projects, d->model(), task ? current : nullptr, false);
-    selectValueOrFirst(*d->projects, current ? current->uniqueID() : QString());
+    setupProjectsElement(*d->projects, d->model(), QStringLiteral("Project"), task ? current : nullptr,
+                         current);
     add(d->projects);
 
     add(separator(*this, QStringLiteral("TimedTaskRatesAndBudgetSectionLabel")));
@@ -177,27 +169,19 @@ void TimedTaskForm::setupElements() {
     d->roundingMinutesLock = lock(ModifierFlag::roundingMinutes);
     d->roundingMethodLock = lock(ModifierFlag::roundingMethod);
 
-    d->hourlyRate->setLabel(localized(d->unit.perDay ? QStringLiteral("TimedTaskDailyRateLabel")
-                                                     : QStringLiteral("TimedTaskHourlyRateLabel")));
-    d->hourlyRate->setCurrencyCode(currency);
+    setupRateElement(*d->hourlyRate, d->hourlyRateLock, d->unit, currency);
     // A value the task lacks, and every value of a task still to be made, as the data model
     // makes a task in the project.
     const DataModel::NewTimedTaskValues start = d->model().newTimedTaskValues(preselected);
     const std::optional<double> rate =
         task ? task->optionalValue<double>(QStringLiteral("hourlyRate")) : std::nullopt;
     d->showHourlyRate(rate.value_or(start.hourlyRate));
-    d->hourlyRate->setDetailElement(d->hourlyRateLock);
-    d->hourlyRate->setEnabled(!d->hourlyRateLock->isOn());
     add(d->hourlyRate);
 
-    d->plannedDuration->setLabel(localized(QStringLiteral("TimedTaskPlannedHoursLabel")));
-    d->plannedDuration->setHideLock(true);
-    d->plannedDuration->setWorkingDayLength(d->unit.workingDayLength);
-    d->plannedDuration->setValue(task ? task->plannedDuration() : 0);
+    setupPlannedDurationElement(*d->plannedDuration, d->unit, task ? task->plannedDuration() : 0);
     add(d->plannedDuration);
 
-    d->plannedBudget->setLabel(localized(QStringLiteral("TimedTaskPlannedBudgetLabel")));
-    d->plannedBudget->setCurrencyCode(currency);
+    setupPlannedBudgetElement(*d->plannedBudget, currency);
     add(d->plannedBudget);
 
     auto info = viewFactory()->detailInfoButton();
@@ -207,12 +191,7 @@ void TimedTaskForm::setupElements() {
     add(d->recurringOffset);
     add(d->recurringHint);
 
-    add(separator(*this, QStringLiteral("TimedTaskStartEndDateLabel")));
-    d->startAndDueDate->setLabel(localized(QStringLiteral("TimedTaskStartEndDateLabel")));
-    d->startAndDueDate->setShowsClearButton(true);
-    d->startAndDueDate->setFromValue(task ? task->dateValue(QStringLiteral("startDate")) : std::nullopt);
-    d->startAndDueDate->setToValue(task ? task->dateValue(QStringLiteral("dueDate")) : std::nullopt);
-    add(d->startAndDueDate);
+    addStartAndDueDateElements(*this, d->startAndDueDate, task);
 
     add(separator(*this, QStringLiteral("TimedTaskRoundingBillingSectionLabel")));
     auto initial = [task](const QString& key) {
@@ -234,24 +213,17 @@ void TimedTaskForm::setupElements() {
     d->roundingMethod->setEnabled(!d->roundingMethodLock->isOn());
     add(d->roundingMethod);
 
-    d->billable->setLabel(localized(QStringLiteral("TimedTaskBillableLabel")));
-    d->billable->setTitle(localized(QStringLiteral("TimedTaskBillableOff")));
-    d->billable->setAlternateTitle(localized(QStringLiteral("TimedTaskBillableOn")));
-    d->billable->setValue(task ? task->boolValue(QStringLiteral("billable")) : start.billable);
+    setupBillableElement(*d->billable, QStringLiteral("TimedTaskBillableLabel"),
+                         QStringLiteral("TimedTaskBillableOff"), QStringLiteral("TimedTaskBillableOn"),
+                         task ? task->boolValue(QStringLiteral("billable")) : start.billable);
     add(d->billable);
 
-    if (task && AccessRights::canEditTaskSettings(task)) {
-        add(separator(*this, QString()));
-        d->convertToSubtask->setTitle(localized(QStringLiteral("ProjectConvertToSubtask")));
-        d->convertToSubtask->setAlignment(Qt::AlignLeft);
-        d->convertToSubtask->setHasDestructiveAction(true);
-        add(d->convertToSubtask);
-    }
+    if (task && AccessRights::canEditTaskSettings(task))
+        addConvertButton(*this, d->convertToSubtask, QStringLiteral("ProjectConvertToSubtask"));
 
-    d->doneButton->setTitle(localized(QStringLiteral("doneButtonTitle")));
+    // An edited task's name may be empty yet set.
     d->doneButton->setEnabled(task && task->value(QStringLiteral("name")).isValid());
-    add(d->doneButton);
-    setDefaultButton(d->doneButton);
+    addDoneButton(*this, d->doneButton);
 }
 
 void TimedTaskForm::setupValueHandlers() {
@@ -278,7 +250,7 @@ void TimedTaskForm::setupValueHandlers() {
     d->hourlyRate->setValueChanged([self](FormElement& changed) {
         if (!self)
             return;
-        self->d->shownHourlyRate.reset();
+        self->d->shownRate.forget();
         self->updatePlannedValues(changed);
     });
     auto coupling = [self](FormElement& changed) {
@@ -295,8 +267,7 @@ void TimedTaskForm::setupValueHandlers() {
 }
 
 void TimedTaskForm::updateDoneButton() {
-    d->doneButton->setEnabled(FormRequiredText::hasRequiredText(*d->name) &&
-                              !d->projects->selectedValue().value_or(QString()).isEmpty());
+    d->doneButton->setEnabled(nameAndChoiceGiven(*d->name, *d->projects));
 }
 
 void TimedTaskForm::updateHourlyRate() {
@@ -314,27 +285,15 @@ void TimedTaskForm::updateHourlyRate() {
 
 void TimedTaskForm::updateRoundingMinutes() {
     Project* project = d->selectedProject();
-    const qint64 inherited = d->model().newTimedTaskValues(project).roundingMinutes;
-    if (!project) {
-        d->roundingMinutes->setSelectedIntValue(inherited);
-        return;
-    }
-    if (d->roundingMinutesLock->isOn())
-        d->roundingMinutes->setSelectedIntValue(inherited);
-    d->roundingMinutes->setEnabled(!d->roundingMinutesLock->isOn());
+    followProject(*d->roundingMinutes, *d->roundingMinutesLock, project,
+                  d->model().newTimedTaskValues(project).roundingMinutes);
 }
 
 void TimedTaskForm::updateRoundingMethod() {
     // A project without a method rounds as the per-device default does.
     Project* project = d->selectedProject();
-    const qint64 inherited = d->model().newTimedTaskValues(project).roundingMethod;
-    if (!project) {
-        d->roundingMethod->setSelectedIntValue(inherited);
-        return;
-    }
-    if (d->roundingMethodLock->isOn())
-        d->roundingMethod->setSelectedIntValue(inherited);
-    d->roundingMethod->setEnabled(!d->roundingMethodLock->isOn());
+    followProject(*d->roundingMethod, *d->roundingMethodLock, project,
+                  d->model().newTimedTaskValues(project).roundingMethod);
 }
 
 void TimedTaskForm::updatePlannedValues(const FormElement& changed) {
@@ -368,56 +327,25 @@ std::optional<QString> TimedTaskForm::validationError() const {
     if (const auto negative =
             negativeAmountError({d->hourlyRate.get(), d->plannedDuration.get(), d->plannedBudget.get()}))
         return negative;
-    Project* project = d->selectedProject();
-    if (!d->task) {
-        if (isTeam(project) && !isAdmin(d->model().teamSession()))
-            return localized(QStringLiteral("FormUserCantCreateTaskError"));
-        return std::nullopt;
-    }
-    if (!project || isTeam(d->task) != isTeam(project))
-        return localized(QStringLiteral("FormProjectSourceTypesDoNotMatchError"));
-    return std::nullopt;
+    return projectChoiceError(d->task, d->selectedProject(), d->model().teamSession());
 }
 
 std::optional<QString> TimedTaskForm::blockingProblem() const {
-    if (d->task) {
-        auto* found = fetch<TimedTask>(d->context(), d->taskID);
-        if (!found || found->isDeleted())
-            return localized(QStringLiteral("TaskVanishedError"));
-        if (!AccessRights::canEdit(found))
-            return localized(QStringLiteral("FormNoEditRightsError"));
-    }
-    if (!d->projects->selectedValue().value_or(QString()).isEmpty() && !d->selectedProject())
+    if (const auto problem = editedTaskProblem(d->context(), TimedTask::entityName(), d->taskID))
+        return problem;
+    if (choiceVanished(*d->projects, d->selectedProject()))
         return localized(QStringLiteral("TaskProjectVanishedError"));
     return std::nullopt;
 }
 
 void TimedTaskForm::convertToSubtask() {
-    if (!d->task)
-        return;
-    auto syncAll = d->services.syncAll;
-    if (!syncAll)
-        syncAll = [](std::function<void()> completion) { completion(); };
-    performAction(Event::showForm,
-                  formData(std::make_shared<ConvertTimedTasksForm>(
-                      d->model(), std::move(syncAll), d->services.analytics, viewFactory(), d->task)));
+    if (d->task)
+        showConversion(*this, d->services, d->task);
 }
 
 void TimedTaskForm::done() {
-    // A form shown read-only closes as it would on Cancel.
-    if (!d->editableAtOpen) {
-        performAction(Event::close);
+    if (!readyToWrite(*this, d->editableAtOpen, [this] { return blockingProblem(); }))
         return;
-    }
-    removeNotices();
-    if (const auto problem = blockingProblem()) {
-        showWarning(*this, *problem);
-        return;
-    }
-    if (const auto error = validationError()) {
-        showWarning(*this, *error);
-        return;
-    }
     Project* project = d->selectedProject();
     if (!project) {
         performAction(Event::close);
@@ -439,19 +367,15 @@ void TimedTaskForm::done() {
         task->setToOne(QStringLiteral("relatedProject"), project);
     if (changed(*d->name))
         task->setValue(QStringLiteral("name"), FormRequiredText::requiredText(*d->name));
-    if (changed(*d->startAndDueDate)) {
-        const auto to = d->startAndDueDate->toValue();
-        const auto from = d->startAndDueDate->fromValue();
-        task->setValue(QStringLiteral("dueDate"), to ? QVariant(*to) : QVariant());
-        task->setValue(QStringLiteral("startDate"), from ? QVariant(*from) : QVariant());
-    }
+    if (changed(*d->startAndDueDate))
+        saveStartAndDueDate(*task, *d->startAndDueDate);
     if (changed(*d->plannedDuration, *d->plannedBudget))
         task->setValue(QStringLiteral("plannedDuration"), d->plannedDuration->value());
     if (projectChanged || changed(*d->recurring, *d->recurringOffset) || project->isRecurring())
         task->setValue(QStringLiteral("recurringPeriod"),
                        encodeRecurringPeriod(chosenRecurringPeriod(*d->recurring, *d->recurringOffset)));
     if (projectChanged || changed(*d->hourlyRate, *d->hourlyRateLock))
-        task->setValue(QStringLiteral("hourlyRate"), d->hourlyRateToWrite());
+        task->setValue(QStringLiteral("hourlyRate"), d->shownRate.hourly(*d->hourlyRate, d->unit));
     if (projectChanged || changed(*d->roundingMinutes, *d->roundingMinutesLock))
         task->setValue(QStringLiteral("roundingMinutes"),
                        optionalInt(d->roundingMinutes->selectedIntValue()));
@@ -465,12 +389,8 @@ void TimedTaskForm::done() {
         {d->roundingMethodLock.get(), ModifierFlag::roundingMethod},
         {d->roundingMinutesLock.get(), ModifierFlag::roundingMinutes}};
     for (const auto& [lock, bit] : locks) {
-        if (!changed(*lock))
-            continue;
-        if (!lock->isOn())
-            task->addModifierFlags(bit);
-        else
-            task->setValue(QStringLiteral("modifierFlags"), task->modifierFlags() & ~bit);
+        if (changed(*lock))
+            saveModifierFlag(*task, *lock, bit);
     }
     d->model().endUndoGroup();
     performAction(Event::close, QVariant::fromValue<ManagedObject*>(task));
