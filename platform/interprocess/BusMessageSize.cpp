@@ -164,3 +164,12 @@ qint64 BusMessageSize::bodySize(const QList<QVariant>& arguments) {
         counter.value(argument);
     return counter.size();
 }
+
+std::optional<QString> BusMessageSize::overflow(const QList<QVariant>& arguments) {
+    const qint64 size = bodySize(arguments);
+    if (size <= maximumBody)
+        return std::nullopt;
+    const auto megabytes = [](qint64 bytes) { return QString::number(double(bytes) / (1 << 20), 'f', 1); };
+    return QStringLiteral("The answer (%1 MiB) is larger than one message on the bus carries (%2 MiB)")
+        .arg(megabytes(size), megabytes(maximumMessage));
+}

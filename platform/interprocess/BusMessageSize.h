@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QtCore/QList>
+#include <QtCore/QString>
 #include <QtCore/QVariant>
+
+#include <optional>
 
 // What the arguments of a message take on the bus: the body's bytes in the D-Bus wire
 // format, alignment padding included, for the values Qt marshals from plain variants
@@ -18,5 +21,7 @@ constexpr qint64 maximumMessage = 32 * 1024 * 1024;
 constexpr qint64 maximumBody = maximumMessage - 64 * 1024;
 
 qint64 bodySize(const QList<QVariant>& arguments);
+// Why `arguments` cannot go in one answer, with both sizes; nothing when they fit.
+std::optional<QString> overflow(const QList<QVariant>& arguments);
 
 } // namespace BusMessageSize

@@ -490,3 +490,20 @@ TEST_F(ScriptingObjectsTest, aFixedRateItemAndItsRecordHaveTheirPlaceInTheTree) 
     EXPECT_EQ(get(path, ScriptClass::record, u"relatedTaskID"_s).toString(), expenses->uniqueID());
     EXPECT_EQ(get(path, ScriptClass::record, u"relatedCategoryID"_s).toString(), clients->uniqueID());
 }
+
+TEST_F(ScriptingObjectsTest, anAnswerLargerThanOneMessageIsRefusedAndTheTreeStaysOnTheBus) {
+    TimedTaskRecord* record = world->model().createTimedTaskRecord(design);
+    record->setValue(u"timeStart"_s, Clock::now().addSecs(-3600));
+    record->setValue(u"timeEnd"_s, Clock::now());
+    record->setValue(u"note"_s, QString(33 * 1024 * 1024, u'x'));
+    const QString path = taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    const QString properties = u"org.freedesktop.DBus.Properties"_s;
+    const QString kind = ScriptingObjects::interfaceName(ScriptClass::record);
+    for (const auto& [method, arguments] : {std::pair{u"Get"_s, QList<QVariant>{kind, u"note"_s}},
+                                            std::pair{u"GetAll"_s, QList<QVariant>{kind}}}) {
+        const QDBusMessage reply = busCall(path, properties, method, arguments);
+        EXPECT_EQ(reply.errorName(), ScriptingService::answerTooLargeError()) << qPrintable(method);
+        EXPECT_TRUE(reply.errorMessage().contains(u"MiB"_s)) << qPrintable(reply.errorMessage());
+    }
+    EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"timed"_s) << "still on the bus";
+}

@@ -54,16 +54,9 @@ void IntentsService::reply(quint64 id, const QList<QVariant>& arguments) {
         return;
     const QDBusMessage message = it->message;
     m_pending.erase(it);
-    const qint64 size = BusMessageSize::bodySize(arguments);
-    if (size > BusMessageSize::maximumBody) {
-        const auto megabytes = [](qint64 bytes) {
-            return QString::number(double(bytes) / (1 << 20), 'f', 1);
-        };
-        replyError(
-            message, answerTooLargeError(),
-            QStringLiteral("The answer (%1 MiB) is larger than one message on the bus carries (%2 MiB): "
-                           "narrow the period, or the other criteria, and ask again.")
-                .arg(megabytes(size), megabytes(BusMessageSize::maximumMessage)));
+    if (const std::optional<QString> overflow = BusMessageSize::overflow(arguments)) {
+        replyError(message, answerTooLargeError(),
+                   *overflow + QStringLiteral(": narrow the period, or the other criteria, and ask again."));
         return;
     }
     m_bus.send(message.createReply(arguments));

@@ -2,6 +2,7 @@
 
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
 #include "app/Classes/shell/World.h"
+#include "platform/interprocess/BusMessageSize.h"
 
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusMetaType>
@@ -144,6 +145,13 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
         const auto fail = [&](const QString& name, const QString& text) {
             self->m_bus.send(message.createErrorReply(name, text));
         };
+        // An answer larger than one message would make the bus drop the program's connection.
+        const auto reply = [&](const QList<QVariant>& values) {
+            if (const std::optional<QString> overflow = BusMessageSize::overflow(values))
+                fail(answerTooLargeError(), *overflow + u"."_s);
+            else
+                self->m_bus.send(message.createReply(values));
+        };
         const QString interface = message.interface();
         const QString member = message.member();
         const QList<QVariant> arguments = message.arguments();
@@ -151,7 +159,7 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
             const QString head =
                 u"<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\" "
                 "\"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n"_s;
-            self->m_bus.send(message.createReply(head + self->introspect(message.path()) + u"</node>\n"_s));
+            reply({head + self->introspect(message.path()) + u"</node>\n"_s});
             return;
         }
         ScriptingObjects objects(world);
@@ -187,7 +195,7 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
             else if (member == u"GetRecords"_s)
                 done = commands.getRecords(world, plainMap(arguments[0]));
             if (done)
-                self->m_bus.send(message.createReply(*done));
+                reply({*done});
             else
                 fail(u"org.freedesktop.DBus.Error.UnknownMethod"_s, u"No method \"%1\"."_s.arg(member));
             return;
@@ -202,14 +210,13 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
                 fail(invalidArgumentError(), u"Unknown property \"%1\"."_s.arg(arguments[1].toString()));
                 return;
             }
-            self->m_bus.send(message.createReply(QVariant::fromValue(QDBusVariant(*value))));
+            reply({QVariant::fromValue(QDBusVariant(*value))});
             return;
         }
         if (interface == propertiesInterface && member == u"GetAll"_s && matches(message, u"s"_s)) {
             if (!checkInterface(arguments[0].toString()))
                 return;
-            self->m_bus.send(
-                message.createReply(application ? commands.properties(world) : objects.properties(*object)));
+            reply({application ? commands.properties(world) : objects.properties(*object)});
             return;
         }
         if (interface == propertiesInterface && member == u"Set"_s && matches(message, u"ssv"_s)) {
@@ -217,7 +224,7 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
                 return;
             result = objects.setProperty(*object, arguments[1].toString(), plainValue(arguments[2]));
             if (result.ok())
-                self->m_bus.send(message.createReply());
+                reply({});
         } else if (interface == ScriptingObjects::containerInterface() && member == u"Elements"_s &&
                    matches(message, u"s"_s)) {
             if (!ScriptingObjects::elementKeys(object->kind).contains(arguments[0].toString())) {
@@ -227,19 +234,18 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
             QList<QDBusObjectPath> paths;
             for (const ScriptObject& element : objects.elements(*object, arguments[0].toString()))
                 paths.append(QDBusObjectPath(element.path));
-            self->m_bus.send(message.createReply(QVariant::fromValue(paths)));
+            reply({QVariant::fromValue(paths)});
             return;
         } else if (interface == ScriptingObjects::containerInterface() && member == u"Make"_s &&
                    matches(message, u"sa{sv}"_s)) {
             result = objects.make(*object, arguments[0].toString(), plainMap(arguments[1]));
             if (result.ok())
-                self->m_bus.send(
-                    message.createReply(QVariant::fromValue(QDBusObjectPath(result.object->path))));
+                reply({QVariant::fromValue(QDBusObjectPath(result.object->path))});
         } else if (interface == ScriptingObjects::containerInterface() && member == u"Delete"_s &&
                    matches(message, u"si"_s)) {
             result = objects.remove(*object, arguments[0].toString(), arguments[1].toInt());
             if (result.ok())
-                self->m_bus.send(message.createReply(true));
+                reply({true});
         } else {
             fail(u"org.freedesktop.DBus.Error.UnknownMethod"_s,
                  u"No method \"%1.%2\" with signature \"%3\"."_s.arg(interface, member, message.signature()));

@@ -16,7 +16,7 @@ class World;
 // `ScriptingObjects::rootPath()` answers the standard properties and introspection
 // interfaces, and containers answer `Elements`, `Make` and `Delete`. Calls that come before
 // the world has loaded its store wait for it. Bad input gets a D-Bus error naming the
-// problem and changes nothing.
+// problem and changes nothing; so does an answer larger than one message carries.
 class ScriptingService : public QDBusVirtualObject {
     Q_OBJECT
 public:
@@ -25,6 +25,9 @@ public:
     }
     static QString invalidArgumentError() {
         return QStringLiteral("example.velt.Velt3.Scripting.Error.InvalidArgument");
+    }
+    static QString answerTooLargeError() {
+        return QStringLiteral("example.velt.Velt3.Scripting.Error.AnswerTooLarge");
     }
 
     explicit ScriptingService(QDBusConnection bus);
