@@ -9,6 +9,7 @@
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
+#include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/session/TerminationSignals.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    BusConnectionWatch::keepFailedChecksFromAborting();
     // The command line's client of the running program's intents: no window system needed.
     if (argc > 1 && QString::fromLocal8Bit(argv[1]) == IntentClient::commandLineOption()) {
         QCoreApplication client(argc, argv);

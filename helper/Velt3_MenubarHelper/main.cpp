@@ -4,6 +4,7 @@
 #include "helper/Classes/AppDelegate.h"
 
 #include "app/SharedClasses/InterAppCommBridge.h"
+#include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/interprocess/SessionApplications.h"
 
 #include <QtWidgets/QApplication>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    BusConnectionWatch::keepFailedChecksFromAborting();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velt3_MenubarHelper"));
     QApplication::setDesktopFileName(QStringLiteral("Velt3"));

@@ -24,3 +24,8 @@ void BusConnectionWatch::disconnected() {
     if (const std::function<void()> lost = std::exchange(m_lost, {}))
         lost();
 }
+
+void BusConnectionWatch::keepFailedChecksFromAborting() {
+    if (!qEnvironmentVariableIsSet("DBUS_FATAL_WARNINGS"))
+        qputenv("DBUS_FATAL_WARNINGS", "0");
+}

@@ -14,6 +14,12 @@ public:
     BusConnectionWatch(const QDBusConnection& bus, std::function<void()> lost);
     ~BusConnectionWatch() override;
 
+    // libdbus aborts the process when a call fails its argument checks, and the calls QtDBus
+    // still makes on a connection the bus has just dropped do: a process that ends on the loss
+    // in its own way calls this first thing in main(), before any connection exists. A
+    // setting of the user's own is kept.
+    static void keepFailedChecksFromAborting();
+
 private Q_SLOTS:
     void disconnected();
 
