@@ -127,6 +127,11 @@ QString APIClient::endpointURL() const {
     return d->endpointURL;
 }
 
+void APIClient::setEndpointURL(const QString& endpointURL) {
+    d->endpointURL = endpointURL;
+    d->oauth2Handler->setEndpointURL(endpointURL);
+}
+
 OAuth2Handler& APIClient::oauth2Handler() const {
     return *d->oauth2Handler;
 }

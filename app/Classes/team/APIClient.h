@@ -57,6 +57,9 @@ public:
     ~APIClient() override;
 
     QString endpointURL() const;
+    // Points this client and its token handler at another team server (empty: none). Call
+    // on the main thread, signed out: the tokens of one server mean nothing to another.
+    void setEndpointURL(const QString& endpointURL);
     OAuth2Handler& oauth2Handler() const;
     TeamSession& teamSession() const;
 

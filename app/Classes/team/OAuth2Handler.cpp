@@ -222,6 +222,10 @@ QString OAuth2Handler::clientID() const {
     return d->clientID;
 }
 
+void OAuth2Handler::setEndpointURL(const QString& endpointURL) {
+    d->endpointURL = endpointURL;
+}
+
 QByteArray OAuth2Handler::clientCredentials() const {
     return "Basic " + (d->clientID + QLatin1Char(':') + d->clientSecret).toUtf8().toBase64();
 }

@@ -60,6 +60,8 @@ public:
     // The current locale's language code alone, "en" when it has none.
     static QByteArray acceptLanguage();
     QString clientID() const;
+    // The team server that refreshes the tokens from now on.
+    void setEndpointURL(const QString& endpointURL);
     // "Basic " and the base64 of "<client id>:<client secret>".
     QByteArray clientCredentials() const;
 

@@ -1,6 +1,9 @@
 #include "app/Classes/teamscreen/LoginForm.h"
 
+#include "app/Classes/model/DataModel.h"
+#include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/TeamServerSettings.h"
 #include "app/Classes/teamscreen/CreateTeamForm.h"
 #include "app/Classes/teamscreen/ForgotPasswordForm.h"
 #include "app/Classes/teamscreen/TeamFormSupport.h"
@@ -20,6 +23,7 @@ using namespace TeamFormSupport;
 struct LoginForm::Private {
     TeamFormServices services;
     std::shared_ptr<FormElementHintText> errorHint;
+    std::shared_ptr<FormElementTextInput> serverInput;
     std::shared_ptr<FormElementTextInput> emailInput;
     std::shared_ptr<FormElementTextInput> passwordInput;
     std::shared_ptr<FormElementDropDown> teamsInput;
@@ -27,22 +31,29 @@ struct LoginForm::Private {
     std::shared_ptr<FormElementButton> loginButton;
     std::shared_ptr<FormElementButton> createTeamButton;
     std::shared_ptr<FormElementHintText> teamHintElement;
+    TeamServerCheck serverCheck;
     bool shouldSendActivationMail = false;
 };
 
 LoginForm::LoginForm(TeamFormServices services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
     : Form(localized(QStringLiteral("TeamLoginHeadline")), viewFactory, 370, 0.7),
       d(new Private{std::move(services), makeErrorHint(*viewFactory), viewFactory->textInput(),
-                    viewFactory->textInput(), viewFactory->dropDown(), viewFactory->button(),
-                    viewFactory->button(), viewFactory->button(), viewFactory->hintText()}) {
+                    viewFactory->textInput(), viewFactory->textInput(), viewFactory->dropDown(),
+                    viewFactory->button(), viewFactory->button(), viewFactory->button(),
+                    viewFactory->hintText()}) {
     setupElements();
     setupActions();
+    showAddressProblem();
 }
 
 LoginForm::~LoginForm() = default;
 
 void LoginForm::setupElements() {
     add(d->errorHint);
+    d->serverInput->setLabel(localized(QStringLiteral("TeamLoginServer")));
+    d->serverInput->setPlaceholder(localized(QStringLiteral("TeamLoginServerPlaceholder")));
+    d->serverInput->setValue(d->services.model.localPreferences().teamServerURL());
+    add(d->serverInput);
     d->emailInput->setLabel(localized(QStringLiteral("TeamLoginEmail")));
     d->emailInput->setType(TextInputType::email);
     add(d->emailInput);
@@ -89,11 +100,55 @@ void LoginForm::setupActions() {
 }
 
 void LoginForm::login() {
-    const QString email = d->emailInput->value();
-    const QString password = d->passwordInput->value();
     d->errorHint->setHidden(true);
+    if (showAddressProblem())
+        return;
+    const QString address = d->serverInput->value().trimmed();
+    const QString endpoint = TeamServerSettings::acceptedEndpoint(address).value_or(QString());
     d->loginButton->setShowProgress(true);
     setNeedsRender(true);
+    QPointer<LoginForm> self(this);
+    d->serverCheck.check(endpoint, [self, address, endpoint](const TeamServerCheck::Result& result) {
+        if (self)
+            self->handleServerCheck(address, endpoint, result);
+    });
+}
+
+bool LoginForm::showAddressProblem() {
+    const QString address = d->serverInput->value().trimmed();
+    if (address.isEmpty())
+        showError(*d->errorHint, QStringLiteral("TeamServerMissing"));
+    else if (!TeamServerSettings::acceptedEndpoint(address))
+        showError(*d->errorHint, QStringLiteral("TeamServerAddressRefused"));
+    else
+        return false;
+    setNeedsRender(true);
+    return true;
+}
+
+void LoginForm::handleServerCheck(const QString& address, const QString& endpoint,
+                                  const TeamServerCheck::Result& result) {
+    using Outcome = TeamServerCheck::Outcome;
+    if (result.outcome == Outcome::teamServer) {
+        d->services.model.localPreferences().setTeamServerURL(address);
+        if (d->services.apiClient.endpointURL() != endpoint)
+            d->services.apiClient.setEndpointURL(endpoint);
+        signIn();
+        return;
+    }
+    d->loginButton->setShowProgress(false);
+    const QString key = result.outcome == Outcome::notReachable ? QStringLiteral("TeamServerNotReachable")
+                        : result.outcome == Outcome::untrustedCertificate
+                            ? QStringLiteral("TeamServerUntrusted")
+                            : QStringLiteral("TeamServerNotATeamServer");
+    d->errorHint->setValue(localized(key).arg(address, result.detail));
+    d->errorHint->setHidden(false);
+    setNeedsRender(true);
+}
+
+void LoginForm::signIn() {
+    const QString email = d->emailInput->value();
+    const QString password = d->passwordInput->value();
     QPointer<LoginForm> self(this);
     d->services.apiClient.login(email, password, chosenTeamID(*d->teamsInput),
                                 [self](const TeamAPILoginResponse::Result& result) {
@@ -160,6 +215,9 @@ void LoginForm::handleActivationMailResult(bool accepted, const QString& email) 
 
 FormElementHintText& LoginForm::errorHint() const {
     return *d->errorHint;
+}
+FormElementTextInput& LoginForm::serverInput() const {
+    return *d->serverInput;
 }
 FormElementTextInput& LoginForm::emailInput() const {
     return *d->emailInput;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/team/TeamAPILoginResponse.h"
+#include "app/Classes/team/TeamServerCheck.h"
 #include "app/Classes/teamscreen/TeamFormServices.h"
 #include "Vellum/Form.h"
 
@@ -9,7 +10,9 @@ class FormElementDropDown;
 class FormElementHintText;
 class FormElementTextInput;
 
-// Signs in to a team account with e-mail and password. An account that belongs to several
+// Signs in to a team account with e-mail and password at the team server whose address the
+// form shows and takes: the address is checked, and asked whether a team server answers,
+// before it is kept and anything of the account is sent. An account that belongs to several
 // teams gets a choice of team for the next attempt; one not activated yet turns the
 // forgotten-password button into one that resends the activation mail. From here the user
 // reaches the password reset and the team creation, as the next page of the container.
@@ -22,6 +25,7 @@ public:
     void resendActivationMail();
 
     FormElementHintText& errorHint() const;
+    FormElementTextInput& serverInput() const;
     FormElementTextInput& emailInput() const;
     FormElementTextInput& passwordInput() const;
     FormElementDropDown& teamsInput() const;
@@ -33,6 +37,11 @@ public:
 private:
     void setupElements();
     void setupActions();
+    // Says what keeps the address from being used; false when nothing does.
+    bool showAddressProblem();
+    void handleServerCheck(const QString& address, const QString& endpoint,
+                           const TeamServerCheck::Result& result);
+    void signIn();
     void handleLoginResult(const TeamAPILoginResponse::Result& result);
     void handleActivationMailResult(bool accepted, const QString& email);
 

@@ -54,7 +54,7 @@ RecordCellConfiguration column(CellType type, double width, Qt::Alignment alignm
 }
 
 QList<RecordCellConfiguration> columns(Kind kind) {
-    if (kind == Kind::footer)
+    if (kind == Kind::footer || kind == Kind::noServer)
         return {column(CellType::multilineBig, 0, Qt::AlignHCenter, 0)};
     const bool member = kind == Kind::member;
     const bool sum = kind == Kind::sum;
@@ -165,7 +165,10 @@ void TeamViewController::viewWillAppear() {
     SidebarViewController* sidebar = sidebarViewController();
     if (sidebar && !sidebar->rightViewController())
         showTaskAssignmentForm();
-    m_services.membersModel.refresh(true);
+    if (m_services.apiClient.endpointURL().isEmpty())
+        reloadMembers();
+    else
+        m_services.membersModel.refresh(true);
 }
 
 void TeamViewController::viewDidAppear() {
@@ -280,6 +283,14 @@ void TeamViewController::reloadMembers() {
     const QString teamName = m_services.teamSession.teamName().value_or(QString());
     setSubtitle(teamName);
 
+    // Without a team server the cached members are out of reach: the screen says what is
+    // missing and where to set it instead.
+    if (m_services.apiClient.endpointURL().isEmpty()) {
+        m_members.clear();
+        m_memberRows.clear();
+        m_tableViewView->setDataList({QVariant::fromValue(TeamListItem{Kind::noServer, {}})});
+        return;
+    }
     m_members = m_services.membersModel.members();
     m_selectedProjectsPerMember.clear();
     m_memberRows.clear();
@@ -564,6 +575,12 @@ QWidget* TeamViewController::view(int row) {
         text(QString(), 2);
         text(durationText(m_totalWorkingTimes), 3);
         text(QString(), 4);
+        break;
+    case Kind::noServer:
+        text(localized(QStringLiteral("TeamScreenNoServer"))
+                 .arg(localized(QStringLiteral("MainMenuFile")).remove(QLatin1Char('&')),
+                      localized(QStringLiteral("MainMenuTeamLogin"))),
+             0);
         break;
     default:
         cell->setText(QString(), QColor(Qt::transparent), std::nullopt, std::nullopt, std::nullopt,

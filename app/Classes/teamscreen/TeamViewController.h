@@ -26,7 +26,7 @@ class TeamTaskAssignmentForm;
 // A row of the team screen's table as the table's diff sees it: a member row is the same
 // row as long as the member's id is.
 struct TeamListItem {
-    enum class Kind { loading, header, member, sum, footer };
+    enum class Kind { loading, header, member, sum, footer, noServer };
     Kind kind = Kind::loading;
     QString memberID;
     bool operator==(const TeamListItem& other) const = default;

@@ -1,6 +1,7 @@
 #include "TeamScreenFixture.h"
 
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/team/APIClient.h"
 #include "app/Classes/teamscreen/CreateTeamForm.h"
 #include "app/Classes/teamscreen/ForgotPasswordForm.h"
 #include "app/Classes/teamscreen/LoginForm.h"
@@ -12,9 +13,26 @@
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementTextInput.h"
 
+#include "team/PlainWebServer.h"
+
 namespace {
 
 class TeamDialogsTest : public TeamScreenFixture {};
+
+// A world started with no team server set up, as a new user has it.
+class TeamSignInWithoutServerTest : public TeamScreenFixture {
+protected:
+    QString teamServerAddress() const override { return QString(); }
+
+    // Signs in with the address typed and waits until the form has answered.
+    void signIn(LoginForm& form, const QString& address) {
+        type(form.serverInput(), address);
+        type(form.emailInput(), QStringLiteral("m-1@example.org"));
+        type(form.passwordInput(), QStringLiteral("pw"));
+        form.login();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !form.loginButton().showProgress(); }, 20000));
+    }
+};
 
 QByteArray teamsReply() {
     return R"({"error":"multiple_teams","teams":[{"team_id":"t-1","team_name":"<b>Crew</b>"},
@@ -233,4 +251,64 @@ TEST_F(TeamDialogsTest, aRefusedRenameShowsTheErrorAndAnAcceptedOneCloses) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return closed == 1; }, 20000));
     EXPECT_TRUE(form.errorHint().isHidden());
     EXPECT_EQ(world->teamSession().teamName(), QStringLiteral("Team Ω"));
+}
+
+TEST_F(TeamSignInWithoutServerTest, theFormSaysWhatKeepsAnAddressFromBeingUsedAndSendsNoAccountThere) {
+    LoginForm form(services(), factory());
+    EXPECT_EQ(form.serverInput().value(), QString());
+    EXPECT_FALSE(form.errorHint().isHidden()) << "the form says at once that no team server is set up";
+    EXPECT_EQ(form.errorHint().value(), localized(QStringLiteral("TeamServerMissing")));
+
+    PlainWebServer plain;
+    QString stopped;
+    {
+        PlainWebServer gone;
+        stopped = gone.baseURL();
+    }
+    struct Case {
+        QString address;
+        QString error;
+        int plainRequests;
+    };
+    const Case cases[] = {
+        {QStringLiteral("  "), localized(QStringLiteral("TeamServerMissing")), 0},
+        {QStringLiteral("team.example.org"), localized(QStringLiteral("TeamServerAddressRefused")), 0},
+        {QStringLiteral("http://team.example.org/"), localized(QStringLiteral("TeamServerAddressRefused")),
+         0},
+        {QStringLiteral("ftp://127.0.0.1/"), localized(QStringLiteral("TeamServerAddressRefused")), 0},
+        {plain.baseURL(),
+         localized(QStringLiteral("TeamServerNotATeamServer")).arg(plain.baseURL(), QStringLiteral("404")),
+         1},
+    };
+    for (const Case& c : cases) {
+        signIn(form, c.address);
+        EXPECT_EQ(form.errorHint().value(), c.error) << c.address.toStdString();
+        EXPECT_EQ(plain.requestCount(), c.plainRequests)
+            << "the check alone, no sign-in: " << c.address.toStdString();
+    }
+    signIn(form, stopped);
+    EXPECT_TRUE(form.errorHint().value().startsWith(
+        localized(QStringLiteral("TeamServerNotReachable")).arg(stopped, QString())))
+        << form.errorHint().value().toStdString();
+
+    EXPECT_EQ(world->localPreferences().teamServerURL(), QString()) << "no refused address is kept";
+    EXPECT_EQ(world->apiClient().endpointURL(), QString());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(world->teamSession().member());
+}
+
+TEST_F(TeamSignInWithoutServerTest, aTeamServersAddressIsKeptAndSignedInTo) {
+    server.addAccount(memberJSON(QStringLiteral("m-1"), QStringLiteral("Ada"), 1, 99), QStringLiteral("pw"),
+                      QStringLiteral("Crew"));
+    LoginForm form(services(), factory());
+    const QString typed = QStringLiteral(" ") + server.baseURL().chopped(1);
+    signIn(form, typed);
+    ASSERT_TRUE(world->teamSession().member()) << form.errorHint().value().toStdString();
+    EXPECT_EQ(world->teamSession().member()->id(), QStringLiteral("m-1"));
+    EXPECT_EQ(world->localPreferences().teamServerURL(), typed.trimmed());
+    EXPECT_EQ(world->apiClient().endpointURL(), server.baseURL());
+    EXPECT_EQ(server.requests("POST /v1/refresh_token").size(), 1) << "checked before the sign-in";
+    EXPECT_EQ(server.requests("POST /v1/login").size(), 1);
+    EXPECT_EQ(LoginForm(services(), factory()).serverInput().value(), typed.trimmed())
+        << "the next sign-in shows the address kept";
 }

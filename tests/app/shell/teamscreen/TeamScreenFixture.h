@@ -27,9 +27,12 @@ protected:
     void SetUp() override {
         ASSERT_EQ(keyring.failure().toStdString(), "");
         WorldFixture::SetUp();
-        defaults().set(LocalPreferences::key(QStringLiteral("teamServerURL")), server.baseURL());
+        if (const QString address = teamServerAddress(); !address.isEmpty())
+            defaults().set(LocalPreferences::key(QStringLiteral("teamServerURL")), address);
         startedWorld();
     }
+    // The team server set up before the start; none when empty.
+    virtual QString teamServerAddress() const { return server.baseURL(); }
 
     TeamFormServices services() {
         return WorldServices::team(*world, [this] { ++logouts; });

@@ -8,6 +8,7 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/teamscreen/TeamTaskAssignmentForm.h"
 #include "app/Classes/teamscreen/TeamViewController.h"
@@ -117,6 +118,18 @@ TEST_F(TeamViewControllerTest, theTableShowsHeaderMembersSumAndFooterWithTheirTo
               localized(QStringLiteral("TeamMemberStatusNotActivated")));
     EXPECT_EQ(text(rowOf(QStringLiteral("m-ed")), 4),
               localized(QStringLiteral("TeamMemberStatusNeverLoggedIn")));
+}
+
+TEST_F(TeamViewControllerTest, withoutATeamServerTheScreenSaysSoAndWhereToSetOne) {
+    world->apiClient().setEndpointURL(QString());
+    screen->viewWillAppear();
+    const QList<QVariant>& list = screen->tableViewView()->dataList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list.first().value<TeamListItem>().kind, TeamListItem::Kind::noServer);
+    EXPECT_EQ(text(0, 0), localized(QStringLiteral("TeamScreenNoServer"))
+                              .arg(QStringLiteral("File"), localized(QStringLiteral("MainMenuTeamLogin"))));
+    EXPECT_FALSE(screen->canSelect(0));
+    EXPECT_TRUE(screen->members().isEmpty()) << "no member out of reach is offered for editing";
 }
 
 TEST_F(TeamViewControllerTest, theOwnAdministratorRowOpensTheTeamDeletionPageAndDeletesNothing) {
