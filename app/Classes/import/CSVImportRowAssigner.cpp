@@ -6,12 +6,10 @@
 
 #include <algorithm>
 
-CSVImportRowAssigner::CSVImportRowAssigner(QList<QStringList> splittedData)
-    : m_splittedData(std::move(splittedData)) {
-    if (m_splittedData.isEmpty())
-        return;
-    for (const QString& text : m_splittedData.first())
-        m_selectedCSVColumns.append(csvHeaderRow().contains(text) ? text : QString());
+CSVImportRowAssigner::CSVImportRowAssigner(QList<QStringList> splittedData, QStringList selectedCSVColumns)
+    : m_splittedData(std::move(splittedData)), m_selectedCSVColumns(std::move(selectedCSVColumns)) {
+    // One choice per column of the first row, none beyond.
+    m_selectedCSVColumns.resize(m_splittedData.isEmpty() ? 0 : m_splittedData.first().size());
 }
 
 const QStringList& CSVImportRowAssigner::csvHeaderRow() const {

@@ -5,11 +5,11 @@
 #include <QtCore/QStringList>
 
 // The column step of the CSV import dialog: one table row per column of the file, showing
-// that column's text in the file row on view, with the field the column fills. A first
-// file row that names fields as the export writes them assigns its columns at once.
+// that column's text in the file row on view, with the field the column fills.
 class CSVImportRowAssigner : public CSVImportAssigner {
 public:
-    explicit CSVImportRowAssigner(QList<QStringList> splittedData);
+    // `selectedCSVColumns`: the field key each column starts with (CSVColumnGuess::keys).
+    explicit CSVImportRowAssigner(QList<QStringList> splittedData, QStringList selectedCSVColumns = {});
 
     // The field keys, in the export's order.
     const QStringList& csvHeaderRow() const;

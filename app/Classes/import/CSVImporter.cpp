@@ -286,6 +286,49 @@ QStringList CSVImporter::dateFormats() {
     return patterns;
 }
 
+QStringList CSVImporter::timeFormats() {
+    QStringList patterns = d->times().patterns();
+    patterns.sort();
+    patterns.removeDuplicates();
+    return patterns;
+}
+
+CSVColumnGuess::Value CSVImporter::valueKind(const QString& text) {
+    using Value = CSVColumnGuess::Value;
+    if (text.isEmpty())
+        return Value::other;
+    if (d->dates().read(text))
+        return text.contains(QLatin1Char(':')) ? Value::moment : Value::day;
+    return d->times().read(text) ? Value::timeOfDay : Value::other;
+}
+
+QStringList CSVImporter::unreadValues() const {
+    QStringList sentences;
+    for (const UnreadValue& value : d->report.unread) {
+        const Key key = keyNamed(value.key);
+        const QString format =
+            key == Key::date                               ? QStringLiteral("CSVImportUnreadDay")
+            : key == Key::start || key == Key::end         ? QStringLiteral("CSVImportUnreadMoment")
+            : key == Key::startTime || key == Key::endTime ? QStringLiteral("CSVImportUnreadTime")
+                                                           : QStringLiteral("CSVImportUnreadSeconds");
+        sentences.append(localized(format).arg(QString::number(value.fileRow), QString::number(value.column),
+                                               localized(QStringLiteral("CSVColumn_") + value.key),
+                                               value.text));
+    }
+    if (d->report.unreadCount > d->report.unread.size())
+        sentences.append(localized(QStringLiteral("CSVImportUnreadMore"))
+                             .arg(d->report.unreadCount - d->report.unread.size()));
+    return sentences;
+}
+
+QStringList CSVImporter::leftOut() const {
+    const Report& report = d->report;
+    return QStringList{report.absences.text(localized(QStringLiteral("CSVImportLeftOutAbsences"))),
+                       report.withoutEnd.text(localized(QStringLiteral("CSVImportLeftOutWithoutEnd"))),
+                       report.unusable.text(localized(QStringLiteral("CSVImportLeftOutUnusable")))} +
+           unreadValues();
+}
+
 std::optional<ImportError> CSVImporter::prepareImportData() {
     const DecimalFormatter number;
     // Numbers, dates and times repeat on many rows: each text is read once.
@@ -354,12 +397,22 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
             endColumns.prepend(keys.size());
         keys.append(key);
     }
-    // Of the columns that give the same instant, the last one that reads wins.
-    const auto lastMoment = [&](const QList<qsizetype>& columns,
-                                const QStringList& fields) -> std::optional<QDateTime> {
+    const auto noteUnread = [this](qsizetype fileRow, qsizetype column, const QString& text) {
+        Report& report = d->report;
+        if (report.unread.size() < Report::shownUnread)
+            report.unread.append({fileRow, column + 1, d->headerRow.at(column), text});
+        ++report.unreadCount;
+    };
+    // Of the columns that give the same instant, the last one that reads wins; when none
+    // does, the texts they hold could not be read.
+    const auto lastMoment = [&](const QList<qsizetype>& columns, const QStringList& fields,
+                                qsizetype fileRow) -> std::optional<QDateTime> {
         for (const qsizetype column : columns)
             if (std::optional<QDateTime> moment = readMoment(keys.at(column), fields.at(column)))
                 return moment;
+        for (auto column = columns.crbegin(); column != columns.crend(); ++column)
+            if (!fields.at(*column).isEmpty())
+                noteUnread(fileRow, *column, fields.at(*column));
         return std::nullopt;
     };
 
@@ -411,14 +464,15 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                     else
                         row.date.reset();
                     row.dayUnreadable = !row.date && !text.isEmpty();
+                    if (row.dayUnreadable)
+                        noteUnread(row.fileRow, column, text);
                     break;
                 case Key::startTime:
-                    if (const std::optional<qint64> time = readTime(text))
-                        row.startTime = time;
-                    break;
                 case Key::endTime:
                     if (const std::optional<qint64> time = readTime(text))
-                        row.endTime = time;
+                        (keys.at(column) == Key::startTime ? row.startTime : row.endTime) = time;
+                    else if (!text.isEmpty())
+                        noteUnread(row.fileRow, column, text);
                     break;
                 case Key::category:
                     if (!text.isEmpty())
@@ -486,9 +540,9 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
             // A day with both times decides the record's times alone; only other rows need
             // the instants, which are the slowest to read.
             if (!(row.date && row.startTime && row.endTime)) {
-                if (const std::optional<QDateTime> start = lastMoment(startColumns, fields))
+                if (const std::optional<QDateTime> start = lastMoment(startColumns, fields, row.fileRow))
                     row.unixStartTime = start;
-                if (const std::optional<QDateTime> end = lastMoment(endColumns, fields))
+                if (const std::optional<QDateTime> end = lastMoment(endColumns, fields, row.fileRow))
                     row.unixEndTime = end;
             }
             if (row.isValid())
@@ -550,6 +604,8 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
 
     Report report;
     report.unusable = d->report.unusable;
+    report.unread = d->report.unread;
+    report.unreadCount = d->report.unreadCount;
     const qsizetype count = d->processedCSVData.size();
     int shownProgress = -1;
     for (qsizetype i = 0; i < count; ++i) {
@@ -738,9 +794,5 @@ void CSVImporter::finishBackgroundImport(bool saved) {
     data.performAction(DataModel::Event::projectsTasksChanged);
     data.coreDataCoordinator().save(5.0);
     finishImport();
-    const Report& report = d->report;
-    ImportReport::announce(localized(QStringLiteral("ImportFromCSV")), report.imported,
-                           {report.absences.text(localized(QStringLiteral("CSVImportLeftOutAbsences"))),
-                            report.withoutEnd.text(localized(QStringLiteral("CSVImportLeftOutWithoutEnd"))),
-                            report.unusable.text(localized(QStringLiteral("CSVImportLeftOutUnusable")))});
+    ImportReport::announce(localized(QStringLiteral("ImportFromCSV")), d->report.imported, leftOut());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/import/BasicImporter.h"
+#include "app/Classes/import/CSVColumnGuess.h"
 #include "app/Classes/import/CSVDataRow.h"
 #include "app/Classes/import/ImportReport.h"
 #include "app/Classes/settings/WorldFormatter.h"
@@ -25,12 +26,26 @@ class ObjectContext;
 // time.
 class CSVImporter : public BasicImporter {
 public:
+    // A day or a time of an assigned column that no form reads.
+    struct UnreadValue {
+        qsizetype fileRow = 0;
+        // Counted from 1, as the dialog shows the columns.
+        qsizetype column = 0;
+        QString key;
+        QString text;
+    };
     // What the last import stored and what it left out, by the rows' `fileRow`.
     struct Report {
+        // Values beyond these are counted only.
+        static constexpr qsizetype shownUnread = 5;
+
         int imported = 0;
         ImportLeftOut absences;
         ImportLeftOut withoutEnd;
         ImportLeftOut unusable;
+        // Filled by the reading of the rows.
+        QList<UnreadValue> unread;
+        qsizetype unreadCount = 0;
     };
 
     // The error domain of the reading's failures.
@@ -58,6 +73,9 @@ public:
     // The locales whose date and time forms are understood, the current one first.
     const QStringList& locales() const;
 
+    // Where the import announces its end.
+    using BasicImporter::model;
+
     // Fills `processedCSVData` with the usable rows; fails with the domain `errorDomain()`.
     std::optional<ImportError> prepareImportData() override;
     const QList<CSVDataRow>& processedCSVData() const;
@@ -66,7 +84,15 @@ public:
 
     // Every date pattern the reading understands, each once, in text order.
     QStringList dateFormats();
+    // The same for times of day.
+    QStringList timeFormats();
+    // Which kind of day or time the reading takes `text` for.
+    CSVColumnGuess::Value valueKind(const QString& text);
     const Report& report() const;
+    // Each unread value of the report as a sentence naming its row, column and text.
+    QStringList unreadValues() const;
+    // Each reason the report gives for rows left out, with the values that could not be read.
+    QStringList leftOut() const;
 
 protected:
     void importData(bool replaceExisting) override;

@@ -1,15 +1,22 @@
 #include "app/Classes/import/DialogCSVImportViewController.h"
 
+#include "app/Classes/controls/DetachedWindow.h"
 #include "app/Classes/controls/ScreenView.h"
+#include "app/Classes/import/CSVColumnGuess.h"
 #include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/CSVReader.h"
+#include "app/Classes/import/ImportReport.h"
+#include "app/Classes/model/DataModel.h"
 
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
+#include "PlinthWidgets/AlertUI.h"
 #include "PlinthWidgets/WarningAlert.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -27,6 +34,14 @@ constexpr int kFieldColumn = 1;
 // Up to this many rows every menu stays open in the table; a file of more columns opens a
 // row's menu when it is clicked.
 constexpr int kOpenMenus = 200;
+// A menu lists this many choices and scrolls through the rest, so that it fits any screen
+// wherever its row stands; the style's own menu would open all of them over the row.
+constexpr int kVisibleChoices = 12;
+
+void listChoicesBelow(QComboBox& menu) {
+    menu.setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    menu.setMaxVisibleItems(kVisibleChoices);
+}
 
 } // namespace
 
@@ -80,6 +95,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         auto* menu = new QComboBox(parent);
+        listChoicesBelow(*menu);
         if (m_model->assigner) {
             for (const CSVImportChoice& choice : m_model->assigner->choices(index.row())) {
                 if (choice.separator)
@@ -122,6 +138,10 @@ void DialogCSVImportViewController::setAlertPresenter(AlertPresenter presenter) 
     m_alertPresenter = std::move(presenter);
 }
 
+void DialogCSVImportViewController::setImportEnded(ImportEnded ended) {
+    m_importEnded = std::move(ended);
+}
+
 CSVImportAssigner& DialogCSVImportViewController::currentAssigner() const {
     if (m_csvImportUserAssigner)
         return *m_csvImportUserAssigner;
@@ -141,7 +161,8 @@ ControllerView* DialogCSVImportViewController::makeView() {
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_tableView->verticalHeader()->hide();
     m_tableView->horizontalHeader()->setSectionResizeMode(kValueColumn, QHeaderView::Stretch);
-    m_tableView->horizontalHeader()->setSectionResizeMode(kFieldColumn, QHeaderView::ResizeToContents);
+    // The menus keep the width of their longest choice, whichever is chosen.
+    m_tableView->horizontalHeader()->setSectionResizeMode(kFieldColumn, QHeaderView::Fixed);
 
     m_skipHeaderCheckbox = new QCheckBox(view);
     m_goLeftButton = new QPushButton(QStringLiteral("‹"), view);
@@ -190,6 +211,13 @@ ControllerView* DialogCSVImportViewController::makeView() {
 void DialogCSVImportViewController::viewDidLoad() {
     m_skipHeaderCheckbox->setText(localized(QStringLiteral("CSVImportSkipHeaderCheckbox")));
     reloadRows();
+    if (CSVColumnGuess::firstRowNamesFields(
+            m_splittedData, [this](const QString& text) { return m_csvImporter->valueKind(text); })) {
+        const QSignalBlocker quiet(m_skipHeaderCheckbox);
+        m_skipHeaderCheckbox->setChecked(true);
+        m_csvImporter->setSkipHeaderRow(true);
+        assignColumns();
+    }
     refreshControls();
 }
 
@@ -200,6 +228,17 @@ void DialogCSVImportViewController::setAssigner(CSVImportAssigner* assigner) {
     const int rows = m_tableModel->rowCount(QModelIndex());
     for (int row = 0; row < std::min(rows, kOpenMenus); ++row)
         m_tableView->openPersistentEditor(m_tableModel->index(row, kFieldColumn));
+    QComboBox measure;
+    measure.setFont(m_tableView->font());
+    listChoicesBelow(measure);
+    QSet<QString> titles;
+    for (int row = 0; row < rows; ++row)
+        for (const CSVImportChoice& choice : assigner->choices(row))
+            if (!choice.separator && !titles.contains(choice.title)) {
+                titles.insert(choice.title);
+                measure.addItem(choice.title);
+            }
+    m_tableView->horizontalHeader()->resizeSection(kFieldColumn, measure.sizeHint().width());
 }
 
 void DialogCSVImportViewController::reloadRows() {
@@ -213,7 +252,14 @@ void DialogCSVImportViewController::reloadRows() {
     if (result == CSVReader::Result::cannotOpen)
         return;
     m_splittedData = rows;
-    m_csvImportRowAssigner = std::make_unique<CSVImportRowAssigner>(m_splittedData);
+    assignColumns();
+}
+
+void DialogCSVImportViewController::assignColumns() {
+    m_csvImportRowAssigner = std::make_unique<CSVImportRowAssigner>(
+        m_splittedData,
+        CSVColumnGuess::keys(m_splittedData, m_csvImporter->skipHeaderRow(),
+                             [this](const QString& text) { return m_csvImporter->valueKind(text); }));
     if (!m_csvImportUserAssigner)
         setAssigner(m_csvImportRowAssigner.get());
 }
@@ -265,8 +311,7 @@ void DialogCSVImportViewController::importRequested() {
     if (!prepareRows())
         return;
     if (m_csvImporter->processedCSVData().isEmpty()) {
-        showAlert(localized(QStringLiteral("ImportCSVNoRowsMessage"))
-                      .arg(m_csvImporter->dateFormats().join(QLatin1Char('\n'))));
+        showAlert(noRowsMessage());
         return;
     }
     if (!m_csvImportUserAssigner && m_members &&
@@ -281,6 +326,38 @@ void DialogCSVImportViewController::importRequested() {
         return;
     }
     startImport();
+}
+
+QString DialogCSVImportViewController::noRowsMessage() {
+    QStringList lines{localized(QStringLiteral("ImportCSVNoRowsMessage"))};
+    const QStringList& columns = m_csvImporter->headerRow();
+    const auto assigned = [&columns](std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            if (columns.contains(QLatin1String(key)))
+                return true;
+        return false;
+    };
+    if (!assigned({"date", "start", "end", "start_time", "end_time", "unix_start", "unix_end"})) {
+        lines.append(localized(QStringLiteral("ImportCSVNoDateColumn")));
+        return lines.join(QLatin1Char('\n'));
+    }
+    lines.append(m_csvImporter->unreadValues());
+    QSet<QString> unreadKeys;
+    for (const CSVImporter::UnreadValue& value : m_csvImporter->report().unread)
+        unreadKeys.insert(value.key);
+    const bool days = unreadKeys.contains(QStringLiteral("date")) ||
+                      unreadKeys.contains(QStringLiteral("start")) ||
+                      unreadKeys.contains(QStringLiteral("end"));
+    const bool times =
+        unreadKeys.contains(QStringLiteral("start_time")) || unreadKeys.contains(QStringLiteral("end_time"));
+    // Without a value to blame, the forms of dates are what the user can check against.
+    if (days || !times)
+        lines.append(localized(QStringLiteral("ImportCSVDateForms"))
+                         .arg(m_csvImporter->dateFormats().join(QLatin1Char('\n'))));
+    if (times)
+        lines.append(localized(QStringLiteral("ImportCSVTimeForms"))
+                         .arg(m_csvImporter->timeFormats().join(QLatin1Char('\n'))));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void DialogCSVImportViewController::teamMembersLoaded(const QList<TeamMember>& members) {
@@ -303,7 +380,44 @@ void DialogCSVImportViewController::startImport() {
     }
     m_started = true;
     refreshControls();
+    QPointer<DialogCSVImportViewController> self(this);
+    DataModel& model = m_csvImporter->model();
+    model.addObserver(
+        this,
+        [self, &model](EventProtocol*, const QVariant& error) {
+            if (!self)
+                return;
+            model.removeObserver(self.data(), DataModel::Event::databaseImportingDone);
+            self->importFinished(error.toString());
+        },
+        DataModel::Event::databaseImportingDone);
     m_csvImporter->startImport(m_eraseData);
+}
+
+void DialogCSVImportViewController::importFinished(const QString& error) {
+    // The dialog's window closes: the alert stands over the window that stays.
+    const auto tell = [this](const QString& title, const QString& iconName, const QString& message) {
+        if (m_alertPresenter)
+            m_alertPresenter(title, message);
+        else
+            AlertUI::showAlert(title, iconName, message, localized(QStringLiteral("okButtonTitle")));
+    };
+    if (!error.isEmpty())
+        tell(localized(QStringLiteral("ImportCSVFailedMessage")), QStringLiteral("WarningIcon"), error);
+    else if (!m_csvImporter->isCancelled())
+        tell(localized(QStringLiteral("ImportDoneTitle")), QStringLiteral("InfoIcon"),
+             ImportReport::summary(m_csvImporter->report().imported, m_csvImporter->leftOut()));
+    const ImportEnded ended = error.isEmpty() ? m_importEnded : ImportEnded();
+    // Closing the window lets go of this dialog: nothing of it is used after.
+    if (ControllerView* view = loadedView(); view && view->isInWindow()) {
+        QWidget* window = ScreenView::widget(*this)->window();
+        if (auto* detached = dynamic_cast<DetachedWindow*>(window))
+            detached->closeWindow();
+        else
+            window->close();
+    }
+    if (ended)
+        ended();
 }
 
 void DialogCSVImportViewController::showAlert(const QString& message) {

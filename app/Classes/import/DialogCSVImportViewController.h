@@ -16,13 +16,16 @@ class QTableView;
 // The dialog that imports a CSV file: a table of the file's columns, one file row at a
 // time, where the user assigns a field to each column and says whether the first row is a
 // header. When a column holds users and the team has members, a second step assigns each
-// user of the file to a member before the import runs into the team's data.
+// user of the file to a member before the import runs into the team's data. When the import
+// has ended the dialog says what it stored and left out, and closes its window.
 class DialogCSVImportViewController : public ScreenViewController {
 public:
     // Hands the team's members to its argument, later or at once.
     using MembersSource = std::function<void(std::function<void(const QList<TeamMember>&)>)>;
     // Shows a warning with its title and message.
     using AlertPresenter = std::function<void(const QString& title, const QString& message)>;
+    // Told when the import has stored its records or was cancelled; not after a failure.
+    using ImportEnded = std::function<void()>;
 
     // Without `members` a file's users are imported as it names them.
     DialogCSVImportViewController(std::shared_ptr<CSVImporter> csvImporter, bool eraseData,
@@ -31,6 +34,7 @@ public:
 
     // A warning alert unless a test answers instead.
     void setAlertPresenter(AlertPresenter presenter);
+    void setImportEnded(ImportEnded ended);
 
     CSVImporter& csvImporter() const { return *m_csvImporter; }
     const QList<QStringList>& splittedData() const { return m_splittedData; }
@@ -61,9 +65,14 @@ private:
     class TableModel;
     class ChoiceDelegate;
 
+    // The columns' fields as the file's names and values suggest them.
+    void assignColumns();
     bool prepareRows();
+    // Why no row could be imported: the values that could not be read, the forms that are.
+    QString noRowsMessage();
     void teamMembersLoaded(const QList<TeamMember>& members);
     void startImport();
+    void importFinished(const QString& error);
     void showAlert(const QString& message);
     void setAssigner(CSVImportAssigner* assigner);
 
@@ -71,6 +80,7 @@ private:
     bool m_eraseData;
     MembersSource m_members;
     AlertPresenter m_alertPresenter;
+    ImportEnded m_importEnded;
     QList<QStringList> m_splittedData;
     std::unique_ptr<CSVImportRowAssigner> m_csvImportRowAssigner;
     std::unique_ptr<CSVImportUserAssigner> m_csvImportUserAssigner;

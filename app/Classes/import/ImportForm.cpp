@@ -74,9 +74,11 @@ std::optional<QString> askImportFile() {
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
-// The CSV dialog in a window of its own; the import form stays open beside it.
+// The CSV dialog in a window of its own; the import form stays open beside it until the
+// import has ended.
 void presentCSVDialog(const std::shared_ptr<CSVImporter>& importer, bool replaceExisting,
-                      const UserDefaults& frames, TeamMembersModel* membersModel) {
+                      const UserDefaults& frames, TeamMembersModel* membersModel,
+                      std::function<void()> importEnded) {
     DialogCSVImportViewController::MembersSource members;
     if (membersModel)
         members = [membersModel](std::function<void(const QList<TeamMember>&)> done) {
@@ -84,6 +86,7 @@ void presentCSVDialog(const std::shared_ptr<CSVImporter>& importer, bool replace
         };
     auto controller =
         std::make_shared<DialogCSVImportViewController>(importer, replaceExisting, std::move(members));
+    controller->setImportEnded(std::move(importEnded));
     DetachedWindow::make(controller, localized(QStringLiteral("ImportTitle")), false, false, true)
         ->show(false, frames);
 }
@@ -105,8 +108,10 @@ struct ImportForm::Private {
     const QString installMorePluginsValue;
     FileChooser chooseFile = askImportFile;
     TeamMembersModel* membersModel = nullptr;
-    CSVDialogPresenter showCSVDialog = [this](const std::shared_ptr<CSVImporter>& importer, bool replace) {
-        presentCSVDialog(importer, replace, model.localPreferences().defaults(), membersModel);
+    CSVDialogPresenter showCSVDialog = [this](const std::shared_ptr<CSVImporter>& importer, bool replace,
+                                              std::function<void()> importEnded) {
+        presentCSVDialog(importer, replace, model.localPreferences().defaults(), membersModel,
+                         std::move(importEnded));
     };
 
     std::shared_ptr<BasicImporter> makeImporter(Kind kind, const QString& path) const {
@@ -300,10 +305,15 @@ void ImportForm::startImportClicked() {
     d->tracker.track({QStringLiteral("import"), type->rawValue()});
     std::shared_ptr<BasicImporter> importer = d->makeImporter(type->kind, *path);
     // The CSV dialog asks for the columns first and starts the import itself.
-    if (auto csv = std::dynamic_pointer_cast<CSVImporter>(importer))
-        d->showCSVDialog(csv, *operation == 1);
-    else if (importer)
+    if (auto csv = std::dynamic_pointer_cast<CSVImporter>(importer)) {
+        QPointer<ImportForm> self(this);
+        d->showCSVDialog(csv, *operation == 1, [self] {
+            if (self)
+                self->performAction(Form::Event::close);
+        });
+    } else if (importer) {
         startImporter(importer, *operation == 1);
+    }
 }
 
 void ImportForm::startImporter(const std::shared_ptr<BasicImporter>& importer, bool replaceExisting) {

@@ -34,9 +34,10 @@ public:
                std::shared_ptr<const FormViewFactoryProtocoll> viewFactory, PluginFormServices plugins);
     ~ImportForm() override;
 
-    // Shows the CSV dialog for a chosen file, which starts the import.
-    using CSVDialogPresenter =
-        std::function<void(const std::shared_ptr<CSVImporter>& importer, bool replaceExisting)>;
+    // Shows the CSV dialog for a chosen file, which starts the import and calls `importEnded`
+    // when the import stored its records or was cancelled.
+    using CSVDialogPresenter = std::function<void(const std::shared_ptr<CSVImporter>& importer,
+                                                  bool replaceExisting, std::function<void()> importEnded)>;
 
     // A file dialog unless a test answers instead.
     void setFileChooser(FileChooser chooser);

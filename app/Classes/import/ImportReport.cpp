@@ -20,16 +20,29 @@ QString ImportLeftOut::text(const QString& format) const {
     return format.arg(QString::number(count), shown);
 }
 
-void ImportReport::announce(const QString& title, qsizetype imported, const QStringList& leftOut) {
+namespace {
+
+QString leftOutText(const QStringList& leftOut) {
     QStringList lines;
     for (const QString& line : leftOut) {
         if (!line.isEmpty())
             lines.append(line);
     }
-    NotificationController::scheduleNotification(
-        Clock::now().addSecs(1), title, localized(QStringLiteral("ImportSuccess")).arg(imported),
-        lines.isEmpty()
-            ? QString()
-            : localized(QStringLiteral("ImportLeftOut")) + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
-        std::nullopt, std::nullopt);
+    return lines.isEmpty() ? QString()
+                           : localized(QStringLiteral("ImportLeftOut")) + QLatin1Char('\n') +
+                                 lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void ImportReport::announce(const QString& title, qsizetype imported, const QStringList& leftOut) {
+    NotificationController::scheduleNotification(Clock::now().addSecs(1), title,
+                                                 localized(QStringLiteral("ImportSuccess")).arg(imported),
+                                                 leftOutText(leftOut), std::nullopt, std::nullopt);
+}
+
+QString ImportReport::summary(qsizetype imported, const QStringList& leftOut) {
+    const QString stored = localized(QStringLiteral("ImportSuccess")).arg(imported);
+    const QString left = leftOutText(leftOut);
+    return left.isEmpty() ? stored : stored + QLatin1Char('\n') + left;
 }

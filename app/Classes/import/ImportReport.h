@@ -23,5 +23,7 @@ namespace ImportReport {
 
 // `leftOut` holds the texts of `ImportLeftOut::text`; the empty ones are passed over.
 void announce(const QString& title, qsizetype imported, const QStringList& leftOut);
+// The notification's text in one: what was stored, then line by line what was left out.
+QString summary(qsizetype imported, const QStringList& leftOut);
 
 } // namespace ImportReport

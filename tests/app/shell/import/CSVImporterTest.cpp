@@ -364,6 +364,11 @@ TEST_F(CSVImporterTest, RecordsKeepTheWallClockTimesOnDaysTheClocksChangeAndAcro
 }
 
 TEST_F(CSVImporterTest, AbsencesAndEntriesWithoutAnEndAreNamedByRowButNeverStored) {
+    // The day is the third column.
+    const auto unreadDay = [](const QString& row, const QString& text) {
+        return localized(QStringLiteral("CSVImportUnreadDay"))
+            .arg(row, QStringLiteral("3"), localized(QStringLiteral("CSVColumn_date")), text);
+    };
     const QStringList header{QStringLiteral("type"),     QStringLiteral("task"),
                              QStringLiteral("date"),     QStringLiteral("start_time"),
                              QStringLiteral("end_time"), QStringLiteral("quantity")};
@@ -391,7 +396,9 @@ TEST_F(CSVImporterTest, AbsencesAndEntriesWithoutAnEndAreNamedByRowButNeverStore
                                          .arg(QStringLiteral("1"), QStringLiteral("3")) +
                                      u'\n' +
                                      localized(QStringLiteral("CSVImportLeftOutUnusable"))
-                                         .arg(QStringLiteral("4"), QStringLiteral("4, 5, 6, 7")));
+                                         .arg(QStringLiteral("4"), QStringLiteral("4, 5, 6, 7")) +
+                                     u'\n' + unreadDay(QStringLiteral("5"), QStringLiteral("31.02.2024")) +
+                                     u'\n' + unreadDay(QStringLiteral("6"), QStringLiteral("2021-02-30")));
     const QList<ATaskRecord*> records = storedRecords();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(nameOf(records.first()->relatedTask()), QStringLiteral("Write"));

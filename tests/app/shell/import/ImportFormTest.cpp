@@ -193,11 +193,14 @@ TEST_F(ImportFormTest, AChosenCSVFileGoesToTheColumnDialogWhichStartsTheImport) 
     const auto form = makeForm();
     std::shared_ptr<CSVImporter> handed;
     std::optional<bool> replacing;
+    std::function<void()> ended;
     form->setFileChooser([&] { return std::optional(path); });
-    form->setCSVDialogPresenter([&](const std::shared_ptr<CSVImporter>& importer, bool replace) {
-        handed = importer;
-        replacing = replace;
-    });
+    form->setCSVDialogPresenter(
+        [&](const std::shared_ptr<CSVImporter>& importer, bool replace, std::function<void()> importEnded) {
+            handed = importer;
+            replacing = replace;
+            ended = std::move(importEnded);
+        });
     dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
     dynamic_cast<FormButtonCore&>(form->importButton()).click();
     ASSERT_TRUE(handed);
@@ -206,6 +209,9 @@ TEST_F(ImportFormTest, AChosenCSVFileGoesToTheColumnDialogWhichStartsTheImport) 
     EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/csv")));
     EXPECT_TRUE(done.isEmpty()) << "the dialog starts the import, not the form";
     EXPECT_EQ(closed, 0);
+    ASSERT_TRUE(ended);
+    ended();
+    EXPECT_EQ(closed, 1) << "the form closes when the dialog's import has ended";
 }
 
 TEST_F(ImportFormTest, offersTheImportPluginsBetweenSeparatorsAndLastTheWayToInstallMore) {
