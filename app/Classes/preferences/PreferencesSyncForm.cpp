@@ -69,12 +69,12 @@ struct PreferencesSyncForm::Private {
     qsizetype calendarLastChangeCount = 0;
     qsizetype teamLastChangeCount = 0;
     QDateTime lastChangeCountUpdate = Clock::now();
-    std::shared_ptr<FormElementTextInput> cloudServerElement;
-    std::shared_ptr<FormElementTextInput> cloudUserElement;
-    std::shared_ptr<FormElementTextInput> cloudPasswordElement;
-    std::shared_ptr<FormElementButton> cloudConnectButton;
-    std::shared_ptr<FormElementHintText> cloudSetupElement;
-    std::unique_ptr<CloudSyncSetup> cloudSetup;
+    std::shared_ptr<FormElementTextInput> cloudServerElement{};
+    std::shared_ptr<FormElementTextInput> cloudUserElement{};
+    std::shared_ptr<FormElementTextInput> cloudPasswordElement{};
+    std::shared_ptr<FormElementButton> cloudConnectButton{};
+    std::shared_ptr<FormElementHintText> cloudSetupElement{};
+    std::unique_ptr<CloudSyncSetup> cloudSetup{};
 
     DataModel& model() const { return environment.model; }
     CloudKitSync& cloud() const { return environment.syncController.cloudKitSync(); }
@@ -152,7 +152,8 @@ void PreferencesSyncForm::buildElements() {
     d->cloudPasswordElement->setType(TextInputType::secure);
     // Reading the Secret Service here would wait for it: a set server stands for a kept password.
     if (!local.cloudSyncServerURL().isEmpty())
-        d->cloudPasswordElement->setPlaceholder(localized(QStringLiteral("PreferencesCloudSyncPasswordKept")));
+        d->cloudPasswordElement->setPlaceholder(
+            localized(QStringLiteral("PreferencesCloudSyncPasswordKept")));
     add(d->cloudPasswordElement);
     d->cloudConnectButton->setTitle(localized(QStringLiteral("PreferencesCloudSyncConnect")));
     d->cloudConnectButton->setAlignment(Qt::AlignLeft);
@@ -419,7 +420,8 @@ void PreferencesSyncForm::connectCloudSync() {
             if (!problem) {
                 p.cloudSyncElement->setValue(true);
                 p.cloudPasswordElement->setValue(QString());
-                p.cloudPasswordElement->setPlaceholder(localized(QStringLiteral("PreferencesCloudSyncPasswordKept")));
+                p.cloudPasswordElement->setPlaceholder(
+                    localized(QStringLiteral("PreferencesCloudSyncPasswordKept")));
                 p.environment.syncController.syncAll();
                 p.announce();
                 p.environment.analyticsTracker.track({QStringLiteral("cloudSync"), QStringLiteral("active")});

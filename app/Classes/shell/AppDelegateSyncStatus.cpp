@@ -78,7 +78,8 @@ void AppDelegate::observeSyncEvents() {
                 source);
         };
     };
-    world().teamSync().addObserver(this, recordSyncStatus(SyncErrorSource::other), TeamSync::Event::syncError);
+    world().teamSync().addObserver(this, recordSyncStatus(SyncErrorSource::other),
+                                   TeamSync::Event::syncError);
     CloudKitSync& cloud = sync.cloudKitSync();
     cloud.addObserver(this, recordSyncStatus(SyncErrorSource::cloud), CloudKitSync::Event::syncError);
     cloud.addObserver(

@@ -18,8 +18,7 @@ QUrl CloudSyncSettings::usableServerURL(const QString& address) {
     // The password travels with every request: only over https, or over plain http to this
     // machine itself.
     const QString scheme = url.scheme();
-    const bool loopback =
-        QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
+    const bool loopback = QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
     if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
         return {};
     return url;

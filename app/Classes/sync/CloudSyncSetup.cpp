@@ -72,7 +72,8 @@ void CloudSyncSetup::Private::store(const CloudServerConfiguration& entered, con
     }
     const CloudServerConfiguration configuration = settings.configuration();
     const bool sameServer = engine.enabled() && preferences.cloudSyncState() == 1 &&
-                            previous.serverURL == configuration.serverURL && previous.user == configuration.user;
+                            previous.serverURL == configuration.serverURL &&
+                            previous.user == configuration.user;
     if (sameServer) {
         // A new password for the same account: what is synced stays valid.
         engine.cloudKitCoordinator().container().setConfiguration(configuration);
@@ -116,16 +117,16 @@ void CloudSyncSetup::connect(const QString& address, const QString& user, const 
         password.isEmpty() ? d->keychain.get(CloudSyncSettings::passwordKey).value_or(QString()) : password;
     const CloudServerConfiguration entered{url, user.trimmed(), secret, {}};
     d->checking = true;
-    CloudServerCheck::check(entered, [weak = std::weak_ptr<Private>(d), entered, address, done](
-                                         CloudServerCheck::Result result) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        self->checking = false;
-        if (result.problem != CloudServerCheck::Problem::none) {
-            done(problemText(result, entered.serverURL));
-            return;
-        }
-        self->store(entered, address, done);
-    });
+    CloudServerCheck::check(
+        entered, [weak = std::weak_ptr<Private>(d), entered, address, done](CloudServerCheck::Result result) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            self->checking = false;
+            if (result.problem != CloudServerCheck::Problem::none) {
+                done(problemText(result, entered.serverURL));
+                return;
+            }
+            self->store(entered, address, done);
+        });
 }

@@ -78,7 +78,8 @@ TEST_F(AppDelegateStatusTest, aCloudErrorGoesOnceItsCauseIsGoneWithoutARestart) 
     };
     QObject receiver;
     int finished = 0;
-    cloud.addObserver(&receiver, [&](EventProtocol*, const QVariant&) { ++finished; }, CloudKitSync::Event::syncFinished);
+    cloud.addObserver(
+        &receiver, [&](EventProtocol*, const QVariant&) { ++finished; }, CloudKitSync::Event::syncFinished);
     for (const auto& c : cases) {
         cloud.setEnabled(true);
         cloud.applyEnabledState();

@@ -74,7 +74,8 @@ TEST_F(CloudServerCheckTest, whatAnswersInsteadOfACouchDBServerIsToldApart) {
          "self-signed"},
     };
     for (const auto& c : cases) {
-        const CloudServerCheck::Result result = checked(c.address, QStringLiteral("anna"), QStringLiteral("anna-pa55"));
+        const CloudServerCheck::Result result =
+            checked(c.address, QStringLiteral("anna"), QStringLiteral("anna-pa55"));
         EXPECT_EQ(result.problem, c.problem) << c.sentence << ": " << result.detail.toStdString();
         EXPECT_TRUE(result.detail.contains(QLatin1String(c.detail), Qt::CaseInsensitive))
             << c.sentence << ": " << result.detail.toStdString();

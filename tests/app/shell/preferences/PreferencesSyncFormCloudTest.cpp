@@ -48,7 +48,8 @@ protected:
     CloudKitSync& cloud() const { return world->syncController().cloudKitSync(); }
 
     // Types the three fields and ticks the box; answers once the check has ended.
-    bool tickWith(PreferencesSyncForm& form, const QString& server, const QString& user, const QString& password) {
+    bool tickWith(PreferencesSyncForm& form, const QString& server, const QString& user,
+                  const QString& password) {
         dynamic_cast<FormTextInputCore&>(form.cloudServerElement()).textDidChange(server);
         dynamic_cast<FormTextInputCore&>(form.cloudUserElement()).textDidChange(user);
         dynamic_cast<FormTextInputCore&>(form.cloudPasswordElement()).textDidChange(password);
@@ -66,13 +67,15 @@ protected:
     // The names of the projects in anna's database on `couch`, sorted and joined by commas.
     static std::string projectsOn(const TestCloudServer& couch) {
         QByteArray answer;
-        couch.request("GET", QLatin1String(annasDatabase) + QStringLiteral("/_all_docs?include_docs=true"), {},
-                      &answer);
+        couch.request("GET", QLatin1String(annasDatabase) + QStringLiteral("/_all_docs?include_docs=true"),
+                      {}, &answer);
         QStringList names;
-        for (const QJsonValue& row : QJsonDocument::fromJson(answer).object().value(QStringLiteral("rows")).toArray()) {
+        for (const QJsonValue& row :
+             QJsonDocument::fromJson(answer).object().value(QStringLiteral("rows")).toArray()) {
             const QJsonObject doc = row.toObject().value(QStringLiteral("doc")).toObject();
             if (doc.value(QStringLiteral("recordType")).toString() == Project::entityName())
-                names.append(doc.value(QStringLiteral("fields")).toObject().value(QStringLiteral("name")).toString());
+                names.append(
+                    doc.value(QStringLiteral("fields")).toObject().value(QStringLiteral("name")).toString());
         }
         names.sort();
         return names.join(QStringLiteral(", ")).toStdString();
@@ -101,9 +104,10 @@ TEST_F(PreferencesSyncFormCloudTest, syncComesOnOnlyOnceTheServerAcceptedTheUser
         QString shown;
     } cases[] = {
         {"no address", QString(), "anna", "anna-pa55", localized(QStringLiteral("CloudSyncSetupNoAddress"))},
-        {"plain http to another machine", QStringLiteral("http://couch.example.org:5984/"), "anna", "anna-pa55",
-         localized(QStringLiteral("CloudSyncSetupInsecureAddress"))},
-        {"no user name", address(server.port()), " ", "anna-pa55", localized(QStringLiteral("CloudSyncSetupNoUser"))},
+        {"plain http to another machine", QStringLiteral("http://couch.example.org:5984/"), "anna",
+         "anna-pa55", localized(QStringLiteral("CloudSyncSetupInsecureAddress"))},
+        {"no user name", address(server.port()), " ", "anna-pa55",
+         localized(QStringLiteral("CloudSyncSetupNoUser"))},
         {"a wrong password", address(server.port()), "anna", "anna-pa56",
          localized(QStringLiteral("CloudSyncSetupWrongPassword"))},
         {"a stopped server", address(stopped), "anna", "anna-pa55",
@@ -115,7 +119,8 @@ TEST_F(PreferencesSyncFormCloudTest, syncComesOnOnlyOnceTheServerAcceptedTheUser
     };
     const auto form = std::make_unique<PreferencesSyncForm>(environment(), factory());
     for (const auto& c : cases) {
-        ASSERT_TRUE(tickWith(*form, c.server, QLatin1String(c.user), QLatin1String(c.password))) << c.sentence;
+        ASSERT_TRUE(tickWith(*form, c.server, QLatin1String(c.user), QLatin1String(c.password)))
+            << c.sentence;
         EXPECT_EQ(form->cloudSetupElement().value(), c.shown) << c.sentence;
         EXPECT_FALSE(form->cloudSyncElement().value()) << c.sentence;
         EXPECT_NE(local().cloudSyncState(), 1) << c.sentence;
@@ -123,7 +128,8 @@ TEST_F(PreferencesSyncFormCloudTest, syncComesOnOnlyOnceTheServerAcceptedTheUser
         EXPECT_TRUE(local().cloudSyncServerURL().isEmpty()) << c.sentence << ": nothing is kept";
     }
     // Which certificate is not trusted, so that the user can compare it with the server's.
-    ASSERT_TRUE(tickWith(*form, address(tls.port(), "https"), QStringLiteral("anna"), QStringLiteral("anna-pa55")));
+    ASSERT_TRUE(
+        tickWith(*form, address(tls.port(), "https"), QStringLiteral("anna"), QStringLiteral("anna-pa55")));
     const QString refused = form->cloudSetupElement().value();
     EXPECT_TRUE(refused.contains(fingerprint)) << refused.toStdString();
     EXPECT_TRUE(refused.contains(QStringLiteral("couch.velt.test"))) << refused.toStdString();
@@ -164,5 +170,6 @@ TEST_F(PreferencesSyncFormCloudTest, anotherServerStartsAfreshAndGetsEverythingO
     ASSERT_TRUE(syncEnded());
     EXPECT_EQ(projectsOn(other), "Harbour survey, Lighthouse");
     EXPECT_EQ(projectsOn(server), "Harbour survey") << "the old server is left alone";
-    EXPECT_FALSE(cloud().lastSyncStatus().has_value()) << cloud().lastSyncStatus().value_or(QString()).toStdString();
+    EXPECT_FALSE(cloud().lastSyncStatus().has_value())
+        << cloud().lastSyncStatus().value_or(QString()).toStdString();
 }
