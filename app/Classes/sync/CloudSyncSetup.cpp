@@ -9,11 +9,21 @@
 #include "platform/clouddb/CloudServerCheck.h"
 #include "Plinth/Localization.h"
 
+#include <QtDBus/QDBusConnectionInterface>
 #include <QtNetwork/QSslCertificate>
 
-#include <qt6keychain/keychain.h>
-
 namespace {
+
+// Running, or a service the bus starts on demand. Without one the keychain's refusal would
+// tell the user only of a missing D-Bus name.
+bool secretServiceReachable(const QDBusConnection& bus) {
+    const QDBusConnectionInterface* interface = bus.isConnected() ? bus.interface() : nullptr;
+    if (!interface)
+        return false;
+    const QString name = QStringLiteral("org.freedesktop.secrets");
+    return interface->isServiceRegistered(name).value() ||
+           interface->activatableServiceNames().value().contains(name);
+}
 
 QString hostText(const QUrl& url) {
     return url.port() < 0 ? url.host() : url.host() + QLatin1Char(':') + QString::number(url.port());
@@ -48,10 +58,12 @@ QString problemText(const CloudServerCheck::Result& result, const QUrl& server) 
 } // namespace
 
 struct CloudSyncSetup::Private : std::enable_shared_from_this<CloudSyncSetup::Private> {
-    Private(CloudKitSync& engine, LocalPreferences& preferences) : engine(engine), preferences(preferences) {}
+    Private(CloudKitSync& engine, LocalPreferences& preferences, const QDBusConnection& bus)
+        : engine(engine), preferences(preferences), bus(bus) {}
 
     CloudKitSync& engine;
     LocalPreferences& preferences;
+    QDBusConnection bus;
     LockedKeychainStore keychain{CloudSyncSettings::keychainPrefix};
     bool checking = false;
 
@@ -64,10 +76,7 @@ void CloudSyncSetup::Private::store(const CloudServerConfiguration& entered, con
     CloudSyncSettings settings(preferences, keychain);
     const CloudServerConfiguration previous = settings.configuration();
     if (!settings.store(address, entered.user, entered.password)) {
-        const int code = keychain.lastResultCode();
-        done(code == QKeychain::NoBackendAvailable
-                 ? localized(QStringLiteral("CloudSyncSetupNoSecretService"))
-                 : localized(QStringLiteral("CloudSyncSetupKeychainRefused")).arg(code));
+        done(localized(QStringLiteral("CloudSyncSetupKeychainRefused")).arg(keychain.lastResultCode()));
         return;
     }
     const CloudServerConfiguration configuration = settings.configuration();
@@ -88,8 +97,9 @@ void CloudSyncSetup::Private::store(const CloudServerConfiguration& entered, con
     });
 }
 
-CloudSyncSetup::CloudSyncSetup(CloudKitSync& engine, LocalPreferences& preferences)
-    : d(std::make_shared<Private>(engine, preferences)) {}
+CloudSyncSetup::CloudSyncSetup(CloudKitSync& engine, LocalPreferences& preferences,
+                               const QDBusConnection& bus)
+    : d(std::make_shared<Private>(engine, preferences, bus)) {}
 
 CloudSyncSetup::~CloudSyncSetup() = default;
 
@@ -110,6 +120,10 @@ void CloudSyncSetup::connect(const QString& address, const QString& user, const 
     }
     if (user.trimmed().isEmpty()) {
         done(localized(QStringLiteral("CloudSyncSetupNoUser")));
+        return;
+    }
+    if (!secretServiceReachable(d->bus)) {
+        done(localized(QStringLiteral("CloudSyncSetupNoSecretService")));
         return;
     }
     // An empty field keeps the password the Secret Service holds.

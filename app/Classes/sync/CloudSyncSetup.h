@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtDBus/QDBusConnection>
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,9 @@ class LocalPreferences;
 // a check that fails changes nothing. Main thread.
 class CloudSyncSetup {
 public:
-    CloudSyncSetup(CloudKitSync& engine, LocalPreferences& preferences);
+    // The Secret Service is looked for on `bus`.
+    CloudSyncSetup(CloudKitSync& engine, LocalPreferences& preferences,
+                   const QDBusConnection& bus = QDBusConnection::sessionBus());
     ~CloudSyncSetup();
     CloudSyncSetup(const CloudSyncSetup&) = delete;
     CloudSyncSetup& operator=(const CloudSyncSetup&) = delete;

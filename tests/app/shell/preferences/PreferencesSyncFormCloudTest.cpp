@@ -4,6 +4,7 @@
 #include "app/Classes/preferences/PreferencesSyncForm.h"
 #include "app/Classes/sync/CloudKitCache.h"
 #include "app/Classes/sync/CloudKitSync.h"
+#include "app/Classes/sync/CloudSyncSetup.h"
 #include "platform/objectstore/ObjectContext.h"
 
 #include "Plinth/Localization.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 
 // The sync pane of a started world, a CouchDB server of the test's own with the user "anna"
 // who is no administrator, and a Secret Service of the test's own.
@@ -172,4 +174,39 @@ TEST_F(PreferencesSyncFormCloudTest, anotherServerStartsAfreshAndGetsEverythingO
     EXPECT_EQ(projectsOn(server), "Harbour survey") << "the old server is left alone";
     EXPECT_FALSE(cloud().lastSyncStatus().has_value())
         << cloud().lastSyncStatus().value_or(QString()).toStdString();
+}
+
+TEST_F(PreferencesSyncFormCloudTest, withoutASecretServiceOnTheDesktopSyncStaysOffAndSaysSo) {
+    // A session bus of the test's own on which no Secret Service runs or can be started.
+    const QString config = home.filePath(QStringLiteral("bus.conf"));
+    QFile configFile(config);
+    ASSERT_TRUE(configFile.open(QIODevice::WriteOnly));
+    configFile.write("<busconfig><type>session</type><keep_umask/><listen>unix:tmpdir=/tmp</listen>"
+                     "<auth>EXTERNAL</auth><policy context=\"default\">"
+                     "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                     "<allow own=\"*\"/></policy></busconfig>");
+    configFile.close();
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address=1")});
+    ASSERT_TRUE(daemon.waitForStarted());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return daemon.canReadLine(); }, 10000));
+    const QString name = QStringLiteral("without-secrets");
+    {
+        const QDBusConnection bus =
+            QDBusConnection::connectToBus(QString::fromUtf8(daemon.readLine()).trimmed(), name);
+        ASSERT_TRUE(bus.isConnected());
+        CloudSyncSetup setup(cloud(), local(), bus);
+        std::optional<std::optional<QString>> answer;
+        setup.connect(address(server.port()), QStringLiteral("anna"), QStringLiteral("anna-pa55"),
+                      [&](std::optional<QString> problem) { answer = problem; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }, 30000));
+        EXPECT_EQ(answer->value_or(QString()), localized(QStringLiteral("CloudSyncSetupNoSecretService")));
+        EXPECT_TRUE(local().cloudSyncServerURL().isEmpty());
+        EXPECT_FALSE(cloud().enabled());
+    }
+    QDBusConnection::disconnectFromBus(name);
+    daemon.terminate();
+    daemon.waitForFinished();
 }
