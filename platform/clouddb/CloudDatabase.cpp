@@ -26,8 +26,16 @@ CloudDatabase::~CloudDatabase() {
 }
 
 void CloudDatabase::setConfiguration(const CloudServerConfiguration& configuration) {
-    std::lock_guard lock(d->mutex);
-    d->configuration = configuration;
+    bool moved = false;
+    {
+        std::lock_guard lock(d->mutex);
+        moved = d->configuration.serverURL != configuration.serverURL ||
+                d->configuration.database() != configuration.database();
+        d->configuration = configuration;
+    }
+    // Another database's change feed counts its own sequence: the watcher starts there anew.
+    if (moved && d->watching)
+        d->post([d = d] { d->restartWatch(); });
 }
 
 CloudServerConfiguration CloudDatabase::configuration() const {

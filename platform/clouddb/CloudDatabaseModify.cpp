@@ -266,14 +266,8 @@ void CloudDatabase::startWatching(
     std::function<void(const QString& recordName, const QString& changeTag)> onChange) {
     d->watching = true;
     d->post([d = d, onChange = std::move(onChange)] {
-        if (d->watch.reply) {
-            d->watch.reply->disconnect();
-            d->watch.reply->abort();
-            d->watch.reply = nullptr;
-        }
         d->watch.onChange = onChange;
-        d->watch.since = QJsonValue();
-        d->watchNext(++d->watch.generation);
+        d->restartWatch();
     });
 }
 
@@ -291,6 +285,16 @@ void CloudDatabase::stopWatching() {
 
 bool CloudDatabase::isWatching() const {
     return d->watching;
+}
+
+void CloudDatabase::Private::restartWatch() {
+    if (watch.reply) {
+        watch.reply->disconnect();
+        watch.reply->abort();
+        watch.reply = nullptr;
+    }
+    watch.since = QJsonValue();
+    watchNext(++watch.generation);
 }
 
 void CloudDatabase::Private::watchNext(int generation) {

@@ -65,6 +65,8 @@ struct CloudDatabase::Private : std::enable_shared_from_this<CloudDatabase::Priv
               const std::optional<QJsonValue>& body, std::function<void(CloudResponse)> done, int timeout = 0,
               QNetworkReply** replyOut = nullptr);
 
+    // Aborts the running long poll and polls again from now on.
+    void restartWatch();
     void watchNext(int generation);
     void shutDown();
 };

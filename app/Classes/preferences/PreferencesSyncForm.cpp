@@ -11,6 +11,7 @@
 #include "app/Classes/sync/calendar/CalendarChangeTracker.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/sync/CloudKitSync.h"
+#include "app/Classes/sync/CloudSyncSetup.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamSync.h"
@@ -24,6 +25,7 @@
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementSeparator.h"
+#include "Vellum/FormElementTextInput.h"
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QLocale>
@@ -67,6 +69,12 @@ struct PreferencesSyncForm::Private {
     qsizetype calendarLastChangeCount = 0;
     qsizetype teamLastChangeCount = 0;
     QDateTime lastChangeCountUpdate = Clock::now();
+    std::shared_ptr<FormElementTextInput> cloudServerElement{};
+    std::shared_ptr<FormElementTextInput> cloudUserElement{};
+    std::shared_ptr<FormElementTextInput> cloudPasswordElement{};
+    std::shared_ptr<FormElementButton> cloudConnectButton{};
+    std::shared_ptr<FormElementHintText> cloudSetupElement{};
+    std::unique_ptr<CloudSyncSetup> cloudSetup{};
 
     DataModel& model() const { return environment.model; }
     CloudKitSync& cloud() const { return environment.syncController.cloudKitSync(); }
@@ -97,6 +105,12 @@ PreferencesSyncForm::PreferencesSyncForm(PreferencesEnvironment environment,
                     viewFactory->checkBox(), viewFactory->hintText(), viewFactory->hintText(),
                     viewFactory->checkBox(), viewFactory->hintText(), viewFactory->dropDown(),
                     viewFactory->hintText(), viewFactory->checkBox(), viewFactory->hintText()}) {
+    d->cloudServerElement = viewFactory->textInput();
+    d->cloudUserElement = viewFactory->textInput();
+    d->cloudPasswordElement = viewFactory->textInput();
+    d->cloudConnectButton = viewFactory->button();
+    d->cloudSetupElement = viewFactory->hintText();
+    d->cloudSetup = std::make_unique<CloudSyncSetup>(d->cloud(), d->environment.localPreferences);
     buildElements();
     installHandlers();
     observeEngines();
@@ -127,6 +141,24 @@ void PreferencesSyncForm::buildElements() {
     add(d->cloudSyncElement);
     d->cloudSyncHintElement->setValue(localized(QStringLiteral("PreferencesCloudSyncExplanation")));
     add(d->cloudSyncHintElement);
+    d->cloudServerElement->setLabel(localized(QStringLiteral("PreferencesCloudSyncServer")));
+    d->cloudServerElement->setPlaceholder(localized(QStringLiteral("PreferencesCloudSyncServerPlaceholder")));
+    d->cloudServerElement->setValue(local.cloudSyncServerURL());
+    add(d->cloudServerElement);
+    d->cloudUserElement->setLabel(localized(QStringLiteral("PreferencesCloudSyncUser")));
+    d->cloudUserElement->setValue(local.cloudSyncUserName());
+    add(d->cloudUserElement);
+    d->cloudPasswordElement->setLabel(localized(QStringLiteral("PreferencesCloudSyncPassword")));
+    d->cloudPasswordElement->setType(TextInputType::secure);
+    // Reading the Secret Service here would wait for it: a set server stands for a kept password.
+    if (!local.cloudSyncServerURL().isEmpty())
+        d->cloudPasswordElement->setPlaceholder(
+            localized(QStringLiteral("PreferencesCloudSyncPasswordKept")));
+    add(d->cloudPasswordElement);
+    d->cloudConnectButton->setTitle(localized(QStringLiteral("PreferencesCloudSyncConnect")));
+    d->cloudConnectButton->setAlignment(Qt::AlignLeft);
+    add(d->cloudConnectButton);
+    add(d->cloudSetupElement);
     d->cloudLastSyncElement->setParseMarkdown(true);
     d->cloudLastSyncElement->setLinkClicked([self](const QUrl& url) {
         // The status text comes from the server: only its web and mail links open.
@@ -186,15 +218,26 @@ void PreferencesSyncForm::installHandlers() {
         if (!self)
             return;
         Private& p = *self->d;
-        const bool on = p.cloudSyncElement->value();
-        p.model().localPreferences().setCloudSyncState(on ? 1 : 2);
-        p.cloud().setEnabled(on);
+        if (p.cloudSyncElement->value()) {
+            // Checked only once the server accepted the user.
+            p.cloudSyncElement->setValue(false);
+            self->connectCloudSync();
+            return;
+        }
+        p.model().localPreferences().setCloudSyncState(2);
+        p.cloud().setEnabled(false);
         p.cloud().applyEnabledState();
-        if (on)
-            p.environment.syncController.syncAll();
+        p.cloudSetupElement->setValue(QString());
         p.announce();
-        p.environment.analyticsTracker.track(
-            {QStringLiteral("cloudSync"), on ? QStringLiteral("active") : QStringLiteral("disabled")});
+        p.environment.analyticsTracker.track({QStringLiteral("cloudSync"), QStringLiteral("disabled")});
+    });
+    d->cloudConnectButton->setButtonClickedHandler([self](FormElementButton&) {
+        if (self)
+            self->connectCloudSync();
+    });
+    d->cloudPasswordElement->setEnterPressed([self](FormElementTextInput&) {
+        if (self)
+            self->connectCloudSync();
     });
     d->calendarSyncElement->setValueChanged([self](FormElement&) {
         if (!self)
@@ -357,6 +400,36 @@ void PreferencesSyncForm::appendRemainingItems(Engine engine) {
     setNeedsRender(true);
 }
 
+void PreferencesSyncForm::connectCloudSync() {
+    if (d->cloudSetup->isChecking())
+        return;
+    d->cloudSetupElement->setValue(localized(QStringLiteral("PreferencesCloudSyncChecking")));
+    d->cloudConnectButton->setEnabled(false);
+    d->cloudSyncElement->setEnabled(false);
+    setNeedsRender(true);
+    QPointer<PreferencesSyncForm> self(this);
+    d->cloudSetup->connect(
+        d->cloudServerElement->value(), d->cloudUserElement->value(), d->cloudPasswordElement->value(),
+        [self](std::optional<QString> problem) {
+            if (!self)
+                return;
+            Private& p = *self->d;
+            p.cloudConnectButton->setEnabled(true);
+            p.cloudSyncElement->setEnabled(true);
+            p.cloudSetupElement->setValue(problem.value_or(QString()));
+            if (!problem) {
+                p.cloudSyncElement->setValue(true);
+                p.cloudPasswordElement->setValue(QString());
+                p.cloudPasswordElement->setPlaceholder(
+                    localized(QStringLiteral("PreferencesCloudSyncPasswordKept")));
+                p.environment.syncController.syncAll();
+                p.announce();
+                p.environment.analyticsTracker.track({QStringLiteral("cloudSync"), QStringLiteral("active")});
+            }
+            self->setNeedsRender(true);
+        });
+}
+
 void PreferencesSyncForm::updateTeamSection() {
     const std::optional<TeamMember>& member = d->environment.teamSession.member();
     if (member) {
@@ -417,6 +490,21 @@ FormElementCheckBox& PreferencesSyncForm::cloudSyncElement() const {
 }
 FormElementHintText& PreferencesSyncForm::cloudLastSyncElement() const {
     return *d->cloudLastSyncElement;
+}
+FormElementTextInput& PreferencesSyncForm::cloudServerElement() const {
+    return *d->cloudServerElement;
+}
+FormElementTextInput& PreferencesSyncForm::cloudUserElement() const {
+    return *d->cloudUserElement;
+}
+FormElementTextInput& PreferencesSyncForm::cloudPasswordElement() const {
+    return *d->cloudPasswordElement;
+}
+FormElementButton& PreferencesSyncForm::cloudConnectButton() const {
+    return *d->cloudConnectButton;
+}
+FormElementHintText& PreferencesSyncForm::cloudSetupElement() const {
+    return *d->cloudSetupElement;
 }
 FormElementCheckBox& PreferencesSyncForm::calendarSyncElement() const {
     return *d->calendarSyncElement;

@@ -11,11 +11,13 @@ class FormElementButton;
 class FormElementCheckBox;
 class FormElementDropDown;
 class FormElementHintText;
+class FormElementTextInput;
 
 // The sync pane: one section per engine (cloud database, calendar, team), each with its
 // switch and a live status line (progress while it runs, the last sync or the engine's
 // status when idle, and the changes still waiting), and a button that syncs everything
-// again from scratch. Changes go to the engines at once.
+// again from scratch. Changes go to the engines at once. Cloud sync takes the server, the
+// user and the password, and comes on only once the server accepted them.
 class PreferencesSyncForm : public Form {
 public:
     // While an engine runs, the waiting changes are counted again at most this often.
@@ -28,6 +30,12 @@ public:
     FormElementButton& syncAllButton() const;
     FormElementCheckBox& cloudSyncElement() const;
     FormElementHintText& cloudLastSyncElement() const;
+    FormElementTextInput& cloudServerElement() const;
+    FormElementTextInput& cloudUserElement() const;
+    FormElementTextInput& cloudPasswordElement() const;
+    FormElementButton& cloudConnectButton() const;
+    // What the last check of the server found wrong, or that it runs.
+    FormElementHintText& cloudSetupElement() const;
     FormElementCheckBox& calendarSyncElement() const;
     FormElementHintText& calendarLastSyncElement() const;
     FormElementDropDown& calendarSourceElement() const;
@@ -48,6 +56,8 @@ private:
     FormElementHintText& statusLine(Engine engine) const;
     void refreshChangeCounts(Engine engine);
     void appendRemainingItems(Engine engine);
+    // Checks what the user entered and, once the server accepted it, turns cloud sync on.
+    void connectCloudSync();
     void buildElements();
     void installHandlers();
     void observeEngines();

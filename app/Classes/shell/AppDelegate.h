@@ -127,7 +127,7 @@ public:
     // Sync and team status in the toolbar.
     SyncSpinner* syncSpinner() const { return m_syncSpinner; }
     ActionButton* syncErrorButton() const { return m_syncErrorButton; }
-    bool hasSyncErrors() const { return m_hasSyncErrors; }
+    bool hasSyncErrors() const { return !m_syncErrors.isEmpty(); }
     ProgressAlert* progressAlert() const { return m_progressAlert; }
 
     // For tests: how the answer to a quit reaches the application (by default a yes ends the
@@ -180,7 +180,11 @@ private:
     void observeSyncEvents();
     void startSyncSpinner();
     void stopSyncSpinner();
-    void recordSyncError(std::function<void()> click);
+    // Whose failure an error of the toolbar is: the cloud's go once cloud sync is off or
+    // syncs again without one.
+    enum class SyncErrorSource { cloud, other };
+    void recordSyncError(std::function<void()> click, SyncErrorSource source = SyncErrorSource::other);
+    void forgetSyncErrors(SyncErrorSource source);
     void showErrorButtonIfNeeded();
     void showTeamError(const QString& messageKey, const QString& iconName);
     void showRestoreProgress(const QVariant& data);
@@ -219,7 +223,8 @@ private:
     ProgressAlert* m_progressAlert = nullptr;
     SyncSpinner* m_syncSpinner = nullptr;
     ActionButton* m_syncErrorButton = nullptr;
-    bool m_hasSyncErrors = false;
+    // Since the last sync started, oldest first; a click on the button tells the latest.
+    QList<std::pair<SyncErrorSource, std::function<void()>>> m_syncErrors;
     // The last sync started because the main window became main.
     QDateTime m_lastSyncDate;
     std::unique_ptr<SystemClockMonitor> m_systemClockMonitor;

@@ -65,30 +65,46 @@ void AppDelegate::observeSyncEvents() {
             });
         },
         Change::auth);
-    const auto recordSyncStatus = [this](EventProtocol*, const QVariant& data) {
-        if (data.typeId() != QMetaType::QString)
-            return;
-        recordSyncError([message = data.toString()] {
-            AlertUI::showAlert(localized(QStringLiteral("SyncStatusHeadline")), QStringLiteral("WarningIcon"),
-                               message, localized(QStringLiteral("okButtonTitle")));
-        });
+    const auto recordSyncStatus = [this](SyncErrorSource source) {
+        return [this, source](EventProtocol*, const QVariant& data) {
+            if (data.typeId() != QMetaType::QString)
+                return;
+            recordSyncError(
+                [message = data.toString()] {
+                    AlertUI::showAlert(localized(QStringLiteral("SyncStatusHeadline")),
+                                       QStringLiteral("WarningIcon"), message,
+                                       localized(QStringLiteral("okButtonTitle")));
+                },
+                source);
+        };
     };
-    world().teamSync().addObserver(this, recordSyncStatus, TeamSync::Event::syncError);
+    world().teamSync().addObserver(this, recordSyncStatus(SyncErrorSource::other),
+                                   TeamSync::Event::syncError);
     CloudKitSync& cloud = sync.cloudKitSync();
-    cloud.addObserver(this, recordSyncStatus, CloudKitSync::Event::syncError);
+    cloud.addObserver(this, recordSyncStatus(SyncErrorSource::cloud), CloudKitSync::Event::syncError);
     cloud.addObserver(
         this,
         [this](EventProtocol*, const QVariant&) {
             // There is no updater on this platform: the second button only closes the alert.
-            recordSyncError([] {
-                AlertUI::showAlert(localized(QStringLiteral("SyncUnknownVersionTitle")),
-                                   QStringLiteral("WarningIcon"),
-                                   localized(QStringLiteral("SyncUnknownVersionInfo")),
-                                   localized(QStringLiteral("DownloadUpdate")),
-                                   localized(QStringLiteral("closeButtonTitle")));
-            });
+            recordSyncError(
+                [] {
+                    AlertUI::showAlert(localized(QStringLiteral("SyncUnknownVersionTitle")),
+                                       QStringLiteral("WarningIcon"),
+                                       localized(QStringLiteral("SyncUnknownVersionInfo")),
+                                       localized(QStringLiteral("DownloadUpdate")),
+                                       localized(QStringLiteral("closeButtonTitle")));
+                },
+                SyncErrorSource::cloud);
         },
         CloudKitSync::Event::syncUnknownModel);
+    // Switched off, or a sync that ended without a problem: what the cloud reported is over.
+    cloud.addObserver(
+        this,
+        [this, &cloud](EventProtocol*, const QVariant&) {
+            if (!cloud.enabled() || (!cloud.lastError() && !cloud.lastSyncStatus()))
+                forgetSyncErrors(SyncErrorSource::cloud);
+        },
+        CloudKitSync::Event::syncFinished);
     DataModel& model = world().model();
     model.addObserver(
         this, [this](EventProtocol*, const QVariant& data) { showRestoreProgress(data); },
@@ -97,11 +113,23 @@ void AppDelegate::observeSyncEvents() {
     model.addObserver(this, &AppDelegate::closeRestoreProgress, DataModel::Event::databaseImportingCancelled);
 }
 
-void AppDelegate::recordSyncError(std::function<void()> click) {
-    m_hasSyncErrors = true;
+void AppDelegate::recordSyncError(std::function<void()> click, SyncErrorSource source) {
+    m_syncErrors.append({source, click});
     showErrorButtonIfNeeded();
     // The latest error is the one a click shows.
     m_syncErrorButton->clickedHandler = [click = std::move(click)](ActionButton*) { click(); };
+}
+
+void AppDelegate::forgetSyncErrors(SyncErrorSource source) {
+    const qsizetype before = m_syncErrors.size();
+    m_syncErrors.removeIf([source](const auto& error) { return error.first == source; });
+    if (m_syncErrors.size() == before || !m_syncErrorButton)
+        return;
+    if (m_syncErrors.isEmpty()) {
+        m_syncErrorButton->hide();
+        return;
+    }
+    m_syncErrorButton->clickedHandler = [click = m_syncErrors.last().second](ActionButton*) { click(); };
 }
 
 void AppDelegate::startSyncSpinner() {
@@ -110,7 +138,7 @@ void AppDelegate::startSyncSpinner() {
     m_syncSpinner->startAnimation(1.5);
     m_syncErrorButton->hide();
     m_syncSpinner->show();
-    m_hasSyncErrors = false;
+    m_syncErrors.clear();
 }
 
 void AppDelegate::stopSyncSpinner() {
@@ -123,7 +151,7 @@ void AppDelegate::stopSyncSpinner() {
 
 void AppDelegate::showErrorButtonIfNeeded() {
     // While a sync runs, its errors wait for its end.
-    if (!m_hasSyncErrors || !m_syncErrorButton || world().teamSync().isSyncing() ||
+    if (m_syncErrors.isEmpty() || !m_syncErrorButton || world().teamSync().isSyncing() ||
         world().calendarSync().isSyncing() || world().syncController().cloudKitSync().isSyncing())
         return;
     const QImage image = Images::named(QStringLiteral("SyncWarning"));

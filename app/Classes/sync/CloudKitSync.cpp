@@ -439,6 +439,33 @@ void CloudKitSync::sync(std::function<void()> completion) {
     });
 }
 
+void CloudKitSync::switchServer(const CloudServerConfiguration& configuration, std::function<void()> done) {
+    d->coordinator.operationQueue().cancelAllOperations();
+    auto clear = std::make_shared<CloudKitClearCacheOperation>(d->coordinator, d->cache, d->saveMonitor);
+    d->queue(clear, [d = d.get(), configuration, done = std::move(done)] {
+        // The queue is serial: every stopped operation has ended before this one.
+        d->coordinator.container().setConfiguration(configuration);
+        d->cache.saveToDisk();
+        d->onMain([d, done] {
+            {
+                std::lock_guard lock(d->mutex);
+                d->isSyncing = false;
+                d->lastSyncStatus.reset();
+                d->lastSyncDate.reset();
+                d->lastError.reset();
+                d->initialCloudIntegrityCheckDone = false;
+                d->restartedAfterExpiredToken = false;
+            }
+            // Clearing the cache stopped the monitor; the next sync seeds every object anew.
+            d->saveMonitor.setMonitoringEnabled(d->read(d->enabled));
+            d->callSyncCompletionHandlers();
+            d->engine.performAction(Event::syncFinished);
+            if (done)
+                done();
+        });
+    });
+}
+
 void CloudKitSync::resetAndResync() {
     if (!enabled())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clouddb/CloudError.h"
+#include "platform/clouddb/CloudServerConfiguration.h"
 #include "Plinth/EventProtocol.h"
 
 #include <QtCore/QDateTime>
@@ -62,6 +63,11 @@ public:
     // Follows `enabled`: monitoring on, or off with every local sync state forgotten.
     void applyEnabledState();
     void sync(std::function<void()> completion = {});
+    // Points the engine at another server or user and starts afresh there: the running sync
+    // stops, the cache and its change token are forgotten, so that the next sync fetches
+    // what the server holds and sends every object of this machine it lacks. `done` runs
+    // on the main thread once no operation can reach the old server any more.
+    void switchServer(const CloudServerConfiguration& configuration, std::function<void()> done);
     // Forgets the cache and syncs 0.5 s later.
     void resetAndResync();
     // Switches cloud sync off and deletes the program's zone on the server.

@@ -8,33 +8,42 @@
 #include <QtNetwork/QHostAddress>
 
 const QString CloudSyncSettings::passwordKey = QStringLiteral("CloudSyncPassword");
+const QString CloudSyncSettings::keychainPrefix = QStringLiteral("example.velt.Velt3.");
+
+QUrl CloudSyncSettings::usableServerURL(const QString& address) {
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const QUrl url(trimmed, QUrl::StrictMode);
+    // The password travels with every request: only over https, or over plain http to this
+    // machine itself.
+    const QString scheme = url.scheme();
+    const bool loopback = QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
+    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
+        return {};
+    return url;
+}
 
 CloudSyncSettings::CloudSyncSettings(LocalPreferences& preferences, LockedKeychainStore& keychain)
     : m_preferences(preferences), m_keychain(keychain) {}
 
 CloudServerConfiguration CloudSyncSettings::configuration() const {
     CloudServerConfiguration configuration;
-    const QString address = m_preferences.cloudSyncServerURL().trimmed();
-    if (!address.isEmpty())
-        configuration.serverURL = QUrl(address, QUrl::StrictMode);
-    // The password travels with every request: only over https, or over plain http to this
-    // machine itself. Anything else counts as no server.
-    const QString scheme = configuration.serverURL.scheme();
-    const bool loopback = QHostAddress(configuration.serverURL.host()).isLoopback() ||
-                          configuration.serverURL.host() == QLatin1String("localhost");
-    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
-        configuration.serverURL = QUrl();
+    // An address the password may not travel to counts as no server.
+    configuration.serverURL = usableServerURL(m_preferences.cloudSyncServerURL());
     configuration.user = m_preferences.cloudSyncUserName();
     configuration.password = m_keychain.get(passwordKey).value_or(QString());
     return configuration;
 }
 
 bool CloudSyncSettings::store(const QString& serverURL, const QString& userName, const QString& password) {
+    const bool kept = password.isEmpty() ? m_keychain.remove(passwordKey) || m_keychain.lastResultCode() == 1
+                                         : m_keychain.set(password, passwordKey);
+    if (!kept)
+        return false;
     m_preferences.setCloudSyncServerURL(serverURL.trimmed());
     m_preferences.setCloudSyncUserName(userName);
-    if (password.isEmpty())
-        return m_keychain.remove(passwordKey) || m_keychain.lastResultCode() == 1;
-    return m_keychain.set(password, passwordKey);
+    return true;
 }
 
 void CloudSyncSettings::apply(CloudKitCoordinator& coordinator) const {

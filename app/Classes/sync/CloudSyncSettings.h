@@ -14,13 +14,19 @@ class LockedKeychainStore;
 class CloudSyncSettings {
 public:
     static const QString passwordKey;
+    // The program's items in the keychain.
+    static const QString keychainPrefix;
+
+    // The server at `address`, or an empty URL when the password may not travel there: only
+    // https, or plain http to this machine itself.
+    static QUrl usableServerURL(const QString& address);
 
     CloudSyncSettings(LocalPreferences& preferences, LockedKeychainStore& keychain);
 
     // The settings with the password read from the keychain (empty when it has none).
     CloudServerConfiguration configuration() const;
-    // Stores the address and the name in the settings and the password in the keychain;
-    // answers whether the keychain took the password. An empty password removes it.
+    // Stores the password in the keychain and, once it took it, the address and the name in
+    // the settings; answers whether the keychain took it. An empty password removes it.
     bool store(const QString& serverURL, const QString& userName, const QString& password);
     // Points the coordinator's database at the configured server.
     void apply(CloudKitCoordinator& coordinator) const;

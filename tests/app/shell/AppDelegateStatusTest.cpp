@@ -4,6 +4,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/ActionButton.h"
+#include "app/Classes/sync/CloudKitSync.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/ProgressAlert.h"
@@ -58,6 +59,47 @@ TEST_F(AppDelegateStatusTest, theErrorButtonShowsTheLatestTeamError) {
         EXPECT_TRUE(delegate->syncErrorButton()->isVisible());
         EXPECT_FALSE(delegate->syncSpinner()->isVisible());
         EXPECT_EQ(clickErrorButton(), c.message) << "the latest error wins";
+    }
+}
+
+TEST_F(AppDelegateStatusTest, aCloudErrorGoesOnceItsCauseIsGoneWithoutARestart) {
+    CloudKitSync& cloud = world->syncController().cloudKitSync();
+    const QString unreachable = localized(QStringLiteral("CloudDataModelNetworkIssues"));
+    const QString team = localized(QStringLiteral("TeamNoInternetError"));
+    const struct {
+        const char* sentence;
+        bool teamFailedToo;
+        // Switched off, or else a sync of the cloud that ended well.
+        bool switchedOff;
+    } cases[] = {
+        {"cloud sync switched off", false, true},
+        {"a cloud sync without a problem", false, false},
+        {"switched off, the team's error stays", true, true},
+    };
+    QObject receiver;
+    int finished = 0;
+    cloud.addObserver(
+        &receiver, [&](EventProtocol*, const QVariant&) { ++finished; }, CloudKitSync::Event::syncFinished);
+    for (const auto& c : cases) {
+        cloud.setEnabled(true);
+        cloud.applyEnabledState();
+        if (c.teamFailedToo)
+            world->apiClient().performAction(APIClient::ClientStateChange::noInternet);
+        cloud.performAction(CloudKitSync::Event::syncError, unreachable);
+        ASSERT_TRUE(delegate->syncErrorButton()->isVisible()) << c.sentence;
+        const int before = finished;
+        if (c.switchedOff) {
+            cloud.setEnabled(false);
+            cloud.applyEnabledState();
+        } else {
+            cloud.performAction(CloudKitSync::Event::syncFinished);
+        }
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return finished > before; })) << c.sentence;
+        EXPECT_EQ(delegate->syncErrorButton()->isVisible(), c.teamFailedToo) << c.sentence;
+        EXPECT_EQ(delegate->hasSyncErrors(), c.teamFailedToo) << c.sentence;
+        if (c.teamFailedToo)
+            EXPECT_EQ(clickErrorButton().toStdString(), team.toStdString())
+                << c.sentence << ": the click tells what is left";
     }
 }
 

@@ -423,6 +423,50 @@ TEST_F(CloudDatabaseTest, FaultsOfTheServerOrTheWayThereBecomeTheirErrors) {
     EXPECT_FALSE(changes(std::nullopt, 10).second) << "the way is clear again";
 }
 
+TEST_F(CloudDatabaseTest, TheWatcherFollowsTheDatabaseToAnotherServer) {
+    createZone();
+    std::mutex mutex;
+    QStringList heard;
+    const auto hasHeard = [&](const QString& name) {
+        return TestSupport::waitUntil(
+            [&] {
+                std::lock_guard lock(mutex);
+                return heard.contains(name);
+            },
+            90000);
+    };
+    database.startWatching([&](const QString& name, const QString&) {
+        std::lock_guard lock(mutex);
+        heard.append(name);
+    });
+    TestSupport::spinFor(500);
+    // The first server's feed has moved on well beyond where a new one starts.
+    const auto write = [](const CloudServerConfiguration& to, const QList<CloudRecord>& records) {
+        CloudDatabase writer;
+        writer.setConfiguration(to);
+        Answer<CloudDatabase::ModifyResult> saved;
+        writer.modifyRecords(records, {}, CloudDatabase::SavePolicy::ifServerRecordUnchanged, nullptr,
+                             [&saved](CloudDatabase::ModifyResult result) { saved.set(result); });
+        EXPECT_FALSE(saved.wait().error);
+    };
+    write(server.configuration(),
+          {project(QStringLiteral("A1///Project")), project(QStringLiteral("A2///Project")),
+           project(QStringLiteral("A3///Project"))});
+    write(server.configuration(), {project(QStringLiteral("A4///Project"))});
+    ASSERT_TRUE(hasHeard(QStringLiteral("A4///Project")));
+
+    TestCloudServer next;
+    ASSERT_TRUE(next.failure().isEmpty()) << next.failure().toStdString();
+    CloudDatabase nextZone;
+    nextZone.setConfiguration(next.configuration());
+    ASSERT_FALSE(call([&](auto done) { nextZone.createZone(done); }));
+    database.setConfiguration(next.configuration());
+    TestSupport::spinFor(500);
+    write(next.configuration(), {project(QStringLiteral("B1///Project"))});
+    EXPECT_TRUE(hasHeard(QStringLiteral("B1///Project")));
+    database.stopWatching();
+}
+
 TEST_F(CloudDatabaseTest, TheWatcherHearsOfChangesThatAnotherClientWrites) {
     createZone();
     Answer<std::pair<QString, QString>> heard;

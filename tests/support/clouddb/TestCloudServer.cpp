@@ -4,6 +4,7 @@
 
 #include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtNetwork/QNetworkAccessManager>
@@ -113,6 +114,14 @@ CloudServerConfiguration TestCloudServer::configuration() const {
 int TestCloudServer::request(const QByteArray& verb, const QString& path, const QByteArray& body,
                              QByteArray* answer) const {
     return send(m_port, verb, path, body, true, answer);
+}
+
+int TestCloudServer::addUser(const QString& name, const QString& password) const {
+    const QJsonObject user{{QStringLiteral("name"), name},
+                           {QStringLiteral("password"), password},
+                           {QStringLiteral("roles"), QJsonArray()},
+                           {QStringLiteral("type"), QStringLiteral("user")}};
+    return request("PUT", QStringLiteral("_users/org.couchdb.user:") + name, QJsonDocument(user).toJson());
 }
 
 int TestCloudServer::setValidation(const QString& database, const QString& refused) const {

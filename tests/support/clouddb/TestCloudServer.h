@@ -32,6 +32,9 @@ public:
     // the status.
     int setValidation(const QString& database, const QString& refused) const;
 
+    // Makes a user of the server's users database, who is no administrator. Answers the status.
+    int addUser(const QString& name, const QString& password) const;
+
     static int freePort();
 
 private:
