@@ -1,6 +1,6 @@
 #include "platform/clouddb/CloudServerCheck.h"
 
-#include "clouddb/OtherServers.h"
+#include "web/WebServers.h"
 #include "clouddb/TestCloudServer.h"
 #include "TestSupport.h"
 

@@ -15,7 +15,7 @@
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormTextInputCore.h"
 
-#include "clouddb/OtherServers.h"
+#include "web/WebServers.h"
 #include "clouddb/TestCloudServer.h"
 #include "team/TestKeyring.h"
 

@@ -13,7 +13,7 @@
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementTextInput.h"
 
-#include "team/PlainWebServer.h"
+#include "web/WebServers.h"
 
 namespace {
 
