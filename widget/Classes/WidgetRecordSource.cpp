@@ -32,5 +32,8 @@ void WidgetRecordSource::fetch(std::function<void(const Result&)> completion) {
     SharedDataRecordCache programCopy(m_programDefaults);
     programCopy.load();
     Result result{SharedRecordQueries::decodeWhole(programCopy.fields()), true};
-    MainQueue::async([result, completion = std::move(completion)] { completion(result); });
+    MainQueue::async([life = std::weak_ptr<int>(m_life), result, completion = std::move(completion)] {
+        if (!life.expired())
+            completion(result);
+    });
 }

@@ -5,6 +5,7 @@
 #include "platform/defaults/UserDefaults.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The widget's own coordinator; it adds nothing to the shared one.
@@ -26,7 +27,7 @@ public:
 
     WidgetRecordSource(UserDefaults programDefaults, UserDefaults ownDefaults);
 
-    // Calls back on the main thread, once.
+    // Calls back on the main thread, once; not at all once the source is gone.
     void fetch(std::function<void(const Result&)> completion);
 
 private:
@@ -34,4 +35,5 @@ private:
     bool m_syncConfigured = false;
     CloudKitCoordinator m_cloudKitCoordinator;
     SharedDataCoordinatorExtension m_coordinator;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
