@@ -1,16 +1,22 @@
 #include "app/shell/WorldFixture.h"
 
+#include "widget/Classes/TimerActivityWidgetView.h"
 #include "widget/Classes/WidgetHost.h"
 #include "widget/Classes/WidgetRecordSource.h"
 #include "widget/Classes/WidgetWindow.h"
 
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/TimedTask.h"
+#include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/scripting/intents/IntentsService.h"
+#include "app/SharedClasses/InterAppCommBridge.h"
 #include "app/SharedClasses/SharedDataRecord.h"
 #include "app/SharedClasses/SharedDataRecordCache.h"
 #include "platform/objectstore/ObjectContext.h"
 
 #include <QtDBus/QDBusConnection>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -87,6 +93,44 @@ TEST_F(WidgetLocalCopyTest, placedWidgetsFollowTheTimerThatTheProgramStartsAndSt
     }));
     EXPECT_TRUE(today->figuresEntry()->model.timerStartDates.isEmpty());
     EXPECT_EQ(today->figuresEntry()->model.todayTotal, 5400);
+}
+
+// The buttons reach the program itself, under the name it owns on the bus, and what it did comes
+// back to the widget.
+TEST_F(WidgetLocalCopyTest, theLiveTimersButtonsStartAndStopTheProgramsTimer) {
+    World& world = startedWorld();
+    ATask* task = makeTask(world);
+    TimedTaskRecord* yesterday = world.model().createTimedTaskRecord(static_cast<TimedTask*>(task));
+    yesterday->setValue(QStringLiteral("timeStart"), QDateTime(QDate(2024, 3, 19), QTime(9, 0)));
+    yesterday->setValue(QStringLiteral("timeEnd"), QDateTime(QDate(2024, 3, 19), QTime(10, 0)));
+    ASSERT_TRUE(world.model().coreDataCoordinator().viewContext()->save());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    IntentsService intents(bus);
+    ASSERT_TRUE(intents.registerObject());
+    intents.setWorld(&world);
+    ASSERT_TRUE(bus.registerService(InterAppCommBridge::mainAppBundleID));
+
+    WidgetWindow* live = startHost().add(WidgetKind::liveTimer);
+    ASSERT_TRUE(live);
+    live->show();
+    const auto buttons = [&] {
+        const auto* entry = live->liveTimerEntry();
+        return entry ? TimerActivityWidgetView(entry->data).buttons(live->rect())
+                     : QList<TimerActivityWidgetView::Button>();
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return buttons().size() == 1 && buttons().first().taskID == task->uniqueID();
+    })) << "the task of yesterday to start";
+    QTest::mouseClick(live, Qt::LeftButton, {}, buttons().first().rect.center().toPoint());
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return !world.model().runningRecords(TaskType::all).isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return live->liveTimerEntry()->data.timeStart.has_value(); }));
+
+    QTest::mouseClick(live, Qt::LeftButton, {}, buttons().first().rect.center().toPoint());
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return world.model().runningRecords(TaskType::all).isEmpty(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !live->liveTimerEntry()->data.timeStart; }));
+    bus.unregisterService(InterAppCommBridge::mainAppBundleID);
 }
 
 TEST_F(WidgetLocalCopyTest, theLocalCopyTurnsToTheNewDayAtMidnight) {

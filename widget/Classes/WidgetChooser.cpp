@@ -15,7 +15,12 @@ WidgetChooser::WidgetChooser(QWidget* parent) : QDialog(parent), m_list(new QLis
                                          m_list);
         item->setData(Qt::UserRole, int(description.kind));
     }
+    // Each widget's description in full, on as many lines as it needs.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSpacing(4);
     m_list->setCurrentRow(0);
+    setMinimumSize(380, 320);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(localized(QStringLiteral("WidgetAddButton")));
     auto* layout = new QVBoxLayout(this);
