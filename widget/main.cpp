@@ -1,9 +1,7 @@
 #include "widget/Classes/WidgetHost.h"
 #include "widget/Classes/WidgetRecordSource.h"
-#include "widget/Classes/WidgetWindow.h"
 
 #include "Plinth/Localization.h"
-#include "PlinthWidgets/AppearanceMode.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QStandardPaths>
@@ -41,7 +39,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption addOption(QStringLiteral("add"), QStringLiteral("Places a widget of KIND."),
                                        QStringLiteral("KIND"));
     parser.addOption(addOption);
+    const QCommandLineOption chooseOption(QStringLiteral("choose"),
+                                          QStringLiteral("Shows the widgets to place."));
+    parser.addOption(chooseOption);
     parser.process(app);
+    const bool choose = parser.isSet(chooseOption);
     const QString addKind = parser.value(addOption);
     if (!addKind.isEmpty() && !WidgetHost::kindFromName(addKind)) {
         std::fprintf(stderr, "Unknown widget kind: %s (today, week, month, live-timer)\n",
@@ -59,6 +61,9 @@ int main(int argc, char* argv[]) {
             call << addKind;
             bus.call(call);
         }
+        if (choose)
+            bus.call(QDBusMessage::createMethodCall(WidgetHost::serviceName(), WidgetHost::objectPath(),
+                                                    WidgetHost::serviceName(), QStringLiteral("Choose")));
         return 0;
     }
 
@@ -72,21 +77,13 @@ int main(int argc, char* argv[]) {
         });
     bus.registerObject(WidgetHost::objectPath(), &host, QDBusConnection::ExportScriptableSlots);
 
-    auto applyScheme = [&host] {
-        const bool dark = AppearanceMode::currentSystemAppearanceIsDark();
-        for (WidgetWindow* window : host.windows())
-            window->setSystemDark(dark);
-    };
-
     QMenu menu;
     QMenu* addMenu = menu.addMenu(localized(QStringLiteral("WidgetAddWidget")));
     for (const WidgetDescription& description : WidgetDescription::all()) {
         QAction* action = addMenu->addAction(localized(description.nameKey));
         action->setToolTip(localized(description.descriptionKey));
-        QObject::connect(action, &QAction::triggered, &host, [&host, &applyScheme, kind = description.kind] {
-            host.add(kind);
-            applyScheme();
-        });
+        QObject::connect(action, &QAction::triggered, &host,
+                         [&host, kind = description.kind] { host.add(kind); });
     }
     menu.addSeparator();
     menu.addAction(localized(QStringLiteral("WidgetQuit")), &app, &QCoreApplication::quit);
@@ -97,6 +94,7 @@ int main(int argc, char* argv[]) {
     host.load();
     if (!addKind.isEmpty())
         host.Add(addKind);
-    applyScheme();
+    if (choose)
+        host.Choose();
     return app.exec();
 }

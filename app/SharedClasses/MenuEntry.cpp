@@ -10,8 +10,8 @@ using ActionKind = MenuEntry::Entry::Action::Kind;
 // In the order of the cases.
 const QStringList kCaseNames{QStringLiteral("entry"), QStringLiteral("search"), QStringLiteral("separator"),
                              QStringLiteral("adjustStart"), QStringLiteral("stopPast")};
-const QStringList kActionNames{QStringLiteral("show"), QStringLiteral("quit"), QStringLiteral("stop"),
-                               QStringLiteral("start"), QStringLiteral("none")};
+const QStringList kActionNames{QStringLiteral("show"),  QStringLiteral("quit"), QStringLiteral("stop"),
+                               QStringLiteral("start"), QStringLiteral("none"), QStringLiteral("addWidget")};
 
 // Unlabelled payload members.
 const QString kFirst = QStringLiteral("_0");

@@ -16,7 +16,7 @@ struct MenuEntry {
     struct Entry {
         // What choosing the row does.
         struct Action {
-            enum class Kind { show, quit, stop, start, none };
+            enum class Kind { show, quit, stop, start, none, addWidget };
 
             Kind kind = Kind::none;
             // The task's unique identifier, for stop and start.

@@ -7,6 +7,8 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
 
+#include <algorithm>
+
 SharedDataCoordinator::SharedDataCoordinator(CloudKitCoordinator& cloudKitCoordinator, UserDefaults defaults)
     : m_cloudKitCoordinator(cloudKitCoordinator), m_recordCache(std::move(defaults)) {
     m_recordCache.load();
@@ -62,4 +64,25 @@ void SharedDataCoordinator::saveRecord(std::function<void(bool ok)> completion) 
         });
     });
     m_cloudKitCoordinator.operationQueue().addOperation(operation);
+}
+
+bool SharedDataCoordinator::storeLocally(const SharedDataRecord& record) {
+    if (!m_recordCache.record)
+        m_recordCache.record = CloudRecord{CloudKitSharedDataFetchOperation::recordUniqueID,
+                                           CloudKitSharedDataFetchOperation::recordType,
+                                           {},
+                                           {}};
+    QMap<QString, QByteArray> fields = record.cloudKitFields();
+    fields.remove(QStringLiteral("pendingTimers"));
+    const QVariantMap before = m_recordCache.fields();
+    const bool changed =
+        std::any_of(fields.keyValueBegin(), fields.keyValueEnd(), [&before](const auto& field) {
+            const QVariant stored = before.value(field.first);
+            return stored.typeId() != QMetaType::QByteArray || stored.toByteArray() != field.second;
+        });
+    if (!changed)
+        return false;
+    m_recordCache.setFields(fields);
+    m_recordCache.save();
+    return true;
 }

@@ -31,6 +31,9 @@ public:
     // Writes `data` into the cached record, stores it and saves it; true also when there
     // was nothing to save (no cached record yet). On the main thread.
     void saveRecord(std::function<void(bool ok)> completion = {});
+    // Writes `record` into the cached record alone, made afresh when there is none, and stores
+    // it; the pending timers stay as they are, for the cloud to settle. True when a field changed.
+    bool storeLocally(const SharedDataRecord& record);
 
 private:
     CloudKitCoordinator& m_cloudKitCoordinator;

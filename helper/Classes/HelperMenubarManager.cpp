@@ -5,6 +5,7 @@
 #include "helper/Classes/StatusItem.h"
 
 #include "app/SharedClasses/InterAppCommBridge.h"
+#include "app/SharedClasses/WidgetHostLauncher.h"
 #include "platform/interprocess/SessionApplications.h"
 #include "Plinth/Logger.h"
 
@@ -60,6 +61,13 @@ void HelperMenubarManager::createStatusItem() {
         closeMenuWithoutFocus();
         m_bridge.groupStorage().setAction({Action::Kind::quitVelt, {}, 0});
         m_bridge.postNotification(Notification::updatedMain);
+    };
+    menu.addWidgetHandler = [] {
+        // The widget host is installed beside the helper, as the helper is beside the program.
+        if (const std::optional<QString> error = WidgetHostLauncher::openChooser(
+                QDBusConnection::sessionBus(), QCoreApplication::applicationDirPath()))
+            Logger::log(QStringLiteral("Couldn't open the widgets: ") + *error, __FILE__, "addWidgetHandler",
+                        __LINE__, true);
     };
     m_statusItemRenderer = std::make_unique<MenubarStatusItemRenderer>(*m_statusItem);
 }

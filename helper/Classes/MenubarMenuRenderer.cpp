@@ -185,6 +185,11 @@ void MenubarMenuRenderer::entryClicked(const MenuEntry& entry) {
             quitVeltHandler();
         closeMenu();
         break;
+    case ActionKind::addWidget:
+        closeMenu();
+        if (addWidgetHandler)
+            addWidgetHandler();
+        break;
     case ActionKind::none:
         break;
     }

@@ -35,7 +35,7 @@ private:
 
 // Shows the helper's own menu beside its status item: opens it on an activation of the item
 // by asking for entries, shows the entries when they come, places and closes the window,
-// and turns each choice into one of six handlers, which the controller installs. Main thread
+// and turns each choice into one of seven handlers, which the controller installs. Main thread
 // only.
 class MenubarMenuRenderer : public QObject {
     Q_OBJECT
@@ -51,6 +51,7 @@ public:
     std::function<void(const QString& taskID)> startTimer;
     std::function<void()> openVeltHandler;
     std::function<void()> quitVeltHandler;
+    std::function<void()> addWidgetHandler;
 
     // Toggles the menu: closes an open one, else asks for entries.
     void openMenu();

@@ -14,9 +14,11 @@ bool SessionApplications::registerApplication(const QString& identifier) {
     return m_bus.registerService(identifier);
 }
 
-std::optional<QString> SessionApplications::launchApplication(const QString& executablePath) {
+std::optional<QString> SessionApplications::launchApplication(const QString& executablePath,
+                                                              const QStringList& arguments) {
     QProcess process;
     process.setProgram(executablePath);
+    process.setArguments(arguments);
     if (process.startDetached())
         return std::nullopt;
     return process.errorString();

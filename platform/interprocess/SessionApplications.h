@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtDBus/QDBusConnection>
 
 #include <optional>
@@ -16,9 +17,9 @@ public:
     // Claims the identifier's name for this process; false when another process holds it.
     bool registerApplication(const QString& identifier);
 
-    // Starts the executable detached from this process, without arguments. The reason when
-    // it could not be started.
-    static std::optional<QString> launchApplication(const QString& executablePath);
+    // Starts the executable detached from this process. The reason when it could not be started.
+    static std::optional<QString> launchApplication(const QString& executablePath,
+                                                    const QStringList& arguments = {});
 
 private:
     QDBusConnection m_bus;

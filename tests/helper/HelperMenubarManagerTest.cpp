@@ -5,13 +5,26 @@
 #include "helper/Classes/View/MenuBarCustomMenu.h"
 #include "helper/Classes/View/MenuRows.h"
 
+#include "app/SharedClasses/WidgetHostLauncher.h"
 #include "platform/defaults/SharedDefaults.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QStandardPaths>
+#include <QtDBus/QDBusConnection>
 #include <QtTest/QTest>
+
+// The widget host as the helper finds it on the bus.
+class FakeWidgetHost : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "example.velt.Velt3Widgets")
+public:
+    int chooserShown = 0;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Choose() { ++chooserShown; }
+};
 
 namespace {
 
@@ -31,6 +44,7 @@ const QList<MenuEntry> kMenu{
     MenuEntry::separator(),
     taskRow(QStringLiteral("Show"), ActionKind::show, {}),
     taskRow(QStringLiteral("Quit"), ActionKind::quit, {}),
+    taskRow(QStringLiteral("Add widget"), ActionKind::addWidget, {}),
 };
 
 class HelperMenubarManagerTest : public HelperFixture {
@@ -264,3 +278,23 @@ TEST_F(HelperMenubarManagerTest, withLoggingOffAtStartTheHelpersLogsAreDeletedAn
     start();
     EXPECT_FALSE(QFile::exists(log));
 }
+
+TEST_F(HelperMenubarManagerTest, addWidgetShowsTheWidgetHostsChooserAndClosesTheMenu) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    FakeWidgetHost host;
+    ASSERT_TRUE(
+        bus.registerObject(WidgetHostLauncher::objectPath(), &host, QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(bus.registerService(WidgetHostLauncher::serviceName()));
+    start();
+    openMenu();
+    ASSERT_NE(shownMenu(), nullptr);
+    const int requests = int(main->requests.size());
+    clickRow(8);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return host.chooserShown == 1; }));
+    EXPECT_EQ(menu().customWindow(), nullptr);
+    EXPECT_EQ(main->requests.size(), requests) << "the program is not asked";
+    bus.unregisterService(WidgetHostLauncher::serviceName());
+    bus.unregisterObject(WidgetHostLauncher::objectPath());
+}
+
+#include "HelperMenubarManagerTest.moc"

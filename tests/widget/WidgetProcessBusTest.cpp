@@ -2,13 +2,16 @@
 
 #include "widget/Classes/MainProgramBus.h"
 #include "widget/Classes/TimerActivityWidgetView.h"
+#include "widget/Classes/WidgetChooser.h"
 #include "widget/Classes/WidgetHost.h"
 #include "widget/Classes/WidgetRecordSource.h"
 #include "widget/Classes/WidgetWindow.h"
 
 #include "app/SharedClasses/SharedDataRecordCache.h"
+#include "app/SharedClasses/WidgetHostLauncher.h"
 #include "app/SharedClasses/WidgetReloadSignal.h"
 #include "platform/dispatch/MainQueue.h"
+#include "PlinthWidgets/ApplicationAppearance.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
@@ -136,6 +139,59 @@ TEST_F(WidgetProcessBusTest, aSourceThatStoppedOrWentAnswersNoFetch) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return drained; }));
         EXPECT_EQ(answers, 0);
     }
+}
+
+TEST_F(WidgetProcessBusTest, widgetsThatFollowTheDesktopTakeItsNewSchemeAtOnce) {
+    WidgetHost host(QDir(m_dir.filePath(QStringLiteral("widgets"))),
+                    m_dir.filePath(QStringLiteral("autostart.desktop")), QStringLiteral("Velt3Widgets"),
+                    QDBusConnection::sessionBus(), [this] { return source(); });
+    WidgetWindow* following = host.add(WidgetKind::week);
+    WidgetWindow* light = host.add(WidgetKind::month);
+    ASSERT_TRUE(following && light);
+    light->setColorScheme(WidgetColorScheme::light);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return following->figuresEntry() && light->figuresEntry() &&
+               light->figuresEntry()->model.colorScheme == WidgetAppearance::light;
+    }));
+    const auto background = [](WidgetWindow* window) { return window->grab().toImage().pixelColor(1, 1); };
+    const QColor dark(0x1E, 0x1E, 0x1E);
+    const QColor white(Qt::white);
+
+    ApplicationAppearance& desktop = ApplicationAppearance::shared();
+    desktop.setSystemPrefersDark(true);
+    EXPECT_EQ(background(following), dark);
+    EXPECT_EQ(background(light), white);
+    WidgetWindow* added = host.add(WidgetKind::today);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return added->figuresEntry() != nullptr; }));
+    EXPECT_EQ(background(added), dark) << "a widget placed now starts in the desktop's scheme";
+    desktop.setSystemPrefersDark(false);
+    EXPECT_EQ(background(following), white);
+    EXPECT_EQ(background(added), white);
+}
+
+// "Add widget…" of the program and of its tray: the running host shows its chooser, and the
+// kind chosen there is placed.
+TEST_F(WidgetProcessBusTest, addWidgetAsksTheRunningHostToShowItsChooser) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QString noHostHere = m_dir.filePath(QStringLiteral("bin"));
+    const std::optional<QString> missing = WidgetHostLauncher::openChooser(bus, noHostHere);
+    ASSERT_TRUE(missing) << "no host runs and none is installed there";
+    EXPECT_FALSE(missing->isEmpty());
+
+    WidgetHost host(QDir(m_dir.filePath(QStringLiteral("widgets"))),
+                    m_dir.filePath(QStringLiteral("autostart.desktop")), QStringLiteral("Velt3Widgets"), bus,
+                    [this] { return source(); });
+    ASSERT_TRUE(bus.registerObject(WidgetHost::objectPath(), &host, QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(bus.registerService(WidgetHost::serviceName()));
+    EXPECT_EQ(WidgetHostLauncher::openChooser(bus, noHostHere), std::nullopt);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return host.chooser() && host.chooser()->isVisible(); }));
+    host.chooser()->selectKind(WidgetKind::month);
+    host.chooser()->accept();
+    ASSERT_EQ(host.windows().size(), 1u);
+    EXPECT_EQ(host.windows().front()->placed().kind, WidgetKind::month);
+
+    bus.unregisterService(WidgetHost::serviceName());
+    bus.unregisterObject(WidgetHost::objectPath());
 }
 
 TEST_F(WidgetProcessBusTest, undecodableLocalCopyShowsThePlaceholder) {

@@ -5,8 +5,12 @@
 #include "widget/Classes/VeltWidgetChartView.h"
 #include "widget/Classes/VeltWidgetTimerView.h"
 #include "widget/Classes/WidgetConfiguration.h"
+#include "widget/Classes/WidgetPainting.h"
+
+#include "Plinth/Localization.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -103,6 +107,30 @@ TEST_F(WidgetViewsTest, liveTimerOffersFourRecentTasksOnlyWhileNoTimerRuns) {
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0].taskID, QStringLiteral("running"));
     EXPECT_EQ(TimerActivityWidgetView::taskColor(0x1FF8800), QColor(0xFF, 0x88, 0x00));
+}
+
+// Glyphs do not scale exactly with the point size: a line is cut only once its font is at the
+// smallest size allowed, and what is drawn fits.
+TEST_F(WidgetViewsTest, aLineShrinksToItsSmallestSizeBeforeItIsCut) {
+    const QFont bold = WidgetPainting::font(WidgetPainting::TextStyle::callout, QFont::Bold);
+    const QString text = QStringLiteral("Your workday");
+    const double natural = QFontMetricsF(bold).horizontalAdvance(text);
+    for (double width = natural; width > natural * 0.4; width -= 0.25) {
+        const WidgetPainting::FittedLine line = WidgetPainting::fitLine(text, bold, width, 0.5);
+        if (line.font.pointSizeF() > bold.pointSizeF() * 0.5)
+            EXPECT_EQ(line.text, text) << "at " << width << " of " << natural;
+        EXPECT_LE(QFontMetricsF(line.font).horizontalAdvance(line.text), width) << "at " << width;
+    }
+
+    TimerActivityWidgetViewData data;
+    data.date = at(2026, 3, 11, 10);
+    data.todayWorkingTime = 27000;
+    const QRectF area(QPointF(), pixelSize(WidgetSize::medium));
+    EXPECT_EQ(TimerActivityWidgetView(data).workingDayLabel(area).text,
+              localized(QStringLiteral("LiveActivityYourWorkday")));
+    data.lastTasks.append({QStringLiteral("t1"), QStringLiteral("Task"), QStringLiteral("P"), 0});
+    EXPECT_EQ(TimerActivityWidgetView(data).workingDayLabel(area).text,
+              localized(QStringLiteral("LiveActivityYourWorkday")));
 }
 
 // Every kind in both schemes draws its scheme's background, and the sync-disabled model only

@@ -4,6 +4,10 @@
 
 #include <QtDBus/QDBusMessage>
 
+QString MainProgramBus::intentsService() {
+    return InterAppCommBridge::mainAppBundleID;
+}
+
 bool MainProgramBus::toggleTimer(const QString& taskID) const {
     QDBusMessage call = QDBusMessage::createMethodCall(intentsService(), intentsPath(), intentsInterface(),
                                                        QStringLiteral("ToggleTimer"));

@@ -9,7 +9,8 @@
 // starts the program when it is not running.
 class MainProgramBus {
 public:
-    static QString intentsService() { return QStringLiteral("example.velt.Velt3.Intents"); }
+    // The program answers its intents under its own name, which the bus can start it by.
+    static QString intentsService();
     static QString intentsPath() { return QStringLiteral("/example/velt/Velt3/Intents"); }
     static QString intentsInterface() { return QStringLiteral("example.velt.Velt3.Intents"); }
 

@@ -6,6 +6,7 @@
 #include "Plinth/DurationFormatter.h"
 #include "Plinth/Localization.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -110,19 +111,41 @@ QList<TimerActivityWidgetView::Button> TimerActivityWidgetView::buttons(const QR
 void TimerActivityWidgetView::paint(QPainter& painter, const QRectF& rect, bool systemDark) const {
     const bool dark = isDark(systemDark);
     fillBackground(painter, rect, dark);
-    const QRectF content = contentRect(rect);
     if (showsRecentTasks())
         paintRecentTasks(painter, rect, dark);
     else
-        paintTimer(painter, content, dark);
+        paintTimer(painter, rect, dark);
+}
+
+QRectF TimerActivityWidgetView::workingDayRow(const QRectF& rect) const {
+    const QRectF content = contentRect(rect);
+    if (showsRecentTasks())
+        return QRectF(content.left(), content.top(), content.width(), 16);
+    const double columnWidth = (content.width() - 20) / 2;
+    return QRectF(content.left() + columnWidth + 20, content.top(), columnWidth, 16);
+}
+
+QRectF TimerActivityWidgetView::workingDayLabelRect(const QRectF& row) const {
+    // Centred between the ends of the scale, with the room the wider end leaves.
+    const QFontMetricsF metrics(font(TextStyle::callout, QFont::Bold));
+    const double inset = std::max(metrics.horizontalAdvance(QStringLiteral("0")),
+                                  metrics.horizontalAdvance(m_data.workingHoursText())) +
+                         6;
+    return row.adjusted(inset, 0, -inset, 0);
+}
+
+FittedLine TimerActivityWidgetView::workingDayLabel(const QRectF& rect) const {
+    return fitLine(localized(QStringLiteral("LiveActivityYourWorkday")),
+                   font(TextStyle::callout, QFont::Bold), workingDayLabelRect(workingDayRow(rect)).width(),
+                   0.5);
 }
 
 void TimerActivityWidgetView::paintWorkingDay(QPainter& painter, const QRectF& row, bool dark) const {
     const QColor color = dimmedPrimary(dark);
     const QFont bold = font(TextStyle::callout, QFont::Bold);
     drawLine(painter, row, QStringLiteral("0"), bold, color, Qt::AlignLeft);
-    drawLine(painter, row.adjusted(row.width() * 0.15, 0, -row.width() * 0.15, 0),
-             localized(QStringLiteral("LiveActivityYourWorkday")), bold, color, Qt::AlignHCenter, 0.5);
+    drawLine(painter, workingDayLabelRect(row), localized(QStringLiteral("LiveActivityYourWorkday")), bold,
+             color, Qt::AlignHCenter, 0.5);
     drawLine(painter, row, m_data.workingHoursText(), bold, color, Qt::AlignRight);
 }
 
@@ -140,7 +163,8 @@ void TimerActivityWidgetView::paintProgress(QPainter& painter, const QRectF& bar
     painter.restore();
 }
 
-void TimerActivityWidgetView::paintTimer(QPainter& painter, const QRectF& content, bool dark) const {
+void TimerActivityWidgetView::paintTimer(QPainter& painter, const QRectF& rect, bool dark) const {
+    const QRectF content = contentRect(rect);
     const QColor color = taskColor(m_data.color);
     const double columnWidth = (content.width() - 20) / 2;
     const QRectF left(content.left(), content.top(), columnWidth, content.height());
@@ -166,7 +190,7 @@ void TimerActivityWidgetView::paintTimer(QPainter& painter, const QRectF& conten
     painter.fillRect(QRectF(left.right() + 9.5, content.top(), 1, content.height()),
                      WidgetColors::primary(dark, 0.2));
 
-    paintWorkingDay(painter, QRectF(right.left(), right.top(), right.width(), 16), dark);
+    paintWorkingDay(painter, workingDayRow(rect), dark);
     paintProgress(painter, QRectF(right.left(), right.top() + 24, right.width(), 4), dark);
     drawLine(painter, QRectF(right.left(), right.bottom() - kTimerControl, right.width(), kTimerControl),
              DurationFormatter().stringFrom(m_data.dayTotal(), true), font(TextStyle::title, QFont::DemiBold),
@@ -175,7 +199,7 @@ void TimerActivityWidgetView::paintTimer(QPainter& painter, const QRectF& conten
 
 void TimerActivityWidgetView::paintRecentTasks(QPainter& painter, const QRectF& rect, bool dark) const {
     const QRectF content = contentRect(rect);
-    paintWorkingDay(painter, QRectF(content.left(), content.top(), content.width(), 16), dark);
+    paintWorkingDay(painter, workingDayRow(rect), dark);
     paintProgress(painter, QRectF(content.left(), content.top() + 20, content.width(), 4), dark);
     drawLine(painter, QRectF(content.left(), content.top() + 28, content.width(), 24),
              DurationFormatter().stringFrom(m_data.dayTotal(), true),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widget/Classes/TimerActivityWidgetViewData.h"
+#include "widget/Classes/WidgetPainting.h"
 
 #include <QtCore/QList>
 #include <QtCore/QRectF>
@@ -25,14 +26,18 @@ public:
     QRectF contentRect(const QRectF& rect) const;
     QList<Button> buttons(const QRectF& rect) const;
     bool isDark(bool systemDark) const;
+    // The middle text of the working-day row as it is drawn in a widget of `rect`.
+    WidgetPainting::FittedLine workingDayLabel(const QRectF& rect) const;
     void paint(QPainter& painter, const QRectF& rect, bool systemDark) const;
 
     // Only the low 24 bits of a colour value count.
     static QColor taskColor(quint64 value);
 
 private:
-    void paintTimer(QPainter& painter, const QRectF& content, bool dark) const;
-    void paintRecentTasks(QPainter& painter, const QRectF& content, bool dark) const;
+    QRectF workingDayRow(const QRectF& rect) const;
+    QRectF workingDayLabelRect(const QRectF& row) const;
+    void paintTimer(QPainter& painter, const QRectF& rect, bool dark) const;
+    void paintRecentTasks(QPainter& painter, const QRectF& rect, bool dark) const;
     void paintWorkingDay(QPainter& painter, const QRectF& row, bool dark) const;
     void paintProgress(QPainter& painter, const QRectF& bar, bool dark) const;
 

@@ -1,11 +1,13 @@
 #include "widget/Classes/WidgetHost.h"
 
 #include "widget/Classes/MainProgramBus.h"
+#include "widget/Classes/WidgetChooser.h"
 #include "widget/Classes/WidgetRecordSource.h"
 #include "widget/Classes/WidgetWindow.h"
 #include "widget/Classes/X11DesktopWindow.h"
 
 #include "app/SharedClasses/WidgetReloadSignal.h"
+#include "PlinthWidgets/ApplicationAppearance.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -25,9 +27,15 @@ WidgetHost::WidgetHost(QDir folder, QString autostartPath, QString executable, Q
       m_executable(std::move(executable)), m_bus(std::move(bus)), m_makeSource(std::move(makeSource)) {
     m_bus.connect(QString(), WidgetReloadSignal::path(), WidgetReloadSignal::interface(),
                   WidgetReloadSignal::name(), this, SLOT(reloadSignal()));
+    ApplicationAppearance& appearance = ApplicationAppearance::shared();
+    connect(&appearance, &ApplicationAppearance::effectiveAppearanceChanged, this, [this, &appearance] {
+        for (WidgetWindow* window : m_windows)
+            window->setSystemDark(appearance.effectiveIsDark());
+    });
 }
 
 WidgetHost::~WidgetHost() {
+    delete m_chooser;
     // A window that goes waits for its fetch while events go on; a reload heard meanwhile
     // finds no window.
     for (WidgetWindow* window : std::exchange(m_windows, {}))
@@ -98,6 +106,17 @@ bool WidgetHost::Add(const QString& kind) {
     return found && add(*found);
 }
 
+void WidgetHost::Choose() {
+    if (!m_chooser) {
+        m_chooser = new WidgetChooser;
+        m_chooser->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_chooser, &WidgetChooser::chosen, this, [this](WidgetKind kind) { add(kind); });
+    }
+    m_chooser->show();
+    m_chooser->raise();
+    m_chooser->activateWindow();
+}
+
 void WidgetHost::reloadSignal() {
     reloadAll();
 }
@@ -105,6 +124,7 @@ void WidgetHost::reloadSignal() {
 WidgetWindow* WidgetHost::open(const QString& path, const PlacedWidget& placed) {
     auto* window = new WidgetWindow(placed, m_makeSource(), MainProgramBus(m_bus));
     window->setProperty(kPathProperty, path);
+    window->setSystemDark(ApplicationAppearance::shared().effectiveIsDark());
     connect(window, &WidgetWindow::moved, this, [window, path] { window->placed().write(path); });
     connect(window, &WidgetWindow::removeRequested, this, [this, window] { remove(window); });
     m_windows.push_back(window);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widget/Classes/WidgetChooser.h"
 #include "widget/Classes/WidgetConfiguration.h"
+
+#include "app/SharedClasses/WidgetHostLauncher.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtDBus/QDBusConnection>
 
@@ -16,14 +20,14 @@ class WidgetWindow;
 class WidgetRecordSource;
 
 // The process's placed widgets: one window and one INI file each in its folder, the
-// autostart entry while any is placed, and a reload of every widget when the main program
-// announces a change on the bus.
+// autostart entry while any is placed, a reload of every widget when the main program
+// announces a change on the bus, and the desktop's colour scheme for those that follow it.
 class WidgetHost : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "example.velt.Velt3Widgets")
 public:
-    static QString serviceName() { return QStringLiteral("example.velt.Velt3Widgets"); }
-    static QString objectPath() { return QStringLiteral("/example/velt/Velt3Widgets"); }
+    static QString serviceName() { return WidgetHostLauncher::serviceName(); }
+    static QString objectPath() { return WidgetHostLauncher::objectPath(); }
 
     using SourceFactory = std::function<std::unique_ptr<WidgetRecordSource>()>;
 
@@ -46,6 +50,12 @@ public:
 public Q_SLOTS:
     // Places a widget of a kind named by its identifier or short name; false for another name.
     Q_SCRIPTABLE bool Add(const QString& kind);
+    // Shows the chooser of widgets to place, in front; one at a time.
+    Q_SCRIPTABLE void Choose();
+
+public:
+    // The chooser on show, else null.
+    WidgetChooser* chooser() const { return m_chooser; }
 
 private Q_SLOTS:
     void reloadSignal();
@@ -60,4 +70,5 @@ private:
     QDBusConnection m_bus;
     SourceFactory m_makeSource;
     std::vector<WidgetWindow*> m_windows;
+    QPointer<WidgetChooser> m_chooser;
 };

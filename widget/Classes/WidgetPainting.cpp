@@ -44,19 +44,27 @@ void fillBackground(QPainter& painter, const QRectF& rect, bool dark) {
     painter.fillRect(rect, background(dark));
 }
 
+FittedLine fitLine(const QString& text, const QFont& font, double width, double minimumScale) {
+    QFont used = font;
+    const double smallest = std::max(1.0, font.pointSizeF() * minimumScale);
+    double advance = QFontMetricsF(used).horizontalAdvance(text);
+    // Glyphs do not grow in proportion to the point size (hinting rounds them), so one
+    // proportional step can leave the text a little too wide: step on until it fits.
+    while (advance > width && used.pointSizeF() > smallest) {
+        const double size = used.pointSizeF();
+        used.setPointSizeF(std::max(smallest, std::min(size - 0.25, size * width / advance)));
+        advance = QFontMetricsF(used).horizontalAdvance(text);
+    }
+    return {used, QFontMetricsF(used).elidedText(text, Qt::ElideRight, width)};
+}
+
 void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font,
               const QColor& color, Qt::Alignment alignment, double minimumScale) {
-    QFont used = font;
-    const double width = QFontMetricsF(used).horizontalAdvance(text);
-    if (width > rect.width() && width > 0) {
-        const double scale = std::max(minimumScale, rect.width() / width);
-        used.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
-    }
-    const QString shown = QFontMetricsF(used).elidedText(text, Qt::ElideRight, rect.width());
+    const FittedLine line = fitLine(text, font, rect.width(), minimumScale);
     painter.save();
-    painter.setFont(used);
+    painter.setFont(line.font);
     painter.setPen(color);
-    painter.drawText(rect, int((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), shown);
+    painter.drawText(rect, int((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), line.text);
     painter.restore();
 }
 

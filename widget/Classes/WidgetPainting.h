@@ -16,6 +16,13 @@ enum class TextStyle { caption2, caption, footnote, callout, body, title2, title
 QColor background(bool dark);
 QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
 QFont systemFont(double pointSize, QFont::Weight weight = QFont::Normal);
+// One line as it is drawn in a width: its font, shrunk by no more than the minimum scale
+// until the text fits, and the text, elided only when it does not fit even then.
+struct FittedLine {
+    QFont font;
+    QString text;
+};
+FittedLine fitLine(const QString& text, const QFont& font, double width, double minimumScale = 1.0);
 // Fills the whole widget with the scheme's background.
 void fillBackground(QPainter& painter, const QRectF& rect, bool dark);
 // One line, shrunk down to fit `rect` when `minimumScale` allows, elided beyond that.

@@ -167,6 +167,12 @@ QList<MenuEntry> MenubarManager::buildMenuEntries(const QString& searchTerm) {
         entries.append(MenuEntry::entry(titleRow(emptyText, std::nullopt)));
     if (entries.last().kind != MenuEntry::Kind::separator)
         entries.append(MenuEntry::separator());
+    entries.append(MenuEntry::entry({localized(QStringLiteral("WidgetAddWidget")),
+                                     {},
+                                     std::nullopt,
+                                     std::nullopt,
+                                     false,
+                                     {RowAction::Kind::addWidget, {}}}));
     entries.append(MenuEntry::entry({localized(QStringLiteral("MenubarQuitVelt")),
                                      QStringLiteral("\u2318 Q"),
                                      std::nullopt,

@@ -8,14 +8,18 @@
 #include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/APIClient.h"
+#include "app/SharedClasses/WidgetHostLauncher.h"
 
 #include "Plinth/Localization.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
 
 namespace {
 
@@ -185,6 +189,19 @@ void AppDelegate::setupMainMenu() {
             connect(quit, &QAction::triggered, this, [this] { applicationShouldTerminate(); });
         }
     }
+    QMenu* windows = bar->addMenu(localized(QStringLiteral("MainMenuWindow")));
+    QAction* addWidget = windows->addAction(localized(QStringLiteral("WidgetAddWidget")));
+    connect(addWidget, &QAction::triggered, this, [this] {
+        const std::optional<QString> error = WidgetHostLauncher::openChooser(
+            QDBusConnection::sessionBus(), QCoreApplication::applicationDirPath());
+        if (!error)
+            return;
+        auto* alert = new QMessageBox(QMessageBox::Warning, QString(),
+                                      localized(QStringLiteral("WidgetHostNotStarted")).arg(*error),
+                                      QMessageBox::Ok, m_window.get());
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+    });
     QMenu* help = bar->addMenu(localized(QStringLiteral("MainMenuHelp")));
     QAction* helpItem = help->addAction(localized(QStringLiteral("MainMenuHelpItem")));
     helpItem->setShortcut(QKeySequence::HelpContents);

@@ -15,15 +15,16 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/preferences/BackupDaemon.h"
 #include "app/Classes/reminders/ReminderController.h"
-#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AlertsController.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/CrashesTracker.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/sync/calendar/CalendarSync.h"
 #include "app/Classes/sync/CalendarSyncSlot.h"
 #include "app/Classes/sync/CloudSyncSettings.h"
+#include "app/Classes/sync/LocalSharedDataPublisher.h"
 #include "app/Classes/sync/SharedDataCoordinatorApp.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/sync/TeamSyncSlot.h"
@@ -238,6 +239,8 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_calendarSync = m_builder->makeCalendarSync(*m_model);
     m_syncController = m_builder->makeSyncController(*m_cloudKitCoordinator, *m_sharedDataCoordinator,
                                                      *m_model, *m_teamSync, *m_teamSession, *m_calendarSync);
+    m_localSharedData =
+        std::make_unique<LocalSharedDataPublisher>(*m_sharedDataCoordinator, *m_model, *m_timeTracker);
     // The news controller comes here once it exists.
     m_backupDaemon = m_builder->makeBackupDaemon(*m_model);
     m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
@@ -357,6 +360,7 @@ void World::finishStartUp() {
             reminders->requestRebuild();
     });
     m_model->performAction(DataModel::Event::preferencesChanged);
+    m_localSharedData->start();
     m_model->addObserver(
         this,
         [this](EventProtocol*, const QVariant&) {

@@ -29,6 +29,7 @@ class GrandTotalExchange;
 class GrandTotalSyncManager;
 class MenubarManager;
 class LocalPreferences;
+class LocalSharedDataPublisher;
 class RecordsFilterModel;
 class ReminderController;
 class SharedDataCoordinatorApp;
@@ -203,6 +204,8 @@ private:
     std::unique_ptr<TeamSync> m_teamSync;
     std::unique_ptr<CalendarSync> m_calendarSync;
     std::unique_ptr<SyncController> m_syncController;
+    // The widgets' local copy while no sync chain writes it.
+    std::unique_ptr<LocalSharedDataPublisher> m_localSharedData;
     std::unique_ptr<BackupDaemon> m_backupDaemon;
     std::unique_ptr<TeamMembersModel> m_membersModel;
     std::unique_ptr<ShortcutsController> m_shortcutsController;

@@ -104,6 +104,20 @@ void SharedDataCoordinatorApp::reloadExtensions() {
 }
 
 void SharedDataCoordinatorApp::generateData() {
+    setData(makeData());
+}
+
+void SharedDataCoordinatorApp::publishLocally() {
+    if (!storeLoaded())
+        return;
+    if (!storeLocally(makeData()))
+        return;
+    LOG_TO_FILE(QStringLiteral("local copy updated"));
+    if (m_widgetReloader)
+        m_widgetReloader();
+}
+
+SharedDataRecord SharedDataCoordinatorApp::makeData() {
     const QDateTime now = Clock::now();
     const QDateTime mid = Date::midOfDay(now);
     auto query = [this](const QDateTime& from, const QDateTime& to) {
@@ -224,6 +238,5 @@ void SharedDataCoordinatorApp::generateData() {
     widget.thisWeekWorkingTimes = dayMap(week, weekStart, weekEnd);
     widget.thisMonthWorkingTimes = dayMap(month, monthStart, monthEnd);
     record.widgetData = widget;
-
-    setData(record);
+    return record;
 }

@@ -29,9 +29,14 @@ public:
     void reloadExtensions();
     // Replaces `data` with a record made from the store now.
     void generateData();
+    // Writes a record made from the store now into the local copy, which the widgets read
+    // while cloud sync is off, and has them reload when it changed. `data` and the push's
+    // change test stay as they are.
+    void publishLocally();
 
 private:
     bool storeLoaded() const;
+    SharedDataRecord makeData();
 
     DataModel& m_model;
     WorkingTimesModel m_workingTimes;

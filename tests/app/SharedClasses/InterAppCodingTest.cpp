@@ -102,6 +102,7 @@ TEST(InterAppCodingTest, everyRecordWritesOneMemberPerFieldAndCaseAndReadsBackTh
              MenuEntry::entry(
                  {{}, {}, std::nullopt, 0, false, {RowAction::Kind::stop, QStringLiteral("T-1")}}),
              MenuEntry::entry({{}, {}, std::nullopt, std::nullopt, false, {RowAction::Kind::quit, {}}}),
+             MenuEntry::entry({{}, {}, std::nullopt, std::nullopt, false, {RowAction::Kind::addWidget, {}}}),
              MenuEntry::entry({{}, {}, std::nullopt, std::nullopt, true, {RowAction::Kind::none, {}}}),
              MenuEntry::adjustStart(QStringLiteral("T-1"), 1710925200.5),
              MenuEntry::stopPast(QStringLiteral("T-1")), MenuEntry::separator()},
@@ -109,6 +110,7 @@ TEST(InterAppCodingTest, everyRecordWritesOneMemberPerFieldAndCaseAndReadsBackTh
                  "color":16092270,"isTitle":true,"action":{"show":{}}}}},
                 {"entry":{"_0":{"label":"","hotkey":"","color":0,"isTitle":false,"action":{"stop":{"_0":"T-1"}}}}},
                 {"entry":{"_0":{"label":"","hotkey":"","isTitle":false,"action":{"quit":{}}}}},
+                {"entry":{"_0":{"label":"","hotkey":"","isTitle":false,"action":{"addWidget":{}}}}},
                 {"entry":{"_0":{"label":"","hotkey":"","isTitle":true,"action":{"none":{}}}}},
                 {"adjustStart":{"_0":"T-1","_1":1710925200.5}},{"stopPast":{"_0":"T-1"}},{"separator":{}}])"),
         roundTrip(

@@ -27,6 +27,9 @@ const MenuEntry kShow = MenuEntry::entry({QStringLiteral("Show Velt3"),
                                           std::nullopt,
                                           false,
                                           {RowAction::Kind::show, {}}});
+// Where the desktop widgets can be found, just above quitting.
+const MenuEntry kAddWidget = MenuEntry::entry(
+    {QStringLiteral("Add widget…"), {}, std::nullopt, std::nullopt, false, {RowAction::Kind::addWidget, {}}});
 const MenuEntry kQuit = MenuEntry::entry({QStringLiteral("Quit Velt3"),
                                           QStringLiteral("\u2318 Q"),
                                           std::nullopt,
@@ -135,7 +138,7 @@ TEST_F(MenubarManagerEntriesTest, anEmptyMenuSaysWhyBetweenTheShowAndQuitRows) {
         SCOPED_TRACE(row.sentence);
         EXPECT_EQ(describe(manager->buildMenuEntries(row.searchTerm)),
                   describe({kShow, MenuEntry::separator(), MenuEntry::search(),
-                            title(row.emptyText, std::nullopt), MenuEntry::separator(), kQuit}));
+                            title(row.emptyText, std::nullopt), MenuEntry::separator(), kAddWidget, kQuit}));
     }
 }
 
@@ -153,13 +156,13 @@ TEST_F(MenubarManagerEntriesTest, aRunningTaskComesFirstUnderItsCategoryAndProje
         timerRows(design) +
         QList<MenuEntry>{MenuEntry::entry(row(review, QStringLiteral("Review"),
                                               QStringLiteral("CellPlayIconTemplate"), false)),
-                         MenuEntry::separator(), kQuit};
+                         MenuEntry::separator(), kAddWidget, kQuit};
     EXPECT_EQ(describe(manager->buildMenuEntries(QString())), describe(expected));
 
     // Without anything after the timer rows, no second separator comes before the quit row.
     const QList<MenuEntry> found = manager->buildMenuEntries(QStringLiteral("Design"));
-    EXPECT_EQ(describe(found.mid(found.size() - 3)),
-              describe({MenuEntry::stopPast(design->uniqueID()), MenuEntry::separator(), kQuit}));
+    EXPECT_EQ(describe(found.mid(found.size() - 4)),
+              describe({MenuEntry::stopPast(design->uniqueID()), MenuEntry::separator(), kAddWidget, kQuit}));
 }
 
 TEST_F(MenubarManagerEntriesTest, aSubTaskRowCarriesItsParentsNameUnderTheParentsProject) {
@@ -192,7 +195,8 @@ TEST_F(MenubarManagerEntriesTest, aProjectIsTitledAgainWhenItsTasksAreNotNeighbo
             titles << entry.row.label + QStringLiteral(" #") +
                           QString::number(entry.row.color.value_or(1), 16);
         else if (entry.kind == MenuEntry::Kind::entry && entry.row.action.kind != RowAction::Kind::show &&
-                 entry.row.action.kind != RowAction::Kind::quit)
+                 entry.row.action.kind != RowAction::Kind::quit &&
+                 entry.row.action.kind != RowAction::Kind::addWidget)
             rows << entry.row.label;
     }
     // A project without a colour gives black.
@@ -214,11 +218,12 @@ TEST_F(MenubarManagerEntriesTest, fixedRateItemsNeverShowAndTripsOnlyWhileTheyRu
               describe({title(QStringLiteral("Web"), kWebColor),
                         MenuEntry::entry(row(south, QStringLiteral("Trip south"),
                                              QStringLiteral("CellMileageStopTaskIconTemplate"), true))}));
-    EXPECT_EQ(trips.size(), 3 + 2 + 3 + 1);
+    EXPECT_EQ(trips.size(), 3 + 2 + 3 + 2);
 
     // Found but left out: no row says that nothing was found.
     EXPECT_EQ(describe(manager->buildMenuEntries(QStringLiteral("Fee"))),
-              describe({kShow, MenuEntry::separator(), MenuEntry::search(), MenuEntry::separator(), kQuit}));
+              describe({kShow, MenuEntry::separator(), MenuEntry::search(), MenuEntry::separator(),
+                        kAddWidget, kQuit}));
 }
 
 TEST_F(MenubarManagerEntriesTest, theRecentTasksAreAtMostTwenty) {

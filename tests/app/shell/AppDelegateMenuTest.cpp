@@ -4,9 +4,23 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
+#include "app/SharedClasses/WidgetHostLauncher.h"
 #include "Plinth/Localization.h"
 
+#include <QtDBus/QDBusConnection>
+
 #include <QtTest/QTest>
+
+// The widget host as the program finds it on the bus.
+class FakeWidgetHost : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "example.velt.Velt3Widgets")
+public:
+    int chooserShown = 0;
+
+public Q_SLOTS:
+    Q_SCRIPTABLE void Choose() { ++chooserShown; }
+};
 
 namespace {
 
@@ -196,3 +210,32 @@ TEST_F(AppDelegateMenuTest, theApplicationsShortcutsWorkInEveryWindowOfTheProgra
         window->close();
     }
 }
+
+TEST_F(AppDelegateMenuTest, theWindowMenuOffersTheWidgetsAndSaysWhenTheyCannotBeOpened) {
+    QAction* addWidget = nullptr;
+    for (QAction* top : delegate->window()->menuBar()->actions())
+        if (top->text() == localized(QStringLiteral("MainMenuWindow")) && top->menu())
+            addWidget = top->menu()->actions().value(0);
+    ASSERT_TRUE(addWidget);
+    EXPECT_EQ(addWidget->text(), localized(QStringLiteral("WidgetAddWidget")));
+
+    // Beside the test program there is no widget host to start.
+    addWidget->trigger();
+    ASSERT_EQ(visibleAlerts().size(), 1);
+    EXPECT_TRUE(visibleAlerts().first()->text().startsWith(
+        localized(QStringLiteral("WidgetHostNotStarted")).arg(QString()).trimmed()));
+    visibleAlerts().first()->close();
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    FakeWidgetHost host;
+    ASSERT_TRUE(
+        bus.registerObject(WidgetHostLauncher::objectPath(), &host, QDBusConnection::ExportScriptableSlots));
+    ASSERT_TRUE(bus.registerService(WidgetHostLauncher::serviceName()));
+    addWidget->trigger();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return host.chooserShown == 1; }));
+    EXPECT_TRUE(visibleAlerts().isEmpty());
+    bus.unregisterService(WidgetHostLauncher::serviceName());
+    bus.unregisterObject(WidgetHostLauncher::objectPath());
+}
+
+#include "AppDelegateMenuTest.moc"
