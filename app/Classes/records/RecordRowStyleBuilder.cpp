@@ -16,6 +16,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
+#include "Plinth/Date.h"
 #include "Plinth/DurationFormatter.h"
 #include "Plinth/Localization.h"
 
@@ -116,7 +117,8 @@ RecordColumnLists RecordRowStyleBuilder::columnLists(qint64 columns, bool isAdmi
     if (has(noteColumn))
         lists.record.append(column(Type::multiline, 0, 1.0, Qt::AlignLeft, noteColumn));
     if (has(timeColumn)) {
-        lists.group.append(column(Type::multiline, 70, 0, Qt::AlignRight, timeColumn));
+        // Wide enough for a date before each time.
+        lists.group.append(column(Type::multiline, 140, 0, Qt::AlignRight, timeColumn));
         lists.record.append(column(Type::multiline, 70, 0, Qt::AlignRight, timeColumn));
     }
     if (has(revenueColumn)) {
@@ -294,7 +296,7 @@ RecordRowStyle RecordRowStyleBuilder::nonWorkingStyle(const NonWorkingDayCellDat
 RecordRowStyle RecordRowStyleBuilder::groupStyle(const RecordGroup& group,
                                                  const QList<RecordCellConfiguration>& configurations) const {
     const bool showRevenue = m_preferences.showRevenue();
-    const bool showsGaps = m_preferences.recordsShowGaps() && m_preferences.recordsGrouping() == byDay;
+    const bool showsGaps = m_preferences.recordsShowsGaps();
     RecordRowStyle style;
     style.configurations = configurations;
     style.highlightColor = RowColor::fixed(0, 0);
@@ -308,10 +310,15 @@ RecordRowStyle RecordRowStyleBuilder::groupStyle(const RecordGroup& group,
         style.columns.append(main);
     }
     if (hasColumn(configurations, timeColumn)) {
+        // A project's or task's records span days: the times alone would read as an end
+        // before its start.
+        const bool severalDays = !Date::isSameDayDate(group.timeStart, group.timeEnd);
+        const auto moment = [severalDays](const QDateTime& date) {
+            const QString time = dateString(&WorldFormatter::time, date);
+            return severalDays ? dateString(&WorldFormatter::date, date) + QLatin1Char(' ') + time : time;
+        };
         style.columns.append(textColumn(timeColumn,
-                                        dateString(&WorldFormatter::time, group.timeStart) +
-                                            QLatin1Char('\n') +
-                                            dateString(&WorldFormatter::time, group.timeEnd),
+                                        moment(group.timeStart) + QLatin1Char('\n') + moment(group.timeEnd),
                                         named(kTitleColor)));
     }
     const double duration = group.duration();

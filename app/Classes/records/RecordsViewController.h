@@ -74,6 +74,8 @@ public:
     static constexpr int deleteAction = 4;
     static constexpr int menuItemCount = 10;
     static constexpr double rowHeight = 50;
+    // A group header with a second line under its big title.
+    static constexpr double subtitledGroupHeight = 66;
     // Data, settings and filter events that come in a burst rebuild once.
     static constexpr double reloadDelay = 0.1;
     static constexpr double sumUpdateDelay = 0.3;

@@ -1,5 +1,6 @@
 #include "RecordsViewFixture.h"
 
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/RecordsCellViews.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/settings/DateFormatter.h"
@@ -228,6 +229,25 @@ TEST_F(RecordsViewControllerTest, movingThePeriodRebuildsTheListForTheNewPeriod)
     screen->periodButtonClicked(screen->rangeButton(), ClickType::middle, -1);
     EXPECT_EQ(filter->dateMode(), CustomDateInterval::year)
         << "a menu closed without a choice changes nothing";
+}
+
+TEST_F(RecordsViewControllerTest, aGroupHeadersSecondLineFitsInItsRow) {
+    record(design, at(2024, 3, 18, 8), 3600);
+    preferences().setRecordsGrouping(2);
+    show();
+    int row = -1;
+    ASSERT_TRUE(listsUntil([&] {
+        row = firstGroupRow();
+        return row >= 0 && !screen->tableViewView()->isAnimating() && cellAt(row);
+    }));
+    ASSERT_EQ(groupAt(row)->subtitle, QStringLiteral("Web"));
+    const RecordsCell* cell = cellAt(row);
+    const RecordsCellView* main = cell->columnView(RecordRowStyleBuilder::mainColumn);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->madeSublabel(), nullptr);
+    ASSERT_FALSE(main->madeSublabel()->isHidden());
+    EXPECT_GE(main->height(), main->contentHeight()) << "title and project both fit";
+    EXPECT_LE(main->geometry().bottom(), cell->height());
 }
 
 TEST_F(RecordsViewControllerTest, aTimerTickRedrawsOnlyTheRunningRecordAndItsDay) {
