@@ -272,6 +272,25 @@ TEST_F(RecordsViewControllerTest, aTimerTickRedrawsOnlyTheRunningRecordAndItsDay
         << "stopped elsewhere, before the list is rebuilt: nothing is redrawn";
 }
 
+TEST_F(RecordsViewControllerTest, aRunningRecordIsChartedFromItsFirstMinuteAndGrowsWithTheTicks) {
+    preferences().setRecordsShowGaps(true);
+    preferences().setRecordsGapCharts(true);
+    TimedTaskRecord* running = record(design, at(2024, 3, 20, 11, 59), std::nullopt);
+    show();
+    const auto barEnd = [&]() -> std::optional<QDateTime> {
+        for (const RecordsChartElement& element : screen->recordsChartView()->elements())
+            if (const auto* record = std::get_if<ATaskRecord*>(&element.data); record && *record == running)
+                return element.endDate;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(listsUntil([&] { return barEnd().has_value(); })) << "today's card shows the running record";
+    EXPECT_EQ(barEnd(), at(2024, 3, 20, 12));
+    ASSERT_TRUE(listsUntil([&] { return !screen->tableViewView()->isAnimating(); }));
+    Clock::setNowForTesting(at(2024, 3, 20, 12, 5));
+    screen->timerTicked();
+    EXPECT_EQ(barEnd(), at(2024, 3, 20, 12, 5));
+}
+
 TEST_F(RecordsViewControllerTest, aChangeWhileAnotherScreenShowsWaitsForTheScreenToReturn) {
     record(design, at(2024, 3, 18, 8), 3600);
     show();
