@@ -117,8 +117,7 @@ RecordColumnLists RecordRowStyleBuilder::columnLists(qint64 columns, bool isAdmi
     if (has(noteColumn))
         lists.record.append(column(Type::multiline, 0, 1.0, Qt::AlignLeft, noteColumn));
     if (has(timeColumn)) {
-        // Wide enough for a date before each time.
-        lists.group.append(column(Type::multiline, 140, 0, Qt::AlignRight, timeColumn));
+        lists.group.append(column(Type::multiline, 70, 0, Qt::AlignRight, timeColumn));
         lists.record.append(column(Type::multiline, 70, 0, Qt::AlignRight, timeColumn));
     }
     if (has(revenueColumn)) {
@@ -310,15 +309,13 @@ RecordRowStyle RecordRowStyleBuilder::groupStyle(const RecordGroup& group,
         style.columns.append(main);
     }
     if (hasColumn(configurations, timeColumn)) {
-        // A project's or task's records span days: the times alone would read as an end
-        // before its start.
-        const bool severalDays = !Date::isSameDayDate(group.timeStart, group.timeEnd);
-        const auto moment = [severalDays](const QDateTime& date) {
-            const QString time = dateString(&WorldFormatter::time, date);
-            return severalDays ? dateString(&WorldFormatter::date, date) + QLatin1Char(' ') + time : time;
-        };
+        // A project's or task's records span days: their times alone would read as an end
+        // before its start, so such a header shows the days of its first start and last end.
+        const auto which = Date::isSameDayDate(group.timeStart, group.timeEnd) ? &WorldFormatter::time
+                                                                               : &WorldFormatter::date;
         style.columns.append(textColumn(timeColumn,
-                                        moment(group.timeStart) + QLatin1Char('\n') + moment(group.timeEnd),
+                                        dateString(which, group.timeStart) + QLatin1Char('\n') +
+                                            dateString(which, group.timeEnd),
                                         named(kTitleColor)));
     }
     const double duration = group.duration();

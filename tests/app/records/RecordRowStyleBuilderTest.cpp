@@ -414,7 +414,7 @@ TEST_F(RecordRowStyleBuilderTest, aDayHeaderOffersTheOvertimeOfAtLeastAMinute) {
     }
 }
 
-TEST_F(RecordRowStyleBuilderTest, aGroupHeaderShowsItsFirstStartAndLastEndWithTheDaysWhenTheyDiffer) {
+TEST_F(RecordRowStyleBuilderTest, aGroupHeaderShowsItsFirstStartAndLastEndAsDaysWhenTheyDiffer) {
     const struct {
         const char* sentence;
         QDateTime start;
@@ -423,8 +423,8 @@ TEST_F(RecordRowStyleBuilderTest, aGroupHeaderShowsItsFirstStartAndLastEndWithTh
     } cases[] = {
         {"one day: the times", at(2024, 3, 18, 8), at(2024, 3, 18, 17, 30),
          QStringLiteral("8:00\u202fAM\n5:30\u202fPM")},
-        {"a project over days: each time with its day", at(2024, 3, 18, 11, 5), at(2024, 3, 20, 11, 2),
-         QStringLiteral("3/18/24 11:05\u202fAM\n3/20/24 11:02\u202fAM")},
+        {"a project over days: the days", at(2024, 3, 18, 11, 5), at(2024, 3, 20, 11, 2),
+         QStringLiteral("3/18/24\n3/20/24")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
