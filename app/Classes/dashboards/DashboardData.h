@@ -37,6 +37,8 @@ struct DashboardData {
     QString totalHeader;
     QString totalFooter;
     bool totalShowPercent = false;
+    // The planned money while the figures are times; none without a budget.
+    std::optional<QString> budget;
     QString totalChartHeadline;
     std::optional<QString> totalChartSubheadline;
     QString totalPlanned;

@@ -168,6 +168,12 @@ void MainView::reload() {
             new ProgressTextBar(data.totalPercentage, data.color, data.totalHeader, data.totalFooter, true));
     }
 
+    if (data.budget) {
+        m_sections.append(QStringLiteral("budget"));
+        addDivider();
+        m_column->addWidget(new DashboardLabel(*data.budget, DashboardStyle::headline(), titleColor));
+    }
+
     m_sections.append(QStringLiteral("chart"));
     addDivider();
     QVBoxLayout* chartTitles = sectionColumn(kSectionSpacing);

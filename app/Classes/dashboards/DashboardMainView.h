@@ -36,15 +36,15 @@ private:
 };
 
 // The whole dashboard of the model's published record, in a vertical scroll view: heading,
-// totals, dates, total progress, line chart, periods with paging, breakdown and billing.
+// totals, dates, total progress, budget, line chart, periods with paging, breakdown and billing.
 // Sections appear only when their fields call for them; every publication redraws it.
 class MainView : public QScrollArea {
 public:
     explicit MainView(DashboardModelProtocol& model, QWidget* parent = nullptr);
     ~MainView() override;
 
-    // The sections shown, by name ("dates", "totalProgress", "chart", "periods", "breakdown",
-    // "billing"), top to bottom.
+    // The sections shown, by name ("dates", "totalProgress", "budget", "chart", "periods",
+    // "breakdown", "billing"), top to bottom.
     QStringList sections() const { return m_sections; }
     PagingButton* previousButton() const { return m_previous; }
     PagingButton* nextButton() const { return m_next; }

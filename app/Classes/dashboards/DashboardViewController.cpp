@@ -21,6 +21,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPalette>
 #include <QtGui/QShortcut>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -103,14 +104,18 @@ void DashboardViewController::viewDidLoad() {
     m_problemLabel->hide();
     auto* layout = new QVBoxLayout(m_hostView);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_problemLabel);
-    layout->addWidget(m_mainView, 1);
+    layout->setSpacing(0);
+    // The button keeps a row of its own above the figures, which scroll under it otherwise.
     m_closeButton->setTitle(localized(QStringLiteral("closeButtonTitle")));
     if (QWidget* button = elementView(*m_closeButton)) {
-        button->setParent(m_hostView);
-        button->show();
-        button->raise();
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(kCloseButtonMargin, kCloseButtonMargin, kCloseButtonMargin, 0);
+        bar->addStretch();
+        bar->addWidget(button);
+        layout->addLayout(bar);
     }
+    layout->addWidget(m_problemLabel);
+    layout->addWidget(m_mainView, 1);
     viewDidLayout();
     m_closeButton->setButtonClickedHandler(
         [self = QPointer<DashboardViewController>(this)](FormElementButton&) {
@@ -132,12 +137,6 @@ void DashboardViewController::viewDidLayout() {
         return;
     Theme::shared();
     m_hostView->setBackgroundColor(NamedColors::named(QStringLiteral("backgroundColor_macOS")));
-    if (QWidget* button = m_model ? elementView(*m_closeButton) : nullptr) {
-        const QSize size = button->sizeHint();
-        button->setGeometry(m_hostView->width() - kCloseButtonMargin - size.width(), kCloseButtonMargin,
-                            size.width(), size.height());
-        button->raise();
-    }
 }
 
 void DashboardViewController::refresh() {

@@ -19,7 +19,7 @@ class MainView;
 }
 
 // The dashboard of one project or category in the main window's right pane: the model of
-// its kind, the main view over it and a close button in the top right corner. It follows
+// its kind, the main view under a row with the close button at its right. It follows
 // the per-device time/revenue choice when the data model announces changed preferences, and
 // changed projects and tasks (debounced by 0.1 s); it closes when its entity is deleted,
 // and shows a notice above the figures while they cannot be computed.

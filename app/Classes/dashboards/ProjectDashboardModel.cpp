@@ -1,6 +1,7 @@
 #include "app/Classes/dashboards/ProjectDashboardModel.h"
 
 #include "app/Classes/dashboards/DashboardComputation.h"
+#include "app/Classes/dashboards/DashboardFormatter.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
@@ -86,6 +87,7 @@ public:
         updateTotals(project);
         updateDates(project);
         updateTotalProgress(project);
+        updateBudget(project);
         updateTotalChart(project);
         updatePlannedLine(project);
         updateBreakdown(project);
@@ -190,6 +192,28 @@ private:
             data().totalHeader += QLatin1Char(' ') + request().formatter->date(current->from) +
                                   QStringLiteral(" - ") + request().formatter->date(current->to);
         }
+    }
+
+    // The time view's plan is time: the money planned, and what is left of it, get a line of
+    // their own, over the same period as the total progress.
+    void updateBudget(Project* project) {
+        if (showRevenue())
+            return;
+        DataFilter filter = DataFilter::unfiltered();
+        if (const std::optional<RecurringPeriod> period = recurrence(project))
+            filter.dateRange = recurrenceInterval(request().now, 0, *period);
+        double budget = project->plannedBudget();
+        if (!(budget > 0)) {
+            for (ATask* task : project->sortedTasks(filter))
+                budget = Project::addTaskPlannedBudget(budget, task, filter);
+        }
+        if (!(budget > 0))
+            return;
+        const double left = project->plannedBudgetProgress(filter);
+        const DashboardFormatter& formatter = *request().formatter;
+        data().budget = localized(left < 0 ? QStringLiteral("DashboardBudgetExceeded")
+                                           : QStringLiteral("DashboardBudgetLeft"))
+                            .arg(formatter.money(budget), formatter.money(std::abs(left)));
     }
 
     void updateTotalChart(Project* project) {

@@ -242,7 +242,7 @@ QList<RecordsListRow> DataModel::recordsListEntries(const RecordsFilter& filter)
             group->timeEnd = Date::endOfDay(group->timeEnd);
         }
     }
-    if (layout == Layout::day && preferences.recordsShowGaps())
+    if (preferences.recordsShowsGaps())
         addGapEntries(groups, filter, workingTimes);
 
     QStringList keys = groups.keys();

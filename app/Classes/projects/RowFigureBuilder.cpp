@@ -357,8 +357,11 @@ RowFigure RowFigureBuilder::taskSubtitle(ATask* task, const DataFilter& filter) 
             deadlineText(*due), *due < now ? RowColor::named(QStringLiteral("cellWarningColor")) : color, {}};
     const std::optional<QDateTime> lastWorked = task->cache().lastWorked;
     if (lastWorked && !task->completedDate()) {
-        const QDateTime shown = std::abs(lastWorked->secsTo(now)) < 60 ? now : *lastWorked;
-        return {localized(QStringLiteral("CellLastWorked")).arg(Date::timeAgoSinceNow(shown)), color, {}};
+        // Within a minute the relative phrase would count zero minutes.
+        if (std::abs(lastWorked->secsTo(now)) < 60)
+            return {localized(QStringLiteral("CellLastWorkedJustNow")), color, {}};
+        return {
+            localized(QStringLiteral("CellLastWorked")).arg(Date::timeAgoSinceNow(*lastWorked)), color, {}};
     }
     return {QString(), color, {}};
 }

@@ -16,6 +16,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
+#include "Plinth/Date.h"
 #include "Plinth/DurationFormatter.h"
 #include "Plinth/Localization.h"
 
@@ -294,7 +295,7 @@ RecordRowStyle RecordRowStyleBuilder::nonWorkingStyle(const NonWorkingDayCellDat
 RecordRowStyle RecordRowStyleBuilder::groupStyle(const RecordGroup& group,
                                                  const QList<RecordCellConfiguration>& configurations) const {
     const bool showRevenue = m_preferences.showRevenue();
-    const bool showsGaps = m_preferences.recordsShowGaps() && m_preferences.recordsGrouping() == byDay;
+    const bool showsGaps = m_preferences.recordsShowsGaps();
     RecordRowStyle style;
     style.configurations = configurations;
     style.highlightColor = RowColor::fixed(0, 0);
@@ -308,10 +309,13 @@ RecordRowStyle RecordRowStyleBuilder::groupStyle(const RecordGroup& group,
         style.columns.append(main);
     }
     if (hasColumn(configurations, timeColumn)) {
+        // A project's or task's records span days: their times alone would read as an end
+        // before its start, so such a header shows the days of its first start and last end.
+        const auto which = Date::isSameDayDate(group.timeStart, group.timeEnd) ? &WorldFormatter::time
+                                                                               : &WorldFormatter::date;
         style.columns.append(textColumn(timeColumn,
-                                        dateString(&WorldFormatter::time, group.timeStart) +
-                                            QLatin1Char('\n') +
-                                            dateString(&WorldFormatter::time, group.timeEnd),
+                                        dateString(which, group.timeStart) + QLatin1Char('\n') +
+                                            dateString(which, group.timeEnd),
                                         named(kTitleColor)));
     }
     const double duration = group.duration();

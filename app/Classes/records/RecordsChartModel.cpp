@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr qint64 kDay = 86'400;
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kSickColor = 0x87C124;
 constexpr quint32 kOtherAbsenceColor = 0x7CE8DD;
@@ -60,13 +59,14 @@ RecordsChartElement spanElement(const ATaskRecord& record, quint32 color, const 
     return element;
 }
 
-// Days of chart for the list's width: at least one, not necessarily whole.
-double chartDays(double width) {
-    return std::max(width / RecordsChartModel::dayWidth, 1.0);
+// Whole days of chart for the list's width, at least one: a card cut off at an edge shows
+// neither its day's title nor its hours.
+int chartDays(double width) {
+    return std::max(int(width / RecordsChartModel::dayWidth), 1);
 }
 
-QDateTime plusDays(const QDateTime& date, double days) {
-    return date.addMSecs(qint64(days * kDay * 1000));
+QDateTime plusDays(const QDateTime& date, int days) {
+    return Date::dateByAddingInterval(date, Date::DurationInterval::day, days);
 }
 
 // `from` moved by `share` of the way to `to`.
@@ -113,28 +113,22 @@ void RecordsChartModel::updateVisibleDateRange() {
     const QList<RecordsListRow> rows = m_list.dataList();
     const int first = visible.first();
     const int last = visible.last();
-    const double days = chartDays(m_list.width());
+    const int days = chartDays(m_list.width());
     const std::optional<QDateTime> firstDate = date(rows, first);
     const std::optional<QDateTime> afterFirst = date(rows, first + 1);
     const std::optional<QDateTime> lastDate = date(rows, last);
     const std::optional<QDateTime> afterLast = date(rows, last + 1);
-    if (!firstDate || !afterFirst || !lastDate || !afterLast) {
-        const QDateTime end = m_recordsFilter.endDate();
-        m_chart.setStartDate(plusDays(end, -days));
-        m_chart.setNeedsLayout();
-        m_chart.setEndDate(end);
-        m_chart.setNeedsLayout();
-        return;
+    // The days in view run back from the day at the list's top edge, or on from the day at
+    // its bottom edge once the list is scrolled to its end.
+    QDateTime newest = m_recordsFilter.endDate();
+    if (firstDate && afterFirst && lastDate && afterLast) {
+        const QDateTime top = between(*firstDate, *afterFirst, std::clamp(*firstFraction, 0.0, 1.0));
+        const QDateTime bottom = between(*lastDate, *afterLast, std::clamp(*lastFraction, 0.0, 1.0));
+        newest = last >= rows.size() - 1 ? plusDays(bottom, days - 1) : top;
     }
-    QDateTime top = between(*firstDate, *afterFirst, std::clamp(*firstFraction, 0.0, 1.0));
-    QDateTime bottom = between(*lastDate, *afterLast, std::clamp(*lastFraction, 0.0, 1.0));
-    if (last >= rows.size() - 1)
-        top = plusDays(bottom, days);
-    else
-        bottom = plusDays(top, -days);
-    m_chart.setStartDate(bottom.addSecs(-margin));
+    m_chart.setStartDate(Date::startOfDay(plusDays(newest, 1 - days)));
     m_chart.setNeedsLayout();
-    m_chart.setEndDate(top.addSecs(margin));
+    m_chart.setEndDate(Date::endOfDay(newest));
     m_chart.setNeedsLayout();
 }
 
@@ -151,8 +145,9 @@ void RecordsChartModel::updateChartElements() {
     for (qsizetype index = from; index <= to; ++index) {
         const RecordsListRow& row = rows[index];
         if (const auto* record = std::get_if<ATaskRecord*>(&row)) {
+            // A running record shows from its first moment on, however short it is yet.
             if (!dynamic_cast<FixedRateTaskRecord*>(*record) &&
-                (*record)->roundedDuration() > minimumDuration)
+                ((*record)->roundedDuration() > minimumDuration || !(*record)->timeEnd()))
                 elements.append(spanElement(**record, recordColor(**record), row));
         } else if (const auto* absence = std::get_if<NonWorkingDayCellData>(&row)) {
             if (!charted.contains(absence->record)) {

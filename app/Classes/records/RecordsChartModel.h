@@ -58,11 +58,10 @@ class RecordsChartModel {
 public:
     static constexpr int rowsAbove = 30;
     static constexpr int rowsBelow = 70;
-    // A record charted must last longer than this, in rounded seconds.
+    // A finished record charted must last longer than this, in rounded seconds.
     static constexpr double minimumDuration = 300;
-    // Points of the list's width per chart day.
+    // Points of the list's width per chart day, at least.
     static constexpr double dayWidth = 300;
-    static constexpr qint64 margin = 21'600;
 
     // All three outlive the model.
     RecordsChartModel(RecordsFilterModel& recordsFilter, RecordsChartList& list, RecordsChartView& chart);

@@ -79,7 +79,7 @@ QString subtitle(const QList<RecordsListRow>& rows, const LocalPreferences& pref
             expected += (*group)->expectedTime;
         }
     QString text = localized(QStringLiteral("MainNavRecordsSubtitle")).arg(durationText(tracked));
-    if (preferences.recordsShowGaps()) {
+    if (preferences.recordsShowsGaps()) {
         const double missing = expected - tracked;
         text +=
             QStringLiteral(", ") + localized(missing < 0 ? QStringLiteral("MainNavRecordsSubtitleOvertime")

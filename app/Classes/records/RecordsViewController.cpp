@@ -264,8 +264,7 @@ void RecordsViewController::updateRecordsChart() {
 
 void RecordsViewController::updateRecordsChartVisibility() {
     const LocalPreferences& preferences = m_model.localPreferences();
-    const bool show = preferences.recordsGapCharts() && preferences.recordsShowGaps() &&
-                      !m_tableViewView->dataList().isEmpty();
+    const bool show = preferences.recordsShowsGapCharts() && !m_tableViewView->dataList().isEmpty();
     if (m_isFirstRun) {
         m_isFirstRun = false;
         setRecordsChartVisible(show);
@@ -316,6 +315,8 @@ void RecordsViewController::timerTicked() {
                  group && groups.contains(group->get()))
             m_tableViewView->reloadRow(row);
     }
+    // The running records' bars grow up to now.
+    updateRecordsChart();
 }
 
 int RecordsViewController::rowOf(const RecordsListRow& row) const {

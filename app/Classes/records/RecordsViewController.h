@@ -38,7 +38,7 @@ struct RecordFormServices;
 // totals button below, the period, time-or-revenue, layout and filter buttons in the options
 // bar, and the tracked time as the window's subtitle. The list is rebuilt only while the
 // screen shows, 0.1 s after the last data, settings or filter change; while a timer runs
-// only the visible rows of running records and their groups are redrawn.
+// only the visible rows of running records and their groups, and the day strip, are redrawn.
 class RecordsViewController : public ScreenViewController,
                               public CustomTableViewViewDataDelegate,
                               public CustomTableViewKeyDelegate,
@@ -74,6 +74,8 @@ public:
     static constexpr int deleteAction = 4;
     static constexpr int menuItemCount = 10;
     static constexpr double rowHeight = 50;
+    // A group header with a second line under its big title.
+    static constexpr double subtitledGroupHeight = 66;
     // Data, settings and filter events that come in a burst rebuild once.
     static constexpr double reloadDelay = 0.1;
     static constexpr double sumUpdateDelay = 0.3;
@@ -93,7 +95,7 @@ public:
     // not shown (no subtitle delegate).
     void refresh();
     void reloadRecords();
-    // Redraws the visible rows of the running records and of their groups.
+    // Redraws the visible rows of the running records and of their groups, and the day strip.
     void timerTicked();
     // A timer started or stopped, or a record changed: the running records are looked up
     // again at the next tick.

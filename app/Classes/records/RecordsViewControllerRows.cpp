@@ -106,7 +106,11 @@ bool RecordsViewController::canSelect(int row) {
     return false;
 }
 
-double RecordsViewController::height(int) {
+double RecordsViewController::height(int row) {
+    if (row >= 0 && row < m_rows.size())
+        if (const auto* group = std::get_if<std::shared_ptr<RecordGroup>>(&m_rows[row]);
+            group && *group && !(*group)->subtitle.isEmpty())
+            return subtitledGroupHeight;
     return rowHeight;
 }
 

@@ -674,6 +674,14 @@ void LocalPreferences::setRecordsGapCharts(bool value) {
     write(Key::recordsGapCharts, value);
 }
 
+bool LocalPreferences::recordsShowsGaps() const {
+    return recordsShowGaps() && recordsGrouping() == 0;
+}
+
+bool LocalPreferences::recordsShowsGapCharts() const {
+    return recordsShowsGaps() && recordsGapCharts();
+}
+
 qint64 LocalPreferences::recordsColumns() const {
     return integerFor(Key::recordsColumns);
 }

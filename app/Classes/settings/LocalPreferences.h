@@ -143,6 +143,10 @@ public:
     void setRecordsShowGaps(bool value);
     bool recordsGapCharts() const;
     void setRecordsGapCharts(bool value);
+    // Gaps exist only between the days of the day grouping: the two gap settings are the day
+    // grouping's own, kept while another grouping shows, and these say what the list shows.
+    bool recordsShowsGaps() const;
+    bool recordsShowsGapCharts() const;
     qint64 recordsColumns() const;
     void setRecordsColumns(qint64 value);
     int recordsDateInterval() const; // a period kind 0 to 9, month (2) otherwise

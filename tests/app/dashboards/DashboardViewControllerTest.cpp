@@ -7,7 +7,9 @@
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
+#include "VellumWidgets/FormElementViews.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 
@@ -112,6 +114,21 @@ TEST_F(DashboardViewControllerTest, TheCloseButtonAndReturnCloseTheDashboard) {
     screen->closeButton().buttonClickedHandler()(screen->closeButton());
     EXPECT_EQ(closes, 2);
     EXPECT_GE(ScreenView::widget(*screen)->minimumHeight(), DashboardViewController::kMinimumHeight);
+}
+
+TEST_F(DashboardViewControllerTest, TheCloseButtonStaysClearOfTheFiguresAsTheyScroll) {
+    show(web);
+    QCoreApplication::processEvents();
+    auto* views = dynamic_cast<FormElementViews*>(&screen->closeButton());
+    ASSERT_NE(views, nullptr);
+    QWidget* button = views->view();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    const QRect buttonRect(button->mapTo(screen->hostView(), QPoint(0, 0)), button->size());
+    const QWidget* figures = screen->mainView()->viewport();
+    const QRect figuresRect(figures->mapTo(screen->hostView(), QPoint(0, 0)), figures->size());
+    EXPECT_FALSE(buttonRect.intersects(figuresRect));
+    EXPECT_LE(buttonRect.right(), screen->hostView()->width() - DashboardViewController::kCloseButtonMargin);
 }
 
 TEST_F(DashboardViewControllerTest, AnyOtherEntityGivesAnEmptyScreen) {

@@ -149,6 +149,29 @@ TEST_F(ProjectDashboardModelTest, TheFooterComparesSpentPlanAndRemainderInThatOr
     }
 }
 
+TEST_F(ProjectDashboardModelTest, TheTimeViewShowsTheBudgetAndWhatIsLeftOfIt) {
+    const struct {
+        const char* sentence;
+        double budget;
+        double spentHours;
+        bool showRevenue;
+        std::optional<QString> line;
+    } cases[] = {
+        {"no budget, no line", 0, 2, false, std::nullopt},
+        {"two hours at 100 of 1,000", 1000, 2, false, QStringLiteral("Budget €1,000.00, €800.00 left")},
+        {"spent beyond it", 1000, 12, false, QStringLiteral("Budget €1,000.00, €200.00 over it")},
+        {"the revenue view has the budget as its plan", 1000, 2, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        web = project(QLatin1String(c.sentence));
+        web->setValue(QStringLiteral("plannedBudget"), c.budget);
+        worked(task(QStringLiteral("Design"), web), qint64(c.spentHours * 3600));
+        auto dashboard = open(c.showRevenue);
+        EXPECT_EQ(dashboard->data().budget, c.line);
+    }
+}
+
 TEST_F(ProjectDashboardModelTest, TheChartGroupsBySpanAndSumsRunningTotals) {
     struct Case {
         const char* sentence;

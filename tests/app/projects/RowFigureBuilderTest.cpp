@@ -6,7 +6,6 @@
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "Plinth/DistanceFormatter.h"
-#include "Plinth/RelativeTime.h"
 
 #include <cmath>
 #include <limits>
@@ -353,20 +352,27 @@ TEST_F(RowFigureBuilderTest, SubtitleTakesTheFirstRuleThatApplies) {
          std::nullopt,
          {QStringLiteral("Due 3/21/24"), plain, {}}},
         {"completed", at(2024, 3, 19), true, std::nullopt, false, 30, {QString(), plain, {}}},
-        {"worked 30 s ago is now",
+        {"stopped this moment",
          std::nullopt,
          false,
          std::nullopt,
          false,
-         30,
-         {QStringLiteral("Last worked ") + Date::timeAgoSinceNow(now), plain, {}}},
+         0,
+         {QStringLiteral("Last worked just now"), plain, {}}},
+        {"worked 59 s ago is still just now",
+         std::nullopt,
+         false,
+         std::nullopt,
+         false,
+         59,
+         {QStringLiteral("Last worked just now"), plain, {}}},
         {"worked 90 s ago",
          std::nullopt,
          false,
          std::nullopt,
          false,
          90,
-         {QStringLiteral("Last worked ") + Date::timeAgoSinceNow(now.addSecs(-90)), plain, {}}},
+         {QStringLiteral("Last worked 1 min. ago"), plain, {}}},
         {"nothing", std::nullopt, false, std::nullopt, false, std::nullopt, {QString(), plain, {}}},
     };
     for (const auto& c : cases) {

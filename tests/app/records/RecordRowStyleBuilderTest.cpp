@@ -414,6 +414,30 @@ TEST_F(RecordRowStyleBuilderTest, aDayHeaderOffersTheOvertimeOfAtLeastAMinute) {
     }
 }
 
+TEST_F(RecordRowStyleBuilderTest, aGroupHeaderShowsItsFirstStartAndLastEndAsDaysWhenTheyDiffer) {
+    const struct {
+        const char* sentence;
+        QDateTime start;
+        QDateTime end;
+        QString text;
+    } cases[] = {
+        {"one day: the times", at(2024, 3, 18, 8), at(2024, 3, 18, 17, 30),
+         QStringLiteral("8:00\u202fAM\n5:30\u202fPM")},
+        {"a project over days: the days", at(2024, 3, 18, 11, 5), at(2024, 3, 20, 11, 2),
+         QStringLiteral("3/18/24\n3/20/24")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        RecordGroup group;
+        group.title = QStringLiteral("Web");
+        group.timeStart = c.start;
+        group.timeEnd = c.end;
+        const RecordRowStyle style = builder->groupStyle(group, lists.group);
+        ASSERT_NE(style.column(Column::timeColumn), nullptr);
+        EXPECT_EQ(style.column(Column::timeColumn)->text, c.text);
+    }
+}
+
 TEST_F(RecordRowStyleBuilderTest, anAppliedRecordRowPaintsItsCardBillingDotAndWholeTitle) {
     TimedTaskRecord* made = grouped(worked(design, 3600));
     made->setValue(QStringLiteral("billingState"), qint64(TaskRecordBillingState::billed));

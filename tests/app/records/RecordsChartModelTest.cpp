@@ -2,6 +2,7 @@
 
 #include "../model/RecordsFixture.h"
 
+#include "app/Classes/charts/RecordsChartGeometry.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
@@ -108,35 +109,46 @@ TEST_F(RecordsChartModelTest, rowsAreSpreadThroughTheirDayFromItsEndAtTheHeader)
     EXPECT_FALSE(chartModel->date({}, 0));
 }
 
-TEST_F(RecordsChartModelTest, theRangeCoversTheVisibleRowsAndAsManyDaysAsTheListIsWide) {
-    // The top of the list, a header at the top edge: the range ends at its day's end.
+TEST_F(RecordsChartModelTest, theRangeCoversTheVisibleRowsInAsManyWholeDaysAsTheListIsWide) {
+    // Every card of the range lies inside the strip, none cut off at an edge.
+    const auto wholeCards = [this](double width) {
+        const QList<RecordsChartGeometry::Column> columns =
+            RecordsChartGeometry::columns(chart.start, chart.end, QSizeF(width, 100));
+        return !columns.isEmpty() &&
+               std::all_of(columns.cbegin(), columns.cend(), [width](const auto& column) {
+                   return column.frame.left() >= 0 && column.frame.right() <= width &&
+                          column.frame.width() > 0;
+               });
+    };
+    // The top of the list, a header at the top edge: the range ends with its day.
     list.visible = {0, 1, 2};
     chartModel->updateVisibleDateRange();
-    EXPECT_EQ(chart.end, at(2024, 3, 20, 23, 59, 59).addSecs(21'600));
-    EXPECT_EQ(chart.start, at(2024, 3, 17, 23, 59, 59).addSecs(-21'600)) << "900 points: three days";
+    EXPECT_EQ(chart.end, at(2024, 3, 20, 23, 59, 59));
+    EXPECT_EQ(chart.start, at(2024, 3, 18)) << "900 points: three days";
+    EXPECT_TRUE(wholeCards(900));
     EXPECT_EQ(chart.calls, (QStringList{QStringLiteral("start"), QStringLiteral("layout"),
                                         QStringLiteral("end"), QStringLiteral("layout")}));
 
-    // Scrolled to the end: the range runs from the bottom edge's date on.
+    // Scrolled to the end: the range runs from the bottom edge's day on.
     list.visible = {3, 4};
     list.lastFraction = 1.0;
-    list.listWidth = 450;
+    list.listWidth = 700;
     chartModel->updateVisibleDateRange();
-    const QDateTime bottom = intoDay(QDate(2024, 3, 19), 1.0);
-    EXPECT_EQ(chart.start, bottom.addSecs(-21'600));
-    EXPECT_EQ(chart.end, bottom.addSecs(qint64(1.5 * 86'400) + 21'600)) << "450 points: a day and a half";
+    EXPECT_EQ(chart.start, at(2024, 3, 19));
+    EXPECT_EQ(chart.end, at(2024, 3, 20, 23, 59, 59)) << "700 points: two days";
+    EXPECT_TRUE(wholeCards(700));
 }
 
 TEST_F(RecordsChartModelTest, withoutDatesTheRangeEndsAtThePeriodsEndAndSpansAtLeastADay) {
     period(QDate(2024, 3, 1), QDate(2024, 3, 31));
     list.rows = {EmptyCellData(EmptyCellData::CellType::noRecords)};
     list.visible = {0};
-    for (const auto& [width, seconds] : {std::pair{900.0, 3 * 86'400}, {450.0, 129'600}, {200.0, 86'400}}) {
+    for (const auto& [width, first] : {std::pair{900.0, 29}, {450.0, 31}, {200.0, 31}}) {
         SCOPED_TRACE(width);
         list.listWidth = width;
         chartModel->updateVisibleDateRange();
         EXPECT_EQ(chart.end, at(2024, 3, 31, 23, 59, 59));
-        EXPECT_EQ(chart.start, at(2024, 3, 31, 23, 59, 59).addSecs(-seconds));
+        EXPECT_EQ(chart.start, at(2024, 3, first));
     }
 
     chart.calls.clear();
@@ -154,6 +166,7 @@ TEST_F(RecordsChartModelTest, barsStandForLongEnoughRecordsAbsencesOnceAndGaps) 
     ATaskRecord* fiveMinutes = trip<MileageTaskRecord>(mileage, at(2024, 3, 20, 7), 300);
     ATaskRecord* justOver = trip<MileageTaskRecord>(mileage, at(2024, 3, 20, 6), 301);
     ATaskRecord* running = record(design, at(2024, 3, 20, 10), std::nullopt);
+    ATaskRecord* justStarted = record(design, at(2024, 3, 20, 11, 59), std::nullopt);
     ATaskRecord* item = trip<FixedRateTaskRecord>(task<FixedRateTask>(QStringLiteral("Item"), alpha),
                                                   at(2024, 3, 20, 5), 3600);
     ATaskRecord* orphan = record(nullptr, at(2024, 3, 20, 4), 3600);
@@ -161,10 +174,11 @@ TEST_F(RecordsChartModelTest, barsStandForLongEnoughRecordsAbsencesOnceAndGaps) 
     sick->setValue(QStringLiteral("subtype"), 1);
     const EmptyCellData gap(EmptyCellData::CellType::missingRecord, at(2024, 3, 19, 9), 1800,
                             QStringLiteral("d"));
-    list.rows = {day(at(2024, 3, 20, 4), 7),
+    list.rows = {day(at(2024, 3, 20, 4), 8),
                  fiveMinutes,
                  justOver,
                  running,
+                 justStarted,
                  item,
                  orphan,
                  NonWorkingDayCellData(sick, at(2024, 3, 20, 12)),
@@ -175,7 +189,7 @@ TEST_F(RecordsChartModelTest, barsStandForLongEnoughRecordsAbsencesOnceAndGaps) 
 
     chartModel->updateChartElements();
 
-    ASSERT_EQ(chart.elements.size(), 5) << "earliest first";
+    ASSERT_EQ(chart.elements.size(), 6) << "earliest first";
     const RecordsChartElement& absent = chart.elements[0];
     EXPECT_EQ(absent.startDate, at(2024, 3, 18));
     EXPECT_EQ(absent.color.rgb(), QColor::fromRgb(0x87C124).rgb());
@@ -191,6 +205,8 @@ TEST_F(RecordsChartModelTest, barsStandForLongEnoughRecordsAbsencesOnceAndGaps) 
     EXPECT_EQ(chart.elements[3].color.rgb(), QColor::fromRgb(0x4465F9).rgb());
     EXPECT_EQ(std::get<ATaskRecord*>(chart.elements[4].data), running);
     EXPECT_EQ(chart.elements[4].endDate, at(2024, 3, 20, 12)) << "a running record ends now";
+    EXPECT_EQ(std::get<ATaskRecord*>(chart.elements[5].data), justStarted)
+        << "a running record shows from its first minute";
     EXPECT_EQ(chart.calls, (QStringList{QStringLiteral("elements"), QStringLiteral("layout")}));
 }
 

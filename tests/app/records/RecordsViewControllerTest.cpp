@@ -1,5 +1,6 @@
 #include "RecordsViewFixture.h"
 
+#include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/RecordsCellViews.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/settings/DateFormatter.h"
@@ -230,6 +231,25 @@ TEST_F(RecordsViewControllerTest, movingThePeriodRebuildsTheListForTheNewPeriod)
         << "a menu closed without a choice changes nothing";
 }
 
+TEST_F(RecordsViewControllerTest, aGroupHeadersSecondLineFitsInItsRow) {
+    record(design, at(2024, 3, 18, 8), 3600);
+    preferences().setRecordsGrouping(2);
+    show();
+    int row = -1;
+    ASSERT_TRUE(listsUntil([&] {
+        row = firstGroupRow();
+        return row >= 0 && !screen->tableViewView()->isAnimating() && cellAt(row);
+    }));
+    ASSERT_EQ(groupAt(row)->subtitle, QStringLiteral("Web"));
+    const RecordsCell* cell = cellAt(row);
+    const RecordsCellView* main = cell->columnView(RecordRowStyleBuilder::mainColumn);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->madeSublabel(), nullptr);
+    ASSERT_FALSE(main->madeSublabel()->isHidden());
+    EXPECT_GE(main->height(), main->contentHeight()) << "title and project both fit";
+    EXPECT_LE(main->geometry().bottom(), cell->height());
+}
+
 TEST_F(RecordsViewControllerTest, aTimerTickRedrawsOnlyTheRunningRecordAndItsDay) {
     record(design, at(2024, 3, 20, 8), 3600);
     record(design, at(2024, 3, 19, 8), 3600);
@@ -250,6 +270,25 @@ TEST_F(RecordsViewControllerTest, aTimerTickRedrawsOnlyTheRunningRecordAndItsDay
     screen->timerTicked();
     EXPECT_TRUE(screen->made.isEmpty())
         << "stopped elsewhere, before the list is rebuilt: nothing is redrawn";
+}
+
+TEST_F(RecordsViewControllerTest, aRunningRecordIsChartedFromItsFirstMinuteAndGrowsWithTheTicks) {
+    preferences().setRecordsShowGaps(true);
+    preferences().setRecordsGapCharts(true);
+    TimedTaskRecord* running = record(design, at(2024, 3, 20, 11, 59), std::nullopt);
+    show();
+    const auto barEnd = [&]() -> std::optional<QDateTime> {
+        for (const RecordsChartElement& element : screen->recordsChartView()->elements())
+            if (const auto* record = std::get_if<ATaskRecord*>(&element.data); record && *record == running)
+                return element.endDate;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(listsUntil([&] { return barEnd().has_value(); })) << "today's card shows the running record";
+    EXPECT_EQ(barEnd(), at(2024, 3, 20, 12));
+    ASSERT_TRUE(listsUntil([&] { return !screen->tableViewView()->isAnimating(); }));
+    Clock::setNowForTesting(at(2024, 3, 20, 12, 5));
+    screen->timerTicked();
+    EXPECT_EQ(barEnd(), at(2024, 3, 20, 12, 5));
 }
 
 TEST_F(RecordsViewControllerTest, aChangeWhileAnotherScreenShowsWaitsForTheScreenToReturn) {

@@ -49,10 +49,15 @@ struct RecordsLayoutForm::Private {
     LocalPreferences& preferences() const { return model.localPreferences(); }
 };
 
-RecordsLayoutForm::RecordsLayoutForm(DataModel& model, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
-    : Form(std::nullopt, viewFactory, 250, 0.6),
-      d(new Private{model, viewFactory->dropDown(), viewFactory->dropDown(), viewFactory->checkBox(),
-                    viewFactory->checkBox(), viewFactory->hintText(), {}}) {
+RecordsLayoutForm::RecordsLayoutForm(DataModel& model,
+                                     std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
+    : Form(std::nullopt, viewFactory, 250, 0.6), d(new Private{model,
+                                                               viewFactory->dropDown(),
+                                                               viewFactory->dropDown(),
+                                                               viewFactory->checkBox(),
+                                                               viewFactory->checkBox(),
+                                                               viewFactory->hintText(),
+                                                               {}}) {
     for (auto& element : d->columnElements)
         element = viewFactory->checkBox();
     buildElements();
@@ -92,7 +97,8 @@ FormElementCheckBox& RecordsLayoutForm::columnElement(Column column) const {
 void RecordsLayoutForm::buildElements() {
     const LocalPreferences& preferences = d->preferences();
     d->groupingElement->setLabel(localized(QStringLiteral("RecordsLayoutGrouping")));
-    addItems(*d->groupingElement, {"RecordsLayoutGroupDay", "RecordsLayoutGroupProject", "RecordsLayoutGroupTask"});
+    addItems(*d->groupingElement,
+             {"RecordsLayoutGroupDay", "RecordsLayoutGroupProject", "RecordsLayoutGroupTask"});
     d->groupingElement->setSelectedIntValue(preferences.recordsGrouping());
     add(d->groupingElement);
 
@@ -144,8 +150,12 @@ void RecordsLayoutForm::installChangeHandlers() {
 
 void RecordsLayoutForm::updateElementStates() {
     const bool byDay = d->preferences().recordsGrouping() == kGroupByDay;
-    // Gaps exist only between the days of the day grouping.
-    if (!byDay) {
+    // Gaps exist only between the days of the day grouping: another grouping shows them off,
+    // and coming back to the days shows the day grouping's settings again.
+    if (byDay && !d->showGapsElement->enabled()) {
+        d->showGapsElement->setValue(d->preferences().recordsShowGaps());
+        d->showGapChartsElement->setValue(d->preferences().recordsGapCharts());
+    } else if (!byDay) {
         d->showGapsElement->setValue(false);
         d->showGapChartsElement->setValue(false);
     }
@@ -168,7 +178,9 @@ void RecordsLayoutForm::saveLayout() {
         if (d->columnElements[i]->value())
             columns |= kColumns[i].first;
     preferences.setRecordsColumns(columns);
-    preferences.setRecordsShowGaps(d->showGapsElement->value());
-    preferences.setRecordsGapCharts(d->showGapChartsElement->value());
+    if (preferences.recordsGrouping() == kGroupByDay) {
+        preferences.setRecordsShowGaps(d->showGapsElement->value());
+        preferences.setRecordsGapCharts(d->showGapChartsElement->value());
+    }
     d->model.performAction(DataModel::Event::preferencesChanged);
 }

@@ -30,31 +30,41 @@ TEST_F(RecordsLayoutFormTest, aFreshInstallationShowsEveryColumnButRevenueGroupe
     EXPECT_FALSE(form->columnElement(C::revenue).value());
 }
 
-TEST_F(RecordsLayoutFormTest, groupingByProjectOrTaskTurnsTheGapOptionsOffAndEachChangeIsStoredAndAnnounced) {
+TEST_F(RecordsLayoutFormTest, groupingByProjectOrTaskShowsTheGapOptionsOffAndTheDaysGetTheirOwnBack) {
     local().resetToDefaults();
     const auto form = makeForm();
     events.clear();
-    choose(form->groupingElement(), QStringLiteral("1"));
-    EXPECT_EQ(local().recordsGrouping(), 1);
-    EXPECT_FALSE(local().recordsShowGaps());
-    EXPECT_FALSE(local().recordsGapCharts());
-    for (const FormElement* off : std::initializer_list<const FormElement*>{
-             &form->showGapsElement(), &form->showGapChartsElement(), &form->showGapsHint()})
-        EXPECT_FALSE(off->enabled());
+    for (const char* grouping : {"1", "2"}) {
+        choose(form->groupingElement(), QLatin1String(grouping));
+        EXPECT_EQ(local().recordsGrouping(), QByteArray(grouping).toInt());
+        for (const FormElement* off : std::initializer_list<const FormElement*>{
+                 &form->showGapsElement(), &form->showGapChartsElement(), &form->showGapsHint()})
+            EXPECT_FALSE(off->enabled()) << grouping;
+        EXPECT_FALSE(form->showGapsElement().value()) << grouping;
+        EXPECT_FALSE(form->showGapChartsElement().value()) << grouping;
+        EXPECT_FALSE(local().recordsShowsGaps()) << "the list shows no gaps " << grouping;
+        EXPECT_FALSE(local().recordsShowsGapCharts()) << grouping;
+    }
     choose(form->groupingElement(), QStringLiteral("0"));
     EXPECT_TRUE(form->showGapsElement().enabled());
-    EXPECT_FALSE(form->showGapsElement().value()) << "enabled again, but left off";
+    EXPECT_TRUE(form->showGapsElement().value()) << "the day grouping's own settings come back";
+    EXPECT_TRUE(form->showGapChartsElement().value());
+    EXPECT_TRUE(local().recordsShowsGaps());
+    EXPECT_TRUE(local().recordsShowsGapCharts());
+    toggle(form->showGapsElement());
+    EXPECT_FALSE(form->showGapChartsElement().value()) << "turning the gaps off turns their bars off";
     EXPECT_FALSE(form->showGapChartsElement().enabled()) << "no gap bars without gap rows";
+    EXPECT_FALSE(local().recordsGapCharts());
+    choose(form->groupingElement(), QStringLiteral("1"));
+    choose(form->groupingElement(), QStringLiteral("0"));
+    EXPECT_FALSE(form->showGapsElement().value()) << "what was chosen for the days stays chosen";
     toggle(form->showGapsElement());
     EXPECT_TRUE(form->showGapChartsElement().enabled());
     toggle(form->showGapChartsElement());
     EXPECT_TRUE(local().recordsGapCharts());
-    toggle(form->showGapsElement());
-    EXPECT_FALSE(form->showGapChartsElement().value()) << "turning the gaps off turns their bars off";
-    EXPECT_FALSE(local().recordsGapCharts());
     choose(form->timeSortingElement(), QStringLiteral("0"));
     EXPECT_TRUE(local().recordsSortAscending());
-    EXPECT_EQ(events, QList<Event>(6, Event::preferencesChanged));
+    EXPECT_EQ(events, QList<Event>(9, Event::preferencesChanged));
 }
 
 TEST_F(RecordsLayoutFormTest, theColumnsAreStoredAsBitsWithTheFirstColumnAlwaysSet) {
