@@ -1,11 +1,13 @@
 #include "Plinth/BundleVersion.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QVariant>
 
 namespace {
-// The build number travels as a property of the application object, next to its version.
-constexpr const char* BuildNumberProperty = "bundleVersion";
+// Kept beside the application's version, which QCoreApplication holds before it exists too.
+QString& buildNumber() {
+    static QString number;
+    return number;
+}
 } // namespace
 
 QString BundleVersionShortString() {
@@ -14,8 +16,10 @@ QString BundleVersionShortString() {
 }
 
 QString BundleVersionString() {
-    QString build;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        build = app->property(BuildNumberProperty).toString();
-    return BundleVersionShortString() + QStringLiteral(" (") + build + QStringLiteral(")");
+    return BundleVersionShortString() + QStringLiteral(" (") + buildNumber() + QStringLiteral(")");
+}
+
+void SetBundleVersion(const QString& shortVersion, const QString& build) {
+    QCoreApplication::setApplicationVersion(shortVersion);
+    buildNumber() = build;
 }

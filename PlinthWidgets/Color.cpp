@@ -4,6 +4,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Color {
 
 namespace {
@@ -100,6 +103,36 @@ double luminance(const QColor& color) {
 QColor readableTextColor(const QColor& background, double threshold, const QColor& lightText,
                          const QColor& darkText) {
     return luminance(background) > threshold ? darkText : lightText;
+}
+
+namespace {
+
+double relativeLuminance(const QColor& color) {
+    const Components c = components(color);
+    const auto linear = [](double value) {
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+}
+
+// Steps of the search for the palest text that still reads.
+constexpr int kDimmingSteps = 64;
+
+} // namespace
+
+double contrastRatio(const QColor& first, const QColor& second) {
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor dimmedTextColor(const QColor& text, const QColor& background, double amount, double minimumRatio) {
+    for (int step = kDimmingSteps; step > 0; --step) {
+        const QColor candidate = mixed(text, background, amount * step / kDimmingSteps);
+        if (contrastRatio(candidate, background) >= minimumRatio)
+            return candidate;
+    }
+    return text;
 }
 
 QColor alphaColor(const QColor& color, double alpha) {

@@ -28,6 +28,13 @@ double luminance(const QColor& color);
 QColor readableTextColor(const QColor& background, double threshold, const QColor& lightText,
                          const QColor& darkText);
 
+// How two opaque colours stand apart, from 1 (the same) to 21 (black on white), by their
+// relative luminance in sRGB; 4.5 is the least for ordinary text to read well.
+double contrastRatio(const QColor& first, const QColor& second);
+// `text` moved `amount` of the way towards `background`, or less, as far as it keeps
+// `minimumRatio` against the background; `text` itself when even it falls short.
+QColor dimmedTextColor(const QColor& text, const QColor& background, double amount, double minimumRatio);
+
 QColor alphaColor(const QColor& color, double alpha);
 // One of 255 greys-to-white steps: 0xFFFFFF / (random % 255 + 1).
 QColor randomColor();

@@ -6,11 +6,13 @@
 #include "app/Classes/scripting/objects/HookScript.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
 #include "app/Classes/shell/AppDelegate.h"
+#include "app/Classes/shell/CommandLine.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/session/TerminationSignals.h"
+#include "Plinth/BundleVersion.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"
 
@@ -20,12 +22,25 @@
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 
+#include "VeltBuildInfo.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv) {
     BusConnectionWatch::keepFailedChecksFromAborting();
+    SetBundleVersion(QStringLiteral(VELT_VERSION), QStringLiteral(VELT_SOURCE_REVISION));
+    const bool intentCall = argc > 1 && QString::fromLocal8Bit(argv[1]) == IntentClient::commandLineOption();
+    // Usage and version need no window, no bus and no running program.
+    if (!intentCall) {
+        QStringList given;
+        for (int index = 1; index < argc; ++index)
+            given.append(QString::fromLocal8Bit(argv[index]));
+        QTextStream out(stdout);
+        if (const std::optional<int> code = CommandLine::answer(given, out))
+            return *code;
+    }
     // The command line's client of the running program's intents: no window system needed.
-    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == IntentClient::commandLineOption()) {
+    if (intentCall) {
         QCoreApplication client(argc, argv);
         QTextStream out(stdout);
         QTextStream err(stderr);

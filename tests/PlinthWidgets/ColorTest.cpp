@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 quint32 hexOf(const QColor& color) {
@@ -89,6 +91,57 @@ TEST(ColorTest, ChoosesTheReadableTextColorByLuminance) {
     for (const Case& c : cases)
         EXPECT_EQ(Color::readableTextColor(c.background, c.threshold, light, dark), c.expected) << c.sentence;
     EXPECT_NEAR(Color::luminance(Qt::blue), 0.0722, 1e-9);
+}
+
+TEST(ColorTest, MeasuresTheContrastOfTwoColoursByTheirRelativeLuminance) {
+    struct Case {
+        const char* sentence;
+        quint32 first, second;
+        double ratio;
+    };
+    const Case cases[] = {
+        {"black on white is the greatest contrast", 0x000000, 0xFFFFFF, 21.0},
+        {"the order does not matter", 0xFFFFFF, 0x000000, 21.0},
+        {"a colour against itself has none", 0x3A7BD5, 0x3A7BD5, 1.0},
+        {"#767676 is the palest grey that reads on white", 0x767676, 0xFFFFFF, 4.54},
+        {"#777777 falls just short", 0x777777, 0xFFFFFF, 4.48},
+        {"pure red on black", 0xFF0000, 0x000000, 5.25},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Color::contrastRatio(Color::fromHexValue(c.first), Color::fromHexValue(c.second)),
+                    c.ratio, 0.01)
+            << c.sentence;
+}
+
+TEST(ColorTest, ADimmedTextGoesTowardsTheBackgroundOnlyAsFarAsItStillReads) {
+    struct Case {
+        const char* sentence;
+        quint32 text, background;
+        double amount;
+        // The mix of text and background it ends at; none: somewhere short of the amount.
+        std::optional<double> reached;
+    };
+    const Case cases[] = {
+        {"black on white still reads 40 % of the way to white", 0x000000, 0xFFFFFF, 0.4, 0.4},
+        {"dark grey text on the light menu stops short of halfway", 0x000000, 0xEFEFEF, 0.5, std::nullopt},
+        {"white on the dark menu stops short of halfway", 0xFFFFFF, 0x2D2D30, 0.5, std::nullopt},
+        {"a text that does not read even at full strength stays itself", 0x999999, 0xFFFFFF, 0.5, 0.0},
+        {"no dimming asked for, none given", 0x202020, 0xFFFFFF, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        const QColor text = Color::fromHexValue(c.text);
+        const QColor background = Color::fromHexValue(c.background);
+        const QColor dimmed = Color::dimmedTextColor(text, background, c.amount, 4.5);
+        if (c.reached) {
+            EXPECT_EQ(hexOf(dimmed), hexOf(Color::mixed(text, background, *c.reached))) << c.sentence;
+            continue;
+        }
+        EXPECT_GE(Color::contrastRatio(dimmed, background), 4.5) << c.sentence;
+        EXPECT_LT(Color::contrastRatio(dimmed, background), Color::contrastRatio(text, background))
+            << c.sentence;
+        EXPECT_LT(Color::contrastRatio(dimmed, background), 4.8)
+            << c.sentence << ": it dims as far as it reads";
+    }
 }
 
 TEST(ColorTest, RandomColorsAreWholeFractionsOfWhite) {

@@ -2,6 +2,8 @@
 
 #include "Plinth/Clock.h"
 #include "Plinth/Localization.h"
+#include "PlinthWidgets/ApplicationAppearance.h"
+#include "PlinthWidgets/Color.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,24 @@ QPushButton* button(const QList<QPushButton*>& buttons, int tag) {
         if (candidate->property("tag").toInt() == tag)
             return candidate;
     return nullptr;
+}
+
+// The greatest contrast between the label's text as drawn and the menu behind it. Drawn
+// without antialiasing, every pixel of a glyph is the text colour as it shows on the menu.
+double drawnContrast(MenuLabel& label) {
+    QFont font = label.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    label.setFont(font);
+    label.resize(label.sizeHint());
+    const QColor background = label.palette().color(QPalette::Active, QPalette::Window);
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(background);
+    label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    double greatest = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            greatest = std::max(greatest, Color::contrastRatio(image.pixelColor(x, y), background));
+    return greatest;
 }
 
 class MenuRowsTest : public ::testing::Test {
@@ -128,8 +148,37 @@ TEST_F(MenuRowsTest, aTitleIsSmallerAndDimmed) {
     EXPECT_EQ(title.labelField()->font().pointSize(), int(std::round(menuFont().pointSizeF() * 0.9)));
     EXPECT_EQ(task.labelField()->font().pointSize(), menuFont().pointSize());
     EXPECT_FALSE(title.labelField()->isEnabled());
-    EXPECT_NEAR(title.labelField()->palette().color(QPalette::WindowText).alphaF(), 0.5, 0.01);
-    EXPECT_NEAR(task.labelField()->palette().color(QPalette::WindowText).alphaF(), 1.0, 0.01);
+    EXPECT_TRUE(title.labelField()->isDimmed());
+    EXPECT_FALSE(task.labelField()->isDimmed());
+    EXPECT_LT(Color::contrastRatio(title.labelField()->textColor(), title.palette().color(QPalette::Window)),
+              Color::contrastRatio(task.labelField()->textColor(), task.palette().color(QPalette::Window)));
+}
+
+TEST_F(MenuRowsTest, everyTextOfTheMenuReadsAgainstItInALightAndADarkPalette) {
+    for (const ApplicationAppearance::Name appearance :
+         {ApplicationAppearance::Name::light, ApplicationAppearance::Name::dark}) {
+        ApplicationAppearance::shared().setAppearance(appearance);
+        const char* sentence = appearance == ApplicationAppearance::Name::dark ? "dark" : "light";
+        MenuAdjustTimerView adjust;
+        adjust.startTime = double(Clock::now().addSecs(-600).toSecsSinceEpoch());
+        adjust.updateLabel();
+        MenuStopPastTimerView stop;
+        MenuCellView title;
+        title.data =
+            MenuEntry::Entry{QStringLiteral("Project"), QString(), std::nullopt, std::nullopt, true, {}};
+        title.update();
+        MenuCellView quit;
+        quit.data = MenuEntry::Entry{
+            QStringLiteral("Quit"), QStringLiteral("\u2318 Q"), std::nullopt, std::nullopt, false,
+            {ActionKind::quit, {}}};
+        quit.update();
+        // "Started at…", "Stop at…" and the strips' "|"; the title; the key equivalent.
+        QList<MenuLabel*> labels = adjust.findChildren<MenuLabel*>() + stop.findChildren<MenuLabel*>();
+        labels << title.labelField() << quit.hotKeyField();
+        for (MenuLabel* label : labels)
+            EXPECT_GE(drawnContrast(*label), 4.5) << sentence << ": \"" << label->text().toStdString() << '"';
+    }
+    ApplicationAppearance::shared().setAppearance(std::nullopt);
 }
 
 TEST_F(MenuRowsTest, onlyARunningTimersRowShowsItsIconInTheTasksColour) {

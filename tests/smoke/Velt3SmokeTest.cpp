@@ -7,6 +7,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
@@ -73,6 +74,42 @@ QDBusMessage call(const QString& method, const QVariantList& arguments = {}) {
 }
 
 } // namespace
+
+TEST(Velt3SmokeTest, theCommandLineIsAnsweredWithoutADisplayOrARunningProgram) {
+    struct Case {
+        const char* sentence;
+        QStringList arguments;
+        QRegularExpression printed;
+    };
+    const Case cases[] = {
+        {"the usage",
+         {QStringLiteral("--help")},
+         QRegularExpression(QStringLiteral("^Usage: Velt3 .*--version.*--intent list"),
+                            QRegularExpression::DotMatchesEverythingOption)},
+        // The version of the build and the source revision it was built from.
+        {"the version",
+         {QStringLiteral("--version")},
+         QRegularExpression(QStringLiteral("^Velt3 %1 \\([^()\\s]+\\)\n$")
+                                .arg(QRegularExpression::escape(QStringLiteral(VELT3_VERSION))))},
+        {"the intents",
+         {QStringLiteral("--intent"), QStringLiteral("list")},
+         QRegularExpression(QStringLiteral("\n  StartTimer\n      category="))},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    for (const Case& c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VELT3_EXECUTABLE), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(30000)) << c.sentence;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.sentence;
+        EXPECT_EQ(program.exitCode(), 0) << c.sentence;
+        const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
+        EXPECT_TRUE(c.printed.match(printed).hasMatch()) << c.sentence << ": " << printed.toStdString();
+    }
+    EXPECT_NE(QStringLiteral(VELT3_VERSION), QStringLiteral("0.0.0"));
+}
 
 TEST(Velt3SmokeTest, startsShowsItsWindowTakesURLsFromLaterStartsAndQuitsThroughItsBusName) {
     XServer server;

@@ -9,6 +9,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <typeindex>
 
+class AboutWindow;
 class ActionButton;
 class BroadcastClient;
 class BroadcastController;
@@ -122,7 +124,11 @@ public:
     bool validateMenuItem(QAction* item);
     void menuNeedsUpdate(QMenu* menu);
     void menuBarItemClicked(QAction* item);
+    // Opens the help pages in the browser; without one, an alert gives their address.
     void showHelp();
+    // One About window at a time: an open one comes to the front.
+    void showAbout();
+    AboutWindow* aboutWindow() const;
 
     // Sync and team status in the toolbar.
     SyncSpinner* syncSpinner() const { return m_syncSpinner; }
@@ -135,6 +141,10 @@ public:
     void setTerminationHandlerForTesting(std::function<void(bool terminate)> handler);
     void setLastSyncForTesting(std::function<void(std::function<void()> done)> sync);
     void setTerminateFallbackDelayForTesting(double seconds) { m_terminateFallbackDelay = seconds; }
+    // How the help pages reach the browser; true when one took them.
+    void setHelpOpenerForTesting(std::function<bool(const QUrl& url)> opener) {
+        m_openHelp = std::move(opener);
+    }
 
     // Makes the controller of the projects, records, statistics or team screen on first use;
     // the program's own maker gives empty screens for those whose content does not exist yet.
@@ -214,6 +224,7 @@ private:
     QPointer<DetachedWindow> m_importWindow;
     QPointer<DetachedWindow> m_exportWindow;
     QPointer<PreferencesViewController> m_preferencesWindow;
+    QPointer<AboutWindow> m_aboutWindow;
     std::unique_ptr<DelayedAction> m_terminateAppDelayWorker;
     std::unique_ptr<WarningAlert> m_terminateAppAlert;
     SegmentedControl* m_mainSegmentedControl = nullptr;
@@ -240,5 +251,6 @@ private:
     std::function<void(bool)> m_terminationHandler;
     std::function<void(std::function<void()>)> m_lastSync;
     ScreenMaker m_screenMaker;
+    std::function<bool(const QUrl& url)> m_openHelp;
     QHash<int, QAction*> m_menuItems;
 };

@@ -5,18 +5,21 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shell/AboutWindow.h"
 #include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/SharedClasses/WidgetHostLauncher.h"
 
 #include "Plinth/Localization.h"
+#include "PlinthWidgets/WarningAlert.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -208,6 +211,10 @@ void AppDelegate::setupMainMenu() {
     helpItem->setShortcutContext(Qt::ApplicationShortcut);
     m_applicationCommands->add(helpItem);
     connect(helpItem, &QAction::triggered, this, [this] { showHelp(); });
+    help->addSeparator();
+    QAction* about = help->addAction(localized(QStringLiteral("MainMenuAbout")));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, [this] { showAbout(); });
 }
 
 QAction* AppDelegate::menuItem(MainMenuItem item) const {
@@ -296,5 +303,32 @@ void AppDelegate::menuBarItemClicked(QAction* item) {
 }
 
 void AppDelegate::showHelp() {
-    QDesktopServices::openUrl(QUrl(localized(QStringLiteral("SupportURL"))));
+    const QString address = localized(QStringLiteral("SupportURL"));
+    if (m_openHelp ? m_openHelp(QUrl(address)) : QDesktopServices::openUrl(QUrl(address)))
+        return;
+    // Without a browser the item would do nothing at all: the address at least can be copied.
+    auto* alert = new WarningAlert(this);
+    WarningAlert::Options options;
+    options.window = m_window.get();
+    alert->show(localized(QStringLiteral("HelpNoBrowserTitle")), QStringLiteral("InfoIcon"),
+                localized(QStringLiteral("HelpNoBrowserMessage")).arg(address),
+                localized(QStringLiteral("okButtonTitle")), options,
+                [alert](bool, int) { alert->deleteLater(); });
+    if (QMessageBox* box = alert->alert())
+        if (auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+AboutWindow* AppDelegate::aboutWindow() const {
+    return m_aboutWindow;
+}
+
+void AppDelegate::showAbout() {
+    if (!m_aboutWindow) {
+        m_aboutWindow = new AboutWindow(m_window.get());
+        m_aboutWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_aboutWindow->show();
+    m_aboutWindow->raise();
+    m_aboutWindow->activateWindow();
 }

@@ -18,8 +18,9 @@ namespace {
 constexpr int kCellSpacing = 6;
 constexpr int kStripSpacing = 5;
 constexpr double kTitleScale = 0.9;
-constexpr double kDimmedAlpha = 0.5;
-constexpr double kDelimiterAlpha = 0.3;
+// A dimmed text goes half the way to the background, as far as it still reads there.
+constexpr double kDimmedAmount = 0.5;
+constexpr double kMinimumContrast = 4.5;
 constexpr int kStripFontPoints = 11;
 constexpr int kStripButtonPadding = 20;
 
@@ -52,16 +53,6 @@ const QList<MenuButtonStrip::Item>& stopStrip() {
     return items;
 }
 
-void setAlpha(QWidget* widget, double alpha) {
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        QColor color = palette.color(role);
-        color.setAlphaF(float(alpha));
-        palette.setColor(role, color);
-    }
-    widget->setPalette(palette);
-}
-
 // A strip button is as wide as its text: the style's least button width would squeeze the
 // strip's last button below its text within the menu's greatest width.
 void setStripButtonText(QPushButton* button, const QString& text) {
@@ -76,7 +67,7 @@ QHBoxLayout* stripRowLayout(QWidget* row, MenuLabel* title) {
     rows->setSpacing(kStripSpacing);
     title->setEnabled(false);
     title->setFont(menuFont(kTitleScale));
-    setAlpha(title, kDimmedAlpha);
+    title->setDimmed(true);
     rows->addWidget(title);
     auto* strip = new QHBoxLayout;
     strip->setSpacing(kStripSpacing);
@@ -93,7 +84,7 @@ void buildStrip(QHBoxLayout* layout, const QList<MenuButtonStrip::Item>& items, 
         if (item.tag == MenuButtonStrip::delimiterTag) {
             MenuLabel* delimiter = makeMenuLabel(owner);
             delimiter->setText(QStringLiteral("|"));
-            setAlpha(delimiter, kDelimiterAlpha);
+            delimiter->setDimmed(true);
             layout->addWidget(delimiter);
         } else if (item.tag == MenuButtonStrip::spacerTag) {
             layout->addStretch(1);
@@ -136,10 +127,21 @@ QSize MenuLabel::minimumSizeHint() const {
     return {0, QLabel::minimumSizeHint().height()};
 }
 
+void MenuLabel::setDimmed(bool dimmed) {
+    m_dimmed = dimmed;
+    update();
+}
+
+QColor MenuLabel::textColor() const {
+    const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
+    return m_dimmed ? Color::dimmedTextColor(text, palette().color(QPalette::Active, QPalette::Window),
+                                             kDimmedAmount, kMinimumContrast)
+                    : text;
+}
+
 void MenuLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setPen(
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(textColor());
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
     painter.drawText(contentsRect(), int(alignment()), shown);
 }
@@ -177,6 +179,7 @@ MenuCellView::MenuCellView()
     m_labelField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_hotKeyField->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_hotKeyField->setEnabled(false);
+    m_hotKeyField->setDimmed(true);
     m_spacerView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_image->hide();
     m_hotKeyField->hide();
@@ -210,7 +213,7 @@ void MenuCellView::update() {
     m_labelField->setText(data->label);
     m_labelField->setEnabled(!data->isTitle);
     m_labelField->setFont(menuFont(data->isTitle ? kTitleScale : 1.0));
-    setAlpha(m_labelField, data->isTitle ? kDimmedAlpha : 1.0);
+    m_labelField->setDimmed(data->isTitle);
     m_stack->addWidget(m_labelField, 1);
     m_labelField->show();
     if (!data->hotkey.isEmpty()) {

@@ -22,9 +22,18 @@ public:
     explicit MenuLabel(QWidget* parent = nullptr);
 
     QSize minimumSizeHint() const override;
+    // Titles, hints and key equivalents are paler than the rows, yet readable against the
+    // menu in a light and a dark palette alike.
+    void setDimmed(bool dimmed);
+    bool isDimmed() const { return m_dimmed; }
+    // The colour the text is drawn in.
+    QColor textColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_dimmed = false;
 };
 
 // The menu font of the desktop, in whole points.

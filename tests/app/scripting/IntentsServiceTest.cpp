@@ -3,6 +3,7 @@
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/scripting/intents/IntentClient.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Localization.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -222,6 +223,7 @@ TEST_F(IntentsServiceTest, theCommandLineClientPrintsTheAnswerAsJSONWithItsExitC
     EXPECT_EQ(runClient({"Frobnicate"}), IntentClient::failed);
     EXPECT_EQ(QJsonDocument::fromJson(output.toUtf8()).object().value("error").toString(),
               IntentsService::unknownIntentError());
+    EXPECT_TRUE(errors.contains(localized(QStringLiteral("IntentUnknownHint"))));
     EXPECT_EQ(runClient({"GetCategories"}, QStringLiteral("example.velt.nobody")), IntentClient::noAnswer);
 }
 

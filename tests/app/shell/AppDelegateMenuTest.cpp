@@ -3,13 +3,17 @@
 #include "app/Classes/controls/DetachedWindow.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shell/AboutWindow.h"
 #include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/SharedClasses/WidgetHostLauncher.h"
+#include "Plinth/BundleVersion.h"
 #include "Plinth/Localization.h"
 
 #include <QtDBus/QDBusConnection>
 
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QTreeWidget>
 
 // The widget host as the program finds it on the bus.
 class FakeWidgetHost : public QObject {
@@ -38,6 +42,15 @@ protected:
                 Q_EMIT menu->aboutToShow();
     }
     QAction* item(MainMenuItem command) const { return delegate->menuItem(command); }
+    // The Help menu's item with the title of `key`.
+    QAction* helpItem(const char* key) const {
+        for (QAction* top : delegate->window()->menuBar()->actions())
+            if (top->text() == localized(QStringLiteral("MainMenuHelp")))
+                for (QAction* action : top->menu()->actions())
+                    if (action->text() == localized(QLatin1String(key)))
+                        return action;
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -236,6 +249,59 @@ TEST_F(AppDelegateMenuTest, theWindowMenuOffersTheWidgetsAndSaysWhenTheyCannotBe
     EXPECT_TRUE(visibleAlerts().isEmpty());
     bus.unregisterService(WidgetHostLauncher::serviceName());
     bus.unregisterObject(WidgetHostLauncher::objectPath());
+}
+
+TEST_F(AppDelegateMenuTest, theHelpItemOpensTheHelpPagesOrSaysWhereTheyAreWithoutABrowser) {
+    QAction* help = helpItem("MainMenuHelpItem");
+    ASSERT_TRUE(help);
+    const QString address = localized(QStringLiteral("SupportURL"));
+    QList<QUrl> opened;
+    bool browser = false;
+    delegate->setHelpOpenerForTesting([&](const QUrl& url) {
+        opened << url;
+        return browser;
+    });
+    help->trigger();
+    const QList<QMessageBox*> alerts = visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first()->text(), localized(QStringLiteral("HelpNoBrowserTitle")));
+    EXPECT_TRUE(alerts.first()->informativeText().contains(address));
+    // The address can be copied into a browser by hand.
+    const auto* message = alerts.first()->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->textInteractionFlags() & Qt::TextSelectableByMouse);
+    alerts.first()->accept();
+    TestSupport::spinFor(400);
+
+    browser = true;
+    help->trigger();
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(address), QUrl(address)}));
+    EXPECT_TRUE(visibleAlerts().isEmpty());
+}
+
+TEST_F(AppDelegateMenuTest, theAboutItemNamesTheVersionAndTheLibrariesWithTheirLicences) {
+    SetBundleVersion(QStringLiteral("3.4.5"), QStringLiteral("0123456789ab"));
+    QAction* about = helpItem("MainMenuAbout");
+    ASSERT_TRUE(about);
+    about->trigger();
+    AboutWindow* window = delegate->aboutWindow();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->versionLabel()->text(), QStringLiteral("Version 3.4.5 (0123456789ab)"));
+    QMap<QString, QString> licences;
+    for (int row = 0; row < window->libraryList()->topLevelItemCount(); ++row)
+        licences.insert(window->libraryList()->topLevelItem(row)->text(0),
+                        window->libraryList()->topLevelItem(row)->text(1));
+    EXPECT_EQ(licences.value(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())),
+              QStringLiteral("LGPL-3.0-only"));
+    EXPECT_EQ(licences.value(QStringLiteral("SQLite")), QStringLiteral("blessing (public domain)"));
+    EXPECT_EQ(licences.size(), AboutWindow::libraries().size());
+    for (const QString& licence : licences)
+        EXPECT_FALSE(licence.isEmpty());
+    // Asked again, the open window comes to the front: there is one.
+    about->trigger();
+    EXPECT_EQ(delegate->aboutWindow(), window);
+    SetBundleVersion(QString(), QString());
 }
 
 #include "AppDelegateMenuTest.moc"

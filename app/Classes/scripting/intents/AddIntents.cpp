@@ -42,7 +42,7 @@ const QString kNotAllowed = u"You may not change this object."_s;
 
 } // namespace
 
-QList<ParameterSpec> AddTaskIntentHandler::parameters() const {
+QList<ParameterSpec> AddTaskIntentHandler::parameterSpecs() {
     return {{u"category"_s, ParameterKind::object},
             {u"project"_s, ParameterKind::object},
             {u"task"_s, ParameterKind::object},
@@ -132,7 +132,7 @@ void AddTaskIntentHandler::provideOptions(const QString& parameter, const Intent
     });
 }
 
-QList<ParameterSpec> AddProjectIntentHandler::parameters() const {
+QList<ParameterSpec> AddProjectIntentHandler::parameterSpecs() {
     return {{u"name"_s, ParameterKind::text, ResolveRule::nonEmptyOrNeedsValue},
             {u"category"_s, ParameterKind::object},
             {u"categoryID"_s, ParameterKind::text},
@@ -173,7 +173,7 @@ void AddProjectIntentHandler::provideOptions(const QString&, const IntentParamet
     whenReady([this, filter, reply] { reply(categoryOptions(filter)); });
 }
 
-QList<ParameterSpec> AddCategoryIntentHandler::parameters() const {
+QList<ParameterSpec> AddCategoryIntentHandler::parameterSpecs() {
     return {{u"name"_s, ParameterKind::text, ResolveRule::nonEmptyOrNeedsValue}};
 }
 

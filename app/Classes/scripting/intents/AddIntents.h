@@ -8,7 +8,7 @@ class AddTaskIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("AddTask"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     QStringList optionParameters() const override;
     void provideOptions(const QString& parameter, const IntentParameters& parameters,
@@ -20,7 +20,7 @@ class AddProjectIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("AddProject"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     QStringList optionParameters() const override { return {QStringLiteral("category")}; }
     void provideOptions(const QString& parameter, const IntentParameters& parameters,
@@ -32,6 +32,6 @@ class AddCategoryIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("AddCategory"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
 };

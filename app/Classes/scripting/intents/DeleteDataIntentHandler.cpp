@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-QList<ParameterSpec> DeleteDataIntentHandler::parameters() const {
+QList<ParameterSpec> DeleteDataIntentHandler::parameterSpecs() {
     return {{u"categories"_s, ParameterKind::objectList},
             {u"projects"_s, ParameterKind::objectList},
             {u"tasks"_s, ParameterKind::objectList}};

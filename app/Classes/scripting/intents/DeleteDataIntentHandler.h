@@ -8,7 +8,7 @@ class DeleteDataIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("DeleteData"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     QStringList optionParameters() const override;
     void provideOptions(const QString& parameter, const IntentParameters& parameters,

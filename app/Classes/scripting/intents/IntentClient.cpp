@@ -1,9 +1,11 @@
 #include "app/Classes/scripting/intents/IntentClient.h"
 
+#include "app/Classes/scripting/intents/IntentMap.h"
 #include "app/Classes/scripting/intents/IntentParameters.h"
 #include "app/Classes/scripting/intents/IntentsService.h"
 #include "app/Classes/scripting/intents/SiriValues.h"
 #include "app/Classes/scripting/intents/TimerActivityWidgetIntent.h"
+#include "Plinth/Localization.h"
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -15,6 +17,57 @@ namespace {
 void print(QTextStream& out, const QJsonObject& object) {
     out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
     out.flush();
+}
+
+// Wide enough for a terminal of 80 columns.
+constexpr qsizetype kLineWidth = 78;
+
+QString kindText(const ParameterSpec& spec) {
+    switch (spec.kind) {
+    case ParameterKind::text:
+        return localized(QStringLiteral("IntentKindText"));
+    case ParameterKind::number:
+        return localized(QStringLiteral("IntentKindNumber"));
+    case ParameterKind::integer:
+        return localized(QStringLiteral("IntentKindInteger"));
+    case ParameterKind::boolean:
+        return localized(QStringLiteral("IntentKindBoolean"));
+    case ParameterKind::date:
+        return localized(QStringLiteral("IntentKindDate"));
+    case ParameterKind::dateOrNone:
+        return localized(QStringLiteral("IntentKindDateOrNone"));
+    case ParameterKind::enumeration:
+        return QStringLiteral("0…%1").arg(spec.enumLast);
+    case ParameterKind::object:
+        return localized(QStringLiteral("IntentKindObject"));
+    case ParameterKind::objectList:
+        return localized(QStringLiteral("IntentKindObjectList"));
+    case ParameterKind::length:
+        return localized(QStringLiteral("IntentKindLength"));
+    }
+    return {};
+}
+
+// The intent's name, then its parameters on lines below it, as many to a line as fit.
+void describeIntent(QTextStream& out, const QString& name, const QList<ParameterSpec>& parameters) {
+    out << "  " << name << '\n';
+    const QString indent(6, QLatin1Char(' '));
+    QString line;
+    for (const ParameterSpec& spec : parameters) {
+        const QString item = spec.name + QLatin1Char('=') + kindText(spec);
+        if (!line.isEmpty() && line.size() + 2 + item.size() > kLineWidth) {
+            out << line << '\n';
+            line.clear();
+        }
+        line += line.isEmpty() ? indent + item : QStringLiteral("  ") + item;
+    }
+    if (!line.isEmpty())
+        out << line << '\n';
+}
+
+bool asksForTheList(const QString& argument) {
+    return argument == QLatin1String("list") || argument == QLatin1String("--help") ||
+           argument == QLatin1String("-h");
 }
 
 bool isNoAnswer(const QDBusError& error) {
@@ -38,11 +91,29 @@ QString IntentClient::commandLineOption() {
     return QStringLiteral("--intent");
 }
 
+void IntentClient::describe(QTextStream& out) {
+    out << localized(QStringLiteral("IntentUsage")) << "\n\n"
+        << localized(QStringLiteral("IntentListHeading")) << '\n';
+    QStringList names = IntentMap::names();
+    names.append(TimerActivityWidgetIntent::title());
+    names.sort();
+    for (const QString& name : names) {
+        const bool toggle = name == TimerActivityWidgetIntent::title();
+        describeIntent(out, name,
+                       toggle ? QList<ParameterSpec>{{QStringLiteral("taskID"), ParameterKind::text}}
+                              : IntentMap::parameters(name).value_or(QList<ParameterSpec>()));
+    }
+    out.flush();
+}
+
 int IntentClient::run(QDBusConnection bus, const QString& service, const QStringList& arguments,
                       QTextStream& out, QTextStream& err, int timeoutMilliseconds) {
+    if (!arguments.isEmpty() && asksForTheList(arguments.first())) {
+        describe(out);
+        return succeeded;
+    }
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
-        err << "Usage: Velt3 --intent NAME [key=value ...]\n";
-        err.flush();
+        describe(err);
         return failed;
     }
     const QString name = arguments.first();
@@ -74,6 +145,10 @@ int IntentClient::run(QDBusConnection bus, const QString& service, const QString
     if (answer.type() != QDBusMessage::ReplyMessage) {
         const QDBusError error(answer);
         print(out, {{QStringLiteral("error"), error.name()}, {QStringLiteral("message"), error.message()}});
+        if (error.name() == IntentsService::unknownIntentError()) {
+            err << localized(QStringLiteral("IntentUnknownHint")) << '\n';
+            err.flush();
+        }
         return isNoAnswer(error) ? noAnswer : failed;
     }
     if (toggle) {

@@ -22,7 +22,8 @@ IntentResponse IntentResponse::failure(const QString& message, int code) {
     return {code, {{QStringLiteral("message"), message}}};
 }
 
-IntentHandler::IntentHandler(World& world) : m_world(world) {}
+IntentHandler::IntentHandler(World& world, QList<ParameterSpec> parameters)
+    : m_world(world), m_parameters(std::move(parameters)) {}
 
 IntentHandler::~IntentHandler() = default;
 

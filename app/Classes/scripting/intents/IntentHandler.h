@@ -55,12 +55,13 @@ public:
     using ResolveReply = std::function<void(const IntentResolution& resolution)>;
     using OptionsReply = std::function<void(const QVariantList& options)>;
 
-    explicit IntentHandler(World& world);
+    // `parameters` are those the intent takes, from its entry in the intent map.
+    IntentHandler(World& world, QList<ParameterSpec> parameters);
     virtual ~IntentHandler();
 
     // The intent's name ("StartTimer"), also that of its usage event.
     virtual QString name() const = 0;
-    virtual QList<ParameterSpec> parameters() const = 0;
+    const QList<ParameterSpec>& parameters() const { return m_parameters; }
     virtual void handle(const IntentParameters& parameters, Reply reply) = 0;
     // By the parameter's rule; handlers override it for what needs the data.
     virtual void resolve(const QString& parameter, const IntentParameters& parameters, ResolveReply reply);
@@ -129,4 +130,5 @@ protected:
 
 private:
     World& m_world;
+    QList<ParameterSpec> m_parameters;
 };

@@ -9,39 +9,44 @@
 #include "app/Classes/scripting/intents/WorkingHoursIntents.h"
 
 #include <functional>
-#include <utility>
 
 namespace {
 
-using Factory = std::function<std::shared_ptr<IntentHandler>(World& world)>;
+struct Entry {
+    QString name;
+    std::function<std::shared_ptr<IntentHandler>(World& world)> make;
+    // Known without a world: the command line lists them with no program running.
+    QList<ParameterSpec> (*parameters)();
+};
 
-template <class Handler> Factory make() {
-    return [](World& world) { return std::make_shared<Handler>(world); };
+template <class Handler> Entry entry(const QString& name) {
+    return {name, [](World& world) { return std::make_shared<Handler>(world, Handler::parameterSpecs()); },
+            &Handler::parameterSpecs};
 }
 
-const QList<std::pair<QString, Factory>>& table() {
-    static const QList<std::pair<QString, Factory>> entries{
-        {QStringLiteral("StartTimer"), make<StartTimerIntentHandler>()},
-        {QStringLiteral("StopTimer"), make<StopTimerIntentHandler>()},
-        {QStringLiteral("AddNote"), make<AddNoteIntentHander>()},
-        {QStringLiteral("WorkedHours"), make<WorkedHoursIntentHandler>()},
-        {QStringLiteral("AddTask"), make<AddTaskIntentHandler>()},
-        {QStringLiteral("AddProject"), make<AddProjectIntentHandler>()},
-        {QStringLiteral("AddCategory"), make<AddCategoryIntentHandler>()},
-        {QStringLiteral("AddTime"), make<AddTimeIntentHandler>()},
-        {QStringLiteral("SetProjectValues"), make<SetProjectValuesIntentHandler>()},
-        {QStringLiteral("SetTaskValues"), make<SetTaskValuesIntentHandler>()},
-        {QStringLiteral("SetTimeEntryValues"), make<SetTimeEntryValuesIntentHandler>()},
-        {QStringLiteral("SetCategoryValues"), make<SetCategoryValuesIntentHandler>()},
-        {QStringLiteral("DeleteData"), make<DeleteDataIntentHandler>()},
-        {QStringLiteral("DeleteTimeEntries"), make<DeleteTimeEntriesIntentHandler>()},
-        {QStringLiteral("GetTimeEntries"), make<GetTimeEntriesIntentHandler>()},
-        {QStringLiteral("GetTasks"), make<GetTasksIntentHandler>()},
-        {QStringLiteral("GetProjects"), make<GetProjectsIntentHandler>()},
-        {QStringLiteral("GetCategories"), make<GetCategoriesIntentHandler>()},
-        {QStringLiteral("GetRunningTimeEntries"), make<GetRunningTimeEntriesIntentHandler>()},
-        {QStringLiteral("GetTodaysWorkingHours"), make<GetTodaysWorkingHoursIntentHandler>()},
-        {QStringLiteral("GetTeamMembers"), make<GetTeamMembersIntentHandler>()},
+const QList<Entry>& table() {
+    static const QList<Entry> entries{
+        entry<StartTimerIntentHandler>(QStringLiteral("StartTimer")),
+        entry<StopTimerIntentHandler>(QStringLiteral("StopTimer")),
+        entry<AddNoteIntentHander>(QStringLiteral("AddNote")),
+        entry<WorkedHoursIntentHandler>(QStringLiteral("WorkedHours")),
+        entry<AddTaskIntentHandler>(QStringLiteral("AddTask")),
+        entry<AddProjectIntentHandler>(QStringLiteral("AddProject")),
+        entry<AddCategoryIntentHandler>(QStringLiteral("AddCategory")),
+        entry<AddTimeIntentHandler>(QStringLiteral("AddTime")),
+        entry<SetProjectValuesIntentHandler>(QStringLiteral("SetProjectValues")),
+        entry<SetTaskValuesIntentHandler>(QStringLiteral("SetTaskValues")),
+        entry<SetTimeEntryValuesIntentHandler>(QStringLiteral("SetTimeEntryValues")),
+        entry<SetCategoryValuesIntentHandler>(QStringLiteral("SetCategoryValues")),
+        entry<DeleteDataIntentHandler>(QStringLiteral("DeleteData")),
+        entry<DeleteTimeEntriesIntentHandler>(QStringLiteral("DeleteTimeEntries")),
+        entry<GetTimeEntriesIntentHandler>(QStringLiteral("GetTimeEntries")),
+        entry<GetTasksIntentHandler>(QStringLiteral("GetTasks")),
+        entry<GetProjectsIntentHandler>(QStringLiteral("GetProjects")),
+        entry<GetCategoriesIntentHandler>(QStringLiteral("GetCategories")),
+        entry<GetRunningTimeEntriesIntentHandler>(QStringLiteral("GetRunningTimeEntries")),
+        entry<GetTodaysWorkingHoursIntentHandler>(QStringLiteral("GetTodaysWorkingHours")),
+        entry<GetTeamMembersIntentHandler>(QStringLiteral("GetTeamMembers")),
     };
     return entries;
 }
@@ -50,14 +55,21 @@ const QList<std::pair<QString, Factory>>& table() {
 
 QStringList IntentMap::names() {
     QStringList list;
-    for (const auto& [name, factory] : table())
-        list.append(name);
+    for (const Entry& entry : table())
+        list.append(entry.name);
     return list;
 }
 
 std::shared_ptr<IntentHandler> IntentMap::handler(const QString& name, World& world) {
-    for (const auto& [entry, factory] : table())
-        if (entry == name)
-            return factory(world);
+    for (const Entry& entry : table())
+        if (entry.name == name)
+            return entry.make(world);
     return nullptr;
+}
+
+std::optional<QList<ParameterSpec>> IntentMap::parameters(const QString& name) {
+    for (const Entry& entry : table())
+        if (entry.name == name)
+            return entry.parameters();
+    return std::nullopt;
 }

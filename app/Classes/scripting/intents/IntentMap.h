@@ -1,9 +1,12 @@
 #pragma once
 
+#include "app/Classes/scripting/intents/IntentParameters.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <optional>
 
 class IntentHandler;
 class World;
@@ -14,5 +17,7 @@ namespace IntentMap {
 QStringList names();
 // None for any other name, the widgets' configuration intent included.
 std::shared_ptr<IntentHandler> handler(const QString& name, World& world);
+// The parameters the intent takes; none for a name it does not know.
+std::optional<QList<ParameterSpec>> parameters(const QString& name);
 
 } // namespace IntentMap

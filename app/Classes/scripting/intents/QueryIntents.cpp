@@ -50,7 +50,7 @@ IntentResponse listResponse(const QString& key, const QVariantList& list) {
 
 } // namespace
 
-QList<ParameterSpec> GetProjectsIntentHandler::parameters() const {
+QList<ParameterSpec> GetProjectsIntentHandler::parameterSpecs() {
     return {{u"name"_s, ParameterKind::text},
             {u"category"_s, ParameterKind::object},
             {u"archived"_s, ParameterKind::enumeration, ResolveRule::alwaysSuccess,
@@ -95,7 +95,7 @@ void GetProjectsIntentHandler::provideOptions(const QString&, const IntentParame
     });
 }
 
-QList<ParameterSpec> GetTasksIntentHandler::parameters() const {
+QList<ParameterSpec> GetTasksIntentHandler::parameterSpecs() {
     return {{u"category"_s, ParameterKind::object},
             {u"project"_s, ParameterKind::object},
             {u"name"_s, ParameterKind::text},
@@ -176,7 +176,7 @@ void GetTasksIntentHandler::provideOptions(const QString& parameter, const Inten
     });
 }
 
-QList<ParameterSpec> GetTimeEntriesIntentHandler::parameters() const {
+QList<ParameterSpec> GetTimeEntriesIntentHandler::parameterSpecs() {
     return {{u"category"_s, ParameterKind::object},
             {u"project"_s, ParameterKind::object},
             {u"task"_s, ParameterKind::object},
@@ -287,7 +287,7 @@ void GetTimeEntriesIntentHandler::provideOptions(const QString& parameter, const
     });
 }
 
-QList<ParameterSpec> GetCategoriesIntentHandler::parameters() const {
+QList<ParameterSpec> GetCategoriesIntentHandler::parameterSpecs() {
     return {{u"name"_s, ParameterKind::text},
             {u"archived"_s, ParameterKind::enumeration, ResolveRule::alwaysSuccess,
              SiriEnumRange<SiriProjectArchivedState>::last},
@@ -315,7 +315,7 @@ void GetCategoriesIntentHandler::handle(const IntentParameters& parameters, Repl
     });
 }
 
-QList<ParameterSpec> GetTeamMembersIntentHandler::parameters() const {
+QList<ParameterSpec> GetTeamMembersIntentHandler::parameterSpecs() {
     return {{u"name"_s, ParameterKind::text}, {u"email"_s, ParameterKind::text}};
 }
 

@@ -10,7 +10,7 @@ class GetProjectsIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("GetProjects"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     QStringList optionParameters() const override { return {QStringLiteral("category")}; }
     void provideOptions(const QString& parameter, const IntentParameters& parameters,
@@ -23,7 +23,7 @@ class GetTasksIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("GetTasks"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     QStringList optionParameters() const override;
     void provideOptions(const QString& parameter, const IntentParameters& parameters,
@@ -36,7 +36,7 @@ class GetTimeEntriesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("GetTimeEntries"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     void resolve(const QString& parameter, const IntentParameters& parameters, ResolveReply reply) override;
     QStringList optionParameters() const override;
@@ -49,7 +49,7 @@ class GetCategoriesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("GetCategories"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
 };
 
@@ -58,6 +58,6 @@ class GetTeamMembersIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("GetTeamMembers"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
 };

@@ -21,7 +21,7 @@ QVariant payload(ManagedObject* object) {
 
 } // namespace
 
-QList<ParameterSpec> AddNoteIntentHander::parameters() const {
+QList<ParameterSpec> AddNoteIntentHander::parameterSpecs() {
     return {{u"note"_s, ParameterKind::text, ResolveRule::nonEmptyOrNeedsValue}};
 }
 
@@ -50,7 +50,7 @@ void AddNoteIntentHander::handle(const IntentParameters& parameters, Reply reply
     });
 }
 
-QList<ParameterSpec> AddTimeIntentHandler::parameters() const {
+QList<ParameterSpec> AddTimeIntentHandler::parameterSpecs() {
     return {{u"category"_s, ParameterKind::object},
             {u"project"_s, ParameterKind::object},
             {u"task"_s, ParameterKind::object},
@@ -126,7 +126,7 @@ void AddTimeIntentHandler::provideOptions(const QString& parameter, const Intent
     });
 }
 
-QList<ParameterSpec> SetTimeEntryValuesIntentHandler::parameters() const {
+QList<ParameterSpec> SetTimeEntryValuesIntentHandler::parameterSpecs() {
     return {{u"timeEntry"_s, ParameterKind::object},
             {u"detail"_s, ParameterKind::enumeration, ResolveRule::zeroNeedsValue,
              SiriEnumRange<SiriTimeEntryDetail>::last},
@@ -206,7 +206,7 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
     });
 }
 
-QList<ParameterSpec> DeleteTimeEntriesIntentHandler::parameters() const {
+QList<ParameterSpec> DeleteTimeEntriesIntentHandler::parameterSpecs() {
     return {{u"timeEntries"_s, ParameterKind::objectList}};
 }
 

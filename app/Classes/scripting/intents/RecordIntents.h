@@ -8,7 +8,7 @@ class AddNoteIntentHander : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("AddNoteIntentHander"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
 };
 
@@ -17,7 +17,7 @@ class AddTimeIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("AddTime"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     void resolve(const QString& parameter, const IntentParameters& parameters, ResolveReply reply) override;
     QStringList optionParameters() const override;
@@ -31,7 +31,7 @@ class SetTimeEntryValuesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("SetTimeEntryValues"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
 };
 
@@ -41,6 +41,6 @@ class DeleteTimeEntriesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("DeleteTimeEntries"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
 };

@@ -101,7 +101,7 @@ Refusal setRoundingMethod(ManagedObject* object, const IntentParameters& paramet
 
 } // namespace
 
-QList<ParameterSpec> SetCategoryValuesIntentHandler::parameters() const {
+QList<ParameterSpec> SetCategoryValuesIntentHandler::parameterSpecs() {
     return {{u"category"_s, ParameterKind::object},
             {u"detail"_s, ParameterKind::enumeration, ResolveRule::zeroNeedsValue,
              SiriEnumRange<SiriCategoryDetail>::last},
@@ -152,7 +152,7 @@ void SetCategoryValuesIntentHandler::provideOptions(const QString&, const Intent
     whenReady([this, reply] { reply(categoryOptions(optionFilter(ProjectState::active, true))); });
 }
 
-QList<ParameterSpec> SetProjectValuesIntentHandler::parameters() const {
+QList<ParameterSpec> SetProjectValuesIntentHandler::parameterSpecs() {
     return {{u"project"_s, ParameterKind::object},
             {u"detail"_s, ParameterKind::enumeration, ResolveRule::zeroNeedsValue,
              SiriEnumRange<SiriProjectDetail>::last},
@@ -271,7 +271,7 @@ void SetProjectValuesIntentHandler::provideOptions(const QString& parameter,
     });
 }
 
-QList<ParameterSpec> SetTaskValuesIntentHandler::parameters() const {
+QList<ParameterSpec> SetTaskValuesIntentHandler::parameterSpecs() {
     return {{u"project"_s, ParameterKind::object},
             {u"task"_s, ParameterKind::object},
             {u"detail"_s, ParameterKind::enumeration, ResolveRule::zeroNeedsValue,

@@ -10,7 +10,7 @@ class SetCategoryValuesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("SetCategoryValues"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     QStringList optionParameters() const override { return {QStringLiteral("category")}; }
     void provideOptions(const QString& parameter, const IntentParameters& parameters,
@@ -21,7 +21,7 @@ class SetProjectValuesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("SetProjectValues"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     QStringList optionParameters() const override;
     void provideOptions(const QString& parameter, const IntentParameters& parameters,
@@ -32,7 +32,7 @@ class SetTaskValuesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("SetTaskValues"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     void resolve(const QString& parameter, const IntentParameters& parameters, ResolveReply reply) override;
     QStringList optionParameters() const override;

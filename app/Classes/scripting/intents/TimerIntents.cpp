@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-QList<ParameterSpec> StartTimerIntentHandler::parameters() const {
+QList<ParameterSpec> StartTimerIntentHandler::parameterSpecs() {
     return {{u"category"_s, ParameterKind::object},
             {u"project"_s, ParameterKind::object},
             {u"task"_s, ParameterKind::object},

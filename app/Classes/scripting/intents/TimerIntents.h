@@ -9,7 +9,7 @@ class StartTimerIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("StartTimer"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
     void resolve(const QString& parameter, const IntentParameters& parameters, ResolveReply reply) override;
     QStringList optionParameters() const override;
@@ -23,7 +23,7 @@ class StopTimerIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("StopTimer"); }
-    QList<ParameterSpec> parameters() const override { return {}; }
+    static QList<ParameterSpec> parameterSpecs() { return {}; }
     void handle(const IntentParameters& parameters, Reply reply) override;
 };
 
@@ -32,6 +32,6 @@ class GetRunningTimeEntriesIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("GetRunningTimeEntries"); }
-    QList<ParameterSpec> parameters() const override { return {}; }
+    static QList<ParameterSpec> parameterSpecs() { return {}; }
     void handle(const IntentParameters& parameters, Reply reply) override;
 };

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-QList<ParameterSpec> WorkedHoursIntentHandler::parameters() const {
+QList<ParameterSpec> WorkedHoursIntentHandler::parameterSpecs() {
     return {{u"timeFrame"_s, ParameterKind::enumeration, ResolveRule::zeroNeedsValue,
              SiriEnumRange<SiriTimeFrame>::last}};
 }

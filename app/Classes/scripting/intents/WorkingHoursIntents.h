@@ -10,7 +10,7 @@ class WorkedHoursIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("WorkedHours"); }
-    QList<ParameterSpec> parameters() const override;
+    static QList<ParameterSpec> parameterSpecs();
     void handle(const IntentParameters& parameters, Reply reply) override;
 
     // Seconds as hours to one decimal, halves away from zero.
@@ -24,6 +24,6 @@ class GetTodaysWorkingHoursIntentHandler : public IntentHandler {
 public:
     using IntentHandler::IntentHandler;
     QString name() const override { return QStringLiteral("GetTodaysWorkingHours"); }
-    QList<ParameterSpec> parameters() const override { return {}; }
+    static QList<ParameterSpec> parameterSpecs() { return {}; }
     void handle(const IntentParameters& parameters, Reply reply) override;
 };
