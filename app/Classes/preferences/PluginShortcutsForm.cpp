@@ -2,8 +2,8 @@
 
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 
 #include "Plinth/Localization.h"
 #include "Plinth/ShortcutRunner.h"

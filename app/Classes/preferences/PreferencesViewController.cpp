@@ -3,6 +3,7 @@
 #include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/WindowCloseKeys.h"
 #include "app/Classes/forms/PreferencesWorkingTimesForm.h"
+#include "app/Classes/preferences/PluginShortcutsForm.h"
 #include "app/Classes/preferences/PreferencesBackupForm.h"
 #include "app/Classes/preferences/PreferencesDeveloperForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
@@ -11,7 +12,6 @@
 #include "app/Classes/preferences/PreferencesReminderForm.h"
 #include "app/Classes/preferences/PreferencesSupportForm.h"
 #include "app/Classes/preferences/PreferencesSyncForm.h"
-#include "app/Classes/preferences/PluginShortcutsForm.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "app/Classes/sync/SyncController.h"
 

@@ -12,9 +12,9 @@
 #include "app/Classes/projects/ProjectsViewController.h"
 
 #include "platform/objectstore/UndoManager.h"
-#include "Vellum/Form.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "PlinthWidgets/CustomTableView.h"
+#include "Vellum/Form.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtCore/QMimeData>
@@ -58,13 +58,14 @@ protected:
         QGuiApplication::clipboard()->clear();
 
         screen = std::make_unique<ProjectsViewController>(
-            *model, ProjectsViewController::Environment{
-                        *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}, [this](AData* object) {
-                            dashboardsOf.append(object);
-                            dashboards.append(std::make_shared<FormViewController>(
-                                std::make_shared<Form>(std::nullopt, FormViewFactory::shared(), 400, 0.7), *model));
-                            return dashboards.last();
-                        }});
+            *model,
+            ProjectsViewController::Environment{
+                *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}, [this](AData* object) {
+                    dashboardsOf.append(object);
+                    dashboards.append(std::make_shared<FormViewController>(
+                        std::make_shared<Form>(std::nullopt, FormViewFactory::shared(), 400, 0.7), *model));
+                    return dashboards.last();
+                }});
         screen->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*screen);
         window->resize(600, 900);

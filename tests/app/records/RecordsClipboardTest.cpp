@@ -1,5 +1,5 @@
-#include "../model/RecordsFixture.h"
 #include "../model/PropertyListReader.h"
+#include "../model/RecordsFixture.h"
 
 #include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/entities/MileageTask.h"

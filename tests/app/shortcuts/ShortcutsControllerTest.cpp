@@ -2,8 +2,8 @@
 
 #include "app/Classes/model/entities/FixedRateTask.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
-#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/tracking/TimeTracker.h"
 
 #include <QtCore/QFile>

@@ -1,8 +1,8 @@
 #include "platform/clouddb/CloudServerCheck.h"
 
-#include "web/WebServers.h"
 #include "clouddb/TestCloudServer.h"
 #include "TestSupport.h"
+#include "web/WebServers.h"
 
 #include <gtest/gtest.h>
 

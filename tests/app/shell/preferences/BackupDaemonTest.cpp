@@ -116,19 +116,22 @@ TEST_F(BackupDaemonTest, theCleanUpKeepsSevenAndThenWhatIsYoungerThanSevenDays) 
 TEST_F(BackupDaemonTest, onlyVisibleDataFilesCountAndTheyAreSortedNewestFirst) {
     touch(100);
     touch(10);
-    for (const char* name : {"notes.txt", "Velt3_x.DATA", "old.data", ".Velt3_2024-03-20-11-00-00.data.partial"}) {
+    for (const char* name :
+         {"notes.txt", "Velt3_x.DATA", "old.data", ".Velt3_2024-03-20-11-00-00.data.partial"}) {
         QFile file(folder.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_EQ(names(), (QStringList{"Velt3_2024-03-20-11-59-50.data", "Velt3_2024-03-20-11-58-20.data", "old.data"}));
+    EXPECT_EQ(names(),
+              (QStringList{"Velt3_2024-03-20-11-59-50.data", "Velt3_2024-03-20-11-58-20.data", "old.data"}));
     // A piece that a killed backup left is cleared away, never listed.
     daemon->cleanUp();
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral(".Velt3_2024-03-20-11-00-00.data.partial"))));
 }
 
 TEST_F(BackupDaemonTest, theDateComesFromTheNameOnBothDSTChangesAndOnLeapDay) {
-    for (const QDateTime& date : {QDateTime(QDate(2024, 3, 31), QTime(3, 30)), QDateTime(QDate(2024, 10, 27), QTime(2, 30)),
-                                  QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))}) {
+    for (const QDateTime& date :
+         {QDateTime(QDate(2024, 3, 31), QTime(3, 30)), QDateTime(QDate(2024, 10, 27), QTime(2, 30)),
+          QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))}) {
         const QString name = BackupDaemon::backupFileName(date);
         EXPECT_EQ(BackupDaemon::creationDate(folder.filePath(name)), date) << name.toStdString();
     }

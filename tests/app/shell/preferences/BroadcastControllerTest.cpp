@@ -55,7 +55,8 @@ TEST_F(BroadcastControllerTest, aCheckIsDueOnceADayAndAtOnceAfterAnUpdate) {
     advance(3600);
     defaults().set(BroadcastController::lastBroadcastCheckVersionKey, QStringLiteral("0.9"));
     EXPECT_TRUE(check()) << "after an update";
-    EXPECT_EQ(defaults().string(BroadcastController::lastBroadcastCheckVersionKey), BundleVersionShortString());
+    EXPECT_EQ(defaults().string(BroadcastController::lastBroadcastCheckVersionKey),
+              BundleVersionShortString());
 }
 
 TEST_F(BroadcastControllerTest, itemsComeSmallestFirstAndOrdinaryOnesAreSkippedForUsersWithoutProjects) {
@@ -69,7 +70,8 @@ TEST_F(BroadcastControllerTest, itemsComeSmallestFirstAndOrdinaryOnesAreSkippedF
     ]})");
     ASSERT_TRUE(check());
     EXPECT_EQ(shown, QList<qint64>{5});
-    EXPECT_EQ(defaults().integer(BroadcastController::lastBroadcastIDKey), 4) << "the skipped one counts as read";
+    EXPECT_EQ(defaults().integer(BroadcastController::lastBroadcastIDKey), 4)
+        << "the skipped one counts as read";
 
     done(5, true);
     TestSupport::spinFor(1200);
@@ -106,13 +108,15 @@ TEST(BroadcastTest, anItemNeedsAnIntegerIdATitleAndAMessage) {
         bool hasURL;
         bool important;
     } cases[] = {
-        {"complete", R"({"id": 1, "title": "t", "message": "m", "url": "https://a.example/", "important": true})", true,
+        {"complete",
+         R"({"id": 1, "title": "t", "message": "m", "url": "https://a.example/", "important": true})", true,
          true, true},
         {"an empty title is a title", R"({"id": 1, "title": "", "message": "m"})", true, false, false},
-        {"a url that is no URL", R"({"id": 1, "title": "t", "message": "m", "url": "::"})", true, false, false},
+        {"a url that is no URL", R"({"id": 1, "title": "t", "message": "m", "url": "::"})", true, false,
+         false},
         {"a url that is no text", R"({"id": 1, "title": "t", "message": "m", "url": 5})", true, false, false},
-        {"important that is no boolean", R"({"id": 1, "title": "t", "message": "m", "important": "yes"})", true,
-         false, false},
+        {"important that is no boolean", R"({"id": 1, "title": "t", "message": "m", "important": "yes"})",
+         true, false, false},
         {"a fractional id", R"({"id": 1.5, "title": "t", "message": "m"})", false, false, false},
         {"no message", R"({"id": 1, "title": "t"})", false, false, false},
         {"no id", R"({"title": "t", "message": "m"})", false, false, false},

@@ -5,8 +5,8 @@
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/preferences/PluginShortcutsForm.h"
-#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/shortcuts/ShortcutsController.h"
 #include "app/Classes/tracking/TimeTracker.h"
 
 #include "Plinth/Localization.h"

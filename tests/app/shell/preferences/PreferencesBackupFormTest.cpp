@@ -131,7 +131,8 @@ TEST_F(PreferencesBackupFormTest, aCopySavedOverTheNewBackupItselfKeepsItAndOneO
         const char* sentence;
         std::function<QString(const QString& name)> location;
     } cases[] = {
-        {"the new backup's own file", [&](const QString& name) { return QDir(daemon().backupFolder()).filePath(name); }},
+        {"the new backup's own file",
+         [&](const QString& name) { return QDir(daemon().backupFolder()).filePath(name); }},
         {"an older copy the user chose to replace", [&](const QString&) { return older; }},
     };
     int seconds = 0;

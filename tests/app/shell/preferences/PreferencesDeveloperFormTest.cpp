@@ -70,8 +70,9 @@ TEST_F(PreferencesDeveloperFormTest, onlyBetaBuildsOfferTheActionsThatWipeData) 
     const auto beta = makeForm(true);
     EXPECT_EQ(last(*beta), QStringLiteral("Spawn Debug Reminders"));
     const FormElement* reset = &beta->resetAllLocalData();
-    EXPECT_TRUE(std::any_of(beta->elements().begin(), beta->elements().end(),
-                            [&](const std::shared_ptr<FormElement>& element) { return element.get() == reset; }));
+    EXPECT_TRUE(
+        std::any_of(beta->elements().begin(), beta->elements().end(),
+                    [&](const std::shared_ptr<FormElement>& element) { return element.get() == reset; }));
 }
 
 TEST_F(PreferencesDeveloperFormTest, resettingLocalDataSignsOutSwitchesTheSyncsOffAndCountsNoDeletion) {

@@ -23,7 +23,9 @@ protected:
     LocalPreferences& local() const { return world->localPreferences(); }
     PreferencesEnvironment environment() const { return WorldServices::preferences(*world); }
     Preferences& synced() const { return *Preferences::fetch(*model().coreDataCoordinator().context()); }
-    static std::shared_ptr<const FormViewFactoryProtocoll> factory() { return HeadlessFormViewFactory::shared(); }
+    static std::shared_ptr<const FormViewFactoryProtocoll> factory() {
+        return HeadlessFormViewFactory::shared();
+    }
 
     // The user picks the entry with this value text.
     static void choose(FormElementDropDown& dropDown, const QString& value) {
@@ -36,7 +38,9 @@ protected:
         }
         ADD_FAILURE() << "no entry " << value.toStdString();
     }
-    static void choose(FormElementDropDown& dropDown, qint64 value) { choose(dropDown, QString::number(value)); }
+    static void choose(FormElementDropDown& dropDown, qint64 value) {
+        choose(dropDown, QString::number(value));
+    }
     static QStringList names(const FormElementDropDown& dropDown) {
         QStringList result;
         for (const FormItem& item : dropDown.items())

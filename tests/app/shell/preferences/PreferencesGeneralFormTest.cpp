@@ -26,19 +26,23 @@ TEST_F(PreferencesGeneralFormTest, theEntriesComeInTheirOrderWithTheirValues) {
     } cases[] = {
         {"appearance: automatic, dark, light", form->appearanceElement(), {"2", "0", "1"}},
         {"Dock and menu bar", form->dockBehaviourElement(), {"0", "1", "2"}},
-        {"shortest record: off, 1, 2, 5, 10 and 15 minutes", form->minRecordElement(),
+        {"shortest record: off, 1, 2, 5, 10 and 15 minutes",
+         form->minRecordElement(),
          {"0", "60", "120", "300", "600", "900"}},
         {"time format with its two headings", form->timeFormatElement(), {"99", "0", "1", "999", "2", "3"}},
-        {"first weekday: automatic, then Sunday to Saturday", form->weekStartElement(),
+        {"first weekday: automatic, then Sunday to Saturday",
+         form->weekStartElement(),
          {"0", "1", "2", "3", "4", "5", "6", "7"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(values(c.element), c.values) << c.sentence;
 
-    EXPECT_EQ(names(form->minRecordElement()).mid(1, 3),
-              (QStringList{localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(QStringLiteral("1 minute")),
-                           localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(QStringLiteral("2 minutes")),
-                           localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(QStringLiteral("5 minutes"))}));
+    EXPECT_EQ(
+        names(form->minRecordElement()).mid(1, 3),
+        (QStringList{
+            localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(QStringLiteral("1 minute")),
+            localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(QStringLiteral("2 minutes")),
+            localized(QStringLiteral("PreferencesMinRecordMinutes")).arg(QStringLiteral("5 minutes"))}));
     const QList<FormItem> formats = form->timeFormatElement().items();
     EXPECT_FALSE(formats.at(0).isEnabled()) << "the heading of timestamps cannot be chosen";
     EXPECT_FALSE(formats.at(3).isEnabled()) << "the heading of working days cannot be chosen";
@@ -67,9 +71,10 @@ TEST_F(PreferencesGeneralFormTest, theStoredValuesAreShown) {
              synced().setValue(QStringLiteral("timeFormat"), QVariant());
          },
          [](const PreferencesGeneralForm& form) {
-             return !form.minRecordElement().selectedIndex() && form.timeFormatElement().selectedIntValue() == 0 &&
-                    form.workingDayLengthElement().isHidden() && form.weekStartElement().selectedIntValue() == 0 &&
-                    form.showDayProgressElement().value();
+             return !form.minRecordElement().selectedIndex() &&
+                    form.timeFormatElement().selectedIntValue() == 0 &&
+                    form.workingDayLengthElement().isHidden() &&
+                    form.weekStartElement().selectedIntValue() == 0 && form.showDayProgressElement().value();
          }},
         {"no currency selects the no-currency entry",
          [this] { synced().setValue(QStringLiteral("currencyCode"), QString()); },
@@ -80,10 +85,10 @@ TEST_F(PreferencesGeneralFormTest, theStoredValuesAreShown) {
              synced().setValue(QStringLiteral("workingDayLengthSeconds"), 27000.0);
          },
          [](const PreferencesGeneralForm& form) {
-             return !form.workingDayLengthElement().isHidden() && form.workingDayLengthElement().value() == 27000;
+             return !form.workingDayLengthElement().isHidden() &&
+                    form.workingDayLengthElement().value() == 27000;
          }},
-        {"a weekday override above 7 shows no entry",
-         [this] { local().setFirstWeekDayOverride(9); },
+        {"a weekday override above 7 shows no entry", [this] { local().setFirstWeekDayOverride(9); },
          [](const PreferencesGeneralForm& form) { return !form.weekStartElement().selectedIndex(); }},
         {"a currency and a shortest record",
          [this] {
@@ -111,8 +116,7 @@ TEST_F(PreferencesGeneralFormTest, eachChoiceIsStoredAndAnnounced) {
         {"several timers go to the synced preferences",
          [&] { dynamic_cast<FormCheckBoxCore&>(form->multiTimerElement()).toggle(); },
          [&] { return synced().value(QStringLiteral("allowMultipleTimers")).toBool(); }},
-        {"the shortest record switched off stores 0",
-         [&] { choose(form->minRecordElement(), 0); },
+        {"the shortest record switched off stores 0", [&] { choose(form->minRecordElement(), 0); },
          [&] { return synced().value(QStringLiteral("minRecordSeconds")) == QVariant(0.0); }},
         {"the no-currency entry stores the empty text, not nothing",
          [&] { choose(form->currencyElement(), QString()); },
@@ -120,8 +124,7 @@ TEST_F(PreferencesGeneralFormTest, eachChoiceIsStoredAndAnnounced) {
              const QVariant value = synced().value(QStringLiteral("currencyCode"));
              return value.isValid() && value.toString().isEmpty();
          }},
-        {"Saturday first",
-         [&] { choose(form->weekStartElement(), 7); },
+        {"Saturday first", [&] { choose(form->weekStartElement(), 7); },
          [&] { return local().firstWeekDayOverride() == 7; }},
         {"the active task in the menu bar",
          [&] { dynamic_cast<FormCheckBoxCore&>(form->showActiveTaskElement()).toggle(); },
@@ -157,7 +160,8 @@ TEST_F(PreferencesGeneralFormTest, theTimeFormatShowsTheWorkingDayLengthWhichIsA
     for (const auto& c : cases) {
         duration.fieldTextDidChange(FormDurationInputCore::Field::hours, QString::fromLatin1(c.hours));
         duration.fieldTextDidChange(FormDurationInputCore::Field::minutes, QString::fromLatin1(c.minutes));
-        EXPECT_EQ(synced().value(QStringLiteral("workingDayLengthSeconds")).toDouble(), c.stored) << c.sentence;
+        EXPECT_EQ(synced().value(QStringLiteral("workingDayLengthSeconds")).toDouble(), c.stored)
+            << c.sentence;
     }
 
     choose(form->timeFormatElement(), 0);

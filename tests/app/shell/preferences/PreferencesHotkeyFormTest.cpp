@@ -22,8 +22,9 @@ protected:
 TEST_F(PreferencesHotkeyFormTest, anEmptyTableShowsFivePlaceholdersAndAStoredValueShowsItsParts) {
     local().setHotkeys({{QStringLiteral("3"), qint64(17) * 10'000'000 + 4352}});
     const auto form = makeForm();
-    const QStringList labels{"PreferencesHotkeyOpenVelt", "PreferencesHotkeyToggleMenu", "PreferencesHotkeyStartStop",
-                             "PreferencesHotkeyEditNotes", "PreferencesHotkeyAddTimeEntry"};
+    const QStringList labels{"PreferencesHotkeyOpenVelt", "PreferencesHotkeyToggleMenu",
+                             "PreferencesHotkeyStartStop", "PreferencesHotkeyEditNotes",
+                             "PreferencesHotkeyAddTimeEntry"};
     for (int action = 0; action < PreferencesHotkeyForm::numberOfActions; ++action) {
         const FormHotKeyInputCore& element = form->element(Action(action));
         EXPECT_EQ(element.label(), localized(labels.at(action)));

@@ -36,7 +36,8 @@ TEST_F(PreferencesReminderFormTest, aFirstLaunchShowsTheDefaults) {
     EXPECT_FALSE(form->lunchBreakElement().value());
     EXPECT_EQ(form->lunchBreakElement().promptValue().time(), QTime(12, 0));
     EXPECT_EQ(form->startTrackingHint().value(), hint("PreferencesReminderStartTrackingHint", QTime(9, 0)));
-    EXPECT_EQ(form->missingRecordsHint().value(), hint("PreferencesReminderMissingRecordsHint", QTime(18, 0)));
+    EXPECT_EQ(form->missingRecordsHint().value(),
+              hint("PreferencesReminderMissingRecordsHint", QTime(18, 0)));
     EXPECT_EQ(form->lunchReminderHint().value(), hint("PreferencesReminderLunchHint", QTime(12, 0)));
 }
 
@@ -54,7 +55,8 @@ TEST_F(PreferencesReminderFormTest, theIntervalsCountWholeMinutesWithTheirUnit) 
         const char* unit;
     } cases[] = {{1, "1", "minute"}, {2, "2", "minutes"}, {11, "90", "minutes"}, {13, "180", "minutes"}};
     for (const auto& c : cases) {
-        const QString text = QStringLiteral("%1 %2").arg(QLatin1String(c.count), localized(QLatin1String(c.unit)));
+        const QString text =
+            QStringLiteral("%1 %2").arg(QLatin1String(c.count), localized(QLatin1String(c.unit)));
         EXPECT_EQ(idle.at(c.index), idleFormat.arg(text)) << c.count;
         EXPECT_EQ(breaks.at(c.index), breakFormat.arg(text)) << c.count;
     }
@@ -91,7 +93,8 @@ TEST_F(PreferencesReminderFormTest, aClearedTimeRemovesItsKeyAndItsHintFallsBack
 
     start.checkBoxClicked(false);
     EXPECT_FALSE(local().reminderStartTracking());
-    EXPECT_FALSE(local().defaults().object(LocalPreferences::key(QStringLiteral("reminderStartTracking"))).isValid());
+    EXPECT_FALSE(
+        local().defaults().object(LocalPreferences::key(QStringLiteral("reminderStartTracking"))).isValid());
     EXPECT_EQ(form->startTrackingHint().value(), hint("PreferencesReminderStartTrackingHint", QTime(9, 0)));
 
     auto& lunch = dynamic_cast<FormDatePickerCore&>(form->lunchBreakElement());
@@ -104,5 +107,6 @@ TEST_F(PreferencesReminderFormTest, withoutANotificationServiceTheWarningShows) 
     const auto form = makeForm();
     EXPECT_TRUE(form->notificationAuthHint().isHidden()) << "until the answer comes";
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !form->notificationAuthHint().isHidden(); }));
-    EXPECT_EQ(form->notificationAuthHint().value(), localized(QStringLiteral("ReminderNotificationsDisabledHint")));
+    EXPECT_EQ(form->notificationAuthHint().value(),
+              localized(QStringLiteral("ReminderNotificationsDisabledHint")));
 }

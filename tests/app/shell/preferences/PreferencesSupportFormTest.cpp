@@ -15,7 +15,8 @@ protected:
     std::unique_ptr<PreferencesSupportForm> makeForm() {
         auto form = std::make_unique<PreferencesSupportForm>(
             model(), world->analyticsTracker(),
-            [this] { return std::make_shared<PreferencesDeveloperForm>(environment(), false, factory()); }, factory());
+            [this] { return std::make_shared<PreferencesDeveloperForm>(environment(), false, factory()); },
+            factory());
         form->setURLOpener([this](const QUrl& url) { opened.append(url); });
         return form;
     }
@@ -58,7 +59,8 @@ TEST_F(PreferencesSupportFormTest, theDeveloperButtonShowsTheDeveloperPane) {
     const auto form = makeForm();
     std::shared_ptr<Form> shown;
     form->addObserver(
-        &receiver, [&](EventProtocol*, const QVariant& data) { shown = Form::formFrom(data); }, Form::Event::showForm);
+        &receiver, [&](EventProtocol*, const QVariant& data) { shown = Form::formFrom(data); },
+        Form::Event::showForm);
     dynamic_cast<FormButtonCore&>(form->developerDebugButton()).click();
     EXPECT_TRUE(std::dynamic_pointer_cast<PreferencesDeveloperForm>(shown));
 }

@@ -15,9 +15,9 @@
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormTextInputCore.h"
 
-#include "web/WebServers.h"
 #include "clouddb/TestCloudServer.h"
 #include "team/TestKeyring.h"
+#include "web/WebServers.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>

@@ -114,9 +114,14 @@ TEST_F(PreferencesSyncFormTest, theCalendarChoiceIsOnlyOfferedWhileTheCalendarSy
         QStringList names;
         bool enabled;
     } cases[] = {
-        {"off: only the no-sync entry, disabled", false, {localized(QStringLiteral("PreferencesiCalSyncNoSync"))},
+        {"off: only the no-sync entry, disabled",
+         false,
+         {localized(QStringLiteral("PreferencesiCalSyncNoSync"))},
          false},
-        {"on without a calendar: please choose first", true, {localized(QStringLiteral("pleaseSelect"))}, true},
+        {"on without a calendar: please choose first",
+         true,
+         {localized(QStringLiteral("pleaseSelect"))},
+         true},
     };
     for (const auto& c : cases) {
         local().setEnableCalendarSync(c.on);
@@ -154,8 +159,8 @@ TEST_F(PreferencesSyncFormTest, onlyWebAndMailLinksOfTheStatusLineOpen) {
     form->addObserver(
         &receiver, [&](EventProtocol*, const QVariant& data) { opened.append(data.toUrl()); },
         Form::Event::showLink);
-    for (const char* link : {"https://status.example/", "mailto:help@velt.example", "javascript:alert(1)",
-                             "file:///etc/passwd"})
+    for (const char* link :
+         {"https://status.example/", "mailto:help@velt.example", "javascript:alert(1)", "file:///etc/passwd"})
         form->cloudLastSyncElement().linkClicked()(QUrl(QString::fromLatin1(link)));
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://status.example/")),
                                    QUrl(QStringLiteral("mailto:help@velt.example"))}));

@@ -2,9 +2,9 @@
 
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/model/entities/Preferences.h"
+#include "app/Classes/preferences/PluginShortcutsForm.h"
 #include "app/Classes/preferences/PreferencesGeneralForm.h"
 #include "app/Classes/preferences/PreferencesViewController.h"
-#include "app/Classes/preferences/PluginShortcutsForm.h"
 #include "app/Classes/shortcuts/ShortcutsController.h"
 
 #include "platform/objectstore/ObjectContext.h"
