@@ -14,6 +14,7 @@
 #include "app/Classes/sync/CloudSyncSetup.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/team/APIClient.h"
+#include "app/Classes/team/TeamServerSetup.h"
 #include "app/Classes/team/TeamSync.h"
 
 #include "Plinth/Calendar/CalendarStore.h"
@@ -75,6 +76,10 @@ struct PreferencesSyncForm::Private {
     std::shared_ptr<FormElementButton> cloudConnectButton{};
     std::shared_ptr<FormElementHintText> cloudSetupElement{};
     std::unique_ptr<CloudSyncSetup> cloudSetup{};
+    std::shared_ptr<FormElementTextInput> teamServerElement{};
+    std::shared_ptr<FormElementButton> teamServerButton{};
+    std::shared_ptr<FormElementHintText> teamServerHintElement{};
+    std::unique_ptr<TeamServerSetup> teamServerSetup{};
 
     DataModel& model() const { return environment.model; }
     CloudKitSync& cloud() const { return environment.syncController.cloudKitSync(); }
@@ -184,6 +189,18 @@ void PreferencesSyncForm::buildElements() {
 
     d->teamSyncElement->setLabel(localized(QStringLiteral("PreferencesTeamSync")));
     add(d->teamSyncElement);
+    d->teamServerElement = factory->textInput();
+    d->teamServerElement->setLabel(localized(QStringLiteral("TeamLoginServer")));
+    d->teamServerElement->setPlaceholder(localized(QStringLiteral("TeamLoginServerPlaceholder")));
+    d->teamServerElement->setValue(local.teamServerURL());
+    add(d->teamServerElement);
+    d->teamServerButton = factory->button();
+    d->teamServerButton->setTitle(localized(QStringLiteral("PreferencesTeamServerConnect")));
+    d->teamServerButton->setAlignment(Qt::AlignLeft);
+    add(d->teamServerButton);
+    d->teamServerHintElement = factory->hintText();
+    d->teamServerHintElement->setHidden(true);
+    add(d->teamServerHintElement);
     updateTeamSection();
     d->teamLastSyncElement->setParseMarkdown(true);
     add(d->teamLastSyncElement);
@@ -263,6 +280,10 @@ void PreferencesSyncForm::installHandlers() {
     d->teamSyncElement->setValueChanged([self](FormElement&) {
         if (self)
             self->d->environment.apiClient.logout(false);
+    });
+    d->teamServerButton->setButtonClickedHandler([self](FormElementButton&) {
+        if (self)
+            self->useTeamServer();
     });
     d->calendar().addObserver(
         this, [self](EventProtocol*, const QVariant&) { self->updateCalendarSection(); },
@@ -442,7 +463,33 @@ void PreferencesSyncForm::updateTeamSection() {
         d->teamSyncElement->setValue(false);
         d->teamSyncElement->setEnabled(false);
     }
+    // The signed-in member's tokens are the server's: another one is set after signing out.
+    d->teamServerElement->setEnabled(!member);
+    d->teamServerButton->setEnabled(!member);
     setNeedsRender(true);
+}
+
+void PreferencesSyncForm::useTeamServer() {
+    if (!d->teamServerSetup)
+        d->teamServerSetup =
+            std::make_unique<TeamServerSetup>(d->model().localPreferences(), d->environment.apiClient);
+    d->teamServerButton->setShowProgress(true);
+    d->teamServerHintElement->setHidden(true);
+    setNeedsRender(true);
+    QPointer<PreferencesSyncForm> self(this);
+    d->teamServerSetup->use(d->teamServerElement->value(), [self](const std::optional<QString>& problem) {
+        if (!self)
+            return;
+        Private& p = *self->d;
+        p.teamServerButton->setShowProgress(false);
+        p.teamServerHintElement->setValue(
+            problem ? *problem
+                    : localized(QStringLiteral("PreferencesTeamServerInUse"))
+                          .arg(localized(QStringLiteral("MainMenuFile")).remove(QLatin1Char('&')),
+                               localized(QStringLiteral("MainMenuTeamLogin"))));
+        p.teamServerHintElement->setHidden(false);
+        self->setNeedsRender(true);
+    });
 }
 
 void PreferencesSyncForm::updateCalendarSection() {
@@ -520,4 +567,16 @@ FormElementCheckBox& PreferencesSyncForm::teamSyncElement() const {
 }
 FormElementHintText& PreferencesSyncForm::teamLastSyncElement() const {
     return *d->teamLastSyncElement;
+}
+
+FormElementTextInput& PreferencesSyncForm::teamServerElement() const {
+    return *d->teamServerElement;
+}
+
+FormElementButton& PreferencesSyncForm::teamServerButton() const {
+    return *d->teamServerButton;
+}
+
+FormElementHintText& PreferencesSyncForm::teamServerHintElement() const {
+    return *d->teamServerHintElement;
 }

@@ -17,7 +17,8 @@ class FormElementTextInput;
 // switch and a live status line (progress while it runs, the last sync or the engine's
 // status when idle, and the changes still waiting), and a button that syncs everything
 // again from scratch. Changes go to the engines at once. Cloud sync takes the server, the
-// user and the password, and comes on only once the server accepted them.
+// user and the password, and comes on only once the server accepted them; the team section
+// takes the team server's address, checked as the sign-in form checks it.
 class PreferencesSyncForm : public Form {
 public:
     // While an engine runs, the waiting changes are counted again at most this often.
@@ -41,6 +42,10 @@ public:
     FormElementDropDown& calendarSourceElement() const;
     FormElementCheckBox& teamSyncElement() const;
     FormElementHintText& teamLastSyncElement() const;
+    FormElementTextInput& teamServerElement() const;
+    FormElementButton& teamServerButton() const;
+    // What the last check of the team server found, or that it is in use.
+    FormElementHintText& teamServerHintElement() const;
 
     // `engine` is the sender of the event; any object that is none of the three engines
     // changes nothing.
@@ -58,6 +63,8 @@ private:
     void appendRemainingItems(Engine engine);
     // Checks what the user entered and, once the server accepted it, turns cloud sync on.
     void connectCloudSync();
+    // Checks the team server's address entered and, once it answers as one, uses it.
+    void useTeamServer();
     void buildElements();
     void installHandlers();
     void observeEngines();

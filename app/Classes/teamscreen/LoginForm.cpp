@@ -4,6 +4,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
 #include "app/Classes/team/TeamServerSettings.h"
+#include "app/Classes/team/TeamServerSetup.h"
 #include "app/Classes/teamscreen/CreateTeamForm.h"
 #include "app/Classes/teamscreen/ForgotPasswordForm.h"
 #include "app/Classes/teamscreen/TeamFormSupport.h"
@@ -31,7 +32,7 @@ struct LoginForm::Private {
     std::shared_ptr<FormElementButton> loginButton;
     std::shared_ptr<FormElementButton> createTeamButton;
     std::shared_ptr<FormElementHintText> teamHintElement;
-    TeamServerCheck serverCheck;
+    TeamServerSetup serverSetup{services.model.localPreferences(), services.apiClient};
     bool shouldSendActivationMail = false;
 };
 
@@ -101,16 +102,20 @@ void LoginForm::setupActions() {
 
 void LoginForm::login() {
     d->errorHint->setHidden(true);
-    if (showAddressProblem())
-        return;
-    const QString address = d->serverInput->value().trimmed();
-    const QString endpoint = TeamServerSettings::acceptedEndpoint(address).value_or(QString());
     d->loginButton->setShowProgress(true);
     setNeedsRender(true);
     QPointer<LoginForm> self(this);
-    d->serverCheck.check(endpoint, [self, address, endpoint](const TeamServerCheck::Result& result) {
-        if (self)
-            self->handleServerCheck(address, endpoint, result);
+    d->serverSetup.use(d->serverInput->value(), [self](const std::optional<QString>& problem) {
+        if (!self)
+            return;
+        if (!problem) {
+            self->signIn();
+            return;
+        }
+        self->d->loginButton->setShowProgress(false);
+        self->d->errorHint->setValue(*problem);
+        self->d->errorHint->setHidden(false);
+        self->setNeedsRender(true);
     });
 }
 
@@ -124,26 +129,6 @@ bool LoginForm::showAddressProblem() {
         return false;
     setNeedsRender(true);
     return true;
-}
-
-void LoginForm::handleServerCheck(const QString& address, const QString& endpoint,
-                                  const TeamServerCheck::Result& result) {
-    using Outcome = TeamServerCheck::Outcome;
-    if (result.outcome == Outcome::teamServer) {
-        d->services.model.localPreferences().setTeamServerURL(address);
-        if (d->services.apiClient.endpointURL() != endpoint)
-            d->services.apiClient.setEndpointURL(endpoint);
-        signIn();
-        return;
-    }
-    d->loginButton->setShowProgress(false);
-    const QString key = result.outcome == Outcome::notReachable ? QStringLiteral("TeamServerNotReachable")
-                        : result.outcome == Outcome::untrustedCertificate
-                            ? QStringLiteral("TeamServerUntrusted")
-                            : QStringLiteral("TeamServerNotATeamServer");
-    d->errorHint->setValue(localized(key).arg(address, result.detail));
-    d->errorHint->setHidden(false);
-    setNeedsRender(true);
 }
 
 void LoginForm::signIn() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/Classes/team/TeamAPILoginResponse.h"
-#include "app/Classes/team/TeamServerCheck.h"
 #include "app/Classes/teamscreen/TeamFormServices.h"
 #include "Vellum/Form.h"
 
@@ -39,8 +38,6 @@ private:
     void setupActions();
     // Says what keeps the address from being used; false when nothing does.
     bool showAddressProblem();
-    void handleServerCheck(const QString& address, const QString& endpoint,
-                           const TeamServerCheck::Result& result);
     void signIn();
     void handleLoginResult(const TeamAPILoginResponse::Result& result);
     void handleActivationMailResult(bool accepted, const QString& email);
