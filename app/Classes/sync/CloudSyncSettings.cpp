@@ -4,8 +4,7 @@
 #include "app/Classes/team/LockedKeychainStore.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "platform/clouddb/CloudDatabase.h"
-
-#include <QtNetwork/QHostAddress>
+#include "Plinth/CredentialURL.h"
 
 const QString CloudSyncSettings::passwordKey = QStringLiteral("CloudSyncPassword");
 const QString CloudSyncSettings::keychainPrefix = QStringLiteral("example.velt.Velt3.");
@@ -15,13 +14,7 @@ QUrl CloudSyncSettings::usableServerURL(const QString& address) {
     if (trimmed.isEmpty())
         return {};
     const QUrl url(trimmed, QUrl::StrictMode);
-    // The password travels with every request: only over https, or over plain http to this
-    // machine itself.
-    const QString scheme = url.scheme();
-    const bool loopback = QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost");
-    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
-        return {};
-    return url;
+    return credentialsMayTravelTo(url) ? url : QUrl();
 }
 
 CloudSyncSettings::CloudSyncSettings(LocalPreferences& preferences, LockedKeychainStore& keychain)

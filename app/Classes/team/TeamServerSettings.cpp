@@ -1,9 +1,9 @@
 #include "app/Classes/team/TeamServerSettings.h"
 
 #include "app/Classes/settings/LocalPreferences.h"
+#include "Plinth/CredentialURL.h"
 
 #include <QtCore/QUrl>
-#include <QtNetwork/QHostAddress>
 
 QString TeamServerSettings::clientID() {
     return QStringLiteral(VELT_TEAM_CLIENT_ID);
@@ -18,10 +18,7 @@ std::optional<QString> TeamServerSettings::acceptedEndpoint(const QString& addre
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.host().isEmpty() || parsed.hasQuery() || parsed.hasFragment())
         return std::nullopt;
-    const QString scheme = parsed.scheme();
-    const bool loopback =
-        QHostAddress(parsed.host()).isLoopback() || parsed.host() == QLatin1String("localhost");
-    if (scheme != QLatin1String("https") && !(scheme == QLatin1String("http") && loopback))
+    if (!credentialsMayTravelTo(parsed))
         return std::nullopt;
     if (!url.endsWith(QLatin1Char('/')))
         url += QLatin1Char('/');
