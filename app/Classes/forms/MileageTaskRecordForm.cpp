@@ -14,6 +14,8 @@
 
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/DistanceFormatter.h"
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDatePicker.h"
@@ -26,13 +28,6 @@
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
-
-namespace {
-
-// A new trip's distance, in metres.
-constexpr double kDefaultDistance = 1000;
-
-} // namespace
 
 struct MileageTaskRecordForm::Private {
     RecordFormServices services;
@@ -64,12 +59,13 @@ MileageTaskRecordForm::MileageTaskRecordForm(const RecordFormServices& services,
                                              std::shared_ptr<const FormViewFactoryProtocoll> viewFactory,
                                              MileageTaskRecord* record, AData* preselectedData,
                                              const std::optional<QDateTime>& preselectedDate)
-    : Form(localized(record ? QStringLiteral("MileageRecordEditTitle") : QStringLiteral("MileageRecordAddNewTitle")),
+    : Form(localized(record ? QStringLiteral("MileageRecordEditTitle")
+                            : QStringLiteral("MileageRecordAddNewTitle")),
            viewFactory, 420, 0.7),
-      d(new Private{services, record, viewFactory->dropDown(), viewFactory->dropDown(), viewFactory->datePicker(),
-                    viewFactory->datePicker(), viewFactory->durationInput(), viewFactory->distanceInput(),
-                    viewFactory->hintText(), viewFactory->multilineTextInput(), viewFactory->button(),
-                    viewFactory->button()}) {
+      d(new Private{services, record, viewFactory->dropDown(), viewFactory->dropDown(),
+                    viewFactory->datePicker(), viewFactory->datePicker(), viewFactory->durationInput(),
+                    viewFactory->distanceInput(), viewFactory->hintText(), viewFactory->multilineTextInput(),
+                    viewFactory->button(), viewFactory->button()}) {
     buildElements(preselectedData, preselectedDate);
     linkElements();
     setupHandlers();
@@ -122,7 +118,8 @@ FormElementButton& MileageTaskRecordForm::doneButton() const {
     return *d->doneButton;
 }
 
-void MileageTaskRecordForm::buildElements(AData* preselectedData, const std::optional<QDateTime>& preselectedDate) {
+void MileageTaskRecordForm::buildElements(AData* preselectedData,
+                                          const std::optional<QDateTime>& preselectedDate) {
     MileageTaskRecord* record = d->record;
     ATask* recordTask = record ? record->relatedTask() : nullptr;
     auto* preselectedTask = dynamic_cast<MileageTask*>(preselectedData);
@@ -134,7 +131,8 @@ void MileageTaskRecordForm::buildElements(AData* preselectedData, const std::opt
     if (recordTask && !recordTask->name().isEmpty() && recordTask->completedDate()) {
         auto notice = viewFactory()->hintText();
         notice->setParseMarkdown(true);
-        notice->setValue(localized(QStringLiteral("FormDisabledCompleted")).arg(escapedMarkdown(recordTask->name())));
+        notice->setValue(
+            localized(QStringLiteral("FormDisabledCompleted")).arg(escapedMarkdown(recordTask->name())));
         add(notice);
     }
 
@@ -156,7 +154,8 @@ void MileageTaskRecordForm::buildElements(AData* preselectedData, const std::opt
     }
 
     d->memberElement->setLabel(localized(QStringLiteral("TimeRecordUserLabel")));
-    requestMemberItems(d->memberElement, d->services.members, initialMemberID(record, d->model().teamSession()));
+    requestMemberItems(d->memberElement, d->services.members,
+                       initialMemberID(record, d->model().teamSession()));
     add(d->memberElement);
 
     auto section = viewFactory()->separator();
@@ -188,17 +187,21 @@ void MileageTaskRecordForm::buildElements(AData* preselectedData, const std::opt
 
     const QVariant distance = record ? record->value(QStringLiteral("traveledDistance")) : QVariant();
     d->distanceElement->setLabel(localized(QStringLiteral("MileageRecordDistanceLabel")));
-    d->distanceElement->setValue(distance.isValid() ? distance.toDouble() : kDefaultDistance);
+    // A new trip starts at one unit of the distances the user reads: 1 km, or 1 mi.
+    d->distanceElement->setValue(
+        distance.isValid() ? distance.toDouble()
+                           : DistanceFormatter::metresPerShownUnit(LocaleHelpers::useMetricDistances()));
     add(d->distanceElement);
 
     const std::optional<MileageAddressData> addresses = record ? record->addressInfo() : std::nullopt;
     if (addresses && !addresses->startAddress.isEmpty() && !addresses->endAddress.isEmpty()) {
         // The addresses come from other devices: escaped, so that only the bold marks count.
         d->travelInfoElement->setParseMarkdown(true);
-        d->travelInfoElement->setValue(localized(QStringLiteral("MileageRecordStartedInfo")) + QStringLiteral(" **") +
-                                       escapedMarkdown(addresses->startAddress) + QStringLiteral("** ") +
-                                       localized(QStringLiteral("MileageRecordEndedInfo")) + QStringLiteral(" **") +
-                                       escapedMarkdown(addresses->endAddress) + QStringLiteral("**."));
+        d->travelInfoElement->setValue(
+            localized(QStringLiteral("MileageRecordStartedInfo")) + QStringLiteral(" **") +
+            escapedMarkdown(addresses->startAddress) + QStringLiteral("** ") +
+            localized(QStringLiteral("MileageRecordEndedInfo")) + QStringLiteral(" **") +
+            escapedMarkdown(addresses->endAddress) + QStringLiteral("**."));
         add(d->travelInfoElement);
     }
 
@@ -270,8 +273,8 @@ void MileageTaskRecordForm::save() {
         performAction(Event::close);
         return;
     }
-    const QString userID =
-        d->memberElement->isHidden() ? ATaskRecord::localUserID() : chosenUserID(*d->memberElement, d->record);
+    const QString userID = d->memberElement->isHidden() ? ATaskRecord::localUserID()
+                                                        : chosenUserID(*d->memberElement, d->record);
     // A running trip goes on unless the user gave it an end.
     const bool keepRunning = d->isRunning() && !d->endElement->hasChanges();
     d->model().beginUndoGroup(title());
@@ -280,8 +283,8 @@ void MileageTaskRecordForm::save() {
         created->setValue(QStringLiteral("locked"), false);
         d->record = created;
         if (d->services.analytics)
-            d->services.analytics->track({QStringLiteral("mileageTaskRecord"), QStringLiteral("new")}, std::nullopt,
-                                         0, true);
+            d->services.analytics->track({QStringLiteral("mileageTaskRecord"), QStringLiteral("new")},
+                                         std::nullopt, 0, true);
     }
     MileageTaskRecord* record = d->record;
     const std::optional<QDateTime> end = d->endElement->value();

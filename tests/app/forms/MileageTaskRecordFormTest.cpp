@@ -20,8 +20,8 @@ protected:
         car->setValue(QStringLiteral("name"), QStringLiteral("Car"));
     }
     std::unique_ptr<MileageTaskRecordForm> makeForm(MileageTaskRecord* record, AData* preselected = nullptr) {
-        auto form = std::make_unique<MileageTaskRecordForm>(services(), HeadlessFormViewFactory::shared(), record,
-                                                            preselected);
+        auto form = std::make_unique<MileageTaskRecordForm>(services(), HeadlessFormViewFactory::shared(),
+                                                            record, preselected);
         closes = std::make_unique<FormTesting::EventCounter<Form::Event>>(*form, Form::Event::close);
         return form;
     }
@@ -41,6 +41,7 @@ protected:
 TEST_F(MileageTaskRecordFormTest, aNewTripNeedsAMileageTaskAndStoresOneTrip) {
     {
         SCOPED_TRACE("preselected data of another kind");
+        TestSupport::LocaleGuard metric{QLocale(QLocale::German, QLocale::Germany)};
         const auto form = makeForm(nullptr, design);
         EXPECT_EQ(form->tasksElement().selectedName(), localized("pleaseSelect"));
         EXPECT_FALSE(form->doneButton().enabled());
@@ -122,7 +123,8 @@ TEST_F(MileageTaskRecordFormTest, theAddressesOfATripAreShownInBoldAndCannotAddM
          localized("MileageRecordStartedInfo") + " **Main Street 1** " + localized("MileageRecordEndedInfo") +
              " **Harbour 2**."},
         {"an address with Markdown of its own", "[x](http://evil.example) **1**", "Harbour_2_",
-         localized("MileageRecordStartedInfo") + " **\\[x\\]\\(http\\:\\/\\/evil\\.example\\) \\*\\*1\\*\\*** " +
+         localized("MileageRecordStartedInfo") +
+             " **\\[x\\]\\(http\\:\\/\\/evil\\.example\\) \\*\\*1\\*\\*** " +
              localized("MileageRecordEndedInfo") + " **Harbour\\_2\\_**."},
         {"no end address", "Main Street 1", "", std::nullopt},
     };
@@ -177,14 +179,17 @@ TEST_F(MileageTaskRecordFormTest, aTypedDistanceCountsInTheLocalesUnitAndIsStore
     const struct {
         QLocale locale;
         double metres;
+        // A new trip's distance: one unit of the locale's.
+        double oneUnit;
     } cases[] = {
-        {QLocale(QLocale::English, QLocale::UnitedStates), 16093.44},
-        {QLocale(QLocale::German, QLocale::Germany), 10000},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 16093.44, 1609.344},
+        {QLocale(QLocale::German, QLocale::Germany), 10000, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
         TestSupport::LocaleGuard locale{c.locale};
         const auto form = makeForm(nullptr, car);
+        EXPECT_NEAR(form->distanceElement().value(), c.oneUnit, 0.001);
         auto& distance = dynamic_cast<FormDistanceInputCore&>(form->distanceElement());
         distance.textDidChange(QStringLiteral("10"));
         distance.editingDidEnd();
