@@ -54,7 +54,9 @@ void LocalSharedDataPublisher::start() {
                                                                         });
     m_tracker.addObserver(this, &LocalSharedDataPublisher::schedule, TimeTracker::Event::started);
     m_tracker.addObserver(this, &LocalSharedDataPublisher::schedule, TimeTracker::Event::stopped);
-    publish();
+    // The first write reads the whole day's figures: it waits for the burst's delay, after the
+    // window has come up, rather than holding up the start.
+    schedule();
 }
 
 void LocalSharedDataPublisher::schedule() {

@@ -17,7 +17,7 @@ public:
     LocalSharedDataPublisher(SharedDataCoordinatorApp& shared, DataModel& model, TimeTracker& tracker);
     ~LocalSharedDataPublisher() override;
 
-    // Publishes once and follows the store from then on; with the store loaded.
+    // Publishes soon and follows the store from then on; with the store loaded.
     void start();
 
 private:
