@@ -60,6 +60,7 @@ enum class LocalPreferences::Key : int {
     reminderLunchBreak,
     enableDebugLogging,
     hotkeys,
+    mainWindowFrames,
     firstWeekDayOverride,
     recordsStartDate,
     recordsEndDate,
@@ -212,6 +213,7 @@ const LocalPreferences::Setting& LocalPreferences::setting(Key key) {
         {reminderLunchBreak, "reminderLunchBreak", Kind::Date, Reset::remove},
         {enableDebugLogging, "enableDebugLogging", Kind::Bool, Reset::keep},
         {hotkeys, "hotkeys", Kind::Dictionary, Reset::keep},
+        {mainWindowFrames, "mainWindowFrames", Kind::Dictionary, Reset::keep},
         {firstWeekDayOverride, "firstWeekDayOverride", Kind::Integer, Reset::keep},
         {recordsStartDate, "recordsStartDate", Kind::Date, Reset::keep},
         {recordsEndDate, "recordsEndDate", Kind::Date, Reset::keep},
@@ -447,6 +449,31 @@ QVariantMap LocalPreferences::hotkeys() const {
 }
 void LocalPreferences::setHotkeys(const QVariantMap& value) {
     write(Key::hotkeys, value);
+}
+
+std::optional<QRect> LocalPreferences::mainWindowFrame(const QString& screenSetup) const {
+    const QVariantMap frames =
+        m_defaults.dictionary(storedKey(Key::mainWindowFrames)).value_or(QVariantMap());
+    const QStringList parts = frames.value(screenSetup).toString().split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    const QRect frame(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return frame.isEmpty() ? std::nullopt : std::optional(frame);
+}
+
+void LocalPreferences::setMainWindowFrame(const QString& screenSetup, const QRect& frame) {
+    QVariantMap frames = m_defaults.dictionary(storedKey(Key::mainWindowFrames)).value_or(QVariantMap());
+    frames.insert(
+        screenSetup,
+        QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    write(Key::mainWindowFrames, frames);
 }
 
 int LocalPreferences::firstWeekDayOverride() const {

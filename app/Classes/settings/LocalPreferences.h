@@ -5,6 +5,8 @@
 #include "app/Classes/settings/PreferencesRoundingMethod.h"
 #include "platform/defaults/UserDefaults.h"
 
+#include <QtCore/QRect>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -72,6 +74,10 @@ public:
     void setSendCrashReports(bool value);
     QVariantMap hotkeys() const;
     void setHotkeys(const QVariantMap& value);
+    // The main window's place and size last time, per arrangement of screens, which the caller
+    // names; nothing for one never seen, or for a value that is no frame.
+    std::optional<QRect> mainWindowFrame(const QString& screenSetup) const;
+    void setMainWindowFrame(const QString& screenSetup, const QRect& frame);
     int firstWeekDayOverride() const; // 1 Sunday ... 7 Saturday; 0 or less keeps the system's
     void setFirstWeekDayOverride(int value);
 

@@ -3,6 +3,7 @@
 #include "app/Classes/controls/ServiceSettings.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/controls/WindowCentring.h"
+#include "app/Classes/controls/WindowFrames.h"
 #include "app/Classes/export/GrandTotalExchange.h"
 #include "app/Classes/import/Velt2AutoImporter.h"
 #include "app/Classes/model/DataModel.h"
@@ -106,6 +107,9 @@ void AppDelegate::initializeModels() {
     const bool loginItemRunning = Workspace::isApplicationRunning(InterAppCommBridge::loginItemBundleID);
     if (loginItemRunning)
         m_interAppCommBridge->postNotification(InterAppCommBridge::NotificationKind::loginKill);
+    if (const std::optional<QRect> frame =
+            world().localPreferences().mainWindowFrame(WindowFrames::screenSetup()))
+        m_window->setGeometry(WindowFrames::placed(*frame));
     // Started by the session bus for a call, nothing shows until the user asks for the window.
     if (m_startsHidden) {
         LOG_TO_FILE(QStringLiteral("Started hidden"));

@@ -1,6 +1,7 @@
 #include "app/Classes/shell/AppDelegate.h"
 
 #include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/WindowFrames.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/DataFilter.h"
@@ -203,5 +204,10 @@ void AppDelegate::replyToApplicationShouldTerminate(int round, bool terminate) {
     m_terminationPending = false;
     if (m_terminateAppDelayWorker)
         m_terminateAppDelayWorker->cancel();
+    // The window comes back where it was, on this arrangement of screens; one that never
+    // showed leaves the last place alone.
+    if (terminate && m_window->isVisible())
+        world().localPreferences().setMainWindowFrame(WindowFrames::screenSetup(),
+                                                      m_window->normalGeometry());
     m_terminationHandler(terminate);
 }

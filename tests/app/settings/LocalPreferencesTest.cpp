@@ -432,3 +432,21 @@ TEST(LocalPreferencesRounding, theRoundingStepsAreTheFourteenOfferedIntervals) {
     EXPECT_EQ(LocalPreferences::roundingMinuteSteps(),
               (QList<int>{1, 5, 6, 10, 15, 20, 30, 45, 60, 120, 240, 300, 480, 600}));
 }
+
+TEST_F(LocalPreferencesTest, theMainWindowsFrameIsKeptPerScreenSetupAndOnlyAFrameReadsAsOne) {
+    LocalPreferences preferences{UserDefaults(path())};
+    const QString one = QStringLiteral("1440x900+0+0");
+    const QString two = QStringLiteral("1440x900+0+0;1920x1080+1440+0");
+    EXPECT_EQ(preferences.mainWindowFrame(one), std::nullopt);
+    preferences.setMainWindowFrame(one, QRect(100, 80, 1100, 720));
+    preferences.setMainWindowFrame(two, QRect(-1800, 40, 900, 600));
+    EXPECT_EQ(LocalPreferences(UserDefaults(path())).mainWindowFrame(one), QRect(100, 80, 1100, 720));
+    EXPECT_EQ(LocalPreferences(UserDefaults(path())).mainWindowFrame(two), QRect(-1800, 40, 900, 600));
+    for (const char* stored : {"1,2,3", "a,b,c,d", "1,2,0,0", ""}) {
+        UserDefaults(path()).set(
+            QStringLiteral("example.velt.Velt3.LocalPreferences.mainWindowFrames"),
+            QVariantMap{{one, QString::fromLatin1(stored)}, {two, QStringLiteral("1,2,3,4")}});
+        EXPECT_EQ(LocalPreferences(UserDefaults(path())).mainWindowFrame(one), std::nullopt) << stored;
+        EXPECT_EQ(LocalPreferences(UserDefaults(path())).mainWindowFrame(two), QRect(1, 2, 3, 4));
+    }
+}

@@ -1,5 +1,6 @@
 #include "AppDelegateFixture.h"
 
+#include "app/Classes/controls/WindowFrames.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
@@ -7,6 +8,9 @@
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/DelayedAction.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 namespace {
 
@@ -141,4 +145,31 @@ TEST_F(AppDelegateQuitTest, theEndOfTheSessionOverridesACancelledQuit) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return syncs.size() == 2; }));
     syncs.last()();
     EXPECT_EQ(replies, QList<bool>{true});
+}
+
+TEST_F(AppDelegateQuitTest, theWindowComesBackWhereItWasOnTheScreensThatAreThere) {
+    delegate->setLastSyncForTesting([](std::function<void()> done) { done(); });
+    LocalPreferences& preferences = world->localPreferences();
+    const QString setup = WindowFrames::screenSetup();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect kept(screen.x() + 20, screen.y() + 30, 640, 450);
+    preferences.setMainWindowFrame(setup, kept);
+    launch();
+    EXPECT_EQ(delegate->window()->geometry(), kept);
+
+    const QRect moved(screen.x() + 40, screen.y() + 10, 700, 480);
+    delegate->window()->setGeometry(moved);
+    delegate->applicationShouldTerminate();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !replies.isEmpty(); }));
+    EXPECT_EQ(replies, QList<bool>{true});
+    EXPECT_EQ(preferences.mainWindowFrame(setup), moved);
+
+    // Kept on a screen that has gone since: it comes back onto one that is there.
+    preferences.setMainWindowFrame(setup, QRect(screen.right() + 5000, screen.y(), 640, 450));
+    AppDelegate other(*world);
+    other.setTerminationHandlerForTesting([](bool) {});
+    other.applicationWillFinishLaunching();
+    other.initializeModels();
+    EXPECT_TRUE(screen.contains(other.window()->geometry())) << "on the screen";
+    EXPECT_EQ(other.window()->geometry().size(), QSize(640, 450));
 }
