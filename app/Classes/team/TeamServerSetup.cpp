@@ -11,18 +11,22 @@ TeamServerSetup::TeamServerSetup(LocalPreferences& preferences, APIClient& clien
 
 TeamServerSetup::~TeamServerSetup() = default;
 
+std::optional<QString> TeamServerSetup::refusal(const QString& address) {
+    if (address.trimmed().isEmpty())
+        return localized(QStringLiteral("TeamServerMissing"));
+    if (!TeamServerSettings::acceptedEndpoint(address))
+        return localized(QStringLiteral("TeamServerAddressRefused"));
+    return std::nullopt;
+}
+
 void TeamServerSetup::use(const QString& typed,
                           std::function<void(const std::optional<QString>& problem)> done) {
+    if (const std::optional<QString> refused = refusal(typed)) {
+        done(refused);
+        return;
+    }
     const QString address = typed.trimmed();
-    if (address.isEmpty()) {
-        done(localized(QStringLiteral("TeamServerMissing")));
-        return;
-    }
     const std::optional<QString> endpoint = TeamServerSettings::acceptedEndpoint(address);
-    if (!endpoint) {
-        done(localized(QStringLiteral("TeamServerAddressRefused")));
-        return;
-    }
     std::weak_ptr<bool> alive = m_alive;
     m_check.check(*endpoint, [this, alive, address, endpoint = *endpoint,
                               done = std::move(done)](const TeamServerCheck::Result& result) {

@@ -20,6 +20,9 @@ public:
     TeamServerSetup(LocalPreferences& preferences, APIClient& client);
     ~TeamServerSetup();
 
+    // What keeps `address`, as typed, from being asked at all (none, or one a password may not
+    // travel to), localised; nothing when it may be asked.
+    static std::optional<QString> refusal(const QString& address);
     // Calls back once, on the main thread: with nothing when the address is in use, else with
     // what is wrong, localised. An address refused outright is answered before the call returns.
     void use(const QString& address, std::function<void(const std::optional<QString>& problem)> done);

@@ -3,7 +3,6 @@
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/TeamServerSettings.h"
 #include "app/Classes/team/TeamServerSetup.h"
 #include "app/Classes/teamscreen/CreateTeamForm.h"
 #include "app/Classes/teamscreen/ForgotPasswordForm.h"
@@ -120,13 +119,11 @@ void LoginForm::login() {
 }
 
 bool LoginForm::showAddressProblem() {
-    const QString address = d->serverInput->value().trimmed();
-    if (address.isEmpty())
-        showError(*d->errorHint, QStringLiteral("TeamServerMissing"));
-    else if (!TeamServerSettings::acceptedEndpoint(address))
-        showError(*d->errorHint, QStringLiteral("TeamServerAddressRefused"));
-    else
+    const std::optional<QString> refused = TeamServerSetup::refusal(d->serverInput->value());
+    if (!refused)
         return false;
+    d->errorHint->setValue(*refused);
+    d->errorHint->setHidden(false);
     setNeedsRender(true);
     return true;
 }
