@@ -313,10 +313,11 @@ RecordRowStyle RecordRowStyleBuilder::groupStyle(const RecordGroup& group,
         // before its start, so such a header shows the days of its first start and last end.
         const auto which = Date::isSameDayDate(group.timeStart, group.timeEnd) ? &WorldFormatter::time
                                                                                : &WorldFormatter::date;
-        style.columns.append(textColumn(timeColumn,
-                                        dateString(which, group.timeStart) + QLatin1Char('\n') +
-                                            dateString(which, group.timeEnd),
-                                        named(kTitleColor)));
+        // A day without records has neither.
+        const QString times = !group.holdsRecords() ? QString()
+                                                    : dateString(which, group.timeStart) + QLatin1Char('\n') +
+                                                          dateString(which, group.timeEnd);
+        style.columns.append(textColumn(timeColumn, times, named(kTitleColor)));
     }
     const double duration = group.duration();
     const QString revenueText = formatCurrency(group.revenue());

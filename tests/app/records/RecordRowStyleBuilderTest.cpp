@@ -425,6 +425,8 @@ TEST_F(RecordRowStyleBuilderTest, aGroupHeaderShowsItsFirstStartAndLastEndAsDays
          QStringLiteral("8:00\u202fAM\n5:30\u202fPM")},
         {"a project over days: the days", at(2024, 3, 18, 11, 5), at(2024, 3, 20, 11, 2),
          QStringLiteral("3/18/24\n3/20/24")},
+        // A day still to be worked spans its midnight alone.
+        {"a day without records: no times", at(2024, 3, 18, 0), at(2024, 3, 18, 0), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -432,6 +434,8 @@ TEST_F(RecordRowStyleBuilderTest, aGroupHeaderShowsItsFirstStartAndLastEndAsDays
         group.title = QStringLiteral("Web");
         group.timeStart = c.start;
         group.timeEnd = c.end;
+        if (!c.text.isEmpty())
+            group.entries.append(record(design, c.start, c.start.secsTo(c.end)));
         const RecordRowStyle style = builder->groupStyle(group, lists.group);
         ASSERT_NE(style.column(Column::timeColumn), nullptr);
         EXPECT_EQ(style.column(Column::timeColumn)->text, c.text);

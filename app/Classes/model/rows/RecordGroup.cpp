@@ -6,6 +6,8 @@
 
 #include <QtCore/QTimeZone>
 
+#include <algorithm>
+
 double RecordGroup::duration() const {
     double total = 0;
     for (const RecordGroupEntry& entry : entries) {
@@ -27,6 +29,12 @@ double RecordGroup::revenue() const {
             total += (*record)->revenue();
     }
     return total;
+}
+
+bool RecordGroup::holdsRecords() const {
+    return std::any_of(entries.cbegin(), entries.cend(), [](const RecordGroupEntry& entry) {
+        return std::holds_alternative<ATaskRecord*>(entry);
+    });
 }
 
 QDateTime RecordGroup::distantFuture() {

@@ -47,6 +47,7 @@ struct RecordGroup {
     // running ones; other rows count nothing.
     double duration() const;
     double revenue() const;
+    bool holdsRecords() const;
 
     bool operator==(const RecordGroup& other) const { return key == other.key; }
 
