@@ -1,6 +1,7 @@
 #include "Plinth/Date.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/LocaleHelpers.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
@@ -79,9 +80,7 @@ qint64 inclusiveCount(DateCalendar::Unit unit, const QDateTime& date, const QDat
 }
 
 QString hourPattern() {
-    const QByteArray localeName =
-        QLocale().language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : QLocale().name().toLatin1();
-    return Date::bestPattern(localeName, QStringLiteral("j")).value_or(QString());
+    return Date::bestPattern(LocaleHelpers::icuLocaleName(), QStringLiteral("j")).value_or(QString());
 }
 
 } // namespace

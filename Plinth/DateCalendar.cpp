@@ -1,6 +1,7 @@
 #include "Plinth/DateCalendar.h"
 
 #include "Plinth/Clock.h"
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/TimeZoneRules.h"
 
 #include <unicode/gregocal.h>
@@ -27,12 +28,6 @@ struct CalendarKey {
 
     bool operator==(const CalendarKey&) const = default;
 };
-
-QByteArray icuLocaleName(const QLocale& locale) {
-    if (locale.language() == QLocale::C)
-        return QByteArrayLiteral("en_US_POSIX");
-    return locale.name().toLatin1();
-}
 
 // ICU's zone data is as old as the ICU build, so the zone arithmetic is done here on the
 // system's rules, and ICU works on wall-clock time (its calendar keeps UTC) for what it is
@@ -140,7 +135,7 @@ public:
     explicit DateCalendarAccess(const DateCalendar::Settings& settings)
         : m_settings(settings), m_thread(threadCalendar()) {
         CalendarKey key;
-        key.localeName = icuLocaleName(settings.locale ? *settings.locale : QLocale());
+        key.localeName = LocaleHelpers::icuLocaleName(settings.locale ? *settings.locale : QLocale());
         key.firstWeekday = settings.firstWeekday;
         key.minimumDays = settings.minimumDays;
         m_thread.use(key);

@@ -1,5 +1,7 @@
 #include "Plinth/DecimalFormatter.h"
 
+#include "Plinth/LocaleHelpers.h"
+
 #include "platform/numbers/Numbers.h"
 
 #include <unicode/decimfmt.h>
@@ -20,8 +22,7 @@ struct DecimalFormatter::Private {
     icu::NumberFormat* icuFormat() const {
         if (format)
             return format.get();
-        const QByteArray localeName =
-            locale.language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : locale.name().toLatin1();
+        const QByteArray localeName = LocaleHelpers::icuLocaleName(locale);
         const icu::Locale icuLocale(localeName.constData());
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::NumberFormat> made(

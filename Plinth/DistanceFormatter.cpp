@@ -10,10 +10,6 @@
 
 namespace {
 
-QByteArray icuLocaleName(const QLocale& locale) {
-    return locale.language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : locale.name().toLatin1();
-}
-
 // Unit words the reader accepts, English and German, compared without regard to case.
 struct UnitWord {
     const char16_t* word;
@@ -78,7 +74,7 @@ QString DistanceFormatter::stringFromDistance(double metres) const {
     const double value = inShownUnit(metres, metric);
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text =
-        distanceNumbers(icuLocaleName(QLocale()), metric).formatDouble(value, status).toString(status);
+        distanceNumbers(LocaleHelpers::icuLocaleName(), metric).formatDouble(value, status).toString(status);
     if (U_FAILURE(status))
         return QString::number(value);
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());

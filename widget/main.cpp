@@ -1,6 +1,7 @@
 #include "widget/Classes/WidgetHost.h"
 #include "widget/Classes/WidgetRecordSource.h"
 
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 
 #include <QtCore/QCommandLineParser>
@@ -30,6 +31,7 @@ QIcon trayIcon() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    LocaleHelpers::adoptFormattingLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velt3Widgets"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -13,6 +13,7 @@
 #include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/session/TerminationSignals.h"
 #include "Plinth/BundleVersion.h"
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/WarningAlert.h"
 
@@ -28,6 +29,7 @@
 
 int main(int argc, char** argv) {
     BusConnectionWatch::keepFailedChecksFromAborting();
+    LocaleHelpers::adoptFormattingLocale();
     SetBundleVersion(QStringLiteral(VELT_VERSION), QStringLiteral(VELT_SOURCE_REVISION));
     const bool intentCall = argc > 1 && QString::fromLocal8Bit(argv[1]) == IntentClient::commandLineOption();
     // Usage and version need no window, no bus and no running program.

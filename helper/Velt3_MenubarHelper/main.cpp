@@ -6,6 +6,7 @@
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/interprocess/SessionApplications.h"
+#include "Plinth/LocaleHelpers.h"
 
 #include <QtWidgets/QApplication>
 
@@ -13,6 +14,7 @@
 
 int main(int argc, char** argv) {
     BusConnectionWatch::keepFailedChecksFromAborting();
+    LocaleHelpers::adoptFormattingLocale();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velt3_MenubarHelper"));
     QApplication::setDesktopFileName(QStringLiteral("Velt3"));

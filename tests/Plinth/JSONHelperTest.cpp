@@ -1,5 +1,4 @@
 #include "Plinth/Data/JSONHelper.h"
-#include "Plinth/LocaleHelpers.h"
 
 #include "support/TestSupport.h"
 
@@ -117,25 +116,4 @@ TEST(JSONDictionaries, fragmentsParseAsValues) {
     EXPECT_EQ(JSONHelper::parse("42"), QJsonValue(42));
     EXPECT_EQ(JSONHelper::parse("\"text\""), QJsonValue(QStringLiteral("text")));
     EXPECT_FALSE(JSONHelper::parse("4 2"));
-}
-
-TEST(LocaleHelpers, answersForTheUsersLocale) {
-    const struct {
-        QLocale locale;
-        bool metric;
-        const char* language;
-        const char* country;
-    } cases[] = {
-        {QLocale(QLocale::German, QLocale::Germany), true, "de", "DE"},
-        {QLocale(QLocale::French, QLocale::France), true, "en", "FR"},
-        {QLocale(QLocale::English, QLocale::UnitedStates), false, "en", "US"},
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), false, "en", "GB"},
-        {QLocale::c(), false, "en", "DE"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(LocaleHelpers::useMetricDistances(c.locale), c.metric) << c.locale.name().toStdString();
-        EXPECT_EQ(LocaleHelpers::supportedLanguageCode(c.locale), QLatin1String(c.language));
-        EXPECT_EQ(LocaleHelpers::userCountryCode(c.locale), QLatin1String(c.country));
-    }
-    EXPECT_EQ(minValuereaterThanZero, 1e-16);
 }

@@ -1,5 +1,7 @@
 #include "app/Classes/forms/CalendarNames.h"
 
+#include "Plinth/LocaleHelpers.h"
+
 #include <unicode/dtfmtsym.h>
 #include <unicode/rbnf.h>
 
@@ -8,9 +10,7 @@
 namespace {
 
 icu::Locale icuLocale(const QLocale& locale) {
-    if (locale.language() == QLocale::C)
-        return icu::Locale("en_US_POSIX");
-    return icu::Locale(locale.name().toLatin1().constData());
+    return icu::Locale(LocaleHelpers::icuLocaleName(locale).constData());
 }
 
 QString qString(const icu::UnicodeString& text) {

@@ -209,9 +209,8 @@ CSVImporter::CSVImporter(const QString& url, DataModel& model, SyncController& s
     : BasicImporter(model, syncController), d(std::make_unique<Private>()) {
     d->formatter = formatter;
     const QLocale current;
-    d->locales = {current.language() == QLocale::C ? QStringLiteral("en_US_POSIX") : current.name(),
-                  QStringLiteral("en_US_POSIX"), QStringLiteral("en_US"), QStringLiteral("de_DE"),
-                  QStringLiteral("en_GB")};
+    d->locales = {QString::fromLatin1(LocaleHelpers::icuLocaleName(current)), QStringLiteral("en_US_POSIX"),
+                  QStringLiteral("en_US"), QStringLiteral("de_DE"), QStringLiteral("en_GB")};
     d->utf8 = readUtf8(url);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
 #include "PlinthWidgets/AlertUI.h"
@@ -132,8 +133,7 @@ QString JavaScriptHelper::currencySymbol() const {
     if (code.isEmpty())
         return {};
     const std::u16string isoCode = code.toStdU16String();
-    const QByteArray locale =
-        QLocale().language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : QLocale().name().toUtf8();
+    const QByteArray locale = LocaleHelpers::icuLocaleName();
     UBool isChoiceFormat = false;
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;

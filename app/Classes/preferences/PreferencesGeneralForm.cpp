@@ -8,6 +8,7 @@
 #include "app/Classes/preferences/PreferencesTexts.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
+#include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementCheckBox.h"
 #include "Vellum/FormElementDropDown.h"
@@ -47,9 +48,7 @@ QList<FormItem> currencyItems() {
     UEnumeration* codes = ucurr_openISOCurrencies(UCURR_COMMON | UCURR_NON_DEPRECATED, &status);
     if (U_FAILURE(status))
         return items;
-    // The C locale names things as American English does.
-    const QByteArray locale =
-        QLocale().language() == QLocale::C ? QByteArrayLiteral("en_US_POSIX") : QLocale().name().toUtf8();
+    const QByteArray locale = LocaleHelpers::icuLocaleName();
     int32_t codeLength = 0;
     while (const char* code = uenum_next(codes, &codeLength, &status)) {
         if (U_FAILURE(status))

@@ -1,6 +1,7 @@
 #include "app/Classes/settings/DateFormatter.h"
 
 #include "Plinth/Date.h"
+#include "Plinth/LocaleHelpers.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
@@ -17,12 +18,6 @@ icu::UnicodeString icuString(const QString& text) {
 
 QString qString(const icu::UnicodeString& text) {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-QByteArray icuLocaleName(const QLocale& locale) {
-    if (locale.language() == QLocale::C)
-        return QByteArrayLiteral("en_US_POSIX");
-    return locale.name().toLatin1();
 }
 
 icu::DateFormat::EStyle icuStyle(DateFormatter::Style style) {
@@ -58,7 +53,7 @@ struct DateFormatter::Private {
     QByteArray madeForZone;
 
     icu::DateFormat* icuFormat() {
-        const QByteArray localeName = icuLocaleName(locale.value_or(QLocale()));
+        const QByteArray localeName = LocaleHelpers::icuLocaleName(locale.value_or(QLocale()));
         const QByteArray zoneId = timeZone ? timeZone->id() : DateCalendar::systemTimeZoneId();
         if (format && madeForLocale == localeName && madeForZone == zoneId)
             return format.get();

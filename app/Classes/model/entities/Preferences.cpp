@@ -4,6 +4,7 @@
 #include "app/Classes/model/SyncDictionary.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/LocaleHelpers.h"
 
 #include <QtCore/QLocale>
 
@@ -15,7 +16,7 @@ std::mutex g_cacheMutex;
 QList<HistoricWorkingTime> g_historyCache;
 
 QVariant localeCurrencyCode() {
-    const QString code = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
+    const QString code = LocaleHelpers::regionLocale().currencySymbol(QLocale::CurrencyIsoCode);
     return code.isEmpty() ? QVariant() : QVariant(code);
 }
 
