@@ -6,6 +6,7 @@
 #include "app/SharedClasses/InterAppCommBridge.h"
 #include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/interprocess/SessionApplications.h"
+#include "PlinthWidgets/ApplicationAppearance.h"
 
 #include <QtWidgets/QApplication>
 
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         std::fputs("Velt3_MenubarHelper is running already or has no session bus.\n", stderr);
         return 1;
     }
+    // The tray item is drawn in the palette's text colour, and the menu in its palette: both
+    // follow the desktop's colour scheme.
+    ApplicationAppearance::shared();
     InterAppCommBridge bridge;
     AppDelegate delegate(bridge);
     delegate.applicationDidFinishLaunching();
