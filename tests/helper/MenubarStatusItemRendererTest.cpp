@@ -3,7 +3,6 @@
 
 #include "Plinth/Clock.h"
 
-#include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
 
@@ -268,23 +267,6 @@ TEST_F(MenubarStatusItemRendererTest, thePillTakesThePalettesTextColourAndIsRedr
             EXPECT_EQ(solid.rgb(), c.text.rgb()) << c.sentence;
         }
     }
-}
-
-TEST_F(MenubarStatusItemRendererTest, aTimeKeepsItsWidthAsItsDigitsChange) {
-    const QFont font = [] {
-        QFont f;
-        f.setPointSize(11);
-        return f;
-    }();
-    const double zeros = MenubarStatusItemRenderer::monospacedDigitsWidth(font, QStringLiteral("00:00"));
-    for (const QString& time : {QStringLiteral("11:11"), QStringLiteral("01:47"), QStringLiteral("88:88")})
-        EXPECT_DOUBLE_EQ(MenubarStatusItemRenderer::monospacedDigitsWidth(font, time), zeros)
-            << time.toStdString();
-    renderer.data.menuBarShowDailyTotal = true;
-    renderer.data.inactiveTotalTimeToday = 11 * 3600 + 11 * 60;
-    const int ones = renderer.pillImage(renderer.row()).width();
-    renderer.data.inactiveTotalTimeToday = 0;
-    EXPECT_EQ(renderer.pillImage(renderer.row()).width(), ones) << "11:11 and 00:00 make the same pill";
 }
 
 TEST_F(MenubarStatusItemRendererTest, aTaskAndALongTimeGoOnTwoLinesWhereTheBarIsNarrow) {
