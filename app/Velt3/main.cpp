@@ -7,6 +7,7 @@
 #include "app/Classes/scripting/objects/ScriptingService.h"
 #include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/CommandLine.h"
+#include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         delegate.handleURLEvent(url);
     };
     instance.activateHandler = [&delegate] { delegate.applicationShouldHandleReopen(); };
+    instance.hotkeyHandler = [&delegate](const QString& name) { delegate.performHotkeyCommand(name); };
     instance.quitHandler = [&delegate] { delegate.applicationShouldTerminate(); };
     // Without its name, later starts no longer find this process and its intents reach nobody:
     // it ends as at the end of the session rather than live on beside a second start.
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
     for (const QString& url : SingleInstance::urls(arguments))
         delegate.handleURLEvent(url);
     delegate.initializeModels();
+    // A first start shows the window by itself: showing it as the hot key does would hide it.
+    const std::optional<QString> hotkey = CommandLine::hotkeyName(arguments);
+    if (hotkey && hotkey != DetachedDialogManager::commandName(DetachedDialogManager::HotkeyAction::show))
+        delegate.performHotkeyCommand(*hotkey);
     intents.setWorld(&world);
     scripting.setWorld(&world);
     HookScript hook(HookScript::defaultPath(), [](const QString& message) {

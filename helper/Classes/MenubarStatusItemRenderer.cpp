@@ -6,9 +6,13 @@
 #include "Plinth/StringHelpers.h"
 #include "PlinthWidgets/Color.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPalette>
+#include <QtGui/QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +39,69 @@ double seconds(double value) {
     return std::isfinite(value) ? std::clamp(value, -kMaxSeconds, kMaxSeconds) : 0.0;
 }
 
-QFont statusFont() {
+constexpr int kFontSize = 11;
+constexpr int kTwoLinesFontSize = 8;
+constexpr int kTwoLinesInset = 2;
+constexpr qsizetype kOneLineTimeLength = 5;
+
+QFont statusFont(int pointSize = kFontSize) {
     QFont font;
-    font.setPointSize(11);
+    font.setPointSize(pointSize);
     font.setWeight(QFont::Medium);
     return font;
+}
+
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+double digitWidth(const QFontMetricsF& metrics) {
+    double widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    return widest;
+}
+
+// Runs of other characters keep their shaping; each digit is centred in the widest digit's
+// room, so that a ticking time keeps its width.
+void drawMonospacedDigits(QPainter& painter, const QRectF& box, const QString& text) {
+    const QFontMetricsF metrics(painter.font());
+    const double cell = digitWidth(metrics);
+    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    double x = box.left();
+    qsizetype start = 0;
+    const auto drawRun = [&](qsizetype end) {
+        const QString run = text.mid(start, end - start);
+        painter.drawText(QPointF(x, baseline), run);
+        x += metrics.horizontalAdvance(run);
+    };
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (!isDigit(text.at(index)))
+            continue;
+        drawRun(index);
+        const QString digit = text.mid(index, 1);
+        painter.drawText(QPointF(x + (cell - metrics.horizontalAdvance(digit)) / 2, baseline), digit);
+        x += cell;
+        start = index + 1;
+    }
+    drawRun(text.size());
+}
+
+void drawClipped(QPainter& painter, const QRectF& box, const QString& text) {
+    painter.save();
+    painter.setClipRect(box);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+// A panel at a side edge takes room across the screen; one at the top or bottom does not.
+bool primaryScreenHasSidePanel() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QRect whole = screen->geometry();
+    const QRect available = screen->availableGeometry();
+    return available.left() > whole.left() || available.right() < whole.right();
 }
 
 // Control characters would break the line; the rest of the name stays as typed.
@@ -135,12 +197,12 @@ QImage transparentImage(const QSize& size, int pixelRatio) {
 }
 
 // The pill of `size` with `cutout` taken out of it and `live` laid over it.
-QImage composed(const QSize& size, const QImage& cutout, const QImage& live) {
+QImage composed(const QSize& size, const QImage& cutout, const QImage& live, const QColor& color) {
     QImage pill = transparentImage(size, int(cutout.devicePixelRatio()));
     QPainter painter(&pill);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(MenubarStatusItemRenderer::pillColor());
+    painter.setBrush(color);
     const double radius = size.height() / 2.0;
     painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
     painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
@@ -152,13 +214,42 @@ QImage composed(const QSize& size, const QImage& cutout, const QImage& live) {
 
 } // namespace
 
-MenubarStatusItemRenderer::MenubarStatusItemRenderer(StatusItem& statusItem) : m_statusItem(statusItem) {
+MenubarStatusItemRenderer::MenubarStatusItemRenderer(StatusItem& statusItem)
+    : barIsNarrow(primaryScreenHasSidePanel), m_statusItem(statusItem) {
     m_clockUpdateTimer.setInterval(clockIntervalMs);
     connect(&m_clockUpdateTimer, &QTimer::timeout, this, &MenubarStatusItemRenderer::update);
+    // The application hears of every change of the palette: the desktop's theme or scheme.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+MenubarStatusItemRenderer::~MenubarStatusItemRenderer() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool MenubarStatusItemRenderer::eventFilter(QObject* watched, QEvent* event) {
+    // Nothing is drawn before the first update.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange &&
+        !m_statusItem.image().isNull())
+        update();
+    return QObject::eventFilter(watched, event);
 }
 
 QColor MenubarStatusItemRenderer::pillColor() {
-    return Qt::white;
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+double MenubarStatusItemRenderer::monospacedDigitsWidth(const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font);
+    const double cell = digitWidth(metrics);
+    double width = 0;
+    qsizetype start = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (!isDigit(text.at(index)))
+            continue;
+        width += metrics.horizontalAdvance(text.mid(start, index - start)) + cell;
+        start = index + 1;
+    }
+    return width + metrics.horizontalAdvance(text.mid(start));
 }
 
 QColor MenubarStatusItemRenderer::warningColor() {
@@ -215,31 +306,49 @@ MenubarStatusItemRenderer::Row MenubarStatusItemRenderer::row() const {
             text += QLatin1Char('+') + QString::number(data.activeStartTimes.size() - 1);
         row.taskText = text;
     }
+    if (row.taskText && row.timeText && row.timeText->size() > kOneLineTimeLength && barIsNarrow &&
+        barIsNarrow()) {
+        row.twoLines = true;
+        row.heightPadding = doubleHeightPadding;
+    } else if (row.taskText || row.timeText) {
+        row.heightPadding = singleHeightPadding;
+    }
     if (row.indicator == Indicator::none && !row.timeText && !row.taskText)
         row.indicator = Indicator::clock;
     return row;
 }
 
 QImage MenubarStatusItemRenderer::pillImage(const Row& row) const {
-    const QFont font = statusFont();
+    const QFont font = statusFont(row.twoLines ? kTwoLinesFontSize : kFontSize);
     const QFontMetricsF metrics(font);
-    const int height = barThickness - heightPadding;
-    const int inset = int(std::ceil(0.8 * 0.5 * std::ceil(barThickness - 6)));
+    const int height = barThickness - row.heightPadding.value_or(m_heightPadding);
+    const int inset = int(std::ceil(0.8 * 0.5 * std::ceil(barThickness - singleHeightPadding)));
     const int side = indicatorSize();
+    const double timeWidth = row.timeText ? std::ceil(monospacedDigitsWidth(font, *row.timeText)) : 0;
+    // On two lines the task is no wider than the time under it.
+    const double taskLimit = row.twoLines ? timeWidth : double(maxTaskTextWidth);
     const double taskWidth =
-        row.taskText ? std::min(std::ceil(metrics.horizontalAdvance(*row.taskText)), double(maxTaskTextWidth))
-                     : 0;
-    const double timeWidth = row.timeText ? std::ceil(metrics.horizontalAdvance(*row.timeText)) : 0;
+        row.taskText ? std::min(std::ceil(metrics.horizontalAdvance(*row.taskText)), taskLimit) : 0;
 
     double width = inset;
     const double indicatorX = width;
     if (row.indicator != Indicator::none)
         width += side + kIndicatorSpacing;
-    const double taskX = width;
-    if (row.taskText)
-        width += taskWidth + (row.timeText ? kTextSpacing : 0);
-    const double timeX = width;
-    width += timeWidth;
+    QRectF taskBox;
+    QRectF timeBox;
+    if (row.twoLines) {
+        const double lineHeight = metrics.height();
+        const double top = (height - (2 * lineHeight - 1)) / 2;
+        taskBox = QRectF(width + kTwoLinesInset, top, taskWidth, lineHeight);
+        timeBox = QRectF(width + kTwoLinesInset, top + lineHeight - 1, timeWidth, lineHeight);
+        width += kTwoLinesInset + std::max(taskWidth, timeWidth) + kTwoLinesInset;
+    } else {
+        taskBox = QRectF(width, 0, taskWidth, height);
+        if (row.taskText)
+            width += taskWidth + (row.timeText ? kTextSpacing : 0);
+        timeBox = QRectF(width, 0, timeWidth, height);
+        width += timeWidth;
+    }
     if (!row.taskText && !row.timeText && row.indicator != Indicator::none)
         width -= kIndicatorSpacing;
     width += inset;
@@ -255,17 +364,12 @@ QImage MenubarStatusItemRenderer::pillImage(const Row& row) const {
         drawIndicator(row, QRectF(indicatorX, (height - side) / 2.0, side, side), cutoutPainter, livePainter);
         cutoutPainter.setFont(font);
         cutoutPainter.setPen(Qt::white);
-        if (row.taskText) {
-            const QRectF box(taskX, 0, taskWidth, height);
-            cutoutPainter.setClipRect(box);
-            cutoutPainter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *row.taskText);
-            cutoutPainter.setClipping(false);
-        }
+        if (row.taskText)
+            drawClipped(cutoutPainter, taskBox, *row.taskText);
         if (row.timeText)
-            cutoutPainter.drawText(QRectF(timeX, 0, timeWidth, height),
-                                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *row.timeText);
+            drawMonospacedDigits(cutoutPainter, timeBox, *row.timeText);
     }
-    return composed(size, cutout, live);
+    return composed(size, cutout, live, pillColor());
 }
 
 QImage MenubarStatusItemRenderer::squareImage(const Row& row) const {
@@ -279,17 +383,17 @@ QImage MenubarStatusItemRenderer::squareImage(const Row& row) const {
         QPainter cutoutPainter(&cutout);
         QPainter livePainter(&live);
         // Drawn at the pill's scale, then enlarged, so that the lines keep their weight.
-        const double scale = squareSide / double(barThickness - heightPadding);
+        const double scale = squareSide / double(barThickness - singleHeightPadding);
         for (QPainter* painter : {&cutoutPainter, &livePainter}) {
             painter->setRenderHint(QPainter::Antialiasing);
             painter->scale(scale, scale);
         }
         const double side = indicatorSize();
-        const double centre = (barThickness - heightPadding) / 2.0;
+        const double centre = (barThickness - singleHeightPadding) / 2.0;
         drawIndicator(shape, QRectF(centre - side / 2, centre - side / 2, side, side), cutoutPainter,
                       livePainter);
     }
-    return composed(size, cutout, live);
+    return composed(size, cutout, live, pillColor());
 }
 
 QString MenubarStatusItemRenderer::toolTip(const Row& row) const {
@@ -303,6 +407,7 @@ QString MenubarStatusItemRenderer::toolTip(const Row& row) const {
 
 void MenubarStatusItemRenderer::update() {
     const Row shown = row();
+    m_heightPadding = shown.heightPadding.value_or(m_heightPadding);
     m_statusItem.setImage(m_statusItem.drawsWideIcons() ? pillImage(shown) : squareImage(shown));
     m_statusItem.setToolTip(toolTip(shown));
     m_clockUpdateTimer.stop();

@@ -8,6 +8,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <optional>
 
 class StatusItem;
@@ -22,7 +23,9 @@ class MenubarStatusItemRenderer : public QObject {
 public:
     // Room the host's bar leaves above and below the pill, in pixels.
     static constexpr int barThickness = 22;
-    static constexpr int heightPadding = 6;
+    // One line of text leaves 6, two lines 1.
+    static constexpr int singleHeightPadding = 6;
+    static constexpr int doubleHeightPadding = 1;
     static constexpr double maxDayProgress = 12.566370614359172;
     static constexpr int maxTaskTextWidth = 90;
     static constexpr int clockIntervalMs = 60000;
@@ -38,9 +41,14 @@ public:
         std::optional<QColor> taskColor;
         std::optional<QString> timeText;
         std::optional<QString> taskText;
+        // The task over the time in small type, where the bar has little room across.
+        bool twoLines = false;
+        // None keeps the padding of the update before.
+        std::optional<int> heightPadding;
     };
 
     explicit MenubarStatusItemRenderer(StatusItem& statusItem);
+    ~MenubarStatusItemRenderer() override;
 
     DurationFormatter durationFormatter;
     MenubarStatusItemData data;
@@ -57,14 +65,26 @@ public:
     QImage squareImage(const Row& row) const;
     QString toolTip(const Row& row) const;
     bool isClockTimerActive() const { return m_clockUpdateTimer.isActive(); }
+    int heightPadding() const { return m_heightPadding; }
 
-    // The pill's colour; the host's bar shows through the holes.
+    // Whether the bar leaves little room across, which puts a task and a long time on two
+    // lines; by default a panel at a side of the primary screen.
+    std::function<bool()> barIsNarrow;
+
+    // The pill's colour, the text colour of the desktop's palette, as the bar's own items
+    // are drawn; the bar shows through the holes. It follows changes of the palette.
     static QColor pillColor();
     static QColor warningColor();
     // The side of the dot, ring and clock in the pill.
     static int indicatorSize();
+    // The width of a text whose digits each take the widest digit's room.
+    static double monospacedDigitsWidth(const QFont& font, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     StatusItem& m_statusItem;
     QTimer m_clockUpdateTimer;
+    int m_heightPadding = singleHeightPadding;
 };

@@ -7,6 +7,7 @@
 #include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/interprocess/SessionApplications.h"
 #include "Plinth/LocaleHelpers.h"
+#include "PlinthWidgets/ApplicationAppearance.h"
 
 #include <QtWidgets/QApplication>
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
         std::fputs("Velt3_MenubarHelper is running already or has no session bus.\n", stderr);
         return 1;
     }
+    // The tray item is drawn in the palette's text colour, and the menu in its palette: both
+    // follow the desktop's colour scheme.
+    ApplicationAppearance::shared();
     InterAppCommBridge bridge;
     AppDelegate delegate(bridge);
     delegate.applicationDidFinishLaunching();

@@ -3,6 +3,9 @@
 
 #include "Plinth/Clock.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,8 +23,30 @@ double secondsAgo(double seconds) {
 
 class MenubarStatusItemRendererTest : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::setNowForTesting(kNow); }
-    void TearDown() override { Clock::setNowForTesting(QDateTime()); }
+    void SetUp() override {
+        Clock::setNowForTesting(kNow);
+        m_palette = QGuiApplication::palette();
+    }
+    void TearDown() override {
+        QGuiApplication::setPalette(m_palette);
+        Clock::setNowForTesting(QDateTime());
+    }
+
+    static void setTextColor(const QColor& text, const QColor& window) {
+        QPalette palette = QGuiApplication::palette();
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::Window, window);
+        QGuiApplication::setPalette(palette);
+    }
+    // The most opaque pixel of the image: the pill's own colour.
+    static QColor solidPixel(const QImage& image) {
+        QColor solid = Qt::transparent;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > solid.alpha())
+                    solid = image.pixelColor(x, y);
+        return solid;
+    }
 
     // The colour of the image at a point of the row, in the row's own units.
     static QColor pixel(const QImage& image, QPointF point) {
@@ -39,6 +64,9 @@ protected:
 
     StatusItem statusItem;
     MenubarStatusItemRenderer renderer{statusItem};
+
+private:
+    QPalette m_palette;
 };
 
 } // namespace
@@ -215,4 +243,65 @@ TEST_F(MenubarStatusItemRendererTest, theSquareFormShowsTheIndicatorAloneAndTheT
     renderer.update();
     EXPECT_EQ(statusItem.toolTip(), QStringLiteral("Design\n00:10"));
     EXPECT_EQ(statusItem.image().width(), square.width()) << "no watcher on the bus: the X11 tray's square";
+}
+
+TEST_F(MenubarStatusItemRendererTest, thePillTakesThePalettesTextColourAndIsRedrawnWhenItChanges) {
+    struct Case {
+        const char* sentence;
+        QColor text, window;
+    };
+    const Case cases[] = {
+        {"a light panel's dark text", QColor(0x23, 0x26, 0x29), QColor(0xEF, 0xF0, 0xF1)},
+        {"a dark panel's light text", QColor(0xE8, 0xE8, 0xEA), QColor(0x2B, 0x2B, 0x2D)},
+    };
+    renderer.data.menuBarShowDailyTotal = true;
+    renderer.data.inactiveTotalTimeToday = 3600;
+    renderer.update();
+    for (const Case& c : cases) {
+        setTextColor(c.text, c.window);
+        // Both forms, and the item that is on show, which the change of palette redraws.
+        for (const QImage& image :
+             {renderer.pillImage(renderer.row()), renderer.squareImage(renderer.row()), statusItem.image()}) {
+            const QColor solid = solidPixel(image);
+            EXPECT_EQ(solid.alpha(), 255) << c.sentence;
+            EXPECT_EQ(solid.rgb(), c.text.rgb()) << c.sentence;
+        }
+    }
+}
+
+TEST_F(MenubarStatusItemRendererTest, aTaskAndALongTimeGoOnTwoLinesWhereTheBarIsNarrow) {
+    struct Case {
+        const char* sentence;
+        bool narrow;
+        double total;
+        bool twoLines;
+    };
+    // A working day's part makes "1d 01:00" longer than hours and minutes.
+    renderer.durationFormatter.configure(true, 8 * 3600, false);
+    const Case cases[] = {
+        {"hours and minutes stay on one line", true, 3600, false},
+        {"a time with its working days goes to two lines", true, 9 * 3600, true},
+        {"a wide bar keeps one line", false, 9 * 3600, false},
+    };
+    renderer.data.menuBarShowActiveTask = true;
+    renderer.data.menuBarShowDailyTotal = true;
+    renderer.data.taskName = QStringLiteral("Design");
+    for (const Case& c : cases) {
+        renderer.barIsNarrow = [&] { return c.narrow; };
+        renderer.data.inactiveTotalTimeToday = c.total;
+        const MenubarStatusItemRenderer::Row row = renderer.row();
+        ASSERT_TRUE(row.timeText) << c.sentence;
+        EXPECT_EQ(row.twoLines, c.twoLines) << c.sentence << ": " << row.timeText->toStdString();
+        const QImage pill = renderer.pillImage(row);
+        EXPECT_EQ(pill.height() / pill.devicePixelRatio(), c.twoLines ? 21 : 16) << c.sentence;
+    }
+    // After two lines, an update with only the ring keeps the taller pill.
+    renderer.barIsNarrow = [] { return true; };
+    renderer.update();
+    EXPECT_EQ(renderer.heightPadding(), 1);
+    renderer.data = {};
+    renderer.data.menuBarShowDayProgress = true;
+    renderer.update();
+    EXPECT_EQ(renderer.heightPadding(), 1);
+    EXPECT_EQ(renderer.pillImage(renderer.row()).height() / 2, 21);
 }

@@ -4,6 +4,7 @@
 #include "widget/Classes/TimerActivityWidgetView.h"
 #include "widget/Classes/VeltWidgetChartView.h"
 #include "widget/Classes/VeltWidgetTimerView.h"
+#include "widget/Classes/WidgetChooser.h"
 #include "widget/Classes/WidgetConfiguration.h"
 #include "widget/Classes/WidgetPainting.h"
 
@@ -190,3 +191,114 @@ TEST_F(WidgetViewsTest, placedWidgetFilesReadWithDefaultsForBadValues) {
 }
 
 } // namespace
+
+// Outside the widget mode a running timer's texts and bar move with the clock between
+// snapshots, counting in seconds, or in minutes and in words while the display is dimmed.
+TEST_F(WidgetViewsTest, aLiveTimerCountsWithTheClockAndSpeaksInMinutesWhileDimmed) {
+    using Mode = TimerActivityWidgetViewData::DisplayMode;
+    TimerActivityWidgetViewData data;
+    data.date = at(2026, 3, 11, 10);
+    data.timeStart = data.date.addSecs(-(3600 + 5 * 60 + 7));
+    data.taskID = QStringLiteral("running");
+    data.todayTotal = 1800;
+    data.todayWorkingTime = 4 * 3600;
+    struct Case {
+        const char* sentence;
+        Mode mode;
+        bool dimmed;
+        qint64 later;
+        QString timer, total;
+        int interval;
+    };
+    const QString hoursMinutes = localized(QStringLiteral("LiveTimerRelativeHoursMinutes"));
+    const Case cases[] = {
+        {"a live activity counts seconds", Mode::liveActivity, false, 0, "1:05:07", "1:35:07", 1000},
+        {"a second later", Mode::liveActivity, false, 1, "1:05:08", "1:35:08", 1000},
+        {"the dynamic island too", Mode::dynamicIsland, false, 60, "1:06:07", "1:36:07", 1000},
+        {"dimmed, in words by the minute", Mode::liveActivity, true, 60, hoursMinutes.arg(1).arg(6),
+         hoursMinutes.arg(1).arg(36), 60000},
+        {"the widget shows its snapshot's moment", Mode::widget, false, 600, "01:05", "01:35", 0},
+    };
+    for (const Case& c : cases) {
+        setNow(data.date.addSecs(c.later));
+        data.displayMode = c.mode;
+        const TimerActivityWidgetView view(data, c.dimmed);
+        EXPECT_EQ(view.timerText(), c.timer) << c.sentence;
+        EXPECT_EQ(view.dayTotalText(), c.total) << c.sentence;
+        EXPECT_EQ(view.refreshInterval(), c.interval) << c.sentence;
+    }
+
+    // The bar advances with the clock, and what is drawn moves with it.
+    data.displayMode = Mode::liveActivity;
+    const auto drawn = [&] {
+        QImage image(pixelSize(WidgetSize::medium), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        TimerActivityWidgetView(data).paint(painter, image.rect(), false);
+        return image;
+    };
+    setNow(data.date);
+    const double before = TimerActivityWidgetView(data).dayProgress();
+    const QImage first = drawn();
+    setNow(data.date.addSecs(1800));
+    EXPECT_NEAR(TimerActivityWidgetView(data).dayProgress() - before, 0.125, 1e-9);
+    EXPECT_NE(drawn(), first);
+    // Without a timer nothing moves.
+    data.timeStart.reset();
+    EXPECT_EQ(TimerActivityWidgetView(data).timerText(), QStringLiteral("00:00"));
+    EXPECT_EQ(TimerActivityWidgetView(data).refreshInterval(), 0);
+}
+
+// The today widget comes in both sizes: the chooser offers each kind in each of its sizes with
+// a preview, and a placed widget keeps the size it was given.
+TEST_F(WidgetViewsTest, theChooserOffersEachSizeWithAPreviewAndAPlacedWidgetKeepsItsSize) {
+    setNow(at(2026, 3, 11, 10));
+    WidgetChooser chooser;
+    QList<std::pair<WidgetKind, WidgetSize>> chosen;
+    QObject::connect(&chooser, &WidgetChooser::chosen, [&](WidgetKind kind, WidgetSize size) {
+        chosen.append({kind, size});
+    });
+    chooser.selectKind(WidgetKind::today, WidgetSize::small);
+    chooser.accept();
+    chooser.selectKind(WidgetKind::today);
+    chooser.accept();
+    chooser.selectKind(WidgetKind::week, WidgetSize::medium);
+    chooser.accept();
+    EXPECT_EQ(chosen, (QList<std::pair<WidgetKind, WidgetSize>>{{WidgetKind::today, WidgetSize::small},
+                                                                {WidgetKind::today, WidgetSize::medium},
+                                                                {WidgetKind::week, WidgetSize::small}}));
+
+    for (const WidgetDescription& description : WidgetDescription::all())
+        for (const WidgetSize size : description.supportedSizes) {
+            const QImage preview = WidgetChooser::preview(description.kind, size, false);
+            EXPECT_EQ(preview.size(), pixelSize(size));
+            EXPECT_EQ(preview.pixelColor(1, 1), QColor(Qt::white)) << "the light scheme's background";
+            int drawn = 0;
+            for (int y = 0; y < preview.height(); y += 2)
+                for (int x = 0; x < preview.width(); x += 2)
+                    drawn += preview.pixelColor(x, y) != QColor(Qt::white);
+            EXPECT_GT(drawn, 50) << description.identifier.toStdString() << " shows its sample figures";
+        }
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("w.ini"));
+    struct Case {
+        const char* sentence;
+        QByteArray file;
+        WidgetSize size;
+    };
+    const Case cases[] = {
+        {"the small today widget", "kind=example.velt.com.iOS.WidgetToday\nsize=small\n", WidgetSize::small},
+        {"a file of an earlier version", "kind=example.velt.com.iOS.WidgetToday\n", WidgetSize::medium},
+        {"a size the kind does not offer", "kind=example.velt.com.iOS.WidgetWeek\nsize=medium\n",
+         WidgetSize::small},
+        {"an unknown size", "kind=example.velt.com.iOS.WidgetToday\nsize=huge\n", WidgetSize::medium},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(TestSupport::writeFile(path, "[General]\n" + c.file));
+        const auto read = PlacedWidget::read(path);
+        ASSERT_TRUE(read) << c.sentence;
+        EXPECT_EQ(read->size, c.size) << c.sentence;
+        ASSERT_TRUE(read->write(path));
+        EXPECT_EQ(PlacedWidget::read(path)->size, c.size) << c.sentence << ", written again";
+    }
+}

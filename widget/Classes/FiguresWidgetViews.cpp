@@ -185,3 +185,20 @@ void MonthWidgetView::paint(QPainter& painter, const QRectF& rect, bool systemDa
                   m_model.monthTotal + m_model.totalLiveTime, m_model.monthDifferenceText(), x, dark,
                   Qt::AlignHCenter);
 }
+
+void paintFiguresWidget(QPainter& painter, const QRectF& rect, WidgetKind kind, WidgetSize size,
+                        const WidgetModel& model, bool systemDark) {
+    switch (kind) {
+    case WidgetKind::today:
+        TodayTimerWidgetView(model, size).paint(painter, rect, systemDark);
+        break;
+    case WidgetKind::week:
+        WeekWidgetView(model).paint(painter, rect, systemDark);
+        break;
+    case WidgetKind::month:
+        MonthWidgetView(model).paint(painter, rect, systemDark);
+        break;
+    case WidgetKind::liveTimer:
+        break;
+    }
+}

@@ -65,3 +65,7 @@ private:
 // Week or month total with the signed difference after it, as the views write them.
 void drawTotalLine(QPainter& painter, const QRectF& rect, double total, const QString& difference,
                    double differenceValue, bool dark, Qt::Alignment alignment);
+
+// The view of a figures widget of `kind` in `size`; a live timer draws nothing here.
+void paintFiguresWidget(QPainter& painter, const QRectF& rect, WidgetKind kind, WidgetSize size,
+                        const WidgetModel& model, bool systemDark);

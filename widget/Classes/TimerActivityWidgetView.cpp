@@ -3,6 +3,7 @@
 #include "widget/Classes/WidgetModel.h"
 #include "widget/Classes/WidgetPainting.h"
 
+#include "Plinth/Clock.h"
 #include "Plinth/DurationFormatter.h"
 #include "Plinth/Localization.h"
 
@@ -11,6 +12,7 @@
 #include <QtGui/QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace WidgetPainting;
 
@@ -19,6 +21,8 @@ namespace {
 using Mode = TimerActivityWidgetViewData::DisplayMode;
 
 constexpr double kTimerControl = 32;
+constexpr int kCountingInterval = 1000;
+constexpr int kDimmedInterval = 60000;
 constexpr double kTaskControl = 28;
 
 QColor dimmedPrimary(bool dark) {
@@ -53,6 +57,47 @@ void paintControl(QPainter& painter, const QRectF& rect, bool running, const QCo
 
 QColor TimerActivityWidgetView::taskColor(quint64 value) {
     return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
+}
+
+bool TimerActivityWidgetView::isLive() const {
+    return m_data.timeStart && m_data.displayMode != Mode::widget;
+}
+
+int TimerActivityWidgetView::refreshInterval() const {
+    if (!isLive())
+        return 0;
+    return m_luminanceReduced ? kDimmedInterval : kCountingInterval;
+}
+
+QString TimerActivityWidgetView::liveText(double seconds) const {
+    const qint64 whole = std::max<qint64>(0, qint64(std::floor(seconds)));
+    const qint64 hours = whole / 3600;
+    const qint64 minutes = whole / 60 % 60;
+    if (m_luminanceReduced)
+        return hours > 0 ? localized(QStringLiteral("LiveTimerRelativeHoursMinutes")).arg(hours).arg(minutes)
+                         : localized(QStringLiteral("LiveTimerRelativeMinutes")).arg(minutes);
+    const QString rest = QStringLiteral("%1:%2")
+                             .arg(minutes, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
+                             .arg(whole % 60, 2, 10, QLatin1Char('0'));
+    return hours > 0 ? QString::number(hours) + QLatin1Char(':') + rest : rest;
+}
+
+QString TimerActivityWidgetView::timerText() const {
+    if (!m_data.timeStart)
+        return QStringLiteral("00:00");
+    if (!isLive())
+        return m_data.elapsedTimeText();
+    return liveText(double(m_data.timeStart->msecsTo(Clock::now())) / 1000.0);
+}
+
+QString TimerActivityWidgetView::dayTotalText() const {
+    return isLive() ? liveText(m_data.dayTotal()) : DurationFormatter().stringFrom(m_data.dayTotal(), true);
+}
+
+double TimerActivityWidgetView::dayProgress() const {
+    // Live, the bar runs from the day's start of work to its expected end with the clock.
+    const double total = m_data.todayWorkingTime;
+    return total > 0 ? std::clamp(m_data.dayTotal() / total, 0.0, 1.0) : 0.0;
 }
 
 bool TimerActivityWidgetView::showsRecentTasks() const {
@@ -150,8 +195,7 @@ void TimerActivityWidgetView::paintWorkingDay(QPainter& painter, const QRectF& r
 }
 
 void TimerActivityWidgetView::paintProgress(QPainter& painter, const QRectF& bar, bool dark) const {
-    const double total = m_data.todayWorkingTime;
-    const double fraction = total > 0 ? std::clamp(m_data.dayTotal() / total, 0.0, 1.0) : 0.0;
+    const double fraction = dayProgress();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -182,10 +226,9 @@ void TimerActivityWidgetView::paintTimer(QPainter& painter, const QRectF& rect, 
     const bool running = m_data.timeStart.has_value();
     const QRectF control(left.left(), left.bottom() - kTimerControl, kTimerControl, kTimerControl);
     paintControl(painter, control, running, color);
-    const QString timerText = running ? m_data.elapsedTimeText() : QStringLiteral("00:00");
     drawLine(painter,
              QRectF(control.right() + 10, control.top(), left.right() - control.right() - 10, kTimerControl),
-             timerText, font(TextStyle::title, QFont::DemiBold), color, Qt::AlignLeft, 0.5);
+             timerText(), font(TextStyle::title, QFont::DemiBold), color, Qt::AlignLeft, 0.5);
 
     painter.fillRect(QRectF(left.right() + 9.5, content.top(), 1, content.height()),
                      WidgetColors::primary(dark, 0.2));
@@ -193,8 +236,8 @@ void TimerActivityWidgetView::paintTimer(QPainter& painter, const QRectF& rect, 
     paintWorkingDay(painter, workingDayRow(rect), dark);
     paintProgress(painter, QRectF(right.left(), right.top() + 24, right.width(), 4), dark);
     drawLine(painter, QRectF(right.left(), right.bottom() - kTimerControl, right.width(), kTimerControl),
-             DurationFormatter().stringFrom(m_data.dayTotal(), true), font(TextStyle::title, QFont::DemiBold),
-             dimmedPrimary(dark), Qt::AlignHCenter, 0.5);
+             dayTotalText(), font(TextStyle::title, QFont::DemiBold), dimmedPrimary(dark), Qt::AlignHCenter,
+             0.5);
 }
 
 void TimerActivityWidgetView::paintRecentTasks(QPainter& painter, const QRectF& rect, bool dark) const {

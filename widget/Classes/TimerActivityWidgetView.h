@@ -19,7 +19,21 @@ public:
         QString taskID;
     };
 
-    explicit TimerActivityWidgetView(const TimerActivityWidgetViewData& data) : m_data(data) {}
+    // `luminanceReduced` while the desktop shows the widget dimmed.
+    explicit TimerActivityWidgetView(const TimerActivityWidgetViewData& data, bool luminanceReduced = false)
+        : m_data(data), m_luminanceReduced(luminanceReduced) {}
+
+    // Whether the texts and the bar move with the clock between snapshots: a running timer
+    // outside the widget mode.
+    bool isLive() const;
+    // How often a live view has something new to show, in milliseconds: every second while it
+    // counts, every minute while dimmed; 0 for a view that does not move.
+    int refreshInterval() const;
+    // The timer row's text and the day total as drawn now.
+    QString timerText() const;
+    QString dayTotalText() const;
+    // The done share of the working day that the bar shows, 0 to 1.
+    double dayProgress() const;
 
     bool showsRecentTasks() const;
     // Edge insets of the content for the snapshot's display mode: top, leading, bottom, trailing.
@@ -41,5 +55,9 @@ private:
     void paintWorkingDay(QPainter& painter, const QRectF& row, bool dark) const;
     void paintProgress(QPainter& painter, const QRectF& bar, bool dark) const;
 
+    // A live duration: counting as hours, minutes and seconds, or in words while dimmed.
+    QString liveText(double seconds) const;
+
     const TimerActivityWidgetViewData& m_data;
+    bool m_luminanceReduced;
 };

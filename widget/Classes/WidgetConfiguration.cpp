@@ -62,6 +62,21 @@ QSize pixelSize(WidgetSize size) {
     return size == WidgetSize::small ? QSize(170, 170) : QSize(364, 170);
 }
 
+QString sizeName(WidgetSize size) {
+    return size == WidgetSize::small ? QStringLiteral("small") : QStringLiteral("medium");
+}
+
+QString sizeNameKey(WidgetSize size) {
+    return size == WidgetSize::small ? QStringLiteral("WidgetSizeSmall") : QStringLiteral("WidgetSizeMedium");
+}
+
+std::optional<WidgetSize> sizeFromName(const QString& name) {
+    for (const WidgetSize size : {WidgetSize::small, WidgetSize::medium})
+        if (sizeName(size) == name)
+            return size;
+    return std::nullopt;
+}
+
 std::optional<PlacedWidget> PlacedWidget::read(const QString& path) {
     QSettings settings(path, QSettings::IniFormat);
     const auto kind =
@@ -75,6 +90,9 @@ std::optional<PlacedWidget> PlacedWidget::read(const QString& path) {
     widget.colorScheme = ok ? widgetColorSchemeFromRawValue(raw).value_or(WidgetColorScheme::unspecified)
                             : WidgetColorScheme::unspecified;
     widget.position = settings.value(QStringLiteral("position")).toPoint();
+    const QList<WidgetSize>& sizes = WidgetDescription::of(*kind).supportedSizes;
+    const auto size = sizeFromName(settings.value(QStringLiteral("size")).toString());
+    widget.size = size && sizes.contains(*size) ? *size : sizes.first();
     return widget;
 }
 
@@ -83,6 +101,7 @@ bool PlacedWidget::write(const QString& path) const {
     settings.setValue(QStringLiteral("kind"), WidgetDescription::of(kind).identifier);
     settings.setValue(QStringLiteral("colorScheme"), int(colorScheme));
     settings.setValue(QStringLiteral("position"), position);
+    settings.setValue(QStringLiteral("size"), sizeName(size));
     settings.sync();
     return settings.status() == QSettings::NoError;
 }

@@ -38,14 +38,20 @@ struct WidgetDescription {
 };
 
 QSize pixelSize(WidgetSize size);
+QString sizeName(WidgetSize size);
+// The localisation key of the size's name for users.
+QString sizeNameKey(WidgetSize size);
+std::optional<WidgetSize> sizeFromName(const QString& name);
 
 // One placed widget as its own INI file keeps it.
 struct PlacedWidget {
     WidgetKind kind = WidgetKind::today;
     WidgetColorScheme colorScheme = WidgetColorScheme::unspecified;
     QPoint position;
+    WidgetSize size = WidgetSize::medium;
 
-    // None for a file without a known kind; a scheme outside 0 to 3 reads as unspecified.
+    // None for a file without a known kind; a scheme outside 0 to 3 reads as unspecified,
+    // and a size the kind does not offer (or none, in files of earlier versions) as its first.
     static std::optional<PlacedWidget> read(const QString& path);
     bool write(const QString& path) const;
 };

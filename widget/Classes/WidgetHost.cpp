@@ -62,11 +62,13 @@ void WidgetHost::load() {
     updateAutostart();
 }
 
-WidgetWindow* WidgetHost::add(WidgetKind kind) {
+WidgetWindow* WidgetHost::add(WidgetKind kind, std::optional<WidgetSize> size) {
     if (!m_folder.exists() && !m_folder.mkpath(QStringLiteral(".")))
         return nullptr;
     PlacedWidget placed;
     placed.kind = kind;
+    const QList<WidgetSize>& sizes = WidgetDescription::of(kind).supportedSizes;
+    placed.size = size && sizes.contains(*size) ? *size : sizes.first();
     placed.position = QPoint(40 + 24 * int(m_windows.size()), 40 + 24 * int(m_windows.size()));
     const QString path =
         m_folder.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ini"));
@@ -110,7 +112,8 @@ void WidgetHost::Choose() {
     if (!m_chooser) {
         m_chooser = new WidgetChooser;
         m_chooser->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_chooser, &WidgetChooser::chosen, this, [this](WidgetKind kind) { add(kind); });
+        connect(m_chooser, &WidgetChooser::chosen, this,
+                [this](WidgetKind kind, WidgetSize size) { add(kind, size); });
     }
     m_chooser->show();
     m_chooser->raise();

@@ -37,7 +37,8 @@ public:
 
     // Opens a window for every readable file; files of unknown kinds are left alone.
     void load();
-    WidgetWindow* add(WidgetKind kind);
+    // In the kind's first size unless `size` names another it offers.
+    WidgetWindow* add(WidgetKind kind, std::optional<WidgetSize> size = std::nullopt);
     void remove(WidgetWindow* window);
     const std::vector<WidgetWindow*>& windows() const { return m_windows; }
     void reloadAll();

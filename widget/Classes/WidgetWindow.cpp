@@ -43,7 +43,7 @@ WidgetWindow::WidgetWindow(const PlacedWidget& placed, std::unique_ptr<WidgetRec
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint), m_placed(placed),
       m_source(std::move(source)), m_bus(std::move(bus)), m_factory(*m_source), m_provider(*m_source) {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(pixelSize(WidgetDescription::of(placed.kind).supportedSizes.first()));
+    setFixedSize(pixelSize(placed.size));
     move(placed.position);
     m_clock.setSingleShot(true);
     connect(&m_clock, &QTimer::timeout, this, [this] {
@@ -52,6 +52,7 @@ WidgetWindow::WidgetWindow(const PlacedWidget& placed, std::unique_ptr<WidgetRec
         else
             showStep();
     });
+    connect(&m_liveRefresh, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 WidgetWindow::~WidgetWindow() {
@@ -65,9 +66,34 @@ void WidgetWindow::setColorScheme(WidgetColorScheme scheme) {
     reload();
 }
 
+void WidgetWindow::setWidgetSize(WidgetSize size) {
+    if (!WidgetDescription::of(m_placed.kind).supportedSizes.contains(size))
+        return;
+    m_placed.size = size;
+    setFixedSize(pixelSize(size));
+    update();
+}
+
 void WidgetWindow::setSystemDark(bool dark) {
     m_systemDark = dark;
     update();
+}
+
+void WidgetWindow::setLuminanceReduced(bool reduced) {
+    m_luminanceReduced = reduced;
+    updateLiveRefresh();
+    update();
+}
+
+void WidgetWindow::updateLiveRefresh() {
+    const TimerActivityTimelineEntry* entry = liveTimerEntry();
+    const int interval = entry && !entry->isPlaceholder
+                             ? TimerActivityWidgetView(entry->data, m_luminanceReduced).refreshInterval()
+                             : 0;
+    if (interval == 0)
+        m_liveRefresh.stop();
+    else if (!m_liveRefresh.isActive() || m_liveRefresh.interval() != interval)
+        m_liveRefresh.start(interval);
 }
 
 void WidgetWindow::reload() {
@@ -100,6 +126,7 @@ void WidgetWindow::showStep() {
                                   : TimelineStep::at(entryDates(m_figures), m_figures.policy, now);
     const bool reloadNow = step.reloadAtWakeUp && step.wakeUp && *step.wakeUp <= now;
     m_shown = step.shownIndex;
+    updateLiveRefresh();
     update();
     Q_EMIT timelineChanged();
     m_clock.stop();
@@ -132,7 +159,7 @@ void WidgetWindow::paintEvent(QPaintEvent*) {
     if (const auto* entry = liveTimerEntry()) {
         if (entry->isPlaceholder)
             painter.setOpacity(0.35);
-        TimerActivityWidgetView(entry->data).paint(painter, area, m_systemDark);
+        TimerActivityWidgetView(entry->data, m_luminanceReduced).paint(painter, area, m_systemDark);
         return;
     }
     const WidgetTimelineEntry* entry = figuresEntry();
@@ -142,20 +169,7 @@ void WidgetWindow::paintEvent(QPaintEvent*) {
     }
     if (entry->isPlaceholder)
         painter.setOpacity(0.35);
-    const WidgetSize size = WidgetDescription::of(m_placed.kind).supportedSizes.first();
-    switch (m_placed.kind) {
-    case WidgetKind::today:
-        TodayTimerWidgetView(entry->model, size).paint(painter, area, m_systemDark);
-        break;
-    case WidgetKind::week:
-        WeekWidgetView(entry->model).paint(painter, area, m_systemDark);
-        break;
-    case WidgetKind::month:
-        MonthWidgetView(entry->model).paint(painter, area, m_systemDark);
-        break;
-    case WidgetKind::liveTimer:
-        break;
-    }
+    paintFiguresWidget(painter, area, m_placed.kind, m_placed.size, entry->model, m_systemDark);
 }
 
 void WidgetWindow::click(const QPointF& position) {
@@ -216,6 +230,19 @@ void WidgetWindow::contextMenuEvent(QContextMenuEvent* event) {
             setColorScheme(scheme);
             Q_EMIT moved(pos());
         });
+    }
+    const QList<WidgetSize>& sizes = WidgetDescription::of(m_placed.kind).supportedSizes;
+    if (sizes.size() > 1) {
+        QMenu* sizeMenu = menu.addMenu(localized(QStringLiteral("WidgetSizeMenu")));
+        for (const WidgetSize size : sizes) {
+            QAction* action = sizeMenu->addAction(localized(sizeNameKey(size)));
+            action->setCheckable(true);
+            action->setChecked(m_placed.size == size);
+            connect(action, &QAction::triggered, this, [this, size] {
+                setWidgetSize(size);
+                Q_EMIT moved(pos());
+            });
+        }
     }
     menu.addAction(localized(QStringLiteral("WidgetRemoveWidget")), this, &WidgetWindow::removeRequested);
     menu.exec(event->globalPos());

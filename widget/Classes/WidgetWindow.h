@@ -23,6 +23,8 @@ public:
 
     const PlacedWidget& placed() const { return m_placed; }
     void setColorScheme(WidgetColorScheme scheme);
+    // One of the sizes the kind offers; another is ignored.
+    void setWidgetSize(WidgetSize size);
     // Also when a request is still out: the newer answer wins.
     void reload();
     // How many timelines arrived; the tests wait on it.
@@ -32,6 +34,10 @@ public:
     const TimerActivityTimelineEntry* liveTimerEntry() const;
     // The system's scheme, for a widget that follows it.
     void setSystemDark(bool dark);
+    // While the desktop shows the widget dimmed, live texts speak in minutes.
+    void setLuminanceReduced(bool reduced);
+    // How often a live timer on show is redrawn, in milliseconds; 0 while nothing moves.
+    int liveRefreshInterval() const { return m_liveRefresh.isActive() ? m_liveRefresh.interval() : 0; }
 
 Q_SIGNALS:
     void timelineChanged();
@@ -47,6 +53,7 @@ protected:
 
 private:
     void showStep();
+    void updateLiveRefresh();
     void click(const QPointF& position);
 
     PlacedWidget m_placed;
@@ -60,7 +67,9 @@ private:
     int m_request = 0;
     int m_timelinesReceived = 0;
     bool m_systemDark = false;
+    bool m_luminanceReduced = false;
     QTimer m_clock;
+    QTimer m_liveRefresh;
     bool m_reloadAtWakeUp = false;
     std::optional<QPointF> m_pressAt;
     bool m_dragging = false;

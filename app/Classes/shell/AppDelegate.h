@@ -85,6 +85,9 @@ public:
     // waits for the start-up.
     void handleURLEvent(const QString& text);
     void handleURL();
+    // A hot-key command from the command line (`--hotkey NAME`): what that hot key does, once
+    // the store has loaded. A name that is no command is ignored.
+    void performHotkeyCommand(const QString& name);
     // The plug-in's authorisation is stored: the export window is built anew.
     void closeExportWindow();
     // The button the user pressed in one of the program's notifications.

@@ -6,6 +6,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/plugins/PluginAuthorization.h"
 #include "app/Classes/reminders/ReminderController.h"
+#include "app/Classes/shell/DetachedDialogManager.h"
 #include "app/Classes/shell/URLCommand.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
@@ -53,6 +54,18 @@ void AppDelegate::handleURLEvent(const QString& text) {
         return;
     world().setLastURL(url);
     handleURL();
+}
+
+void AppDelegate::performHotkeyCommand(const QString& name) {
+    const std::optional<DetachedDialogManager::HotkeyAction> action =
+        DetachedDialogManager::actionFromCommandName(name);
+    if (!action)
+        return;
+    QPointer<AppDelegate> self(this);
+    world().loadStores([self, action] {
+        if (self)
+            self->world().detachedDialogManager().handleHotKey(quint32(*action));
+    });
 }
 
 void AppDelegate::handleURL() {

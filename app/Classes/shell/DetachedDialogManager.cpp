@@ -100,6 +100,37 @@ QList<DetachedWindow*> DetachedDialogManager::detachedWindows() const {
     return windows;
 }
 
+QString DetachedDialogManager::commandName(HotkeyAction action) {
+    switch (action) {
+    case HotkeyAction::show:
+        return QStringLiteral("show");
+    case HotkeyAction::toggleMenubar:
+        return QStringLiteral("menu");
+    case HotkeyAction::startStop:
+        return QStringLiteral("start-stop");
+    case HotkeyAction::notes:
+        return QStringLiteral("notes");
+    case HotkeyAction::addTimeEntry:
+        return QStringLiteral("time-entry");
+    }
+    return {};
+}
+
+std::optional<DetachedDialogManager::HotkeyAction>
+DetachedDialogManager::actionFromCommandName(const QString& name) {
+    for (quint32 kind = 0; kind <= quint32(HotkeyAction::addTimeEntry); ++kind)
+        if (commandName(HotkeyAction(kind)) == name)
+            return HotkeyAction(kind);
+    return std::nullopt;
+}
+
+QStringList DetachedDialogManager::commandNames() {
+    QStringList names;
+    for (quint32 kind = 0; kind <= quint32(HotkeyAction::addTimeEntry); ++kind)
+        names.append(commandName(HotkeyAction(kind)));
+    return names;
+}
+
 void DetachedDialogManager::registerHotKeys() {
     m_globalHotKeyManager->unregisterAllHotkeys();
     const LocalPreferences& preferences = m_model.localPreferences();

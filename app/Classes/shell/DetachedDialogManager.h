@@ -6,6 +6,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,11 @@ public:
         notes = 3,
         addTimeEntry = 4
     };
+    // The name of each kind on the command line (`Velt3 --hotkey NAME`), for desktops where
+    // the program cannot grab keys and the desktop's own shortcuts run the command instead.
+    static QString commandName(HotkeyAction action);
+    static std::optional<HotkeyAction> actionFromCommandName(const QString& name);
+    static QStringList commandNames();
 
     // The forms the dialogs show.
     struct Dialogs {

@@ -1,5 +1,6 @@
 #include "app/Classes/shell/SingleInstance.h"
 
+#include "app/Classes/shell/CommandLine.h"
 #include "platform/interprocess/BusConnectionWatch.h"
 
 #include <QtDBus/QDBusConnectionInterface>
@@ -41,8 +42,14 @@ bool SingleInstance::handOver(const QStringList& arguments) {
     if (!m_bus.isConnected())
         return false;
     const QStringList list = urls(arguments);
+    const std::optional<QString> hotkey = CommandLine::hotkeyName(arguments);
     QList<QDBusMessage> calls;
-    if (list.isEmpty()) {
+    if (hotkey) {
+        QDBusMessage call = QDBusMessage::createMethodCall(m_serviceName, objectPath(), interfaceName(),
+                                                           QStringLiteral("PressHotkey"));
+        call << *hotkey;
+        calls.append(call);
+    } else if (list.isEmpty()) {
         calls.append(QDBusMessage::createMethodCall(m_serviceName, objectPath(), interfaceName(),
                                                     QStringLiteral("Activate")));
     }
@@ -61,9 +68,14 @@ bool SingleInstance::handOver(const QStringList& arguments) {
 
 QStringList SingleInstance::urls(const QStringList& arguments) {
     QStringList list;
-    for (const QString& argument : arguments)
-        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments.at(index);
+        // The hot-key command's name is the option's value, not a URL.
+        if (argument == CommandLine::hotkeyOption())
+            ++index;
+        else if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
             list.append(argument);
+    }
     return list;
 }
 
@@ -75,6 +87,11 @@ void SingleInstance::Open(const QString& url) {
 void SingleInstance::Activate() {
     if (activateHandler)
         activateHandler();
+}
+
+void SingleInstance::PressHotkey(const QString& name) {
+    if (hotkeyHandler)
+        hotkeyHandler(name);
 }
 
 void SingleInstance::Quit() {

@@ -25,13 +25,16 @@ public:
 
     // Takes the name and answers on it; false when another process holds it (or there is no bus).
     bool registerInstance();
-    // Gives the running process each argument that is no option as a URL, or without any asks
-    // it to show its window. False when it does not answer.
+    // Gives the running process each argument that is no option as a URL and the hot-key
+    // command of --hotkey NAME, or without either asks it to show its window. False when it
+    // does not answer.
     bool handOver(const QStringList& arguments);
 
     // What the running process does for a later start, and for a request to quit.
     std::function<void(const QString& url)> openHandler;
     std::function<void()> activateHandler;
+    // The hot key of that name was pressed, as far as the program is concerned.
+    std::function<void(const QString& name)> hotkeyHandler;
     std::function<void()> quitHandler;
     // What the running process does once its connection to the bus is lost: the name has gone
     // with it, and a later start no longer finds this process.
@@ -43,6 +46,7 @@ public:
 public Q_SLOTS:
     Q_SCRIPTABLE void Open(const QString& url);
     Q_SCRIPTABLE void Activate();
+    Q_SCRIPTABLE void PressHotkey(const QString& name);
     Q_SCRIPTABLE void Quit();
 
 private:

@@ -37,3 +37,45 @@ TEST(CommandLineTest, helpAndVersionAreAnsweredAndEveryOtherStartGoesOn) {
     EXPECT_TRUE(usage.contains(QStringLiteral("--intent list")));
     SetBundleVersion(QString(), QString());
 }
+
+TEST(CommandLineTest, aHotKeyCommandStartsWithAKnownNameAndIsRefusedWithoutOne) {
+    struct Case {
+        const char* sentence;
+        QStringList arguments;
+        // None: the program starts with this hot-key command.
+        std::optional<int> code;
+        std::optional<QString> hotkey;
+    };
+    const Case cases[] = {
+        {"each name",
+         {QStringLiteral("--hotkey"), QStringLiteral("time-entry")},
+         std::nullopt,
+         QStringLiteral("time-entry")},
+        {"beside other options",
+         {QStringLiteral("--hidden"), QStringLiteral("--hotkey"), QStringLiteral("menu")},
+         std::nullopt,
+         QStringLiteral("menu")},
+        {"an unknown name",
+         {QStringLiteral("--hotkey"), QStringLiteral("Notes")},
+         2,
+         QStringLiteral("Notes")},
+        {"no name", {QStringLiteral("--hotkey")}, 2, QString()},
+        {"an option in place of the name",
+         {QStringLiteral("--hotkey"), QStringLiteral("--version")},
+         2,
+         QStringLiteral("--version")},
+        {"no hot key", {QStringLiteral("velt://team")}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QString output;
+        QTextStream out(&output);
+        EXPECT_EQ(CommandLine::answer(c.arguments, out), c.code) << c.sentence;
+        EXPECT_EQ(CommandLine::hotkeyName(c.arguments), c.hotkey) << c.sentence;
+        EXPECT_EQ(output.contains(QStringLiteral("show, menu, start-stop, notes, time-entry")),
+                  c.code.has_value())
+            << c.sentence;
+    }
+    const QString usage = localized(QStringLiteral("CommandLineUsage"));
+    for (const QString& name : {"show", "menu", "start-stop", "notes", "time-entry"})
+        EXPECT_TRUE(usage.contains(name)) << name.toStdString();
+}

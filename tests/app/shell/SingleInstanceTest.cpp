@@ -49,6 +49,22 @@ TEST(SingleInstanceTest, aSecondStartHandsItsURLsToTheFirstAndEnds) {
     EXPECT_FALSE(third.registerInstance());
 }
 
+TEST(SingleInstanceTest, aHotKeyCommandGoesToTheFirstInPlaceOfShowingItsWindow) {
+    SingleInstance first(QDBusConnection::sessionBus(), QString::fromLatin1(kName));
+    ASSERT_TRUE(first.registerInstance());
+    QStringList heard;
+    first.openHandler = [&](const QString& url) { heard << url; };
+    first.activateHandler = [&] { heard << QStringLiteral("activate"); };
+    first.hotkeyHandler = [&](const QString& name) { heard << QStringLiteral("hot key ") + name; };
+
+    SingleInstance second(secondConnection(), QString::fromLatin1(kName));
+    EXPECT_TRUE(second.handOver({QStringLiteral("--hotkey"), QStringLiteral("notes")}));
+    EXPECT_TRUE(
+        second.handOver({QStringLiteral("velt://team"), QStringLiteral("--hotkey"), QStringLiteral("menu")}));
+    // The name is the option's value, not a URL.
+    EXPECT_EQ(heard, (QStringList{"hot key notes", "hot key menu", "velt://team"}));
+}
+
 TEST(SingleInstanceTest, aStartWithoutAnyoneAnsweringCannotHandOver) {
     SingleInstance lone(secondConnection(), QStringLiteral("example.velt.Velt3-nobody"));
     EXPECT_FALSE(lone.handOver({QStringLiteral("velt://team")}));
