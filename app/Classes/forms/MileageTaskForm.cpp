@@ -103,8 +103,9 @@ void MileageTaskForm::buildFormElements() {
     d->rate->setLabel(localized(metric ? QStringLiteral("MileageRateMetricLabel")
                                        : QStringLiteral("MileageRateImperialLabel")));
     d->rate->setCurrencyCode(currency);
-    if (const auto rate = task ? task->optionalValue<double>(QStringLiteral("kilometerRate")) : std::nullopt)
-        d->rate->setValue(metric ? *rate : *rate * kKilometresPerMile);
+    // Written also without a rate: the field's first text is in the locale's currency.
+    const auto rate = task ? task->optionalValue<double>(QStringLiteral("kilometerRate")) : std::nullopt;
+    d->rate->setValue(!rate ? 0.0 : metric ? *rate : *rate * kKilometresPerMile);
     add(d->rate);
 
     setupPlannedBudgetElement(*d->plannedBudget, currency);

@@ -4,6 +4,7 @@
 #include "app/Classes/forms/NewItemForms.h"
 
 #include "Vellum/FormElementCheckBox.h"
+#include "Vellum/FormMoneyInputCore.h"
 
 using namespace TaskFormActions;
 
@@ -50,6 +51,19 @@ TEST_F(MileageTaskFormTest, aNewTaskStartsInTheSelectedProjectBillableAndNeedsAN
     EXPECT_DOUBLE_EQ(trips->doubleValue(QStringLiteral("kilometerRate")), 0.3);
     EXPECT_TRUE(trips->boolValue(QStringLiteral("billable")));
     EXPECT_EQ(model->undoMenuItemTitle(), "Undo " + localized("MileageTaskAddNewTitle"));
+}
+
+TEST_F(MileageTaskFormTest, aNewTasksRateIsWrittenInThePreferencesCurrencyOrAsAPlainNumber) {
+    const struct {
+        const char* currency;
+        const char* shown;
+    } cases[] = {{"", "0"}, {"CHF", "CHF\u00a00.00"}, {"EUR", "\u20ac0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        synced().setValue(QStringLiteral("currencyCode"), QString::fromUtf8(c.currency));
+        const auto form = makeForm(nullptr, home);
+        EXPECT_EQ(dynamic_cast<FormMoneyInputCore&>(form->rateElement()).text(), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST_F(MileageTaskFormTest, theRateIsShownPerMileWhereTheLocaleIsNotMetricAndAnUntouchedOneStaysExact) {
