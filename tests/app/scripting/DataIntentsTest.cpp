@@ -6,8 +6,10 @@
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/scripting/intents/WorkingHoursIntents.h"
+#include "app/Classes/team/TeamMembersModel.h"
 #include "objectstore/TestModel.h"
 #include "Plinth/Clock.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,22 @@ protected:
                                                   QStringLiteral("Kim"), QStringLiteral("kim@example.com"),
                                                   TeamMember::ActiveState::active, TeamMember::Role::user,
                                                   std::nullopt, {}, {}, true, {}));
+    }
+    static TeamMember member(const char* id, const char* name, const char* email, bool isMe,
+                             TeamMember::Role role = TeamMember::Role::user) {
+        return TeamMember(QLatin1String(id), QStringLiteral("t-1"), QLatin1String(name), QLatin1String(email),
+                          TeamMember::ActiveState::active, role, std::nullopt, {}, {}, isMe, {});
+    }
+    // Signed in as an administrator whose member list is fresh, so no intent asks the server.
+    void signInAsAdministrator() {
+        const TeamMember me = member("m-1", "Kim", "kim@example.com", true, TeamMember::Role::admin);
+        world->teamSession().setMember(me);
+        world->membersModel().setMembers({me});
+        world->membersModel().setLastRefreshDate(Clock::now());
+    }
+    template <class Entity> Entity* made(const Answer& answer, const char* key) {
+        return fetch<Entity>(*world->model().coreDataCoordinator().context(),
+                             answer.values.value(QLatin1String(key)).toMap().value("id").toString());
     }
 };
 
@@ -487,4 +505,215 @@ TEST_F(DataIntentsTest, todaysWorkingHoursSubtractOnlyTheLocalUsersAbsences) {
     absence(at(20, 8), at(20, 12), ATaskRecord::localUserID());
     absence(at(20, 0), QDateTime(QDate(2024, 3, 20), QTime(23, 59, 59)), QStringLiteral("m-2"));
     EXPECT_DOUBLE_EQ(handle(QStringLiteral("GetTodaysWorkingHours")).values.value("hours").toDouble(), 4.0);
+}
+
+TEST_F(DataIntentsTest, getTeamMembersFiltersByEmailElseByName) {
+    world->membersModel().setMembers({member("m-1", "Kim", "kim@example.com", true),
+                                      member("m-2", "Ann Lee", "ann@Example.com", false),
+                                      member("m-3", "Joanna", "jo@example.org", false)});
+    struct Case {
+        const char* name;
+        QVariantMap parameters;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"the e-mail text in any case, the name ignored",
+         {{"email", "EXAMPLE.COM"}, {"name", "Jo"}},
+         {"m-1", "m-2"}},
+        {"an empty e-mail text and a name", {{"email", ""}, {"name", "ANN"}}, {"m-2", "m-3"}},
+        {"neither", {}, {"m-1", "m-2", "m-3"}},
+        {"nobody", {{"name", "Zoe"}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = handle(QStringLiteral("GetTeamMembers"), c.parameters);
+        EXPECT_EQ(answer.code, IntentCode::success);
+        QStringList ids;
+        for (const QVariant& listed : answer.values.value("teamMembers").toList())
+            ids.append(listed.toMap().value("id").toString());
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(answer.values.value("totalCount").toInt(), c.ids.size());
+    }
+    const QVariantMap me = handle(QStringLiteral("GetTeamMembers"), {{"name", "kim"}})
+                               .values.value("teamMembers")
+                               .toList()
+                               .value(0)
+                               .toMap();
+    EXPECT_EQ(me.value("identifier"), ATaskRecord::localUserID());
+    EXPECT_EQ(me.value("id"), QStringLiteral("m-1"));
+    EXPECT_EQ(me.value("email"), QStringLiteral("kim@example.com"));
+}
+
+TEST_F(DataIntentsTest, addProjectTakesItsCategorysSourceAndColourElseTheUsers) {
+    clients->setValue(QStringLiteral("color"), qint64(0x123456));
+    EXPECT_EQ(handle(QStringLiteral("AddProject"), {{"categoryID", clients->uniqueID()}}).code,
+              IntentCode::failure);
+    const Answer unnamed = handle(QStringLiteral("AddProject"), {{"name", ""}});
+    ASSERT_EQ(unnamed.code, IntentCode::success);
+    ASSERT_NE(made<Project>(unnamed, "project"), nullptr);
+    EXPECT_EQ(made<Project>(unnamed, "project")->name(), QString());
+    EXPECT_EQ(made<Project>(unnamed, "project")->source(), int(SourceType::local));
+
+    const Answer inClients =
+        handle(QStringLiteral("AddProject"), {{"name", "Shop"}, {"categoryID", clients->uniqueID()}});
+    Project* shop = made<Project>(inClients, "project");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->relatedCategory(), clients);
+    EXPECT_EQ(shop->intValue(QStringLiteral("color")), 0x123456);
+    EXPECT_EQ(inClients.values.value("project").toMap().value("categoryID"), clients->uniqueID());
+    // The identifier wins: an unknown one leaves the project without a category.
+    Project* loose =
+        made<Project>(handle(QStringLiteral("AddProject"),
+                             {{"name", "Loose"}, {"categoryID", "gone"}, {"category", clients->uniqueID()}}),
+                      "project");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->relatedCategory(), nullptr);
+
+    signInAsAdministrator();
+    ProjectCategory* team = world->model().createCategory(QStringLiteral("Team"), SourceType::team);
+    team->setValue(QStringLiteral("color"), qint64(0x654321));
+    Project* own = made<Project>(handle(QStringLiteral("AddProject"), {{"name", "Own"}}), "project");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->source(), int(SourceType::team));
+    Project* shared = made<Project>(
+        handle(QStringLiteral("AddProject"), {{"name", "Shared"}, {"category", team->uniqueID()}}),
+        "project");
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->source(), int(SourceType::team));
+    EXPECT_EQ(shared->relatedCategory(), team);
+    EXPECT_EQ(shared->intValue(QStringLiteral("color")), 0x654321);
+    Project* local = made<Project>(
+        handle(QStringLiteral("AddProject"), {{"name", "Local"}, {"categoryID", clients->uniqueID()}}),
+        "project");
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->source(), int(SourceType::local));
+}
+
+TEST_F(DataIntentsTest, addTaskMakesTasksSubtasksAndExpenseGroupsByType) {
+    struct Case {
+        const char* name;
+        QVariantMap parameters;
+        int code;
+        const char* parent; // the new object's parent task, "" for one in the project
+        const char* kind;
+        const char* displayString;
+    };
+    const Case cases[] = {
+        {"no type", {}, IntentCode::success, "", "TimedTask", "New"},
+        {"mileage", {{"type", 2}}, IntentCode::success, "", "MileageTask", "New"},
+        {"a timed sub-task",
+         {{"task", design->uniqueID()}, {"type", 1}},
+         IntentCode::success,
+         "Design",
+         "TimedSubTask",
+         "Design: New"},
+        {"an item of a group",
+         {{"task", expenses->uniqueID()}, {"type", 3}},
+         IntentCode::success,
+         "Expenses",
+         "FixedRateSubTask",
+         "Expenses: New"},
+        {"an item of a new group",
+         {{"type", 3}, {"expenseGroupName", "Travel"}},
+         IntentCode::success,
+         "Travel",
+         "FixedRateSubTask",
+         "Travel: New"},
+        {"a parent that is gone",
+         {{"task", "gone"}, {"type", 1}},
+         IntentCode::success,
+         "",
+         "TimedTask",
+         "New"},
+        {"an item below a timed task",
+         {{"task", design->uniqueID()}, {"type", 3}},
+         IntentCode::failure,
+         "",
+         "",
+         ""},
+        {"a trip below a mileage task",
+         {{"task", trips->uniqueID()}, {"type", 2}},
+         IntentCode::failure,
+         "",
+         "",
+         ""},
+        {"a sub-task below a group",
+         {{"task", expenses->uniqueID()}, {"type", 1}},
+         IntentCode::failure,
+         "",
+         "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantMap parameters = c.parameters;
+        parameters.insert("projectID", website->uniqueID());
+        parameters.insert("name", "New");
+        const qsizetype before = fetch<ATask>(*world->model().coreDataCoordinator().context(), std::nullopt,
+                                              std::nullopt, std::nullopt)
+                                     .size();
+        const Answer answer = handle(QStringLiteral("AddTask"), parameters);
+        ASSERT_EQ(answer.code, c.code);
+        const qsizetype after = fetch<ATask>(*world->model().coreDataCoordinator().context(), std::nullopt,
+                                             std::nullopt, std::nullopt)
+                                    .size();
+        if (c.code != IntentCode::success) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        ATask* task = made<ATask>(answer, "task");
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->name(), QStringLiteral("New"));
+        EXPECT_EQ(task->entity().name(), QLatin1String(c.kind));
+        EXPECT_EQ(task->relatedTask() ? task->relatedTask()->name() : QString(), QLatin1String(c.parent));
+        EXPECT_EQ(task->project(), website);
+        EXPECT_EQ(answer.values.value("task").toMap().value("projectID"), website->uniqueID());
+        EXPECT_EQ(answer.values.value("task").toMap().value("displayString"), QLatin1String(c.displayString));
+    }
+    // The identifier wins: an unknown one fails although the project exists.
+    EXPECT_EQ(handle(QStringLiteral("AddTask"),
+                     {{"projectID", "gone"}, {"project", website->uniqueID()}, {"name", "X"}})
+                  .code,
+              IntentCode::failure);
+}
+
+TEST_F(DataIntentsTest, setCategoryValuesArchivesReopensAndRenames) {
+    clients->setValue(QStringLiteral("completedDate"), at(1, 9));
+    const auto set = [&](const QVariantMap& parameters) {
+        QVariantMap all = parameters;
+        all.insert("categoryID", clients->uniqueID());
+        return handle(QStringLiteral("SetCategoryValues"), all);
+    };
+    // Archiving an archived category archives it anew.
+    const Answer archived = set({{"detail", 1}, {"archived", true}});
+    EXPECT_EQ(archived.code, IntentCode::success);
+    EXPECT_EQ(clients->value(QStringLiteral("completedDate")).toDateTime(), Clock::now());
+    EXPECT_EQ(archived.values.value("detail"), 1);
+    EXPECT_EQ(archived.values.value("category").toMap().value("archived"), true);
+    EXPECT_EQ(set({{"detail", 1}, {"archived", false}}).code, IntentCode::success);
+    EXPECT_TRUE(clients->value(QStringLiteral("completedDate")).isNull());
+    EXPECT_EQ(set({{"detail", 2}, {"name", "Customers"}}).values.value("category").toMap().value("name"),
+              QStringLiteral("Customers"));
+    EXPECT_EQ(clients->name(), QStringLiteral("Customers"));
+    // The identifier wins: an unknown one fails although the category exists.
+    EXPECT_EQ(
+        handle(QStringLiteral("SetCategoryValues"),
+               {{"categoryID", "gone"}, {"category", clients->uniqueID()}, {"detail", 2}, {"name", "X"}})
+            .code,
+        IntentCode::failure);
+    EXPECT_EQ(clients->name(), QStringLiteral("Customers"));
+}
+
+TEST_F(DataIntentsTest, setProjectValuesMovesAProjectOrTakesItOutOfItsCategory) {
+    ProjectCategory* partners = world->model().createCategory(QStringLiteral("Partners"), SourceType::local);
+    const auto setCategory = [&](const QString& category) {
+        return handle(QStringLiteral("SetProjectValues"),
+                      {{"projectID", website->uniqueID()}, {"detail", 5}, {"category", category}});
+    };
+    EXPECT_EQ(setCategory(partners->uniqueID()).code, IntentCode::success);
+    EXPECT_EQ(website->relatedCategory(), partners);
+    const Answer unknown = setCategory(QStringLiteral("gone"));
+    EXPECT_EQ(unknown.code, IntentCode::success);
+    EXPECT_EQ(website->relatedCategory(), nullptr);
+    EXPECT_FALSE(unknown.values.value("project").toMap().contains("categoryID"));
 }

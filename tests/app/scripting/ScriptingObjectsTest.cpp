@@ -1,5 +1,6 @@
 #include "IntentsFixture.h"
 
+#include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/team/TeamSession.h"
@@ -7,6 +8,7 @@
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
 #include "app/Classes/scripting/objects/ScriptingPath.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
+#include "app/Classes/team/TeamMembersModel.h"
 #include "Plinth/Clock.h"
 
 #include <QtDBus/QDBusArgument>
@@ -324,14 +326,11 @@ TEST_F(ScriptingObjectsTest, makeAndDeleteElements) {
     EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"name"_s).toString(), u"Build"_s);
     EXPECT_EQ(get(taskPathMade, ScriptClass::task, u"timedRoundingMinutes"_s).toInt(), 5);
 
-    // Records need a start, a timed task with sub-tasks takes none, fixed-rate tasks take none.
+    // A timed task with sub-tasks takes no records, fixed-rate tasks take none.
     const QVariantMap start{{u"timeStart"_s, u"2024-03-20T09:00:00"_s},
                             {u"timeEnd"_s, u"2024-03-20T10:00:00"_s},
                             {u"billed"_s, true},
                             {u"paid"_s, true}};
-    EXPECT_EQ(container(taskPath(design), u"Make"_s, {u"taskRecords"_s, QVariantMap{{u"note"_s, u"x"_s}}})
-                  .errorName(),
-              ScriptingService::invalidArgumentError());
     EXPECT_EQ(container(taskPath(expenses), u"Make"_s, {u"taskRecords"_s, start}).errorName(),
               ScriptingService::invalidArgumentError());
     const QDBusMessage record = container(taskPath(design), u"Make"_s, {u"taskRecords"_s, start});
@@ -506,4 +505,210 @@ TEST_F(ScriptingObjectsTest, anAnswerLargerThanOneMessageIsRefusedAndTheTreeStay
         EXPECT_TRUE(reply.errorMessage().contains(u"MiB"_s)) << qPrintable(reply.errorMessage());
     }
     EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"timed"_s) << "still on the bus";
+}
+
+TEST_F(ScriptingObjectsTest, aRecordsKindAndAnEmptyStartChangeNothingAndARecordMadeWithoutAStartStartsNow) {
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const QString path = taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    EXPECT_EQ(set(path, ScriptClass::record, u"recordType"_s, u"mileage"_s), QString());
+    EXPECT_EQ(get(path, ScriptClass::record, u"recordType"_s).toString(), u"timed"_s);
+    EXPECT_EQ(set(path, ScriptClass::record, u"timeStart"_s, QString()), QString());
+    EXPECT_EQ(record->timeStart(), at(20, 9));
+    EXPECT_EQ(set(path, ScriptClass::record, u"timeEnd"_s, QString()), QString());
+    EXPECT_EQ(record->timeEnd(), std::nullopt);
+
+    const QDBusMessage made = container(
+        taskPath(trips), u"Make"_s,
+        {u"taskRecords"_s, QVariantMap{{u"recordType"_s, u"timed"_s},
+                                       {u"timeEnd"_s, Clock::now().addSecs(1800).toString(Qt::ISODate)},
+                                       {u"mileageTraveledDistance"_s, 12000.0}}});
+    ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << qPrintable(made.errorMessage());
+    const QList<ATaskRecord*> records = trips->sortedRecords(true);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0]->timeStart(), Clock::now());
+    EXPECT_EQ(records[0]->doubleValue(u"traveledDistance"_s), 12000.0);
+    const QString madePath = made.arguments().value(0).value<QDBusObjectPath>().path();
+    EXPECT_EQ(get(madePath, ScriptClass::record, u"recordType"_s).toString(), u"mileage"_s);
+}
+
+TEST_F(ScriptingObjectsTest, recordsReportTheirCostsDurationsAndMember) {
+    design->setValue(u"hourlyRate"_s, 100.0);
+    ATaskRecord* hours = addRecord(design, at(20, 9), at(20, 10, 30));
+    ATaskRecord* trip = addRecord(trips, at(20, 9), at(20, 10));
+    ATaskRecord* theirs = addRecord(design, at(21, 9), at(21, 10));
+    theirs->setValue(u"userID"_s, u"m-7"_s);
+    const auto pathOfRecord = [&](ATask* task, ATaskRecord* record) {
+        return taskPath(task) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    };
+    struct Case {
+        const char* name;
+        QString path;
+        QString key;
+        double value;
+    };
+    const Case cases[] = {
+        {"an hour and a half at 100", pathOfRecord(design, hours), u"costs"_s, 150.0},
+        {"a time entry's duration", pathOfRecord(design, hours), u"timedDuration"_s, 5400.0},
+        {"a time entry's trip duration", pathOfRecord(design, hours), u"mileageTraveledDuration"_s, 0.0},
+        {"a trip's time duration", pathOfRecord(trips, trip), u"timedDuration"_s, 0.0},
+        {"a trip's duration", pathOfRecord(trips, trip), u"mileageTraveledDuration"_s, 3600.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(get(c.path, ScriptClass::record, c.key).toDouble(), c.value) << c.name;
+
+    const auto email = [&](ATaskRecord* record) {
+        return get(pathOfRecord(design, record), ScriptClass::record, u"userEmail"_s).toString();
+    };
+    EXPECT_EQ(email(hours), QString());
+    world->membersModel().setMembers(
+        {TeamMember(u"m-1"_s, u"t-1"_s, u"Kim"_s, u"kim@example.com"_s, TeamMember::ActiveState::active,
+                    TeamMember::Role::user, std::nullopt, {}, {}, true, {}),
+         TeamMember(u"m-7"_s, u"t-1"_s, u"Ann"_s, u"ann@example.com"_s, TeamMember::ActiveState::active,
+                    TeamMember::Role::user, std::nullopt, {}, {}, false, {})});
+    EXPECT_EQ(email(hours), u"kim@example.com"_s);
+    EXPECT_EQ(email(theirs), u"ann@example.com"_s);
+}
+
+TEST_F(ScriptingObjectsTest, aSubtaskWritesThroughAndListsMakesAndDeletesItsRecords) {
+    TimedSubTask* write = world->model().createTimedSubTask(design, u"Write"_s);
+    website->setToOne(u"relatedCategory"_s, nullptr);
+    const QString path = taskPath(design) + u"/subtasks/"_s + ScriptingPath::escape(write->uniqueID());
+    EXPECT_EQ(set(path, ScriptClass::subtask, u"dueDate"_s, u"2024-04-01T00:00:00"_s), QString());
+    EXPECT_EQ(write->value(u"dueDate"_s).toDateTime(), QDateTime(QDate(2024, 4, 1), QTime(0, 0)));
+    EXPECT_EQ(set(path, ScriptClass::subtask, u"completed"_s, true), QString());
+    EXPECT_EQ(write->value(u"completedDate"_s).toDateTime(), Clock::now());
+    EXPECT_EQ(set(path, ScriptClass::subtask, u"completed"_s, false), QString());
+    EXPECT_TRUE(write->value(u"completedDate"_s).isNull());
+    EXPECT_EQ(get(path, ScriptClass::subtask, u"relatedTaskID"_s).toString(), design->uniqueID());
+    EXPECT_EQ(get(path, ScriptClass::subtask, u"relatedCategoryID"_s).toString(), QString());
+
+    // Every user's records, by start.
+    ATaskRecord* mine = addRecord(write, at(20, 9), at(20, 10));
+    ATaskRecord* theirs = addRecord(write, at(19, 9), at(19, 10));
+    theirs->setValue(u"userID"_s, u"m-7"_s);
+    const auto recordPath = [&](const ATaskRecord* record) {
+        return path + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    };
+    EXPECT_EQ(elements(path, u"taskRecords"_s), (QStringList{recordPath(theirs), recordPath(mine)}));
+
+    int changes = 0;
+    QObject receiver;
+    world->model().addObserver(
+        &receiver, [&](EventProtocol*, const QVariant&) { ++changes; },
+        DataModel::Event::projectsTasksChanged);
+    const QDBusMessage made =
+        container(path, u"Make"_s,
+                  {u"taskRecords"_s, QVariantMap{{u"timeStart"_s, u"2024-03-21T09:00:00"_s},
+                                                 {u"timeEnd"_s, u"2024-03-21T10:00:00"_s},
+                                                 {u"paid"_s, true}}});
+    ASSERT_EQ(made.type(), QDBusMessage::ReplyMessage) << qPrintable(made.errorMessage());
+    EXPECT_EQ(changes, 1);
+    const QList<ATaskRecord*> records = write->sortedRecords(true);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_TRUE(dynamic_cast<TimedTaskRecord*>(records.last()));
+    EXPECT_EQ(records.last()->billingState().value_or(-1), 2);
+    EXPECT_EQ(made.arguments().value(0).value<QDBusObjectPath>().path(), recordPath(records.last()));
+
+    EXPECT_EQ(container(path, u"Delete"_s, {u"taskRecords"_s, 0}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(theirs->isDeleted());
+    EXPECT_FALSE(mine->isDeleted());
+    EXPECT_GE(changes, 2);
+}
+
+TEST_F(ScriptingObjectsTest, theApplicationMakesRenamesAndDeletesCategoriesAndProjects) {
+    const QString root = ScriptingObjects::rootPath();
+    DataModel& model = world->model();
+    int changes = 0;
+    QObject receiver;
+    model.addObserver(
+        &receiver, [&](EventProtocol*, const QVariant&) { ++changes; },
+        DataModel::Event::projectsTasksChanged);
+
+    const QDBusMessage category = container(root, u"Make"_s, {u"categories"_s, QVariantMap()});
+    ASSERT_EQ(category.type(), QDBusMessage::ReplyMessage) << qPrintable(category.errorMessage());
+    EXPECT_EQ(changes, 1);
+    const QString categoryPath = category.arguments().value(0).value<QDBusObjectPath>().path();
+    EXPECT_TRUE(elements(root, u"categories"_s).contains(categoryPath));
+    EXPECT_EQ(get(categoryPath, ScriptClass::category, u"name"_s).toString(), QString());
+    EXPECT_EQ(set(categoryPath, ScriptClass::category, u"name"_s, u"Partners"_s), QString());
+    const QList<ProjectCategory*> categories = model.categories(DataFilter());
+    const auto partners = std::find_if(categories.begin(), categories.end(), [&](ProjectCategory* c) {
+        return categoryPath.endsWith(ScriptingPath::escape(c->uniqueID()));
+    });
+    ASSERT_NE(partners, categories.end());
+    EXPECT_EQ((*partners)->name(), u"Partners"_s);
+    EXPECT_EQ((*partners)->source(), int(SourceType::local));
+
+    // A new project in a category takes the category's colour.
+    clients->setValue(u"color"_s, qint64(0x123456));
+    const QDBusMessage shop = container(
+        root, u"Make"_s,
+        {u"projects"_s, QVariantMap{{u"name"_s, u"Shop"_s}, {u"categoryID"_s, clients->uniqueID()}}});
+    ASSERT_EQ(shop.type(), QDBusMessage::ReplyMessage) << qPrintable(shop.errorMessage());
+    const QString shopPath = shop.arguments().value(0).value<QDBusObjectPath>().path();
+    EXPECT_EQ(get(shopPath, ScriptClass::project, u"categoryID"_s).toString(), clients->uniqueID());
+    const auto projectAt = [&](const QString& path) -> Project* {
+        for (Project* project : model.projects(DataFilter(), false))
+            if (path.endsWith(ScriptingPath::escape(project->uniqueID())))
+                return project;
+        return nullptr;
+    };
+    ASSERT_NE(projectAt(shopPath), nullptr);
+    EXPECT_EQ(projectAt(shopPath)->intValue(u"color"_s), 0x123456);
+    const QDBusMessage loose =
+        container(root, u"Make"_s, {u"projects"_s, QVariantMap{{u"categoryID"_s, u"nothing"_s}}});
+    ASSERT_EQ(loose.type(), QDBusMessage::ReplyMessage) << qPrintable(loose.errorMessage());
+    EXPECT_EQ(projectAt(loose.arguments().value(0).value<QDBusObjectPath>().path())->relatedCategory(),
+              nullptr);
+
+    // The index counts in the list as it is now.
+    const QStringList projects = elements(root, u"projects"_s);
+    ASSERT_EQ(projects.size(), 3);
+    Project* second = projectAt(projects[1]);
+    EXPECT_EQ(container(root, u"Delete"_s, {u"projects"_s, 1}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(second->isDeleted());
+    EXPECT_EQ(elements(root, u"projects"_s), (QStringList{projects[0], projects[2]}));
+}
+
+TEST_F(ScriptingObjectsTest, aScriptPutsBackTheFetchedRecordsButNotTheTimers) {
+    const QString root = ScriptingObjects::rootPath();
+    ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
+    const QString path = taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+    const QString invalid = ScriptingService::invalidArgumentError();
+    const auto lastFetched = [&] {
+        return get(root, ScriptClass::application, u"lastFetchedTaskRecord"_s)
+            .value<QDBusObjectPath>()
+            .path();
+    };
+    EXPECT_EQ(set(root, ScriptClass::application, u"fetchedTaskRecordIDs"_s, QStringList{u"a"_s, u"b"_s}),
+              QString());
+    EXPECT_EQ(get(root, ScriptClass::application, u"fetchedTaskRecordIDs"_s).toStringList(),
+              (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_EQ(set(root, ScriptClass::application, u"lastFetchedTaskRecord"_s,
+                  QVariant::fromValue(QDBusObjectPath(path))),
+              QString());
+    EXPECT_EQ(lastFetched(), path);
+    struct Case {
+        const char* name;
+        QString key;
+        QVariant value;
+    };
+    const Case refused[] = {
+        {"a task for a record", u"lastFetchedTaskRecord"_s,
+         QVariant::fromValue(QDBusObjectPath(taskPath(design)))},
+        {"a text for a record", u"lastFetchedTaskRecord"_s, path},
+        {"a text for a list", u"fetchedTaskRecordIDs"_s, u"a"_s},
+        {"the running timers", u"trackedRecordIDs"_s, QStringList{u"a"_s}},
+        {"the selection", u"selectedObjectURL"_s, u"velt://projects/x"_s},
+        {"an unknown property", u"colour"_s, u"red"_s},
+    };
+    for (const Case& c : refused)
+        EXPECT_EQ(set(root, ScriptClass::application, c.key, c.value), invalid) << c.name;
+    EXPECT_EQ(lastFetched(), path);
+    EXPECT_EQ(set(root, ScriptClass::application, u"lastFetchedTaskRecord"_s,
+                  QVariant::fromValue(QDBusObjectPath(u"/"_s))),
+              QString());
+    EXPECT_EQ(lastFetched(), u"/"_s);
+    // Without a main window nothing is selected.
+    EXPECT_EQ(get(root, ScriptClass::application, u"selectedObjectURL"_s).toString(), QString());
 }

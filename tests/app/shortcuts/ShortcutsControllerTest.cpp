@@ -29,7 +29,7 @@ protected:
         trips->setValue(u"name"_s, u"Trips"_s);
         expenses = static_cast<FixedRateTask*>(model->createTask(website, TaskType::fixedRate));
         expenses->setValue(u"name"_s, u"Expenses"_s);
-        for (const QString& name : {u"start"_s, u"stop"_s, u"done"_s}) {
+        for (const QString& name : {u"start"_s, u"stop"_s, u"done"_s, u"daily"_s, u"archived"_s}) {
             QFile file(folder.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(u"#!/bin/sh\necho \"%1 $(cat)\" >> '%2'\n"_s.arg(name, logPath()).toUtf8());
@@ -105,4 +105,56 @@ TEST_F(ShortcutsControllerTest, completionsChangedBySaveRunOncePerObject) {
     saveAll();
     QTest::qWait(2500);
     EXPECT_EQ(log().size(), 3);
+}
+
+TEST_F(ShortcutsControllerTest, archivingAProjectRunsItsActionAndTaskCompletionsWithoutOneAreDropped) {
+    LocalPreferences& preferences = model->localPreferences();
+    preferences.setShortcutProjectArchivedChangedID(u"archived"_s);
+    saveAll();
+    ShortcutsController controller(*model, *tracker, preferences, runner);
+    controller.startObserving();
+    // The task completions are collected too, but no action is chosen for them.
+    design->setValue(u"completedDate"_s, QDateTime::currentDateTime());
+    clients->setValue(u"completedDate"_s, QDateTime::currentDateTime());
+    website->setValue(u"completedDate"_s, QDateTime::currentDateTime());
+    saveAll();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 1; }, 10000));
+    website->setValue(u"completedDate"_s, QVariant());
+    saveAll();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 2; }, 10000));
+    EXPECT_EQ(log(),
+              (QStringList{u"archived "_s + website->uniqueID(), u"archived "_s + website->uniqueID()}));
+}
+
+TEST_F(ShortcutsControllerTest, reachingTheDaysWorkingHoursRunsItsActionOnceADay) {
+    LocalPreferences& preferences = model->localPreferences();
+    preferences.setShortcutDailyWorkingHoursReachedID(u"daily"_s);
+    preferences.setShortcutStartTimerID(u"start"_s);
+    ShortcutsController controller(*model, *tracker, preferences, runner);
+    controller.startObserving();
+    TimedTask* other = timed(web, "Other");
+    // Wednesday's eight hours, exactly: not more than expected yet. The timers started in
+    // between mark in the log where the daily action was queued; on the test's clock they
+    // add nothing to the day.
+    const QDateTime now = Clock::now();
+    ATaskRecord* today = entry(design, now.addSecs(-10 * 3600), 8 * 3600);
+    tracker->tick();
+    ATaskRecord* first = tracker->start(design);
+    ASSERT_NE(first, nullptr);
+    today->setValue(u"timeEnd"_s, now.addSecs(-2 * 3600 + 60));
+    tracker->tick();
+    tracker->tick();
+    ATaskRecord* second = tracker->start(other);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 3; }, 10000));
+    EXPECT_EQ(log(),
+              (QStringList{u"start "_s + first->uniqueID(), u"daily "_s, u"start "_s + second->uniqueID()}));
+
+    // The next day counts afresh.
+    tracker->stopAll(now);
+    Clock::advanceForTesting(86400);
+    entry(design, Clock::now().addSecs(-10 * 3600), 8 * 3600 + 60);
+    tracker->tick();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log().size() == 4; }, 10000));
+    EXPECT_EQ(log().last(), u"daily "_s);
 }

@@ -205,14 +205,12 @@ void SetProjectValuesIntentHandler::handle(const IntentParameters& parameters, R
                 refusal = missing(u"category"_s);
                 break;
             }
-            // An empty identifier takes the project out of its category.
+            // An identifier that is empty or names no category takes the project out of its
+            // category.
             const std::optional<QString> identifier = parameters.identifier(u"category"_s);
             ProjectCategory* category =
                 identifier && !identifier->isEmpty() ? fetchCategory(*identifier) : nullptr;
-            if (identifier && !identifier->isEmpty() && !category)
-                refusal = u"No such category."_s;
-            else if (category &&
-                     (category->source() != project->source() || !AccessRights::canEdit(category)))
+            if (category && (category->source() != project->source() || !AccessRights::canEdit(category)))
                 refusal = u"The project cannot move into that category."_s;
             else
                 project->setToOne(u"relatedCategory"_s, category);

@@ -8,6 +8,8 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/scripting/intents/IntentHandler.h"
 #include "app/Classes/scripting/objects/ScriptingObjects.h"
+#include "app/Classes/scripting/objects/SelectedObject.h"
+#include "app/Classes/shell/AppDelegate.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/tracking/TimeTracker.h"
@@ -123,6 +125,14 @@ std::optional<QVariant> ScriptingCommands::property(World& world, const QString&
             QDBusObjectPath(m_lastFetchedRecordPath.isEmpty() ? u"/"_s : m_lastFetchedRecordPath));
     if (key == u"fetchedTaskRecordIDs"_s)
         return m_fetchedRecordIDs;
+    if (key == u"selectedObjectURL"_s || key == u"selectedObjectName"_s) {
+        const AppDelegate* delegate = AppDelegate::current();
+        const std::optional<SelectedObject> selected =
+            delegate ? SelectedObject::in(*delegate) : std::nullopt;
+        if (!selected)
+            return QString();
+        return key == u"selectedObjectURL"_s ? selected->url : selected->name;
+    }
     if (key == u"trackedRecordIDs"_s || key == u"trackedTaskIDs"_s) {
         QStringList identifiers;
         for (const ATaskRecord* record : world.model().runningRecords(TaskType::all))
@@ -135,8 +145,34 @@ std::optional<QVariant> ScriptingCommands::property(World& world, const QString&
 
 QVariantMap ScriptingCommands::properties(World& world) const {
     QVariantMap values;
-    for (const QString& key :
-         {u"lastFetchedTaskRecord"_s, u"fetchedTaskRecordIDs"_s, u"trackedTaskIDs"_s, u"trackedRecordIDs"_s})
+    for (const QString& key : {u"lastFetchedTaskRecord"_s, u"fetchedTaskRecordIDs"_s, u"trackedTaskIDs"_s,
+                               u"trackedRecordIDs"_s, u"selectedObjectURL"_s, u"selectedObjectName"_s})
         values.insert(key, *property(world, key));
     return values;
+}
+
+QString ScriptingCommands::setProperty(World& world, const QString& key, const QVariant& value) {
+    if (key == u"lastFetchedTaskRecord"_s) {
+        if (value.userType() != qMetaTypeId<QDBusObjectPath>())
+            return u"Property \"%1\" takes an object path."_s.arg(key);
+        const QString path = value.value<QDBusObjectPath>().path();
+        if (path == u"/"_s) {
+            m_lastFetchedRecordPath.clear();
+            return {};
+        }
+        const std::optional<ScriptObject> object = ScriptingObjects(world).resolve(path);
+        if (!object || object->kind != ScriptClass::record)
+            return u"No record at \"%1\"."_s.arg(path);
+        m_lastFetchedRecordPath = path;
+        return {};
+    }
+    if (key == u"fetchedTaskRecordIDs"_s) {
+        if (value.typeId() != QMetaType::QStringList)
+            return u"Property \"%1\" takes a list of texts."_s.arg(key);
+        m_fetchedRecordIDs = value.toStringList();
+        return {};
+    }
+    if (!property(world, key))
+        return u"Unknown property \"%1\"."_s.arg(key);
+    return u"Property \"%1\" is read-only."_s.arg(key);
 }

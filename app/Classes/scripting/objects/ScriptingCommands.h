@@ -26,6 +26,9 @@ public:
     // The application's properties, in the bus types of the scripting tree.
     QVariantMap properties(World& world) const;
     std::optional<QVariant> property(World& world, const QString& key) const;
+    // A script may put back what the commands leave behind: a record's path (or "/" for
+    // none) and a list of identifiers. Empty when the value was taken, else why not.
+    QString setProperty(World& world, const QString& key, const QVariant& value);
 
 private:
     QString m_lastFetchedRecordPath;

@@ -232,7 +232,7 @@ QList<ScriptingObjects::Property> ScriptingObjects::propertyList(ScriptClass kin
                 {u"relatedCategoryID"_s, u"s"_s, false}};
     case ScriptClass::record:
         return {{u"uniqueID"_s, u"s"_s, false},
-                {u"recordType"_s, u"s"_s, false},
+                {u"recordType"_s, u"s"_s, true},
                 {u"billed"_s, u"b"_s, true},
                 {u"paid"_s, u"b"_s, true},
                 {u"note"_s, u"s"_s, true},
@@ -458,8 +458,6 @@ QString ScriptingObjects::checkValue(ScriptClass kind, const QString& key, const
         if (date && !value.toString().isEmpty() &&
             !QDateTime::fromString(value.toString(), Qt::ISODate).isValid())
             return u"Property \"%1\" takes an ISO 8601 date or empty text."_s.arg(key);
-        if (key == u"timeStart"_s && value.toString().isEmpty())
-            return u"A record needs a start."_s;
     }
     return {};
 }
@@ -509,6 +507,7 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
             entity->setValue(u"quantity"_s, value.toDouble());
         return;
     }
+    // A record's kind is its own: a kind written to it is taken and changes nothing.
     auto* record = static_cast<ATaskRecord*>(entity);
     const qint64 state = record->billingState().value_or(0);
     if (key == u"billed"_s)
@@ -517,7 +516,7 @@ void ScriptingObjects::write(const ScriptObject& object, const QString& key, con
         record->setValue(u"billingState"_s, value.toBool() ? 2 : state == 1 ? 1 : 0);
     else if (key == u"note"_s)
         record->setValue(key, value.toString());
-    else if (key == u"timeStart"_s || key == u"timeEnd"_s)
+    else if (key == u"timeEnd"_s || (key == u"timeStart"_s && !value.toString().isEmpty()))
         record->setValue(key, dateValue(value));
     else if (key == u"mileageTraveledDistance"_s && dynamic_cast<MileageTaskRecord*>(record))
         record->setValue(u"traveledDistance"_s, value.toDouble());
@@ -539,8 +538,9 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
         return ScriptResult::failure(error);
     if (record && (key == u"timeStart"_s || key == u"timeEnd"_s)) {
         const std::optional<QDateTime> date = optionalDate(value);
+        // An empty start leaves the record's start as it is.
         const QString error =
-            IntentHandler::recordTimesError(key == u"timeStart"_s ? date : record->timeStart(),
+            IntentHandler::recordTimesError(key == u"timeStart"_s && date ? date : record->timeStart(),
                                             key == u"timeEnd"_s ? date : record->timeEnd());
         if (!error.isEmpty())
             return ScriptResult::failure(error);
@@ -611,14 +611,14 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
         made = model.createTimedSubTask(timed, name);
     } else {
         auto* task = static_cast<ATask*>(container.entity);
-        // The tracker never records on a task that has sub-tasks, nor keeps a record
-        // without start.
-        if (!values.contains(u"timeStart"_s))
-            return ScriptResult::failure(u"A record needs a start."_s);
+        // The tracker never records on a task that has sub-tasks.
         if (task->hasSubtasks())
             return ScriptResult::failure(u"Records go to the task's sub-tasks."_s);
-        if (const QString error = IntentHandler::recordTimesError(optionalDate(values.value(u"timeStart"_s)),
-                                                                  optionalDate(values.value(u"timeEnd"_s)));
+        // Without a start given the record starts now, as a timer would: no record is kept
+        // without one.
+        const QDateTime start = optionalDate(values.take(u"timeStart"_s)).value_or(Clock::now());
+        if (const QString error =
+                IntentHandler::recordTimesError(start, optionalDate(values.value(u"timeEnd"_s)));
             !error.isEmpty())
             return ScriptResult::failure(error);
         if (auto* timed = dynamic_cast<TimedTask*>(task))
@@ -627,6 +627,7 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
             made = model.createMileageTaskRecord(mileage);
         else
             return ScriptResult::failure(u"Records cannot be made on fixed-rate tasks."_s);
+        made->setValue(u"timeStart"_s, start);
         // Without an end given the record has none.
         values.insert(u"timeEnd"_s, values.value(u"timeEnd"_s, QString()));
     }
@@ -634,6 +635,10 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
                               container.path + u'/' + key + u'/' + ScriptingPath::escape(idOf(made))};
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         write(object, it.key(), it.value());
+    // A new project looks like its category's, as one added in the window does.
+    if (const ProjectCategory* category =
+            kind == ScriptClass::project ? categoryOf(static_cast<Project*>(made)) : nullptr)
+        made->setValue(u"color"_s, category->value(u"color"_s));
     model.performAction(DataModel::Event::projectsTasksChanged);
     changed();
     return {{}, object};

@@ -35,10 +35,12 @@ std::optional<ScriptClass> classOfPath(const QString& path) {
 }
 
 const QString applicationXml =
-    u"    <property name=\"lastFetchedTaskRecord\" type=\"o\" access=\"read\"/>\n"
-    "    <property name=\"fetchedTaskRecordIDs\" type=\"as\" access=\"read\"/>\n"
+    u"    <property name=\"lastFetchedTaskRecord\" type=\"o\" access=\"readwrite\"/>\n"
+    "    <property name=\"fetchedTaskRecordIDs\" type=\"as\" access=\"readwrite\"/>\n"
     "    <property name=\"trackedTaskIDs\" type=\"as\" access=\"read\"/>\n"
     "    <property name=\"trackedRecordIDs\" type=\"as\" access=\"read\"/>\n"
+    "    <property name=\"selectedObjectURL\" type=\"s\" access=\"read\"/>\n"
+    "    <property name=\"selectedObjectName\" type=\"s\" access=\"read\"/>\n"
     "    <method name=\"StartTrackerTask\"><arg name=\"taskID\" type=\"s\" direction=\"in\"/>"
     "<arg type=\"b\" direction=\"out\"/></method>\n"
     "    <method name=\"StopTrackerTask\"><arg name=\"taskID\" type=\"s\" direction=\"in\"/>"
@@ -222,7 +224,11 @@ void ScriptingService::answer(World& world, const QDBusMessage& message) {
         if (interface == propertiesInterface && member == u"Set"_s && matches(message, u"ssv"_s)) {
             if (!checkInterface(arguments[0].toString()))
                 return;
-            result = objects.setProperty(*object, arguments[1].toString(), plainValue(arguments[2]));
+            result = application
+                         ? ScriptResult{commands.setProperty(world, arguments[1].toString(),
+                                                             plainValue(arguments[2])),
+                                        object}
+                         : objects.setProperty(*object, arguments[1].toString(), plainValue(arguments[2]));
             if (result.ok())
                 reply({});
         } else if (interface == ScriptingObjects::containerInterface() && member == u"Elements"_s &&
