@@ -70,8 +70,8 @@ std::optional<ImportType> selectedType(const FormElementDropDown& input) {
 }
 
 void showImportFailure(const QString& reason) {
-    AlertUI::showAlert(localized(QStringLiteral("ImportFailedMessage")), QStringLiteral("WarningIcon"), reason,
-                       localized(QStringLiteral("okButtonTitle")));
+    AlertUI::showAlert(localized(QStringLiteral("ImportFailedMessage")), QStringLiteral("WarningIcon"),
+                       reason, localized(QStringLiteral("okButtonTitle")));
 }
 
 // The CSV dialog in a window of its own; the import form stays open beside it until the

@@ -16,8 +16,8 @@
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/HeadlessFormViewFactory.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -152,9 +152,9 @@ TEST_F(ImportFormTest, replacingThroughTheFormImportsTheChosenBackupAndCloses) {
 TEST_F(ImportFormTest, onlyTheTimingsImportAsksForAFileOrAFolderAndImportsTheChosenPackage) {
     const QString package = home.filePath(QStringLiteral("Timings.timingsbackup"));
     ASSERT_TRUE(QDir().mkpath(package));
-    ASSERT_TRUE(TestSupport::writeFile(
-        TimingsImporter::logPath(package),
-        R"([{"i":[{"uid":"p-1","entity":"Project","a":{"name":"From Timings"}}]})"));
+    ASSERT_TRUE(
+        TestSupport::writeFile(TimingsImporter::logPath(package),
+                               R"([{"i":[{"uid":"p-1","entity":"Project","a":{"name":"From Timings"}}]})"));
     const auto form = makeForm();
     QMap<QString, bool> askedForFolders;
     form->setFileChooser([&](bool foldersToo) -> std::optional<QString> {
@@ -177,7 +177,8 @@ TEST_F(ImportFormTest, onlyTheTimingsImportAsksForAFileOrAFolderAndImportsTheCho
     form->setFileChooser([&](bool) { return std::optional(package); });
     dynamic_cast<FormButtonCore&>(form->importButton()).click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return closed == 1; }, 20000));
-    EXPECT_TRUE(projectNames().contains(QStringLiteral("From Timings"))) << projectNames().join(", ").toStdString();
+    EXPECT_TRUE(projectNames().contains(QStringLiteral("From Timings")))
+        << projectNames().join(", ").toStdString();
     TestSupport::spinFor(50);
     EXPECT_TRUE(alertTexts().isEmpty());
 }
@@ -228,7 +229,8 @@ TEST_F(ImportFormTest, anImportThatFailsOnceStartedEndsWithItsReasonInAnAlertAnd
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !alertTexts().isEmpty(); }));
     const QStringList alerts = alertTexts();
     ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts.first().startsWith(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral("|")))
+    EXPECT_TRUE(
+        alerts.first().startsWith(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral("|")))
         << alerts.first().toStdString();
     EXPECT_TRUE(alerts.first().contains(QStringLiteral("line 1"))) << alerts.first().toStdString();
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
