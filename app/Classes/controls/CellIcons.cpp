@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -145,6 +146,74 @@ const QHash<QString, Draw>& drawings() {
              p.setBrush(Qt::NoBrush);
              p.drawArc(QRectF(6, 6, 20, 20), 60 * 16, 300 * 16);
              fill(p, QPolygonF({{22, 2}, {24, 11}, {15, 9}}));
+         }},
+        {QStringLiteral("CellDeleteIconTemplate"),
+         [](QPainter& p) {
+             p.setPen(pen(2));
+             p.setBrush(Qt::NoBrush);
+             p.drawLine(QPointF(6, 9), QPointF(26, 9));
+             p.drawPolyline(QPolygonF({{13, 9}, {13, 5}, {19, 5}, {19, 9}}));
+             p.drawPolyline(QPolygonF({{8.5, 9}, {10, 27}, {22, 27}, {23.5, 9}}));
+             p.drawLine(QPointF(14, 13), QPointF(14, 23));
+             p.drawLine(QPointF(18, 13), QPointF(18, 23));
+         }},
+        // The absence kinds: a sun, a cross, three dots, a marked calendar page, a clock
+        // turned back and a star.
+        {QStringLiteral("NonWorkingVacation"),
+         [](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::black);
+             p.drawEllipse(QPointF(16, 16), 6, 6);
+             p.setPen(pen(2.5));
+             for (int ray = 0; ray < 8; ++ray) {
+                 p.save();
+                 p.translate(16, 16);
+                 p.rotate(45.0 * ray);
+                 p.drawLine(QPointF(0, -10), QPointF(0, -13));
+                 p.restore();
+             }
+         }},
+        {QStringLiteral("NonWorkingSick"),
+         [](QPainter& p) {
+             ring(p);
+             fill(p, QPolygonF(QRectF(14, 9, 4, 14)));
+             fill(p, QPolygonF(QRectF(9, 14, 14, 4)));
+         }},
+        {QStringLiteral("NonWorkingOther"),
+         [](QPainter& p) {
+             ring(p);
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::black);
+             for (const double x : {10.5, 16.0, 21.5})
+                 p.drawEllipse(QPointF(x, 16), 2, 2);
+         }},
+        {QStringLiteral("NonWorkingPublicHoliday"),
+         [](QPainter& p) {
+             p.setPen(pen(2));
+             p.setBrush(Qt::NoBrush);
+             p.drawRoundedRect(QRectF(5, 7, 22, 20), 3, 3);
+             p.drawLine(QPointF(5, 12), QPointF(27, 12));
+             p.drawLine(QPointF(11, 4), QPointF(11, 9));
+             p.drawLine(QPointF(21, 4), QPointF(21, 9));
+             fill(p, QPolygonF(QRectF(17, 17, 6, 6)));
+         }},
+        {QStringLiteral("NonWorkingOvertimeCompensation"),
+         [](QPainter& p) {
+             p.setPen(pen(2));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(4, 4, 24, 24), 120 * 16, -300 * 16);
+             fill(p, QPolygonF({{3, 5}, {10, 7}, {4, 12}}));
+             polyline(p, QPolygonF({{16, 10}, {16, 16}, {21, 19}}), 2);
+         }},
+        {QStringLiteral("NonWorkingSpecialLeave"),
+         [](QPainter& p) {
+             QPolygonF star;
+             for (int point = 0; point < 10; ++point) {
+                 const double radius = point % 2 == 0 ? 13 : 5.5;
+                 const double angle = M_PI / 5 * point - M_PI / 2;
+                 star << QPointF(16 + radius * std::cos(angle), 17 + radius * std::sin(angle));
+             }
+             fill(p, star);
          }},
         {QStringLiteral("ButtonXSmall"),
          [](QPainter& p) {

@@ -3,9 +3,9 @@
 #include <QtCore/QString>
 #include <QtGui/QImage>
 
-// The template images of the projects rows: the application's image of that name, else a
-// drawn one for the names the rows use, so that no button or icon is ever blank. Black on
-// transparent, to be tinted.
+// The template images of the list rows and their actions: the application's image of that
+// name, else a drawn one for the names the rows use, so that no button or icon is ever blank.
+// Black on transparent, to be tinted.
 namespace CellIcons {
 
 QImage image(const QString& name);

@@ -3,6 +3,7 @@
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/Theme.h"
 
+#include "PlinthWidgets/AppearanceMode.h"
 #include "PlinthWidgets/CustomTableView.h"
 
 #include <QtCore/QAbstractTableModel>
@@ -11,12 +12,14 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +31,9 @@ const QString CustomTableViewView::rowsMimeType = QStringLiteral("application/x-
 namespace {
 
 constexpr int kAnimationMilliseconds = 250;
+constexpr int kRowActionButtonSize = 28;
+// Between the button and the row's end.
+constexpr int kRowActionButtonInset = 8;
 
 // The table draws nothing of its own over its background: no selection, no separators.
 class PlainRowDelegate : public QStyledItemDelegate {
@@ -58,6 +64,11 @@ struct CustomTableViewView::Private {
     // Views out of sight, kept under their object name for makeView().
     QMultiHash<QString, QPointer<QWidget>> reusable;
     bool observesScrolling = false;
+    QToolButton* rowActionButton = nullptr;
+    // The row view the mouse is over, and the one the button was placed on.
+    QPointer<QWidget> hoveredCell;
+    QPointer<QWidget> rowActionCell;
+    bool rowActionUpdatePending = false;
 
     // While a change plays, the table's rows are these; otherwise they are the list's.
     std::optional<std::vector<DisplayRow>> displayRows;
@@ -261,6 +272,13 @@ void CustomTableViewView::setupViews() {
     table->setDropIndicatorShown(true);
     table->setDragDropOverwriteMode(false);
     table->viewport()->installEventFilter(this);
+    d->rowActionButton = new QToolButton(table->viewport());
+    d->rowActionButton->setFocusPolicy(Qt::NoFocus);
+    d->rowActionButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    d->rowActionButton->setIconSize(QSize(18, 18));
+    d->rowActionButton->resize(kRowActionButtonSize, kRowActionButtonSize);
+    d->rowActionButton->hide();
+    d->rowActionButton->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -312,6 +330,12 @@ void CustomTableViewView::applyTheme() {
     // The viewport paints the background; given only the table's palette, it kept the colour
     // it first inherited.
     d->table->viewport()->setPalette(palette);
+    const QColor button = NamedColors::named(Theme::shared().appearanceMode().isDark()
+                                                 ? QStringLiteral("backgroundColor_macOS")
+                                                 : QStringLiteral("taskBackgroundColor_macOS"));
+    d->rowActionButton->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; "
+                                                     "background: %1; }")
+                                          .arg(button.name(QColor::HexArgb)));
 }
 
 CustomTableView* CustomTableViewView::tableView() const {
@@ -375,7 +399,64 @@ bool CustomTableViewView::eventFilter(QObject* watched, QEvent* event) {
         layoutCells();
         scrollViewBoundsDidChange();
     }
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget != d->rowActionButton && widget != d->table->viewport()) {
+            if (event->type() == QEvent::Enter)
+                d->hoveredCell = widget;
+            else if (d->hoveredCell == widget)
+                d->hoveredCell = nullptr;
+        }
+        scheduleRowActionButtonUpdate();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QToolButton* CustomTableViewView::rowActionButton() const {
+    return d->rowActionButton;
+}
+
+void CustomTableViewView::scheduleRowActionButtonUpdate() {
+    if (std::exchange(d->rowActionUpdatePending, true))
+        return;
+    QTimer::singleShot(0, this, [this] { updateRowActionButton(); });
+}
+
+int CustomTableViewView::tableRowOfCell(const QWidget* view) const {
+    if (!view)
+        return -1;
+    for (auto cell = d->cells.cbegin(); cell != d->cells.cend(); ++cell)
+        if (cell.value() == view)
+            return cell.key();
+    return -1;
+}
+
+void CustomTableViewView::updateRowActionButton() {
+    d->rowActionUpdatePending = false;
+    QToolButton* button = d->rowActionButton;
+    // From the row onto its button the mouse leaves the row; the button stays for that row
+    // while the row is still in the list.
+    QWidget* cell = tableRowOfCell(d->hoveredCell) >= 0 ? d->hoveredCell.data()
+                    : button->underMouse()              ? d->rowActionCell.data()
+                                                        : nullptr;
+    const int tableRow = tableRowOfCell(cell);
+    const std::optional<int> row =
+        tableRow < 0 || m_animator.isAnimating() ? std::nullopt : d->model->dataRow(tableRow);
+    const QList<QAction*> actions = row ? rowActions(*row, Qt::RightEdge) : QList<QAction*>();
+    if (actions.isEmpty() || !cell->isVisible()) {
+        button->hide();
+        d->rowActionCell = nullptr;
+        return;
+    }
+    button->setDefaultAction(actions.first());
+    const QRect frame = cell->geometry();
+    const int x = isRightToLeft() ? frame.left() + kRowActionButtonInset
+                                  : frame.right() - kRowActionButtonInset - kRowActionButtonSize;
+    button->setGeometry(x, frame.center().y() - kRowActionButtonSize / 2, kRowActionButtonSize,
+                        kRowActionButtonSize);
+    d->rowActionCell = cell;
+    button->show();
+    button->raise();
 }
 
 double CustomTableViewView::heightOfRow(int row) const {
@@ -597,6 +678,7 @@ void CustomTableViewView::layoutCells() {
             if (!view)
                 continue;
             view->setParent(viewport);
+            view->installEventFilter(this);
             d->cells.insert(row, view);
             if (d->table->selectionModel()->isRowSelected(row, QModelIndex()))
                 delegate->didSelect(view, *dataRow);
@@ -608,6 +690,8 @@ void CustomTableViewView::layoutCells() {
         view->setGeometry(frame);
         view->setVisible(frame.height() > 0);
     }
+    // Rows moved under the mouse, or the row with the button went.
+    scheduleRowActionButtonUpdate();
 }
 
 void CustomTableViewView::updateRowHighlights() {

@@ -12,6 +12,7 @@
 
 class CustomTableView;
 class QAction;
+class QToolButton;
 
 // What a list screen does for its table: it makes the rows' views and hears what happens
 // to them. Implementers are QObjects: the table holds its delegate weakly.
@@ -44,7 +45,8 @@ public:
 // entries on every change; the difference is animated for short lists and small changes,
 // else the list reloads. Only the rows in sight have views, so long lists stay fast. The
 // table draws no selection: it tells the delegate which row views are selected. Rows can
-// be reordered by dragging them within the table.
+// be reordered by dragging them within the table. The row under the mouse shows its trailing
+// action as a button at its end.
 class CustomTableViewView : public QWidget, public AnimatedTable {
 public:
     // The private type under which dragged rows travel.
@@ -87,6 +89,9 @@ public:
     double heightOfRow(int row) const;
     // The row's action on that side, in a list; empty when there is none.
     QList<QAction*> rowActions(int row, Qt::Edge edge) const;
+    // The button at the end of the row under the mouse, with that row's trailing action;
+    // hidden while that row has none.
+    QToolButton* rowActionButton() const;
 
     // The table as the animator moves it.
     QList<int> selectedRows() const override;
@@ -112,6 +117,12 @@ private:
     void release(QWidget* view);
     void scrollViewBoundsDidChange();
     void applyTheme();
+    // On the next turn of the event loop, when the enter and leave events of a move have
+    // all arrived.
+    void scheduleRowActionButtonUpdate();
+    void updateRowActionButton();
+    // The table's row whose view `view` is now; -1 for none.
+    int tableRowOfCell(const QWidget* view) const;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -23,7 +23,7 @@ struct RecordColumnStyle {
     std::optional<QString> sublabelIcon;
     // The round mark of a state column, in `color`.
     bool filled = false;
-    // The image of an image column.
+    // The image of an image column; with a `color`, a template drawn in it.
     QString image;
     // The button of a text-button column, shown with both title and colour; its click hands
     // `difference` to the row's handler.

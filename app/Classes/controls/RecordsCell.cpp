@@ -7,6 +7,7 @@
 
 #include "PlinthWidgets/AttributedString.h"
 #include "PlinthWidgets/IconAttachment.h"
+#include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/RoundedButton.h"
 
 #include <QtCore/QEvent>
@@ -92,6 +93,7 @@ RecordsCell::RecordsCell() : m_progressView(new RecordsCellProgressView(this)) {
 void RecordsCell::apply(const RecordRowStyle& style, std::function<void(double)> overtimeHandler) {
     // The columns are placed once, after all of them are filled.
     m_applying = true;
+    m_templateImages.clear();
     setHighlightColor(resolved(style.highlightColor));
     setCellColor(resolved(style.cellColor));
     setArchivedColor(resolved(style.archivedColor));
@@ -112,7 +114,7 @@ void RecordsCell::apply(const RecordRowStyle& style, std::function<void(double)>
                      column.tag);
             break;
         case RecordColumnStyle::Kind::image:
-            setImage(column.image, column.tag);
+            setImage(column.image, column.tag, resolved(column.color));
             break;
         case RecordColumnStyle::Kind::textButton: {
             std::function<void(RoundedButton*)> handler;
@@ -149,13 +151,29 @@ RecordsCellView* RecordsCell::columnView(qint64 tag) const {
     return nullptr;
 }
 
-void RecordsCell::setImage(const QString& name, qint64 column) {
+void RecordsCell::setImage(const QString& name, qint64 column, const std::optional<QColor>& tint) {
     RecordsCellView* view = columnView(column);
     if (!view)
         return;
-    view->setImage(CellIcons::image(name));
+    m_templateImages.removeIf([column](const TemplateImage& shown) { return shown.column == column; });
+    if (tint) {
+        m_templateImages.append({column, CellIcons::image(name), *tint});
+        showTemplateImages();
+    } else {
+        view->setImage(CellIcons::image(name));
+    }
     // The column is as high as its image.
     updateContentConstraints();
+}
+
+void RecordsCell::showTemplateImages() {
+    for (const TemplateImage& shown : std::as_const(m_templateImages)) {
+        if (RecordsCellView* view = columnView(shown.column))
+            view->setImage(
+                shown.image.isNull()
+                    ? shown.image
+                    : Images::tinted(shown.image, m_isHighlighted ? m_highlightColor : shown.tint));
+    }
 }
 
 void RecordsCell::setState(const QColor& color, bool filled, qint64 column) {
@@ -207,11 +225,13 @@ void RecordsCell::setText(const std::optional<QString>& text, const std::optiona
 
 void RecordsCell::setHighlightColor(const QColor& color) {
     m_highlightColor = color;
+    showTemplateImages();
     update();
 }
 
 void RecordsCell::setHighlighted(bool highlighted) {
     m_isHighlighted = highlighted;
+    showTemplateImages();
     update();
 }
 

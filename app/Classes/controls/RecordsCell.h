@@ -47,7 +47,9 @@ public:
     // The column of the first configuration with the tag; none without one.
     RecordsCellView* columnView(qint64 tag) const;
 
-    void setImage(const QString& name, qint64 column);
+    // With a tint the image is a template: drawn in the tint, or in the highlight colour while
+    // the row is highlighted.
+    void setImage(const QString& name, qint64 column, const std::optional<QColor>& tint = std::nullopt);
     void setState(const QColor& color, bool filled, qint64 column);
     void setTextButton(const QString& text, const QColor& color, const std::optional<QString>& buttonTitle,
                        const std::optional<QColor>& buttonColor, qint64 column,
@@ -94,6 +96,14 @@ protected:
 private:
     void rebuildColumns();
     void addColumn(const RecordCellConfiguration& configuration);
+    void showTemplateImages();
+
+    // The images drawn in a tint, by column, as the last fill set them.
+    struct TemplateImage {
+        qint64 column;
+        QImage image;
+        QColor tint;
+    };
 
     QMargins m_contentInsets{12, 5, 12, 7};
     RecordsCellProgressView* m_progressView;
@@ -106,4 +116,5 @@ private:
     QColor m_cellColor = Qt::transparent;
     bool m_showProgress = false;
     bool m_applying = false;
+    QList<TemplateImage> m_templateImages;
 };

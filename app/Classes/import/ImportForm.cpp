@@ -2,10 +2,10 @@
 
 #include "app/Classes/controls/AnalyticsTracker.h"
 #include "app/Classes/controls/DetachedWindow.h"
-#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/export/ImportExportFormFactory.h"
 #include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/DialogCSVImportViewController.h"
+#include "app/Classes/import/ImportFileDialog.h"
 #include "app/Classes/import/MiteImporter.h"
 #include "app/Classes/import/TimingsImporter.h"
 #include "app/Classes/import/Velt1DataModelImporter.h"
@@ -19,6 +19,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
+#include "PlinthWidgets/AlertUI.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementHintText.h"
@@ -27,7 +28,6 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
-#include <QtWidgets/QFileDialog>
 
 #include <algorithm>
 #include <array>
@@ -40,15 +40,17 @@ struct TypeEntry {
     Kind kind;
     const char* nameKey;
     const char* informativeKey;
+    // The importer takes a folder as well as a file.
+    bool readsFolders;
 };
 
 constexpr std::array<TypeEntry, 6> kTypes{{
-    {Kind::csv, "ImportFromCSV", "ImportInformativeTextCSV"},
-    {Kind::velt1, "ImportFromVelt1", "ImportInformativeTextVelt1"},
-    {Kind::velt2, "ImportFromVelt2", "ImportInformativeTextVelt2"},
-    {Kind::velt3, "ImportFromVelt3", "ImportInformativeTextVelt3"},
-    {Kind::timings, "ImportFromTimings", "ImportInformativeTextTimings"},
-    {Kind::mite, "ImportFromMite", "ImportInformativeTextMite"},
+    {Kind::csv, "ImportFromCSV", "ImportInformativeTextCSV", false},
+    {Kind::velt1, "ImportFromVelt1", "ImportInformativeTextVelt1", false},
+    {Kind::velt2, "ImportFromVelt2", "ImportInformativeTextVelt2", false},
+    {Kind::velt3, "ImportFromVelt3", "ImportInformativeTextVelt3", false},
+    {Kind::timings, "ImportFromTimings", "ImportInformativeTextTimings", true},
+    {Kind::mite, "ImportFromMite", "ImportInformativeTextMite", false},
 }};
 
 // The built-in kind's entry; none for a plug-in.
@@ -67,11 +69,9 @@ std::optional<ImportType> selectedType(const FormElementDropDown& input) {
     return ImportType::fromRawValue(input.selectedValue().value_or(QString()));
 }
 
-std::optional<QString> askImportFile() {
-    const QString path = QFileDialog::getOpenFileName(
-        nullptr, localized(QStringLiteral("ImportOpenPanelTitle")), QString(),
-        QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml Log.json)"));
-    return path.isEmpty() ? std::nullopt : std::optional(path);
+void showImportFailure(const QString& reason) {
+    AlertUI::showAlert(localized(QStringLiteral("ImportFailedMessage")), QStringLiteral("WarningIcon"),
+                       reason, localized(QStringLiteral("okButtonTitle")));
 }
 
 // The CSV dialog in a window of its own; the import form stays open beside it until the
@@ -106,7 +106,7 @@ struct ImportForm::Private {
     std::shared_ptr<PluginForm> pluginForm;
     // The value of the entry that leads to the plug-in preferences.
     const QString installMorePluginsValue;
-    FileChooser chooseFile = askImportFile;
+    FileChooser chooseFile = &ImportFileDialog::choose;
     TeamMembersModel* membersModel = nullptr;
     CSVDialogPresenter showCSVDialog = [this](const std::shared_ptr<CSVImporter>& importer, bool replace,
                                               std::function<void()> importEnded) {
@@ -299,7 +299,7 @@ void ImportForm::startImportClicked() {
         startPluginImport(type->pluginID, *operation == 1);
         return;
     }
-    const std::optional<QString> path = d->chooseFile();
+    const std::optional<QString> path = d->chooseFile(entry(type->kind)->readsFolders);
     if (!path)
         return;
     d->tracker.track({QStringLiteral("import"), type->rawValue()});
@@ -317,13 +317,8 @@ void ImportForm::startImportClicked() {
 }
 
 void ImportForm::startImporter(const std::shared_ptr<BasicImporter>& importer, bool replaceExisting) {
-    removeNotices();
-    setNeedsRender(true);
     if (const std::optional<ImportError> error = importer->prepareImportData()) {
-        const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
-        addNotice(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") +
-                      error->detailedError,
-                  {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
+        showImportFailure(error->detailedError);
         return;
     }
     QPointer<ImportForm> self(this);
@@ -333,15 +328,10 @@ void ImportForm::startImporter(const std::shared_ptr<BasicImporter>& importer, b
             if (!self)
                 return;
             self->d->model.removeObserver(self.data(), DataModel::Event::databaseImportingDone);
-            if (error.toString().isEmpty()) {
+            if (error.toString().isEmpty())
                 self->performAction(Form::Event::close);
-                return;
-            }
-            const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
-            self->addNotice(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") +
-                                error.toString(),
-                            {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
-            self->setNeedsRender(true);
+            else
+                showImportFailure(error.toString());
         },
         DataModel::Event::databaseImportingDone);
     importer->startImport(replaceExisting);

@@ -18,15 +18,17 @@ class FormElementHintText;
 class TeamMembersModel;
 
 // The import screen's form: what to import, whether it is added to the data or replaces it,
-// an explanation of both, and the button that asks for the file and starts the importer.
-// Only the built-in kinds this build has an importer for are offered, then the installed
-// import plug-ins and the way to install more. The form closes when a built-in import ends;
-// a file that cannot be imported is refused with its reason on the form. A plug-in brings
-// its own elements, shown above the button, and its import leaves the form open.
+// an explanation of both, and the button that asks for the file (or the package folder, for
+// an importer that reads folders) and starts the importer. Only the built-in kinds this build
+// has an importer for are offered, then the installed import plug-ins and the way to install
+// more. The form closes when a built-in import ends; a file that cannot be imported, or an
+// import that fails, is reported in an alert and the form stays open. A plug-in brings its
+// own elements, shown above the button, and its import leaves the form open.
 class ImportForm : public Form {
 public:
-    // Asks for the file to import; none when cancelled.
-    using FileChooser = std::function<std::optional<QString>()>;
+    // Asks for what to import, a file or, when `foldersToo`, also a folder; none when
+    // cancelled.
+    using FileChooser = std::function<std::optional<QString>(bool foldersToo)>;
 
     // `plugins` lists and runs the import plug-ins (its manager needs the data model) and
     // makes their forms.

@@ -263,6 +263,7 @@ RecordRowStyle RecordRowStyleBuilder::nonWorkingStyle(const NonWorkingDayCellDat
         image.kind = Kind::image;
         image.tag = stateColumn;
         image.image = images[int(subtype)];
+        image.color = named(kCellTitleColor);
         style.columns.append(image);
     }
     if (hasColumn(configurations, mainColumn)) {

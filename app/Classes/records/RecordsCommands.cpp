@@ -1,7 +1,9 @@
 #include "app/Classes/records/RecordsCommands.h"
 
+#include "app/Classes/controls/CellIcons.h"
 #include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/controls/FormViewController.h"
+#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/forms/FixedRateSubTaskForm.h"
 #include "app/Classes/forms/MileageTaskRecordForm.h"
@@ -9,6 +11,7 @@
 #include "app/Classes/forms/RecordFormServices.h"
 #include "app/Classes/forms/TaskFormSupport.h"
 #include "app/Classes/forms/TimedTaskRecordForm.h"
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
@@ -26,6 +29,7 @@
 #include "Plinth/Logger.h"
 #include "PlinthWidgets/AlertUI.h"
 #include "PlinthWidgets/CustomTableView.h"
+#include "PlinthWidgets/Images.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtGui/QAction>
@@ -145,6 +149,25 @@ void RecordsCommands::updateContextMenu(int row) {
         menu.contextItemLook(*item).applyTo(*action);
         action->setEnabled(menu.isContextItemEnabled(*item));
     }
+}
+
+QAction* RecordsCommands::rowAction(int row, Qt::Edge edge) {
+    if (edge != Qt::RightEdge ||
+        !AccessRights::canDelete(RecordsActions::clickedRecord(m_screen.recordsRows(), row)))
+        return nullptr;
+    if (!m_deleteRowAction) {
+        m_deleteRowAction = new QAction(title(RecordsMenuItem::deleteItem), this);
+        connect(m_deleteRowAction, &QAction::triggered, this, [this] {
+            const int row = m_rowActionRow;
+            selectAlone(row);
+            perform(RecordsMenuItem::deleteItem, row);
+        });
+    }
+    m_rowActionRow = row;
+    const QImage image = CellIcons::image(QStringLiteral("CellDeleteIconTemplate"));
+    m_deleteRowAction->setIcon(QIcon(
+        QPixmap::fromImage(Images::tinted(image, NamedColors::named(QStringLiteral("cellTitleColor"))))));
+    return m_deleteRowAction;
 }
 
 void RecordsCommands::perform(RecordsMenuItem command, int row) {

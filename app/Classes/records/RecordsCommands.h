@@ -51,10 +51,9 @@ public:
 };
 
 // The commands of the records screen: its context menu, its share of the main menu, the
-// clipboard, and the buttons of group headers and placeholder rows. Every menu command ends
-// in perform(), which acts on the row's record or on the selection; the screen sends its
-// double clicks, chart clicks and keys there too. The desktop offers no swipe: delete is in
-// the menus and on the keys.
+// clipboard, the rows' delete action and the buttons of group headers and placeholder rows.
+// Every menu command ends in perform(), which acts on the row's record or on the selection;
+// the screen sends its double clicks, chart clicks and keys there too.
 class RecordsCommands : public QObject {
 public:
     // Shows a form beside the list, from the source view.
@@ -96,6 +95,9 @@ public:
     void showOvertimeHint(const RecordGroup& group, QWidget* cell, double difference);
     // A placeholder row's button.
     void placeholderClicked(const EmptyCellData& placeholder, QWidget* cell);
+    // The trailing action of a record or absence-day row that may be deleted: it deletes that
+    // row's record alone. None for the leading edge and for every other row.
+    QAction* rowAction(int row, Qt::Edge edge);
 
     RecordsActions& actions() const { return *m_actions; }
 
@@ -119,6 +121,8 @@ private:
     std::unique_ptr<RecordsDeleteConfirmation> m_deleteConfirmation;
     std::unique_ptr<RecordsClipboard> m_clipboard;
     QPointer<QMenu> m_contextMenu;
+    QPointer<QAction> m_deleteRowAction;
+    int m_rowActionRow = -1;
     FormPresenter m_presentForm;
     Notice m_notice;
     LinkOpener m_openLink;

@@ -57,4 +57,5 @@ void RecordsViewController::setupRecordActions() {
     setPlaceholderHandler([commands](const EmptyCellData& placeholder, QWidget* cell) {
         commands->placeholderClicked(placeholder, cell);
     });
+    setRowActionMaker([commands](int row, Qt::Edge edge) { return commands->rowAction(row, edge); });
 }

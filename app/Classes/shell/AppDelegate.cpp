@@ -16,7 +16,6 @@
 #include "app/Classes/shell/ApplicationCommands.h"
 #include "app/Classes/shell/AutostartEntry.h"
 #include "app/Classes/shell/OwnURLHandler.h"
-#include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/sync/SyncController.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
@@ -135,7 +134,6 @@ void AppDelegate::initializeModels() {
         if (self)
             self->startUpCompleted();
     });
-    // The software-update controller starts here once it exists.
     NotificationController::setActionHandler(
         [self](NotificationController::Action action, const QVariantMap& userInfo) {
             if (self)
@@ -151,7 +149,6 @@ void AppDelegate::initializeModels() {
 void AppDelegate::startUpCompleted() {
     LocalPreferences& preferences = world().localPreferences();
     preferences.setShowDockAndOrMenuBar(preferences.showDockAndOrMenuBar());
-    // The scripting hook is set up here once scripting exists.
     if (m_currentScreen == MainScreen::loading) {
         showScreen(MainScreen::projects);
         m_velt2AutoImporter->askForImport();

@@ -150,7 +150,7 @@ public:
     }
 
     // Makes the controller of the projects, records, statistics or team screen on first use;
-    // the program's own maker gives empty screens for those whose content does not exist yet.
+    // none for any other screen.
     using ScreenMaker = std::function<std::shared_ptr<ScreenViewController>(MainScreen screen)>;
     void setScreenMaker(ScreenMaker maker) { m_screenMaker = std::move(maker); }
 

@@ -18,7 +18,6 @@
 #include "app/Classes/shell/ActionButton.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
-#include "app/Classes/shell/PlaceholderScreenViewController.h"
 #include "app/Classes/shell/SegmentedControl.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/shell/WorldServices.h"
@@ -153,7 +152,8 @@ std::shared_ptr<ScreenViewController> AppDelegate::makeProgramScreen(MainScreen 
     case MainScreen::team:
         return std::make_shared<TeamViewController>(teamFormServices());
     default:
-        return std::make_shared<PlaceholderScreenViewController>(localized(QStringLiteral("MainNavTeam")));
+        // The other screens are dialogs or states of the window, made where they are shown.
+        return nullptr;
     }
 }
 

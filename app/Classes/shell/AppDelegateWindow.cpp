@@ -46,8 +46,9 @@ void AppDelegate::windowDidResignMain() {
 }
 
 void AppDelegate::windowShouldClose() {
-    // There is no other way back to a hidden window until the tray helper exists: closing
-    // the main window quits, asking first while a timer runs.
+    // The tray item, the only other way back to a hidden window, shows only while the
+    // menu-bar display is on and where the desktop has a tray: closing the main window
+    // quits, asking first while a timer runs.
     applicationShouldTerminate();
 }
 

@@ -241,7 +241,6 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
                                                      *m_model, *m_teamSync, *m_teamSession, *m_calendarSync);
     m_localSharedData =
         std::make_unique<LocalSharedDataPublisher>(*m_sharedDataCoordinator, *m_model, *m_timeTracker);
-    // The news controller comes here once it exists.
     m_backupDaemon = m_builder->makeBackupDaemon(*m_model);
     m_membersModel = m_builder->makeMembersModel(*m_apiClient, *m_teamSession);
     m_shortcutsController = m_builder->makeShortcutsController(*m_model, *m_timeTracker, *m_localPreferences);
@@ -334,7 +333,6 @@ void World::storesDidLoad() {
     m_backupDaemon->handlePreferencesChanged();
     m_membersModel->refresh(false);
     m_shortcutsController->startObserving();
-    // The invoicing exchange is set up here once it exists.
     Theme::shared().apply(m_localPreferences->currentAppearance());
 
     // The synced preferences the formatters may just have made are stored at once, so that

@@ -5,7 +5,10 @@
 #include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/RecordsCell.h"
+#include "app/Classes/controls/Theme.h"
 #include "app/Classes/model/rows/RecordGroup.h"
+
+#include "PlinthWidgets/AppearanceMode.h"
 
 #include <QtGui/QImage>
 
@@ -464,4 +467,59 @@ TEST_F(RecordRowStyleBuilderTest, anAppliedRecordRowPaintsItsCardBillingDotAndWh
         EXPECT_GE(view->height(), view->contentHeight()) << column;
         EXPECT_LE(view->geometry().bottom(), cell.height()) << column;
     }
+}
+
+// Each absence kind has a picture of its own, drawn in the row's title colour of the light and
+// of the dark appearance, and in the selection colour while its row is selected.
+TEST_F(RecordRowStyleBuilderTest, everyAbsenceKindShowsItsOwnPictureInEachLook) {
+    Theme& theme = Theme::shared();
+    const AppearanceMode::Appearance before = theme.appearanceMode().preferredAppearance();
+    const struct {
+        const char* look;
+        int appearance;
+        bool selected;
+        const char* ink;
+    } looks[] = {
+        {"light", 1, false, "cellTitleColor"},
+        {"dark", 0, false, "cellTitleColor"},
+        {"selected", 1, true, "taskSelectionColor"},
+    };
+    QList<QImage> pictures;
+    for (qint64 subtype = 0; subtype <= 5; ++subtype) {
+        NonWorkingRecord* day = absence(at(2024, 3, 18, 0), at(2024, 3, 18, 23, 59));
+        day->setValue(QStringLiteral("subtype"), subtype);
+        for (const auto& look : looks) {
+            SCOPED_TRACE(testing::Message() << "subtype " << subtype << ", " << look.look);
+            theme.apply(look.appearance);
+            RecordsCell cell;
+            cell.resize(600, RecordsCell::rowHeight);
+            cell.apply(builder->nonWorkingStyle(NonWorkingDayCellData(day, at(2024, 3, 18, 12)),
+                                                lists.nonWorking, members.members(), {}));
+            cell.setHighlighted(look.selected);
+            const RecordsCellView* column = cell.columnView(Column::stateColumn);
+            ASSERT_NE(column, nullptr);
+            const QImage picture = column->image().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(picture.isNull());
+            const QRgb ink = NamedColors::named(QString::fromLatin1(look.ink)).rgb();
+            int inked = 0;
+            int other = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    if (qAlpha(pixel) == 255)
+                        ++((pixel & RGB_MASK) == (ink & RGB_MASK) ? inked : other);
+                }
+            }
+            EXPECT_GT(inked, 20);
+            EXPECT_EQ(other, 0);
+            if (look.appearance == 1 && !look.selected)
+                pictures.append(picture);
+        }
+    }
+    theme.apply(before == AppearanceMode::Appearance::dark    ? 0
+                : before == AppearanceMode::Appearance::light ? 1
+                                                              : -1);
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        for (qsizetype j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << "subtypes " << i << " and " << j << " look alike";
 }

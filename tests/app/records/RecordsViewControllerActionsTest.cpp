@@ -6,6 +6,7 @@
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/records/RecordsClipboard.h"
+#include "app/Classes/records/RecordsMenuItem.h"
 
 #include "platform/objectstore/UndoManager.h"
 #include "PlinthWidgets/WarningAlert.h"
@@ -17,6 +18,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QToolButton>
 
 // The records screen over two entries of Design on Monday 18 March, with its record actions
 // in place.
@@ -134,4 +136,65 @@ TEST_F(RecordsViewControllerActionsTest, SavingFromTheQuestionOpensTheNextFormWi
     dynamic_cast<FormButtonCore&>(next->doneButton()).click();
     EXPECT_EQ(trip->value(QStringLiteral("traveledDistance")).toDouble(), typed)
         << "Done of the next form wrote no older value back";
+}
+
+// An absence day offers its delete action on a button at the row's end while the mouse is
+// over the row, and in the context menu; either deletes the absence alone, undoably.
+TEST_F(RecordsViewControllerActionsTest, AnAbsenceDayIsDeletedFromItsRowButtonOrItsMenuAndComesBackOnUndo) {
+    NonWorkingRecord* leave = absence(at(2024, 3, 19, 0), at(2024, 3, 19, 23, 59));
+    ASSERT_TRUE(view->save());
+    model->removeAllUndoActions();
+    screen->reloadRecords();
+    const auto absenceRow = [&] {
+        const QList<RecordsListRow>& rows = screen->rows();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (const auto* day = std::get_if<NonWorkingDayCellData>(&rows[i]); day && day->record == leave)
+                return int(i);
+        return -1;
+    };
+    ASSERT_TRUE(listsUntil([&] { return absenceRow() >= 0; }));
+    CustomTableViewView* table = screen->tableViewView();
+    EXPECT_TRUE(table->rowActions(firstGroupRow(), Qt::RightEdge).isEmpty()) << "a header has none";
+    EXPECT_TRUE(table->rowActions(absenceRow(), Qt::LeftEdge).isEmpty());
+
+    const auto deleteBy = [&](const char* way, const std::function<void()>& trigger) {
+        SCOPED_TRACE(way);
+        WarningAlert::answerNextWith(WarningAlert::defaultButtonTag);
+        trigger();
+        EXPECT_TRUE(listsUntil([&] { return absenceRow() < 0; })) << "the absence goes";
+        EXPECT_TRUE(leave->isDeleted());
+        EXPECT_EQ(listed(), 2) << "the records stay";
+        screen->performMainMenuItem(MainMenuItem::undo);
+        EXPECT_TRUE(listsUntil([&] { return absenceRow() >= 0; })) << "undo brings it back";
+        EXPECT_FALSE(leave->isDeleted());
+    };
+    deleteBy("the row's button", [&] {
+        const int row = absenceRow();
+        ASSERT_TRUE(table->tableView()->selectionModel()->selectedRows().isEmpty());
+        QWidget* cell = table->viewAtRow(row);
+        ASSERT_NE(cell, nullptr);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(cell, &enter);
+        QToolButton* button = table->rowActionButton();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return button->isVisible(); }, 1000));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(cell, &leave);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return button->isHidden(); }, 1000)) << "not past the row";
+        QCoreApplication::sendEvent(cell, &enter);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return button->isVisible(); }, 1000));
+        ASSERT_EQ(table->rowActions(row, Qt::RightEdge), QList<QAction*>{button->defaultAction()});
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(cell->geometry().contains(button->geometry()));
+        EXPECT_GT(button->geometry().left(), cell->geometry().center().x()) << "at the row's end";
+        button->click();
+    });
+    deleteBy("the context menu", [&] {
+        const int row = absenceRow();
+        table->selectRow(row, false);
+        Q_EMIT table->tableView()->menu()->aboutToShow();
+        QAction* remove = contextItem(title(RecordsMenuItem::deleteItem));
+        ASSERT_NE(remove, nullptr);
+        ASSERT_TRUE(remove->isEnabled());
+        remove->trigger();
+    });
 }

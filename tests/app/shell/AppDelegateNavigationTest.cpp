@@ -12,7 +12,6 @@
 #include "app/Classes/records/RecordsViewController.h"
 #include "app/Classes/shell/LoadingViewController.h"
 #include "app/Classes/shell/OptionsBar.h"
-#include "app/Classes/shell/PlaceholderScreenViewController.h"
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/RoundedButton.h"

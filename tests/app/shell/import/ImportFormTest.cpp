@@ -4,6 +4,7 @@
 #include "app/Classes/export/ExportFormServices.h"
 #include "app/Classes/import/CSVImporter.h"
 #include "app/Classes/import/ImportForm.h"
+#include "app/Classes/import/TimingsImporter.h"
 #include "app/Classes/plugins/PluginManager.h"
 
 #include "Plinth/Localization.h"
@@ -15,8 +16,11 @@
 #include "Vellum/FormElementTextInput.h"
 #include "Vellum/HeadlessFormViewFactory.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 
@@ -82,11 +86,18 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !form.importButton().showProgress(); }, 20000));
         TestSupport::spinFor(100);
     }
-    static QStringList noticeTexts(const Form& form) {
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(widget))
+                delete widget;
+        ImportFixture::TearDown();
+    }
+    // The title and the message of each alert on screen, "|" between them.
+    static QStringList alertTexts() {
         QStringList texts;
-        for (const auto& notice : form.noticeElements())
-            if (auto* hint = dynamic_cast<FormElementHintText*>(notice.get()))
-                texts.append(hint->value());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                texts << box->text() + QLatin1Char('|') + box->informativeText();
         return texts;
     }
     int closed = 0;
@@ -128,16 +139,51 @@ TEST_F(ImportFormTest, replacingThroughTheFormImportsTheChosenBackupAndCloses) {
 
     model().localPreferences().setImportDocumentType(QStringLiteral("velt3"));
     const auto form = makeForm();
-    form->setFileChooser([&] { return std::optional(path); });
+    form->setFileChooser([&](bool) { return std::optional(path); });
     dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
     dynamic_cast<FormButtonCore&>(form->importButton()).click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return closed == 1; }, 20000));
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("In the backup")});
     EXPECT_TRUE(sent.contains(QStringLiteral("macOS/import/velt3")));
-    EXPECT_TRUE(noticeTexts(*form).isEmpty());
+    TestSupport::spinFor(50);
+    EXPECT_TRUE(alertTexts().isEmpty());
 }
 
-TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceDoesNothing) {
+TEST_F(ImportFormTest, onlyTheTimingsImportAsksForAFileOrAFolderAndImportsTheChosenPackage) {
+    const QString package = home.filePath(QStringLiteral("Timings.timingsbackup"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    ASSERT_TRUE(
+        TestSupport::writeFile(TimingsImporter::logPath(package),
+                               R"([{"i":[{"uid":"p-1","entity":"Project","a":{"name":"From Timings"}}]})"));
+    const auto form = makeForm();
+    QMap<QString, bool> askedForFolders;
+    form->setFileChooser([&](bool foldersToo) -> std::optional<QString> {
+        askedForFolders.insert(*form->importFromInput().selectedValue(), foldersToo);
+        return std::nullopt;
+    });
+    const QStringList kinds{"csv", "velt1", "velt2", "velt3", "timings", "mite"};
+    for (const QString& kind : kinds) {
+        choose(form->importFromInput(), kind);
+        dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    }
+    EXPECT_EQ(askedForFolders, (QMap<QString, bool>{{"csv", false},
+                                                    {"velt1", false},
+                                                    {"velt2", false},
+                                                    {"velt3", false},
+                                                    {"timings", true},
+                                                    {"mite", false}}));
+
+    choose(form->importFromInput(), QStringLiteral("timings"));
+    form->setFileChooser([&](bool) { return std::optional(package); });
+    dynamic_cast<FormButtonCore&>(form->importButton()).click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return closed == 1; }, 20000));
+    EXPECT_TRUE(projectNames().contains(QStringLiteral("From Timings")))
+        << projectNames().join(", ").toStdString();
+    TestSupport::spinFor(50);
+    EXPECT_TRUE(alertTexts().isEmpty());
+}
+
+TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedInAnAlertAndACancelledChoiceDoesNothing) {
     const QString text = home.filePath(QStringLiteral("notes.data"));
     QFile file(text);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -148,41 +194,45 @@ TEST_F(ImportFormTest, aFileThatIsNoBackupIsRefusedOnTheFormAndACancelledChoiceD
     const struct {
         const char* sentence;
         std::optional<QString> path;
-        QStringList notices;
+        QStringList alerts;
     } cases[] = {
         {"cancelled", std::nullopt, {}},
         {"no backup",
          text,
-         {localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral(": ") +
+         {localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral("|") +
           localized(QStringLiteral("BackupImportNotABackup")) + QStringLiteral(" (notes.data)")}},
     };
     for (const auto& c : cases) {
-        form->setFileChooser([&] { return c.path; });
+        form->setFileChooser([&](bool) { return c.path; });
         dynamic_cast<FormButtonCore&>(form->importButton()).click();
-        EXPECT_EQ(noticeTexts(*form), c.notices) << c.sentence;
+        TestSupport::spinFor(50);
+        EXPECT_EQ(alertTexts(), c.alerts) << c.sentence;
+        EXPECT_TRUE(form->noticeElements().isEmpty()) << c.sentence;
     }
     EXPECT_EQ(closed, 0);
     EXPECT_TRUE(done.isEmpty());
 }
 
-TEST_F(ImportFormTest, anImportThatFailsOnceStartedEndsWithItsReasonOnTheFormAndKeepsTheData) {
+TEST_F(ImportFormTest, anImportThatFailsOnceStartedEndsWithItsReasonInAnAlertAndKeepsTheData) {
     makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
     save();
     const QString broken = home.filePath(QStringLiteral("mite.xml"));
     ASSERT_TRUE(TestSupport::writeFile(broken, "<?xml version=\"1.0\"?><account><customer><id>1</id>"));
     model().localPreferences().setImportDocumentType(QStringLiteral("mite"));
     const auto form = makeForm();
-    form->setFileChooser([&] { return std::optional(broken); });
+    form->setFileChooser([&](bool) { return std::optional(broken); });
     dynamic_cast<FormDropDownCore&>(form->importOperationInput()).choose(1);
     dynamic_cast<FormButtonCore&>(form->importButton()).click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !done.isEmpty(); }, 20000));
     EXPECT_EQ(syncFinished, 1) << "the spinner stops";
     EXPECT_EQ(closed, 0);
-    const QStringList notices = noticeTexts(*form);
-    ASSERT_EQ(notices.size(), 1);
-    EXPECT_TRUE(notices.first().startsWith(localized(QStringLiteral("ImportFailedMessage"))))
-        << notices.first().toStdString();
-    EXPECT_TRUE(notices.first().contains(QStringLiteral("line 1"))) << notices.first().toStdString();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !alertTexts().isEmpty(); }));
+    const QStringList alerts = alertTexts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(
+        alerts.first().startsWith(localized(QStringLiteral("ImportFailedMessage")) + QStringLiteral("|")))
+        << alerts.first().toStdString();
+    EXPECT_TRUE(alerts.first().contains(QStringLiteral("line 1"))) << alerts.first().toStdString();
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
 }
 
@@ -194,7 +244,7 @@ TEST_F(ImportFormTest, AChosenCSVFileGoesToTheColumnDialogWhichStartsTheImport) 
     std::shared_ptr<CSVImporter> handed;
     std::optional<bool> replacing;
     std::function<void()> ended;
-    form->setFileChooser([&] { return std::optional(path); });
+    form->setFileChooser([&](bool) { return std::optional(path); });
     form->setCSVDialogPresenter(
         [&](const std::shared_ptr<CSVImporter>& importer, bool replace, std::function<void()> importEnded) {
             handed = importer;
