@@ -196,6 +196,13 @@ QImage transparentImage(const QSize& size, int pixelRatio) {
     return image;
 }
 
+bool desktopPanelFollowsPalette() {
+    const QStringList desktops =
+        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive) ||
+           desktops.contains(QStringLiteral("LXQt"), Qt::CaseInsensitive);
+}
+
 // The pill of `size` with `cutout` taken out of it and `live` laid over it.
 QImage composed(const QSize& size, const QImage& cutout, const QImage& live, const QColor& color) {
     QImage pill = transparentImage(size, int(cutout.devicePixelRatio()));
@@ -215,7 +222,8 @@ QImage composed(const QSize& size, const QImage& cutout, const QImage& live, con
 } // namespace
 
 MenubarStatusItemRenderer::MenubarStatusItemRenderer(StatusItem& statusItem)
-    : barIsNarrow(primaryScreenHasSidePanel), m_statusItem(statusItem) {
+    : barIsNarrow(primaryScreenHasSidePanel), panelFollowsPalette(desktopPanelFollowsPalette),
+      m_statusItem(statusItem) {
     m_clockUpdateTimer.setInterval(clockIntervalMs);
     connect(&m_clockUpdateTimer, &QTimer::timeout, this, &MenubarStatusItemRenderer::update);
     // The application hears of every change of the palette: the desktop's theme or scheme.
@@ -234,8 +242,10 @@ bool MenubarStatusItemRenderer::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QColor MenubarStatusItemRenderer::pillColor() {
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+QColor MenubarStatusItemRenderer::pillColor() const {
+    if (panelFollowsPalette && panelFollowsPalette())
+        return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    return Qt::white;
 }
 
 double MenubarStatusItemRenderer::monospacedDigitsWidth(const QFont& font, const QString& text) {

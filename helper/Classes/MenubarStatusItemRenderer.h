@@ -70,10 +70,15 @@ public:
     // Whether the bar leaves little room across, which puts a task and a long time on two
     // lines; by default a panel at a side of the primary screen.
     std::function<bool()> barIsNarrow;
+    // Whether the panel is drawn in the desktop's palette, as the Qt desktops' panels are; by
+    // default KDE Plasma and LXQt. Other desktops' panels are dark in light and dark schemes
+    // alike (GNOME's top bar, Xfce's, Cinnamon's).
+    std::function<bool()> panelFollowsPalette;
 
-    // The pill's colour, the text colour of the desktop's palette, as the bar's own items
-    // are drawn; the bar shows through the holes. It follows changes of the palette.
-    static QColor pillColor();
+    // The pill's colour, the panel's text colour, as the bar's own items are drawn: the text
+    // colour of the desktop's palette where the panel follows it, else white. The bar shows
+    // through the holes. It follows changes of the palette.
+    QColor pillColor() const;
     static QColor warningColor();
     // The side of the dot, ring and clock in the pill.
     static int indicatorSize();

@@ -245,26 +245,32 @@ TEST_F(MenubarStatusItemRendererTest, theSquareFormShowsTheIndicatorAloneAndTheT
     EXPECT_EQ(statusItem.image().width(), square.width()) << "no watcher on the bus: the X11 tray's square";
 }
 
-TEST_F(MenubarStatusItemRendererTest, thePillTakesThePalettesTextColourAndIsRedrawnWhenItChanges) {
+TEST_F(MenubarStatusItemRendererTest, thePillTakesThePanelsTextColourAndIsRedrawnWhenItChanges) {
     struct Case {
         const char* sentence;
-        QColor text, window;
+        bool panelFollowsPalette;
+        QColor text, window, pill;
     };
+    const QColor lightText(0xE8, 0xE8, 0xEA);
+    const QColor darkText(0x23, 0x26, 0x29);
     const Case cases[] = {
-        {"a light panel's dark text", QColor(0x23, 0x26, 0x29), QColor(0xEF, 0xF0, 0xF1)},
-        {"a dark panel's light text", QColor(0xE8, 0xE8, 0xEA), QColor(0x2B, 0x2B, 0x2D)},
+        {"a light panel's dark text", true, darkText, QColor(0xEF, 0xF0, 0xF1), darkText},
+        {"a dark panel's light text", true, lightText, QColor(0x2B, 0x2B, 0x2D), lightText},
+        {"a dark panel of its own in a light scheme", false, darkText, QColor(0xEF, 0xF0, 0xF1),
+         QColor(Qt::white)},
     };
     renderer.data.menuBarShowDailyTotal = true;
     renderer.data.inactiveTotalTimeToday = 3600;
     renderer.update();
     for (const Case& c : cases) {
+        renderer.panelFollowsPalette = [&] { return c.panelFollowsPalette; };
         setTextColor(c.text, c.window);
         // Both forms, and the item that is on show, which the change of palette redraws.
         for (const QImage& image :
              {renderer.pillImage(renderer.row()), renderer.squareImage(renderer.row()), statusItem.image()}) {
             const QColor solid = solidPixel(image);
             EXPECT_EQ(solid.alpha(), 255) << c.sentence;
-            EXPECT_EQ(solid.rgb(), c.text.rgb()) << c.sentence;
+            EXPECT_EQ(solid.rgb(), c.pill.rgb()) << c.sentence;
         }
     }
 }
