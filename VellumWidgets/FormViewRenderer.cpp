@@ -32,8 +32,8 @@ QWidget* detailViewOf(const FormElement& element) {
 
 // A control the element left without a name is called by its row's label, a field without
 // label by its placeholder: a screen reader cannot see which label stands beside it.
-void nameKeyViews(const FormElementViews& views, const QString& label) {
-    for (QWidget* widget : views.keyViews()) {
+void nameControls(const QList<QWidget*>& controls, const QString& label) {
+    for (QWidget* widget : controls) {
         if (!widget->accessibleName().isEmpty())
             continue;
         const auto* field = qobject_cast<QLineEdit*>(widget);
@@ -175,10 +175,12 @@ void FormViewRenderer::render(Form& form) {
         labels.insert(element.get(), label);
         if (const FormElementViews* views = viewsOf(*element)) {
             attach(views->view(), elementContainer());
-            nameKeyViews(*views, element->label());
+            nameControls(views->keyViews(), element->label());
         }
-        if (QWidget* detail = detailViewOf(*element))
+        if (QWidget* detail = detailViewOf(*element)) {
             attach(detail, elementContainer());
+            nameControls({detail}, element->label());
+        }
     }
     qDeleteAll(m_labels);
     m_labels = labels;

@@ -1,5 +1,6 @@
 #include "WorldFixture.h"
 
+#include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/Project.h"
@@ -134,6 +135,12 @@ protected:
         return window;
     }
 
+    ProjectsViewController* projectsScreen() const {
+        auto* sidebar =
+            dynamic_cast<SidebarViewController*>(program->window()->contentViewController().get());
+        return sidebar ? dynamic_cast<ProjectsViewController*>(sidebar->mainViewController().get()) : nullptr;
+    }
+
     std::unique_ptr<AppDelegate> program;
 };
 
@@ -150,6 +157,14 @@ TEST_F(AccessibleWindowsTest, everyControlAndRowOfTheProgramsWindowsHasAName) {
          }},
         {"the project form",
          [this] { return mainWindowWithForm(MainScreen::projects, MainMenuItem::newProject); }},
+        {"the task form",
+         [this] {
+             ProjectsViewController* screen = projectsScreen();
+             EXPECT_TRUE(screen);
+             screen->reloadData();
+             screen->tableViewView()->selectRow(0, false);
+             return mainWindowWithForm(MainScreen::projects, MainMenuItem::newTask);
+         }},
         {"the time entry form",
          [this] { return mainWindowWithForm(MainScreen::records, MainMenuItem::newRecord); }},
         {"the preferences",
@@ -170,9 +185,7 @@ TEST_F(AccessibleWindowsTest, everyControlAndRowOfTheProgramsWindowsHasAName) {
 }
 
 TEST_F(AccessibleWindowsTest, aProjectsRowSaysItsTaskItsTimeAndWhetherItsTimerRuns) {
-    auto* sidebar = dynamic_cast<SidebarViewController*>(program->window()->contentViewController().get());
-    ASSERT_TRUE(sidebar);
-    auto* screen = dynamic_cast<ProjectsViewController*>(sidebar->mainViewController().get());
+    ProjectsViewController* screen = projectsScreen();
     ASSERT_TRUE(screen);
     screen->reloadData();
     QWidget* window = mainWindow();
