@@ -76,4 +76,6 @@ void FormCheckBox::updateTitle() {
     m_textField->setTextInteractionFlags(m_textToggles ? Qt::NoTextInteraction : Qt::TextBrowserInteraction);
     m_textField->setCursor(m_textToggles ? Qt::ArrowCursor : Qt::IBeamCursor);
     m_checkBox->setToolTip(text);
+    // The box's text is the label beside it, which a screen reader does not tie to the box.
+    m_checkBox->setAccessibleName(text);
 }

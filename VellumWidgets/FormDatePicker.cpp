@@ -1,5 +1,7 @@
 #include "VellumWidgets/FormDatePicker.h"
 
+#include "Vellum/FormResource.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -134,6 +136,7 @@ void FormDatePicker::setupViews() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_clearDateButton = new QCheckBox;
+    m_clearDateButton->setAccessibleName(FormResource::localized(QStringLiteral("FormDateSetName")));
     m_dateEdit = new QDateEdit;
     m_dateEdit->setCalendarPopup(true);
     m_dateEdit->setDisplayFormat(shortDateFormatWithFullYear());

@@ -26,6 +26,7 @@ void FormDurationInput::setupViews() {
                    QIcon::On);
     m_lockButton->setIcon(lock);
     m_lockButton->setToolTip(FormResource::localized(QStringLiteral("FormLockDurationLabel")));
+    m_lockButton->setAccessibleName(m_lockButton->toolTip());
     QObject::connect(m_lockButton, &QToolButton::clicked, m_lockButton, [this] { clickLock(); });
     m_container->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     rebuildFields();

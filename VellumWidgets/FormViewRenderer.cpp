@@ -11,6 +11,7 @@
 #include "VellumWidgets/FormTitle.h"
 
 #include <QtCore/QSet>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -27,6 +28,19 @@ FormElementViews* viewsOf(const FormElement& element) {
 QWidget* detailViewOf(const FormElement& element) {
     const auto* detail = dynamic_cast<FormDetailElementViews*>(element.detailElement().get());
     return detail ? detail->view() : nullptr;
+}
+
+// A control the element left without a name is called by its row's label, a field without
+// label by its placeholder: a screen reader cannot see which label stands beside it.
+void nameControls(const QList<QWidget*>& controls, const QString& label) {
+    for (QWidget* widget : controls) {
+        if (!widget->accessibleName().isEmpty())
+            continue;
+        const auto* field = qobject_cast<QLineEdit*>(widget);
+        const QString name = label.isEmpty() && field ? field->placeholderText() : label;
+        if (!name.isEmpty())
+            widget->setAccessibleName(name);
+    }
 }
 
 FormElementLayout::SizeHint hintOf(const QWidget* widget) {
@@ -159,10 +173,14 @@ void FormViewRenderer::render(Form& form) {
         label->setAlignment((form.layout() == Form::Layout::leftHeaders ? Qt::AlignRight : Qt::AlignLeft) |
                             Qt::AlignVCenter);
         labels.insert(element.get(), label);
-        if (const FormElementViews* views = viewsOf(*element))
+        if (const FormElementViews* views = viewsOf(*element)) {
             attach(views->view(), elementContainer());
-        if (QWidget* detail = detailViewOf(*element))
+            nameControls(views->keyViews(), element->label());
+        }
+        if (QWidget* detail = detailViewOf(*element)) {
             attach(detail, elementContainer());
+            nameControls({detail}, element->label());
+        }
     }
     qDeleteAll(m_labels);
     m_labels = labels;

@@ -127,7 +127,15 @@ public:
         return display ? int(display->size()) : m_shownRows;
     }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 1; }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    // The rows draw themselves; a screen reader hears what their views say they show.
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole)
+            return {};
+        const QWidget* view = m_owner.d->cells.value(index.row()).data();
+        if (!view)
+            return {};
+        return role == Qt::AccessibleTextRole ? view->accessibleName() : view->accessibleDescription();
+    }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (!index.isValid())

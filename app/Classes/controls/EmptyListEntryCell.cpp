@@ -90,6 +90,7 @@ void EmptyListEntryCell::configure(const EmptyCellData& data) {
     // A text of several lines reads as one where it fits and wraps at words where not.
     m_wraps = data.text().contains(QLatin1Char('\n'));
     m_title = QString(data.text()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    setAccessibleName(m_title);
     m_titleLabel->setWordWrap(m_wraps);
 
     m_syncSpinnerContainer->hide();

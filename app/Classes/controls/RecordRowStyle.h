@@ -48,6 +48,8 @@ struct RecordRowStyle {
     // 0 to 1: the row's share of its group.
     double progress = 0;
     bool showProgress = false;
+    // A record whose timer runs.
+    bool isRunning = false;
     double additionalTopInsets = 0;
     QList<RecordColumnStyle> columns;
 

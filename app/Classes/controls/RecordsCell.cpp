@@ -5,6 +5,7 @@
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/RecordRowStyle.h"
 
+#include "Plinth/Localization.h"
 #include "PlinthWidgets/AttributedString.h"
 #include "PlinthWidgets/IconAttachment.h"
 #include "PlinthWidgets/Images.h"
@@ -131,6 +132,15 @@ void RecordsCell::apply(const RecordRowStyle& style, std::function<void(double)>
     }
     m_applying = false;
     updateContentConstraints();
+    // The row is drawn: a screen reader hears its columns' texts in their order and whether
+    // its timer runs.
+    QStringList texts;
+    for (const RecordColumnStyle& column : style.columns)
+        if (column.text && !column.text->isEmpty())
+            texts.append(*column.text);
+    setAccessibleName(texts.join(QStringLiteral(", ")));
+    setAccessibleDescription(style.isRunning ? localized(QStringLiteral("AccessibleTimerRunning"))
+                                             : QString());
 }
 
 void RecordsCell::setCellConfigurations(const std::optional<QList<RecordCellConfiguration>>& configurations) {

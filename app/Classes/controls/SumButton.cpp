@@ -1,6 +1,7 @@
 #include "app/Classes/controls/SumButton.h"
 
 #include "app/Classes/controls/NamedColors.h"
+#include "Plinth/Localization.h"
 #include "PlinthWidgets/RoundedButton.h"
 
 #include <QtWidgets/QWidget>
@@ -25,6 +26,8 @@ void setUp(RoundedButton& button, QWidget* parent) {
     button.setTitleColor(NamedColors::named(QStringLiteral("titleColor")));
     button.setFilledTitleColor(NamedColors::named(QStringLiteral("titleColor")));
     button.setParseMarkdown(true);
+    // Read while the button shows no total.
+    button.setAccessibleDescription(localized(QStringLiteral("AccessibleSumButton")));
     button.raise();
 }
 

@@ -7,6 +7,7 @@
 #include "app/Classes/projects/ProjectProgressCircle.h"
 #include "app/Classes/projects/RowStyle.h"
 
+#include "Plinth/Localization.h"
 #include "PlinthWidgets/AppearanceMode.h"
 #include "PlinthWidgets/Color.h"
 #include "PlinthWidgets/IconAttachment.h"
@@ -187,6 +188,15 @@ void ProjectsCell::apply(const RowStyle& style) {
     setSubtitle(style.subtitle.text, resolved(style.subtitle.color));
     setRightPrimary(style.primary.text, resolved(style.primary.color), style.primary.toolTip);
     setRightSecondary(style.secondary.text, resolved(style.secondary.color), style.secondary.toolTip);
+    // The row is drawn: a screen reader hears its title, its figures and whether its timer runs.
+    setAccessibleName(style.title.text);
+    QStringList details;
+    for (const RowFigure* figure : {&style.subtitle, &style.primary, &style.secondary})
+        if (!figure->text.isEmpty())
+            details.append(figure->text);
+    if (style.isRunning)
+        details.append(localized(QStringLiteral("AccessibleTimerRunning")));
+    setAccessibleDescription(details.join(QStringLiteral(", ")));
 }
 
 void ProjectsCell::setLeftActionButtonBackgroundColor(const QColor& color) {

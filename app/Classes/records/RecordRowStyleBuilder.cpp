@@ -173,6 +173,7 @@ RecordRowStyleBuilder::recordStyle(const ATaskRecord& record,
     const double share = std::clamp(figure / (groupFigure + 1e-16), 0.0, 1.0);
     style.progress = std::isnan(share) || !(share > 0) ? 0 : share;
     style.showProgress = !running;
+    style.isRunning = running;
     const Project* project = task->project();
     if (project && project->completedDate())
         style.archivedColor = named(kTitleColor, 0.05);

@@ -1,5 +1,6 @@
 #include "app/Classes/shell/AppDelegate.h"
 
+#include "app/Classes/controls/AccessibleWidgets.h"
 #include "app/Classes/controls/ServiceSettings.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/controls/WindowCentring.h"
@@ -44,6 +45,7 @@ AppDelegate::AppDelegate(World& world)
     : m_world(world), m_window(std::make_unique<MainWindow>()),
       m_interAppCommBridge(std::make_unique<InterAppCommBridge>()), m_lastSyncDate(Clock::now()) {
     g_current = this;
+    AccessibleWidgets::install();
     LocalPreferences::setDockAndMenuBarPresenter([this](int value) { applyDockAndMenuBarPresence(value); });
     m_window->setDelegate(this);
     WindowCentring::setMainWindow(m_window.get());

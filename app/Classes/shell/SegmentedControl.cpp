@@ -54,8 +54,11 @@ void SegmentedControl::updateIcon(Segment& segment) {
 }
 
 void SegmentedControl::setSegmentToolTip(int segment, const QString& toolTip) {
-    if (segment >= 0 && segment < segmentCount())
-        m_segments[segment].button->setToolTip(toolTip);
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    // A segment shows only its image: the tool tip is what a screen reader calls it too.
+    m_segments[segment].button->setToolTip(toolTip);
+    m_segments[segment].button->setAccessibleName(toolTip);
 }
 
 QString SegmentedControl::segmentToolTip(int segment) const {
