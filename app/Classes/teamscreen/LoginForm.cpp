@@ -154,9 +154,7 @@ bool LoginForm::showAddressProblem() {
     const std::optional<QString> refused = TeamServerSetup::refusal(d->serverInput->value());
     if (!refused)
         return false;
-    d->errorHint->setValue(*refused);
-    d->errorHint->setHidden(false);
-    setNeedsRender(true);
+    showNotice(*refused);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     // Opens the server's sign-in page in the web browser, for a sign-in begun here.
     void loginInBrowser();
     void resendActivationMail();
-    // Shows what became of a sign-in that did not start from this form.
+    // Shows `text` in the error line: what keeps the address from being used, or what became
+    // of a sign-in link.
     void showNotice(const QString& text);
 
     FormElementHintText& errorHint() const;
