@@ -123,7 +123,8 @@ void AppDelegate::initializeModels() {
         activateIgnoringOtherApps();
     }
     observeSyncEvents();
-    // The cloud database's changes from other machines reach the program as pushes.
+    // The cloud database's changes from other machines, and the team server's from other
+    // clients, reach the program as pushes.
     world().syncController().setRemoteNotificationHandler(
         [self = QPointer<AppDelegate>(this)](const QVariantMap& userInfo) {
             if (self)

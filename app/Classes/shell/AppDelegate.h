@@ -179,7 +179,12 @@ private:
     // Opens the form under the team segment, unless it is the kind of form that the
     // navigation has just closed: asking again for it only closes it.
     void showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm);
-    // The kind of form the screen's popover shows; none without one.
+    // Says `notice` in the sign-in form: the one open, or a new one in place of any other
+    // popover.
+    void showLoginNotice(const QString& notice);
+    // The form the screen's popover shows; none without one.
+    static std::shared_ptr<Form> popoverForm(ScreenViewController& screen);
+    // Its kind.
     static std::optional<std::type_index> shownPopoverForm(ScreenViewController& screen);
     // The export screen in a window of its own, made once while it is open.
     void showExportWindow();

@@ -326,15 +326,34 @@ void AppDelegate::showPopover(std::shared_ptr<Form> form, std::optional<std::typ
     m_mainSegmentedControl->setSelectedSegment(-1);
 }
 
-std::optional<std::type_index> AppDelegate::shownPopoverForm(ScreenViewController& screen) {
+void AppDelegate::showLoginNotice(const QString& notice) {
+    ScreenViewController* current = currentScreenController();
+    const std::shared_ptr<Form> shown = current ? popoverForm(*current) : nullptr;
+    // A sign-in form already open says it itself, with what was typed into it.
+    if (auto* login = dynamic_cast<LoginForm*>(shown.get())) {
+        login->showNotice(notice);
+        return;
+    }
+    if (current)
+        current->closeActivePopover();
+    auto form = std::make_shared<LoginForm>(teamFormServices(), FormViewFactory::shared());
+    form->showNotice(notice);
+    showPopover(std::move(form), std::nullopt);
+}
+
+std::shared_ptr<Form> AppDelegate::popoverForm(ScreenViewController& screen) {
     FormPopover* popover = screen.activePopover();
     auto* container = popover
                           ? dynamic_cast<FormContainerViewController*>(popover->contentViewController().get())
                           : nullptr;
-    if (!container || !container->currentForm())
+    return container ? container->currentForm() : nullptr;
+}
+
+std::optional<std::type_index> AppDelegate::shownPopoverForm(ScreenViewController& screen) {
+    const std::shared_ptr<Form> form = popoverForm(screen);
+    if (!form)
         return std::nullopt;
-    const Form& form = *container->currentForm();
-    return std::type_index(typeid(form));
+    return std::type_index(typeid(*form));
 }
 
 void AppDelegate::showImportWindow() {

@@ -23,19 +23,29 @@
 
 namespace {
 
+enum class LoginCallback {
+    // No code: the link only asks for the sign-in form.
+    none,
+    started,
+    // A code with the state of no sign-in begun here and still open.
+    refused,
+};
+
 // Finishes a sign-in begun in the web browser with the callback's code. Only the state of
 // a sign-in that this program began and has not finished is accepted, so a link from
 // elsewhere cannot sign the program in. The URL is used up either way.
-bool processPendingLoginURL(World& world) {
+LoginCallback processPendingLoginURL(World& world) {
     const std::optional<QUrl> url = world.lastURL();
     world.setLastURL(std::nullopt);
     if (!url || urlCommand(*url) != URLCommand::login)
-        return false;
+        return LoginCallback::none;
     const QUrlQuery query(*url);
     const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
     if (code.isEmpty())
-        return false;
-    return world.apiClient().login(code, query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded));
+        return LoginCallback::none;
+    return world.apiClient().login(code, query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded))
+               ? LoginCallback::started
+               : LoginCallback::refused;
 }
 
 // Keeps the code of a plug-in's web authorisation that this program began, for that
@@ -77,8 +87,16 @@ void AppDelegate::handleURL() {
         return;
     switch (urlCommand(*url)) {
     case URLCommand::login:
-        if (!processPendingLoginURL(world()))
+        switch (processPendingLoginURL(world())) {
+        case LoginCallback::none:
             showScreen(MainScreen::login);
+            break;
+        case LoginCallback::started:
+            break;
+        case LoginCallback::refused:
+            showLoginNotice(localized(QStringLiteral("TeamLoginCallbackRefused")));
+            break;
+        }
         break;
     case URLCommand::projects:
         showScreen(MainScreen::projects);

@@ -32,6 +32,7 @@
 #include "app/Classes/team/LockedKeychainStore.h"
 #include "app/Classes/team/OAuth2Handler.h"
 #include "app/Classes/team/TeamMembersModel.h"
+#include "app/Classes/team/TeamPushPoll.h"
 #include "app/Classes/team/TeamServerSettings.h"
 #include "app/Classes/team/TeamSync.h"
 #include "app/Classes/tracking/AlertPresenter.h"
@@ -239,6 +240,10 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
     m_calendarSync = m_builder->makeCalendarSync(*m_model);
     m_syncController = m_builder->makeSyncController(*m_cloudKitCoordinator, *m_sharedDataCoordinator,
                                                      *m_model, *m_teamSync, *m_teamSession, *m_calendarSync);
+    m_teamPushPoll = std::make_unique<TeamPushPoll>(
+        *m_apiClient, *m_teamSession, [controller = m_syncController.get()](const QVariantMap& userInfo) {
+            controller->remoteNotificationReceived(userInfo);
+        });
     m_localSharedData =
         std::make_unique<LocalSharedDataPublisher>(*m_sharedDataCoordinator, *m_model, *m_timeTracker);
     m_backupDaemon = m_builder->makeBackupDaemon(*m_model);
@@ -265,7 +270,9 @@ World::World(std::unique_ptr<Builder> builder) : m_builder(std::move(builder)) {
 
 World::~World() {
     // The sync's background work is awaited while the main thread handles events; those events
-    // must find every other part of the world still in place, so the sync goes first.
+    // must find every other part of the world still in place, so the sync goes first, and
+    // before it the poll that would start one.
+    m_teamPushPoll.reset();
     m_syncController.reset();
     m_apiClient->setLogoutHandler({});
     if (ModelEnvironment::membersModel() == m_membersModel.get())
@@ -357,6 +364,7 @@ void World::finishStartUp() {
         if (reminders)
             reminders->requestRebuild();
     });
+    m_teamPushPoll->start();
     m_model->performAction(DataModel::Event::preferencesChanged);
     m_localSharedData->start();
     m_model->addObserver(

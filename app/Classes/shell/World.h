@@ -36,6 +36,7 @@ class SharedDataCoordinatorApp;
 class ShortcutsController;
 class SyncController;
 class TeamMembersModel;
+class TeamPushPoll;
 class TeamSession;
 class TeamSync;
 class TimeTracker;
@@ -204,6 +205,8 @@ private:
     std::unique_ptr<TeamSync> m_teamSync;
     std::unique_ptr<CalendarSync> m_calendarSync;
     std::unique_ptr<SyncController> m_syncController;
+    // The team server's pushes, while signed in; started with the program.
+    std::unique_ptr<TeamPushPoll> m_teamPushPoll;
     // The widgets' local copy while no sync chain writes it.
     std::unique_ptr<LocalSharedDataPublisher> m_localSharedData;
     std::unique_ptr<BackupDaemon> m_backupDaemon;

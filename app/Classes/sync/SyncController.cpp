@@ -161,6 +161,13 @@ void SyncController::setRemoteNotificationHandler(std::function<void(const QVari
     d->remoteNotificationHandler = std::move(handler);
 }
 
+void SyncController::remoteNotificationReceived(const QVariantMap& userInfo) {
+    if (d->remoteNotificationHandler)
+        d->remoteNotificationHandler(userInfo);
+    else
+        syncFromUserInfo(userInfo);
+}
+
 void SyncController::setTeamSync(SyncEngineSlot slot) {
     d->teamSync = std::move(slot);
 }
@@ -203,11 +210,7 @@ void SyncController::setup() {
         MainQueue::async([self, recordName, changeTag] {
             if (!self || !self->d->cloudKitSync.isNewRemoteChange(recordName, changeTag))
                 return;
-            const QVariantMap userInfo{{QStringLiteral("ck"), 1}};
-            if (self->d->remoteNotificationHandler)
-                self->d->remoteNotificationHandler(userInfo);
-            else
-                self->syncFromUserInfo(userInfo);
+            self->remoteNotificationReceived({{QStringLiteral("ck"), 1}});
         });
     });
 }

@@ -47,9 +47,11 @@ public:
     void setup();
     bool isAnySyncEnabled() const;
     void syncAll(std::function<void()> completion = {});
-    // Who hears of a change that another machine wrote to the cloud database, with the push's
-    // user info; by default the controller syncs from it.
+    // Who hears of a change that another machine wrote to the cloud database or another client
+    // to the team server, with the push's user info; by default the controller syncs from it.
     void setRemoteNotificationHandler(std::function<void(const QVariantMap& userInfo)> handler);
+    // A push: to the handler when there is one, else synced from.
+    void remoteNotificationReceived(const QVariantMap& userInfo);
     // A remote notification: "sync_token" for the team server, "ck" for the cloud database.
     void syncFromUserInfo(const QVariantMap& userInfo, std::function<void()> completion = {});
     void contextDidSave();

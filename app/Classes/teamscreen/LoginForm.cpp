@@ -17,6 +17,7 @@
 #include "Vellum/FormViewFactoryProtocoll.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QDesktopServices>
 
 using namespace TeamFormSupport;
 
@@ -29,6 +30,7 @@ struct LoginForm::Private {
     std::shared_ptr<FormElementDropDown> teamsInput;
     std::shared_ptr<FormElementButton> forgotPasswordInput;
     std::shared_ptr<FormElementButton> loginButton;
+    std::shared_ptr<FormElementButton> browserLoginButton;
     std::shared_ptr<FormElementButton> createTeamButton;
     std::shared_ptr<FormElementHintText> teamHintElement;
     TeamServerSetup serverSetup{services.model.localPreferences(), services.apiClient};
@@ -40,7 +42,7 @@ LoginForm::LoginForm(TeamFormServices services, std::shared_ptr<const FormViewFa
       d(new Private{std::move(services), makeErrorHint(*viewFactory), viewFactory->textInput(),
                     viewFactory->textInput(), viewFactory->textInput(), viewFactory->dropDown(),
                     viewFactory->button(), viewFactory->button(), viewFactory->button(),
-                    viewFactory->hintText()}) {
+                    viewFactory->button(), viewFactory->hintText()}) {
     setupElements();
     setupActions();
     showAddressProblem();
@@ -65,6 +67,9 @@ void LoginForm::setupElements() {
     add(d->teamsInput);
     d->loginButton->setTitle(localized(QStringLiteral("TeamLoginButton")));
     add(d->loginButton);
+    d->browserLoginButton->setTitle(localized(QStringLiteral("TeamLoginBrowserButton")));
+    d->browserLoginButton->setStyle(FormButtonStyle::textOnly);
+    add(d->browserLoginButton);
     d->forgotPasswordInput->setTitle(localized(QStringLiteral("TeamLoginForgotPasswordButton")));
     d->forgotPasswordInput->setStyle(FormButtonStyle::textOnly);
     add(d->forgotPasswordInput);
@@ -83,6 +88,10 @@ void LoginForm::setupActions() {
         if (self)
             self->login();
     });
+    d->browserLoginButton->setButtonClickedHandler([self](FormElementButton&) {
+        if (self)
+            self->loginInBrowser();
+    });
     d->forgotPasswordInput->setButtonClickedHandler([self](FormElementButton&) {
         if (!self)
             return;
@@ -100,31 +109,52 @@ void LoginForm::setupActions() {
 }
 
 void LoginForm::login() {
+    useAddress(*d->loginButton, [this] { signIn(); });
+}
+
+void LoginForm::loginInBrowser() {
+    useAddress(*d->browserLoginButton, [this] { openSignInPage(); });
+}
+
+void LoginForm::useAddress(FormElementButton& button, std::function<void()> next) {
     d->errorHint->setHidden(true);
-    d->loginButton->setShowProgress(true);
+    button.setShowProgress(true);
     setNeedsRender(true);
     QPointer<LoginForm> self(this);
-    d->serverSetup.use(d->serverInput->value(), [self](const std::optional<QString>& problem) {
-        if (!self)
-            return;
-        if (!problem) {
-            self->signIn();
-            return;
-        }
-        self->d->loginButton->setShowProgress(false);
-        self->d->errorHint->setValue(*problem);
-        self->d->errorHint->setHidden(false);
-        self->setNeedsRender(true);
-    });
+    d->serverSetup.use(d->serverInput->value(),
+                       [self, &button, next = std::move(next)](const std::optional<QString>& problem) {
+                           if (!self)
+                               return;
+                           if (!problem) {
+                               next();
+                               return;
+                           }
+                           button.setShowProgress(false);
+                           self->showNotice(*problem);
+                       });
+}
+
+void LoginForm::openSignInPage() {
+    d->browserLoginButton->setShowProgress(false);
+    const QUrl page = d->services.apiClient.beginAuthorizationCodeLogin();
+    if (QDesktopServices::openUrl(page)) {
+        setNeedsRender(true);
+        return;
+    }
+    showNotice(localized(QStringLiteral("TeamLoginBrowserNotOpened")).arg(page.toString(QUrl::FullyEncoded)));
+}
+
+void LoginForm::showNotice(const QString& text) {
+    d->errorHint->setValue(text);
+    d->errorHint->setHidden(false);
+    setNeedsRender(true);
 }
 
 bool LoginForm::showAddressProblem() {
     const std::optional<QString> refused = TeamServerSetup::refusal(d->serverInput->value());
     if (!refused)
         return false;
-    d->errorHint->setValue(*refused);
-    d->errorHint->setHidden(false);
-    setNeedsRender(true);
+    showNotice(*refused);
     return true;
 }
 
@@ -215,6 +245,9 @@ FormElementButton& LoginForm::forgotPasswordInput() const {
 }
 FormElementButton& LoginForm::loginButton() const {
     return *d->loginButton;
+}
+FormElementButton& LoginForm::browserLoginButton() const {
+    return *d->browserLoginButton;
 }
 FormElementButton& LoginForm::createTeamButton() const {
     return *d->createTeamButton;

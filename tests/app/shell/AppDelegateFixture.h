@@ -83,6 +83,15 @@ protected:
             return dynamic_cast<FakeScreen*>(sidebar->mainViewController().get());
         return dynamic_cast<FakeScreen*>(content);
     }
+    // The form in the popover the shown screen opened; none without one.
+    std::shared_ptr<Form> popoverForm() const {
+        auto* screen = dynamic_cast<ScreenViewController*>(delegate->window()->contentViewController().get());
+        FormPopover* popover = screen ? screen->activePopover() : nullptr;
+        auto* container =
+            popover ? dynamic_cast<FormContainerViewController*>(popover->contentViewController().get())
+                    : nullptr;
+        return container ? container->currentForm() : nullptr;
+    }
     // The title of the form (or of the state it shows) in the popover the shown screen
     // opened; none without one.
     std::optional<QString> popoverTitle() const {
@@ -90,10 +99,9 @@ protected:
         FormPopover* popover = screen ? screen->activePopover() : nullptr;
         if (!popover)
             return std::nullopt;
-        auto* container = dynamic_cast<FormContainerViewController*>(popover->contentViewController().get());
-        if (!container)
+        const std::shared_ptr<Form> form = popoverForm();
+        if (!form)
             return QString();
-        const std::shared_ptr<Form> form = container->currentForm();
         for (const auto& element : form->elements())
             if (auto* state = dynamic_cast<FormElementState*>(element.get()))
                 return state->title();

@@ -11,8 +11,12 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/LockedKeychainStore.h"
 #include "app/Classes/team/OAuth2Handler.h"
+#include "app/Classes/teamscreen/LoginForm.h"
 
 #include "Plinth/Localization.h"
+#include "Vellum/FormElementHintText.h"
+
+#include "BrowserStub.h"
 
 #include "team/TestKeyring.h"
 #include "team/TestTeamServer.h"
@@ -97,20 +101,50 @@ TEST_F(AppDelegateURLTest, theProgramsOwnLinksOpenedAnywhereReachIt) {
     EXPECT_EQ(preferences->selectedTab(), PreferencesViewController::plugins);
 }
 
-TEST_F(AppDelegateURLTest, onlyTheCallbackOfASignInBegunHereSignsIn) {
+TEST_F(AppDelegateURLTest, onlyTheCallbackOfTheSignInTheFormBeganSignsInAndAnyOtherIsRefusedWithANotice) {
     server.addAccount(memberJSON(QStringLiteral("m-9"), QStringLiteral("Ada"), 1, 99), QStringLiteral("pw"),
                       QStringLiteral("Team A"));
-    const QUrlQuery begun(world->apiClient().beginAuthorizationCodeLogin());
+    const auto shownNotice = [&]() -> std::optional<QString> {
+        auto* form = dynamic_cast<LoginForm*>(popoverForm().get());
+        if (!form || form->errorHint().isHidden())
+            return std::nullopt;
+        return form->errorHint().value();
+    };
+    const QString refused = localized(QStringLiteral("TeamLoginCallbackRefused"));
+    // Without a sign-in begun here every code is refused: a sign-in form takes the place of
+    // another form and says so, and one already open says so again.
+    delegate->showScreen(MainScreen::teamCreate);
+    std::shared_ptr<Form> first;
+    for (const char* url : {"velt://login?code=c-1", "velt://login?code=c-1&state=s"}) {
+        delegate->handleURLEvent(QString::fromUtf8(url));
+        EXPECT_FALSE(world->lastURL().has_value()) << url;
+        EXPECT_EQ(shownNotice(), refused) << url;
+        if (!first)
+            first = popoverForm();
+        EXPECT_EQ(popoverForm(), first) << url;
+    }
+
+    // The form that says so begins one in the browser.
+    const auto form = std::dynamic_pointer_cast<LoginForm>(popoverForm());
+    ASSERT_NE(form, nullptr);
+    BrowserStub browser;
+    form->loginInBrowser();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return browser.opened.size() == 1; }, 20000))
+        << form->errorHint().value().toStdString();
+    const QUrlQuery begun(browser.opened.first());
     const QString state = begun.queryItemValue(QStringLiteral("state"));
     const QString code =
         server.authorize(QStringLiteral("m-9"), begun.queryItemValue(QStringLiteral("code_challenge")));
 
-    // A link from elsewhere, with the code but another state, is used up and refused.
-    delegate->handleURLEvent(QStringLiteral("velt://login?code=%1&state=forged").arg(code));
-    EXPECT_FALSE(world->lastURL().has_value());
-    EXPECT_EQ(popoverTitle(), localized(QStringLiteral("TeamLoginHeadline")));
+    // A link from elsewhere, with the code but another state or none, is used up and refused.
+    for (const QString& url : {QStringLiteral("velt://login?code=%1&state=forged").arg(code),
+                               QStringLiteral("velt://login?code=%1").arg(code)}) {
+        delegate->handleURLEvent(url);
+        EXPECT_FALSE(world->lastURL().has_value());
+        EXPECT_EQ(shownNotice(), refused) << url.toStdString();
+    }
     TestSupport::spinFor(100);
-    EXPECT_TRUE(server.requests().isEmpty()) << "nothing was sent";
+    EXPECT_TRUE(server.requests("POST /v1/access_token").isEmpty()) << "no code was sent";
     EXPECT_FALSE(world->teamSession().member().has_value());
 
     delegate->handleURLEvent(QStringLiteral("velt://login?code=%1&state=%2").arg(code, state));

@@ -79,6 +79,7 @@ struct TestTeamServer::State {
     int refusals = 0;
     int holdRefreshUntil = 0;
     QHash<QString, int> revisions;                // team to its latest revision
+    QHash<QString, QString> lastSyncTokens;       // team to the sync that wrote its latest revision
     QHash<QString, QList<SyncEntry>> syncEntries; // team to its objects
 
     QJsonObject memberOf(const QString& id) const {
@@ -222,7 +223,7 @@ struct TestTeamServer::State {
 
     // Stores the request's changes under new revisions and answers with the changes after
     // the client's revision that this request did not bring, at most `max_sync_revisions`.
-    // The sync token is not read: it only names the sync in the server's pushes.
+    // The sync token names the sync that wrote the latest revision in the push end point.
     void sync(const Seen& request, httplib::Response& response, const QString& memberID) {
         const QJsonObject body = request.json();
         QJsonObject member = memberOf(memberID);
@@ -251,6 +252,8 @@ struct TestTeamServer::State {
                 }
             }
         }
+        if (revision >= firstOwn)
+            lastSyncTokens.insert(team, body.value("sync_token").toString());
         QList<SyncEntry> changes;
         for (const SyncEntry& entry : entries)
             if (entry.revision > since && entry.revision < firstOwn)
@@ -283,6 +286,15 @@ struct TestTeamServer::State {
         if (minClientVersions.contains(team))
             teamObject.insert("min_client_version", minClientVersions.value(team));
         reply.insert("team", teamObject);
+        answer(response, 200, reply);
+    }
+
+    // The team's latest revision and the sync that wrote it, as a push would announce it.
+    void push(httplib::Response& response, const QString& memberID) {
+        const QString team = memberOf(memberID).value("team_id").toString();
+        QJsonObject reply{{"revision", QString::number(revisions.value(team))}};
+        if (lastSyncTokens.contains(team))
+            reply.insert("sync_token", lastSyncTokens.value(team));
         answer(response, 200, reply);
     }
 
@@ -338,6 +350,8 @@ struct TestTeamServer::State {
             return renameTeam(request, response, memberID);
         if (key == "POST /v1/sync")
             return sync(request, response, memberID);
+        if (key == "GET /v1/push")
+            return push(response, memberID);
         answer(response, 404, {{"error", "not_found"}});
     }
 };

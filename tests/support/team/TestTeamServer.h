@@ -11,7 +11,8 @@
 
 // A team server on 127.0.0.1 for the tests, speaking the team server's end points: password
 // and code sign-in, token refresh, members, team renaming and the sync with its revisions,
-// for the accounts a test adds. Any reply can be scripted ahead, with a delay.
+// for the accounts a test adds, and the push end point with the team's latest revision. Any
+// reply can be scripted ahead, with a delay.
 // Like a production server, it packs its replies with gzip for a client that accepts it.
 class TestTeamServer {
 public:

@@ -15,6 +15,10 @@
 
 #include "web/WebServers.h"
 
+#include "../BrowserStub.h"
+
+#include <QtCore/QUrlQuery>
+
 namespace {
 
 class TeamDialogsTest : public TeamScreenFixture {};
@@ -129,6 +133,50 @@ TEST_F(TeamDialogsTest, aSuccessfulLoginSignsInAndCloses) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return closed == 1; }, 20000));
     ASSERT_TRUE(world->teamSession().member());
     EXPECT_EQ(world->teamSession().member()->id(), QStringLiteral("m-1"));
+}
+
+TEST_F(TeamDialogsTest, theBrowserSignInOpensTheServersPageForASignInBegunHereThatItsCodeCompletes) {
+    server.addAccount(memberJSON(QStringLiteral("m-1"), QStringLiteral("Ada"), 1, 99), QStringLiteral("pw"),
+                      QStringLiteral("Crew"));
+    BrowserStub browser;
+    LoginForm form(services(), factory());
+    click(form.browserLoginButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return browser.opened.size() == 1; }, 20000));
+    EXPECT_FALSE(form.browserLoginButton().showProgress());
+    EXPECT_TRUE(form.errorHint().isHidden());
+    const QUrl page = browser.opened.first();
+    EXPECT_EQ(page.adjusted(QUrl::RemoveQuery).toString(), server.baseURL() + QStringLiteral("v1/authorize"));
+    const QUrlQuery query(page);
+    EXPECT_EQ(query.queryItemValue("response_type"), QStringLiteral("code"));
+    EXPECT_EQ(query.queryItemValue("client_id"), QStringLiteral("velt3_client"));
+    EXPECT_EQ(query.queryItemValue("redirect_uri", QUrl::FullyDecoded), QStringLiteral("velt://login"));
+    EXPECT_EQ(query.queryItemValue("code_challenge_method"), QStringLiteral("S256"));
+    const QString state = query.queryItemValue("state");
+    const QString challenge = query.queryItemValue("code_challenge");
+    EXPECT_EQ(state.size(), 43);
+    EXPECT_EQ(challenge.size(), 43);
+    EXPECT_TRUE(server.requests("POST /v1/access_token").isEmpty()) << "nothing but the page before the code";
+
+    // The user signs in on the page; the server sends the code back with the state, and only
+    // the verifier behind the challenge gets the tokens for it.
+    ASSERT_TRUE(world->apiClient().login(server.authorize(QStringLiteral("m-1"), challenge), state));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return world->teamSession().member().has_value(); }, 20000));
+    EXPECT_EQ(world->teamSession().member()->id(), QStringLiteral("m-1"));
+    EXPECT_EQ(server.requests("POST /v1/access_token").size(), 1);
+}
+
+TEST_F(TeamDialogsTest, aBrowserThatDoesNotStartLeavesTheAddressToOpenByHand) {
+    BrowserStub unavailable(false);
+    LoginForm form(services(), factory());
+    form.loginInBrowser();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !form.errorHint().isHidden(); }, 20000));
+    const QString shown = form.errorHint().value();
+    const QString prefix = localized(QStringLiteral("TeamLoginBrowserNotOpened")).arg(QString());
+    ASSERT_TRUE(shown.startsWith(prefix)) << shown.toStdString();
+    const QUrl page(shown.mid(prefix.size()));
+    EXPECT_EQ(page.adjusted(QUrl::RemoveQuery).toString(), server.baseURL() + QStringLiteral("v1/authorize"));
+    EXPECT_FALSE(QUrlQuery(page).queryItemValue("state").isEmpty());
+    EXPECT_FALSE(form.browserLoginButton().showProgress());
 }
 
 TEST_F(TeamDialogsTest, thePasswordResetAnswersEachReply) {
@@ -290,6 +338,12 @@ TEST_F(TeamSignInWithoutServerTest, theFormSaysWhatKeepsAnAddressFromBeingUsedAn
     EXPECT_TRUE(form.errorHint().value().startsWith(
         localized(QStringLiteral("TeamServerNotReachable")).arg(stopped, QString())))
         << form.errorHint().value().toStdString();
+
+    BrowserStub browser;
+    type(form.serverInput(), QStringLiteral("team.example.org"));
+    form.loginInBrowser();
+    EXPECT_EQ(form.errorHint().value(), localized(QStringLiteral("TeamServerAddressRefused")));
+    EXPECT_TRUE(browser.opened.isEmpty()) << "no sign-in page of a refused address";
 
     EXPECT_EQ(world->localPreferences().teamServerURL(), QString()) << "no refused address is kept";
     EXPECT_EQ(world->apiClient().endpointURL(), QString());
