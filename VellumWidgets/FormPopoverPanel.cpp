@@ -146,9 +146,20 @@ void FormPopoverPanel::place() {
         topLeft = QPointF(target.left() - size.width(), centre.y() - size.height() / 2.0);
         break;
     }
-    // On the screen; a panel larger than the screen keeps its top-left corner on it.
-    topLeft.setX(std::max(screen.left(), std::min(topLeft.x(), screen.right() - size.width())));
-    topLeft.setY(std::max(screen.top(), std::min(topLeft.y(), screen.bottom() - size.height())));
+    // Across the anchor's window where it fits in it, so that it does not stand out of the
+    // window's side; on the screen in any case, and a panel larger than the screen keeps its
+    // top-left corner on it.
+    QRectF bounds = screen;
+    const QRectF window(m_anchor->window()->frameGeometry());
+    if (isVertical(m_edge) && size.width() <= window.width()) {
+        bounds.setLeft(std::max(screen.left(), window.left()));
+        bounds.setRight(std::min(screen.right(), window.right()));
+    } else if (!isVertical(m_edge) && size.height() <= window.height()) {
+        bounds.setTop(std::max(screen.top(), window.top()));
+        bounds.setBottom(std::min(screen.bottom(), window.bottom()));
+    }
+    topLeft.setX(std::max(bounds.left(), std::min(topLeft.x(), bounds.right() - size.width())));
+    topLeft.setY(std::max(bounds.top(), std::min(topLeft.y(), bounds.bottom() - size.height())));
     const QPoint position = topLeft.toPoint();
     move(position);
     // The arrow still points at the anchor, short of the rounded corners.

@@ -190,6 +190,32 @@ TEST(FormPopoverPanel, staysOnTheScreenOfAMaximisedWindow) {
     }
 }
 
+TEST(FormPopoverPanel, keepsWithinItsWindowsSidesWhereItFitsInTheWindow) {
+    const struct {
+        const char* sentence;
+        int windowWidth;
+        bool withinWindow;
+    } cases[] = {
+        {"a button near the window's left edge: it slides right", 600, true},
+        {"a window narrower than the popover: it may stand out", 200, false},
+    };
+    for (const auto& c : cases) {
+        Screen screen;
+        screen.window.setGeometry(200, 100, c.windowWidth, 400);
+        screen.button->setGeometry(10, 50, 40, 24);
+        screen.open(std::make_shared<FilterForm>(), false);
+        FormPopoverPanel* panel = screen.panel();
+        ASSERT_TRUE(panel) << c.sentence;
+        const QRect window = screen.window.frameGeometry();
+        EXPECT_EQ(panel->geometry().left() >= window.left() && panel->geometry().right() <= window.right(),
+                  c.withinWindow)
+            << c.sentence;
+        const QRectF anchor(QPointF(screen.button->mapToGlobal(QPoint(0, 0))), QSizeF(screen.button->size()));
+        EXPECT_EQ(panel->arrowTip().x(), anchor.center().x()) << c.sentence;
+        screen.controller.closeActivePopover();
+    }
+}
+
 TEST(FormPopoverPanel, withoutACompositorItIsOpaqueAndCutsItsOutlineWithAMask) {
     {
         CompositingGuard compositing(true);
