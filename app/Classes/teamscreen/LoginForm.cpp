@@ -38,7 +38,7 @@ struct LoginForm::Private {
 };
 
 LoginForm::LoginForm(TeamFormServices services, std::shared_ptr<const FormViewFactoryProtocoll> viewFactory)
-    : Form(localized(QStringLiteral("TeamLoginHeadline")), viewFactory, 370, 0.7),
+    : Form(localized(QStringLiteral("TeamLoginHeadline")), viewFactory, 370, 0.64),
       d(new Private{std::move(services), makeErrorHint(*viewFactory), viewFactory->textInput(),
                     viewFactory->textInput(), viewFactory->textInput(), viewFactory->dropDown(),
                     viewFactory->button(), viewFactory->button(), viewFactory->button(),
