@@ -13,6 +13,7 @@
 #include "app/Classes/shell/SegmentedControl.h"
 #include "app/Classes/statistics/StatisticsViewController.h"
 
+#include "Plinth/Localization.h"
 #include "PlinthWidgets/CustomTableView.h"
 #include "PlinthWidgets/RoundedButton.h"
 #include "Vellum/FormPopover.h"
@@ -99,10 +100,11 @@ protected:
         return nullptr;
     }
     QAction* item(MainMenuItem command) const { return program->menuItem(command); }
-    void openViewMenu() {
+    QMenu* viewMenu() const {
         for (QAction* top : window()->menuBar()->actions())
-            if (QMenu* menu = top->menu(); menu && menu->actions().contains(item(MainMenuItem::nextPeriod)))
-                Q_EMIT menu->aboutToShow();
+            if (top->menu() && top->text() == localized(QStringLiteral("MainMenuView")))
+                return top->menu();
+        return nullptr;
     }
     RecordsFilterModel& period() const { return world->recordsFilterModel(); }
     void showPeriodOf(CustomDateInterval interval) {
@@ -185,8 +187,10 @@ TEST_F(MainWindowKeyboardTest, findOpensTheFilterWithTheKeyboardInItsSearchField
 }
 
 TEST_F(MainWindowKeyboardTest, theViewMenuMovesThePeriodWhereThereIsOneThatMoves) {
-    ASSERT_NE(item(MainMenuItem::previousPeriod), nullptr);
-    ASSERT_NE(item(MainMenuItem::nextPeriod), nullptr);
+    QMenu* view = viewMenu();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->actions().contains(item(MainMenuItem::previousPeriod)));
+    ASSERT_TRUE(view->actions().contains(item(MainMenuItem::nextPeriod)));
     EXPECT_EQ(item(MainMenuItem::previousPeriod)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Left));
     EXPECT_EQ(item(MainMenuItem::nextPeriod)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Right));
 
@@ -206,7 +210,7 @@ TEST_F(MainWindowKeyboardTest, theViewMenuMovesThePeriodWhereThereIsOneThatMoves
     for (const Case& c : cases) {
         program->showScreen(c.screen);
         showPeriodOf(c.interval);
-        openViewMenu();
+        Q_EMIT view->aboutToShow();
         EXPECT_EQ(item(MainMenuItem::previousPeriod)->isEnabled(), c.moves) << c.name;
         EXPECT_EQ(item(MainMenuItem::nextPeriod)->isEnabled(), c.moves) << c.name;
 
