@@ -6,6 +6,7 @@
 #include "PlinthWidgets/MarkdownParser.h"
 #include "PlinthWidgets/Shadow.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -389,26 +390,35 @@ void RoundedButton::mouseReleaseEvent(QMouseEvent* event) {
     // The button's own clicked() goes out first.
     QAbstractButton::mouseReleaseEvent(event);
     if (completesClick)
-        handleClick(pressX);
+        handleClick(zoneAt(pressX));
 }
 
-void RoundedButton::handleClick(double x) {
+void RoundedButton::keyReleaseEvent(QKeyEvent* event) {
+    // The space bar clicks the focused button as the platform's buttons do, on its title.
+    const bool completesClick = event->key() == Qt::Key_Space && !event->isAutoRepeat() && isDown();
+    QAbstractButton::keyReleaseEvent(event);
+    if (completesClick)
+        handleClick(ClickType::middle);
+}
+
+ClickType RoundedButton::zoneAt(double x) const {
+    if (!m_leftImage.isNull() && x < m_leftView->geometry().right() + 1 + kImageHitSlop)
+        return ClickType::left;
+    if (!m_rightImage.isNull() && x > m_rightView->geometry().left() - kImageHitSlop)
+        return ClickType::right;
+    return ClickType::middle;
+}
+
+void RoundedButton::handleClick(ClickType zone) {
     if (!isEnabled())
         return;
     if (m_fullWidthMenuAction) {
         showMenu();
         return;
     }
-    if (!m_leftImage.isNull() && x < m_leftView->geometry().right() + 1 + kImageHitSlop) {
-        if (clickedHandler)
-            clickedHandler(this, ClickType::left, -1);
-    } else if (!m_rightImage.isNull() && x > m_rightView->geometry().left() - kImageHitSlop) {
-        if (clickedHandler)
-            clickedHandler(this, ClickType::right, -1);
-    } else {
+    if (zone == ClickType::middle)
         showMenu();
-        if (clickedHandler)
-            clickedHandler(this, ClickType::middle, -1);
-    }
+    if (clickedHandler)
+        clickedHandler(this, zone, -1);
     update();
 }

@@ -119,6 +119,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -127,7 +128,9 @@ private:
     void updateImageTints();
     void layoutImageViews();
     void menuItemClicked(QAction* item);
-    void handleClick(double x);
+    // The zone of a click at `x`: an image with some slop around it, else the title.
+    ClickType zoneAt(double x) const;
+    void handleClick(ClickType zone);
     // Measures a styled text, rounded up to whole points, and keeps the minimum width.
     QSizeF measuredWithMinWidth(const AttributedString& text) const;
 

@@ -113,7 +113,13 @@ void FormRenderViewController::viewWillAppear() {
 
 void FormRenderViewController::viewDidAppear() {
     FormRenderView* view = renderView();
-    if (view && view->isInWindow() && !view->isInPopoverOrDetachedWindow())
+    if (view && !view->isInPopoverOrDetachedWindow())
+        focusFirstKeyView();
+}
+
+void FormRenderViewController::focusFirstKeyView() {
+    FormRenderView* view = renderView();
+    if (view && view->isInWindow())
         view->focusFirstKeyView();
 }
 

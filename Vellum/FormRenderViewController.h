@@ -32,6 +32,9 @@ public:
     void setNeedsEffectView(bool effect);
 
     void render();
+    // Gives the keyboard to the form's first element. In a popover or a detached window the
+    // form only takes it when asked: it comes on screen without taking the keyboard there.
+    void focusFirstKeyView();
     void replaceForm(const QVariant& data);
     void presentForm(const QVariant& data);
 

@@ -261,6 +261,34 @@ TEST_F(RoundedButtonTest, ClicksReportTheirZone) {
     EXPECT_EQ(clicks.size(), 4u);
 }
 
+TEST_F(RoundedButtonTest, TheSpaceBarClicksTheTitleAndOpensTheMenu) {
+    const auto space = [this] {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(button, &event);
+        }
+    };
+    button->setTitle(QStringLiteral("March"));
+    button->setLeftImage(square(10));
+    button->setRightImage(square(10));
+    button->resize(200, 30);
+    space();
+    EXPECT_EQ(clicks, (std::vector<Click>{{ClickType::middle, -1}})) << "the title, not an image";
+
+    button->setRightImage(QImage());
+    button->addMenuItem(QStringLiteral("Week"), 7);
+    chooseWhenShown(7);
+    clicks.clear();
+    space();
+    EXPECT_EQ(button->title(), QStringLiteral("Week"));
+    EXPECT_EQ(clicks, (std::vector<Click>{{ClickType::middle, 7}, {ClickType::middle, -1}}));
+
+    button->setEnabled(false);
+    clicks.clear();
+    space();
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(RoundedButtonTest, TheMenuSelectsItemsAndReportsTheirTags) {
     button->setTitle(QStringLiteral("Day"));
     button->addMenuItem(QStringLiteral("Week"), 7);

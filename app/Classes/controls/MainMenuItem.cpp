@@ -4,7 +4,7 @@
 
 MainMenuItem mainMenuItemFromTag(int tag) {
     const bool known = (tag >= 101 && tag <= 102) || (tag >= 200 && tag <= 208) ||
-                       (tag >= 300 && tag <= 312) || (tag >= 400 && tag <= 402) || (tag >= 500 && tag <= 504);
+                       (tag >= 300 && tag <= 312) || (tag >= 400 && tag <= 404) || (tag >= 500 && tag <= 504);
     return known ? static_cast<MainMenuItem>(tag) : MainMenuItem::none;
 }
 

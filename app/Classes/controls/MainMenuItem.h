@@ -1,6 +1,7 @@
 #pragma once
 
 class QAction;
+class RecordsFilterModel;
 
 // The commands of the main menu, named by the tags of their menu items.
 enum class MainMenuItem : int {
@@ -33,6 +34,9 @@ enum class MainMenuItem : int {
     showRevenue = 400,
     showTimes = 401,
     showDashboard = 402,
+    // One period back or on, on the screens that show the records filter's period.
+    previousPeriod = 403,
+    nextPeriod = 404,
     projects = 500,
     records = 501,
     statistics = 502,
@@ -57,4 +61,7 @@ public:
     // The screen's own commands (undo to find, and show times) reach the screen here: the
     // menu has no chain of responders to send them along.
     virtual void performMainMenuItem(MainMenuItem item) {}
+    // The filter whose period the screen shows, which the period commands move; none on a
+    // screen without a period.
+    virtual RecordsFilterModel* shownPeriod() const { return nullptr; }
 };

@@ -43,20 +43,6 @@ constexpr PeriodMenuItem kPeriodMenu[] = {
     {CustomDateInterval::custom, "SelectDate"},
 };
 
-// The current kinds and a custom range do not move: their button has no arrows.
-bool movesByArrows(CustomDateInterval interval) {
-    switch (interval) {
-    case CustomDateInterval::year:
-    case CustomDateInterval::quarter:
-    case CustomDateInterval::month:
-    case CustomDateInterval::week:
-    case CustomDateInterval::day:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 namespace RecordsFilterButtons {
@@ -98,7 +84,8 @@ std::shared_ptr<Form> periodButtonClicked(RoundedButton& button, ClickType click
 
 void updatePeriodButton(RoundedButton& button, const RecordsFilterModel& filter) {
     button.setTitle(filter.periodTitle());
-    const bool arrows = movesByArrows(filter.dateMode());
+    // A period that stays where it is has no arrows.
+    const bool arrows = filter.periodMoves();
     button.setLeftImage(arrows ? CellIcons::image(QStringLiteral("ButtonLeftSmall")) : QImage());
     button.setRightImage(arrows ? CellIcons::image(QStringLiteral("ButtonRightSmall")) : QImage());
 }

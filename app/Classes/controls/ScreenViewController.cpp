@@ -9,6 +9,8 @@
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/RoundedButton.h"
+#include "Vellum/FormPopover.h"
+#include "Vellum/FormRenderViewController.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 namespace {
@@ -85,6 +87,15 @@ RoundedButton* ScreenViewController::makeTimeRevenueButton(DataModel& model) {
 
 RoundedButton* ScreenViewController::timeRevenueButton() const {
     return m_timeRevenueButton;
+}
+
+void ScreenViewController::focusPopoverForm() {
+    FormPopover* popover = activePopover();
+    auto* container = popover
+                          ? dynamic_cast<FormContainerViewController*>(popover->contentViewController().get())
+                          : nullptr;
+    if (container && !container->formRenderViewControllers().isEmpty())
+        container->formRenderViewControllers().constLast()->focusFirstKeyView();
 }
 
 void ScreenViewController::showFormPopover(std::shared_ptr<Form> form, QWidget* anchor, DataModel& model) {

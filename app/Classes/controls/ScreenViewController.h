@@ -56,6 +56,10 @@ public:
     RoundedButton* makeTimeRevenueButton(DataModel& model);
     RoundedButton* timeRevenueButton() const;
 
+    // Gives the keyboard to the first element of the form in the open popover, which opens
+    // without taking it: the find command opens the filter to be typed in.
+    void focusPopoverForm();
+
 protected:
     ControllerView* makeView() override;
     // Shows `form` in a popover below `anchor` (an options-bar button, a row's view); the

@@ -170,6 +170,24 @@ void RecordsFilterModel::updateDateRange() {
     setEndDate(end);
 }
 
+bool RecordsFilterModel::periodMoves() const {
+    switch (m_dateMode) {
+    case CustomDateInterval::year:
+    case CustomDateInterval::quarter:
+    case CustomDateInterval::month:
+    case CustomDateInterval::week:
+    case CustomDateInterval::day:
+        return true;
+    case CustomDateInterval::thisWeek:
+    case CustomDateInterval::thisMonth:
+    case CustomDateInterval::thisQuarter:
+    case CustomDateInterval::thisYear:
+    case CustomDateInterval::custom:
+        break;
+    }
+    return false;
+}
+
 void RecordsFilterModel::movePeriod(int step) {
     switch (m_dateMode) {
     case CustomDateInterval::year:

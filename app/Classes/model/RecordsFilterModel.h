@@ -85,7 +85,9 @@ public:
 
     // The current period of the kind; a custom range rounded to whole minutes.
     void updateDateRange();
-    // One period on or back; the current kinds and custom stay where they are.
+    // One period on or back. Only the fixed kinds move: the current kinds and custom stay
+    // where they are.
+    bool periodMoves() const;
     void nextPeriod() { movePeriod(1); }
     void previousPeriod() { movePeriod(-1); }
     void movePeriod(int step);

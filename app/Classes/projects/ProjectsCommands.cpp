@@ -467,8 +467,10 @@ void ProjectsCommands::performMainMenuItem(MainMenuItem item) {
         perform(ProjectsMenuItem::showDashboard, row);
         break;
     case MainMenuItem::find:
-        if (RoundedButton* button = m_screen.filterButton())
+        if (RoundedButton* button = m_screen.filterButton()) {
             m_screen.filterButtonClicked(button, ClickType::left);
+            m_screen.focusPopoverForm();
+        }
         break;
     default:
         break;

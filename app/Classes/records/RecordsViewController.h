@@ -182,6 +182,7 @@ public:
     void updateMainMenuItem(QAction* item) override;
     bool validateMainMenuItem(QAction* item) override;
     void performMainMenuItem(MainMenuItem item) override;
+    RecordsFilterModel* shownPeriod() const override { return &m_environment.recordsFilter; }
     // The main menu's new record (0) on the selected row.
     void performAction(int action, int row) override { performRecordAction(action, row); }
     int selectedRow() const override;

@@ -33,8 +33,10 @@ public:
     void refresh() override { m_screen.refresh(); }
     void reloadRecords() override { m_screen.reloadRecords(); }
     void showFilterForm() override {
-        if (RoundedButton* button = m_screen.filterButton())
+        if (RoundedButton* button = m_screen.filterButton()) {
             m_screen.filterButtonClicked(button, ClickType::left);
+            m_screen.focusPopoverForm();
+        }
     }
 
 private:

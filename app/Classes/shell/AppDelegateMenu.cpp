@@ -3,6 +3,7 @@
 #include "app/Classes/controls/ScreenRowActions.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/DataModel.h"
+#include "app/Classes/model/RecordsFilterModel.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/shell/AboutWindow.h"
@@ -88,8 +89,15 @@ QList<MenuDefinition> menuDefinitions() {
              {Item::showRevenue, "MainMenuShowRevenue", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
              {Item::showTimes, "MainMenuShowTimes", {}},
              {Item::showDashboard, "ProjectShowDashboard", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+             {separator, "", {}},
+             {Item::previousPeriod, "MainMenuPreviousPeriod", QKeySequence(Qt::ALT | Qt::Key_Left)},
+             {Item::nextPeriod, "MainMenuNextPeriod", QKeySequence(Qt::ALT | Qt::Key_Right)},
          }},
     };
+}
+
+bool isPeriodCommand(MainMenuItem item) {
+    return item == MainMenuItem::previousPeriod || item == MainMenuItem::nextPeriod;
 }
 
 // The MainScreen that a menu command opens.
@@ -151,8 +159,9 @@ void AppDelegate::setupMainMenu() {
             action->setData(static_cast<int>(entry.item));
             action->setShortcut(entry.shortcut);
             // The application's commands answer in every window of the program; a screen's
-            // own ones (undo to find) only where that screen shows, in the main window.
-            if (!isScreenCommand(entry.item)) {
+            // own ones (undo to find) and the moves of its period only where that screen
+            // shows, in the main window.
+            if (!isScreenCommand(entry.item) && !isPeriodCommand(entry.item)) {
                 action->setShortcutContext(Qt::ApplicationShortcut);
                 m_applicationCommands->add(action);
             }
@@ -228,6 +237,10 @@ bool AppDelegate::validateMenuItem(QAction* item) {
     if (command == MainMenuItem::none)
         return true;
     MainMenuItemDelegate* delegate = mainMenuItemDelegate();
+    if (isPeriodCommand(command)) {
+        const RecordsFilterModel* period = delegate ? delegate->shownPeriod() : nullptr;
+        return period && period->periodMoves();
+    }
     return delegate ? delegate->validateMainMenuItem(item) : true;
 }
 
@@ -290,6 +303,12 @@ void AppDelegate::menuBarItemClicked(QAction* item) {
         break;
     case MainMenuItem::teamLogout:
         world().apiClient().logout(false);
+        break;
+    case MainMenuItem::previousPeriod:
+    case MainMenuItem::nextPeriod:
+        if (MainMenuItemDelegate* delegate = mainMenuItemDelegate())
+            if (RecordsFilterModel* period = delegate->shownPeriod())
+                period->movePeriod(command == MainMenuItem::nextPeriod ? 1 : -1);
         break;
     case MainMenuItem::showRevenue: {
         LocalPreferences& preferences = world().localPreferences();

@@ -304,6 +304,7 @@ void AppDelegate::fillOptionsBar(ScreenViewController& screen) {
     for (const ScreenViewController::OptionsBarButton& button : screen.optionsBarButtons())
         if (button.view)
             bar->addControl(button.view, button.addSpacing);
+    m_window->orderFocusChain();
 }
 
 void AppDelegate::showPopover(std::shared_ptr<Form> form, std::optional<std::type_index> closedForm) {

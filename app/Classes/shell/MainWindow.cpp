@@ -3,10 +3,24 @@
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/shell/OptionsBar.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+// The controls in `view` that Tab stops at, `view` first, then its own in the order made.
+QList<QWidget*> tabStops(QWidget* view) {
+    QList<QWidget*> stops;
+    for (QWidget* widget : QList<QWidget*>{view} + view->findChildren<QWidget*>())
+        if (!widget->isWindow() && (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+    return stops;
+}
+
+} // namespace
 
 MainWindow::MainWindow()
     : m_toolbar(new QToolBar(this)), m_optionsBar(new OptionsBar), m_content(new QStackedWidget) {
@@ -58,6 +72,17 @@ void MainWindow::setSubtitle(const QString& subtitle) {
 
 void MainWindow::updateWindowTitle() {
     setWindowTitle(m_subtitle.isEmpty() ? m_title : m_title + QStringLiteral(" – ") + m_subtitle);
+}
+
+void MainWindow::orderFocusChain() {
+    QList<QWidget*> stops;
+    for (QAction* action : m_toolbar->actions())
+        if (QWidget* view = m_toolbar->widgetForAction(action))
+            stops += tabStops(view);
+    for (QWidget* control : m_optionsBar->controls())
+        stops += tabStops(control);
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        setTabOrder(stops[i - 1], stops[i]);
 }
 
 void MainWindow::makeKeyAndOrderFront() {

@@ -42,6 +42,11 @@ public:
     QString subtitle() const { return m_subtitle; }
     void setSubtitle(const QString& subtitle);
 
+    // Tab reads the window as it is laid out: the toolbar, the options bar, then the screen.
+    // The bar's controls join the window after the screen they belong to: this puts them
+    // back, once the bar holds them.
+    void orderFocusChain();
+
     // Shows the window in front of the others and gives it the keyboard.
     void makeKeyAndOrderFront();
     // Closes the window without asking the delegate: the program is ending.

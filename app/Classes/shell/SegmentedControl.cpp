@@ -22,7 +22,8 @@ void SegmentedControl::setSegmentCount(int count) {
         segment.button = new QToolButton(this);
         segment.button->setCheckable(true);
         segment.button->setAutoRaise(true);
-        segment.button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab; a click leaves the keyboard where it was.
+        segment.button->setFocusPolicy(Qt::TabFocus);
         const int index = segmentCount();
         connect(segment.button, &QToolButton::clicked, this, [this, index] { click(index); });
         layout()->addWidget(segment.button);

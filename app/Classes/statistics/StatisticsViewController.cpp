@@ -381,8 +381,10 @@ bool StatisticsViewController::validateMainMenuItem(QAction* item) {
 }
 
 void StatisticsViewController::performMainMenuItem(MainMenuItem item) {
-    if (item == MainMenuItem::find)
-        showFilterForm();
-    else
+    if (item != MainMenuItem::find) {
         UndoMenuItems::perform(m_model, item);
+        return;
+    }
+    showFilterForm();
+    focusPopoverForm();
 }

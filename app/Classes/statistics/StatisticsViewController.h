@@ -77,6 +77,7 @@ public:
     void updateMainMenuItem(QAction* item) override;
     bool validateMainMenuItem(QAction* item) override;
     void performMainMenuItem(MainMenuItem item) override;
+    RecordsFilterModel* shownPeriod() const override { return m_recordsFilter; }
 
 protected:
     ControllerView* makeView() override;
