@@ -335,6 +335,14 @@ void RoundedButton::paintEvent(QPaintEvent*) {
         bezel.addRoundedRect(QRectF(rect()), radius, radius);
         painter.fillPath(bezel, fill);
     }
+    // Reached by Tab, the button shows that the keyboard is on it.
+    if (hasFocus()) {
+        const double pen = 2;
+        painter.setPen(QPen(palette().color(QPalette::Highlight), pen));
+        painter.setBrush(Qt::NoBrush);
+        const QRectF ring = QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+        painter.drawRoundedRect(ring, std::max(0.0, radius - pen / 2), std::max(0.0, radius - pen / 2));
+    }
 
     double x = m_titleInsets.left();
     double width = this->width() - m_titleInsets.left() - m_titleInsets.right();

@@ -236,6 +236,26 @@ TEST_F(RoundedButtonTest, PaintsTheBezelAsFilledPillOrNothing) {
     }
 }
 
+TEST_F(RoundedButtonTest, TheKeyboardsButtonIsRingedInTheHighlightColour) {
+    button->setBezel(BezelType::none);
+    button->setCornerRadius(0);
+    button->setTitle(QString());
+    button->resize(100, 30);
+    button->setFocusPolicy(Qt::TabFocus);
+    QApplication::setActiveWindow(&window);
+    const auto edge = [this] {
+        QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        button->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.pixelColor(0, 15);
+    };
+    button->clearFocus();
+    EXPECT_EQ(edge().alpha(), 0) << "without the focus, no ring";
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_EQ(edge().rgb(), button->palette().color(QPalette::Highlight).rgb());
+}
+
 TEST_F(RoundedButtonTest, ClicksReportTheirZone) {
     button->setTitle(QStringLiteral("Project"));
     button->setLeftImage(square(10));
