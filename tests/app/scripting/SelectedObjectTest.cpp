@@ -1,4 +1,4 @@
-#include "../shell/WorldFixture.h"
+#include "../shell/StartedProgramFixture.h"
 
 #include "app/Classes/controls/RecordDisplayTexts.h"
 #include "app/Classes/controls/SidebarViewController.h"
@@ -22,16 +22,12 @@ using namespace Qt::StringLiterals;
 
 // The program's own main window over category Clients with project Website and its timed
 // task Design, which has a record of this morning; scripts read its selection.
-class SelectedObjectTest : public WorldFixture {
+class SelectedObjectTest : public StartedProgramFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeWorld();
-        program = std::make_unique<AppDelegate>(*world);
-        program->setTerminationHandlerForTesting([](bool) {});
-        program->applicationWillFinishLaunching();
-        program->initializeModels();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return program->hasCompletedStartUp(); }));
+        ASSERT_TRUE(startProgram());
         DataModel& model = world->model();
         clients = model.createCategory(u"Clients"_s, SourceType::local);
         website = model.createProject(SourceType::local);
@@ -42,16 +38,6 @@ protected:
         morning = model.createTimedTaskRecord(design);
         morning->setValue(u"timeStart"_s, Clock::now().addSecs(-3 * 3600));
         morning->setValue(u"timeEnd"_s, Clock::now().addSecs(-2 * 3600));
-    }
-    void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
-        program.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->close();
-        TestSupport::spinFor(10);
-        WorldFixture::TearDown();
     }
 
     ScreenViewController* shownScreen() const {
@@ -64,7 +50,6 @@ protected:
                 commands.property(*world, u"selectedObjectName"_s).value_or(QVariant()).toString()};
     }
 
-    std::unique_ptr<AppDelegate> program;
     ScriptingCommands commands;
     ProjectCategory* clients = nullptr;
     Project* website = nullptr;

@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "StartedProgramFixture.h"
 
 #include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/controls/SidebarViewController.h"
@@ -91,33 +91,19 @@ QStringList unnamedControls(QWidget* window) {
 
 // The program's own windows on a store with the project Web, whose task Design has a timer
 // running, as a screen reader walks them.
-class AccessibleWindowsTest : public WorldFixture {
+class AccessibleWindowsTest : public StartedProgramFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeWorld();
         world->localPreferences().setTrackingOptInAsked(true);
-        program = std::make_unique<AppDelegate>(*world);
-        program->setTerminationHandlerForTesting([](bool) {});
-        program->applicationWillFinishLaunching();
-        program->initializeModels();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return program->hasCompletedStartUp(); }));
+        ASSERT_TRUE(startProgram());
         Project* project = world->model().createProject(SourceType::local);
         project->setValue(QStringLiteral("name"), QStringLiteral("Web"));
         auto* task = static_cast<TimedTask*>(world->model().createTask(project, TaskType::timed));
         task->setValue(QStringLiteral("name"), QStringLiteral("Design"));
         ASSERT_TRUE(world->timeTracker().start(task));
         Clock::advanceForTesting(1500);
-    }
-    void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
-        program.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->close();
-        TestSupport::spinFor(10);
-        WorldFixture::TearDown();
     }
 
     QWidget* mainWindow() {
@@ -140,8 +126,6 @@ protected:
             dynamic_cast<SidebarViewController*>(program->window()->contentViewController().get());
         return sidebar ? dynamic_cast<ProjectsViewController*>(sidebar->mainViewController().get()) : nullptr;
     }
-
-    std::unique_ptr<AppDelegate> program;
 };
 
 TEST_F(AccessibleWindowsTest, everyControlAndRowOfTheProgramsWindowsHasAName) {

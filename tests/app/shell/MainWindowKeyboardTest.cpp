@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "StartedProgramFixture.h"
 
 #include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/controls/ScreenView.h"
@@ -28,28 +28,14 @@
 #include <QtWidgets/QToolButton>
 
 // The program's own main window with its real screens, shown and active, driven by keys alone.
-class MainWindowKeyboardTest : public WorldFixture {
+class MainWindowKeyboardTest : public StartedProgramFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeWorld();
-        program = std::make_unique<AppDelegate>(*world);
-        program->setTerminationHandlerForTesting([](bool) {});
-        program->applicationWillFinishLaunching();
-        program->initializeModels();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return program->hasCompletedStartUp(); }));
+        ASSERT_TRUE(startProgram());
         window()->makeKeyAndOrderFront();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-    }
-    void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
-        program.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->close();
-        TestSupport::spinFor(10);
-        WorldFixture::TearDown();
     }
 
     MainWindow* window() const { return program->window(); }
@@ -111,8 +97,6 @@ protected:
         period().setDateMode(interval);
         period().updateDateRange();
     }
-
-    std::unique_ptr<AppDelegate> program;
 };
 
 TEST_F(MainWindowKeyboardTest, tabReadsTheToolbarTheScreensBarThenItsListAndShiftTabGoesBack) {

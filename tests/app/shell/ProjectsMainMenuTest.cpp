@@ -1,4 +1,4 @@
-#include "WorldFixture.h"
+#include "StartedProgramFixture.h"
 
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/model/DataModel.h"
@@ -21,16 +21,12 @@
 
 // The program's own main menu over the projects screen it shows first, on a store with the
 // projects Web and Print.
-class ProjectsMainMenuTest : public WorldFixture {
+class ProjectsMainMenuTest : public StartedProgramFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeWorld();
-        program = std::make_unique<AppDelegate>(*world);
-        program->setTerminationHandlerForTesting([](bool) {});
-        program->applicationWillFinishLaunching();
-        program->initializeModels();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return program->hasCompletedStartUp(); }));
+        ASSERT_TRUE(startProgram());
         auto* sidebar =
             dynamic_cast<SidebarViewController*>(program->window()->contentViewController().get());
         ASSERT_NE(sidebar, nullptr);
@@ -42,16 +38,6 @@ protected:
         }
         screen->reloadData();
         QGuiApplication::clipboard()->clear();
-    }
-    void TearDown() override {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<QMessageBox*>(widget))
-                delete widget;
-        program.reset();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            widget->close();
-        TestSupport::spinFor(10);
-        WorldFixture::TearDown();
     }
 
     // Selects the project's row alone.
@@ -78,7 +64,6 @@ protected:
         return names;
     }
 
-    std::unique_ptr<AppDelegate> program;
     ProjectsViewController* screen = nullptr;
 };
 
