@@ -315,10 +315,12 @@ RecordRowStyle RecordRowStyleBuilder::groupStyle(const RecordGroup& group,
         // before its start, so such a header shows the days of its first start and last end.
         const auto which = Date::isSameDayDate(group.timeStart, group.timeEnd) ? &WorldFormatter::time
                                                                                : &WorldFormatter::date;
-        // A day without records has neither.
-        const QString times = !group.holdsRecords() ? QString()
-                                                    : dateString(which, group.timeStart) + QLatin1Char('\n') +
-                                                          dateString(which, group.timeEnd);
+        // A day without records has neither; one with a running record ends now, as the
+        // record's own row says.
+        const QString end =
+            group.isRunning() ? localized(QStringLiteral("NowRecordDate")) : dateString(which, group.timeEnd);
+        const QString times =
+            !group.holdsRecords() ? QString() : dateString(which, group.timeStart) + QLatin1Char('\n') + end;
         style.columns.append(textColumn(timeColumn, times, named(kTitleColor)));
     }
     const double duration = group.duration();

@@ -8,6 +8,7 @@
 #include "app/Classes/controls/Theme.h"
 #include "app/Classes/model/rows/RecordGroup.h"
 
+#include "Plinth/Localization.h"
 #include "PlinthWidgets/AppearanceMode.h"
 
 #include <QtGui/QImage>
@@ -443,6 +444,15 @@ TEST_F(RecordRowStyleBuilderTest, aGroupHeaderShowsItsFirstStartAndLastEndAsDays
         ASSERT_NE(style.column(Column::timeColumn), nullptr);
         EXPECT_EQ(style.column(Column::timeColumn)->text, c.text);
     }
+
+    // The day of a running record ends now, as the record's row says, not at the time of the
+    // list's last build.
+    RecordGroup today;
+    today.timeStart = at(2024, 3, 20, 8);
+    today.timeEnd = at(2024, 3, 20, 11);
+    today.entries.append(record(design, today.timeStart, std::nullopt));
+    EXPECT_EQ(builder->groupStyle(today, lists.group).column(Column::timeColumn)->text,
+              QStringLiteral("8:00\u202fAM\n") + localized(QStringLiteral("NowRecordDate")));
 }
 
 TEST_F(RecordRowStyleBuilderTest, anAppliedRecordRowPaintsItsCardBillingDotAndWholeTitle) {

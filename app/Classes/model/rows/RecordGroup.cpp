@@ -37,6 +37,13 @@ bool RecordGroup::holdsRecords() const {
     });
 }
 
+bool RecordGroup::isRunning() const {
+    return std::any_of(entries.cbegin(), entries.cend(), [](const RecordGroupEntry& entry) {
+        const auto* record = std::get_if<ATaskRecord*>(&entry);
+        return record && !(*record)->timeEnd();
+    });
+}
+
 QDateTime RecordGroup::distantFuture() {
     return QDateTime(QDate(4001, 1, 1), QTime(0, 0), Qt::UTC);
 }

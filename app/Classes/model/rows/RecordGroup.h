@@ -48,6 +48,8 @@ struct RecordGroup {
     double duration() const;
     double revenue() const;
     bool holdsRecords() const;
+    // Whether one of its records is still running, so that the group ends now.
+    bool isRunning() const;
 
     bool operator==(const RecordGroup& other) const { return key == other.key; }
 
