@@ -15,8 +15,9 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(VELT_SANITIZE)
     set(_sanitizers -fsanitize=address,undefined)
-    # Every finding stops the program, but a stopping check reads no suppressions: the checks
-    # with a suppression stay recoverable, and halt_on_error stops them where none applies.
+    # Every finding stops the program. A stopping check reads no suppressions, so the kinds
+    # that the suppressions file names stay recoverable (vptr always is), and halt_on_error
+    # stops them wherever no suppression applies.
     add_compile_options(${_sanitizers} -fno-sanitize-recover=undefined -fsanitize-recover=nonnull-attribute
         -fno-omit-frame-pointer)
     add_link_options(${_sanitizers})
