@@ -12,6 +12,22 @@ if(VELT_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(VELT_SANITIZE)
+    set(_sanitizers -fsanitize=address,undefined)
+    # Every finding stops the program. A stopping check reads no suppressions, so the kinds
+    # that the suppressions file names stay recoverable (vptr always is), and halt_on_error
+    # stops them wherever no suppression applies.
+    add_compile_options(${_sanitizers} -fno-sanitize-recover=undefined -fsanitize-recover=nonnull-attribute
+        -fno-omit-frame-pointer)
+    add_link_options(${_sanitizers})
+    # The options every sanitized program runs with, test programs and the programs they
+    # start alike; leaks are not looked for: Qt's and the desktop libraries' caches live
+    # until the process ends. The suppressions are findings inside other libraries.
+    set(VELT_SANITIZER_ENVIRONMENT
+        ASAN_OPTIONS=detect_leaks=0
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:report_error_type=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/sanitizer/ubsan.supp)
+endif()
 add_compile_definitions(QT_NO_KEYWORDS)
 
 set(VELT_PCH_HEADERS
@@ -152,10 +168,16 @@ function(velt_add_tests name)
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} VeltTestMain)
     endif()
     velt_reuse_pch(${name} VeltTestPch HEADERS ${VELT_PCH_HEADERS} <gtest/gtest.h> LIBS GTest::gtest Qt6::Core)
+    set(_launcher)
+    if(VELT_SANITIZE)
+        set(_launcher ${CMAKE_COMMAND} -E env ${VELT_SANITIZER_ENVIRONMENT})
+    endif()
     if(ARG_DBUS)
         find_program(VELT_DBUS_RUN_SESSION dbus-run-session REQUIRED)
         # A bus that starts no service by activation (see the file).
-        set(_launcher ${VELT_DBUS_RUN_SESSION} --config-file=${PROJECT_SOURCE_DIR}/tests/support/dbus/session.conf)
+        list(APPEND _launcher ${VELT_DBUS_RUN_SESSION} --config-file=${PROJECT_SOURCE_DIR}/tests/support/dbus/session.conf)
+    endif()
+    if(_launcher)
         # gtest_discover_tests prefixes the test and the discovery commands with this.
         if(CMAKE_VERSION VERSION_LESS 3.29)
             set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${_launcher}")

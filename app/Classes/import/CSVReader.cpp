@@ -51,6 +51,10 @@ CSVReader::Result CSVReader::read(const RowHandler& handler) const {
     Collector collector{handler, {}, false};
     Result result = Result::finished;
     for (qsizetype offset = 0; offset < m_text.size() && !collector.stopped; offset += kSliceSize) {
+        // The parser grows its field buffer by one block at a time: with a block as large as
+        // the buffer, a field of many megabytes is moved to fresh memory a few times, not once
+        // every few hundred bytes.
+        csv_set_blk_size(&parser, std::max(size_t(kSliceSize), csv_get_buffer_size(&parser)));
         const qsizetype length = std::min(kSliceSize, m_text.size() - offset);
         if (csv_parse(&parser, m_text.constData() + offset, size_t(length), fieldEnded, rowEnded,
                       &collector) != size_t(length)) {

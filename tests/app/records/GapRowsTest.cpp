@@ -157,7 +157,8 @@ TEST_F(GapRowsTest, theSuggestionCountsOnlyTheLocalUsersRecordsAndFallsBackToThe
     // Local: 8 h expected less 1 h of own records.
     EXPECT_EQ(model->suggestedMissingTime(at(2024, 3, 18, 11), *group, narrowed), 7 * 3600);
     // The row: the team is 1 h short, the local user 7 h: the suggestion wins.
-    const EmptyCellData* gap = placeholder(entries()[1]);
+    const QList<Row> suggested = entries();
+    const EmptyCellData* gap = placeholder(suggested[1]);
     ASSERT_TRUE(gap);
     EXPECT_EQ(gap->duration(), 7 * 3600);
 
