@@ -125,16 +125,38 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
         // A task's figures hold its sub-tasks' records.
         (Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, ids) ||
          Predicate::compare(QStringLiteral("relatedTask.relatedTask.uniqueID"), Op::in, ids));
+    // The records are read as values: a month of a large category is thousands of them.
+    ObjectContext& context = *tasks.first()->context();
+    const int taskTable = tasks.first()->objectID().table;
+    FetchRequest request(ATaskRecord::entityName());
+    request.predicate = predicate;
+    const QList<StoredValues> rows =
+        context.fetchValues(request, {QStringLiteral("relatedTask"), QStringLiteral("timeStart"),
+                                      QStringLiteral("timeEnd"), QStringLiteral("traveledDistance")});
     const double now = double(Clock::now().toSecsSinceEpoch());
-    for (ManagedObject* object :
-         fetch(*tasks.first()->context(), ATaskRecord::entityName(), predicate, std::nullopt, std::nullopt)) {
-        const auto* record = static_cast<const ATaskRecord*>(object);
-        if (m_request.showRevenue)
-            sum += record->revenue();
-        else if (record->timeEnd())
-            sum += record->roundedDuration();
-        else if (const std::optional<QDateTime> start = record->timeStart())
-            sum += now - double(start->toSecsSinceEpoch());
+    // The rows' own tasks, sub-tasks among them, by primary key.
+    QHash<qint64, const ATask*> byKey;
+    for (const StoredValues& row : rows) {
+        const QVariant& start = row.values[1];
+        const QVariant& end = row.values[2];
+        if (!m_request.showRevenue && !end.isValid()) {
+            if (start.isValid())
+                sum += now - double(start.toDateTime().toSecsSinceEpoch());
+            continue;
+        }
+        const qint64 key = row.values[0].toLongLong();
+        auto found = byKey.constFind(key);
+        if (found == byKey.constEnd()) {
+            const auto* task = row.values[0].isValid()
+                                   ? dynamic_cast<const ATask*>(context.existingObject({taskTable, key}))
+                                   : nullptr;
+            found = byKey.insert(key, task);
+        }
+        const RecordFigures figures = RecordFigures::of(
+            row.entityName, start.isValid() ? std::optional<QDateTime>(start.toDateTime()) : std::nullopt,
+            end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
+            row.values[3].toDouble(), *found);
+        sum += m_request.showRevenue ? figures.revenue : figures.roundedDuration;
     }
     return sum;
 }
