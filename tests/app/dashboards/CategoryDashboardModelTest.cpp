@@ -76,15 +76,20 @@ TEST_F(CategoryDashboardModelTest, TheChartBreakdownAndMonthsCountTheCurrentProj
 }
 
 // The figures summed from the records' stored values agree with the tasks' own totals, in
-// time and in revenue: sub-tasks, billing states, a task that is not billable, and a task
-// with a running record, which answers for itself.
+// time and in revenue: sub-tasks, billing states, tasks that round up and to the nearest
+// step, a task that is not billable, and a task with a running record, which answers for
+// itself.
 TEST_F(CategoryDashboardModelTest, FiguresReadAsValuesAgreeWithTheTasksOwnTotals) {
     TimedSubTask* part = subtask(QStringLiteral("Part"), onOpen);
+    onArchived->setValue(QStringLiteral("roundingMinutes"), 15);
+    onArchived->setValue(QStringLiteral("roundingMethod"), 2);
     worked(onOpen, 3600)->setValue(QStringLiteral("billingState"), 1);
     record(part, at(2024, 3, 11, 9), 1800)->setValue(QStringLiteral("billingState"), 2);
     record(part, at(2024, 2, 5, 9), 900);
     TimedTask* internal = task(QStringLiteral("Internal"), open);
     internal->setValue(QStringLiteral("billable"), false);
+    internal->setValue(QStringLiteral("roundingMinutes"), 7);
+    internal->setValue(QStringLiteral("roundingMethod"), 1);
     worked(internal, 2 * 3600);
     TimedTask* running = task(QStringLiteral("Running"), open);
     worked(running, 300)->setValue(QStringLiteral("billingState"), 1);
