@@ -129,6 +129,40 @@ bool falseOnNil(Operator op, const QVariant& constant) {
     return true;
 }
 
+// A list of stored values as JSON text. Texts and whole numbers, what long lists hold
+// (identifiers, keys), are written directly: a list of thousands goes into every query of
+// a large dashboard, and a JSON document of them costs more than reading the rows.
+QString jsonArray(const QVariantList& stored) {
+    QString text;
+    text.reserve(stored.size() * 40);
+    text.append(QLatin1Char('['));
+    for (const QVariant& value : stored) {
+        if (text.size() > 1)
+            text.append(QLatin1Char(','));
+        if (value.typeId() == QMetaType::LongLong) {
+            text.append(QString::number(value.toLongLong()));
+            continue;
+        }
+        if (value.typeId() != QMetaType::QString)
+            return QString::fromUtf8(
+                QJsonDocument(QJsonArray::fromVariantList(stored)).toJson(QJsonDocument::Compact));
+        text.append(QLatin1Char('"'));
+        for (const QChar c : value.toString()) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                text.append(QLatin1Char('\\'));
+                text.append(c);
+            } else if (c.unicode() < 0x20) {
+                text.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+            } else {
+                text.append(c);
+            }
+        }
+        text.append(QLatin1Char('"'));
+    }
+    text.append(QLatin1Char(']'));
+    return text;
+}
+
 // The comparison of one stored column against a constant.
 std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, bool foreignKey,
                                  int targetTable, Operator op, const QVariant& constant, int options) {
@@ -158,8 +192,7 @@ std::optional<SqlCondition> leaf(const QString& columnSql, AttributeType type, b
             condition.values.append(stored);
         } else {
             condition.sql = expression + QStringLiteral(" IN (SELECT value FROM json_each(?))");
-            condition.values.append(QString::fromUtf8(
-                QJsonDocument(QJsonArray::fromVariantList(stored)).toJson(QJsonDocument::Compact)));
+            condition.values.append(jsonArray(stored));
         }
         return condition;
     }

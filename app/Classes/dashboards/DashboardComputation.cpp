@@ -125,16 +125,38 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
         // A task's figures hold its sub-tasks' records.
         (Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, ids) ||
          Predicate::compare(QStringLiteral("relatedTask.relatedTask.uniqueID"), Op::in, ids));
+    // The records are read as values: a month of a large category is thousands of them.
+    ObjectContext& context = *tasks.first()->context();
+    const int taskTable = tasks.first()->objectID().table;
+    FetchRequest request(ATaskRecord::entityName());
+    request.predicate = predicate;
+    const QList<StoredValues> rows =
+        context.fetchValues(request, {QStringLiteral("relatedTask"), QStringLiteral("timeStart"),
+                                      QStringLiteral("timeEnd"), QStringLiteral("traveledDistance")});
     const double now = double(Clock::now().toSecsSinceEpoch());
-    for (ManagedObject* object :
-         fetch(*tasks.first()->context(), ATaskRecord::entityName(), predicate, std::nullopt, std::nullopt)) {
-        const auto* record = static_cast<const ATaskRecord*>(object);
-        if (m_request.showRevenue)
-            sum += record->revenue();
-        else if (record->timeEnd())
-            sum += record->roundedDuration();
-        else if (const std::optional<QDateTime> start = record->timeStart())
-            sum += now - double(start->toSecsSinceEpoch());
+    // The rows' own tasks, sub-tasks among them, by primary key.
+    QHash<qint64, const ATask*> byKey;
+    for (const StoredValues& row : rows) {
+        const QVariant& start = row.values[1];
+        const QVariant& end = row.values[2];
+        if (!m_request.showRevenue && !end.isValid()) {
+            if (start.isValid())
+                sum += now - double(start.toDateTime().toSecsSinceEpoch());
+            continue;
+        }
+        const qint64 key = row.values[0].toLongLong();
+        auto found = byKey.constFind(key);
+        if (found == byKey.constEnd()) {
+            const auto* task = row.values[0].isValid()
+                                   ? dynamic_cast<const ATask*>(context.existingObject({taskTable, key}))
+                                   : nullptr;
+            found = byKey.insert(key, task);
+        }
+        const RecordFigures figures = RecordFigures::of(
+            row.entityName, start.isValid() ? std::optional<QDateTime>(start.toDateTime()) : std::nullopt,
+            end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
+            row.values[3].toDouble(), *found);
+        sum += m_request.showRevenue ? figures.revenue : figures.roundedDuration;
     }
     return sum;
 }
@@ -190,15 +212,19 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
                                      QList<qsizetype>* groups) const {
     QList<RecordPoint> points;
     // Tasks by primary key, so that each row finds its own task even when another task
-    // shares its identifier.
-    QHash<qint64, ATask*> byKey;
-    QHash<qint64, qsizetype> groupOfKey;
+    // shares its identifier; with its group, its records' rules and its sums.
+    struct Known {
+        const ATask* task = nullptr;
+        qsizetype group = 0;
+        RecordRules rules;
+        TaskSums::Own* own = nullptr;
+    };
+    QHash<qint64, Known> byKey;
     QStringList ids;
     auto add = [&](ATask* task, qsizetype group) {
         const QString id = task->uniqueID();
         if (!id.isEmpty() && !byKey.contains(task->objectID().pk)) {
-            byKey.insert(task->objectID().pk, task);
-            groupOfKey.insert(task->objectID().pk, group);
+            byKey.insert(task->objectID().pk, {task, group, RecordRules(task), nullptr});
             ids.append(id);
             if (sums)
                 sums->own.insert(task, {});
@@ -226,6 +252,11 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
     }
     if (ids.isEmpty() || !tasks.first()->context())
         return points;
+    if (sums) {
+        // No task is added to the sums from here on, so that these stay in place.
+        for (Known& known : byKey)
+            known.own = &sums->own[known.task];
+    }
     FetchRequest request(ATaskRecord::entityName());
     request.predicate =
         Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Predicate::Operator::in, ids);
@@ -236,29 +267,29 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
     const QList<StoredValues> rows = tasks.first()->context()->fetchValues(request, keys);
     points.reserve(points.size() + rows.size());
     for (const StoredValues& row : rows) {
-        const qint64 key = row.values[0].toLongLong();
-        const ATask* task = byKey.value(key, nullptr);
-        if (!task)
+        const auto known = byKey.constFind(row.values[0].toLongLong());
+        if (known == byKey.constEnd())
             continue;
         const QVariant& start = row.values[1];
         const QVariant& end = row.values[2];
         // The tasks' sums leave out running records and records without a start: those
         // tasks answer for themselves.
         if (sums && (!start.isValid() || !end.isValid()))
-            sums->own[task].askTask = true;
+            known->own->askTask = true;
         if (!start.isValid())
             continue;
+        const QDateTime startDate = start.toDateTime();
         const RecordFigures figures =
-            RecordFigures::of(row.entityName, start.toDateTime(),
-                              end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
-                              row.values[3].toDouble(), task);
+            known->rules.figures(row.entityName, startDate,
+                                 end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
+                                 row.values[3].toDouble());
         const double value = showRevenue() ? figures.revenue : figures.roundedDuration;
-        points.append({start.toDateTime(), value});
+        points.append({startDate, value});
         if (groups)
-            groups->append(groupOfKey.value(key));
+            groups->append(known->group);
         if (!sums || !end.isValid())
             continue;
-        TaskSums::Own& own = sums->own[task];
+        TaskSums::Own& own = *known->own;
         own.value += value;
         switch (
             billingStateFromRawValue(row.values[4].toLongLong()).value_or(TaskRecordBillingState::unbilled)) {

@@ -1,6 +1,9 @@
 #include "DashboardFixture.h"
 
 #include "app/Classes/dashboards/CategoryDashboardModel.h"
+#include "app/Classes/dashboards/DashboardFormatter.h"
+
+#include "Plinth/Clock.h"
 
 namespace {
 
@@ -73,15 +76,20 @@ TEST_F(CategoryDashboardModelTest, TheChartBreakdownAndMonthsCountTheCurrentProj
 }
 
 // The figures summed from the records' stored values agree with the tasks' own totals, in
-// time and in revenue: sub-tasks, billing states, a task that is not billable, and a task
-// with a running record, which answers for itself.
+// time and in revenue: sub-tasks, billing states, tasks that round up and to the nearest
+// step, a task that is not billable, and a task with a running record, which answers for
+// itself.
 TEST_F(CategoryDashboardModelTest, FiguresReadAsValuesAgreeWithTheTasksOwnTotals) {
     TimedSubTask* part = subtask(QStringLiteral("Part"), onOpen);
+    onArchived->setValue(QStringLiteral("roundingMinutes"), 15);
+    onArchived->setValue(QStringLiteral("roundingMethod"), 2);
     worked(onOpen, 3600)->setValue(QStringLiteral("billingState"), 1);
     record(part, at(2024, 3, 11, 9), 1800)->setValue(QStringLiteral("billingState"), 2);
     record(part, at(2024, 2, 5, 9), 900);
     TimedTask* internal = task(QStringLiteral("Internal"), open);
     internal->setValue(QStringLiteral("billable"), false);
+    internal->setValue(QStringLiteral("roundingMinutes"), 7);
+    internal->setValue(QStringLiteral("roundingMethod"), 1);
     worked(internal, 2 * 3600);
     TimedTask* running = task(QStringLiteral("Running"), open);
     worked(running, 300)->setValue(QStringLiteral("billingState"), 1);
@@ -121,6 +129,65 @@ TEST_F(CategoryDashboardModelTest, FiguresReadAsValuesAgreeWithTheTasksOwnTotals
         EXPECT_DOUBLE_EQ(data.billingStats[3].value, paid);
         ASSERT_EQ(texts(data.breakdownChartElements), QStringList{"Open"});
         EXPECT_DOUBLE_EQ(data.breakdownChartElements[0].value, openValue);
+    }
+}
+
+// The totals and the month bars sum the records read as values; they agree with what the
+// tasks' own rules give for each range, in time and in revenue: records rounded up and to
+// the nearest step, one running since this morning, one across midnight into March and one
+// on the day the clocks went back (paged to, five months into the past).
+TEST_F(CategoryDashboardModelTest, RangeFiguresAgreeWithTheTasksOwnRulesForEachRange) {
+    onOpen->setValue(QStringLiteral("roundingMinutes"), 15);
+    onOpen->setValue(QStringLiteral("roundingMethod"), 2);
+    onArchived->setValue(QStringLiteral("roundingMinutes"), 6);
+    onArchived->setValue(QStringLiteral("roundingMethod"), 1);
+    TimedSubTask* part = subtask(QStringLiteral("Part"), onOpen);
+    record(onOpen, at(2024, 3, 20, 8), 7 * 60 + 5);
+    record(onOpen, at(2024, 3, 20, 10), std::nullopt);
+    record(part, at(2024, 3, 19, 9), 29 * 60 + 59);
+    record(onOpen, at(2024, 2, 29, 23, 40), 40 * 60)->setValue(QStringLiteral("billingState"), 1);
+    record(onArchived, at(2024, 3, 4, 9), 3 * 60 + 1);
+    record(part, at(2024, 1, 31, 23, 59, 30), 95);
+    record(onOpen, at(2023, 10, 29, 2, 30), 50 * 60);
+    record(onArchived, at(2023, 10, 29, 1, 50), 20 * 60);
+    record(part, at(2023, 10, 28, 23, 30), 45 * 60);
+    save();
+    const DashboardFormatter texts(&formatter);
+    for (bool revenue : {false, true}) {
+        SCOPED_TRACE(revenue ? "revenue" : "time");
+        // The totals count every project, the bars the open ones.
+        auto expected = [&](const QDateTime& from, const QDateTime& to, bool openOnly = false) {
+            DataFilter filter = DataFilter::unfiltered();
+            filter.dateRange = DateRange{from, to};
+            double sum = 0;
+            for (ATask* task : {static_cast<ATask*>(onOpen), static_cast<ATask*>(onArchived)}) {
+                if (!openOnly || task == onOpen)
+                    sum += revenue ? task->revenue(filter) : task->roundedTimeSpent(filter);
+            }
+            return texts.value(sum, revenue);
+        };
+        auto month = [&](int year, int number, bool openOnly) {
+            const QDateTime start = at(year, number, 1);
+            return expected(Date::startOfMonth(start), Date::endOfMonth(start), openOnly);
+        };
+        CategoryDashboardModel made(*model, *clients, revenue);
+        watch(made);
+        const QDateTime now = Clock::now();
+        EXPECT_EQ(made.data().todayTotal, expected(Date::startOfDay(now), Date::endOfDay(now)));
+        EXPECT_EQ(made.data().weekTotal, expected(Date::startOfWeek(now), Date::endOfWeek(now)));
+        EXPECT_EQ(made.data().monthTotal, month(2024, 3, false));
+        QStringList bars;
+        for (const auto& element : made.data().progressMonthElements)
+            bars.append(element.rightText);
+        EXPECT_EQ(bars, (QStringList{month(2024, 1, true), month(2024, 2, true), month(2024, 3, true)}));
+
+        made.setProgressMonthState(5);
+        settle(made);
+        bars.clear();
+        for (const auto& element : made.data().progressMonthElements)
+            bars.append(element.rightText);
+        EXPECT_EQ(bars, (QStringList{month(2023, 8, true), month(2023, 9, true), month(2023, 10, true)}));
+        EXPECT_NE(bars.last(), texts.value(0, revenue)) << "the day the clocks went back has its records";
     }
 }
 

@@ -148,6 +148,17 @@ public:
                                     return list;
                                 }()),
              {"cafe", "elan"}},
+            {"IN a long list of texts, with quotes, backslashes and control characters",
+             "Project",
+             Predicate::compare("name", Op::in,
+                                [] {
+                                    QStringList list{QStringLiteral("Zoë"), QStringLiteral("")};
+                                    for (int i = 0; i < 60; ++i)
+                                        list.append(QStringLiteral("\"ca\\fe\n\u0001%1").arg(i));
+                                    list.append(QStringLiteral("caf\"e"));
+                                    return list;
+                                }()),
+             {"", "Zoë"}},
             {"bitwise AND not equal to zero includes nil",
              "Project",
              Predicate::compare(Expression::bitAnd(Expression::keyPath("flags"), 4), Op::notEqual,

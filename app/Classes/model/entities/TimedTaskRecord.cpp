@@ -9,6 +9,11 @@ double TimedTaskRecord::roundedDuration() const {
 }
 
 double TimedTaskRecord::roundedSeconds(double seconds, const ATask* anyTask) {
+    const auto [step, method] = roundingOf(anyTask);
+    return roundedSeconds(seconds, step, method);
+}
+
+std::pair<double, qint64> TimedTaskRecord::roundingOf(const ATask* anyTask) {
     const auto* task = dynamic_cast<const TimedTask*>(anyTask);
     double step = 60;
     qint64 method = 0;
@@ -20,6 +25,10 @@ double TimedTaskRecord::roundedSeconds(double seconds, const ATask* anyTask) {
             step = double(minutes) * 60.0;
         method = task->intValue(QStringLiteral("roundingMethod"), 0);
     }
+    return {step, method};
+}
+
+double TimedTaskRecord::roundedSeconds(double seconds, double step, qint64 method) {
     if (method == 2)
         return step * std::ceil(seconds / step);
     if (method != 0)
