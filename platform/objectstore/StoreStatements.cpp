@@ -130,12 +130,12 @@ SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& ta
 QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values) {
     QStringList terms;
     if (!query.kinds.isEmpty() && query.kinds.size() != table(query.table).root->kindNames().size()) {
+        // The statistics count rows per kind on average only, so a rare kind would be read by
+        // a scan of the whole table, with a condition or without one.
         QString filter = StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size());
-        if (!query.condition.isEmpty()) {
-            if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds))
-                filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
-                         QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
-        }
+        if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds))
+            filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
+                     QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
         terms.append(filter);
         for (const QString& kind : query.kinds)
             values.append(kind);
