@@ -49,8 +49,34 @@ std::optional<QVariantMap> UserDefaults::dictionary(const QString& key) const {
     return DefaultsValue::toDictionary(object(key));
 }
 
+namespace {
+
+// Whether writing the value would leave the file as it is: booleans and numbers come back
+// from the file as their text.
+bool isStored(const QVariant& stored, const QVariant& value) {
+    if (stored == value)
+        return true;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return stored.typeId() == QMetaType::QString && stored.toString() == value.toString();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void UserDefaults::set(const QString& key, const QVariant& value) {
     QSettings settings(m_path, QSettings::IniFormat);
+    // Each write replaces the file under a lock, and the start-up sets several values that
+    // seldom change.
+    if (settings.contains(key) && isStored(settings.value(key), value))
+        return;
     settings.setValue(key, value);
     settings.sync();
 }

@@ -69,6 +69,10 @@ public:
     QList<StoredValues> fetchValues(const FetchRequest& request, const QStringList& keys,
                                     StoreError* error = nullptr);
 
+    // Reads the to-many relationship `key` of every owner that has not read it yet, with one
+    // statement for all of them rather than one each; owners without it are left alone.
+    void prefetchToMany(const QList<ManagedObject*>& owners, const QString& key);
+
     // May be asked from any thread.
     bool hasChanges() const;
     // On the context's thread only.

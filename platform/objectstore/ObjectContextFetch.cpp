@@ -6,6 +6,8 @@
 
 #include <QtCore/QMap>
 
+#include <map>
+
 namespace {
 
 struct TextEquality {
@@ -144,46 +146,43 @@ ManagedObject* ObjectContext::existingObject(const ObjectID& id) {
     return object;
 }
 
-QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property) {
-    Q_ASSERT(isOnContextThread());
-    const auto loaded = object->m_toMany.constFind(property);
-    if (loaded != object->m_toMany.constEnd())
-        return *loaded;
-
-    const PropertyDescription& description = object->m_entity->properties()[size_t(property)];
-    const EntityDescription* target = description.target;
-    const int inverse = description.inverse;
+QList<ManagedObject*> ObjectContext::Private::readMembers(SqliteConnection::Use row,
+                                                          const EntityDescription& target) {
     QList<ManagedObject*> candidates;
     std::vector<ManagedObject*> fresh;
-    if (object->m_state != Private::State::inserted && d->connection.isOpen()) {
-        auto row = d->statements.selectMembers(*target, inverse, object->m_pk);
-        while (row && row->next()) {
-            if (ManagedObject* existing =
-                    d->registeredObject(ObjectID{target->table(), StoreStatements::rowKey(*row)})) {
-                candidates.append(existing);
-            } else if (ManagedObject* made = d->makeFromRow(*row)) {
-                d->adopt(made);
-                fresh.push_back(made);
-                candidates.append(made);
-            }
+    while (row && row->next()) {
+        if (ManagedObject* existing =
+                registeredObject(ObjectID{target.table(), StoreStatements::rowKey(*row)})) {
+            candidates.append(existing);
+        } else if (ManagedObject* made = makeFromRow(*row)) {
+            adopt(made);
+            fresh.push_back(made);
+            candidates.append(made);
         }
     }
     for (ManagedObject* made : fresh)
         made->awakeFromFetch();
+    return candidates;
+}
 
+QList<ManagedObject*> ObjectContext::Private::settleMembers(ManagedObject* object, int property,
+                                                            const QList<ManagedObject*>& candidates) {
+    const PropertyDescription& description = object->m_entity->properties()[size_t(property)];
+    const EntityDescription* target = description.target;
+    const int inverse = description.inverse;
     QList<ManagedObject*> members;
     QSet<ManagedObject*> seen;
     auto pointsHere = [&](const ManagedObject* member) {
         const QVariant& value = member->m_values[size_t(inverse)];
         return value.isValid() && value.toLongLong() == object->m_pk;
     };
-    for (ManagedObject* candidate : std::as_const(candidates)) {
+    for (ManagedObject* candidate : candidates) {
         if (!candidate->isDeleted() && pointsHere(candidate)) {
             members.append(candidate);
             seen.insert(candidate);
         }
     }
-    for (const PendingObjects* set : {&d->inserted, &d->updated}) {
+    for (const PendingObjects* set : {&inserted, &updated}) {
         for (const auto& [pk, other] : set->objects(target->table())) {
             if (other->m_entity->isKindOf(*target) && !seen.contains(other) && pointsHere(other)) {
                 members.append(other);
@@ -193,6 +192,54 @@ QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property)
     }
     object->m_toMany.insert(property, members);
     return members;
+}
+
+QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property) {
+    Q_ASSERT(isOnContextThread());
+    const auto loaded = object->m_toMany.constFind(property);
+    if (loaded != object->m_toMany.constEnd())
+        return *loaded;
+
+    const PropertyDescription& description = object->m_entity->properties()[size_t(property)];
+    QList<ManagedObject*> candidates;
+    if (object->m_state != Private::State::inserted && d->connection.isOpen())
+        candidates = d->readMembers(
+            d->statements.selectMembers(*description.target, description.inverse, object->m_pk),
+            *description.target);
+    return d->settleMembers(object, property, candidates);
+}
+
+void ObjectContext::prefetchToMany(const QList<ManagedObject*>& owners, const QString& key) {
+    Q_ASSERT(isOnContextThread());
+    // The owners that have not read the relationship yet, by its target and inverse.
+    std::map<std::pair<const EntityDescription*, int>, QList<std::pair<ManagedObject*, int>>> relations;
+    for (ManagedObject* owner : owners) {
+        const int property = owner->m_entity->indexOf(key);
+        if (property < 0 || owner->m_toMany.contains(property))
+            continue;
+        const PropertyDescription& description = owner->m_entity->properties()[size_t(property)];
+        if (description.isToMany())
+            relations[{description.target, description.inverse}].append({owner, property});
+    }
+    for (const auto& [relation, loading] : relations) {
+        const auto& [target, inverse] = relation;
+        QList<qint64> keys;
+        for (const auto& [owner, property] : loading) {
+            if (owner->m_state != Private::State::inserted)
+                keys.append(owner->m_pk);
+        }
+        QHash<qint64, QList<ManagedObject*>> candidates;
+        if (!keys.isEmpty() && d->connection.isOpen()) {
+            for (ManagedObject* member :
+                 d->readMembers(d->statements.selectMembers(*target, inverse, keys), *target)) {
+                const QVariant& value = member->m_values[size_t(inverse)];
+                if (value.isValid())
+                    candidates[value.toLongLong()].append(member);
+            }
+        }
+        for (const auto& [owner, property] : loading)
+            d->settleMembers(owner, property, candidates.value(owner->m_pk));
+    }
 }
 
 QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreError* error) {

@@ -93,6 +93,13 @@ struct ObjectContext::Private {
     // predicate requires, else all of them.
     QList<ManagedObject*> unsavedCandidates(const EntityDescription& entity,
                                             const std::optional<Predicate>& predicate);
+    // The registered objects of the rows of a statement over `target`'s table, the rows not
+    // registered yet made into objects.
+    QList<ManagedObject*> readMembers(SqliteConnection::Use row, const EntityDescription& target);
+    // Keeps as the object's to-many `property` those of the stored candidates that still
+    // point to it, and the unsaved objects that do.
+    QList<ManagedObject*> settleMembers(ManagedObject* object, int property,
+                                        const QList<ManagedObject*>& candidates);
     // Registers the objects along the to-one key paths from `objects`, reading those not
     // registered yet with one query per step and table.
     void prefetch(const QList<ManagedObject*>& objects, const QStringList& keyPaths);

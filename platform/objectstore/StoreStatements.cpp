@@ -109,33 +109,49 @@ SqliteConnection::Use StoreStatements::selectByKeys(int table, const QList<qint6
 
 SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
                                                      qint64 ownerKey) {
+    return selectMembersWhere(target, inverse, QStringLiteral(" = ?"), ownerKey);
+}
+
+SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
+                                                     const QList<qint64>& ownerKeys) {
+    // One bound JSON array, however many owners.
+    QByteArray list = "[";
+    for (qint64 key : ownerKeys) {
+        if (list.size() > 1)
+            list += ',';
+        list += QByteArray::number(key);
+    }
+    list += ']';
+    return selectMembersWhere(target, inverse, QStringLiteral(" IN (SELECT value FROM json_each(?))"),
+                              QString::fromLatin1(list));
+}
+
+SqliteConnection::Use StoreStatements::selectMembersWhere(const EntityDescription& target, int inverse,
+                                                          const QString& match, const QVariant& value) {
     const TableDescription& description = table(target.table());
     const QString& column = target.properties()[size_t(inverse)].name;
     QString sql = m_selects[size_t(target.table())] + QLatin1Char(' ') +
                   StoreSql::byKeyIndex(description.name, column) + QStringLiteral(" WHERE t0.") +
-                  StoreSql::quoted(column) + QStringLiteral(" = ?");
-    const bool allKinds = &target == description.root;
-    if (!allKinds)
+                  StoreSql::quoted(column) + match;
+    QVariantList values{value};
+    if (&target != description.root) {
         sql +=
             QStringLiteral(" AND ") + StoreSql::kindFilter(QStringLiteral("t0"), target.kindNames().size());
-    auto statement = m_connection.prepare(sql);
-    if (statement) {
-        statement->bindInt64(1, ownerKey);
-        for (qsizetype i = 0; !allKinds && i < target.kindNames().size(); ++i)
-            statement->bindText(int(i) + 2, target.kindNames()[i]);
+        for (const QString& kind : target.kindNames())
+            values.append(kind);
     }
-    return statement;
+    return prepare(sql, values);
 }
 
 QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values) {
     QStringList terms;
     if (!query.kinds.isEmpty() && query.kinds.size() != table(query.table).root->kindNames().size()) {
+        // The statistics count rows per kind on average only, so a rare kind would be read by
+        // a scan of the whole table, with a condition or without one.
         QString filter = StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size());
-        if (!query.condition.isEmpty()) {
-            if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds))
-                filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
-                         QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
-        }
+        if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds))
+            filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
+                     QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
         terms.append(filter);
         for (const QString& kind : query.kinds)
             values.append(kind);

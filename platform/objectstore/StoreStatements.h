@@ -50,6 +50,9 @@ public:
     SqliteConnection::Use selectByKeys(int table, const QList<qint64>& pks);
     // The rows of `target` (and the entities below it) whose to-one `inverse` holds `ownerKey`.
     SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse, qint64 ownerKey);
+    // The same for several owners at once, in no particular order.
+    SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse,
+                                        const QList<qint64>& ownerKeys);
     SqliteConnection::Use select(const RowQuery& query);
     std::optional<qint64> count(const RowQuery& query);
     std::optional<qint64> maxKey(int table);
@@ -89,6 +92,10 @@ public:
 
 private:
     QString whereClause(const RowQuery& query, QVariantList& values);
+    // The rows of `target` whose to-one `inverse` matches `match` (a condition on the
+    // column with one bound value), through the column's index.
+    SqliteConnection::Use selectMembersWhere(const EntityDescription& target, int inverse,
+                                             const QString& match, const QVariant& value);
     // The planner's statistics give every kind of a table the average kind's share of its
     // rows, so that it reads a whole table of records by date for a few absences among
     // them. Kinds that hold few of a large table's rows get their share (2^-exponent) as

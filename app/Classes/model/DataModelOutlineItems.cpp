@@ -9,6 +9,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/team/TeamSession.h"
 
+#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include <optional>
@@ -34,6 +35,15 @@ struct DataModel::OutlineBuild {
     // expand row and, when the parent hides them, left out together with their sub-tasks.
     void appendChildren(AData* parent, const QList<ATask*>& children, bool withSubtasks) {
         const bool hidesCompleted = parent->boolValue(QStringLiteral("hideCompleted"));
+        if (withSubtasks && context) {
+            // One statement for the sub-tasks of all open children, not one per child.
+            QList<ManagedObject*> open;
+            for (ATask* child : children) {
+                if (child->isOpen())
+                    open.append(child);
+            }
+            context->prefetchToMany(open, QStringLiteral("subtasks"));
+        }
         std::optional<qsizetype> expandRow;
         for (ATask* child : children) {
             if (groupCompleted && child->completedDate()) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
+#include <QtCore/QRect>
 #include <QtCore/QTemporaryDir>
 
 namespace {
@@ -104,4 +105,27 @@ TEST_F(UserDefaultsTest, severalKeysAreWrittenAndRemovedTogether) {
     EXPECT_EQ(defaults.boolValue(QStringLiteral("isInitialized")), true);
     EXPECT_EQ(defaults.integer(QStringLiteral("recordsColumns")), 63);
     EXPECT_EQ(defaults.integer(QStringLiteral("kept")), 7);
+}
+
+TEST_F(UserDefaultsTest, aValueTheFileHoldsAlreadyLeavesTheFileAsItIs) {
+    const QVariantMap values{{QStringLiteral("flag"), true},
+                             {QStringLiteral("count"), 1245},
+                             {QStringLiteral("rate"), 12.5},
+                             {QStringLiteral("name"), QStringLiteral("pdf_Timesheet")},
+                             {QStringLiteral("when"), QDateTime(QDate(2024, 3, 5), QTime(9, 0), Qt::UTC)},
+                             {QStringLiteral("frame"), QRect(10, 20, 800, 600)}};
+    UserDefaults defaults(path());
+    defaults.set(values);
+    // A comment survives only as long as nothing writes the file again.
+    const QByteArray marked = TestSupport::readFile(path()) + "; untouched\n";
+    ASSERT_TRUE(TestSupport::writeFile(path(), marked));
+
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        defaults.set(value.key(), *value);
+        EXPECT_EQ(TestSupport::readFile(path()), marked) << value.key().toStdString();
+    }
+    defaults.set(QStringLiteral("count"), 1246);
+    EXPECT_FALSE(TestSupport::readFile(path()).contains("; untouched"));
+    EXPECT_EQ(defaults.integer(QStringLiteral("count")), 1246);
+    EXPECT_EQ(defaults.boolValue(QStringLiteral("flag")), true);
 }

@@ -386,6 +386,40 @@ TEST_F(ObjectContextTest, PrefetchedKeyPathsAreReadWithTheFetch) {
     EXPECT_EQ(paths, (QStringList{"a T1a T1 Alpha -", "b F1* - - G", "c F1* - - G", "d - - - -"}));
 }
 
+TEST_F(ObjectContextTest, PrefetchedToManyRelationshipsHoldWhatEachOwnerWouldReadAlone) {
+    buildOutline();
+    auto context = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    QList<ManagedObject*> tasks = fetchAll(*context, QStringLiteral("Task"));
+    ASSERT_EQ(names(tasks), (QStringList{"F1", "T1", "T1a"}));
+    ManagedObject* fixed = tasks[0];
+    ManagedObject* timed = tasks[1];
+    // Unsaved: the stored sub-task moves to F1, F1 gains a new one, and a new task has none.
+    tasks[2]->setToOne(QStringLiteral("parent"), fixed);
+    insert(*context, QStringLiteral("FixedTask"), QStringLiteral("F1b"))
+        ->setToOne(QStringLiteral("parent"), fixed);
+    tasks.append(insert(*context, QStringLiteral("TimedTask"), QStringLiteral("N")));
+    context->prefetchToMany(tasks, QStringLiteral("subtasks"));
+    context->prefetchToMany(tasks, QStringLiteral("entries"));
+
+    // What was read stays: the store has nothing left to read.
+    SqliteConnection connection;
+    ASSERT_TRUE(connection.open(fixture.storePath(), false));
+    ASSERT_TRUE(connection.execute(QStringLiteral("DELETE FROM adata")));
+    ASSERT_TRUE(connection.execute(QStringLiteral("DELETE FROM record")));
+    auto sortedNames = [](const QList<ManagedObject*>& objects, const char* key) {
+        QStringList list;
+        for (const ManagedObject* object : objects)
+            list.append(object->value(QString::fromLatin1(key)).toString());
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sortedNames(fixed->toMany(QStringLiteral("subtasks")), "name"), (QStringList{"F1b", "T1a"}));
+    EXPECT_TRUE(timed->toMany(QStringLiteral("subtasks")).isEmpty());
+    EXPECT_TRUE(tasks.last()->toMany(QStringLiteral("subtasks")).isEmpty());
+    EXPECT_EQ(sortedNames(fixed->toMany(QStringLiteral("entries")), "note"), (QStringList{"b", "c"}));
+    EXPECT_EQ(sortedNames(tasks[2]->toMany(QStringLiteral("entries")), "note"), (QStringList{"a"}));
+}
+
 // Rows that repeat a text share it in memory: each still reads as its own row, NULL apart
 // from "", and a change to one object's text leaves the others as they were.
 TEST_F(ObjectContextTest, TextsRepeatedByConsecutiveRowsStayTheirOwn) {

@@ -1,6 +1,7 @@
 #include "objectstore/TestModel.h"
 
 #include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/objectstore/PredicateTranslator.h"
 #include "platform/objectstore/SqliteConnection.h"
@@ -69,13 +70,14 @@ protected:
         return translated && translated->exact ? translated->sql : QString();
     }
 
-    // The store's statement for the objects of the kind that match.
-    QString select(const QString& entity, const Predicate& predicate) {
+    // The store's statement for the objects of the kind that match, or for all of them.
+    QString select(const QString& entity, const std::optional<Predicate>& predicate) {
         StoreStatements statements(connection, model());
         RowQuery query;
         query.table = model().entity(entity)->table();
         query.kinds = {entity};
-        query.condition = condition(predicate, entity);
+        if (predicate)
+            query.condition = condition(*predicate, entity);
         auto statement = statements.select(query);
         return textOf(statement);
     }
@@ -115,4 +117,22 @@ TEST_F(StorePlanTest, ARareKindIsReadThroughTheEntityIndexAndACommonOneByItsDate
                                              QDateTime(QDate(2024, 1, 11), QTime(0, 0), QTimeZone::utc()));
     EXPECT_THAT(step(connection, select(QStringLiteral("TimedEntry"), day), QStringLiteral("t0")),
                 AllOf(StartsWith("SEARCH t0 "), HasSubstr("INDEX record_start (start>? AND start<?)")));
+}
+
+TEST_F(StorePlanTest, EveryObjectOfARareOrAbsentKindIsReadThroughTheEntityIndex) {
+    struct Case {
+        QString entity;
+        std::string index;
+        qsizetype objects;
+    };
+    const Case cases[] = {
+        {QStringLiteral("BreakEntry"), "INDEX record_entity (entity=?)", 2},
+        {QStringLiteral("FixedTask"), "INDEX adata_entity (entity=?)", 0},
+    };
+    for (const Case& kind : cases) {
+        SCOPED_TRACE(kind.entity.toStdString());
+        EXPECT_THAT(step(connection, select(kind.entity, std::nullopt), QStringLiteral("t0")),
+                    AllOf(StartsWith("SEARCH t0 "), HasSubstr(kind.index)));
+        EXPECT_EQ(fixture.view->fetch(FetchRequest(kind.entity)).size(), kind.objects);
+    }
 }
