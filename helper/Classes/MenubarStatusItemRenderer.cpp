@@ -197,8 +197,7 @@ QImage transparentImage(const QSize& size, int pixelRatio) {
 }
 
 bool desktopPanelFollowsPalette() {
-    const QStringList desktops =
-        qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QStringList desktops = StatusItem::currentDesktops();
     return desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive) ||
            desktops.contains(QStringLiteral("LXQt"), Qt::CaseInsensitive);
 }

@@ -9,8 +9,9 @@
 StatusItem::StatusItem() : m_trayIcon(new QSystemTrayIcon(this)) {
     // Qt picks the kind of tray item once, when it makes the first one.
     const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    m_drawsWideIcons =
-        bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    m_drawsWideIcons = drawsWideIcons(
+        bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value(),
+        currentDesktops());
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context ||
             reason == QSystemTrayIcon::DoubleClick)
@@ -19,6 +20,14 @@ StatusItem::StatusItem() : m_trayIcon(new QSystemTrayIcon(this)) {
 }
 
 StatusItem::~StatusItem() = default;
+
+bool StatusItem::drawsWideIcons(bool statusNotifierHost, const QStringList& desktops) {
+    return statusNotifierHost && desktops.contains(QStringLiteral("KDE"), Qt::CaseInsensitive);
+}
+
+QStringList StatusItem::currentDesktops() {
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
 
 void StatusItem::setImage(const QImage& image) {
     m_image = image;

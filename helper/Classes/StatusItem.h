@@ -2,6 +2,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QRect>
+#include <QtCore/QStringList>
 #include <QtGui/QImage>
 
 class QSystemTrayIcon;
@@ -15,9 +16,13 @@ public:
     StatusItem();
     ~StatusItem() override;
 
-    // Whether the host shows an icon wider than high as it is: hosts of StatusNotifierItems
-    // keep the aspect ratio; an X11 tray gives every icon a square.
+    // Whether the host shows an icon wider than high as it is: KDE Plasma's host of
+    // StatusNotifierItems. Other hosts fit every icon into a square (Xfce's panel shrinks a
+    // wide one to a sliver), and so does an X11 tray.
     bool drawsWideIcons() const { return m_drawsWideIcons; }
+    static bool drawsWideIcons(bool statusNotifierHost, const QStringList& desktops);
+    // The names in XDG_CURRENT_DESKTOP.
+    static QStringList currentDesktops();
     void setImage(const QImage& image);
     QImage image() const { return m_image; }
     void setToolTip(const QString& text);

@@ -311,3 +311,19 @@ TEST_F(MenubarStatusItemRendererTest, aTaskAndALongTimeGoOnTwoLinesWhereTheBarIs
     EXPECT_EQ(renderer.heightPadding(), 1);
     EXPECT_EQ(renderer.pillImage(renderer.row()).height() / 2, 21);
 }
+
+TEST(StatusItemHosts, onlyPlasmasHostShowsTheWideItemAndEveryOtherTrayASquare) {
+    const struct {
+        const char* sentence;
+        bool statusNotifierHost;
+        QStringList desktops;
+        bool wide;
+    } cases[] = {
+        {"KDE Plasma's host", true, {QStringLiteral("KDE")}, true},
+        {"Xfce's panel fits its items into squares", true, {QStringLiteral("XFCE")}, false},
+        {"another desktop's host", true, {QStringLiteral("ubuntu"), QStringLiteral("GNOME")}, false},
+        {"an X11 tray on Plasma", false, {QStringLiteral("KDE")}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatusItem::drawsWideIcons(c.statusNotifierHost, c.desktops), c.wide) << c.sentence;
+}

@@ -1,5 +1,7 @@
 #include "app/Classes/controls/CellIcons.h"
 
+#include "app/Classes/controls/NamedColors.h"
+
 #include "PlinthWidgets/Images.h"
 
 #include <QtCore/QHash>
@@ -256,6 +258,11 @@ QImage image(const QString& name) {
     }
     known.insert(name, found);
     return found;
+}
+
+QIcon rowActionIcon(const QString& name) {
+    return QIcon(QPixmap::fromImage(
+        Images::tinted(image(name), NamedColors::named(QStringLiteral("cellTitleColor")))));
 }
 
 } // namespace CellIcons

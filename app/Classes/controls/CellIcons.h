@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 
 // The template images of the list rows and their actions: the application's image of that
@@ -9,5 +10,7 @@
 namespace CellIcons {
 
 QImage image(const QString& name);
+// The icon of a row's action button: the image in the rows' title colour.
+QIcon rowActionIcon(const QString& name);
 
 } // namespace CellIcons

@@ -1,5 +1,6 @@
 #include "app/Classes/projects/ProjectsCommands.h"
 
+#include "app/Classes/controls/CellIcons.h"
 #include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/controls/FormViewController.h"
 #include "app/Classes/controls/ScreenView.h"
@@ -25,7 +26,6 @@
 
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/AlertUI.h"
-#include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/RoundedButton.h"
 #include "VellumWidgets/FormViewFactory.h"
 
@@ -519,8 +519,7 @@ QAction* ProjectsCommands::rowAction(int row, Qt::Edge edge) {
     }
     m_rowActionRow = row;
     action->setData(int(answer->command));
-    const QImage image = Images::named(answer->imageName);
-    action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    action->setIcon(CellIcons::rowActionIcon(answer->imageName));
     return action;
 }
 

@@ -3,7 +3,6 @@
 #include "app/Classes/controls/CellIcons.h"
 #include "app/Classes/controls/CustomTableViewView.h"
 #include "app/Classes/controls/FormViewController.h"
-#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/forms/FixedRateSubTaskForm.h"
 #include "app/Classes/forms/MileageTaskRecordForm.h"
@@ -29,7 +28,6 @@
 #include "Plinth/Logger.h"
 #include "PlinthWidgets/AlertUI.h"
 #include "PlinthWidgets/CustomTableView.h"
-#include "PlinthWidgets/Images.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtGui/QAction>
@@ -164,9 +162,7 @@ QAction* RecordsCommands::rowAction(int row, Qt::Edge edge) {
         });
     }
     m_rowActionRow = row;
-    const QImage image = CellIcons::image(QStringLiteral("CellDeleteIconTemplate"));
-    m_deleteRowAction->setIcon(QIcon(
-        QPixmap::fromImage(Images::tinted(image, NamedColors::named(QStringLiteral("cellTitleColor"))))));
+    m_deleteRowAction->setIcon(CellIcons::rowActionIcon(QStringLiteral("CellDeleteIconTemplate")));
     return m_deleteRowAction;
 }
 

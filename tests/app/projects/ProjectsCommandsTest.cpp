@@ -384,6 +384,7 @@ TEST_F(ProjectsCommandsTest, ARowsOwnActionsCarryOutTheirCommandOnThatRow) {
 
     const QList<QAction*> trailing = screen->tableViewView()->rowActions(rowOf(loose), Qt::RightEdge);
     ASSERT_EQ(trailing.size(), 1);
+    EXPECT_FALSE(trailing.first()->icon().isNull()) << "the row's button shows what it does";
     trailing.first()->trigger();
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions.first().title, QStringLiteral("Do you want to delete the project “Loose”?"));
