@@ -9,9 +9,9 @@
 StatusItem::StatusItem() : m_trayIcon(new QSystemTrayIcon(this)) {
     // Qt picks the kind of tray item once, when it makes the first one.
     const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    m_drawsWideIcons = drawsWideIcons(
-        bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value(),
-        currentDesktops());
+    m_isStatusNotifierItem =
+        bus && bus->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
+    m_drawsWideIcons = drawsWideIcons(m_isStatusNotifierItem, currentDesktops());
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::Context ||
             reason == QSystemTrayIcon::DoubleClick)
@@ -41,7 +41,7 @@ void StatusItem::setToolTip(const QString& text) {
     // A StatusNotifierItem's title is plain text; the X11 tray shows a Qt tool tip, which
     // takes a text that starts like markup as markup, so there it goes as escaped markup.
     m_trayIcon->setToolTip(
-        drawsWideIcons() || text.isEmpty()
+        m_isStatusNotifierItem || text.isEmpty()
             ? text
             : QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped()));
 }

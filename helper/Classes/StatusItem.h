@@ -39,5 +39,6 @@ private:
     QSystemTrayIcon* m_trayIcon;
     QImage m_image;
     QString m_toolTip;
+    bool m_isStatusNotifierItem = false;
     bool m_drawsWideIcons = false;
 };
