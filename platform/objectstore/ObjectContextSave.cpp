@@ -67,6 +67,15 @@ bool ObjectContext::save(StoreError* error) {
         referring.append(updated);
         if (!d->checkReferences(referring, failures) || !failures.isEmpty())
             return false;
+        QHash<int, qsizetype> writtenRows;
+        for (const QList<ManagedObject*>* list : {&inserted, &updated, &deleted}) {
+            for (const ManagedObject* object : *list)
+                ++writtenRows[object->m_entity->table()];
+        }
+        for (auto rows = writtenRows.cbegin(); rows != writtenRows.cend(); ++rows) {
+            if (!statements.willWriteRows(rows.key(), rows.value()))
+                return false;
+        }
         for (ManagedObject* object : inserted) {
             if (!statements.insertRow(*object->m_entity, object->m_pk, object->m_values))
                 return false;

@@ -326,7 +326,51 @@ bool StoreStatements::begin(qsizetype rows) {
     return m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
+bool StoreStatements::willWriteRows(int table, qsizetype rows) {
+    if (rows < kLargeWrite)
+        return true;
+    const QString& name = this->table(table).name;
+    {
+        auto count = prepare(QStringLiteral("SELECT COUNT(*) FROM ") + StoreSql::quoted(name), {});
+        if (!count || !count->next()) {
+            m_connection.noteError();
+            return false;
+        }
+        if (count->int64(0) > rows)
+            return true;
+    }
+    QStringList dropped;
+    QStringList definitions;
+    {
+        // Automatic indexes (of constraints) have no statement and cannot be dropped.
+        auto indexes = prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                              "tbl_name = ? AND sql IS NOT NULL"),
+                               {name});
+        if (!indexes)
+            return false;
+        while (indexes->next()) {
+            dropped.append(indexes->text(0));
+            definitions.append(indexes->text(1));
+        }
+        if (indexes->failed()) {
+            m_connection.noteError();
+            return false;
+        }
+    }
+    // An index that cannot be dropped is kept up to date as usual: it costs speed only.
+    for (qsizetype i = 0; i < dropped.size(); ++i) {
+        if (m_connection.execute(QStringLiteral("DROP INDEX ") + StoreSql::quoted(dropped.at(i))))
+            m_droppedIndexes.append(definitions.at(i));
+    }
+    return true;
+}
+
 bool StoreStatements::commit() {
+    for (const QString& definition : std::as_const(m_droppedIndexes)) {
+        if (!m_connection.execute(definition))
+            return false;
+    }
+    m_droppedIndexes.clear();
     const bool committed = m_connection.execute(QStringLiteral("COMMIT"));
     if (committed)
         endWrite();
@@ -339,6 +383,7 @@ void StoreStatements::rollback() {
 }
 
 void StoreStatements::endWrite() {
+    m_droppedIndexes.clear();
     m_insert = {};
     m_insertEntity = nullptr;
     if (std::exchange(m_largeCache, false))

@@ -79,6 +79,12 @@ public:
     // A transaction that writes `rows` rows; a large one gets a larger page cache for its
     // time, so that its index pages are not written out and read back midway.
     bool begin(qsizetype rows = 0);
+    // Announces that the transaction writes `rows` rows of the table (inserted, updated or
+    // deleted). When that is many and at least as many as the table holds, its indexes are
+    // dropped and built again from the rows at commit: sorting once is far cheaper than
+    // keeping every index in step row by row. A rollback brings them back as they were.
+    bool willWriteRows(int table, qsizetype rows);
+    // Builds the indexes dropped for the transaction again before it commits.
     bool commit();
     void rollback();
     // Every stored property of the entity, by property index.
@@ -125,6 +131,8 @@ private:
     // a kind, a state), so that such rows share one string.
     std::vector<QString> m_lastTexts;
     bool m_largeCache = false;
+    // The CREATE INDEX statements of the indexes dropped for this transaction.
+    QStringList m_droppedIndexes;
     const EntityDescription* m_lastEntity = nullptr;
     QByteArray m_lastEntityName;
 };
