@@ -1,10 +1,14 @@
 #include "objectstore/TestModel.h"
 
 #include "platform/objectstore/FetchRequest.h"
+#include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/SqliteConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 
 using namespace TestModel;
 
@@ -164,4 +168,104 @@ TEST(ObjectContextKeysTest, TwoStoresOnOneFileNeverSaveUnderTheSameKey) {
     ASSERT_TRUE(storedTask);
     EXPECT_EQ(nameOf(storedTask->toOne(QStringLiteral("project"))), QStringLiteral("second project"));
     EXPECT_EQ(storedTask->toMany(QStringLiteral("entries")).size(), 1);
+}
+
+namespace {
+
+// The statements of the table's indexes as the file holds them, and SQLite's check that
+// every index matches the rows.
+struct StoredIndexes {
+    QStringList statements;
+    QString check;
+    bool operator==(const StoredIndexes&) const = default;
+};
+
+StoredIndexes storedIndexes(const QString& storePath, const QString& table) {
+    StoredIndexes result;
+    SqliteConnection connection;
+    if (!connection.open(storePath, false))
+        return result;
+    auto indexes = connection.prepare(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? ORDER BY name"));
+    indexes->bindText(1, table);
+    while (indexes->next())
+        result.statements.append(indexes->text(0));
+    auto check = connection.prepare(QStringLiteral("PRAGMA integrity_check"));
+    if (check->next())
+        result.check = check->text(0);
+    return result;
+}
+
+} // namespace
+
+// A save that writes more rows of a table than it holds builds the table's indexes again
+// after the rows. The records of one task are replaced whole, and the last new row is
+// refused once: the failed save leaves the old rows and every index as they were, the
+// next one stores exactly the new rows, found through each index.
+TEST(ObjectContextLargeSaveTest, ReplacingATablesRowsKeepsItsIndexesAndAFailureKeepsTheOldRows) {
+    constexpr int kRows = 12000;
+    Fixture fixture;
+    ASSERT_TRUE(fixture.store);
+    const QDateTime first(QDate(2024, 1, 1), QTime(9, 0), QTimeZone::utc());
+    const auto notes = [](const QString& prefix) {
+        QStringList list;
+        for (int i = 0; i < kRows; ++i)
+            list.append(prefix + QString::number(i));
+        list.sort();
+        return list;
+    };
+    // Every entry of the task replaced by new ones with the prefix, in a context of its own.
+    const auto replaceEntries = [&](const QString& prefix) {
+        auto writer = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+        ManagedObject* task = fetchNamed(*writer, QStringLiteral("Task"), QStringLiteral("t"));
+        if (!task)
+            task = insert(*writer, QStringLiteral("TimedTask"), QStringLiteral("t"));
+        for (ManagedObject* entry : task->toMany(QStringLiteral("entries")))
+            writer->deleteObject(entry);
+        for (int i = 0; i < kRows; ++i) {
+            ManagedObject* entry = writer->insertObject(QStringLiteral("TimedEntry"));
+            entry->setValue(QStringLiteral("note"), prefix + QString::number(i));
+            entry->setValue(QStringLiteral("start"), first.addSecs(qint64(i) * 60));
+            entry->setValue(QStringLiteral("uniqueID"), prefix + QString::number(i));
+            entry->setToOne(QStringLiteral("task"), task);
+        }
+        return writer->save();
+    };
+    // The notes of the stored entries, read through the task index, and how many the index
+    // on the start and the one on the identifier find.
+    const auto stored = [&] {
+        auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+        QStringList list;
+        if (ManagedObject* task = fetchNamed(*reader, QStringLiteral("Task"), QStringLiteral("t"))) {
+            for (ManagedObject* entry : task->toMany(QStringLiteral("entries")))
+                list.append(entry->value(QStringLiteral("note")).toString());
+        }
+        list.sort();
+        FetchRequest late(QStringLiteral("Entry"));
+        late.predicate = Predicate::compare(QStringLiteral("start"), Predicate::Operator::greaterOrEqual,
+                                            first.addSecs(qint64(kRows - 100) * 60));
+        FetchRequest named(QStringLiteral("Entry"));
+        named.predicate =
+            Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, list.value(0));
+        return std::tuple(list, reader->count(late), reader->count(named));
+    };
+
+    ASSERT_TRUE(replaceEntries(QStringLiteral("old ")));
+    const StoredIndexes indexes = storedIndexes(fixture.storePath(), QStringLiteral("record"));
+    ASSERT_GE(indexes.statements.size(), 4);
+    ASSERT_EQ(indexes.check, QStringLiteral("ok"));
+
+    SqliteConnection other;
+    ASSERT_TRUE(other.open(fixture.storePath(), false));
+    ASSERT_TRUE(
+        other.execute(QStringLiteral("CREATE TRIGGER refuse_last BEFORE INSERT ON record WHEN "
+                                     "NEW.note = 'failed 11999' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    EXPECT_FALSE(replaceEntries(QStringLiteral("failed ")));
+    EXPECT_EQ(storedIndexes(fixture.storePath(), QStringLiteral("record")), indexes);
+    EXPECT_EQ(stored(), std::tuple(notes(QStringLiteral("old ")), 100, 1));
+
+    ASSERT_TRUE(other.execute(QStringLiteral("DROP TRIGGER refuse_last")));
+    EXPECT_TRUE(replaceEntries(QStringLiteral("new ")));
+    EXPECT_EQ(storedIndexes(fixture.storePath(), QStringLiteral("record")), indexes);
+    EXPECT_EQ(stored(), std::tuple(notes(QStringLiteral("new ")), 100, 1));
 }
