@@ -27,6 +27,9 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
+#include <future>
+
 namespace {
 
 const QString kUniqueID = QStringLiteral("uniqueID");
@@ -101,6 +104,58 @@ bool isNewer(const QVariant& backup, const QVariant& live) {
         return false;
     return !live.isValid() || backup.toDateTime() > live.toDateTime();
 }
+
+// The records of the backup's tasks in the order the import takes them: each task's are
+// read on the backup's thread while the task before it is imported.
+class RecordReader {
+public:
+    RecordReader(ObjectContext* backupContext, std::vector<ObjectID> order)
+        : m_backupContext(backupContext), m_order(std::move(order)) {
+        readNext();
+    }
+    ~RecordReader() {
+        // The backup's context must not outlive a read still running on it.
+        if (m_pending.valid())
+            m_pending.wait();
+    }
+    RecordReader(const RecordReader&) = delete;
+    RecordReader& operator=(const RecordReader&) = delete;
+
+    // The records of the task; tasks before it in the order that the import passed over are
+    // skipped.
+    QList<BackupObject> recordsOf(const ObjectID& task) {
+        while (m_pending.valid()) {
+            const bool found = m_order[m_next - 1] == task;
+            QList<BackupObject> records = m_pending.get();
+            readNext();
+            if (found)
+                return records;
+        }
+        return {};
+    }
+
+private:
+    void readNext() {
+        if (m_next >= m_order.size())
+            return;
+        auto promise = std::make_shared<std::promise<QList<BackupObject>>>();
+        m_pending = promise->get_future();
+        ObjectContext* context = m_backupContext;
+        m_backupContext->perform([context, promise, task = m_order[m_next]] {
+            QList<BackupObject> records;
+            if (ManagedObject* object = context->existingObject(task))
+                for (ManagedObject* record : object->toMany(QStringLiteral("records")))
+                    records.append(readObject(record));
+            promise->set_value(std::move(records));
+        });
+        ++m_next;
+    }
+
+    ObjectContext* m_backupContext;
+    std::vector<ObjectID> m_order;
+    size_t m_next = 0;
+    std::future<QList<BackupObject>> m_pending;
+};
 
 } // namespace
 
@@ -206,6 +261,22 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
     DataModel& data = model();
     model().coreDataCoordinator().performBackgroundTransaction(
         [self, backup, backupContext, replaceExisting, &data](ObjectContext* context) {
+            // The first task's records are read while the data is deleted.
+            std::vector<ObjectID> taskOrder;
+            for (const BackupProject& project : backup->projects) {
+                if (!project.importable())
+                    continue;
+                for (const BackupTask& task : project.tasks) {
+                    if (!task.importable())
+                        continue;
+                    taskOrder.push_back(task.objectID);
+                    for (const BackupObject& subtask : task.subtasks) {
+                        if (subtask.importable())
+                            taskOrder.push_back(subtask.objectID);
+                    }
+                }
+            }
+            RecordReader reader(backupContext, std::move(taskOrder));
             if (replaceExisting)
                 data.deleteAllData();
             // The live objects by identifier, the first of duplicates, read once: a fetch
@@ -226,21 +297,14 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                     remember(liveRecords, object);
             }
             const auto find = [&liveData](const QString& id) { return liveData.value(id); };
-            // The records of a backup task, read in the backup's context.
-            const auto recordsOf = [backupContext](const BackupObject& task) {
-                QList<BackupObject> records;
-                backupContext->performAndWait([&] {
-                    if (ManagedObject* object = backupContext->existingObject(task.objectID))
-                        for (ManagedObject* record : object->toMany(QStringLiteral("records")))
-                            records.append(readObject(record));
-                });
-                return records;
-            };
             const auto importRecords = [&](const BackupObject& from, ATask* to) {
                 if (self->isCancelled())
                     return;
-                const QList<BackupObject> records = recordsOf(from);
+                const QList<BackupObject> records = reader.recordsOf(from.objectID);
                 const QString taskName = to->stringValue(QStringLiteral("name"));
+                // A hundred steps per task at most: an event per record kept the main
+                // thread busy with progress alone.
+                const qsizetype step = std::max<qsizetype>(1, records.size() / 100);
                 {
                     for (qsizetype i = 0; i < records.size(); ++i) {
                         const BackupObject& record = records.at(i);
@@ -268,7 +332,8 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                                 }
                             }
                         }
-                        self->updateProgress(taskName, double(i + 1) / double(records.size()));
+                        if ((i + 1) % step == 0 || i + 1 == records.size())
+                            self->updateProgress(taskName, double(i + 1) / double(records.size()));
                     }
                 }
             };
