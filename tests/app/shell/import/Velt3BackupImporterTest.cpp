@@ -1,5 +1,6 @@
 #include "ImportFixture.h"
 
+#include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/VeltObjectModel.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "Plinth/Localization.h"
@@ -191,4 +192,59 @@ TEST_F(Velt3BackupImporterTest, cancellingEndsAtOnceAndStoresNothing) {
     EXPECT_EQ(done.size(), 1) << "and only once";
     EXPECT_EQ(records(), stored);
     EXPECT_FALSE(QFile::exists(folder));
+}
+
+// Every record comes back under its own task, past a task the backup holds as deleted and
+// through sub-tasks, and a task of many records reports its progress in steps, ending whole.
+TEST_F(Velt3BackupImporterTest, replacingPutsEveryRecordUnderItsTaskAndReportsProgressInSteps) {
+    const QMap<QString, int> counts{{QStringLiteral("One"), 3},
+                                    {QStringLiteral("Gone"), 2},
+                                    {QStringLiteral("Many"), 1000},
+                                    {QStringLiteral("Sub A"), 2},
+                                    {QStringLiteral("Sub B"), 1}};
+    TimedTask* one = makeTask(QStringLiteral("First"), QStringLiteral("One"));
+    auto* gone = static_cast<TimedTask*>(model().createTask(one->relatedProject(), TaskType::timed));
+    gone->setValue(QStringLiteral("name"), QStringLiteral("Gone"));
+    TimedTask* many = makeTask(QStringLiteral("Second"), QStringLiteral("Many"));
+    auto* parent = static_cast<TimedTask*>(model().createTask(many->relatedProject(), TaskType::timed));
+    parent->setValue(QStringLiteral("name"), QStringLiteral("Parent"));
+    TimedTask* subA = model().createTimedSubTask(parent, QStringLiteral("Sub A"));
+    TimedTask* subB = model().createTimedSubTask(parent, QStringLiteral("Sub B"));
+    QMap<QString, QStringList> expected;
+    for (TimedTask* task : {one, gone, many, subA, subB}) {
+        const QString name = task->stringValue(QStringLiteral("name"));
+        for (int i = 0; i < counts.value(name); ++i) {
+            makeRecord(task, name + QString::number(i), t0);
+            expected[name].append(name + QString::number(i));
+        }
+    }
+    expected.remove(QStringLiteral("Gone"));
+    gone->setValue(QStringLiteral("revision"), qint64(-1));
+    const QString path = backup(QStringLiteral("tasks.data"));
+
+    QObject listener;
+    QList<double> steps;
+    model().addObserver(
+        &listener,
+        [&](EventProtocol*, const QVariant& value) { steps.append(value.toList().value(0).toDouble()); },
+        DataModel::Event::databaseImporting);
+    runImport(path, true);
+    model().removeObserver(&listener);
+
+    QMap<QString, QStringList> stored;
+    for (ManagedObject* object :
+         fetch(view(), ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt)) {
+        auto* record = static_cast<ATaskRecord*>(object);
+        const QString task =
+            record->relatedTask() ? record->relatedTask()->stringValue(QStringLiteral("name")) : QString();
+        if (expected.contains(task))
+            stored[task].append(record->value(QStringLiteral("note")).toString());
+    }
+    for (QStringList& notes : stored)
+        notes.sort();
+    for (QStringList& notes : expected)
+        notes.sort();
+    EXPECT_EQ(stored, expected);
+    EXPECT_LE(steps.size(), 150) << "not an event per record";
+    EXPECT_TRUE(steps.contains(1.0));
 }
