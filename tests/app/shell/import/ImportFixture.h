@@ -90,6 +90,21 @@ protected:
                            record->value(QStringLiteral("lastModified")).toDateTime()});
         return result;
     }
+    // Starts `running` replacing the data, cancels it at once and checks that its end is announced at once
+    // and only once, and that every record stays as it was.
+    void expectACancelEndsAtOnceAndStoresNothing(std::shared_ptr<BasicImporter> running) {
+        const auto stored = records();
+        ASSERT_FALSE(running->prepareImportData());
+        std::weak_ptr<BasicImporter> watched = running;
+        running->startImport(true);
+        running.reset();
+        model().performAction(DataModel::Event::databaseImportingCancelled);
+        EXPECT_EQ(done.size(), 1) << "the end is announced at once";
+        EXPECT_EQ(syncFinished, 1);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return watched.expired(); }, 20000));
+        EXPECT_EQ(done.size(), 1) << "and only once";
+        EXPECT_EQ(records(), stored);
+    }
     QStringList projectNames() {
         QStringList names;
         for (ManagedObject* project :

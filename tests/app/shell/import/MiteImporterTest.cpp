@@ -343,19 +343,7 @@ TEST_F(MiteImporterTest, cancellingEndsAtOnceAndStoresNothing) {
     const QString file = write(manyEntries(3000));
     makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
     save();
-    const auto stored = records();
-
-    auto running = importer(file);
-    ASSERT_FALSE(running->prepareImportData());
-    std::weak_ptr<MiteImporter> watched = running;
-    running->startImport(true);
-    running.reset();
-    model().performAction(DataModel::Event::databaseImportingCancelled);
-    EXPECT_EQ(done.size(), 1) << "the end is announced at once";
-    EXPECT_EQ(syncFinished, 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return watched.expired(); }, 20000));
-    EXPECT_EQ(done.size(), 1) << "and only once";
-    EXPECT_EQ(records(), stored);
+    expectACancelEndsAtOnceAndStoresNothing(importer(file));
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
 }
 

@@ -272,18 +272,7 @@ TEST_F(TimingsImporterTest, cancellingEndsAtOnceAndStoresNothing) {
     const QString log = package(openLog(items));
     makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
     save();
-    const auto stored = records();
-
-    auto running = std::make_shared<TimingsImporter>(log, model(), world->syncController());
-    ASSERT_FALSE(running->prepareImportData());
-    std::weak_ptr<TimingsImporter> watched = running;
-    running->startImport(true);
-    running.reset();
-    model().performAction(DataModel::Event::databaseImportingCancelled);
-    EXPECT_EQ(done.size(), 1) << "the end is announced at once";
-    EXPECT_EQ(syncFinished, 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return watched.expired(); }, 20000));
-    EXPECT_EQ(done.size(), 1) << "and only once";
-    EXPECT_EQ(records(), stored);
+    expectACancelEndsAtOnceAndStoresNothing(
+        std::make_shared<TimingsImporter>(log, model(), world->syncController()));
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")});
 }

@@ -285,18 +285,6 @@ TEST_F(Velt1DataModelImporterTest, cancellingEndsAtOnceAndStoresNothing) {
     }
     makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
     save();
-    const auto stored = records();
-
-    auto running = importer(path);
-    ASSERT_FALSE(running->prepareImportData());
-    std::weak_ptr<Velt1DataModelImporter> watched = running;
-    running->startImport(true);
-    running.reset();
-    model().performAction(DataModel::Event::databaseImportingCancelled);
-    EXPECT_EQ(done.size(), 1) << "the end is announced at once";
-    EXPECT_EQ(syncFinished, 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return watched.expired(); }, 20000));
-    EXPECT_EQ(done.size(), 1) << "and only once";
-    EXPECT_EQ(records(), stored);
+    expectACancelEndsAtOnceAndStoresNothing(importer(path));
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Kept")}) << "nor is the data replaced";
 }
