@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 
@@ -19,6 +20,9 @@ using Kind = InterAppCommBridge::NotificationKind;
 const QString kPath = QStringLiteral("/example/velt/Velt3/InterApp");
 const QString kInterface = QStringLiteral("example.velt.Velt3.InterApp");
 const QString kHelperExecutable = QStringLiteral("Velt3_MenubarHelper");
+// A helper takes a moment to claim its bus name; one started less than this long ago is
+// still coming, not missing.
+constexpr qint64 kHelperStartMilliseconds = 10000;
 
 struct Notification {
     const char* name;
@@ -51,6 +55,7 @@ struct InterAppCommBridge::Private {
     DistributedNotificationCenter center;
     SessionApplications applications;
     bool reportedMissingHelper = false;
+    QElapsedTimer sinceHelperLaunch;
 
     explicit Private(const QDBusConnection& bus) : center(bus, kPath, kInterface), applications(bus) {}
 };
@@ -84,6 +89,8 @@ std::unique_ptr<QObject> InterAppCommBridge::registerForNotification(Notificatio
 void InterAppCommBridge::launchHelperAppIfNeeded() {
     if (d->applications.isApplicationRunning(helperItemBundleID))
         return;
+    if (d->sinceHelperLaunch.isValid() && !d->sinceHelperLaunch.hasExpired(kHelperStartMilliseconds))
+        return;
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(kHelperExecutable);
     // Starting a program forks this whole process first: not worth it, each update, for a
     // helper that is not there; that is said once.
@@ -94,6 +101,8 @@ void InterAppCommBridge::launchHelperAppIfNeeded() {
         error = qt_error_string(helper.exists() ? EACCES : ENOENT);
     } else {
         error = SessionApplications::launchApplication(path);
+        if (!error)
+            d->sinceHelperLaunch.start();
     }
     if (error) {
         LOG_TO_FILE(QStringLiteral("Couldn't start Helper, error: ") + *error + QLatin1Char(' ') +

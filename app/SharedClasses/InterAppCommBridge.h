@@ -46,8 +46,9 @@ public:
     // that sends it; observing ends when the returned observer is destroyed.
     std::unique_ptr<QObject> registerForNotification(NotificationKind notification,
                                                      std::function<void()> handler);
-    // Starts the helper, "Velt3_MenubarHelper" beside this program, unless it runs; a failure
-    // is logged and the next call tries again.
+    // Starts the helper, "Velt3_MenubarHelper" beside this program, unless it runs or was
+    // started moments ago and is still claiming its name; a failure is logged and the next
+    // call tries again.
     void launchHelperAppIfNeeded();
 
 private:

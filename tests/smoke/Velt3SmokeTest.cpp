@@ -118,7 +118,8 @@ TEST(Velt3SmokeTest, startsShowsItsWindowTakesURLsFromLaterStartsAndQuitsThrough
     ASSERT_TRUE(makeFolders(home));
     QProcess program;
     program.setProcessEnvironment(programEnvironment(server, home));
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Read at the end: the helper the program starts writes here too.
+    program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     program.start(QStringLiteral(VELT3_EXECUTABLE), {});
     ASSERT_TRUE(program.waitForStarted());
 
@@ -126,6 +127,15 @@ TEST(Velt3SmokeTest, startsShowsItsWindowTakesURLsFromLaterStartsAndQuitsThrough
         [&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(kBusName).value(); },
         20000))
         << "the program owns its name on the session bus";
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [] {
+            return QDBusConnection::sessionBus()
+                .interface()
+                ->isServiceRegistered(QStringLiteral("example.velt.Velt3-MenubarHelper"))
+                .value();
+        },
+        20000))
+        << "the program starts its menu-bar helper";
     std::optional<QRect> frame;
     ASSERT_TRUE(TestSupport::waitUntil(
         [&] { return (frame = mainWindow(server, QStringLiteral("Projects"))).has_value(); }, 20000))
@@ -166,6 +176,9 @@ TEST(Velt3SmokeTest, startsShowsItsWindowTakesURLsFromLaterStartsAndQuitsThrough
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    // The updates that came while the helper was still claiming its name started no second one.
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_FALSE(errors.contains(QStringLiteral("running already"))) << errors.toStdString();
 }
 
 TEST(Velt3SmokeTest, quittingLeavesEverySaveInTheDataFileAlone) {

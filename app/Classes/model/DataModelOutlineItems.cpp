@@ -25,9 +25,10 @@ struct DataModel::OutlineBuild {
     std::optional<bool> storeHasRecords;
 
     bool hasRecords() {
-        // Absences are records too.
+        // Absences are records too. One row answers it; counting them all would read the table.
         if (!storeHasRecords)
-            storeHasRecords = context && count<ATaskRecord>(*context) > 0;
+            storeHasRecords =
+                context && !fetch<ATaskRecord>(*context, std::nullopt, std::nullopt, 1).isEmpty();
         return *storeHasRecords;
     }
 

@@ -151,15 +151,9 @@ SharedDataRecord SharedDataCoordinatorApp::makeData() {
     const QList<ATask*> recentTasks = m_model.recentTasks(TaskType::all, 20, 30);
     for (ATask* task : recentTasks) {
         QDateTime activity = now;
-        const ATaskRecord* latest = nullptr;
-        for (ManagedObject* object : task->toMany(QStringLiteral("records"))) {
-            const auto* candidate = static_cast<const ATaskRecord*>(object);
-            if (!latest ||
-                candidate->timeStart().value_or(QDateTime()) > latest->timeStart().value_or(QDateTime()))
-                latest = candidate;
-        }
-        if (latest)
-            activity = latest->timeEnd().value_or(now);
+        // The one record that started last, not all of the task's: this runs after every save.
+        if (const QList<ATaskRecord*> latest = task->sortedRecords(false, std::nullopt, 1); !latest.isEmpty())
+            activity = latest.first()->timeEnd().value_or(now);
         recent.append({activity, task->uniqueID()});
     }
     std::stable_sort(recent.begin(), recent.end(),

@@ -115,6 +115,29 @@ TEST_F(SharedDataCoordinatorAppTest, TheWidgetIsOfferedOpenTimedAndMileageTasksW
     EXPECT_FALSE(timed.at(offered.indexOf(QStringLiteral("Trips"))));
 }
 
+TEST_F(SharedDataCoordinatorAppTest, RecentTasksComeNewestFirstByTheEndOfTheirLastStartedRecord) {
+    auto* review = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+    review->setValue(QStringLiteral("name"), QStringLiteral("Review"));
+    auto* testing = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+    testing->setValue(QStringLiteral("name"), QStringLiteral("Testing"));
+    ASSERT_TRUE(view->save());
+    // Design's last started record ends at 11:00, though an earlier one runs on to 11:30.
+    addRecord(at(2024, 3, 20, 8), at(2024, 3, 20, 8, 30));
+    addRecord(at(2024, 3, 20, 9), at(2024, 3, 20, 11, 30));
+    addRecord(at(2024, 3, 20, 10, 30), at(2024, 3, 20, 11));
+    for (const auto& [task, start, end] :
+         {std::tuple{review, at(2024, 3, 20, 9, 30), std::optional(at(2024, 3, 20, 11, 15))},
+          std::tuple{testing, at(2024, 3, 20, 11, 45), std::optional<QDateTime>()}}) {
+        TimedTaskRecord* record = model->createTimedTaskRecord(task);
+        record->setValue(QStringLiteral("timeStart"), start);
+        record->setValue(QStringLiteral("timeEnd"), end ? QVariant(*end) : QVariant());
+    }
+    ASSERT_TRUE(view->save());
+
+    EXPECT_EQ(generated().lastTrackedTasks,
+              (QStringList{testing->uniqueID(), review->uniqueID(), design->uniqueID()}));
+}
+
 TEST_F(SharedDataCoordinatorAppTest, OnlyAChangeOfWhatTheWidgetShowsIsPushed) {
     EXPECT_TRUE(push()) << "the first push after launch always counts";
     EXPECT_FALSE(push());
