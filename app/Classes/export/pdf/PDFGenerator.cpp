@@ -157,7 +157,14 @@ QList<PDFGenerator::Line> PDFGenerator::lines(const QString& text, Font font, do
     QList<Line> result;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         if (!multiline) {
-            const QString shown = bounded ? metrics.elidedText(paragraph, Qt::ElideMiddle, width) : paragraph;
+            // Eliding keeps a text that fits whole, so most texts are shaped once, not twice. A
+            // text with the separator of length variants is left to eliding, which picks one.
+            const double natural = metrics.horizontalAdvance(paragraph);
+            if (!bounded || (natural <= width && !paragraph.contains(QChar(0x9c)))) {
+                result.append({paragraph, natural});
+                continue;
+            }
+            const QString shown = metrics.elidedText(paragraph, Qt::ElideMiddle, width);
             result.append({shown, metrics.horizontalAdvance(shown)});
             continue;
         }
@@ -179,19 +186,23 @@ QList<PDFGenerator::Line> PDFGenerator::lines(const QString& text, Font font, do
     return result;
 }
 
-QSizeF PDFGenerator::sizeForText(const QString& text, Font font, double maxWidth, bool multiline) const {
+const PDFGenerator::Measured& PDFGenerator::measured(const QString& text, Font font, double maxWidth,
+                                                     bool multiline) const {
     const MeasureKey key{text, int(font), maxWidth, multiline};
-    if (const auto known = m_sizes.constFind(key); known != m_sizes.cend())
+    if (const auto known = m_measured.constFind(key); known != m_measured.cend())
         return *known;
+    Measured result{lines(text, font, maxWidth, multiline), {}};
     double width = 0;
-    const QList<Line> shown = lines(text, font, maxWidth, multiline);
-    for (const Line& line : shown)
+    for (const Line& line : std::as_const(result.lines))
         width = std::max(width, line.width);
     const double lineHeight = QFontMetricsF(m_fonts[size_t(font)], m_measureDevice.get()).lineSpacing();
-    const QSizeF size(Drawing::roundedToHalfPoint(width),
-                      Drawing::roundedToHalfPoint(lineHeight * double(shown.size())));
-    m_sizes.insert(key, size);
-    return size;
+    result.size = QSizeF(Drawing::roundedToHalfPoint(width),
+                         Drawing::roundedToHalfPoint(lineHeight * double(result.lines.size())));
+    return *m_measured.insert(key, std::move(result));
+}
+
+QSizeF PDFGenerator::sizeForText(const QString& text, Font font, double maxWidth, bool multiline) const {
+    return measured(text, font, maxWidth, multiline).size;
 }
 
 void PDFGenerator::drawText(const QPointF& position, const QString& text, Font font, Qt::Alignment alignment,
@@ -200,7 +211,8 @@ void PDFGenerator::drawText(const QPointF& position, const QString& text, Font f
     QPainter* painter = pdfContext();
     if (!painter)
         return;
-    const QSizeF size = sizeForText(text, font, maxWidth, multiline);
+    const Measured& shown = measured(text, font, maxWidth, multiline);
+    const QSizeF& size = shown.size;
     const QRectF box = Drawing::anchoredRect(position, size, alignment, verticalAlignment);
     const double x = box.x();
     const QFont& chosen = m_fonts[size_t(font)];
@@ -208,7 +220,7 @@ void PDFGenerator::drawText(const QPointF& position, const QString& text, Font f
     painter->setFont(chosen);
     painter->setPen(color);
     double baseline = box.y() + metrics.ascent();
-    for (const Line& line : lines(text, font, maxWidth, multiline)) {
+    for (const Line& line : shown.lines) {
         double left = x;
         if (alignment & Qt::AlignRight)
             left = x + size.width() - line.width;
