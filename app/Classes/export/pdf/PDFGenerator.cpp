@@ -63,15 +63,20 @@ PDFGenerator::PDFGenerator(PaperSize paperSize, int fontSize, const QMarginsF& p
     : m_paperSize(paperSize), m_mediaBox(QPointF(0, 0), pageSize(paperSize)), m_pageInsets(pageInsets),
       m_measureBuffer(std::make_unique<QBuffer>()) {
     m_measureDevice = makeWriter(*m_measureBuffer, paperSize);
+    // Fonts of the measuring resolution share one font engine with every metrics and layout
+    // made from them; a font of another resolution looks its engine up again for each text.
+    const auto deviceFont = [&](double size, bool bold) {
+        return QFont(documentFont(size, bold), m_measureDevice.get());
+    };
     const double base = fontSize;
-    m_fonts[size_t(Font::pageTitle)] = documentFont(std::round(base * 1.8), true);
-    m_fonts[size_t(Font::header)] = documentFont(std::round(base * 1.4), true);
-    m_fonts[size_t(Font::smallHeader)] = documentFont(std::round(base * 1.2), true);
-    m_fonts[size_t(Font::large)] = documentFont(std::round(base * 1.2), false);
-    m_fonts[size_t(Font::strong)] = documentFont(base, true);
-    m_fonts[size_t(Font::regular)] = documentFont(base, false);
-    m_fonts[size_t(Font::small)] = documentFont(base * 0.9, false);
-    m_fonts[size_t(Font::smallStrong)] = documentFont(base * 0.9, true);
+    m_fonts[size_t(Font::pageTitle)] = deviceFont(std::round(base * 1.8), true);
+    m_fonts[size_t(Font::header)] = deviceFont(std::round(base * 1.4), true);
+    m_fonts[size_t(Font::smallHeader)] = deviceFont(std::round(base * 1.2), true);
+    m_fonts[size_t(Font::large)] = deviceFont(std::round(base * 1.2), false);
+    m_fonts[size_t(Font::strong)] = deviceFont(base, true);
+    m_fonts[size_t(Font::regular)] = deviceFont(base, false);
+    m_fonts[size_t(Font::small)] = deviceFont(base * 0.9, false);
+    m_fonts[size_t(Font::smallStrong)] = deviceFont(base * 0.9, true);
     const double capHeight = QFontMetricsF(font(Font::regular), m_measureDevice.get()).capHeight();
     m_rowSpacing = std::round(capHeight * 0.7);
     m_columnSpacing = std::round(capHeight * 0.8);
@@ -142,6 +147,7 @@ void PDFGenerator::beginPage() {
     }
     ++m_pageCount;
     m_pageOpen = true;
+    m_painterFont.reset();
 }
 
 void PDFGenerator::endPage() {
@@ -217,7 +223,12 @@ void PDFGenerator::drawText(const QPointF& position, const QString& text, Font f
     const double x = box.x();
     const QFont& chosen = m_fonts[size_t(font)];
     const QFontMetricsF metrics(chosen, m_measureDevice.get());
-    painter->setFont(chosen);
+    // Setting a font gives the painter a font of its own, whose engine each text looks up
+    // again: only a change of font is set.
+    if (m_painterFont != font) {
+        painter->setFont(chosen);
+        m_painterFont = font;
+    }
     painter->setPen(color);
     double baseline = box.y() + metrics.ascent();
     for (const Line& line : shown.lines) {

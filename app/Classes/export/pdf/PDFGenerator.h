@@ -106,6 +106,8 @@ private:
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
+    // The font last set on the painter on this page.
+    mutable std::optional<Font> m_painterFont;
     bool m_documentOpen = false;
     bool m_pageOpen = false;
     int m_pageCount = 0;
