@@ -2,6 +2,10 @@
 
 #include "app/Classes/export/pdf/PDFTable.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPdfWriter>
+
 #include <numeric>
 
 namespace {
@@ -61,6 +65,49 @@ TEST_F(PDFTableTest, FontsFollowTheBaseSize) {
         EXPECT_DOUBLE_EQ(sized.font(PDFGenerator::Font::regular).pointSizeF(), each.base);
         EXPECT_NEAR(sized.font(PDFGenerator::Font::smallStrong).pointSizeF(), each.small, 1e-9);
         EXPECT_TRUE(sized.font(PDFGenerator::Font::smallStrong).bold());
+    }
+}
+
+TEST_F(PDFTableTest, ASingleLineIsShortenedInTheMiddleOnlyWhenItDoesNotFit) {
+    // The text's own width at the document's resolution, unrounded.
+    QBuffer buffer;
+    QPdfWriter device(&buffer);
+    device.setResolution(72);
+    const QFontMetricsF metrics(generator.font(PDFGenerator::Font::regular), &device);
+    const QString title = QStringLiteral("Design review of the north wing");
+    const double natural = metrics.horizontalAdvance(title);
+    const QString variants =
+        QStringLiteral("Long variant of the name") + QChar(0x9c) + QStringLiteral("Short");
+    struct Case {
+        const char* name;
+        QString text;
+        double maxWidth;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {"exactly as wide as its room", title, natural, title},
+        {"a 64th of a point too wide", title, natural - 1.0 / 64, {}},
+        {"length variants, the long one fits", variants, 400, QStringLiteral("Long variant of the name")},
+        {"length variants, only the short one fits", variants,
+         metrics.horizontalAdvance(QStringLiteral("Short")), QStringLiteral("Short")}};
+    generator.beginDocument();
+    for (const Case& each : cases) {
+        generator.beginPage();
+        generator.drawText(QPointF(60, 60), each.text, PDFGenerator::Font::regular, Qt::AlignLeft,
+                           TextVerticalAlignment::top, each.maxWidth, Qt::black, false);
+        generator.endPage();
+    }
+    generator.endDocument();
+    ASSERT_TRUE(generator.pdfData());
+    const QStringList pages = text(*generator.pdfData()).split(QLatin1Char('\f'));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const QString printed = pages.value(i).trimmed();
+        if (cases[i].shown.isEmpty()) {
+            EXPECT_TRUE(printed.contains(QChar(0x2026)) && printed.size() < title.size())
+                << cases[i].name << ": " << printed.toStdString();
+        } else {
+            EXPECT_EQ(printed.toStdString(), cases[i].shown.toStdString()) << cases[i].name;
+        }
     }
 }
 

@@ -4,6 +4,10 @@
 #include "app/Classes/export/pdf/PDFTimesheetRenderOperation.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 
+#include <QtCore/QXmlStreamReader>
+
+#include <algorithm>
+
 class PDFTimeSheetTest : public ExportPDFFixture {
 protected:
     QList<RenderedPDF> timeSheet(const QList<ATaskRecord*>& records, ExportPDFGrouping grouping,
@@ -126,4 +130,79 @@ TEST_F(PDFTimeSheetTest, RowsTooTallForAnEmptyPageStillEnd) {
     EXPECT_TRUE(printed.contains(QStringLiteral("tail")));
     EXPECT_TRUE(printed.contains(QStringLiteral("Total: 02:00")));
     EXPECT_GE(pages(pdfs[0].data), 1) << "a title taller than the page still gives a document";
+}
+
+// Every line each page prints, where it stands and which fonts the document embeds, as
+// poppler reads them: the same pages, page breaks, texts and places whatever the document's
+// bytes.
+class PDFTimeSheetPagesTest : public PDFTimeSheetTest {
+protected:
+    QString printedLines(const QByteArray& pdf) {
+        QXmlStreamReader reader(tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout")}, pdf));
+        QString result;
+        QStringList words;
+        QString place;
+        int page = 0;
+        auto coordinate = [&](const char* name) {
+            return QString::number(reader.attributes().value(QLatin1String(name)).toDouble(), 'f', 2);
+        };
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.name() == QLatin1String("page")) {
+                result += QStringLiteral("page %1\n").arg(++page);
+            } else if (reader.isStartElement() && reader.name() == QLatin1String("line")) {
+                place = QStringList{coordinate("xMin"), coordinate("yMin"), coordinate("xMax"),
+                                    coordinate("yMax")}
+                            .join(QLatin1Char(' '));
+                words.clear();
+            } else if (reader.isStartElement() && reader.name() == QLatin1String("word")) {
+                words.append(reader.readElementText());
+            } else if (reader.isEndElement() && reader.name() == QLatin1String("line")) {
+                result += place + QLatin1Char(' ') + words.join(QLatin1Char(' ')) + QLatin1Char('\n');
+            }
+        }
+        if (reader.hasError())
+            ADD_FAILURE() << "pdftotext: " << reader.errorString().toStdString();
+        return result;
+    }
+    QString fonts(const QByteArray& pdf) {
+        QProcess process;
+        process.start(QStringLiteral("pdffonts"), {written(pdf, QStringLiteral("fonts.pdf"))});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            ADD_FAILURE() << "pdffonts: " << process.readAllStandardError().toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+};
+
+// The expected file is what this time sheet printed when it was recorded: long names that
+// wrap, a right-to-left task name, notes, a day's group over seven pages with its task sums
+// and totals, and the document's total on the last page.
+TEST_F(PDFTimeSheetPagesTest, PagesKeepTheirBreaksTextsPlacesAndFonts) {
+    Project* library =
+        project(QStringLiteral("Refurbishment of the north wing of the regional library"), office);
+    TimedTask* shelving =
+        task(QStringLiteral("Planning the shelving, the reading desks and the lighting"), library);
+    TimedTask* hebrew = task(QStringLiteral("תכנון האולם הראשי"), library);
+    QList<ATaskRecord*> records;
+    // Sixty records on one day, two tasks in turn: the day's group runs over pages.
+    for (int i = 0; i < 60; ++i) {
+        TimedTaskRecord* made = record(i % 2 ? hebrew : shelving, at(2024, 3, 5, 7, 0).addSecs(i * 600), 540);
+        if (i % 7 == 0)
+            noted(made,
+                  QStringLiteral("Measured the room %1 and wrote down what the shelves along its walls need, "
+                                 "with the doors and windows left free")
+                      .arg(i));
+        records.append(made);
+    }
+    for (int i = 0; i < 3; ++i)
+        records.append(record(design, at(2024, 3, 6, 9 + i), 1800));
+    const qint64 columns = ExportPDFColumns::defaultColumns | ExportPDFColumns::notes;
+    const QList<RenderedPDF> pdfs = timeSheet(records, ExportPDFGrouping::day, columns, true);
+    ASSERT_EQ(pdfs.size(), 1);
+    QFile expected(QStringLiteral(":/tests/export/TimeSheetPages.txt"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QStringList want = QString::fromUtf8(expected.readAll()).split(QLatin1Char('\n'));
+    const QStringList got = (printedLines(pdfs[0].data) + fonts(pdfs[0].data)).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i)
+        ASSERT_EQ(got.value(i).toStdString(), want.value(i).toStdString()) << "line " << i + 1;
 }

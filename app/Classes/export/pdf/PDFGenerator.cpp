@@ -63,15 +63,20 @@ PDFGenerator::PDFGenerator(PaperSize paperSize, int fontSize, const QMarginsF& p
     : m_paperSize(paperSize), m_mediaBox(QPointF(0, 0), pageSize(paperSize)), m_pageInsets(pageInsets),
       m_measureBuffer(std::make_unique<QBuffer>()) {
     m_measureDevice = makeWriter(*m_measureBuffer, paperSize);
+    // Fonts of the measuring resolution share one font engine with every metrics and layout
+    // made from them; a font of another resolution looks its engine up again for each text.
+    const auto deviceFont = [&](double size, bool bold) {
+        return QFont(documentFont(size, bold), m_measureDevice.get());
+    };
     const double base = fontSize;
-    m_fonts[size_t(Font::pageTitle)] = documentFont(std::round(base * 1.8), true);
-    m_fonts[size_t(Font::header)] = documentFont(std::round(base * 1.4), true);
-    m_fonts[size_t(Font::smallHeader)] = documentFont(std::round(base * 1.2), true);
-    m_fonts[size_t(Font::large)] = documentFont(std::round(base * 1.2), false);
-    m_fonts[size_t(Font::strong)] = documentFont(base, true);
-    m_fonts[size_t(Font::regular)] = documentFont(base, false);
-    m_fonts[size_t(Font::small)] = documentFont(base * 0.9, false);
-    m_fonts[size_t(Font::smallStrong)] = documentFont(base * 0.9, true);
+    m_fonts[size_t(Font::pageTitle)] = deviceFont(std::round(base * 1.8), true);
+    m_fonts[size_t(Font::header)] = deviceFont(std::round(base * 1.4), true);
+    m_fonts[size_t(Font::smallHeader)] = deviceFont(std::round(base * 1.2), true);
+    m_fonts[size_t(Font::large)] = deviceFont(std::round(base * 1.2), false);
+    m_fonts[size_t(Font::strong)] = deviceFont(base, true);
+    m_fonts[size_t(Font::regular)] = deviceFont(base, false);
+    m_fonts[size_t(Font::small)] = deviceFont(base * 0.9, false);
+    m_fonts[size_t(Font::smallStrong)] = deviceFont(base * 0.9, true);
     const double capHeight = QFontMetricsF(font(Font::regular), m_measureDevice.get()).capHeight();
     m_rowSpacing = std::round(capHeight * 0.7);
     m_columnSpacing = std::round(capHeight * 0.8);
@@ -142,6 +147,7 @@ void PDFGenerator::beginPage() {
     }
     ++m_pageCount;
     m_pageOpen = true;
+    m_painterFont.reset();
 }
 
 void PDFGenerator::endPage() {
@@ -157,7 +163,14 @@ QList<PDFGenerator::Line> PDFGenerator::lines(const QString& text, Font font, do
     QList<Line> result;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         if (!multiline) {
-            const QString shown = bounded ? metrics.elidedText(paragraph, Qt::ElideMiddle, width) : paragraph;
+            // Eliding keeps a text that fits whole, so most texts are shaped once, not twice. A
+            // text with the separator of length variants is left to eliding, which picks one.
+            const double natural = metrics.horizontalAdvance(paragraph);
+            if (!bounded || (natural <= width && !paragraph.contains(QChar(0x9c)))) {
+                result.append({paragraph, natural});
+                continue;
+            }
+            const QString shown = metrics.elidedText(paragraph, Qt::ElideMiddle, width);
             result.append({shown, metrics.horizontalAdvance(shown)});
             continue;
         }
@@ -179,19 +192,23 @@ QList<PDFGenerator::Line> PDFGenerator::lines(const QString& text, Font font, do
     return result;
 }
 
-QSizeF PDFGenerator::sizeForText(const QString& text, Font font, double maxWidth, bool multiline) const {
+const PDFGenerator::Measured& PDFGenerator::measured(const QString& text, Font font, double maxWidth,
+                                                     bool multiline) const {
     const MeasureKey key{text, int(font), maxWidth, multiline};
-    if (const auto known = m_sizes.constFind(key); known != m_sizes.cend())
+    if (const auto known = m_measured.constFind(key); known != m_measured.cend())
         return *known;
+    Measured result{lines(text, font, maxWidth, multiline), {}};
     double width = 0;
-    const QList<Line> shown = lines(text, font, maxWidth, multiline);
-    for (const Line& line : shown)
+    for (const Line& line : std::as_const(result.lines))
         width = std::max(width, line.width);
     const double lineHeight = QFontMetricsF(m_fonts[size_t(font)], m_measureDevice.get()).lineSpacing();
-    const QSizeF size(Drawing::roundedToHalfPoint(width),
-                      Drawing::roundedToHalfPoint(lineHeight * double(shown.size())));
-    m_sizes.insert(key, size);
-    return size;
+    result.size = QSizeF(Drawing::roundedToHalfPoint(width),
+                         Drawing::roundedToHalfPoint(lineHeight * double(result.lines.size())));
+    return *m_measured.insert(key, std::move(result));
+}
+
+QSizeF PDFGenerator::sizeForText(const QString& text, Font font, double maxWidth, bool multiline) const {
+    return measured(text, font, maxWidth, multiline).size;
 }
 
 void PDFGenerator::drawText(const QPointF& position, const QString& text, Font font, Qt::Alignment alignment,
@@ -200,15 +217,21 @@ void PDFGenerator::drawText(const QPointF& position, const QString& text, Font f
     QPainter* painter = pdfContext();
     if (!painter)
         return;
-    const QSizeF size = sizeForText(text, font, maxWidth, multiline);
+    const Measured& shown = measured(text, font, maxWidth, multiline);
+    const QSizeF& size = shown.size;
     const QRectF box = Drawing::anchoredRect(position, size, alignment, verticalAlignment);
     const double x = box.x();
     const QFont& chosen = m_fonts[size_t(font)];
     const QFontMetricsF metrics(chosen, m_measureDevice.get());
-    painter->setFont(chosen);
+    // Setting a font gives the painter a font of its own, whose engine each text looks up
+    // again: only a change of font is set.
+    if (m_painterFont != font) {
+        painter->setFont(chosen);
+        m_painterFont = font;
+    }
     painter->setPen(color);
     double baseline = box.y() + metrics.ascent();
-    for (const Line& line : lines(text, font, maxWidth, multiline)) {
+    for (const Line& line : shown.lines) {
         double left = x;
         if (alignment & Qt::AlignRight)
             left = x + size.width() - line.width;

@@ -58,8 +58,8 @@ public:
 
     // The size of a text within `maxWidth`, both sides rounded up to half points: one line
     // shortened in the middle (line breaks still break), or wrapped at words (inside a word
-    // where one word is too wide) when `multiline`. Sizes are remembered, as pages measure
-    // the same texts after every row they add.
+    // where one word is too wide) when `multiline`. The lines and their size are remembered:
+    // pages measure the same texts after every row they add, and draw what they measured.
     QSizeF sizeForText(const QString& text, Font font, double maxWidth, bool multiline) const;
     // Draws the text measured as above, `position` its left edge, centre or right edge and
     // its top, bottom or middle; nothing without a painter.
@@ -83,7 +83,13 @@ private:
         QString text;
         double width;
     };
-    // The lines a text is drawn in, each with its width, for one measuring or drawing.
+    struct Measured {
+        QList<Line> lines;
+        QSizeF size;
+    };
+    // The lines and their size, laid out on the first call for the text, font, width and wrapping.
+    const Measured& measured(const QString& text, Font font, double maxWidth, bool multiline) const;
+    // The lines a text is drawn in, each with its width.
     QList<Line> lines(const QString& text, Font font, double maxWidth, bool multiline) const;
 
     PaperSize m_paperSize;
@@ -95,11 +101,13 @@ private:
     // Measures at 72 dpi, the resolution the document is written in.
     std::unique_ptr<QBuffer> m_measureBuffer;
     std::unique_ptr<QPdfWriter> m_measureDevice;
-    mutable QHash<MeasureKey, QSizeF> m_sizes;
+    mutable QHash<MeasureKey, Measured> m_measured;
     std::optional<QByteArray> m_pdfData;
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
+    // The font last set on the painter on this page.
+    mutable std::optional<Font> m_painterFont;
     bool m_documentOpen = false;
     bool m_pageOpen = false;
     int m_pageCount = 0;
