@@ -301,6 +301,11 @@ void ObjectContext::setToOne(ManagedObject* object, int property, ManagedObject*
     d->notify(object, property, Private::objectValue(oldTarget), Private::objectValue(target));
 }
 
+qsizetype ObjectContext::registeredCount() const {
+    Q_ASSERT(isOnContextThread());
+    return d->registered.size();
+}
+
 bool ObjectContext::hasChanges() const {
     return d->hasChanges;
 }

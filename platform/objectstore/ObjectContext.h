@@ -73,6 +73,9 @@ public:
     // statement for all of them rather than one each; owners without it are left alone.
     void prefetchToMany(const QList<ManagedObject*>& owners, const QString& key);
 
+    // The objects held in the identity map, on the context's thread: what it keeps in memory.
+    qsizetype registeredCount() const;
+
     // May be asked from any thread.
     bool hasChanges() const;
     // On the context's thread only.

@@ -13,6 +13,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/team/TeamMember.h"
 #include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
@@ -34,6 +35,45 @@ quint32 taskColor(const ATask* task) {
     if (!project)
         project = task->relatedProject();
     return project ? storedColor(project) : 0xFFFFFF;
+}
+
+constexpr int kRecentTasks = 20;
+constexpr int kRecentDays = 30;
+
+// The latest record (by start) of each of `tasks`. A recent task's latest record has mostly
+// started since `since`: those records are read for all the tasks at once, and only a task
+// without one there is asked for its own latest. Walking each task's whole record set
+// instead loads every record of the busiest tasks, after every start, stop and save.
+QHash<const ATask*, const ATaskRecord*> latestRecords(ObjectContext& context, const QList<ATask*>& tasks,
+                                                      const QDateTime& since) {
+    QHash<const ATask*, const ATaskRecord*> latest;
+    auto offer = [&latest](const ManagedObject* object) {
+        const auto* candidate = static_cast<const ATaskRecord*>(object);
+        const ATaskRecord*& held = latest[candidate->relatedTask()];
+        if (!held || candidate->timeStart().value_or(QDateTime()) > held->timeStart().value_or(QDateTime()))
+            held = candidate;
+    };
+    QVariantList owners;
+    for (ATask* task : tasks)
+        owners.append(QVariant::fromValue<ManagedObject*>(task));
+    FetchRequest recent(ATaskRecord::entityName());
+    recent.predicate =
+        Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::in, owners) &&
+        Predicate::compare(QStringLiteral("timeStart"), Predicate::Operator::greaterOrEqual, since);
+    for (const ManagedObject* object : context.fetch(recent))
+        offer(object);
+    for (ATask* task : tasks) {
+        if (latest.contains(task))
+            continue;
+        FetchRequest own(ATaskRecord::entityName());
+        own.predicate = Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::equal,
+                                           QVariant::fromValue<ManagedObject*>(task));
+        own.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"), false)};
+        own.fetchLimit = 1;
+        for (const ManagedObject* object : context.fetch(own))
+            offer(object);
+    }
+    return latest;
 }
 
 bool isTimed(const ManagedObject* object, const char* kind) {
@@ -148,13 +188,12 @@ SharedDataRecord SharedDataCoordinatorApp::makeData() {
 
     // Newest activity first: the end (or now, while running) of each task's latest record.
     QList<std::pair<QDateTime, QString>> recent;
-    const QList<ATask*> recentTasks = m_model.recentTasks(TaskType::all, 20, 30);
+    const QList<ATask*> recentTasks = m_model.recentTasks(TaskType::all, kRecentTasks, kRecentDays);
+    const QHash<const ATask*, const ATaskRecord*> latest = latestRecords(
+        *m_model.coreDataCoordinator().viewContext(), recentTasks, now.addSecs(-qint64(kRecentDays) * 86400));
     for (ATask* task : recentTasks) {
-        QDateTime activity = now;
-        // The one record that started last, not all of the task's: this runs after every save.
-        if (const QList<ATaskRecord*> latest = task->sortedRecords(false, std::nullopt, 1); !latest.isEmpty())
-            activity = latest.first()->timeEnd().value_or(now);
-        recent.append({activity, task->uniqueID()});
+        const ATaskRecord* record = latest.value(task);
+        recent.append({record ? record->timeEnd().value_or(now) : now, task->uniqueID()});
     }
     std::stable_sort(recent.begin(), recent.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });

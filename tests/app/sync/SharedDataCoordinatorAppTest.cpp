@@ -9,6 +9,7 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include "../model/DataModelFixture.h"
 
@@ -115,27 +116,63 @@ TEST_F(SharedDataCoordinatorAppTest, TheWidgetIsOfferedOpenTimedAndMileageTasksW
     EXPECT_FALSE(timed.at(offered.indexOf(QStringLiteral("Trips"))));
 }
 
-TEST_F(SharedDataCoordinatorAppTest, RecentTasksComeNewestFirstByTheEndOfTheirLastStartedRecord) {
+// The widgets' list of recent tasks follows each task's latest record; a year of older
+// records, saved by another context, is not read into the view context for it.
+TEST_F(SharedDataCoordinatorAppTest, RecentTasksGoByTheirLatestRecordWithoutReadingTheirOlderOnes) {
     auto* review = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
     review->setValue(QStringLiteral("name"), QStringLiteral("Review"));
-    auto* testing = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
-    testing->setValue(QStringLiteral("name"), QStringLiteral("Testing"));
     ASSERT_TRUE(view->save());
-    // Design's last started record ends at 11:00, though an earlier one runs on to 11:30.
-    addRecord(at(2024, 3, 20, 8), at(2024, 3, 20, 8, 30));
-    addRecord(at(2024, 3, 20, 9), at(2024, 3, 20, 11, 30));
-    addRecord(at(2024, 3, 20, 10, 30), at(2024, 3, 20, 11));
-    for (const auto& [task, start, end] :
-         {std::tuple{review, at(2024, 3, 20, 9, 30), std::optional(at(2024, 3, 20, 11, 15))},
-          std::tuple{testing, at(2024, 3, 20, 11, 45), std::optional<QDateTime>()}}) {
-        TimedTaskRecord* record = model->createTimedTaskRecord(task);
-        record->setValue(QStringLiteral("timeStart"), start);
-        record->setValue(QStringLiteral("timeEnd"), end ? QVariant(*end) : QVariant());
+    constexpr int kOlder = 2000;
+    bool written = false;
+    model->coreDataCoordinator().performBackgroundTask(
+        [&](ObjectContext* context) {
+            ManagedObject* task = context->existingObject(design->objectID());
+            for (int i = 0; i < kOlder; ++i) {
+                auto* record = createNewEntity<TimedTaskRecord>(*context);
+                const QDateTime start = at(2023, 1, 1, 8).addSecs(qint64(i) * 3 * 3600);
+                record->setValue(QStringLiteral("timeStart"), start);
+                record->setValue(QStringLiteral("timeEnd"), start.addSecs(3600));
+                record->setToOne(QStringLiteral("relatedTask"), task);
+            }
+            EXPECT_TRUE(context->save());
+        },
+        [&] { written = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return written; }));
+    struct Case {
+        const char* name;
+        TimedTask* task;
+        QDateTime start;
+        std::optional<QDateTime> end;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"the latest end first", review, at(2024, 3, 19, 9), at(2024, 3, 19, 11), {"Review", "Design"}},
+        {"an earlier start with a later end",
+         design,
+         at(2024, 3, 18, 9),
+         at(2024, 3, 19, 17),
+         {"Design", "Review"}},
+        {"a later start with an earlier end wins its task",
+         design,
+         at(2024, 3, 19, 9),
+         at(2024, 3, 19, 10),
+         {"Review", "Design"}},
+        {"a running timer is active now", design, at(2024, 3, 20, 8), std::nullopt, {"Design", "Review"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimedTaskRecord* record = model->createTimedTaskRecord(c.task);
+        record->setValue(QStringLiteral("timeStart"), c.start);
+        record->setValue(QStringLiteral("timeEnd"), c.end ? QVariant(*c.end) : QVariant());
+        ASSERT_TRUE(view->save());
+        const qsizetype registered = view->registeredCount();
+        QStringList order;
+        for (const QString& identifier : generated().lastTrackedTasks)
+            order.append(identifier == design->uniqueID() ? QStringLiteral("Design")
+                                                          : QStringLiteral("Review"));
+        EXPECT_EQ(order, c.order);
+        EXPECT_LT(view->registeredCount() - registered, kOlder / 10);
     }
-    ASSERT_TRUE(view->save());
-
-    EXPECT_EQ(generated().lastTrackedTasks,
-              (QStringList{testing->uniqueID(), review->uniqueID(), design->uniqueID()}));
 }
 
 TEST_F(SharedDataCoordinatorAppTest, OnlyAChangeOfWhatTheWidgetShowsIsPushed) {
