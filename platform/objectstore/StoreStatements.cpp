@@ -386,6 +386,8 @@ void StoreStatements::endWrite() {
     m_droppedIndexes.clear();
     m_insert = {};
     m_insertEntity = nullptr;
+    m_update = {};
+    m_updateTable = -1;
     if (std::exchange(m_largeCache, false))
         m_connection.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
@@ -433,19 +435,35 @@ const QString& StoreStatements::insertSql(const EntityDescription& entity) {
 bool StoreStatements::updateRow(const EntityDescription& entity, qint64 pk,
                                 const std::vector<std::pair<int, QVariant>>& values) {
     const auto& properties = entity.properties();
-    QStringList assignments;
-    for (const auto& [property, value] : values)
-        assignments.append(StoreSql::quoted(properties[size_t(property)].name) + QStringLiteral(" = ?"));
-    auto statement = m_connection.prepare(
-        QStringLiteral("UPDATE ") + StoreSql::quoted(table(entity.table()).name) + QStringLiteral(" SET ") +
-        assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE pk = ?"));
-    if (statement) {
-        int index = 1;
-        for (const auto& [property, value] : values)
-            ValueCoding::bind(*statement, index++, storedType(properties[size_t(property)]), value);
-        statement->bindInt64(index, pk);
+    bool same = m_update && m_updateTable == entity.table() && m_updateColumns.size() == values.size();
+    for (size_t i = 0; same && i < values.size(); ++i)
+        same = m_updateColumns[i] == properties[size_t(values[i].first)].column;
+    if (same) {
+        m_update->reset();
+    } else {
+        m_updateColumns.clear();
+        QStringList assignments;
+        for (const auto& [property, value] : values) {
+            m_updateColumns.push_back(properties[size_t(property)].column);
+            assignments.append(StoreSql::quoted(properties[size_t(property)].name) + QStringLiteral(" = ?"));
+        }
+        m_update =
+            m_connection.prepare(QStringLiteral("UPDATE ") + StoreSql::quoted(table(entity.table()).name) +
+                                 QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" WHERE pk = ?"));
+        m_updateTable = m_update ? entity.table() : -1;
+        if (!m_update)
+            return false;
     }
-    return run(std::move(statement));
+    int index = 1;
+    for (const auto& [property, value] : values)
+        ValueCoding::bind(*m_update, index++, storedType(properties[size_t(property)]), value);
+    m_update->bindInt64(index, pk);
+    if (!m_update->run()) {
+        m_connection.noteError();
+        return false;
+    }
+    return true;
 }
 
 bool StoreStatements::deleteRow(int table, qint64 pk) {

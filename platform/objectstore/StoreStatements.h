@@ -127,6 +127,12 @@ private:
     // transaction: a large save inserts many rows of one entity in a row.
     SqliteConnection::Use m_insert;
     const EntityDescription* m_insertEntity = nullptr;
+    // The update statement of the last row updated, kept for the rest of the transaction
+    // with the table and the columns it sets: a save mostly changes the same keys of many
+    // rows of one table.
+    SqliteConnection::Use m_update;
+    int m_updateTable = -1;
+    std::vector<int> m_updateColumns;
     // The last text read from each column, handed out again while rows repeat it (a member,
     // a kind, a state), so that such rows share one string.
     std::vector<QString> m_lastTexts;
