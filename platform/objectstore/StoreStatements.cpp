@@ -278,7 +278,7 @@ qint64 StoreStatements::rowKey(const SqliteStatement& row) {
 }
 
 const EntityDescription* StoreStatements::rowEntity(const SqliteStatement& row) {
-    const QByteArrayView name = row.utf8(kEntityColumn);
+    const QByteArrayView name = row.column(kEntityColumn).utf8();
     if (!m_lastEntity || name != m_lastEntityName) {
         m_lastEntityName = name.toByteArray();
         m_lastEntity = m_model.entity(QString::fromUtf8(m_lastEntityName));
@@ -297,22 +297,23 @@ void StoreStatements::readValues(const SqliteStatement& row, const EntityDescrip
 
 QVariant StoreStatements::readValue(const SqliteStatement& row, const PropertyDescription& property) {
     const int column = kFirstValueColumn + property.column;
-    if (property.type == AttributeType::string && !row.isNull(column))
-        return repeatedText(row, column);
-    return ValueCoding::read(row, column, storedType(property));
+    const SqliteValue value = row.column(column);
+    if (property.type == AttributeType::string && !value.isNull())
+        return repeatedText(value, column);
+    return ValueCoding::read(value, storedType(property));
 }
 
-const QString& StoreStatements::repeatedText(const SqliteStatement& row, int column) {
+const QString& StoreStatements::repeatedText(const SqliteValue& value, int column) {
     if (size_t(column) >= m_lastTexts.size())
         m_lastTexts.resize(size_t(column) + 1);
     QString& last = m_lastTexts[size_t(column)];
-    const QByteArrayView bytes = row.utf8(column);
+    const QByteArrayView bytes = value.utf8();
     // Plain ASCII compares byte for character; any other text is decoded again.
     bool same = last.size() == bytes.size() && !last.isNull();
     for (qsizetype i = 0; same && i < bytes.size(); ++i)
         same = uchar(bytes[i]) < 0x80 && last.at(i).unicode() == uchar(bytes[i]);
     if (!same)
-        last = row.text(column);
+        last = value.text();
     return last;
 }
 

@@ -115,7 +115,7 @@ private:
     const QString& insertSql(const EntityDescription& entity);
     // Gives back what the transaction held.
     void endWrite();
-    const QString& repeatedText(const SqliteStatement& row, int column);
+    const QString& repeatedText(const SqliteValue& value, int column);
     bool run(SqliteConnection::Use statement);
 
     SqliteConnection& m_connection;
