@@ -317,11 +317,13 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
             request.predicate->evaluate(candidate))
             results.append(candidate);
     }
+    d->registered.reserve(d->registered.size() + qsizetype(fresh.size()));
     for (ManagedObject* made : fresh) {
         // A row that did not match is not kept; evaluating it may have registered its
         // object by another way, and then that instance is the one to use.
         const bool matches = exact || request.predicate->evaluate(made);
-        ManagedObject* existing = d->registeredObject(made->objectID());
+        ManagedObject* existing =
+            matches ? d->adoptUnlessRegistered(made) : d->registeredObject(made->objectID());
         if (existing) {
             delete made;
             if (matches && !existing->isDeleted() && !results.contains(existing))
@@ -332,7 +334,6 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
             delete made;
             continue;
         }
-        d->adopt(made);
         made->awakeFromFetch();
         results.append(made);
     }

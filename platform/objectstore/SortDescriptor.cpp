@@ -1,14 +1,65 @@
 #include "platform/objectstore/SortDescriptor.h"
 
+#include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/objectstore/ValueCoding.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QLocale>
+#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
+
+namespace {
+
+// The plain order of two values: NULL before every value.
+int comparePlain(const QVariant& x, const QVariant& y) {
+    if (!x.isValid() || !y.isValid())
+        return x.isValid() == y.isValid() ? 0 : (x.isValid() ? 1 : -1);
+    return ValueCoding::compare(x, y).value_or(0);
+}
+
+// Whether the objects are in the order of plain descriptors of attributes already, told
+// from their values alone; false for other descriptors and for objects without such an
+// attribute.
+bool inPlainOrder(const QList<ManagedObject*>& objects, const QList<SortDescriptor>& descriptors) {
+    const qsizetype count = descriptors.size();
+    for (const SortDescriptor& descriptor : descriptors) {
+        if (descriptor.comparator() != SortDescriptor::Comparator::plain)
+            return false;
+    }
+    const EntityDescription* entity = nullptr;
+    QVarLengthArray<int, 4> properties(count);
+    QVarLengthArray<QVariant, 4> previous(count);
+    QVarLengthArray<QVariant, 4> current(count);
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const ManagedObject* object = objects[i];
+        if (&object->entity() != entity) {
+            entity = &object->entity();
+            for (qsizetype d = 0; d < count; ++d) {
+                properties[d] = entity->indexOf(descriptors[d].keyPath());
+                if (properties[d] < 0 || !entity->properties()[size_t(properties[d])].isAttribute())
+                    return false;
+            }
+        }
+        for (qsizetype d = 0; d < count; ++d)
+            current[d] = object->valueAt(properties[d]);
+        for (qsizetype d = 0; i > 0 && d < count; ++d) {
+            const int result = comparePlain(previous[d], current[d]);
+            if (result != 0) {
+                if (descriptors[d].ascending() ? result > 0 : result < 0)
+                    return false;
+                break;
+            }
+        }
+        std::swap(previous, current);
+    }
+    return true;
+}
+
+} // namespace
 
 SortDescriptor::SortDescriptor(const QString& keyPath, bool ascending)
     : m_keyPath(keyPath), m_ascending(ascending) {}
@@ -28,6 +79,10 @@ SortDescriptor SortDescriptor::custom(const QString& keyPath, bool ascending, Co
 
 void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescriptor>& descriptors) {
     if (descriptors.isEmpty() || objects.size() < 2)
+        return;
+    // Rows read along an index often come in order already: for plain keys that is told
+    // from the values, without making the keys of the sort.
+    if (inPlainOrder(objects, descriptors))
         return;
 
     // Keys are read once per object; collation keys once per text, and instants once per
