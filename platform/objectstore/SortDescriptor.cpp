@@ -7,59 +7,9 @@
 
 #include <QtCore/QCollator>
 #include <QtCore/QLocale>
-#include <QtCore/QVarLengthArray>
 
 #include <algorithm>
 #include <numeric>
-
-namespace {
-
-// The plain order of two values: NULL before every value.
-int comparePlain(const QVariant& x, const QVariant& y) {
-    if (!x.isValid() || !y.isValid())
-        return x.isValid() == y.isValid() ? 0 : (x.isValid() ? 1 : -1);
-    return ValueCoding::compare(x, y).value_or(0);
-}
-
-// Whether the objects are in the order of plain descriptors of attributes already, told
-// from their values alone; false for other descriptors and for objects without such an
-// attribute.
-bool inPlainOrder(const QList<ManagedObject*>& objects, const QList<SortDescriptor>& descriptors) {
-    const qsizetype count = descriptors.size();
-    for (const SortDescriptor& descriptor : descriptors) {
-        if (descriptor.comparator() != SortDescriptor::Comparator::plain)
-            return false;
-    }
-    const EntityDescription* entity = nullptr;
-    QVarLengthArray<int, 4> properties(count);
-    QVarLengthArray<QVariant, 4> previous(count);
-    QVarLengthArray<QVariant, 4> current(count);
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        const ManagedObject* object = objects[i];
-        if (&object->entity() != entity) {
-            entity = &object->entity();
-            for (qsizetype d = 0; d < count; ++d) {
-                properties[d] = entity->indexOf(descriptors[d].keyPath());
-                if (properties[d] < 0 || !entity->properties()[size_t(properties[d])].isAttribute())
-                    return false;
-            }
-        }
-        for (qsizetype d = 0; d < count; ++d)
-            current[d] = object->valueAt(properties[d]);
-        for (qsizetype d = 0; i > 0 && d < count; ++d) {
-            const int result = comparePlain(previous[d], current[d]);
-            if (result != 0) {
-                if (descriptors[d].ascending() ? result > 0 : result < 0)
-                    return false;
-                break;
-            }
-        }
-        std::swap(previous, current);
-    }
-    return true;
-}
-
-} // namespace
 
 SortDescriptor::SortDescriptor(const QString& keyPath, bool ascending)
     : m_keyPath(keyPath), m_ascending(ascending) {}
@@ -82,7 +32,10 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
         return;
     // Rows read along an index often come in order already: for plain keys that is told
     // from the values, without making the keys of the sort.
-    if (inPlainOrder(objects, descriptors))
+    OrderCheck check(descriptors);
+    for (qsizetype i = 0; i < objects.size() && check.holds(); ++i)
+        check.add(objects[i]);
+    if (check.holds())
         return;
 
     // Keys are read once per object; collation keys once per text, and instants once per
@@ -151,4 +104,65 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
     for (qsizetype i : order)
         sorted.append(objects[i]);
     objects = sorted;
+}
+
+SortDescriptor::OrderCheck::OrderCheck(const QList<SortDescriptor>& descriptors)
+    : m_descriptors(descriptors), m_properties(size_t(descriptors.size())) {
+    for (const SortDescriptor& descriptor : descriptors) {
+        if (descriptor.comparator() != Comparator::plain)
+            m_holds = false;
+    }
+}
+
+void SortDescriptor::OrderCheck::add(const ManagedObject* object) {
+    if (!m_holds)
+        return;
+    const size_t count = m_properties.size();
+    if (&object->entity() != m_entity) {
+        m_entity = &object->entity();
+        for (size_t d = 0; d < count; ++d) {
+            m_properties[d] = m_entity->indexOf(m_descriptors[qsizetype(d)].keyPath());
+            if (m_properties[d] < 0 || !m_entity->properties()[size_t(m_properties[d])].isAttribute()) {
+                m_holds = false;
+                return;
+            }
+        }
+    }
+    m_current.clear();
+    for (size_t d = 0; d < count; ++d)
+        m_current.push_back(keyOf(object->valueAt(m_properties[d])));
+    for (size_t d = 0; d < count && !m_previous.empty(); ++d) {
+        const int result = compare(m_previous[d], m_current[d]);
+        if (result != 0) {
+            m_holds = m_descriptors[qsizetype(d)].ascending() ? result < 0 : result > 0;
+            break;
+        }
+    }
+    std::swap(m_previous, m_current);
+}
+
+SortDescriptor::OrderCheck::Key SortDescriptor::OrderCheck::keyOf(QVariant value) {
+    Key key{std::move(value)};
+    if (!key.value.isValid()) {
+        key.kind = Key::Kind::null;
+    } else if (key.value.typeId() == QMetaType::QDateTime) {
+        key.kind = Key::Kind::instant;
+        key.number = key.value.toDateTime().toMSecsSinceEpoch();
+    } else if (key.value.typeId() == QMetaType::LongLong) {
+        key.kind = Key::Kind::integer;
+        key.number = key.value.toLongLong();
+    } else {
+        key.kind = Key::Kind::other;
+    }
+    return key;
+}
+
+// As the sort's plain order: NULL before every value, the others as ValueCoding compares
+// them, which orders two dates or two whole numbers by their number.
+int SortDescriptor::OrderCheck::compare(const Key& x, const Key& y) {
+    if (x.kind == Key::Kind::null || y.kind == Key::Kind::null)
+        return x.kind == y.kind ? 0 : (x.kind == Key::Kind::null ? -1 : 1);
+    if (x.kind == y.kind && x.kind != Key::Kind::other)
+        return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+    return ValueCoding::compare(x.value, y.value).value_or(0);
 }

@@ -308,9 +308,10 @@ const QString& StoreStatements::repeatedText(const SqliteValue& value, int colum
         m_lastTexts.resize(size_t(column) + 1);
     QString& last = m_lastTexts[size_t(column)];
     const QByteArrayView bytes = value.utf8();
-    // Plain ASCII compares byte for character; any other text is decoded again.
+    // Plain ASCII compares byte for character; any other text is decoded again. From the
+    // end, where texts that differ mostly do (numbered notes, identifiers).
     bool same = last.size() == bytes.size() && !last.isNull();
-    for (qsizetype i = 0; same && i < bytes.size(); ++i)
+    for (qsizetype i = bytes.size() - 1; same && i >= 0; --i)
         same = uchar(bytes[i]) < 0x80 && last.at(i).unicode() == uchar(bytes[i]);
     if (!same)
         last = value.text();

@@ -552,8 +552,42 @@ TEST_F(ObjectContextTest, FetchedRowsAreInTheDescriptorsOrderWithTiesByKey) {
               QStringLiteral("e1 e5 e3 e4"));
 
     auto holder = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
-    ASSERT_TRUE(holder->existingObject(ids[3]));
-    EXPECT_EQ(fetched(*holder, true, fromFirst), QStringLiteral("e4 e3 e1 e5"));
+    ASSERT_TRUE(holder->existingObject(ids[4]));
+    EXPECT_EQ(fetched(*holder, true, fromFirst), QStringLiteral("e3 e4 e5 e1"));
+}
+
+namespace {
+
+// Puts a missing count back when read, as the program's settings repair themselves.
+class Counter : public ManagedObject {
+    VELT_ENTITY(Counter)
+public:
+    void awakeFromFetch() override {
+        if (!value(QStringLiteral("count")).isValid())
+            setValue(QStringLiteral("count"), 0);
+    }
+};
+
+} // namespace
+
+// The rows come in the order of their stored counts; the count repaired on reading puts
+// its object elsewhere.
+TEST(ObjectContextOrderTest, ObjectsRepairedAsTheyAreReadAreInTheOrderOfTheirRepairedValues) {
+    auto model = std::make_shared<ObjectModel>(QStringLiteral("Counters_1"), 1);
+    model->addEntity<Counter>()
+        .attribute(QStringLiteral("name"), AttributeType::string)
+        .attribute(QStringLiteral("count"), AttributeType::integer);
+    Fixture fixture(model);
+    ASSERT_TRUE(fixture.store);
+    for (const auto& [name, count] : {std::pair{"missing", QVariant()}, {"below", -1}, {"above", 1}})
+        insert(*fixture.view, QStringLiteral("Counter"), QString::fromLatin1(name))
+            ->setValue(QStringLiteral("count"), count);
+    ASSERT_TRUE(fixture.view->save());
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    FetchRequest request(QStringLiteral("Counter"));
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("count"))};
+    EXPECT_EQ(names(reader->fetch(request)), (QStringList{"below", "missing", "above"}));
 }
 
 TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheLanguage) {
