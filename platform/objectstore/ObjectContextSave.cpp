@@ -366,7 +366,7 @@ bool ObjectContext::Private::readStoredValues(const SaveNotification::Row& row,
     auto stored = statements.selectByKey(row.id.table, row.id.pk);
     if (!stored || !stored->next())
         return false;
-    std::vector<QVariant> all;
+    PropertyValues all;
     statements.readValues(*stored, *row.entity, all);
     for (const auto& [property, value] : row.values)
         values.emplace_back(property, all[size_t(property)]);

@@ -107,7 +107,8 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
 }
 
 SortDescriptor::OrderCheck::OrderCheck(const QList<SortDescriptor>& descriptors)
-    : m_descriptors(descriptors), m_properties(size_t(descriptors.size())) {
+    : m_descriptors(descriptors), m_properties(size_t(descriptors.size())),
+      m_previous(size_t(descriptors.size())), m_current(size_t(descriptors.size())) {
     for (const SortDescriptor& descriptor : descriptors) {
         if (descriptor.comparator() != Comparator::plain)
             m_holds = false;
@@ -128,41 +129,45 @@ void SortDescriptor::OrderCheck::add(const ManagedObject* object) {
             }
         }
     }
-    m_current.clear();
     for (size_t d = 0; d < count; ++d)
-        m_current.push_back(keyOf(object->valueAt(m_properties[d])));
-    for (size_t d = 0; d < count && !m_previous.empty(); ++d) {
-        const int result = compare(m_previous[d], m_current[d]);
+        m_current[d] = keyOf(object->valueAt(m_properties[d]));
+    for (size_t d = 0; d < count && m_started; ++d) {
+        const std::optional<int> result = compare(m_previous[d], m_current[d]);
         if (result != 0) {
-            m_holds = m_descriptors[qsizetype(d)].ascending() ? result < 0 : result > 0;
+            m_holds = result && (m_descriptors[qsizetype(d)].ascending() ? *result < 0 : *result > 0);
             break;
         }
     }
     std::swap(m_previous, m_current);
+    m_started = true;
 }
 
-SortDescriptor::OrderCheck::Key SortDescriptor::OrderCheck::keyOf(QVariant value) {
-    Key key{std::move(value)};
-    if (!key.value.isValid()) {
+SortDescriptor::OrderCheck::Key SortDescriptor::OrderCheck::keyOf(const QVariant& value) {
+    Key key;
+    if (!value.isValid()) {
         key.kind = Key::Kind::null;
-    } else if (key.value.typeId() == QMetaType::QDateTime) {
+    } else if (value.typeId() == QMetaType::QDateTime) {
         key.kind = Key::Kind::instant;
-        key.number = key.value.toDateTime().toMSecsSinceEpoch();
-    } else if (key.value.typeId() == QMetaType::LongLong) {
+        key.number = value.toDateTime().toMSecsSinceEpoch();
+    } else if (value.typeId() == QMetaType::LongLong) {
         key.kind = Key::Kind::integer;
-        key.number = key.value.toLongLong();
+        key.number = value.toLongLong();
     } else {
         key.kind = Key::Kind::other;
+        key.value = value;
     }
     return key;
 }
 
 // As the sort's plain order: NULL before every value, the others as ValueCoding compares
-// them, which orders two dates or two whole numbers by their number.
-int SortDescriptor::OrderCheck::compare(const Key& x, const Key& y) {
+// them, which orders two dates or two whole numbers by their number. None for a date or a
+// whole number against a value of another kind: that is left to the sort.
+std::optional<int> SortDescriptor::OrderCheck::compare(const Key& x, const Key& y) {
     if (x.kind == Key::Kind::null || y.kind == Key::Kind::null)
         return x.kind == y.kind ? 0 : (x.kind == Key::Kind::null ? -1 : 1);
-    if (x.kind == y.kind && x.kind != Key::Kind::other)
-        return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
-    return ValueCoding::compare(x.value, y.value).value_or(0);
+    if (x.kind == Key::Kind::other && y.kind == Key::Kind::other)
+        return ValueCoding::compare(x.value, y.value).value_or(0);
+    if (x.kind != y.kind)
+        return std::nullopt;
+    return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
 }

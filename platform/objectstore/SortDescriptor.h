@@ -5,6 +5,7 @@
 #include <QtCore/QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class EntityDescription;
@@ -39,21 +40,23 @@ public:
         bool holds() const { return m_holds; }
 
     private:
-        // A value with the number that orders two dates or two whole numbers.
+        // A value as the order compares it: a date or a whole number by its number.
         struct Key {
             enum class Kind { null, instant, integer, other };
-            QVariant value;
             Kind kind = Kind::null;
             qint64 number = 0;
+            // Of other kinds only.
+            QVariant value;
         };
-        static Key keyOf(QVariant value);
-        static int compare(const Key& x, const Key& y);
+        static Key keyOf(const QVariant& value);
+        static std::optional<int> compare(const Key& x, const Key& y);
 
         QList<SortDescriptor> m_descriptors;
         const EntityDescription* m_entity = nullptr;
         std::vector<int> m_properties;
         std::vector<Key> m_previous;
         std::vector<Key> m_current;
+        bool m_started = false;
         bool m_holds = true;
     };
 

@@ -287,10 +287,12 @@ const EntityDescription* StoreStatements::rowEntity(const SqliteStatement& row) 
 }
 
 void StoreStatements::readValues(const SqliteStatement& row, const EntityDescription& entity,
-                                 std::vector<QVariant>& values) {
+                                 PropertyValues& values) {
     const auto& properties = entity.properties();
-    values.clear();
-    values.reserve(properties.size());
+    // Clearing even an empty list costs a reallocation; a new object's list is empty.
+    if (!values.isEmpty())
+        values.clear();
+    values.reserve(qsizetype(properties.size()));
     for (const PropertyDescription& property : properties)
         values.push_back(property.isToMany() ? QVariant() : readValue(row, property));
 }
@@ -394,8 +396,7 @@ void StoreStatements::endWrite() {
         m_connection.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
-bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
-                                const std::vector<QVariant>& values) {
+bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk, const PropertyValues& values) {
     if (m_insertEntity == &entity && m_insert) {
         m_insert->reset();
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/SqliteConnection.h"
 
 #include <QtCore/QHash>
@@ -70,8 +71,7 @@ public:
     const EntityDescription* rowEntity(const SqliteStatement& row);
     // Every stored property of the entity by property index, in place of what `values`
     // held; to-many slots are NULL.
-    void readValues(const SqliteStatement& row, const EntityDescription& entity,
-                    std::vector<QVariant>& values);
+    void readValues(const SqliteStatement& row, const EntityDescription& entity, PropertyValues& values);
     // One stored property (not a to-many) of the row.
     QVariant readValue(const SqliteStatement& row, const PropertyDescription& property);
 
@@ -88,7 +88,7 @@ public:
     bool commit();
     void rollback();
     // Every stored property of the entity, by property index.
-    bool insertRow(const EntityDescription& entity, qint64 pk, const std::vector<QVariant>& values);
+    bool insertRow(const EntityDescription& entity, qint64 pk, const PropertyValues& values);
     // The given stored properties, by property index.
     bool updateRow(const EntityDescription& entity, qint64 pk,
                    const std::vector<std::pair<int, QVariant>>& values);
