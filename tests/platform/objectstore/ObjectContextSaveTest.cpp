@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/SqliteConnection.h"
 
 #include <gtest/gtest.h>
@@ -195,9 +196,18 @@ TEST_F(ObjectContextSaveTest, EachUpdatedRowStoresItsOwnChangedKeys) {
     EXPECT_EQ(stored(), unchanged);
 
     ASSERT_TRUE(other.execute(QStringLiteral("DROP TRIGGER refuse_n4")));
+    QStringList announced;
+    view.addDidSaveObserver([&](const SaveNotification& notification) {
+        for (const SaveNotification::Row& row : notification.updated) {
+            if (row.entity->isKindOf(*fixture.store->model().entity(QStringLiteral("Entry"))))
+                announced.append(row.changedKeys.join(QLatin1Char('+')));
+        }
+    });
     StoreError error;
     ASSERT_TRUE(view.save(&error)) << qPrintable(error.description());
     EXPECT_EQ(stored(), changed);
+    EXPECT_EQ(announced,
+              (QStringList{"note", "start", "note", "note", "start+note", "note", "task", "note+task"}));
 }
 
 // Two store objects on one file stand for two programs: each hands out keys from its own
