@@ -1,6 +1,7 @@
 // Budgets of the object store on a store of 200,000 records under 2,000 tasks: opening it
-// and fetching one month, a fetch by unique identifier, a save of 1,000 changed records,
-// and the resident memory after the month fetch; a batch of 10,000 inserts that looks each up
+// and fetching one month, a fetch by unique identifier, a save of 1,000 changed records
+// (its plain floor also with the log synced at every commit, as the store does), and the
+// resident memory after the month fetch; a batch of 10,000 inserts that looks each up
 // first; and creating and saving 100,000 records in a new store, as imports do. Each is measured next to the
 // same work done with plain sqlite3 calls, the floor.
 //
@@ -300,10 +301,11 @@ void BM_Save1000ChangedRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_Save1000ChangedRecords)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_Plain_Save1000ChangedRecords(benchmark::State& state) {
+void plainSave1000ChangedRecords(benchmark::State& state, const char* synchronous) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, synchronous, nullptr, nullptr, nullptr);
     const std::vector<PlainRecord> month = plainMonth(db);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "UPDATE record SET note = ? WHERE pk = ?", -1, &statement, nullptr);
@@ -323,7 +325,18 @@ void BM_Plain_Save1000ChangedRecords(benchmark::State& state) {
     sqlite3_finalize(statement);
     sqlite3_close(db);
 }
+
+void BM_Plain_Save1000ChangedRecords(benchmark::State& state) {
+    plainSave1000ChangedRecords(state, "PRAGMA synchronous=NORMAL");
+}
 BENCHMARK(BM_Plain_Save1000ChangedRecords)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The write-ahead log synced at every commit, as the store syncs each save: the floor of
+// the same durable work.
+void BM_Plain_Save1000ChangedRecordsSynced(benchmark::State& state) {
+    plainSave1000ChangedRecords(state, "PRAGMA synchronous=FULL");
+}
+BENCHMARK(BM_Plain_Save1000ChangedRecordsSynced)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // A batch that looks each object up before it makes it, as a sync pull does: 10,000 records
 // inserted into the context, each after a fetch by its unique identifier, nothing saved.

@@ -7,12 +7,17 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
+#include <QtCore/QVarLengthArray>
 
 #include <functional>
 #include <vector>
 
 class EntityDescription;
 class ObjectContext;
+
+// An object's values by property index, held in the object itself for up to a dozen
+// properties (a record's): reading a record then allocates for its texts only.
+using PropertyValues = QVarLengthArray<QVariant, 12>;
 
 // Gives an entity class its entity name: the class's own name.
 #define VELT_ENTITY(ClassName)                                                                               \
@@ -105,7 +110,7 @@ private:
     State m_state = State::gone;
     int m_changedCount = 0;
     // Attributes and to-one primary keys (qint64), by property index.
-    std::vector<QVariant> m_values;
+    PropertyValues m_values;
     // By property index; empty until the first change, as most objects are only read.
     std::vector<bool> m_changed;
     // Loaded to-many sets by property index.

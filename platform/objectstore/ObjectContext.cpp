@@ -38,6 +38,15 @@ void ObjectContext::Private::adopt(ManagedObject* object) {
     owned.push_back(object);
 }
 
+ManagedObject* ObjectContext::Private::adoptUnlessRegistered(ManagedObject* object) {
+    ManagedObject*& slot = registered[object->objectID().key()];
+    if (slot)
+        return slot;
+    slot = object;
+    owned.push_back(object);
+    return nullptr;
+}
+
 void ObjectContext::Private::markChanged(ManagedObject* object, int property) {
     if (object->m_changed.empty())
         object->m_changed.assign(object->m_values.size(), false);

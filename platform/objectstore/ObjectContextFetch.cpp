@@ -288,6 +288,9 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
 
     QList<ManagedObject*> candidates;
     std::vector<ManagedObject*> fresh;
+    // Rows read along an index often come in the order asked for: the objects made from
+    // them are checked while their values are at hand.
+    SortDescriptor::OrderCheck readInOrder(request.sortDescriptors);
     {
         auto row = d->statements.select(query);
         if (!row)
@@ -298,6 +301,7 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
                 candidates.append(existing);
             } else if (ManagedObject* made = d->makeFromRow(*row)) {
                 fresh.push_back(made);
+                readInOrder.add(made);
             }
         }
         if (row->failed()) {
@@ -317,11 +321,15 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
             request.predicate->evaluate(candidate))
             results.append(candidate);
     }
+    d->registered.reserve(d->registered.size() + qsizetype(fresh.size()));
+    bool everyRowMade = true;
     for (ManagedObject* made : fresh) {
         // A row that did not match is not kept; evaluating it may have registered its
         // object by another way, and then that instance is the one to use.
         const bool matches = exact || request.predicate->evaluate(made);
-        ManagedObject* existing = d->registeredObject(made->objectID());
+        ManagedObject* existing =
+            matches ? d->adoptUnlessRegistered(made) : d->registeredObject(made->objectID());
+        everyRowMade = everyRowMade && matches && !existing;
         if (existing) {
             delete made;
             if (matches && !existing->isDeleted() && !results.contains(existing))
@@ -332,7 +340,6 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
             delete made;
             continue;
         }
-        d->adopt(made);
         made->awakeFromFetch();
         results.append(made);
     }
@@ -347,7 +354,12 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
             }
         }
     }
-    SortDescriptor::sort(results, request.sortDescriptors);
+    // Every row made into an object, in the order read, none of them changed since it was
+    // checked (nothing of the table has changes): the sort would leave them as they are.
+    const bool sorted = readInOrder.holds() && everyRowMade && candidates.isEmpty() && !pending &&
+                        !d->hasPendingChanges(entity->table());
+    if (!sorted)
+        SortDescriptor::sort(results, request.sortDescriptors);
     if (request.fetchLimit > 0 && results.size() > request.fetchLimit)
         results.resize(request.fetchLimit);
     if (!request.relationshipKeyPathsForPrefetching.isEmpty())

@@ -65,6 +65,9 @@ struct ObjectContext::Private {
     void updateHasChanges() { hasChanges = !inserted.isEmpty() || !updated.isEmpty() || !deleted.isEmpty(); }
     void initObject(ManagedObject* object, const EntityDescription* entity, qint64 pk, State state);
     void adopt(ManagedObject* object);
+    // The object registered under the identity of `object`; when there is none, `object`
+    // is adopted and null answered.
+    ManagedObject* adoptUnlessRegistered(ManagedObject* object);
     void markChanged(ManagedObject* object, int property);
     void clearChanges(ManagedObject* object);
     void notify(ManagedObject* object, int property, const QVariant& oldValue, const QVariant& newValue);

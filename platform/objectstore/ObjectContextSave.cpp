@@ -89,9 +89,17 @@ bool ObjectContext::save(StoreError* error) {
             notification->inserted.push_back(std::move(row));
             notification->insertedObjects.append(object);
         }
+        // Neighbours mostly changed the same keys of one entity: they share one list of names.
+        const ManagedObject* namedKeysOf = nullptr;
+        QStringList namedKeys;
         for (ManagedObject* object : updated) {
             SaveNotification::Row row = rowOf(object);
-            row.changedKeys = object->changedKeys();
+            if (!namedKeysOf || namedKeysOf->m_entity != object->m_entity ||
+                namedKeysOf->m_changed != object->m_changed) {
+                namedKeys = object->changedKeys();
+                namedKeysOf = object;
+            }
+            row.changedKeys = namedKeys;
             const auto& properties = object->m_entity->properties();
             row.cacheOnly = true;
             for (size_t i = 0; i < properties.size(); ++i) {
@@ -366,7 +374,7 @@ bool ObjectContext::Private::readStoredValues(const SaveNotification::Row& row,
     auto stored = statements.selectByKey(row.id.table, row.id.pk);
     if (!stored || !stored->next())
         return false;
-    std::vector<QVariant> all;
+    PropertyValues all;
     statements.readValues(*stored, *row.entity, all);
     for (const auto& [property, value] : row.values)
         values.emplace_back(property, all[size_t(property)]);

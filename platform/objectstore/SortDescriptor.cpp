@@ -1,5 +1,6 @@
 #include "platform/objectstore/SortDescriptor.h"
 
+#include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/Predicate.h"
 #include "platform/objectstore/ValueCoding.h"
@@ -28,6 +29,13 @@ SortDescriptor SortDescriptor::custom(const QString& keyPath, bool ascending, Co
 
 void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescriptor>& descriptors) {
     if (descriptors.isEmpty() || objects.size() < 2)
+        return;
+    // Rows read along an index often come in order already: for plain keys that is told
+    // from the values, without making the keys of the sort.
+    OrderCheck check(descriptors);
+    for (qsizetype i = 0; i < objects.size() && check.holds(); ++i)
+        check.add(objects[i]);
+    if (check.holds())
         return;
 
     // Keys are read once per object; collation keys once per text, and instants once per
@@ -96,4 +104,70 @@ void SortDescriptor::sort(QList<ManagedObject*>& objects, const QList<SortDescri
     for (qsizetype i : order)
         sorted.append(objects[i]);
     objects = sorted;
+}
+
+SortDescriptor::OrderCheck::OrderCheck(const QList<SortDescriptor>& descriptors)
+    : m_descriptors(descriptors), m_properties(size_t(descriptors.size())),
+      m_previous(size_t(descriptors.size())), m_current(size_t(descriptors.size())) {
+    for (const SortDescriptor& descriptor : descriptors) {
+        if (descriptor.comparator() != Comparator::plain)
+            m_holds = false;
+    }
+}
+
+void SortDescriptor::OrderCheck::add(const ManagedObject* object) {
+    if (!m_holds)
+        return;
+    const size_t count = m_properties.size();
+    if (&object->entity() != m_entity) {
+        m_entity = &object->entity();
+        for (size_t d = 0; d < count; ++d) {
+            m_properties[d] = m_entity->indexOf(m_descriptors[qsizetype(d)].keyPath());
+            if (m_properties[d] < 0 || !m_entity->properties()[size_t(m_properties[d])].isAttribute()) {
+                m_holds = false;
+                return;
+            }
+        }
+    }
+    for (size_t d = 0; d < count; ++d)
+        m_current[d] = keyOf(object->valueAt(m_properties[d]));
+    for (size_t d = 0; d < count && m_started; ++d) {
+        const std::optional<int> result = compare(m_previous[d], m_current[d]);
+        if (result != 0) {
+            m_holds = result && (m_descriptors[qsizetype(d)].ascending() ? *result < 0 : *result > 0);
+            break;
+        }
+    }
+    std::swap(m_previous, m_current);
+    m_started = true;
+}
+
+SortDescriptor::OrderCheck::Key SortDescriptor::OrderCheck::keyOf(const QVariant& value) {
+    Key key;
+    if (!value.isValid()) {
+        key.kind = Key::Kind::null;
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        key.kind = Key::Kind::instant;
+        key.number = value.toDateTime().toMSecsSinceEpoch();
+    } else if (value.typeId() == QMetaType::LongLong) {
+        key.kind = Key::Kind::integer;
+        key.number = value.toLongLong();
+    } else {
+        key.kind = Key::Kind::other;
+        key.value = value;
+    }
+    return key;
+}
+
+// As the sort's plain order: NULL before every value, the others as ValueCoding compares
+// them, which orders two dates or two whole numbers by their number. None for a date or a
+// whole number against a value of another kind: that is left to the sort.
+std::optional<int> SortDescriptor::OrderCheck::compare(const Key& x, const Key& y) {
+    if (x.kind == Key::Kind::null || y.kind == Key::Kind::null)
+        return x.kind == y.kind ? 0 : (x.kind == Key::Kind::null ? -1 : 1);
+    if (x.kind == Key::Kind::other && y.kind == Key::Kind::other)
+        return ValueCoding::compare(x.value, y.value).value_or(0);
+    if (x.kind != y.kind)
+        return std::nullopt;
+    return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
 }

@@ -50,8 +50,12 @@ int SqliteStatement::columnCount() const {
     return sqlite3_column_count(m_statement);
 }
 
+SqliteValue SqliteStatement::column(int column) const {
+    return SqliteValue(sqlite3_column_value(m_statement, column));
+}
+
 bool SqliteStatement::isNull(int column) const {
-    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    return this->column(column).isNull();
 }
 
 qint64 SqliteStatement::int64(int column) const {
@@ -63,36 +67,63 @@ double SqliteStatement::real(int column) const {
 }
 
 QString SqliteStatement::text(int column) const {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    const int size = sqlite3_column_bytes(m_statement, column);
-    if (size == 0)
-        return QStringLiteral("");
-    return QString::fromUtf8(data, size);
+    return this->column(column).text();
 }
 
 QByteArray SqliteStatement::blob(int column) const {
-    const void* data = sqlite3_column_blob(m_statement, column);
-    const int size = sqlite3_column_bytes(m_statement, column);
+    return this->column(column).blob();
+}
+
+QByteArrayView SqliteStatement::utf8(int column) const {
+    return this->column(column).utf8();
+}
+
+QVariant SqliteStatement::value(int column) const {
+    return this->column(column).variant();
+}
+
+bool SqliteValue::isNull() const {
+    return sqlite3_value_type(m_value) == SQLITE_NULL;
+}
+
+qint64 SqliteValue::int64() const {
+    return sqlite3_value_int64(m_value);
+}
+
+double SqliteValue::real() const {
+    return sqlite3_value_double(m_value);
+}
+
+QString SqliteValue::text() const {
+    const QByteArrayView bytes = utf8();
+    if (bytes.isEmpty())
+        return QStringLiteral("");
+    return QString::fromUtf8(bytes);
+}
+
+QByteArray SqliteValue::blob() const {
+    const void* data = sqlite3_value_blob(m_value);
+    const int size = sqlite3_value_bytes(m_value);
     if (size == 0)
         return QByteArray("");
     return QByteArray(static_cast<const char*>(data), size);
 }
 
-QByteArrayView SqliteStatement::utf8(int column) const {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+QByteArrayView SqliteValue::utf8() const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(m_value));
+    return QByteArrayView(data, sqlite3_value_bytes(m_value));
 }
 
-QVariant SqliteStatement::value(int column) const {
-    switch (sqlite3_column_type(m_statement, column)) {
+QVariant SqliteValue::variant() const {
+    switch (sqlite3_value_type(m_value)) {
     case SQLITE_INTEGER:
-        return int64(column);
+        return int64();
     case SQLITE_FLOAT:
-        return real(column);
+        return real();
     case SQLITE_TEXT:
-        return text(column);
+        return text();
     case SQLITE_BLOB:
-        return blob(column);
+        return blob();
     default:
         return {};
     }

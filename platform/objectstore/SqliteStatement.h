@@ -6,6 +6,30 @@
 #include <QtCore/QVariant>
 
 struct sqlite3_stmt;
+struct sqlite3_value;
+
+// One column of a statement's current row, valid until the statement steps or is reset.
+// Its kind and value are read without going through the statement again: each call into
+// the statement for a column costs more than reading the value itself.
+class SqliteValue {
+public:
+    explicit SqliteValue(sqlite3_value* value) : m_value(value) {}
+
+    bool isNull() const;
+    qint64 int64() const;
+    double real() const;
+    // "" for an empty text, and for NULL.
+    QString text() const;
+    // "" for an empty blob, and for NULL.
+    QByteArray blob() const;
+    // The stored text's bytes, valid as long as the value.
+    QByteArrayView utf8() const;
+    // In its stored kind: qint64, double, QString, QByteArray, or invalid for NULL.
+    QVariant variant() const;
+
+private:
+    sqlite3_value* m_value;
+};
 
 // One prepared statement. Values are always bound, never spliced into the text.
 class SqliteStatement {
@@ -27,6 +51,9 @@ public:
     void reset();
 
     int columnCount() const;
+    // A connection is used by one thread at a time, so the row's values may be read
+    // directly (SQLite leaves that to the caller).
+    SqliteValue column(int column) const;
     bool isNull(int column) const;
     qint64 int64(int column) const;
     double real(int column) const;

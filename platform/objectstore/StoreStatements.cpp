@@ -278,7 +278,7 @@ qint64 StoreStatements::rowKey(const SqliteStatement& row) {
 }
 
 const EntityDescription* StoreStatements::rowEntity(const SqliteStatement& row) {
-    const QByteArrayView name = row.utf8(kEntityColumn);
+    const QByteArrayView name = row.column(kEntityColumn).utf8();
     if (!m_lastEntity || name != m_lastEntityName) {
         m_lastEntityName = name.toByteArray();
         m_lastEntity = m_model.entity(QString::fromUtf8(m_lastEntityName));
@@ -287,32 +287,36 @@ const EntityDescription* StoreStatements::rowEntity(const SqliteStatement& row) 
 }
 
 void StoreStatements::readValues(const SqliteStatement& row, const EntityDescription& entity,
-                                 std::vector<QVariant>& values) {
+                                 PropertyValues& values) {
     const auto& properties = entity.properties();
-    values.clear();
-    values.reserve(properties.size());
+    // Clearing even an empty list costs a reallocation; a new object's list is empty.
+    if (!values.isEmpty())
+        values.clear();
+    values.reserve(qsizetype(properties.size()));
     for (const PropertyDescription& property : properties)
         values.push_back(property.isToMany() ? QVariant() : readValue(row, property));
 }
 
 QVariant StoreStatements::readValue(const SqliteStatement& row, const PropertyDescription& property) {
     const int column = kFirstValueColumn + property.column;
-    if (property.type == AttributeType::string && !row.isNull(column))
-        return repeatedText(row, column);
-    return ValueCoding::read(row, column, storedType(property));
+    const SqliteValue value = row.column(column);
+    if (property.type == AttributeType::string && !value.isNull())
+        return repeatedText(value, column);
+    return ValueCoding::read(value, storedType(property));
 }
 
-const QString& StoreStatements::repeatedText(const SqliteStatement& row, int column) {
+const QString& StoreStatements::repeatedText(const SqliteValue& value, int column) {
     if (size_t(column) >= m_lastTexts.size())
         m_lastTexts.resize(size_t(column) + 1);
     QString& last = m_lastTexts[size_t(column)];
-    const QByteArrayView bytes = row.utf8(column);
-    // Plain ASCII compares byte for character; any other text is decoded again.
+    const QByteArrayView bytes = value.utf8();
+    // Plain ASCII compares byte for character; any other text is decoded again. From the
+    // end, where texts that differ mostly do (numbered notes, identifiers).
     bool same = last.size() == bytes.size() && !last.isNull();
-    for (qsizetype i = 0; same && i < bytes.size(); ++i)
+    for (qsizetype i = bytes.size() - 1; same && i >= 0; --i)
         same = uchar(bytes[i]) < 0x80 && last.at(i).unicode() == uchar(bytes[i]);
     if (!same)
-        last = row.text(column);
+        last = value.text();
     return last;
 }
 
@@ -386,12 +390,13 @@ void StoreStatements::endWrite() {
     m_droppedIndexes.clear();
     m_insert = {};
     m_insertEntity = nullptr;
+    m_update = {};
+    m_updateTable = -1;
     if (std::exchange(m_largeCache, false))
         m_connection.execute(QStringLiteral("PRAGMA cache_size = -2000"));
 }
 
-bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk,
-                                const std::vector<QVariant>& values) {
+bool StoreStatements::insertRow(const EntityDescription& entity, qint64 pk, const PropertyValues& values) {
     if (m_insertEntity == &entity && m_insert) {
         m_insert->reset();
     } else {
@@ -433,19 +438,35 @@ const QString& StoreStatements::insertSql(const EntityDescription& entity) {
 bool StoreStatements::updateRow(const EntityDescription& entity, qint64 pk,
                                 const std::vector<std::pair<int, QVariant>>& values) {
     const auto& properties = entity.properties();
-    QStringList assignments;
-    for (const auto& [property, value] : values)
-        assignments.append(StoreSql::quoted(properties[size_t(property)].name) + QStringLiteral(" = ?"));
-    auto statement = m_connection.prepare(
-        QStringLiteral("UPDATE ") + StoreSql::quoted(table(entity.table()).name) + QStringLiteral(" SET ") +
-        assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE pk = ?"));
-    if (statement) {
-        int index = 1;
-        for (const auto& [property, value] : values)
-            ValueCoding::bind(*statement, index++, storedType(properties[size_t(property)]), value);
-        statement->bindInt64(index, pk);
+    bool same = m_update && m_updateTable == entity.table() && m_updateColumns.size() == values.size();
+    for (size_t i = 0; same && i < values.size(); ++i)
+        same = m_updateColumns[i] == properties[size_t(values[i].first)].column;
+    if (same) {
+        m_update->reset();
+    } else {
+        m_updateColumns.clear();
+        QStringList assignments;
+        for (const auto& [property, value] : values) {
+            m_updateColumns.push_back(properties[size_t(property)].column);
+            assignments.append(StoreSql::quoted(properties[size_t(property)].name) + QStringLiteral(" = ?"));
+        }
+        m_update =
+            m_connection.prepare(QStringLiteral("UPDATE ") + StoreSql::quoted(table(entity.table()).name) +
+                                 QStringLiteral(" SET ") + assignments.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" WHERE pk = ?"));
+        m_updateTable = m_update ? entity.table() : -1;
+        if (!m_update)
+            return false;
     }
-    return run(std::move(statement));
+    int index = 1;
+    for (const auto& [property, value] : values)
+        ValueCoding::bind(*m_update, index++, storedType(properties[size_t(property)]), value);
+    m_update->bindInt64(index, pk);
+    if (!m_update->run()) {
+        m_connection.noteError();
+        return false;
+    }
+    return true;
 }
 
 bool StoreStatements::deleteRow(int table, qint64 pk) {

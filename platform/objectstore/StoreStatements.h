@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/SqliteConnection.h"
 
 #include <QtCore/QHash>
@@ -70,8 +71,7 @@ public:
     const EntityDescription* rowEntity(const SqliteStatement& row);
     // Every stored property of the entity by property index, in place of what `values`
     // held; to-many slots are NULL.
-    void readValues(const SqliteStatement& row, const EntityDescription& entity,
-                    std::vector<QVariant>& values);
+    void readValues(const SqliteStatement& row, const EntityDescription& entity, PropertyValues& values);
     // One stored property (not a to-many) of the row.
     QVariant readValue(const SqliteStatement& row, const PropertyDescription& property);
 
@@ -88,7 +88,7 @@ public:
     bool commit();
     void rollback();
     // Every stored property of the entity, by property index.
-    bool insertRow(const EntityDescription& entity, qint64 pk, const std::vector<QVariant>& values);
+    bool insertRow(const EntityDescription& entity, qint64 pk, const PropertyValues& values);
     // The given stored properties, by property index.
     bool updateRow(const EntityDescription& entity, qint64 pk,
                    const std::vector<std::pair<int, QVariant>>& values);
@@ -115,7 +115,7 @@ private:
     const QString& insertSql(const EntityDescription& entity);
     // Gives back what the transaction held.
     void endWrite();
-    const QString& repeatedText(const SqliteStatement& row, int column);
+    const QString& repeatedText(const SqliteValue& value, int column);
     bool run(SqliteConnection::Use statement);
 
     SqliteConnection& m_connection;
@@ -127,6 +127,12 @@ private:
     // transaction: a large save inserts many rows of one entity in a row.
     SqliteConnection::Use m_insert;
     const EntityDescription* m_insertEntity = nullptr;
+    // The update statement of the last row updated, kept for the rest of the transaction
+    // with the table and the columns it sets: a save mostly changes the same keys of many
+    // rows of one table.
+    SqliteConnection::Use m_update;
+    int m_updateTable = -1;
+    std::vector<int> m_updateColumns;
     // The last text read from each column, handed out again while rows repeat it (a member,
     // a kind, a state), so that such rows share one string.
     std::vector<QString> m_lastTexts;

@@ -90,24 +90,24 @@ void bindConstant(SqliteStatement& statement, int index, const QVariant& value) 
     }
 }
 
-QVariant read(const SqliteStatement& statement, int column, AttributeType type) {
-    if (statement.isNull(column))
+QVariant read(const SqliteValue& value, AttributeType type) {
+    if (value.isNull())
         return {};
     switch (type) {
     case AttributeType::string:
-        return statement.text(column);
+        return value.text();
     case AttributeType::integer:
-        return statement.int64(column);
+        return value.int64();
     case AttributeType::real:
-        return statement.real(column);
+        return value.real();
     case AttributeType::boolean:
-        return statement.int64(column) != 0;
+        return value.int64() != 0;
     case AttributeType::date:
         // A date in a zone object is allocated and asks the zone for its offset; one in
         // plain UTC is neither.
-        return QDateTime::fromMSecsSinceEpoch(statement.int64(column), Qt::UTC);
+        return QDateTime::fromMSecsSinceEpoch(value.int64(), Qt::UTC);
     case AttributeType::binary:
-        return statement.blob(column);
+        return value.blob();
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class SqliteStatement;
+class SqliteValue;
 
 // How attribute values are held in memory, written to and read from SQLite, and compared.
 // NULL is an invalid QVariant; dates are stored as milliseconds since the epoch (UTC).
@@ -20,7 +21,7 @@ QVariant coerce(AttributeType type, const QVariant& value);
 void bind(SqliteStatement& statement, int index, AttributeType type, const QVariant& value);
 // A constant of a predicate, bound in the column's stored form.
 void bindConstant(SqliteStatement& statement, int index, const QVariant& value);
-QVariant read(const SqliteStatement& statement, int column, AttributeType type);
+QVariant read(const SqliteValue& value, AttributeType type);
 
 // A number or a bool, which predicates compare as 0 or 1.
 bool isNumeric(const QVariant& value);

@@ -2,6 +2,7 @@
 
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/Predicate.h"
+#include "platform/objectstore/SaveNotification.h"
 #include "platform/objectstore/SqliteConnection.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,84 @@ TEST_F(ObjectContextSaveTest, AnUnsavedReferenceToAnObjectDeletedElsewhereIsNeve
     EXPECT_EQ(project->toOne(QStringLiteral("group")), nullptr);
     ASSERT_TRUE(view.save(&error)) << qPrintable(error.description());
     EXPECT_EQ(storedProjectsWithAGroup(), 0);
+}
+
+// The rows of a save come in identity order, and neighbours often change different keys of
+// the same table: each row stores exactly its own changes. A save refused halfway stores
+// none, and the next one of the same changes goes through.
+TEST_F(ObjectContextSaveTest, EachUpdatedRowStoresItsOwnChangedKeys) {
+    ObjectContext& view = *fixture.view;
+    const QDateTime first(QDate(2024, 5, 1), QTime(9, 0), QTimeZone::utc());
+    ManagedObject* t1 = insert(view, QStringLiteral("TimedTask"), QStringLiteral("t1"));
+    ManagedObject* t2 = insert(view, QStringLiteral("FixedTask"), QStringLiteral("t2"));
+    QList<ManagedObject*> entries;
+    for (int i = 0; i < 8; ++i) {
+        ManagedObject* entry =
+            view.insertObject(i % 3 == 2 ? QStringLiteral("BreakEntry") : QStringLiteral("TimedEntry"));
+        entry->setValue(QStringLiteral("note"), QStringLiteral("e%1").arg(i));
+        entry->setValue(QStringLiteral("start"), first.addSecs(i * 3600));
+        entry->setToOne(QStringLiteral("task"), t1);
+        entries.append(entry);
+    }
+    ASSERT_TRUE(view.save());
+
+    // Each row as a context made now reads it: note, start (hours after the first), task.
+    const auto stored = [&] {
+        auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+        QStringList rows;
+        for (const ManagedObject* entry : std::as_const(entries)) {
+            const ManagedObject* read = reader->existingObject(entry->objectID());
+            const QVariant note = read->value(QStringLiteral("note"));
+            rows.append(
+                (note.isValid() ? note.toString() : QStringLiteral("nil")) + QLatin1Char(' ') +
+                QString::number(first.secsTo(read->value(QStringLiteral("start")).toDateTime()) / 3600) +
+                QLatin1Char(' ') + nameOf(read->toOne(QStringLiteral("task"))));
+        }
+        for (const char* name : {"G1", "G2", "G3"}) {
+            const ManagedObject* group =
+                fetchNamed(*reader, QStringLiteral("Group"), QString::fromLatin1(name));
+            rows.append(QString::fromLatin1(name) + QLatin1Char(' ') +
+                        (group ? group->value(QStringLiteral("count")).toString() : QStringLiteral("gone")));
+        }
+        return rows;
+    };
+
+    fetchNamed(view, QStringLiteral("Group"), "G1")->setValue(QStringLiteral("count"), 1);
+    fetchNamed(view, QStringLiteral("Group"), "G3")->setValue(QStringLiteral("count"), 3);
+    entries[0]->setValue(QStringLiteral("note"), QStringLiteral("n0"));
+    entries[1]->setValue(QStringLiteral("start"), first.addSecs(10 * 3600));
+    entries[2]->setValue(QStringLiteral("note"), QStringLiteral("n2"));
+    entries[3]->setValue(QStringLiteral("note"), QStringLiteral("n3"));
+    entries[4]->setValue(QStringLiteral("note"), QStringLiteral("n4"));
+    entries[4]->setValue(QStringLiteral("start"), first.addSecs(14 * 3600));
+    entries[5]->setValue(QStringLiteral("note"), QVariant());
+    entries[6]->setToOne(QStringLiteral("task"), t2);
+    entries[7]->setValue(QStringLiteral("note"), QStringLiteral("n7"));
+    entries[7]->setToOne(QStringLiteral("task"), t2);
+    const QStringList unchanged = stored();
+    const QStringList changed{"n0 0 t1", "e1 10 t1", "n2 2 t1", "n3 3 t1", "n4 14 t1", "nil 5 t1",
+                              "e6 6 t2", "n7 7 t2",  "G1 1",    "G2 ",     "G3 3"};
+
+    SqliteConnection other;
+    ASSERT_TRUE(other.open(fixture.storePath(), false));
+    ASSERT_TRUE(other.execute(QStringLiteral("CREATE TRIGGER refuse_n4 BEFORE UPDATE ON record WHEN "
+                                             "NEW.note = 'n4' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    EXPECT_FALSE(view.save());
+    EXPECT_EQ(stored(), unchanged);
+
+    ASSERT_TRUE(other.execute(QStringLiteral("DROP TRIGGER refuse_n4")));
+    QStringList announced;
+    view.addDidSaveObserver([&](const SaveNotification& notification) {
+        for (const SaveNotification::Row& row : notification.updated) {
+            if (row.entity->isKindOf(*fixture.store->model().entity(QStringLiteral("Entry"))))
+                announced.append(row.changedKeys.join(QLatin1Char('+')));
+        }
+    });
+    StoreError error;
+    ASSERT_TRUE(view.save(&error)) << qPrintable(error.description());
+    EXPECT_EQ(stored(), changed);
+    EXPECT_EQ(announced,
+              (QStringList{"note", "start", "note", "note", "start+note", "note", "task", "note+task"}));
 }
 
 // Two store objects on one file stand for two programs: each hands out keys from its own

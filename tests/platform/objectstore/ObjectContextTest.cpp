@@ -469,6 +469,127 @@ TEST_F(ObjectContextTest, TextsRepeatedByConsecutiveRowsStayTheirOwn) {
     EXPECT_EQ(read(fixture.newContext(ObjectContext::ConcurrencyType::mainQueue)->fetch(request)), stored);
 }
 
+// Objects given in order stay as they are, ties too; any object out of place, in any key,
+// moves, NULL before every value ascending and after every value descending.
+TEST_F(ObjectContextTest, SortingPlacesNullsAndKeepsTiesForEveryKindOfKey) {
+    ObjectContext& c = *fixture.view;
+    const QDateTime day(QDate(2024, 2, 29), QTime(12, 0), QTimeZone::utc());
+    struct Values {
+        const char* name;
+        QVariant count;
+        QVariant due;
+        QVariant amount;
+    };
+    const Values values[] = {{"a", 1, day.addDays(1), 2.5},
+                             {"b", QVariant(), day, -1.0},
+                             {"c", 2, day, 2.5},
+                             {"d", 1, day, QVariant()},
+                             {"e", 2, QVariant(), 10.0}};
+    QHash<QChar, ManagedObject*> objects;
+    for (const Values& v : values) {
+        ManagedObject* group = insert(c, QStringLiteral("Group"), QString::fromLatin1(v.name));
+        group->setValue(QStringLiteral("count"), v.count);
+        group->setValue(QStringLiteral("due"), v.due);
+        group->setValue(QStringLiteral("amount"), v.amount);
+        objects.insert(QLatin1Char(v.name[0]), group);
+    }
+    const SortDescriptor count(QStringLiteral("count"));
+    const SortDescriptor countDown(QStringLiteral("count"), false);
+    const SortDescriptor due(QStringLiteral("due"));
+    const SortDescriptor dueDown(QStringLiteral("due"), false);
+    const SortDescriptor amountDown(QStringLiteral("amount"), false);
+    const SortDescriptor byName = SortDescriptor::localizedCaseInsensitive(QStringLiteral("name"));
+    struct Case {
+        QList<SortDescriptor> descriptors;
+        const char* given;
+        const char* sorted;
+    };
+    const Case cases[] = {
+        {{count}, "badce", "badce"},      {{count}, "abdce", "badce"},
+        {{countDown}, "bcead", "ceadb"},  {{countDown}, "ceadb", "ceadb"},
+        {{count, due}, "badec", "bdaec"}, {{count, dueDown}, "badce", "badce"},
+        {{amountDown}, "dacbe", "eacbd"}, {{count, byName}, "bdaec", "badce"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.given);
+        QList<ManagedObject*> list;
+        for (const char* name = test.given; *name; ++name)
+            list.append(objects.value(QLatin1Char(*name)));
+        SortDescriptor::sort(list, test.descriptors);
+        EXPECT_EQ(names(list).join(QString()), QString::fromLatin1(test.sorted));
+    }
+}
+
+// Stored rows come in the descriptors' order whatever order they are read in, ties in the
+// order of their keys; an object the context held before the fetch comes first among its ties.
+TEST_F(ObjectContextTest, FetchedRowsAreInTheDescriptorsOrderWithTiesByKey) {
+    const QDateTime first(QDate(2024, 3, 30), QTime(23, 0), QTimeZone::utc());
+    const QVariant starts[] = {first.addDays(1), QVariant(), first, first, first.addDays(1)};
+    QList<ObjectID> ids;
+    for (int i = 0; i < 5; ++i) {
+        ManagedObject* entry = fixture.view->insertObject(QStringLiteral("TimedEntry"));
+        entry->setValue(QStringLiteral("note"), QStringLiteral("e%1").arg(i + 1));
+        entry->setValue(QStringLiteral("start"), starts[i]);
+        ids.append(entry->objectID());
+    }
+    ASSERT_TRUE(fixture.view->save());
+
+    const auto fetched = [](ObjectContext& context, bool ascending, std::optional<Predicate> predicate) {
+        FetchRequest request(QStringLiteral("Entry"));
+        request.predicate = predicate;
+        request.sortDescriptors = {SortDescriptor(QStringLiteral("start"), ascending)};
+        QStringList notes;
+        for (const ManagedObject* entry : context.fetch(request))
+            notes.append(entry->value(QStringLiteral("note")).toString());
+        return notes.join(QLatin1Char(' '));
+    };
+    const Predicate fromFirst =
+        Predicate::compare(QStringLiteral("start"), Predicate::Operator::greaterOrEqual, first);
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(fetched(*reader, true, std::nullopt), QStringLiteral("e2 e3 e4 e1 e5"));
+    EXPECT_EQ(fetched(*reader, false, std::nullopt), QStringLiteral("e1 e5 e3 e4 e2"));
+    EXPECT_EQ(fetched(*fixture.newContext(ObjectContext::ConcurrencyType::mainQueue), false, fromFirst),
+              QStringLiteral("e1 e5 e3 e4"));
+
+    auto holder = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ASSERT_TRUE(holder->existingObject(ids[4]));
+    EXPECT_EQ(fetched(*holder, true, fromFirst), QStringLiteral("e3 e4 e5 e1"));
+}
+
+namespace {
+
+// Puts a missing count back when read, as the program's settings repair themselves.
+class Counter : public ManagedObject {
+    VELT_ENTITY(Counter)
+public:
+    void awakeFromFetch() override {
+        if (!value(QStringLiteral("count")).isValid())
+            setValue(QStringLiteral("count"), 0);
+    }
+};
+
+} // namespace
+
+// The rows come in the order of their stored counts; the count repaired on reading puts
+// its object elsewhere.
+TEST(ObjectContextOrderTest, ObjectsRepairedAsTheyAreReadAreInTheOrderOfTheirRepairedValues) {
+    auto model = std::make_shared<ObjectModel>(QStringLiteral("Counters_1"), 1);
+    model->addEntity<Counter>()
+        .attribute(QStringLiteral("name"), AttributeType::string)
+        .attribute(QStringLiteral("count"), AttributeType::integer);
+    Fixture fixture(model);
+    ASSERT_TRUE(fixture.store);
+    for (const auto& [name, count] : {std::pair{"missing", QVariant()}, {"below", -1}, {"above", 1}})
+        insert(*fixture.view, QStringLiteral("Counter"), QString::fromLatin1(name))
+            ->setValue(QStringLiteral("count"), count);
+    ASSERT_TRUE(fixture.view->save());
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    FetchRequest request(QStringLiteral("Counter"));
+    request.sortDescriptors = {SortDescriptor(QStringLiteral("count"))};
+    EXPECT_EQ(names(reader->fetch(request)), (QStringList{"below", "missing", "above"}));
+}
+
 TEST_F(ObjectContextTest, LocalisedCaseInsensitiveOrderPlacesNonAsciiNamesByTheLanguage) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
