@@ -100,6 +100,29 @@ DataFilter DashboardComputation::rangeFilter(DataFilter filter, const QDateTime&
     return filter;
 }
 
+namespace {
+
+// The keys the dashboards read of each record, in the order of `RecordKey`.
+enum RecordKey { relatedTask, timeStart, timeEnd, traveledDistance, billingState };
+const QStringList& recordKeys() {
+    static const QStringList keys{QStringLiteral("relatedTask"), QStringLiteral("timeStart"),
+                                  QStringLiteral("timeEnd"), QStringLiteral("traveledDistance"),
+                                  QStringLiteral("billingState")};
+    return keys;
+}
+
+std::optional<qint64> optionalInteger(const StoredRow& row, int key) {
+    return row.has(key) ? std::optional<qint64>(row.integer(key)) : std::nullopt;
+}
+
+// A team task may answer with the team server's figure, and a task without an identity of
+// its own cannot be told apart among the rows: those answer for themselves.
+bool answersForItself(const ATask* task) {
+    return task->source() == qint64(SourceType::team) || task->uniqueID().isEmpty();
+}
+
+} // namespace
+
 double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateTime& from,
                                         const QDateTime& to) const {
     double sum = 0;
@@ -107,9 +130,7 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
     QSet<QString> seen;
     for (ATask* task : tasks) {
         const QString id = task->uniqueID();
-        // A team task may answer with the team server's figure, and a task without an
-        // identity of its own cannot be told apart: those ask their own rule.
-        if (task->source() == qint64(SourceType::team) || id.isEmpty() || seen.contains(id)) {
+        if (answersForItself(task) || seen.contains(id)) {
             sum += taskValue(task, rangeFilter(DataFilter::unfiltered(), from, to));
             continue;
         }
@@ -130,33 +151,56 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
     const int taskTable = tasks.first()->objectID().table;
     FetchRequest request(ATaskRecord::entityName());
     request.predicate = predicate;
-    const QList<StoredValues> rows =
-        context.fetchValues(request, {QStringLiteral("relatedTask"), QStringLiteral("timeStart"),
-                                      QStringLiteral("timeEnd"), QStringLiteral("traveledDistance")});
     const double now = double(Clock::now().toSecsSinceEpoch());
-    // The rows' own tasks, sub-tasks among them, by primary key.
-    QHash<qint64, const ATask*> byKey;
-    for (const StoredValues& row : rows) {
-        const QVariant& start = row.values[1];
-        const QVariant& end = row.values[2];
-        if (!m_request.showRevenue && !end.isValid()) {
-            if (start.isValid())
-                sum += now - double(start.toDateTime().toSecsSinceEpoch());
-            continue;
+    // The rows' own tasks' rules, sub-tasks among them, by primary key.
+    QHash<qint64, RecordRules> rulesByKey;
+    context.readRows(request, recordKeys(), [&](const StoredRow& row) {
+        if (!m_request.showRevenue && !row.has(timeEnd)) {
+            if (row.has(timeStart))
+                sum += now - double(row.integer(timeStart) / 1000);
+            return;
         }
-        const qint64 key = row.values[0].toLongLong();
-        auto found = byKey.constFind(key);
-        if (found == byKey.constEnd()) {
-            const auto* task = row.values[0].isValid()
+        const qint64 key = row.integer(relatedTask);
+        auto rules = rulesByKey.constFind(key);
+        if (rules == rulesByKey.constEnd()) {
+            const auto* task = row.has(relatedTask)
                                    ? dynamic_cast<const ATask*>(context.existingObject({taskTable, key}))
                                    : nullptr;
-            found = byKey.insert(key, task);
+            rules = rulesByKey.insert(key, RecordRules(task));
         }
-        const RecordFigures figures = RecordFigures::of(
-            row.entityName, start.isValid() ? std::optional<QDateTime>(start.toDateTime()) : std::nullopt,
-            end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
-            row.values[3].toDouble(), *found);
+        const RecordFigures figures =
+            rules->figures(row.entityName(), optionalInteger(row, timeStart), optionalInteger(row, timeEnd),
+                           row.real(traveledDistance));
         sum += m_request.showRevenue ? figures.revenue : figures.roundedDuration;
+    });
+    return sum;
+}
+
+double DashboardComputation::rangeValueOfPoints(const QList<ATask*>& tasks, const QList<bool>& counted,
+                                                const QList<RecordPoint>& points,
+                                                const QList<qsizetype>& groups, const QDateTime& from,
+                                                const QDateTime& to) const {
+    double sum = 0;
+    QList<bool> fromPoints(tasks.size(), false);
+    for (qsizetype group = 0; group < tasks.size(); ++group) {
+        if (!counted[group])
+            continue;
+        if (answersForItself(tasks[group]))
+            sum += taskValue(tasks[group], rangeFilter(DataFilter::unfiltered(), from, to));
+        else
+            fromPoints[group] = true;
+    }
+    const qint64 first = from.toMSecsSinceEpoch();
+    const qint64 last = to.toMSecsSinceEpoch();
+    const double now = double(Clock::now().toSecsSinceEpoch());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!fromPoints[groups[i]])
+            continue;
+        const RecordPoint& point = points[i];
+        const qint64 start = point.start.toMSecsSinceEpoch();
+        if (start < first || start > last)
+            continue;
+        sum += point.running && !showRevenue() ? now - double(start / 1000) : point.value;
     }
     return sum;
 }
@@ -221,6 +265,15 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
     };
     QHash<qint64, Known> byKey;
     QStringList ids;
+    auto readAsObjects = [&](const ATask* task, qsizetype group) {
+        for (const ATaskRecord* record : task->sortedRecords(true)) {
+            if (const std::optional<QDateTime> start = record->timeStart()) {
+                points.append({*start, recordValue(record), !record->timeEnd()});
+                if (groups)
+                    groups->append(group);
+            }
+        }
+    };
     auto add = [&](ATask* task, qsizetype group) {
         const QString id = task->uniqueID();
         if (!id.isEmpty() && !byKey.contains(task->objectID().pk)) {
@@ -233,13 +286,7 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
         // A task without an identity of its own, or met twice, has its records read as objects.
         if (sums)
             sums->own[task].askTask = true;
-        for (const ATaskRecord* record : task->sortedRecords(true)) {
-            if (const std::optional<QDateTime> start = record->timeStart()) {
-                points.append({*start, recordValue(record)});
-                if (groups)
-                    groups->append(group);
-            }
-        }
+        readAsObjects(task, group);
     };
     for (qsizetype group = 0; group < tasks.size(); ++group) {
         ATask* task = tasks[group];
@@ -260,39 +307,31 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
     FetchRequest request(ATaskRecord::entityName());
     request.predicate =
         Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Predicate::Operator::in, ids);
-    QStringList keys{QStringLiteral("relatedTask"), QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
-                     QStringLiteral("traveledDistance")};
-    if (sums)
-        keys.append(QStringLiteral("billingState"));
-    const QList<StoredValues> rows = tasks.first()->context()->fetchValues(request, keys);
-    points.reserve(points.size() + rows.size());
-    for (const StoredValues& row : rows) {
-        const auto known = byKey.constFind(row.values[0].toLongLong());
-        if (known == byKey.constEnd())
-            continue;
-        const QVariant& start = row.values[1];
-        const QVariant& end = row.values[2];
+    const qsizetype known = points.size();
+    const bool read = tasks.first()->context()->readRows(request, recordKeys(), [&](const StoredRow& row) {
+        const auto found = byKey.constFind(row.integer(relatedTask));
+        if (found == byKey.constEnd())
+            return;
+        const std::optional<qint64> start = optionalInteger(row, timeStart);
+        const std::optional<qint64> end = optionalInteger(row, timeEnd);
         // The tasks' sums leave out running records and records without a start: those
         // tasks answer for themselves.
-        if (sums && (!start.isValid() || !end.isValid()))
-            known->own->askTask = true;
-        if (!start.isValid())
-            continue;
-        const QDateTime startDate = start.toDateTime();
+        if (sums && (!start || !end))
+            found->own->askTask = true;
+        if (!start)
+            return;
         const RecordFigures figures =
-            known->rules.figures(row.entityName, startDate,
-                                 end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
-                                 row.values[3].toDouble());
+            found->rules.figures(row.entityName(), start, end, row.real(traveledDistance));
         const double value = showRevenue() ? figures.revenue : figures.roundedDuration;
-        points.append({startDate, value});
+        points.append({QDateTime::fromMSecsSinceEpoch(*start, Qt::UTC), value, !end});
         if (groups)
-            groups->append(known->group);
-        if (!sums || !end.isValid())
-            continue;
-        TaskSums::Own& own = *known->own;
+            groups->append(found->group);
+        if (!sums || !end)
+            return;
+        TaskSums::Own& own = *found->own;
         own.value += value;
         switch (
-            billingStateFromRawValue(row.values[4].toLongLong()).value_or(TaskRecordBillingState::unbilled)) {
+            billingStateFromRawValue(row.integer(billingState)).value_or(TaskRecordBillingState::unbilled)) {
         case TaskRecordBillingState::unbilled:
             own.unbilled += value;
             break;
@@ -302,6 +341,17 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
         case TaskRecordBillingState::paid:
             own.paid += value;
             break;
+        }
+    });
+    if (!read) {
+        // What the store could not read, the tasks' records as objects tell.
+        points.resize(known);
+        if (groups)
+            groups->resize(known);
+        for (const Known& task : std::as_const(byKey)) {
+            if (task.own)
+                *task.own = {0, 0, 0, 0, true};
+            readAsObjects(task.task, task.group);
         }
     }
     return points;
