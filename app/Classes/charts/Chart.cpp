@@ -33,6 +33,8 @@ void Chart::setupViews() {
 }
 
 void Chart::setStartDate(const QDateTime& date) {
+    if (date != m_startDate)
+        m_slots.reset();
     m_startDate = date;
     m_chartContent->setStartDate(date);
     if (m_eventAxis)
@@ -41,6 +43,8 @@ void Chart::setStartDate(const QDateTime& date) {
 }
 
 void Chart::setEndDate(const QDateTime& date) {
+    if (date != m_endDate)
+        m_slots.reset();
     m_endDate = date;
     m_chartContent->setEndDate(date);
     if (m_eventAxis)
@@ -49,6 +53,8 @@ void Chart::setEndDate(const QDateTime& date) {
 }
 
 void Chart::setGroupingMode(DateGroupingMode mode) {
+    if (mode != m_groupingMode)
+        m_slots.reset();
     m_groupingMode = mode;
     m_chartContent->setGroupingMode(mode);
     if (m_eventAxis)
@@ -87,7 +93,9 @@ ChartGeometry::ValueRange Chart::valueRange(const ChartContent& content, int slo
 
 void Chart::layoutViews() {
     placeParts();
-    const int slots = ChartGeometry::slotCount(m_startDate, m_endDate, m_groupingMode);
+    if (!m_slots)
+        m_slots = Slots{ChartGeometry::SlotIndex(m_startDate, m_endDate, m_groupingMode), std::nullopt};
+    const int slots = m_slots->index.count();
     const std::optional<ChartGeometry::SlotLayout> geometry =
         ChartGeometry::slotLayout(width() - m_leftAxisPadding - m_rightPadding, slots);
     // A reversed period or no room has no slot to draw into.
@@ -116,7 +124,9 @@ void Chart::layoutViews() {
     m_horizontalAxis->setLeftPadding(m_leftAxisPadding);
     m_horizontalAxis->setElementWidth(m_slotLayout.elementWidth);
     m_horizontalAxis->setElementSpacing(m_slotLayout.elementSpacing);
-    m_horizontalAxis->setDates(ChartGeometry::slotDates(m_startDate, m_groupingMode, m_slotCount));
+    if (m_slotCount > 0 && !m_slots->dates)
+        m_slots->dates = ChartGeometry::slotDates(m_startDate, m_groupingMode, m_slotCount);
+    m_horizontalAxis->setDates(m_slotCount > 0 ? *m_slots->dates : QList<QDateTime>());
 
     const ChartGeometry::ValueRange range = valueRange(*m_chartContent, m_slotCount);
     m_verticalAxis->setMinValue(range.minimum);
@@ -127,9 +137,11 @@ void Chart::layoutViews() {
         m_eventAxis->setElementWidth(m_slotLayout.elementWidth);
         m_eventAxis->setElementSpacing(m_slotLayout.elementSpacing);
         m_eventAxis->setGroupingMode(m_groupingMode);
+        m_eventAxis->setSlotIndex(m_slots->index);
         m_eventAxis->setDates(m_horizontalAxis->dates());
     }
 
+    m_chartContent->setSlotIndex(m_slots->index);
     m_chartContent->setNumberOfDays(m_slotCount);
     m_chartContent->setMaxNumberOfDays(m_slotCount >= 28 && m_slotCount <= 31 ? 31 : m_slotCount);
     m_chartContent->setLeftPadding(m_leftAxisPadding);

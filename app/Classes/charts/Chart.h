@@ -92,4 +92,11 @@ private:
     bool m_showTooltipSublabel = true;
     int m_slotCount = 0;
     ChartGeometry::SlotLayout m_slotLayout;
+    // The period's slots, counted once for every part and layout until the period or the
+    // grouping changes; their dates once there is room to show them.
+    struct Slots {
+        ChartGeometry::SlotIndex index;
+        std::optional<QList<QDateTime>> dates;
+    };
+    std::optional<Slots> m_slots;
 };

@@ -9,21 +9,28 @@ ChartContent::ChartContent(QWidget* parent)
     : PlatformView(parent), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
 
 void ChartContent::setStartDate(const QDateTime& date) {
+    if (date != m_startDate)
+        m_slotIndex.reset();
     m_startDate = date;
-    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setEndDate(const QDateTime& date) {
+    if (date != m_endDate)
+        m_slotIndex.reset();
     m_endDate = date;
-    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setGroupingMode(DateGroupingMode mode) {
+    if (mode != m_groupingMode)
+        m_slotIndex.reset();
     m_groupingMode = mode;
-    m_slotIndex.reset();
     setViewNeedsLayout(true);
+}
+
+void ChartContent::setSlotIndex(const ChartGeometry::SlotIndex& index) {
+    m_slotIndex = index;
 }
 
 void ChartContent::setMinValue(double value) {

@@ -54,6 +54,8 @@ public:
 
     // The slot of a date; none outside the period.
     std::optional<int> elementIndex(const QDateTime& date) const;
+    // The slots of the period and grouping set, as the owner counted them already.
+    void setSlotIndex(const ChartGeometry::SlotIndex& index);
     // The element drawn at a point of the view, if any.
     virtual std::optional<ChartElement> element(const QPointF& position) const;
 

@@ -44,27 +44,37 @@ void ChartEventAxis::setElementSpacing(double spacing) {
 }
 
 void ChartEventAxis::setStartDate(const QDateTime& date) {
+    if (date != m_startDate)
+        m_slotIndex.reset();
     m_startDate = date;
-    m_slotIndex.reset();
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setEndDate(const QDateTime& date) {
+    if (date != m_endDate)
+        m_slotIndex.reset();
     m_endDate = date;
-    m_slotIndex.reset();
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setGroupingMode(DateGroupingMode mode) {
+    if (mode != m_groupingMode) {
+        m_slotIndex.reset();
+        m_dateChangeEvents.reset();
+    }
     m_groupingMode = mode;
-    m_slotIndex.reset();
-    m_dateChangeEvents.reset();
     setViewNeedsLayout(true);
 }
 
+void ChartEventAxis::setSlotIndex(const ChartGeometry::SlotIndex& index) {
+    m_slotIndex = index;
+}
+
 void ChartEventAxis::setDates(const QList<QDateTime>& dates) {
+    // A layout hands the same dates again: their events stay.
+    if (dates != m_dates)
+        m_dateChangeEvents.reset();
     m_dates = dates;
-    m_dateChangeEvents.reset();
     setViewNeedsRedraw(true);
 }
 

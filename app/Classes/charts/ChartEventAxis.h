@@ -49,6 +49,8 @@ public:
     void setEvents(const QList<ChartEvent>& events);
 
     std::optional<int> elementIndex(const QDateTime& date) const;
+    // The slots of the period and grouping set, as the owner counted them already.
+    void setSlotIndex(const ChartGeometry::SlotIndex& index);
     // Where a new week (day grouping, beating a new month), month (day and week grouping)
     // or year (month grouping) begins among `dates`.
     static QList<ChartEvent> dateChangeEvents(const QList<QDateTime>& dates, DateGroupingMode grouping);

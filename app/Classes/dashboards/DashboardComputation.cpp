@@ -197,10 +197,9 @@ double DashboardComputation::rangeValueOfPoints(const QList<ATask*>& tasks, cons
         if (!fromPoints[groups[i]])
             continue;
         const RecordPoint& point = points[i];
-        const qint64 start = point.start.toMSecsSinceEpoch();
-        if (start < first || start > last)
+        if (point.start < first || point.start > last)
             continue;
-        sum += point.running && !showRevenue() ? now - double(start / 1000) : point.value;
+        sum += point.running && !showRevenue() ? now - double(point.start / 1000) : point.value;
     }
     return sum;
 }
@@ -268,7 +267,7 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
     auto readAsObjects = [&](const ATask* task, qsizetype group) {
         for (const ATaskRecord* record : task->sortedRecords(true)) {
             if (const std::optional<QDateTime> start = record->timeStart()) {
-                points.append({*start, recordValue(record), !record->timeEnd()});
+                points.append({start->toMSecsSinceEpoch(), recordValue(record), !record->timeEnd()});
                 if (groups)
                     groups->append(group);
             }
@@ -323,7 +322,7 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
         const RecordFigures figures =
             found->rules.figures(row.entityName(), start, end, row.real(traveledDistance));
         const double value = showRevenue() ? figures.revenue : figures.roundedDuration;
-        points.append({QDateTime::fromMSecsSinceEpoch(*start, Qt::UTC), value, !end});
+        points.append({*start, value, !end});
         if (groups)
             groups->append(found->group);
         if (!sums || !end)
@@ -362,20 +361,14 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
                                           const std::optional<QDateTime>& endCandidate, bool completed,
                                           qint64 sortIndex) {
     const QDateTime now = m_request.now;
-    QList<RecordPoint> started;
-    started.reserve(records.size());
     QDateTime recordsStart = distantFuture();
     QDateTime recordsEnd = distantPast();
-    for (const RecordPoint& record : records) {
-        if (!record.start.isValid())
-            continue;
-        started.append(record);
-        recordsStart = std::min(recordsStart, record.start);
-        recordsEnd = std::max(recordsEnd, record.start);
-    }
-    if (!started.isEmpty()) {
-        recordsStart = Date::startOfDay(recordsStart);
-        recordsEnd = Date::endOfDay(recordsEnd);
+    if (!records.isEmpty()) {
+        auto [first, last] =
+            std::minmax_element(records.cbegin(), records.cend(),
+                                [](const RecordPoint& a, const RecordPoint& b) { return a.start < b.start; });
+        recordsStart = Date::startOfDay(QDateTime::fromMSecsSinceEpoch(first->start, Qt::UTC));
+        recordsEnd = Date::endOfDay(QDateTime::fromMSecsSinceEpoch(last->start, Qt::UTC));
     }
     const QDateTime from = startCandidate.value_or(recordsStart);
     const QDateTime to = endCandidate ? *endCandidate : (completed ? recordsEnd : now);
@@ -387,13 +380,10 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
     // The calendar is asked once a day: the records are walked by time to find each one's
     // midday and group, then summed in task order, which dates each point by its first record.
     const DateCalendar calendar = Date::calendar();
-    std::vector<qsizetype> byTime(size_t(started.size()));
+    std::vector<qsizetype> byTime(size_t(records.size()));
     std::iota(byTime.begin(), byTime.end(), 0);
-    std::vector<qint64> startMSecs(byTime.size());
-    for (qsizetype i = 0; i < started.size(); ++i)
-        startMSecs[size_t(i)] = started[i].start.toMSecsSinceEpoch();
     std::stable_sort(byTime.begin(), byTime.end(),
-                     [&](qsizetype a, qsizetype b) { return startMSecs[size_t(a)] < startMSecs[size_t(b)]; });
+                     [&](qsizetype a, qsizetype b) { return records[a].start < records[b].start; });
     struct Day {
         QDateTime midday;
         qint64 key = 0;
@@ -402,8 +392,8 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
     qint64 dayEnd = std::numeric_limits<qint64>::min();
     Day day;
     for (const qsizetype index : byTime) {
-        if (startMSecs[size_t(index)] > dayEnd) {
-            const QDateTime& start = started[index].start;
+        if (records[index].start > dayEnd) {
+            const QDateTime start = QDateTime::fromMSecsSinceEpoch(records[index].start, Qt::UTC);
             day.midday = Date::midOfDay(start);
             day.key = day.midday.isValid() ? groupKey(calendar.components(day.midday), mode) : 0;
             dayEnd = Date::endOfDay(start).toMSecsSinceEpoch() + 999;
@@ -411,7 +401,7 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
         dayOf[size_t(index)] = day;
     }
     std::map<qint64, ChartElement> groups;
-    for (qsizetype i = 0; i < started.size(); ++i) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
         const Day& recordDay = dayOf[size_t(i)];
         if (!recordDay.midday.isValid())
             continue;
@@ -421,7 +411,7 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
             group->second.date = recordDay.midday;
             group->second.sortIndex = int(sortIndex);
         }
-        group->second.value += started[i].value;
+        group->second.value += records[i].value;
     }
     QList<ChartElement> elements;
     elements.reserve(qsizetype(groups.size()));

@@ -79,9 +79,9 @@ protected:
     // The sum of the tasks' values in the range: what `taskValue` gives for each task under
     // the range filter, with the records of all of them read in one query.
     double rangeValue(const QList<ATask*>& tasks, const QDateTime& from, const QDateTime& to) const;
-    // One record's start and its seconds or revenue.
+    // One record's start (in milliseconds since the epoch) and its seconds or revenue.
     struct RecordPoint {
-        QDateTime start;
+        qint64 start = 0;
         double value = 0;
         // Without an end: a range's total counts its time up to now, unrounded.
         bool running = false;
