@@ -11,6 +11,9 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 
+#include <memory>
+#include <optional>
+
 class ChartContent;
 class ChartEventAxis;
 class HorizontalDateAxis;
@@ -94,9 +97,6 @@ private:
     ChartGeometry::SlotLayout m_slotLayout;
     // The period's slots, counted once for every part and layout until the period or the
     // grouping changes; their dates once there is room to show them.
-    struct Slots {
-        ChartGeometry::SlotIndex index;
-        std::optional<QList<QDateTime>> dates;
-    };
-    std::optional<Slots> m_slots;
+    const std::shared_ptr<ChartGeometry::SlotCache> m_slots;
+    std::optional<QList<QDateTime>> m_slotDates;
 };

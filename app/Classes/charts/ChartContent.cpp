@@ -6,31 +6,26 @@
 #include <cmath>
 
 ChartContent::ChartContent(QWidget* parent)
-    : PlatformView(parent), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
+    : PlatformView(parent), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate),
+      m_slots(std::make_shared<ChartGeometry::SlotCache>()) {}
 
 void ChartContent::setStartDate(const QDateTime& date) {
-    if (date != m_startDate)
-        m_slotIndex.reset();
     m_startDate = date;
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setEndDate(const QDateTime& date) {
-    if (date != m_endDate)
-        m_slotIndex.reset();
     m_endDate = date;
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setGroupingMode(DateGroupingMode mode) {
-    if (mode != m_groupingMode)
-        m_slotIndex.reset();
     m_groupingMode = mode;
     setViewNeedsLayout(true);
 }
 
-void ChartContent::setSlotIndex(const ChartGeometry::SlotIndex& index) {
-    m_slotIndex = index;
+void ChartContent::shareSlots(std::shared_ptr<ChartGeometry::SlotCache> slots) {
+    m_slots = std::move(slots);
 }
 
 void ChartContent::setMinValue(double value) {
@@ -76,9 +71,7 @@ void ChartContent::setElements(const QList<ChartElement>& elements) {
 }
 
 std::optional<int> ChartContent::elementIndex(const QDateTime& date) const {
-    if (!m_slotIndex)
-        m_slotIndex = ChartGeometry::SlotIndex(m_startDate, m_endDate, m_groupingMode);
-    return m_slotIndex->indexOf(date);
+    return m_slots->index(m_startDate, m_endDate, m_groupingMode).indexOf(date);
 }
 
 std::optional<ChartElement> ChartContent::element(const QPointF&) const {

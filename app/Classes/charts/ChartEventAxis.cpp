@@ -26,7 +26,8 @@ QFont markerFont(double size) {
 
 ChartEventAxis::ChartEventAxis(bool showDateChangeEvents, double fontSize, QWidget* parent)
     : PlatformView(parent), m_showDateChangeEvents(showDateChangeEvents), m_fontSize(fontSize),
-      m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
+      m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate),
+      m_slots(std::make_shared<ChartGeometry::SlotCache>()) {}
 
 void ChartEventAxis::setLeftPadding(double padding) {
     m_leftPadding = padding;
@@ -44,30 +45,24 @@ void ChartEventAxis::setElementSpacing(double spacing) {
 }
 
 void ChartEventAxis::setStartDate(const QDateTime& date) {
-    if (date != m_startDate)
-        m_slotIndex.reset();
     m_startDate = date;
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setEndDate(const QDateTime& date) {
-    if (date != m_endDate)
-        m_slotIndex.reset();
     m_endDate = date;
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setGroupingMode(DateGroupingMode mode) {
-    if (mode != m_groupingMode) {
-        m_slotIndex.reset();
+    if (mode != m_groupingMode)
         m_dateChangeEvents.reset();
-    }
     m_groupingMode = mode;
     setViewNeedsLayout(true);
 }
 
-void ChartEventAxis::setSlotIndex(const ChartGeometry::SlotIndex& index) {
-    m_slotIndex = index;
+void ChartEventAxis::shareSlots(std::shared_ptr<ChartGeometry::SlotCache> slots) {
+    m_slots = std::move(slots);
 }
 
 void ChartEventAxis::setDates(const QList<QDateTime>& dates) {
@@ -84,9 +79,7 @@ void ChartEventAxis::setEvents(const QList<ChartEvent>& events) {
 }
 
 std::optional<int> ChartEventAxis::elementIndex(const QDateTime& date) const {
-    if (!m_slotIndex)
-        m_slotIndex = ChartGeometry::SlotIndex(m_startDate, m_endDate, m_groupingMode);
-    return m_slotIndex->indexOf(date);
+    return m_slots->index(m_startDate, m_endDate, m_groupingMode).indexOf(date);
 }
 
 QList<ChartEvent> ChartEventAxis::dateChangeEvents(const QList<QDateTime>& dates, DateGroupingMode grouping) {
