@@ -13,8 +13,6 @@ namespace {
 
 // Tells the store's planner of the list of keys the request's predicate is, if it is one.
 void noteKeyList(RowQuery& query, const FetchRequest& request, const EntityDescription& entity) {
-    if (!request.predicate)
-        return;
     if (const std::optional<KeyList> keys = PredicateTranslator::keyList(*request.predicate, entity)) {
         query.keyColumn = keys->column;
         query.listedKeys = keys->count;
@@ -281,8 +279,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     if (condition) {
         query.condition = condition->sql;
         query.values = condition->values;
+        noteKeyList(query, request, *entity);
     }
-    noteKeyList(query, request, *entity);
     // The store can cut the list short only when it decides everything by itself.
     bool sqlOrder = request.fetchLimit > 0 && exact && !pending;
     for (const SortDescriptor& descriptor : request.sortDescriptors) {
@@ -453,8 +451,8 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
             if (condition) {
                 query.condition = condition->sql;
                 query.values = condition->values;
+                noteKeyList(query, request, *entity);
             }
-            noteKeyList(query, request, *entity);
             query.limit = request.fetchLimit;
             // The table's column of each key; none where no entity of the table has it.
             const TableDescription& table = d->model->tables()[size_t(entity->table())];

@@ -125,20 +125,23 @@ bool answersForItself(const ATask* task) {
 
 double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateTime& from,
                                         const QDateTime& to) const {
-    double sum = 0;
+    const DataFilter range = rangeFilter(DataFilter::unfiltered(), from, to);
+    double asked = 0;
     QStringList ids;
+    QList<ATask*> listed;
     QSet<QString> seen;
     for (ATask* task : tasks) {
         const QString id = task->uniqueID();
         if (answersForItself(task) || seen.contains(id)) {
-            sum += taskValue(task, rangeFilter(DataFilter::unfiltered(), from, to));
+            asked += taskValue(task, range);
             continue;
         }
         seen.insert(id);
         ids.append(id);
+        listed.append(task);
     }
     if (ids.isEmpty() || tasks.isEmpty() || !tasks.first()->context())
-        return sum;
+        return asked;
     using Op = Predicate::Operator;
     const Predicate predicate =
         Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from) &&
@@ -154,7 +157,8 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
     const double now = double(Clock::now().toSecsSinceEpoch());
     // The rows' own tasks' rules, sub-tasks among them, by primary key.
     QHash<qint64, RecordRules> rulesByKey;
-    context.readRows(request, recordKeys(), [&](const StoredRow& row) {
+    double sum = 0;
+    const bool read = context.readRows(request, recordKeys(), [&](const StoredRow& row) {
         if (!m_request.showRevenue && !row.has(timeEnd)) {
             if (row.has(timeStart))
                 sum += now - double(row.integer(timeStart) / 1000);
@@ -173,7 +177,13 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
                            row.real(traveledDistance));
         sum += m_request.showRevenue ? figures.revenue : figures.roundedDuration;
     });
-    return sum;
+    if (!read) {
+        // What the store could not read, the tasks' own rules tell.
+        sum = 0;
+        for (ATask* task : std::as_const(listed))
+            sum += taskValue(task, range);
+    }
+    return asked + sum;
 }
 
 double DashboardComputation::rangeValueOfPoints(const QList<ATask*>& tasks, const QList<bool>& counted,
