@@ -19,12 +19,19 @@ class UndoManager;
 struct FetchRequest;
 struct SaveNotification;
 
-// A few stored values of one object, read without making the object.
-struct StoredValues {
-    QString entityName;
-    // In the order of the keys asked for: an attribute as stored, a to-one relationship as
-    // its target's primary key; invalid for a key the entity lacks or a relationship not set.
-    QList<QVariant> values;
+// A few stored values of one object, read without making the object: key `i` is the i-th of
+// the keys asked for. Numbers only, as a sum over many rows wants them.
+class StoredRow {
+public:
+    virtual ~StoredRow() = default;
+    virtual const QString& entityName() const = 0;
+    // False for a value not set, a relationship not set, a key the entity lacks or a to-many.
+    virtual bool has(int key) const = 0;
+    // An integer or a boolean, a date in milliseconds since the epoch, a to-one relationship
+    // as its target's primary key; 0 when not set.
+    virtual qint64 integer(int key) const = 0;
+    // A number; 0 when not set.
+    virtual double real(int key) const = 0;
 };
 
 // A scratch pad of objects on one store, used on one thread: the main thread for the view
@@ -63,11 +70,12 @@ public:
     // Sees the unsaved inserts and values of this context and hides its pending deletes.
     QList<ManagedObject*> fetch(const FetchRequest& request, StoreError* error = nullptr);
     int count(const FetchRequest& request, StoreError* error = nullptr);
-    // The values of `keys` of what `fetch` would find (in no particular order), for reading
-    // a few values of many rows: the store's rows are not made into objects unless the
-    // context's unsaved changes or a predicate the store cannot decide call for them.
-    QList<StoredValues> fetchValues(const FetchRequest& request, const QStringList& keys,
-                                    StoreError* error = nullptr);
+    // Hands `each` the values of `keys` of every object `fetch` would find (in no particular
+    // order), for reading a few values of many rows: only those columns are read, and the
+    // store's rows are not made into objects unless the context's unsaved changes or a
+    // predicate the store cannot decide call for them. False when the store failed.
+    bool readRows(const FetchRequest& request, const QStringList& keys,
+                  const std::function<void(const StoredRow& row)>& each, StoreError* error = nullptr);
 
     // Reads the to-many relationship `key` of every owner that has not read it yet, with one
     // statement for all of them rather than one each; owners without it are left alone.

@@ -6,9 +6,18 @@
 
 #include <QtCore/QMap>
 
+#include <algorithm>
 #include <map>
 
 namespace {
+
+// Tells the store's planner of the list of keys the request's predicate is, if it is one.
+void noteKeyList(RowQuery& query, const FetchRequest& request, const EntityDescription& entity) {
+    if (const std::optional<KeyList> keys = PredicateTranslator::keyList(*request.predicate, entity)) {
+        query.keyColumn = keys->column;
+        query.listedKeys = keys->count;
+    }
+}
 
 struct TextEquality {
     int property;
@@ -270,6 +279,7 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     if (condition) {
         query.condition = condition->sql;
         query.values = condition->values;
+        noteKeyList(query, request, *entity);
     }
     // The store can cut the list short only when it decides everything by itself.
     bool sqlOrder = request.fetchLimit > 0 && exact && !pending;
@@ -367,10 +377,80 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     return results;
 }
 
-QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, const QStringList& keys,
-                                               StoreError* error) {
+namespace {
+
+// The values of a row of `selectColumns`: key i is the statement's i-th asked column, read
+// only where the row's entity has the key.
+class StatementRow final : public StoredRow {
+public:
+    explicit StatementRow(const SqliteStatement& row) : m_row(row) {}
+
+    void setEntity(const EntityDescription& entity, const std::vector<bool>& owned) {
+        m_entity = &entity;
+        m_owned = &owned;
+    }
+    const QString& entityName() const override { return m_entity->name(); }
+    bool has(int key) const override {
+        return (*m_owned)[size_t(key)] && !m_row.isNull(StoreStatements::selectedColumn(key));
+    }
+    qint64 integer(int key) const override {
+        return has(key) ? m_row.int64(StoreStatements::selectedColumn(key)) : 0;
+    }
+    double real(int key) const override {
+        return has(key) ? m_row.real(StoreStatements::selectedColumn(key)) : 0;
+    }
+
+private:
+    const SqliteStatement& m_row;
+    const EntityDescription* m_entity = nullptr;
+    const std::vector<bool>* m_owned = nullptr;
+};
+
+// The values of an object, for the rows its unsaved changes or the predicate make it answer.
+class ObjectRow final : public StoredRow {
+public:
+    ObjectRow(const ManagedObject& object, const QStringList& keys) : m_object(object) {
+        m_values.reserve(keys.size());
+        for (const QString& key : keys) {
+            const PropertyDescription* property = object.entity().property(key);
+            if (!property || property->isToMany()) {
+                m_values.emplace_back();
+            } else if (property->isToOne()) {
+                const ManagedObject* target = object.toOne(key);
+                m_values.push_back(target ? QVariant(target->objectID().pk) : QVariant());
+            } else {
+                const QVariant value = object.value(key);
+                if (value.typeId() != QMetaType::QDateTime)
+                    m_values.push_back(value);
+                else if (value.toDateTime().isValid())
+                    m_values.emplace_back(value.toDateTime().toMSecsSinceEpoch());
+                else
+                    m_values.emplace_back();
+            }
+        }
+    }
+    const QString& entityName() const override { return m_object.entity().name(); }
+    bool has(int key) const override { return m_values[size_t(key)].isValid(); }
+    qint64 integer(int key) const override { return m_values[size_t(key)].toLongLong(); }
+    double real(int key) const override { return m_values[size_t(key)].toDouble(); }
+
+private:
+    const ManagedObject& m_object;
+    std::vector<QVariant> m_values;
+};
+
+} // namespace
+
+bool ObjectContext::readRows(const FetchRequest& request, const QStringList& keys,
+                             const std::function<void(const StoredRow& row)>& each, StoreError* error) {
     Q_ASSERT(isOnContextThread());
-    QList<StoredValues> found;
+    auto failed = [error](const QString& message) {
+        if (error) {
+            error->code = StoreError::Code::fetchFailed;
+            error->message = message;
+        }
+        return false;
+    };
     const EntityDescription* entity = d->model->entity(request.entityName);
     if (entity && d->connection.isOpen() && !d->hasPendingChanges(entity->table())) {
         std::optional<SqlCondition> condition;
@@ -383,53 +463,52 @@ QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, cons
             if (condition) {
                 query.condition = condition->sql;
                 query.values = condition->values;
+                noteKeyList(query, request, *entity);
             }
             query.limit = request.fetchLimit;
-            auto row = d->statements.select(query);
+            // The table's column of each key; none where no entity of the table has it.
+            const TableDescription& table = d->model->tables()[size_t(entity->table())];
+            std::vector<int> columns;
+            for (const QString& key : keys) {
+                const auto found = std::find_if(
+                    table.columns.cbegin(), table.columns.cend(),
+                    [&key](const TableDescription::Column& column) { return column.name == key; });
+                columns.push_back(found == table.columns.cend() ? -1 : int(found - table.columns.cbegin()));
+            }
+            auto row = d->statements.selectColumns(query, columns);
+            if (!row)
+                return failed(d->connection.lastError());
+            StatementRow values(*row);
             const EntityDescription* rowEntity = nullptr;
-            std::vector<const PropertyDescription*> properties;
-            while (row && row->next()) {
+            std::vector<bool> owned;
+            while (row->next()) {
                 const EntityDescription* kind = d->statements.rowEntity(*row);
                 if (!kind)
                     continue;
                 if (kind != rowEntity) {
                     rowEntity = kind;
-                    properties.clear();
+                    owned.clear();
                     for (const QString& key : keys) {
                         const PropertyDescription* property = kind->property(key);
-                        properties.push_back(property && !property->isToMany() ? property : nullptr);
+                        owned.push_back(property && !property->isToMany());
                     }
+                    values.setEntity(*kind, owned);
                 }
-                StoredValues stored{kind->name(), {}};
-                stored.values.reserve(keys.size());
-                for (const PropertyDescription* property : properties)
-                    stored.values.append(property ? d->statements.readValue(*row, *property) : QVariant());
-                found.append(std::move(stored));
+                each(values);
             }
-            if (row && !row->failed())
-                return found;
-            if (row)
-                d->connection.noteError();
-            found.clear();
+            if (!row->failed())
+                return true;
+            d->connection.noteError();
+            return failed(d->connection.lastError());
         }
     }
     // Unsaved changes and conditions the store cannot decide are the objects' to answer.
-    for (ManagedObject* object : fetch(request, error)) {
-        StoredValues stored{object->entity().name(), {}};
-        for (const QString& key : keys) {
-            const PropertyDescription* property = object->entity().property(key);
-            if (!property || property->isToMany()) {
-                stored.values.append(QVariant());
-            } else if (property->isToOne()) {
-                const ManagedObject* target = object->toOne(key);
-                stored.values.append(target ? QVariant(target->objectID().pk) : QVariant());
-            } else {
-                stored.values.append(object->value(key));
-            }
-        }
-        found.append(std::move(stored));
-    }
-    return found;
+    StoreError fetchError;
+    for (ManagedObject* object : fetch(request, &fetchError))
+        each(ObjectRow(*object, keys));
+    if (error && fetchError.isError())
+        *error = fetchError;
+    return !fetchError.isError();
 }
 
 int ObjectContext::count(const FetchRequest& request, StoreError* error) {

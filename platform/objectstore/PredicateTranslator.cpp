@@ -240,6 +240,18 @@ std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& pred
     return translate(predicate, entity, 0);
 }
 
+std::optional<KeyList> PredicateTranslator::keyList(const Predicate& predicate,
+                                                    const EntityDescription& entity) {
+    if (predicate.kind() != Predicate::Kind::comparison || predicate.op() != Operator::in ||
+        predicate.left().kind() != Expression::Kind::keyPath ||
+        predicate.right().kind() != Expression::Kind::constant)
+        return std::nullopt;
+    const PropertyDescription* key = findProperty(entity, predicate.left().path().section(u'.', 0, 0));
+    if (!key || !key->isToOne())
+        return std::nullopt;
+    return KeyList{key->name, ValueCoding::toList(predicate.right().value()).size()};
+}
+
 std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& predicate,
                                                            const EntityDescription& entity, int alias) const {
     switch (predicate.kind()) {

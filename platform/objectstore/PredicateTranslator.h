@@ -18,11 +18,21 @@ struct SqlCondition {
     bool exact = true;
 };
 
+// A predicate that picks rows by a to-one key, directly or through the key's target, among
+// `count` listed values: a list that covers most of the table is better read by a scan than
+// through the key's index.
+struct KeyList {
+    QString column;
+    qsizetype count = 0;
+};
+
 class PredicateTranslator {
 public:
     explicit PredicateTranslator(const ObjectModel& model) : m_model(model) {}
 
     std::optional<SqlCondition> translate(const Predicate& predicate, const EntityDescription& entity) const;
+    // The key list the whole predicate is, if it is one.
+    static std::optional<KeyList> keyList(const Predicate& predicate, const EntityDescription& entity);
 
 private:
     std::optional<SqlCondition> translate(const Predicate& predicate, const EntityDescription& entity,

@@ -143,15 +143,18 @@ SqliteConnection::Use StoreStatements::selectMembersWhere(const EntityDescriptio
     return prepare(sql, values);
 }
 
-QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values) {
+QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values, bool mayScan) {
     QStringList terms;
+    bool rareKinds = false;
     if (!query.kinds.isEmpty() && query.kinds.size() != table(query.table).root->kindNames().size()) {
         // The statistics count rows per kind on average only, so a rare kind would be read by
         // a scan of the whole table, with a condition or without one.
         QString filter = StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size());
-        if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds))
+        if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds)) {
+            rareKinds = true;
             filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
                      QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
+        }
         terms.append(filter);
         for (const QString& kind : query.kinds)
             values.append(kind);
@@ -160,7 +163,27 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
         terms.append(QLatin1Char('(') + query.condition + QLatin1Char(')'));
         values.append(query.values);
     }
-    return terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    if (terms.isEmpty())
+        return QString();
+    const QString where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return mayScan && !rareKinds && coversMostRows(query) ? QStringLiteral(" NOT INDEXED") + where : where;
+}
+
+bool StoreStatements::coversMostRows(const RowQuery& query) {
+    if (query.keyColumn.isEmpty() || query.listedKeys <= 0 || analysedRows(query.table) <= 0)
+        return false;
+    const QString& name = table(query.table).name;
+    auto stat = prepare(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? AND idx = ?"),
+                        {name, StoreSql::indexName(name, {query.keyColumn})});
+    if (!stat || !stat->next())
+        return false;
+    // "<rows> <rows per key>"
+    const QStringList figures = stat->text(0).split(QLatin1Char(' '));
+    if (figures.size() < 2)
+        return false;
+    const qint64 rows = figures[0].toLongLong();
+    const qint64 perKey = figures[1].toLongLong();
+    return perKey > 0 && rows > 0 && double(query.listedKeys) * double(perKey) * 2 >= double(rows);
 }
 
 std::optional<int> StoreStatements::rareKindsExponent(int table, const QStringList& kinds) {
@@ -210,7 +233,7 @@ qint64 StoreStatements::analysedRows(int table) {
 
 SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
     QVariantList values;
-    QString sql = m_selects[size_t(query.table)] + whereClause(query, values);
+    QString sql = m_selects[size_t(query.table)] + whereClause(query, values, true);
     if (query.limit > 0) {
         QStringList terms;
         for (const RowQuery::Order& order : query.order)
@@ -221,6 +244,28 @@ SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
         values.append(query.limit);
     }
     return prepare(sql, values);
+}
+
+SqliteConnection::Use StoreStatements::selectColumns(const RowQuery& query, const std::vector<int>& columns) {
+    const TableDescription& described = table(query.table);
+    QString sql = QStringLiteral("SELECT t0.pk, t0.entity");
+    for (const int column : columns) {
+        sql += column < 0
+                   ? QStringLiteral(", NULL")
+                   : QStringLiteral(", t0.") + StoreSql::quoted(described.columns[size_t(column)].name);
+    }
+    sql += QStringLiteral(" FROM ") + StoreSql::quoted(described.name) + QStringLiteral(" AS t0");
+    QVariantList values;
+    sql += whereClause(query, values, true);
+    if (query.limit > 0) {
+        sql += QStringLiteral(" ORDER BY t0.pk LIMIT ?");
+        values.append(query.limit);
+    }
+    return prepare(sql, values);
+}
+
+int StoreStatements::selectedColumn(int i) {
+    return kFirstValueColumn + i;
 }
 
 std::optional<qint64> StoreStatements::count(const RowQuery& query) {

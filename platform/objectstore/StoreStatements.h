@@ -34,6 +34,9 @@ struct RowQuery {
     // Rows in this order (ties by primary key) and at most `limit` of them, when limit > 0.
     std::vector<Order> order;
     int limit = 0;
+    // The condition picks rows by this to-one key column among `listedKeys` values.
+    QString keyColumn;
+    qsizetype listedKeys = 0;
 };
 
 // Every statement that a context runs on the store's tables, and the decoding of their rows:
@@ -55,6 +58,11 @@ public:
     SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse,
                                         const QList<qint64>& ownerKeys);
     SqliteConnection::Use select(const RowQuery& query);
+    // The key, the entity and only the given columns of the rows (by index among the table's;
+    // NULL for -1), for reading a few values of many rows: what `selectedColumn` numbers.
+    SqliteConnection::Use selectColumns(const RowQuery& query, const std::vector<int>& columns);
+    // The statement's column of the i-th column asked of `selectColumns`.
+    static int selectedColumn(int i);
     std::optional<qint64> count(const RowQuery& query);
     std::optional<qint64> maxKey(int table);
     std::optional<bool> hasRow(int table, qint64 pk);
@@ -97,7 +105,13 @@ public:
     QString lastError() const { return m_connection.lastError(); }
 
 private:
-    QString whereClause(const RowQuery& query, QVariantList& values);
+    // With `mayScan`, a condition whose listed keys cover most of the table reads it whole
+    // (" NOT INDEXED WHERE ..."): SQLite cannot tell a list's length, and would search the
+    // key's index for each key and read the rows it finds out of order.
+    QString whereClause(const RowQuery& query, QVariantList& values, bool mayScan = false);
+    // Whether the query's listed keys pick at least half of the table's rows, by the average
+    // rows per key of the key's index in the planner's statistics.
+    bool coversMostRows(const RowQuery& query);
     // The rows of `target` whose to-one `inverse` matches `match` (a condition on the
     // column with one bound value), through the column's index.
     SqliteConnection::Use selectMembersWhere(const EntityDescription& target, int inverse,

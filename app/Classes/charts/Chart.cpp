@@ -17,7 +17,12 @@ Chart::Chart(ChartContent* chartContent, HorizontalDateAxis* horizontalAxis,
              double rightPadding, QWidget* parent)
     : ChartBaseView(parent), m_verticalAxis(verticalAxis), m_horizontalAxis(horizontalAxis),
       m_eventAxis(eventAxis), m_chartContent(chartContent), m_leftAxisPadding(leftAxisPadding),
-      m_rightPadding(rightPadding), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
+      m_rightPadding(rightPadding), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate),
+      m_slots(std::make_shared<ChartGeometry::SlotCache>()) {
+    m_chartContent->shareSlots(m_slots);
+    if (m_eventAxis)
+        m_eventAxis->shareSlots(m_slots);
+}
 
 void Chart::setupViews() {
     setInteractionEnabled(true);
@@ -33,6 +38,8 @@ void Chart::setupViews() {
 }
 
 void Chart::setStartDate(const QDateTime& date) {
+    if (date != m_startDate)
+        m_slotDates.reset();
     m_startDate = date;
     m_chartContent->setStartDate(date);
     if (m_eventAxis)
@@ -41,6 +48,8 @@ void Chart::setStartDate(const QDateTime& date) {
 }
 
 void Chart::setEndDate(const QDateTime& date) {
+    if (date != m_endDate)
+        m_slotDates.reset();
     m_endDate = date;
     m_chartContent->setEndDate(date);
     if (m_eventAxis)
@@ -49,6 +58,8 @@ void Chart::setEndDate(const QDateTime& date) {
 }
 
 void Chart::setGroupingMode(DateGroupingMode mode) {
+    if (mode != m_groupingMode)
+        m_slotDates.reset();
     m_groupingMode = mode;
     m_chartContent->setGroupingMode(mode);
     if (m_eventAxis)
@@ -87,7 +98,7 @@ ChartGeometry::ValueRange Chart::valueRange(const ChartContent& content, int slo
 
 void Chart::layoutViews() {
     placeParts();
-    const int slots = ChartGeometry::slotCount(m_startDate, m_endDate, m_groupingMode);
+    const int slots = m_slots->index(m_startDate, m_endDate, m_groupingMode).count();
     const std::optional<ChartGeometry::SlotLayout> geometry =
         ChartGeometry::slotLayout(width() - m_leftAxisPadding - m_rightPadding, slots);
     // A reversed period or no room has no slot to draw into.
@@ -116,7 +127,9 @@ void Chart::layoutViews() {
     m_horizontalAxis->setLeftPadding(m_leftAxisPadding);
     m_horizontalAxis->setElementWidth(m_slotLayout.elementWidth);
     m_horizontalAxis->setElementSpacing(m_slotLayout.elementSpacing);
-    m_horizontalAxis->setDates(ChartGeometry::slotDates(m_startDate, m_groupingMode, m_slotCount));
+    if (m_slotCount > 0 && !m_slotDates)
+        m_slotDates = ChartGeometry::slotDates(m_startDate, m_groupingMode, m_slotCount);
+    m_horizontalAxis->setDates(m_slotCount > 0 ? *m_slotDates : QList<QDateTime>());
 
     const ChartGeometry::ValueRange range = valueRange(*m_chartContent, m_slotCount);
     m_verticalAxis->setMinValue(range.minimum);

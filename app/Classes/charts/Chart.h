@@ -11,6 +11,9 @@
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 
+#include <memory>
+#include <optional>
+
 class ChartContent;
 class ChartEventAxis;
 class HorizontalDateAxis;
@@ -92,4 +95,8 @@ private:
     bool m_showTooltipSublabel = true;
     int m_slotCount = 0;
     ChartGeometry::SlotLayout m_slotLayout;
+    // The period's slots, counted once for every part and layout until the period or the
+    // grouping changes; their dates once there is room to show them.
+    const std::shared_ptr<ChartGeometry::SlotCache> m_slots;
+    std::optional<QList<QDateTime>> m_slotDates;
 };

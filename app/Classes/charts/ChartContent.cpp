@@ -6,24 +6,26 @@
 #include <cmath>
 
 ChartContent::ChartContent(QWidget* parent)
-    : PlatformView(parent), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
+    : PlatformView(parent), m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate),
+      m_slots(std::make_shared<ChartGeometry::SlotCache>()) {}
 
 void ChartContent::setStartDate(const QDateTime& date) {
     m_startDate = date;
-    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setEndDate(const QDateTime& date) {
     m_endDate = date;
-    m_slotIndex.reset();
     setViewNeedsLayout(true);
 }
 
 void ChartContent::setGroupingMode(DateGroupingMode mode) {
     m_groupingMode = mode;
-    m_slotIndex.reset();
     setViewNeedsLayout(true);
+}
+
+void ChartContent::shareSlots(std::shared_ptr<ChartGeometry::SlotCache> slots) {
+    m_slots = std::move(slots);
 }
 
 void ChartContent::setMinValue(double value) {
@@ -69,9 +71,7 @@ void ChartContent::setElements(const QList<ChartElement>& elements) {
 }
 
 std::optional<int> ChartContent::elementIndex(const QDateTime& date) const {
-    if (!m_slotIndex)
-        m_slotIndex = ChartGeometry::SlotIndex(m_startDate, m_endDate, m_groupingMode);
-    return m_slotIndex->indexOf(date);
+    return m_slots->index(m_startDate, m_endDate, m_groupingMode).indexOf(date);
 }
 
 std::optional<ChartElement> ChartContent::element(const QPointF&) const {

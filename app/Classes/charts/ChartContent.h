@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 
+#include <memory>
 #include <optional>
 
 class QVariantAnimation;
@@ -54,6 +55,8 @@ public:
 
     // The slot of a date; none outside the period.
     std::optional<int> elementIndex(const QDateTime& date) const;
+    // Counts the slots in the owner's cache, which the owner's other parts share.
+    void shareSlots(std::shared_ptr<ChartGeometry::SlotCache> slots);
     // The element drawn at a point of the view, if any.
     virtual std::optional<ChartElement> element(const QPointF& position) const;
 
@@ -83,6 +86,5 @@ private:
     QList<ChartElement> m_elements;
     int m_numberOfDays = 0;
     int m_maxNumberOfDays = 0;
-    // Made on the first lookup after the period or the grouping changed.
-    mutable std::optional<ChartGeometry::SlotIndex> m_slotIndex;
+    std::shared_ptr<ChartGeometry::SlotCache> m_slots;
 };

@@ -26,7 +26,8 @@ QFont markerFont(double size) {
 
 ChartEventAxis::ChartEventAxis(bool showDateChangeEvents, double fontSize, QWidget* parent)
     : PlatformView(parent), m_showDateChangeEvents(showDateChangeEvents), m_fontSize(fontSize),
-      m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate) {}
+      m_startDate(QDateTime::currentDateTime()), m_endDate(m_startDate),
+      m_slots(std::make_shared<ChartGeometry::SlotCache>()) {}
 
 void ChartEventAxis::setLeftPadding(double padding) {
     m_leftPadding = padding;
@@ -45,26 +46,30 @@ void ChartEventAxis::setElementSpacing(double spacing) {
 
 void ChartEventAxis::setStartDate(const QDateTime& date) {
     m_startDate = date;
-    m_slotIndex.reset();
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setEndDate(const QDateTime& date) {
     m_endDate = date;
-    m_slotIndex.reset();
     setViewNeedsRedraw(true);
 }
 
 void ChartEventAxis::setGroupingMode(DateGroupingMode mode) {
+    if (mode != m_groupingMode)
+        m_dateChangeEvents.reset();
     m_groupingMode = mode;
-    m_slotIndex.reset();
-    m_dateChangeEvents.reset();
     setViewNeedsLayout(true);
 }
 
+void ChartEventAxis::shareSlots(std::shared_ptr<ChartGeometry::SlotCache> slots) {
+    m_slots = std::move(slots);
+}
+
 void ChartEventAxis::setDates(const QList<QDateTime>& dates) {
+    // A layout hands the same dates again: their events stay.
+    if (dates != m_dates)
+        m_dateChangeEvents.reset();
     m_dates = dates;
-    m_dateChangeEvents.reset();
     setViewNeedsRedraw(true);
 }
 
@@ -74,9 +79,7 @@ void ChartEventAxis::setEvents(const QList<ChartEvent>& events) {
 }
 
 std::optional<int> ChartEventAxis::elementIndex(const QDateTime& date) const {
-    if (!m_slotIndex)
-        m_slotIndex = ChartGeometry::SlotIndex(m_startDate, m_endDate, m_groupingMode);
-    return m_slotIndex->indexOf(date);
+    return m_slots->index(m_startDate, m_endDate, m_groupingMode).indexOf(date);
 }
 
 QList<ChartEvent> ChartEventAxis::dateChangeEvents(const QList<QDateTime>& dates, DateGroupingMode grouping) {

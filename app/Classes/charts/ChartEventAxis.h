@@ -10,6 +10,7 @@
 #include <QtCore/QList>
 #include <QtCore/QRectF>
 
+#include <memory>
 #include <optional>
 
 // Markers over an axis chart: a dashed line across the chart at a date and a short label
@@ -49,6 +50,8 @@ public:
     void setEvents(const QList<ChartEvent>& events);
 
     std::optional<int> elementIndex(const QDateTime& date) const;
+    // Counts the slots in the owner's cache, which the owner's other parts share.
+    void shareSlots(std::shared_ptr<ChartGeometry::SlotCache> slots);
     // Where a new week (day grouping, beating a new month), month (day and week grouping)
     // or year (month grouping) begins among `dates`.
     static QList<ChartEvent> dateChangeEvents(const QList<QDateTime>& dates, DateGroupingMode grouping);
@@ -69,7 +72,7 @@ private:
     DateGroupingMode m_groupingMode = DateGroupingMode::day;
     QList<QDateTime> m_dates;
     QList<ChartEvent> m_events;
-    mutable std::optional<ChartGeometry::SlotIndex> m_slotIndex;
+    std::shared_ptr<ChartGeometry::SlotCache> m_slots;
     // The date-change markers of the current dates and grouping.
     mutable std::optional<QList<ChartEvent>> m_dateChangeEvents;
 };

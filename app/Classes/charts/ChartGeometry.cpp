@@ -99,6 +99,17 @@ std::optional<int> SlotIndex::indexOf(const QDateTime& date) const {
     return int(std::max<qsizetype>(after - m_starts.cbegin() - 1, 0));
 }
 
+const SlotIndex& SlotCache::index(const QDateTime& startDate, const QDateTime& endDate,
+                                  DateGroupingMode grouping) {
+    if (!m_index || startDate != m_startDate || endDate != m_endDate || grouping != m_grouping) {
+        m_index = SlotIndex(startDate, endDate, grouping);
+        m_startDate = startDate;
+        m_endDate = endDate;
+        m_grouping = grouping;
+    }
+    return *m_index;
+}
+
 std::optional<SlotLayout> slotLayout(double availableWidth, int slots) {
     if (slots <= 0 || !(availableWidth > 0))
         return std::nullopt;

@@ -37,6 +37,19 @@ private:
     QList<qint64> m_starts;
 };
 
+// The slots of the last period asked for, shared by a chart's parts so that one count of
+// them serves every part and layout until the period or the grouping changes.
+class SlotCache {
+public:
+    const SlotIndex& index(const QDateTime& startDate, const QDateTime& endDate, DateGroupingMode grouping);
+
+private:
+    QDateTime m_startDate;
+    QDateTime m_endDate;
+    DateGroupingMode m_grouping = DateGroupingMode::day;
+    std::optional<SlotIndex> m_index;
+};
+
 // Width of one slot and the gap between two, for `slots` slots in `availableWidth`.
 struct SlotLayout {
     double elementWidth = 0;

@@ -43,14 +43,17 @@ void HorizontalDateAxis::setElementSpacing(double spacing) {
 }
 
 void HorizontalDateAxis::setGroupingMode(DateGroupingMode mode) {
+    if (mode != m_groupingMode)
+        m_labels.clear();
     m_groupingMode = mode;
-    m_labels.clear();
     setViewNeedsRedraw(true);
 }
 
 void HorizontalDateAxis::setDates(const QList<QDateTime>& dates) {
+    // A layout hands the same dates again: their labels stay.
+    if (dates != m_dates)
+        m_labels.clear();
     m_dates = dates;
-    m_labels.clear();
     setViewNeedsRedraw(true);
 }
 

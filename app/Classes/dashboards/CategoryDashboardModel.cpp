@@ -31,7 +31,8 @@ public:
         data().title = category->name();
         data().color = Color::fromHexValue(quint32(category->intValue(QStringLiteral("color"))));
         titleReady();
-        updateTotals(category);
+        readRecords(category);
+        updateTotals();
         updateDates(category);
         data().totalPercentage = 1.0;
         data().totalFooter.clear();
@@ -49,12 +50,18 @@ public:
             return false;
         data() = published;
         data().progressMonthDirection = request().progressMonthDirection;
-        readSums(category);
+        readRecords(category);
         updateProgressPeriods(category);
         return true;
     }
 
 private:
+    // Every project's tasks, whether each one's project is shown, and their records, read
+    // once for the whole-time sums, the chart and every range's total.
+    QList<ATask*> m_tasks;
+    QList<bool> m_shownTasks;
+    QList<RecordPoint> m_points;
+    QList<qsizetype> m_groups;
     TaskSums m_sums;
 
     ProjectCategory* fetchCategory(ObjectContext& context) const {
@@ -70,30 +77,33 @@ private:
         return filter;
     }
 
-    // Reads the whole-time sums of every project's tasks; answers the records' points of the
-    // open or the archived projects, whichever the category shows.
-    QList<RecordPoint> readSums(ProjectCategory* category) {
+    // The open projects or the archived ones, whichever the category shows, are the shown ones.
+    void readRecords(ProjectCategory* category) {
         const DataFilter& all = DataFilter::unfiltered();
         QSet<const Project*> shown;
         for (Project* project : category->sortedProjects(currentProjects(category)))
             shown.insert(project);
-        QList<ATask*> tasks;
-        QList<bool> shownTasks;
+        m_tasks.clear();
+        m_shownTasks.clear();
         for (Project* project : category->sortedProjects(all)) {
             const QList<ATask*> projectTasks = project->sortedTasks(all);
-            tasks.append(projectTasks);
-            shownTasks.append(QList<bool>(projectTasks.size(), shown.contains(project)));
+            m_tasks.append(projectTasks);
+            m_shownTasks.append(QList<bool>(projectTasks.size(), shown.contains(project)));
         }
         m_sums = {};
-        QList<qsizetype> groups;
-        const QList<RecordPoint> points = recordPointsOf(tasks, &m_sums, &groups);
-        QList<RecordPoint> shownPoints;
-        shownPoints.reserve(points.size());
-        for (qsizetype i = 0; i < points.size(); ++i) {
-            if (shownTasks[groups[i]])
-                shownPoints.append(points[i]);
+        m_groups.clear();
+        m_points = recordPointsOf(m_tasks, &m_sums, &m_groups);
+    }
+
+    // The records' points of the shown projects.
+    QList<RecordPoint> shownPoints() const {
+        QList<RecordPoint> points;
+        points.reserve(m_points.size());
+        for (qsizetype i = 0; i < m_points.size(); ++i) {
+            if (m_shownTasks[m_groups[i]])
+                points.append(m_points[i]);
         }
-        return shownPoints;
+        return points;
     }
 
     double taskFigure(ATask* task, Figure figure) const { return wholeFigure(task, figure, m_sums); }
@@ -106,19 +116,16 @@ private:
         return total;
     }
 
-    // The category's value in the filter's range: its projects' tasks in one query.
-    double categoryRangeValue(ProjectCategory* category, const DataFilter& filter) const {
-        QList<ATask*> tasks;
-        for (Project* project : category->sortedProjects(filter))
-            tasks.append(project->sortedTasks(filter));
-        return rangeValue(tasks, filter.dateRange->from, filter.dateRange->to);
+    // The value of every project's tasks, or of the shown ones', in the range.
+    double categoryRangeValue(const QDateTime& from, const QDateTime& to, bool shownOnly) const {
+        return rangeValueOfPoints(m_tasks, shownOnly ? m_shownTasks : QList<bool>(m_tasks.size(), true),
+                                  m_points, m_groups, from, to);
     }
 
-    void updateTotals(ProjectCategory* category) {
+    void updateTotals() {
         const QDateTime now = request().now;
         auto total = [&](const QDateTime& from, const QDateTime& to) {
-            return formattedValue(
-                categoryRangeValue(category, rangeFilter(DataFilter::unfiltered(), from, to)));
+            return formattedValue(categoryRangeValue(from, to, false));
         };
         data().todayTotal = total(Date::startOfDay(now), Date::endOfDay(now));
         data().weekTotal = total(Date::startOfWeek(now), Date::endOfWeek(now));
@@ -133,7 +140,6 @@ private:
     }
 
     void updateTotalChart(ProjectCategory* category) {
-        const QList<RecordPoint> points = readSums(category);
         double total = 0;
         for (Project* project : category->sortedProjects(currentProjects(category)))
             total += projectValue(project);
@@ -141,7 +147,7 @@ private:
         data().totalChartHeadline = localized(showRevenue() ? QStringLiteral("DashboardChartRevenue")
                                                             : QStringLiteral("DashboardChartTime"));
         data().totalSpent = localized(QStringLiteral("DashboardTotalSpent")).arg(formattedValue(total));
-        fillTotalChart(points, category->dateValue(QStringLiteral("startDate")),
+        fillTotalChart(shownPoints(), category->dateValue(QStringLiteral("startDate")),
                        category->dateValue(QStringLiteral("dueDate")), category->completedDate().has_value(),
                        category->globalSortIndex());
     }
@@ -176,8 +182,7 @@ private:
             const QDateTime month =
                 Date::dateByAddingInterval(request().now, Date::DurationInterval::month, -i);
             const QDateTime from = Date::startOfMonth(month);
-            const double value =
-                categoryRangeValue(category, rangeFilter(current, from, Date::endOfMonth(month)));
+            const double value = categoryRangeValue(from, Date::endOfMonth(month), true);
             const double ratio = value / all;
             const QString label = labels.string(from);
             data().progressMonthElements.prepend({label, ratio, data().color, label,

@@ -100,24 +100,48 @@ DataFilter DashboardComputation::rangeFilter(DataFilter filter, const QDateTime&
     return filter;
 }
 
+namespace {
+
+// The keys the dashboards read of each record, in the order of `RecordKey`.
+enum RecordKey { relatedTask, timeStart, timeEnd, traveledDistance, billingState };
+const QStringList& recordKeys() {
+    static const QStringList keys{QStringLiteral("relatedTask"), QStringLiteral("timeStart"),
+                                  QStringLiteral("timeEnd"), QStringLiteral("traveledDistance"),
+                                  QStringLiteral("billingState")};
+    return keys;
+}
+
+std::optional<qint64> optionalInteger(const StoredRow& row, int key) {
+    return row.has(key) ? std::optional<qint64>(row.integer(key)) : std::nullopt;
+}
+
+// A team task may answer with the team server's figure, and a task without an identity of
+// its own cannot be told apart among the rows: those answer for themselves.
+bool answersForItself(const ATask* task) {
+    return task->source() == qint64(SourceType::team) || task->uniqueID().isEmpty();
+}
+
+} // namespace
+
 double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateTime& from,
                                         const QDateTime& to) const {
-    double sum = 0;
+    const DataFilter range = rangeFilter(DataFilter::unfiltered(), from, to);
+    double asked = 0;
     QStringList ids;
+    QList<ATask*> listed;
     QSet<QString> seen;
     for (ATask* task : tasks) {
         const QString id = task->uniqueID();
-        // A team task may answer with the team server's figure, and a task without an
-        // identity of its own cannot be told apart: those ask their own rule.
-        if (task->source() == qint64(SourceType::team) || id.isEmpty() || seen.contains(id)) {
-            sum += taskValue(task, rangeFilter(DataFilter::unfiltered(), from, to));
+        if (answersForItself(task) || seen.contains(id)) {
+            asked += taskValue(task, range);
             continue;
         }
         seen.insert(id);
         ids.append(id);
+        listed.append(task);
     }
     if (ids.isEmpty() || tasks.isEmpty() || !tasks.first()->context())
-        return sum;
+        return asked;
     using Op = Predicate::Operator;
     const Predicate predicate =
         Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from) &&
@@ -130,33 +154,62 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
     const int taskTable = tasks.first()->objectID().table;
     FetchRequest request(ATaskRecord::entityName());
     request.predicate = predicate;
-    const QList<StoredValues> rows =
-        context.fetchValues(request, {QStringLiteral("relatedTask"), QStringLiteral("timeStart"),
-                                      QStringLiteral("timeEnd"), QStringLiteral("traveledDistance")});
     const double now = double(Clock::now().toSecsSinceEpoch());
-    // The rows' own tasks, sub-tasks among them, by primary key.
-    QHash<qint64, const ATask*> byKey;
-    for (const StoredValues& row : rows) {
-        const QVariant& start = row.values[1];
-        const QVariant& end = row.values[2];
-        if (!m_request.showRevenue && !end.isValid()) {
-            if (start.isValid())
-                sum += now - double(start.toDateTime().toSecsSinceEpoch());
-            continue;
+    // The rows' own tasks' rules, sub-tasks among them, by primary key.
+    QHash<qint64, RecordRules> rulesByKey;
+    double sum = 0;
+    const bool read = context.readRows(request, recordKeys(), [&](const StoredRow& row) {
+        if (!m_request.showRevenue && !row.has(timeEnd)) {
+            if (row.has(timeStart))
+                sum += now - double(row.integer(timeStart) / 1000);
+            return;
         }
-        const qint64 key = row.values[0].toLongLong();
-        auto found = byKey.constFind(key);
-        if (found == byKey.constEnd()) {
-            const auto* task = row.values[0].isValid()
+        const qint64 key = row.integer(relatedTask);
+        auto rules = rulesByKey.constFind(key);
+        if (rules == rulesByKey.constEnd()) {
+            const auto* task = row.has(relatedTask)
                                    ? dynamic_cast<const ATask*>(context.existingObject({taskTable, key}))
                                    : nullptr;
-            found = byKey.insert(key, task);
+            rules = rulesByKey.insert(key, RecordRules(task));
         }
-        const RecordFigures figures = RecordFigures::of(
-            row.entityName, start.isValid() ? std::optional<QDateTime>(start.toDateTime()) : std::nullopt,
-            end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
-            row.values[3].toDouble(), *found);
+        const RecordFigures figures =
+            rules->figures(row.entityName(), optionalInteger(row, timeStart), optionalInteger(row, timeEnd),
+                           row.real(traveledDistance));
         sum += m_request.showRevenue ? figures.revenue : figures.roundedDuration;
+    });
+    if (!read) {
+        // What the store could not read, the tasks' own rules tell.
+        sum = 0;
+        for (ATask* task : std::as_const(listed))
+            sum += taskValue(task, range);
+    }
+    return asked + sum;
+}
+
+double DashboardComputation::rangeValueOfPoints(const QList<ATask*>& tasks, const QList<bool>& counted,
+                                                const QList<RecordPoint>& points,
+                                                const QList<qsizetype>& groups, const QDateTime& from,
+                                                const QDateTime& to) const {
+    double sum = 0;
+    QList<bool> fromPoints(tasks.size(), false);
+    for (qsizetype group = 0; group < tasks.size(); ++group) {
+        if (!counted[group])
+            continue;
+        if (answersForItself(tasks[group]))
+            sum += taskValue(tasks[group], rangeFilter(DataFilter::unfiltered(), from, to));
+        else
+            fromPoints[group] = true;
+    }
+    const qint64 first = from.toMSecsSinceEpoch();
+    const qint64 last = to.toMSecsSinceEpoch();
+    const double now = double(Clock::now().toSecsSinceEpoch());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (!fromPoints[groups[i]])
+            continue;
+        const RecordPoint& point = points[i];
+        if (point.start < first || point.start > last)
+            continue;
+        sum += point.running && !showRevenue() ? now - double(point.start / 1000) : point.value;
     }
     return sum;
 }
@@ -221,6 +274,15 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
     };
     QHash<qint64, Known> byKey;
     QStringList ids;
+    auto readAsObjects = [&](const ATask* task, qsizetype group) {
+        for (const ATaskRecord* record : task->sortedRecords(true)) {
+            if (const std::optional<QDateTime> start = record->timeStart()) {
+                points.append({start->toMSecsSinceEpoch(), recordValue(record), !record->timeEnd()});
+                if (groups)
+                    groups->append(group);
+            }
+        }
+    };
     auto add = [&](ATask* task, qsizetype group) {
         const QString id = task->uniqueID();
         if (!id.isEmpty() && !byKey.contains(task->objectID().pk)) {
@@ -233,13 +295,7 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
         // A task without an identity of its own, or met twice, has its records read as objects.
         if (sums)
             sums->own[task].askTask = true;
-        for (const ATaskRecord* record : task->sortedRecords(true)) {
-            if (const std::optional<QDateTime> start = record->timeStart()) {
-                points.append({*start, recordValue(record)});
-                if (groups)
-                    groups->append(group);
-            }
-        }
+        readAsObjects(task, group);
     };
     for (qsizetype group = 0; group < tasks.size(); ++group) {
         ATask* task = tasks[group];
@@ -260,39 +316,31 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
     FetchRequest request(ATaskRecord::entityName());
     request.predicate =
         Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Predicate::Operator::in, ids);
-    QStringList keys{QStringLiteral("relatedTask"), QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
-                     QStringLiteral("traveledDistance")};
-    if (sums)
-        keys.append(QStringLiteral("billingState"));
-    const QList<StoredValues> rows = tasks.first()->context()->fetchValues(request, keys);
-    points.reserve(points.size() + rows.size());
-    for (const StoredValues& row : rows) {
-        const auto known = byKey.constFind(row.values[0].toLongLong());
-        if (known == byKey.constEnd())
-            continue;
-        const QVariant& start = row.values[1];
-        const QVariant& end = row.values[2];
+    const qsizetype known = points.size();
+    const bool read = tasks.first()->context()->readRows(request, recordKeys(), [&](const StoredRow& row) {
+        const auto found = byKey.constFind(row.integer(relatedTask));
+        if (found == byKey.constEnd())
+            return;
+        const std::optional<qint64> start = optionalInteger(row, timeStart);
+        const std::optional<qint64> end = optionalInteger(row, timeEnd);
         // The tasks' sums leave out running records and records without a start: those
         // tasks answer for themselves.
-        if (sums && (!start.isValid() || !end.isValid()))
-            known->own->askTask = true;
-        if (!start.isValid())
-            continue;
-        const QDateTime startDate = start.toDateTime();
+        if (sums && (!start || !end))
+            found->own->askTask = true;
+        if (!start)
+            return;
         const RecordFigures figures =
-            known->rules.figures(row.entityName, startDate,
-                                 end.isValid() ? std::optional<QDateTime>(end.toDateTime()) : std::nullopt,
-                                 row.values[3].toDouble());
+            found->rules.figures(row.entityName(), start, end, row.real(traveledDistance));
         const double value = showRevenue() ? figures.revenue : figures.roundedDuration;
-        points.append({startDate, value});
+        points.append({*start, value, !end});
         if (groups)
-            groups->append(known->group);
-        if (!sums || !end.isValid())
-            continue;
-        TaskSums::Own& own = *known->own;
+            groups->append(found->group);
+        if (!sums || !end)
+            return;
+        TaskSums::Own& own = *found->own;
         own.value += value;
         switch (
-            billingStateFromRawValue(row.values[4].toLongLong()).value_or(TaskRecordBillingState::unbilled)) {
+            billingStateFromRawValue(row.integer(billingState)).value_or(TaskRecordBillingState::unbilled)) {
         case TaskRecordBillingState::unbilled:
             own.unbilled += value;
             break;
@@ -303,6 +351,17 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
             own.paid += value;
             break;
         }
+    });
+    if (!read) {
+        // What the store could not read, the tasks' records as objects tell.
+        points.resize(known);
+        if (groups)
+            groups->resize(known);
+        for (const Known& task : std::as_const(byKey)) {
+            if (task.own)
+                *task.own = {0, 0, 0, 0, true};
+            readAsObjects(task.task, task.group);
+        }
     }
     return points;
 }
@@ -312,20 +371,14 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
                                           const std::optional<QDateTime>& endCandidate, bool completed,
                                           qint64 sortIndex) {
     const QDateTime now = m_request.now;
-    QList<RecordPoint> started;
-    started.reserve(records.size());
     QDateTime recordsStart = distantFuture();
     QDateTime recordsEnd = distantPast();
-    for (const RecordPoint& record : records) {
-        if (!record.start.isValid())
-            continue;
-        started.append(record);
-        recordsStart = std::min(recordsStart, record.start);
-        recordsEnd = std::max(recordsEnd, record.start);
-    }
-    if (!started.isEmpty()) {
-        recordsStart = Date::startOfDay(recordsStart);
-        recordsEnd = Date::endOfDay(recordsEnd);
+    if (!records.isEmpty()) {
+        auto [first, last] =
+            std::minmax_element(records.cbegin(), records.cend(),
+                                [](const RecordPoint& a, const RecordPoint& b) { return a.start < b.start; });
+        recordsStart = Date::startOfDay(QDateTime::fromMSecsSinceEpoch(first->start, Qt::UTC));
+        recordsEnd = Date::endOfDay(QDateTime::fromMSecsSinceEpoch(last->start, Qt::UTC));
     }
     const QDateTime from = startCandidate.value_or(recordsStart);
     const QDateTime to = endCandidate ? *endCandidate : (completed ? recordsEnd : now);
@@ -337,13 +390,10 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
     // The calendar is asked once a day: the records are walked by time to find each one's
     // midday and group, then summed in task order, which dates each point by its first record.
     const DateCalendar calendar = Date::calendar();
-    std::vector<qsizetype> byTime(size_t(started.size()));
+    std::vector<qsizetype> byTime(size_t(records.size()));
     std::iota(byTime.begin(), byTime.end(), 0);
-    std::vector<qint64> startMSecs(byTime.size());
-    for (qsizetype i = 0; i < started.size(); ++i)
-        startMSecs[size_t(i)] = started[i].start.toMSecsSinceEpoch();
     std::stable_sort(byTime.begin(), byTime.end(),
-                     [&](qsizetype a, qsizetype b) { return startMSecs[size_t(a)] < startMSecs[size_t(b)]; });
+                     [&](qsizetype a, qsizetype b) { return records[a].start < records[b].start; });
     struct Day {
         QDateTime midday;
         qint64 key = 0;
@@ -352,8 +402,8 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
     qint64 dayEnd = std::numeric_limits<qint64>::min();
     Day day;
     for (const qsizetype index : byTime) {
-        if (startMSecs[size_t(index)] > dayEnd) {
-            const QDateTime& start = started[index].start;
+        if (records[index].start > dayEnd) {
+            const QDateTime start = QDateTime::fromMSecsSinceEpoch(records[index].start, Qt::UTC);
             day.midday = Date::midOfDay(start);
             day.key = day.midday.isValid() ? groupKey(calendar.components(day.midday), mode) : 0;
             dayEnd = Date::endOfDay(start).toMSecsSinceEpoch() + 999;
@@ -361,7 +411,7 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
         dayOf[size_t(index)] = day;
     }
     std::map<qint64, ChartElement> groups;
-    for (qsizetype i = 0; i < started.size(); ++i) {
+    for (qsizetype i = 0; i < records.size(); ++i) {
         const Day& recordDay = dayOf[size_t(i)];
         if (!recordDay.midday.isValid())
             continue;
@@ -371,7 +421,7 @@ void DashboardComputation::fillTotalChart(const QList<RecordPoint>& records,
             group->second.date = recordDay.midday;
             group->second.sortIndex = int(sortIndex);
         }
-        group->second.value += started[i].value;
+        group->second.value += records[i].value;
     }
     QList<ChartElement> elements;
     elements.reserve(qsizetype(groups.size()));

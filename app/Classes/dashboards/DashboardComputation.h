@@ -79,10 +79,12 @@ protected:
     // The sum of the tasks' values in the range: what `taskValue` gives for each task under
     // the range filter, with the records of all of them read in one query.
     double rangeValue(const QList<ATask*>& tasks, const QDateTime& from, const QDateTime& to) const;
-    // One record's start and its seconds or revenue.
+    // One record's start (in milliseconds since the epoch) and its seconds or revenue.
     struct RecordPoint {
-        QDateTime start;
+        qint64 start = 0;
         double value = 0;
+        // Without an end: a range's total counts its time up to now, unrounded.
+        bool running = false;
     };
     // What the tasks' records add up to over all time, each task's own records apart from
     // its sub-tasks', in the request's mode: the sums the tasks' caches hold, read without
@@ -109,6 +111,12 @@ protected:
     // given, receives for each point the index in `tasks` of the task it belongs to.
     QList<RecordPoint> recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums = nullptr,
                                       QList<qsizetype>* groups = nullptr) const;
+    // What `rangeValue` gives for the tasks of `tasks` that `counted` keeps (by index), from
+    // the points `recordPointsOf` read for all of `tasks` with their `groups` instead of
+    // reading the range's records again.
+    double rangeValueOfPoints(const QList<ATask*>& tasks, const QList<bool>& counted,
+                              const QList<RecordPoint>& points, const QList<qsizetype>& groups,
+                              const QDateTime& from, const QDateTime& to) const;
     // The running total of the records by day, week or month between the earlier of the
     // records and `startCandidate` and the later of the records and `endCandidate`, with the
     // subheadline of a chart that begins before this year.

@@ -4,6 +4,7 @@
 #include "app/Classes/dashboards/DashboardStyle.h"
 #include "app/Classes/model/ModelEnvironment.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -55,6 +56,8 @@ double ProgressPieCharts::labelHeight(const QString& text, double width) const {
 }
 
 int ProgressPieCharts::heightForWidth(int width) const {
+    if (const auto known = m_heights.constFind(width); known != m_heights.constEnd())
+        return *known;
     double height = 0;
     const QList<QRectF> rects = columns(width);
     const double headline = QFontMetricsF(DashboardStyle::headline(QFont::Medium)).height();
@@ -63,7 +66,13 @@ int ProgressPieCharts::heightForWidth(int width) const {
         height = std::max(height, kTopSpace + kStackSpacing + w + kStackSpacing + kUnderRing + kStackSpacing +
                                       labelHeight(m_elements[i].text, w) + kStackSpacing + headline);
     }
-    return int(std::ceil(height));
+    return *m_heights.insert(width, int(std::ceil(height)));
+}
+
+void ProgressPieCharts::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_heights.clear();
+    QWidget::changeEvent(event);
 }
 
 QSize ProgressPieCharts::sizeHint() const {

@@ -2,6 +2,7 @@
 
 #include "app/Classes/dashboards/DashboardElements.h"
 
+#include <QtCore/QHash>
 #include <QtWidgets/QWidget>
 
 namespace DashboardView {
@@ -30,6 +31,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     double labelHeight(const QString& text, double width) const;
@@ -37,6 +39,8 @@ private:
     QColor m_color;
     QList<Element> m_elements;
     bool m_showRevenue;
+    // By width: a layout asks again and again, and each answer lays out every label.
+    mutable QHash<int, int> m_heights;
 };
 
 } // namespace DashboardView

@@ -52,6 +52,8 @@ protected:
 
 } // namespace
 
+// One chart fed period after period, as a screen pages: what it counted for one period
+// never stays for the next.
 TEST_F(ChartTest, SlotsAndFormatsFollowThePeriod) {
     auto chart = makeChart();
     struct Case {
@@ -82,6 +84,9 @@ TEST_F(ChartTest, SlotsAndFormatsFollowThePeriod) {
         EXPECT_EQ(chart->chartContent()->maxNumberOfDays(), c.maxNumberOfDays) << c.slots;
         EXPECT_EQ(chart->horizontalAxis()->dates().size(), c.slots);
         EXPECT_EQ(chart->eventAxis()->dates(), chart->horizontalAxis()->dates());
+        // The parts share the chart's count of the slots, made again for each period.
+        EXPECT_EQ(chart->chartContent()->elementIndex(c.end), c.slots - 1) << c.slots;
+        EXPECT_EQ(chart->eventAxis()->elementIndex(c.start), 0) << c.slots;
         if (c.slots > 1) {
             EXPECT_LE(chart->slotLayout().elementWidth, 50);
         }

@@ -132,10 +132,11 @@ TEST_F(CategoryDashboardModelTest, FiguresReadAsValuesAgreeWithTheTasksOwnTotals
     }
 }
 
-// The totals and the month bars sum the records read as values; they agree with what the
-// tasks' own rules give for each range, in time and in revenue: records rounded up and to
-// the nearest step, one running since this morning, one across midnight into March and one
-// on the day the clocks went back (paged to, five months into the past).
+// The totals and the month bars sum the records read once for the whole dashboard; they
+// agree with what the tasks' own rules give for each range, in time and in revenue: records
+// rounded up and to the nearest step, one running since this morning, one across midnight
+// into March, one at the first instant of March, one of a task that shares another's
+// identifier, and one on the day the clocks went back (paged to, five months into the past).
 TEST_F(CategoryDashboardModelTest, RangeFiguresAgreeWithTheTasksOwnRulesForEachRange) {
     onOpen->setValue(QStringLiteral("roundingMinutes"), 15);
     onOpen->setValue(QStringLiteral("roundingMethod"), 2);
@@ -151,6 +152,10 @@ TEST_F(CategoryDashboardModelTest, RangeFiguresAgreeWithTheTasksOwnRulesForEachR
     record(onOpen, at(2023, 10, 29, 2, 30), 50 * 60);
     record(onArchived, at(2023, 10, 29, 1, 50), 20 * 60);
     record(part, at(2023, 10, 28, 23, 30), 45 * 60);
+    record(onArchived, at(2024, 3, 1), 10 * 60 + 30);
+    TimedTask* twin = task(QStringLiteral("Twin"), open);
+    twin->setValue(QStringLiteral("uniqueID"), onOpen->uniqueID());
+    record(twin, at(2024, 3, 12, 14), 25 * 60);
     save();
     const DashboardFormatter texts(&formatter);
     for (bool revenue : {false, true}) {
@@ -160,8 +165,9 @@ TEST_F(CategoryDashboardModelTest, RangeFiguresAgreeWithTheTasksOwnRulesForEachR
             DataFilter filter = DataFilter::unfiltered();
             filter.dateRange = DateRange{from, to};
             double sum = 0;
-            for (ATask* task : {static_cast<ATask*>(onOpen), static_cast<ATask*>(onArchived)}) {
-                if (!openOnly || task == onOpen)
+            for (ATask* task :
+                 {static_cast<ATask*>(onOpen), static_cast<ATask*>(twin), static_cast<ATask*>(onArchived)}) {
+                if (!openOnly || task != onArchived)
                     sum += revenue ? task->revenue(filter) : task->roundedTimeSpent(filter);
             }
             return texts.value(sum, revenue);

@@ -263,41 +263,59 @@ TEST_F(ObjectContextTest, FetchesSeeUnsavedInsertsChangesAndDeletes) {
 }
 
 // Values read from the rows agree with the objects, whether the store answers them (a
-// context without changes) or unsaved changes call for the objects; a to-one gives the
-// target's key and a key the entity lacks nothing.
-TEST_F(ObjectContextTest, FetchedValuesAgreeWithStoredAndUnsavedObjects) {
+// context without changes) or unsaved changes call for the objects: a date gives its
+// milliseconds, a to-one its target's key, and a key the entity lacks, a to-many, a key no
+// entity has and a value not set give nothing.
+TEST_F(ObjectContextTest, RowsReadAsValuesAgreeWithStoredAndUnsavedObjects) {
     buildOutline();
     ObjectContext& view = *fixture.view;
     ManagedObject* t1 = fetchAll(view, QStringLiteral("TimedTask")).first();
+    const QDateTime due(QDate(2024, 3, 9), QTime(8, 30), QTimeZone::utc());
     t1->setValue(QStringLiteral("rate"), 12.5);
+    t1->setValue(QStringLiteral("count"), 3);
+    t1->setValue(QStringLiteral("flag"), true);
+    t1->setValue(QStringLiteral("due"), due);
     ASSERT_TRUE(view.save());
-    const QString project = QString::number(t1->toOne(QStringLiteral("project"))->objectID().pk);
+    const QString t1Row = QStringLiteral("TimedTask 3 12.5 1 %1 %2 - -")
+                              .arg(due.toMSecsSinceEpoch())
+                              .arg(t1->toOne(QStringLiteral("project"))->objectID().pk);
     const Predicate startsWithT =
         Predicate::compare(QStringLiteral("name"), Predicate::Operator::beginsWith, QStringLiteral("T"));
     auto rows = [](ObjectContext& context, const Predicate& predicate) {
         FetchRequest request(QStringLiteral("Task"));
         request.predicate = predicate;
         QStringList found;
-        for (const StoredValues& row :
-             context.fetchValues(request, {QStringLiteral("name"), QStringLiteral("rate"),
-                                           QStringLiteral("project"), QStringLiteral("subtasks")})) {
-            QStringList parts{row.entityName};
-            for (const QVariant& value : row.values)
-                parts.append(value.isValid() ? value.toString() : QStringLiteral("-"));
-            found.append(parts.join(QLatin1Char(' ')));
-        }
+        const QStringList keys{QStringLiteral("count"),   QStringLiteral("rate"),
+                               QStringLiteral("flag"),    QStringLiteral("due"),
+                               QStringLiteral("project"), QStringLiteral("subtasks"),
+                               QStringLiteral("nothing")};
+        StoreError error;
+        const bool read = context.readRows(
+            request, keys,
+            [&](const StoredRow& row) {
+                QStringList parts{row.entityName()};
+                for (int key = 0; key < keys.size(); ++key) {
+                    if (!row.has(key))
+                        parts.append(QStringLiteral("-"));
+                    else if (keys[key] == QLatin1String("rate"))
+                        parts.append(QString::number(row.real(key)));
+                    else
+                        parts.append(QString::number(row.integer(key)));
+                }
+                found.append(parts.join(QLatin1Char(' ')));
+            },
+            &error);
+        EXPECT_TRUE(read) << qPrintable(error.description());
         found.sort();
         return found;
     };
 
     auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
-    EXPECT_EQ(rows(*reader, startsWithT),
-              (QStringList{"TimedTask T1 12.5 " + project + " -", "TimedTask T1a - - -"}));
+    EXPECT_EQ(rows(*reader, startsWithT), (QStringList{"TimedTask - - - - - - -", t1Row}));
 
-    insert(view, QStringLiteral("FixedTask"), QStringLiteral("T9"));
+    insert(view, QStringLiteral("FixedTask"), QStringLiteral("T9"))->setValue(QStringLiteral("count"), 9);
     fetchAll(view, QStringLiteral("TimedTask")).last()->setValue(QStringLiteral("name"), QStringLiteral("X"));
-    EXPECT_EQ(rows(view, startsWithT),
-              (QStringList{"FixedTask T9 - - -", "TimedTask T1 12.5 " + project + " -"}));
+    EXPECT_EQ(rows(view, startsWithT), (QStringList{"FixedTask 9 - - - - - -", t1Row}));
 }
 
 // A lookup by unique identifier after each change, as a sync batch makes them: the unsaved

@@ -65,9 +65,13 @@ protected:
 
     const ObjectModel& model() const { return fixture.store->model(); }
 
+    std::optional<SqlCondition> translated(const Predicate& predicate, const QString& entity) const {
+        auto translated = PredicateTranslator(model()).translate(predicate, *model().entity(entity));
+        return translated && translated->exact ? translated : std::nullopt;
+    }
     QString condition(const Predicate& predicate, const QString& entity) const {
-        const auto translated = PredicateTranslator(model()).translate(predicate, *model().entity(entity));
-        return translated && translated->exact ? translated->sql : QString();
+        const auto found = translated(predicate, entity);
+        return found ? found->sql : QString();
     }
 
     // The store's statement for the objects of the kind that match, or for all of them.
@@ -76,8 +80,17 @@ protected:
         RowQuery query;
         query.table = model().entity(entity)->table();
         query.kinds = {entity};
-        if (predicate)
-            query.condition = condition(*predicate, entity);
+        if (const auto found = predicate ? translated(*predicate, entity) : std::nullopt) {
+            query.condition = found->sql;
+            query.values = found->values;
+        }
+        if (predicate) {
+            if (const std::optional<KeyList> keys =
+                    PredicateTranslator::keyList(*predicate, *model().entity(entity))) {
+                query.keyColumn = keys->column;
+                query.listedKeys = keys->count;
+            }
+        }
         auto statement = statements.select(query);
         return textOf(statement);
     }
@@ -134,5 +147,44 @@ TEST_F(StorePlanTest, EveryObjectOfARareOrAbsentKindIsReadThroughTheEntityIndex)
         EXPECT_THAT(step(connection, select(kind.entity, std::nullopt), QStringLiteral("t0")),
                     AllOf(StartsWith("SEARCH t0 "), HasSubstr(kind.index)));
         EXPECT_EQ(fixture.view->fetch(FetchRequest(kind.entity)).size(), kind.objects);
+    }
+}
+
+// A list of keys that picks most of the table reads it whole rather than searching the key's
+// index once a key, a short list still searches the index, and the rows found are the same.
+TEST_F(StorePlanTest, AListOfKeysCoveringMostOfTheTableIsReadByAScan) {
+    QVariantList tasks;
+    QStringList names;
+    for (ManagedObject* task : fixture.view->fetch(FetchRequest(QStringLiteral("TimedTask")))) {
+        tasks.append(QVariant::fromValue(task));
+        names.append(task->value(QStringLiteral("name")).toString());
+    }
+    ASSERT_EQ(tasks.size(), 1200);
+    struct Case {
+        const char* name;
+        Predicate predicate;
+        std::string step;
+        qsizetype entries;
+    };
+    const Case cases[] = {
+        {"every task", Predicate::compare(QStringLiteral("task"), Op::in, tasks), "SCAN t0", 1200},
+        {"every task by name", Predicate::compare(QStringLiteral("task.name"), Op::in, names), "SCAN t0",
+         1200},
+        {"ten tasks", Predicate::compare(QStringLiteral("task"), Op::in, tasks.mid(0, 10)),
+         "SEARCH t0 USING INDEX record_task (task=?)", 10},
+        {"ten tasks by name", Predicate::compare(QStringLiteral("task.name"), Op::in, names.mid(0, 10)),
+         "SEARCH t0 USING INDEX record_task (task=?)", 10},
+    };
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(
+            step(connection, select(QStringLiteral("TimedEntry"), test.predicate), QStringLiteral("t0")),
+            test.step);
+        FetchRequest request(QStringLiteral("TimedEntry"));
+        request.predicate = test.predicate;
+        qsizetype rows = 0;
+        EXPECT_TRUE(reader->readRows(request, {QStringLiteral("start")}, [&](const StoredRow&) { ++rows; }));
+        EXPECT_EQ(rows, test.entries);
     }
 }

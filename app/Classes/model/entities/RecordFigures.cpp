@@ -11,12 +11,6 @@
 
 #include <tuple>
 
-RecordFigures RecordFigures::of(const QString& entityName, const std::optional<QDateTime>& start,
-                                const std::optional<QDateTime>& end, double traveledDistance,
-                                const ATask* task) {
-    return RecordRules(task).figures(entityName, start, end, traveledDistance);
-}
-
 RecordRules::RecordRules(const ATask* task) {
     std::tie(m_step, m_method) = TimedTaskRecord::roundingOf(task);
     if (const auto* timed = dynamic_cast<const TimedTask*>(task))
@@ -28,10 +22,10 @@ RecordRules::RecordRules(const ATask* task) {
     m_fixedRevenue = FixedRateTaskRecord::revenueOf(task);
 }
 
-RecordFigures RecordRules::figures(const QString& entityName, const std::optional<QDateTime>& start,
-                                   const std::optional<QDateTime>& end, double traveledDistance) const {
-    const qint64 from = start ? start->toMSecsSinceEpoch() : 0;
-    const qint64 to = end ? end->toMSecsSinceEpoch() : Clock::now().toMSecsSinceEpoch();
+RecordFigures RecordRules::figures(const QString& entityName, std::optional<qint64> start,
+                                   std::optional<qint64> end, double traveledDistance) const {
+    const qint64 from = start.value_or(0);
+    const qint64 to = end ? *end : Clock::now().toMSecsSinceEpoch();
     const double seconds = double(to - from) / 1000.0;
     if (entityName == TimedTaskRecord::entityName()) {
         const double rounded = TimedTaskRecord::roundedSeconds(seconds, m_step, m_method);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 #include <optional>
@@ -12,20 +11,19 @@ class ATask;
 struct RecordFigures {
     double roundedDuration = 0;
     double revenue = 0;
-
-    // A running record (no end) counts up to now; `task` is the record's own task.
-    static RecordFigures of(const QString& entityName, const std::optional<QDateTime>& start,
-                            const std::optional<QDateTime>& end, double traveledDistance, const ATask* task);
 };
 
 // The rules of one task's records, read from the task once for the many records of it that
-// a sum reads: `figures` gives what `RecordFigures::of` gives for that task.
+// a sum reads.
 class RecordRules {
 public:
+    // `task` is the records' own task.
     explicit RecordRules(const ATask* task);
 
-    RecordFigures figures(const QString& entityName, const std::optional<QDateTime>& start,
-                          const std::optional<QDateTime>& end, double traveledDistance) const;
+    // From the record's start and end in milliseconds since the epoch: a running record (no
+    // end) counts up to now.
+    RecordFigures figures(const QString& entityName, std::optional<qint64> start, std::optional<qint64> end,
+                          double traveledDistance) const;
 
 private:
     double m_step = 60;
