@@ -16,6 +16,7 @@
 
 #include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/ObjectStore.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/SqliteStatement.h"
@@ -38,6 +39,8 @@ const QString kRevision = QStringLiteral("revision");
 const QString kLastModified = QStringLiteral("lastModified");
 // The name of the working copy inside its private folder.
 const QString kWorkingCopyName = QStringLiteral("tmp_backup.data");
+// The fewest records between two progress steps of one task; its last record always is one.
+constexpr qsizetype kRecordsPerStep = 250;
 
 ImportError failure(const QString& key, const QString& detail = {}) {
     ImportError error;
@@ -97,6 +100,26 @@ std::optional<QString> damage(const QString& path) {
 void applyTo(ObservedObject* target, const BackupObject& source) {
     target->applyValues(source.copiedValues());
     target->writeSilently([target] { target->setValue(kRevision, qint64(0)); });
+}
+
+// A new record of the task as a copy of the backup's: the values a new record would take are
+// all replaced by the backup's, so it is made with these at once, and only the ones the backup
+// lacks are filled in as the record's class repairs them.
+ATaskRecord* copyRecord(ObjectContext& context, const BackupObject& source, ATask* task) {
+    const QString entityName =
+        dynamic_cast<MileageTask*>(task) ? MileageTaskRecord::entityName() : TimedTaskRecord::entityName();
+    const EntityDescription* entity = context.model().entity(entityName);
+    const QVariantMap copied = source.copiedValues();
+    std::vector<QVariant> values;
+    values.reserve(entity->properties().size());
+    for (const PropertyDescription& property : entity->properties())
+        values.push_back(property.isAttribute() && !property.isCache ? copied.value(property.name)
+                                                                     : QVariant());
+    values[size_t(entity->indexOf(kRevision))] = qint64(0);
+    auto* record = static_cast<ATaskRecord*>(context.insertCopy(entityName, std::move(values)));
+    record->setToOne(QStringLiteral("relatedTask"), task);
+    record->writeSilently([record] { record->checkValuesAndRepair(); });
+    return record;
 }
 
 bool isNewer(const QVariant& backup, const QVariant& live) {
@@ -277,8 +300,9 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                 }
             }
             RecordReader reader(backupContext, std::move(taskOrder));
-            if (replaceExisting)
-                data.deleteAllData();
+            // Nothing is stored when the old data cannot go: the backup would join it.
+            if (replaceExisting && !data.deleteAllData())
+                return false;
             // The live objects by identifier, the first of duplicates, read once: a fetch
             // would also search every object this import has inserted so far.
             QHash<QString, ManagedObject*> liveData;
@@ -302,9 +326,9 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                     return;
                 const QList<BackupObject> records = reader.recordsOf(from.objectID);
                 const QString taskName = to->stringValue(QStringLiteral("name"));
-                // A hundred steps per task at most: an event per record kept the main
-                // thread busy with progress alone.
-                const qsizetype step = std::max<qsizetype>(1, records.size() / 100);
+                // A hundred steps per task at most, and none smaller than kRecordsPerStep: an
+                // event per record cost the import as much as copying the records.
+                const qsizetype step = std::max<qsizetype>(kRecordsPerStep, records.size() / 100);
                 {
                     for (qsizetype i = 0; i < records.size(); ++i) {
                         const BackupObject& record = records.at(i);
@@ -316,20 +340,19 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                                     applyTo(found, record);
                             } else {
                                 ATaskRecord* target = nullptr;
-                                if (auto* timed = dynamic_cast<TimedTask*>(to))
-                                    target = data.createTimedTaskRecord(timed);
-                                else if (auto* mileage = dynamic_cast<MileageTask*>(to))
-                                    target = data.createMileageTaskRecord(mileage);
-                                else if (auto* fixed = dynamic_cast<FixedRateTask*>(to)) {
+                                if (dynamic_cast<TimedTask*>(to) || dynamic_cast<MileageTask*>(to)) {
+                                    target = copyRecord(*context, record, to);
+                                } else if (auto* fixed = dynamic_cast<FixedRateTask*>(to)) {
+                                    // A fixed-rate item's one record takes the values.
                                     const QList<ManagedObject*> items =
                                         fixed->toMany(QStringLiteral("records"));
                                     target =
                                         items.isEmpty() ? nullptr : static_cast<ATaskRecord*>(items.first());
+                                    if (target)
+                                        applyTo(target, record);
                                 }
-                                if (target) {
-                                    applyTo(target, record);
+                                if (target)
                                     liveRecords.insert(record.uniqueID, target);
-                                }
                             }
                         }
                         if ((i + 1) % step == 0 || i + 1 == records.size())
