@@ -219,6 +219,87 @@ ManagedObject* ObjectContext::insertObject(const QString& entityName) {
     return object;
 }
 
+ManagedObject* ObjectContext::insertCopy(const QString& entityName, std::vector<QVariant> values) {
+    Q_ASSERT(isOnContextThread());
+    const EntityDescription* entity = d->model->entity(entityName);
+    if (!entity || entity->isAbstract())
+        return nullptr;
+    const auto& properties = entity->properties();
+    values.resize(properties.size());
+    for (size_t i = 0; i < properties.size(); ++i)
+        values[i] =
+            properties[i].isAttribute() ? ValueCoding::coerce(properties[i].type, values[i]) : QVariant();
+    ManagedObject* object = entity->makeObject();
+    object->m_values = std::move(values);
+    d->initObject(object, entity, d->store->nextPrimaryKey(entity->table()), Private::State::inserted);
+    d->adopt(object);
+    // With its values, so that the lookups of unsaved objects by text find it.
+    d->inserted.insert(object);
+    d->hasChanges = true;
+    d->registerUndo([this, object] { deleteObject(object); });
+    object->awakeFromFetch();
+    return object;
+}
+
+bool ObjectContext::deleteAllObjects(const QStringList& rootEntityNames, StoreError* error) {
+    Q_ASSERT(isOnContextThread());
+    auto fail = [error](const QString& message) {
+        if (error) {
+            error->code = StoreError::Code::fetchFailed;
+            error->message = message;
+        }
+        return false;
+    };
+    QList<int> tables;
+    for (const QString& name : rootEntityNames) {
+        const EntityDescription* entity = d->model->entity(name);
+        if (!entity || entity->root() != entity)
+            return fail(QStringLiteral("not a root entity: ") + name);
+        if (!tables.contains(entity->table()))
+            tables.append(entity->table());
+    }
+    for (const auto& entity : d->model->entities()) {
+        if (tables.contains(entity->table()))
+            continue;
+        for (const PropertyDescription& property : entity->properties()) {
+            if (property.target && tables.contains(property.target->table()))
+                return fail(entity->name() + QLatin1Char('.') + property.name +
+                            QStringLiteral(" leads into the deleted objects"));
+        }
+    }
+    if (!d->connection.isOpen())
+        return fail(d->connectionError);
+    // The rows first: the delete rules of the registered objects then read no stored members.
+    QList<int> hiddenNow;
+    for (int table : std::as_const(tables)) {
+        const bool hiddenBefore = d->statements.hasHiddenRows(table);
+        const std::optional<qint64> rows = d->statements.hideRows(table);
+        if (!hiddenBefore && d->statements.hasHiddenRows(table))
+            hiddenNow.append(table);
+        if (!rows) {
+            const QString message = d->connection.lastError();
+            for (int hidden : std::as_const(hiddenNow))
+                d->statements.forgetHiddenRows(hidden);
+            return fail(message);
+        }
+        d->hiddenRows.insert(table, *rows);
+    }
+    QList<ManagedObject*> registered;
+    for (ManagedObject* object : std::as_const(d->registered)) {
+        if (tables.contains(object->m_entity->table()))
+            registered.append(object);
+    }
+    std::sort(registered.begin(), registered.end(), [](const ManagedObject* a, const ManagedObject* b) {
+        return a->objectID().key() < b->objectID().key();
+    });
+    for (ManagedObject* object : std::as_const(registered))
+        deleteObject(object);
+    if (d->undoManager)
+        d->undoManager->removeAllActions();
+    d->updateHasChanges();
+    return true;
+}
+
 void ObjectContext::deleteObject(ManagedObject* object) {
     Q_ASSERT(isOnContextThread());
     if (!object || object->m_context != this || object->isDeleted() || d->deleting.contains(object))

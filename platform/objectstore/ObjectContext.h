@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ManagedObject;
 class ObjectModel;
@@ -61,8 +62,22 @@ public:
     // A new object of a concrete entity, with its primary key; null for an unknown or
     // abstract entity.
     ManagedObject* insertObject(const QString& entityName);
+    // A new object of a concrete entity holding `values`, the attributes of a stored row by
+    // property index (relationships are set afterwards, which keeps the inverse sets
+    // current). It is a copy, not a new object: it wakes as a fetched object does, and no
+    // observer runs for its values. Null for an unknown or abstract entity.
+    ManagedObject* insertCopy(const QString& entityName, std::vector<QVariant> values);
     // Marks the object deleted and applies the delete rules at once.
     void deleteObject(ManagedObject* object);
+    // Deletes every object of the tables of these root entities, without reading their
+    // stored rows into objects. No relationship of an entity of another table may lead into
+    // them, so that no delete rule reaches beyond them. Registered objects are deleted as by
+    // `deleteObject`; the stored rows are left out of every read at once and deleted by the
+    // next save, whose notification holds them among its deleted rows but not among its
+    // deleted objects. It cannot be undone: the undo manager's actions are removed, as they
+    // would bring back only a part. False, with nothing deleted, when the tables are not
+    // apart that way or the store cannot be read.
+    bool deleteAllObjects(const QStringList& rootEntityNames, StoreError* error = nullptr);
     // The context's object for the identity, read from the store when not registered;
     // null when the store has no such row.
     ManagedObject* existingObject(const ObjectID& id);

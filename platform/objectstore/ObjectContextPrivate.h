@@ -48,6 +48,8 @@ struct ObjectContext::Private {
     PendingObjects updated;
     PendingObjects deleted;
     QSet<ManagedObject*> deleting;
+    // By table: how many stored rows `deleteAllObjects` left for the next save to delete.
+    QHash<int, qint64> hiddenRows;
     // Every object the context made; they live as long as the context, so that pointers
     // held by callers and undo actions stay valid after a delete.
     std::vector<ManagedObject*> owned;
@@ -62,7 +64,9 @@ struct ObjectContext::Private {
     // Objects and their changes (ObjectContext.cpp).
     const TableDescription& table(int index) const;
     ManagedObject* registeredObject(const ObjectID& id) const { return registered.value(id.key(), nullptr); }
-    void updateHasChanges() { hasChanges = !inserted.isEmpty() || !updated.isEmpty() || !deleted.isEmpty(); }
+    void updateHasChanges() {
+        hasChanges = !inserted.isEmpty() || !updated.isEmpty() || !deleted.isEmpty() || !hiddenRows.isEmpty();
+    }
     void initObject(ManagedObject* object, const EntityDescription* entity, qint64 pk, State state);
     void adopt(ManagedObject* object);
     // The object registered under the identity of `object`; when there is none, `object`
@@ -115,6 +119,9 @@ struct ObjectContext::Private {
         qint64 from;
         qint64 to;
     };
+    // Inside the write transaction: deletes the rows `hiddenRows` counts, naming each in the
+    // notification with its stored values, except those of the objects deleted one by one.
+    bool deleteHiddenRows(const QList<ManagedObject*>& deletedObjects, SaveNotification& notification);
     // Inside the write transaction: gives a new key to each inserted object whose key
     // another process stored meanwhile.
     bool claimKeys(const QList<ManagedObject*>& objects, std::vector<KeyChange>& changes);

@@ -30,7 +30,29 @@ SaveNotification::Row rowOf(const ManagedObject* object) {
     return row;
 }
 
+// Every stored property of the entity from `values`, by property index.
+std::vector<std::pair<int, QVariant>> storedValues(const EntityDescription& entity,
+                                                   const std::vector<QVariant>& values) {
+    std::vector<std::pair<int, QVariant>> stored;
+    const auto& properties = entity.properties();
+    stored.reserve(properties.size());
+    for (size_t i = 0; i < properties.size(); ++i) {
+        if (!properties[i].isToMany())
+            stored.emplace_back(int(i), values[i]);
+    }
+    return stored;
+}
+
 } // namespace
+
+QVariant SaveNotification::Row::value(const QString& key) const {
+    const int property = entity ? entity->indexOf(key) : -1;
+    for (const auto& [index, stored] : values) {
+        if (index == property)
+            return stored;
+    }
+    return {};
+}
 
 bool ObjectContext::save(StoreError* error) {
     Q_ASSERT(isOnContextThread());
@@ -58,7 +80,10 @@ bool ObjectContext::save(StoreError* error) {
     StoreStatements& statements = d->statements;
     std::vector<Private::KeyChange> keyChanges;
     auto write = [&]() -> bool {
-        if (!statements.begin(inserted.size() + updated.size() + deleted.size()))
+        qint64 hiddenRows = 0;
+        for (qint64 rows : std::as_const(d->hiddenRows))
+            hiddenRows += rows;
+        if (!statements.begin(inserted.size() + updated.size() + deleted.size() + hiddenRows))
             return false;
         notification->sequence = d->store->nextSaveSequence();
         if (!d->claimKeys(inserted, keyChanges))
@@ -72,20 +97,20 @@ bool ObjectContext::save(StoreError* error) {
             for (const ManagedObject* object : *list)
                 ++writtenRows[object->m_entity->table()];
         }
+        for (auto rows = d->hiddenRows.cbegin(); rows != d->hiddenRows.cend(); ++rows)
+            writtenRows[rows.key()] += rows.value();
         for (auto rows = writtenRows.cbegin(); rows != writtenRows.cend(); ++rows) {
             if (!statements.willWriteRows(rows.key(), rows.value()))
                 return false;
         }
+        // Before the inserts: a row of another process may hold the key of an inserted object.
+        if (!d->hiddenRows.isEmpty() && !d->deleteHiddenRows(deleted, *notification))
+            return false;
         for (ManagedObject* object : inserted) {
             if (!statements.insertRow(*object->m_entity, object->m_pk, object->m_values))
                 return false;
             SaveNotification::Row row = rowOf(object);
-            const auto& properties = object->m_entity->properties();
-            row.values.reserve(properties.size());
-            for (size_t i = 0; i < properties.size(); ++i) {
-                if (!properties[i].isToMany())
-                    row.values.emplace_back(int(i), object->m_values[i]);
-            }
+            row.values = storedValues(*object->m_entity, object->m_values);
             notification->inserted.push_back(std::move(row));
             notification->insertedObjects.append(object);
         }
@@ -120,7 +145,9 @@ bool ObjectContext::save(StoreError* error) {
         for (ManagedObject* object : deleted) {
             if (!statements.deleteRow(object->m_entity->table(), object->m_pk))
                 return false;
-            notification->deleted.push_back(rowOf(object));
+            SaveNotification::Row row = rowOf(object);
+            row.values = storedValues(*object->m_entity, object->m_values);
+            notification->deleted.push_back(std::move(row));
             notification->deletedObjects.append(object);
         }
         return statements.commit();
@@ -149,6 +176,9 @@ bool ObjectContext::save(StoreError* error) {
     d->inserted.clear();
     d->updated.clear();
     d->deleted.clear();
+    for (auto rows = d->hiddenRows.cbegin(); rows != d->hiddenRows.cend(); ++rows)
+        statements.forgetHiddenRows(rows.key());
+    d->hiddenRows.clear();
     d->hasChanges = false;
 
     // A large import changes what the planner should choose.
@@ -190,6 +220,39 @@ void ObjectContext::mergeChanges(const SaveNotification& notification) {
     for (const SaveNotification::Row& row : notification.inserted)
         d->mergeRow(row, Private::Change::inserted, notification.sequence);
     d->merging = false;
+}
+
+bool ObjectContext::Private::deleteHiddenRows(const QList<ManagedObject*>& deletedObjects,
+                                              SaveNotification& notification) {
+    // The rows of objects deleted one by one are named by their objects.
+    QSet<quint64> named;
+    for (const ManagedObject* object : deletedObjects)
+        named.insert(object->objectID().key());
+    std::vector<QVariant> values;
+    for (auto rows = hiddenRows.cbegin(); rows != hiddenRows.cend(); ++rows) {
+        const int table = rows.key();
+        auto row = statements.deleteHiddenRows(table);
+        if (!row)
+            return false;
+        while (row->next()) {
+            const ObjectID id{table, StoreStatements::rowKey(*row)};
+            const EntityDescription* entity = statements.rowEntity(*row);
+            // A row of a kind the model does not know was never an object of any context.
+            if (!entity || named.contains(id.key()))
+                continue;
+            statements.readValues(*row, *entity, values);
+            SaveNotification::Row deleted;
+            deleted.id = id;
+            deleted.entity = entity;
+            deleted.values = storedValues(*entity, values);
+            notification.deleted.push_back(std::move(deleted));
+        }
+        if (row->failed()) {
+            connection.noteError();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ObjectContext::Private::claimKeys(const QList<ManagedObject*>& objects,

@@ -20,7 +20,8 @@ struct SaveNotification {
         ObjectID id;
         const EntityDescription* entity = nullptr;
         // Stored properties by index: attributes and to-one primary keys (qint64 or NULL).
-        // Every stored property of an inserted object, the changed ones of an updated one.
+        // Every stored property of an inserted or deleted row, the changed ones of an updated
+        // one.
         std::vector<std::pair<int, QVariant>> values;
         // The keys an updated object changed. Empty for inserted and deleted rows: their keys
         // are all of the entity's, and a large insert would copy every name once per object.
@@ -28,6 +29,9 @@ struct SaveNotification {
         // Only cache attributes changed: the row is there for merging, and the object is
         // not in `updatedObjects`.
         bool cacheOnly = false;
+
+        // The value of the stored property `key` among `values`; invalid when it is not there.
+        QVariant value(const QString& key) const;
     };
 
     ObjectContext* context = nullptr;
@@ -35,6 +39,8 @@ struct SaveNotification {
     quint64 sequence = 0;
     QList<ManagedObject*> insertedObjects;
     QList<ManagedObject*> updatedObjects;
+    // The objects deleted one by one; rows deleted all at once (ObjectContext::deleteAllObjects)
+    // have none, and only `deleted` names every deleted row.
     QList<ManagedObject*> deletedObjects;
     std::vector<Row> inserted;
     std::vector<Row> updated;

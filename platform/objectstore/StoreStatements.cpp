@@ -18,12 +18,23 @@ AttributeType storedType(const PropertyDescription& property) {
     return property.isToOne() ? AttributeType::integer : property.type;
 }
 
+// "<alias>pk, <alias>entity, <alias>"column", ...": the columns of a row as the readers take them.
+QString rowColumns(const TableDescription& table, const QString& alias) {
+    QString sql = alias + QStringLiteral("pk, ") + alias + QStringLiteral("entity");
+    for (const auto& column : table.columns)
+        sql += QStringLiteral(", ") + alias + StoreSql::quoted(column.name);
+    return sql;
+}
+
 // "SELECT t0.pk, t0.entity, t0."column", ... FROM "table" AS t0"
 QString selectRows(const TableDescription& table) {
-    QString sql = QStringLiteral("SELECT t0.pk, t0.entity");
-    for (const auto& column : table.columns)
-        sql += QStringLiteral(", t0.") + StoreSql::quoted(column.name);
-    return sql + QStringLiteral(" FROM ") + StoreSql::quoted(table.name) + QStringLiteral(" AS t0");
+    return QStringLiteral("SELECT ") + rowColumns(table, QStringLiteral("t0.")) + QStringLiteral(" FROM ") +
+           StoreSql::quoted(table.name) + QStringLiteral(" AS t0");
+}
+
+// The temporary table of a table's hidden rows.
+QString hiddenRows(const TableDescription& table) {
+    return QStringLiteral("temp.") + StoreSql::quoted(QStringLiteral("hidden_") + table.name);
 }
 
 } // namespace
@@ -59,10 +70,23 @@ StoreStatements::StoreStatements(SqliteConnection& connection, const ObjectModel
     : m_connection(connection), m_model(model) {
     for (const TableDescription& table : model.tables())
         m_selects.push_back(selectRows(table));
+    m_hidden.assign(model.tables().size(), false);
 }
 
 const TableDescription& StoreStatements::table(int index) const {
     return m_model.tables()[size_t(index)];
+}
+
+QString StoreStatements::notHidden(int table, const QString& alias) const {
+    if (!m_hidden[size_t(table)])
+        return {};
+    return alias + QStringLiteral("pk NOT IN (SELECT pk FROM ") + hiddenRows(this->table(table)) +
+           QLatin1Char(')');
+}
+
+QString StoreStatements::andNotHidden(int table, const QString& alias) const {
+    const QString condition = notHidden(table, alias);
+    return condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition;
 }
 
 SqliteConnection::Use StoreStatements::prepare(const QString& sql, const QVariantList& values) {
@@ -85,7 +109,8 @@ bool StoreStatements::run(SqliteConnection::Use statement) {
 }
 
 SqliteConnection::Use StoreStatements::selectByKey(int table, qint64 pk) {
-    auto statement = m_connection.prepare(m_selects[size_t(table)] + QStringLiteral(" WHERE t0.pk = ?"));
+    auto statement = m_connection.prepare(m_selects[size_t(table)] + QStringLiteral(" WHERE t0.pk = ?") +
+                                          andNotHidden(table, QStringLiteral("t0.")));
     if (statement)
         statement->bindInt64(1, pk);
     return statement;
@@ -101,7 +126,8 @@ SqliteConnection::Use StoreStatements::selectByKeys(int table, const QList<qint6
     }
     list += ']';
     auto statement = m_connection.prepare(m_selects[size_t(table)] +
-                                          QStringLiteral(" WHERE t0.pk IN (SELECT value FROM json_each(?))"));
+                                          QStringLiteral(" WHERE t0.pk IN (SELECT value FROM json_each(?))") +
+                                          andNotHidden(table, QStringLiteral("t0.")));
     if (statement)
         statement->bindText(1, QString::fromLatin1(list));
     return statement;
@@ -132,7 +158,7 @@ SqliteConnection::Use StoreStatements::selectMembersWhere(const EntityDescriptio
     const QString& column = target.properties()[size_t(inverse)].name;
     QString sql = m_selects[size_t(target.table())] + QLatin1Char(' ') +
                   StoreSql::byKeyIndex(description.name, column) + QStringLiteral(" WHERE t0.") +
-                  StoreSql::quoted(column) + match;
+                  StoreSql::quoted(column) + match + andNotHidden(target.table(), QStringLiteral("t0."));
     QVariantList values{value};
     if (&target != description.root) {
         sql +=
@@ -163,6 +189,8 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
         terms.append(QLatin1Char('(') + query.condition + QLatin1Char(')'));
         values.append(query.values);
     }
+    if (const QString visible = notHidden(query.table, QStringLiteral("t0.")); !visible.isEmpty())
+        terms.append(visible);
     if (terms.isEmpty())
         return QString();
     const QString where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -288,7 +316,7 @@ std::optional<qint64> StoreStatements::maxKey(int table) {
 
 std::optional<bool> StoreStatements::hasRow(int table, qint64 pk) {
     auto statement = prepare(QStringLiteral("SELECT 1 FROM ") + StoreSql::quoted(this->table(table).name) +
-                                 QStringLiteral(" WHERE pk = ?"),
+                                 QStringLiteral(" WHERE pk = ?") + andNotHidden(table, QString()),
                              {pk});
     if (!statement)
         return std::nullopt;
@@ -363,6 +391,40 @@ const QString& StoreStatements::repeatedText(const SqliteValue& value, int colum
     if (!same)
         last = value.text();
     return last;
+}
+
+std::optional<qint64> StoreStatements::hideRows(int table) {
+    const TableDescription& description = this->table(table);
+    const QString hidden = hiddenRows(description);
+    // Rows hidden before and still there stay hidden with the others.
+    if (!m_connection.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + hidden +
+                              QStringLiteral(" (pk INTEGER PRIMARY KEY)")) ||
+        !m_connection.execute(QStringLiteral("INSERT OR IGNORE INTO ") + hidden +
+                              QStringLiteral(" SELECT pk FROM ") + StoreSql::quoted(description.name)))
+        return std::nullopt;
+    m_hidden[size_t(table)] = true;
+    auto count = prepare(QStringLiteral("SELECT COUNT(*) FROM ") + hidden, {});
+    if (!count || !count->next()) {
+        m_connection.noteError();
+        return std::nullopt;
+    }
+    return count->int64(0);
+}
+
+SqliteConnection::Use StoreStatements::deleteHiddenRows(int table) {
+    const TableDescription& description = this->table(table);
+    return prepare(QStringLiteral("DELETE FROM ") + StoreSql::quoted(description.name) +
+                       QStringLiteral(" WHERE pk IN (SELECT pk FROM ") + hiddenRows(description) +
+                       QStringLiteral(") RETURNING ") + rowColumns(description, QString()),
+                   {});
+}
+
+void StoreStatements::forgetHiddenRows(int table) {
+    if (!m_hidden[size_t(table)])
+        return;
+    m_hidden[size_t(table)] = false;
+    // A table left behind only costs its rows until the connection closes.
+    m_connection.execute(QStringLiteral("DROP TABLE IF EXISTS ") + hiddenRows(this->table(table)));
 }
 
 namespace {

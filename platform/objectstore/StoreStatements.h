@@ -83,6 +83,17 @@ public:
     // One stored property (not a to-many) of the row.
     QVariant readValue(const SqliteStatement& row, const PropertyDescription& property);
 
+    // Rows deleted all at once without being read into objects. `hideRows` notes every row
+    // the table holds now (outside a transaction) and answers how many; every reading
+    // statement above leaves them out from then on, also `hasRow`. `deleteHiddenRows`
+    // deletes them inside the save's transaction, answering each with its key, its kind and
+    // its stored values like a row of `select`; `forgetHiddenRows` ends the hiding once that
+    // save has committed.
+    std::optional<qint64> hideRows(int table);
+    bool hasHiddenRows(int table) const { return m_hidden[size_t(table)]; }
+    SqliteConnection::Use deleteHiddenRows(int table);
+    void forgetHiddenRows(int table);
+
     // Writing, inside one transaction.
     // A transaction that writes `rows` rows; a large one gets a larger page cache for its
     // time, so that its index pages are not written out and read back midway.
@@ -125,6 +136,10 @@ private:
     qint64 analysedRows(int table);
 
     const TableDescription& table(int index) const;
+    // "<alias>pk NOT IN (<the hidden rows>)" for a table with hidden rows, else empty.
+    QString notHidden(int table, const QString& alias) const;
+    // " WHERE <condition>" or " AND <condition>", after the hidden rows of the table.
+    QString andNotHidden(int table, const QString& alias) const;
     SqliteConnection::Use prepare(const QString& sql, const QVariantList& values);
     const QString& insertSql(const EntityDescription& entity);
     // Gives back what the transaction held.
@@ -151,6 +166,8 @@ private:
     // a kind, a state), so that such rows share one string.
     std::vector<QString> m_lastTexts;
     bool m_largeCache = false;
+    // By table: whether `hideRows` noted its rows.
+    std::vector<bool> m_hidden;
     // The CREATE INDEX statements of the indexes dropped for this transaction.
     QStringList m_droppedIndexes;
     const EntityDescription* m_lastEntity = nullptr;

@@ -15,7 +15,9 @@
 #include "app/Classes/model/VeltObjectModel.h"
 
 #include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ObjectContext.h"
+#include "platform/objectstore/ObjectModel.h"
 #include "platform/objectstore/ObjectStore.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "platform/objectstore/SqliteStatement.h"
@@ -38,6 +40,8 @@ const QString kRevision = QStringLiteral("revision");
 const QString kLastModified = QStringLiteral("lastModified");
 // The name of the working copy inside its private folder.
 const QString kWorkingCopyName = QStringLiteral("tmp_backup.data");
+// The fewest records between two progress steps of one task; its last record always is one.
+constexpr qsizetype kRecordsPerStep = 250;
 
 ImportError failure(const QString& key, const QString& detail = {}) {
     ImportError error;
@@ -78,6 +82,42 @@ BackupObject readObject(ManagedObject* object) {
     return result;
 }
 
+// A backup record as the stored values of `keys`, read without making it an object.
+struct BackupRecord {
+    QList<QVariant> values;
+    // Shared by every record of one read.
+    std::shared_ptr<const QStringList> keys;
+
+    QVariant value(const QString& key) const { return values.value(keys->indexOf(key)); }
+    bool importable() const {
+        const QVariant source = value(kSource);
+        return !value(kUniqueID).toString().isEmpty() && source.isValid() &&
+               sourceTypeFromRawValue(source.toLongLong()) && value(kRevision).toLongLong() >= 0;
+    }
+    // What a live copy takes over, as `BackupObject::copiedValues` gives it.
+    QVariantMap copiedValues() const {
+        QVariantMap copy;
+        for (qsizetype i = 0; i < keys->size(); ++i) {
+            if (values.at(i).isValid() && keys->at(i) != kRevision)
+                copy.insert(keys->at(i), values.at(i));
+        }
+        return copy;
+    }
+};
+
+// Every attribute a record of the backup's model may hold, caches left out as
+// `ObservedObject::attributeValues` leaves them out.
+QStringList recordKeys(const ObjectModel& model) {
+    QStringList keys;
+    for (const QString& kind : model.entity(ATaskRecord::entityName())->kindNames()) {
+        for (const PropertyDescription& property : model.entity(kind)->properties()) {
+            if (property.isAttribute() && !property.isCache && !keys.contains(property.name))
+                keys.append(property.name);
+        }
+    }
+    return keys;
+}
+
 // SQLite's own check of every page of the file; a truncated or damaged copy fails it.
 std::optional<QString> damage(const QString& path) {
     SqliteConnection connection;
@@ -94,9 +134,33 @@ std::optional<QString> damage(const QString& path) {
     return verdict == QLatin1String("ok") ? std::nullopt : std::optional(verdict);
 }
 
-void applyTo(ObservedObject* target, const BackupObject& source) {
-    target->applyValues(source.copiedValues());
+void applyValues(ObservedObject* target, const QVariantMap& values) {
+    target->applyValues(values);
     target->writeSilently([target] { target->setValue(kRevision, qint64(0)); });
+}
+
+void applyTo(ObservedObject* target, const BackupObject& source) {
+    applyValues(target, source.copiedValues());
+}
+
+// A new record of the task as a copy of the backup's: the values a new record would take are
+// all replaced by the backup's, so it is made with these at once, and only the ones the backup
+// lacks are filled in as the record's class repairs them.
+ATaskRecord* copyRecord(ObjectContext& context, const BackupRecord& source, ATask* task) {
+    const QString entityName =
+        dynamic_cast<MileageTask*>(task) ? MileageTaskRecord::entityName() : TimedTaskRecord::entityName();
+    const EntityDescription* entity = context.model().entity(entityName);
+    std::vector<QVariant> values(entity->properties().size());
+    for (qsizetype i = 0; i < source.keys->size(); ++i) {
+        const int property = entity->indexOf(source.keys->at(i));
+        if (property >= 0)
+            values[size_t(property)] = source.values.at(i);
+    }
+    values[size_t(entity->indexOf(kRevision))] = qint64(0);
+    auto* record = static_cast<ATaskRecord*>(context.insertCopy(entityName, std::move(values)));
+    record->setToOne(QStringLiteral("relatedTask"), task);
+    record->writeSilently([record] { record->checkValuesAndRepair(); });
+    return record;
 }
 
 bool isNewer(const QVariant& backup, const QVariant& live) {
@@ -105,12 +169,13 @@ bool isNewer(const QVariant& backup, const QVariant& live) {
     return !live.isValid() || backup.toDateTime() > live.toDateTime();
 }
 
-// The records of the backup's tasks in the order the import takes them: each task's are
-// read on the backup's thread while the task before it is imported.
+// The records of the backup's tasks in the order the import takes them, as plain rows: each
+// task's are read on the backup's thread while the task before it is imported.
 class RecordReader {
 public:
     RecordReader(ObjectContext* backupContext, std::vector<ObjectID> order)
-        : m_backupContext(backupContext), m_order(std::move(order)) {
+        : m_backupContext(backupContext), m_order(std::move(order)),
+          m_keys(std::make_shared<const QStringList>(recordKeys(backupContext->model()))) {
         readNext();
     }
     ~RecordReader() {
@@ -123,10 +188,10 @@ public:
 
     // The records of the task; tasks before it in the order that the import passed over are
     // skipped.
-    QList<BackupObject> recordsOf(const ObjectID& task) {
+    QList<BackupRecord> recordsOf(const ObjectID& task) {
         while (m_pending.valid()) {
             const bool found = m_order[m_next - 1] == task;
-            QList<BackupObject> records = m_pending.get();
+            QList<BackupRecord> records = m_pending.get();
             readNext();
             if (found)
                 return records;
@@ -138,14 +203,18 @@ private:
     void readNext() {
         if (m_next >= m_order.size())
             return;
-        auto promise = std::make_shared<std::promise<QList<BackupObject>>>();
+        auto promise = std::make_shared<std::promise<QList<BackupRecord>>>();
         m_pending = promise->get_future();
         ObjectContext* context = m_backupContext;
-        m_backupContext->perform([context, promise, task = m_order[m_next]] {
-            QList<BackupObject> records;
-            if (ManagedObject* object = context->existingObject(task))
-                for (ManagedObject* record : object->toMany(QStringLiteral("records")))
-                    records.append(readObject(record));
+        m_backupContext->perform([context, promise, keys = m_keys, task = m_order[m_next]] {
+            QList<BackupRecord> records;
+            if (ManagedObject* object = context->existingObject(task)) {
+                FetchRequest request(ATaskRecord::entityName());
+                request.predicate = Predicate::compare(
+                    QStringLiteral("relatedTask"), Predicate::Operator::equal, QVariant::fromValue(object));
+                for (StoredValues& row : context->fetchValues(request, *keys))
+                    records.append({std::move(row.values), keys});
+            }
             promise->set_value(std::move(records));
         });
         ++m_next;
@@ -153,8 +222,9 @@ private:
 
     ObjectContext* m_backupContext;
     std::vector<ObjectID> m_order;
+    std::shared_ptr<const QStringList> m_keys;
     size_t m_next = 0;
-    std::future<QList<BackupObject>> m_pending;
+    std::future<QList<BackupRecord>> m_pending;
 };
 
 } // namespace
@@ -277,8 +347,9 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
                 }
             }
             RecordReader reader(backupContext, std::move(taskOrder));
-            if (replaceExisting)
-                data.deleteAllData();
+            // Nothing is stored when the old data cannot go: the backup would join it.
+            if (replaceExisting && !data.deleteAllData())
+                return false;
             // The live objects by identifier, the first of duplicates, read once: a fetch
             // would also search every object this import has inserted so far.
             QHash<QString, ManagedObject*> liveData;
@@ -300,36 +371,36 @@ void Velt3BackupImporter::importData(bool replaceExisting) {
             const auto importRecords = [&](const BackupObject& from, ATask* to) {
                 if (self->isCancelled())
                     return;
-                const QList<BackupObject> records = reader.recordsOf(from.objectID);
+                const QList<BackupRecord> records = reader.recordsOf(from.objectID);
                 const QString taskName = to->stringValue(QStringLiteral("name"));
-                // A hundred steps per task at most: an event per record kept the main
-                // thread busy with progress alone.
-                const qsizetype step = std::max<qsizetype>(1, records.size() / 100);
+                // A hundred steps per task at most, and none smaller than kRecordsPerStep: an
+                // event per record cost the import as much as copying the records.
+                const qsizetype step = std::max<qsizetype>(kRecordsPerStep, records.size() / 100);
                 {
                     for (qsizetype i = 0; i < records.size(); ++i) {
-                        const BackupObject& record = records.at(i);
+                        const BackupRecord& record = records.at(i);
                         if (self->isCancelled())
                             return;
                         if (record.importable()) {
-                            if (auto* found = static_cast<ATaskRecord*>(liveRecords.value(record.uniqueID))) {
-                                if (isNewer(record.values.value(kLastModified), found->value(kLastModified)))
-                                    applyTo(found, record);
+                            const QString uniqueID = record.value(kUniqueID).toString();
+                            if (auto* found = static_cast<ATaskRecord*>(liveRecords.value(uniqueID))) {
+                                if (isNewer(record.value(kLastModified), found->value(kLastModified)))
+                                    applyValues(found, record.copiedValues());
                             } else {
                                 ATaskRecord* target = nullptr;
-                                if (auto* timed = dynamic_cast<TimedTask*>(to))
-                                    target = data.createTimedTaskRecord(timed);
-                                else if (auto* mileage = dynamic_cast<MileageTask*>(to))
-                                    target = data.createMileageTaskRecord(mileage);
-                                else if (auto* fixed = dynamic_cast<FixedRateTask*>(to)) {
+                                if (dynamic_cast<TimedTask*>(to) || dynamic_cast<MileageTask*>(to)) {
+                                    target = copyRecord(*context, record, to);
+                                } else if (auto* fixed = dynamic_cast<FixedRateTask*>(to)) {
+                                    // A fixed-rate item's one record takes the values.
                                     const QList<ManagedObject*> items =
                                         fixed->toMany(QStringLiteral("records"));
                                     target =
                                         items.isEmpty() ? nullptr : static_cast<ATaskRecord*>(items.first());
+                                    if (target)
+                                        applyValues(target, record.copiedValues());
                                 }
-                                if (target) {
-                                    applyTo(target, record);
-                                    liveRecords.insert(record.uniqueID, target);
-                                }
+                                if (target)
+                                    liveRecords.insert(uniqueID, target);
                             }
                         }
                         if ((i + 1) % step == 0 || i + 1 == records.size())

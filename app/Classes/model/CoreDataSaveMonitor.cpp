@@ -13,6 +13,7 @@
 #include "Plinth/PersistableList.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -49,12 +50,24 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
     // Change keys sent or applied in the current sync run; in memory only.
     PersistableList<qint64> processedChangesStore;
 
-    std::optional<QString> monitorKey(const ManagedObject& object) const {
-        const EntityDescription& entity = object.entity();
+    // What a change key is read from: an object, or a row of a save that deleted it.
+    struct Subject {
+        const EntityDescription& entity;
+        std::function<QVariant(const QString& key)> value;
+    };
+    static Subject subjectOf(const ManagedObject& object) {
+        return {object.entity(), [&object](const QString& key) { return object.value(key); }};
+    }
+    static Subject subjectOf(const SaveNotification::Row& row) {
+        return {*row.entity, [&row](const QString& key) { return row.value(key); }};
+    }
+
+    std::optional<QString> monitorKey(const Subject& subject) const {
+        const EntityDescription& entity = subject.entity;
         if (entity.indexOf(QStringLiteral("source")) < 0 || entity.indexOf(QStringLiteral("uniqueID")) < 0)
             return std::nullopt;
-        const QVariant source = object.value(QStringLiteral("source"));
-        const QVariant uniqueID = object.value(QStringLiteral("uniqueID"));
+        const QVariant source = subject.value(QStringLiteral("source"));
+        const QVariant uniqueID = subject.value(QStringLiteral("uniqueID"));
         if (!source.isValid() || source.toLongLong() != qint64(sourceType) ||
             uniqueID.typeId() != QMetaType::QString)
             return std::nullopt;
@@ -80,14 +93,14 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
     }
 
     // Counts one object; answers whether it was counted.
-    bool markChange(const ManagedObject& object, bool isDeletion, bool checkRevision) {
-        const std::optional<QString> key = monitorKey(object);
-        const QString entityName = object.entity().name();
+    bool markChange(const Subject& subject, bool isDeletion, bool checkRevision) {
+        const std::optional<QString> key = monitorKey(subject);
+        const QString entityName = subject.entity.name();
         if (!key || entityName.isEmpty())
             return false;
         // Objects that are not live (placeholders) never reach a peer.
-        if (checkRevision && object.entity().indexOf(QStringLiteral("revision")) >= 0) {
-            const QVariant revision = object.value(QStringLiteral("revision"));
+        if (checkRevision && subject.entity.indexOf(QStringLiteral("revision")) >= 0) {
+            const QVariant revision = subject.value(QStringLiteral("revision"));
             if (!revision.isValid() || revision.toLongLong() < 0)
                 return false;
         }
@@ -117,13 +130,14 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
         if (!notification.insertedObjects.isEmpty()) {
             LOG_TO_FILE(QStringLiteral("inserted: %1").arg(notification.insertedObjects.size()));
             for (ManagedObject* object : notification.insertedObjects)
-                counted += markChange(*object, false, true);
+                counted += markChange(subjectOf(*object), false, true);
         }
-        if (!notification.deletedObjects.isEmpty()) {
-            LOG_TO_FILE(QStringLiteral("deleted: %1").arg(notification.deletedObjects.size()));
-            // The store keeps a deleted object's values, so its key is still at hand.
-            for (ManagedObject* object : notification.deletedObjects)
-                counted += markChange(*object, true, true);
+        if (!notification.deleted.empty()) {
+            LOG_TO_FILE(QStringLiteral("deleted: %1").arg(notification.deleted.size()));
+            // Every deleted row comes with its stored values, also those deleted all at once
+            // that no object stood for, so its key is still at hand.
+            for (const SaveNotification::Row& row : notification.deleted)
+                counted += markChange(subjectOf(row), true, true);
         }
         if (!notification.updatedObjects.isEmpty()) {
             LOG_TO_FILE(QStringLiteral("updated: %1").arg(notification.updatedObjects.size()));
@@ -134,7 +148,7 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
                 const auto* observed = dynamic_cast<const ObservedObject*>(object);
                 const QStringList* keys = changedKeys.value(object->objectID().key());
                 if (observed && keys && observed->hasRelevantChanges(*keys))
-                    counted += markChange(*object, false, true);
+                    counted += markChange(subjectOf(*object), false, true);
             }
         }
         objectChangeStore.saveToDisk();
@@ -204,7 +218,7 @@ void CoreDataSaveMonitor::setMonitoringEnabled(bool enabled) {
 
 void CoreDataSaveMonitor::markObjectChanged(ManagedObject* object) {
     if (object)
-        d->markChange(*object, false, false);
+        d->markChange(Private::subjectOf(*object), false, false);
 }
 
 void CoreDataSaveMonitor::saveToDisk() {

@@ -184,8 +184,10 @@ public:
     // A fixed-rate record goes with its item when the item holds nothing else. Unless
     // silent: saves after 1.0 s and announces `taskRecordChanged`.
     void deleteRecords(const QList<ATaskRecord*>& records, bool silent);
-    // Everything but the synced preferences, with an empty undo stack; the caller saves.
-    void deleteAllData();
+    // Everything but the synced preferences, with an empty undo stack; the caller saves. The
+    // stored rows are not read into objects. False, with nothing deleted, when the store
+    // could not be read.
+    bool deleteAllData();
     // Every total is rebuilt when next read.
     void resetAllCaches();
 

@@ -17,6 +17,7 @@
 
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/Logger.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -277,16 +278,18 @@ void DataModel::deleteRecords(const QList<ATaskRecord*>& records, bool silent) {
     performAction(Event::taskRecordChanged);
 }
 
-void DataModel::deleteAllData() {
+bool DataModel::deleteAllData() {
     removeAllUndoActions();
+    bool deleted = true;
     if (ObjectContext* context = coreDataCoordinator().context()) {
-        for (ManagedObject* object :
-             fetch(*context, AData::entityName(), std::nullopt, std::nullopt, std::nullopt))
-            context->deleteObject(object);
-        deleteRecords(fetch<ATaskRecord>(*context, std::nullopt, std::nullopt, std::nullopt), true);
+        StoreError error;
+        deleted = context->deleteAllObjects({AData::entityName(), ATaskRecord::entityName()}, &error);
+        if (!deleted)
+            LOG_TO_FILE(error.description());
     }
     removeAllUndoActions();
     performAction(Event::projectsTasksChanged);
+    return deleted;
 }
 
 void DataModel::resetAllCaches() {

@@ -182,6 +182,35 @@ TEST_F(CoreDataSaveMonitorTest, DeletionsAreSentByIdentifierAndARecreatedObjectA
     EXPECT_EQ(local->pendingCounter(webKey), std::nullopt);
 }
 
+// Deleting all data reads no row into an object: the deletions are counted from the rows.
+TEST_F(CoreDataSaveMonitorTest, DeletingAllDataCountsTheDeletionOfEveryLiveObjectOfItsSource) {
+    Project* shared = model->createProject(SourceType::team);
+    auto* task = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+    TimedTaskRecord* record = model->createTimedTaskRecord(task);
+    auto* placeholder = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+    placeholder->setValue(QStringLiteral("revision"), -1);
+    ASSERT_TRUE(view->save());
+    sendAndConfirm(*local);
+    sendAndConfirm(*team);
+    const QString recordKey = CoreDataSaveMonitor::changeKey(record->entity().name(), record->uniqueID());
+    ASSERT_EQ(local->pendingCounter(recordKey), std::nullopt);
+
+    bool done = false;
+    model->coreDataCoordinator().performBackgroundTask([&](ObjectContext*) { model->deleteAllData(); },
+                                                       [&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+    EXPECT_EQ(counter(web), CoreDataSaveMonitor::deletedValue);
+    EXPECT_EQ(counter(task), CoreDataSaveMonitor::deletedValue);
+    EXPECT_EQ(local->pendingCounter(recordKey), CoreDataSaveMonitor::deletedValue);
+    EXPECT_EQ(counter(shared), std::nullopt) << "of the other source";
+    EXPECT_EQ(counter(shared, team.get()), CoreDataSaveMonitor::deletedValue);
+    EXPECT_EQ(counter(placeholder), std::nullopt) << "never live";
+    QSet<QString> deleted;
+    for (const auto& deletion : collect(*local).deletions)
+        deleted << deletion.uniqueID;
+    EXPECT_EQ(deleted, (QSet<QString>{web->uniqueID(), task->uniqueID(), record->uniqueID()}));
+}
+
 TEST_F(CoreDataSaveMonitorTest, PendingChangesOutliveTheProcess) {
     rename(web, QStringLiteral("Web 2"));
     Project* gone = model->createProject(SourceType::local);

@@ -1002,3 +1002,76 @@ TEST_F(ObjectContextTest, DatesKeepTheirInstantAndObjectsTheirIdentityText) {
                                                QString::number(group->objectID().pk));
     EXPECT_EQ(reader->existingObject(ObjectID{group->objectID().table, 999}), nullptr);
 }
+
+// Deleting everything reads no stored row into an object: the rows are gone from every read
+// of the deleting context at once, and its save deletes them and names each with its values.
+TEST_F(ObjectContextTest, DeletingAllObjectsHidesTheRowsAtOnceAndTheSaveNamesEveryRowItDeletes) {
+    buildOutline();
+    auto other = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* seen = fetchAll(*other, QStringLiteral("Project")).value(0);
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(seen->toMany(QStringLiteral("tasks")).size(), 2);
+    const ObjectID alpha = seen->objectID();
+
+    auto wiping = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    const QList<ManagedObject*> held = fetchAll(*wiping, QStringLiteral("TimedTask"));
+    ASSERT_EQ(names(held), (QStringList{"T1", "T1a"}));
+    StoreError refusal;
+    EXPECT_FALSE(wiping->deleteAllObjects({QStringLiteral("Entry")}, &refusal))
+        << "tasks lead into the entries";
+    EXPECT_TRUE(refusal.isError());
+    EXPECT_EQ(wiping->count(FetchRequest(QStringLiteral("Entry"))), 3);
+
+    ASSERT_TRUE(wiping->deleteAllObjects({QStringLiteral("Node"), QStringLiteral("Entry")}));
+    EXPECT_TRUE(held.first()->isDeleted() && held.last()->isDeleted())
+        << "registered objects are deleted as such";
+    EXPECT_TRUE(wiping->hasChanges());
+    EXPECT_TRUE(fetchAll(*wiping, QStringLiteral("Node")).isEmpty());
+    EXPECT_EQ(wiping->count(FetchRequest(QStringLiteral("Entry"))), 0);
+    EXPECT_EQ(wiping->existingObject(alpha), nullptr);
+    insert(*wiping, QStringLiteral("Project"), QStringLiteral("New"));
+    EXPECT_EQ(names(fetchAll(*wiping, QStringLiteral("Node"))), QStringList{"New"});
+    EXPECT_EQ(fetchAll(*other, QStringLiteral("Node")).size(), 5) << "nothing is gone before the save";
+
+    std::optional<SaveNotification> saved;
+    wiping->addDidSaveObserver([&](const SaveNotification& notification) { saved = notification; });
+    StoreError error;
+    ASSERT_TRUE(wiping->save(&error)) << qPrintable(error.description());
+    ASSERT_TRUE(saved);
+    QStringList deleted;
+    for (const SaveNotification::Row& row : saved->deleted)
+        deleted.append(row.value(row.entity->indexOf(QStringLiteral("name")) >= 0 ? QStringLiteral("name")
+                                                                                  : QStringLiteral("note"))
+                           .toString());
+    deleted.sort();
+    EXPECT_EQ(deleted, (QStringList{"Alpha", "F1", "G", "T1", "T1a", "a", "b", "c"}));
+    EXPECT_EQ(QSet<ManagedObject*>(saved->deletedObjects.cbegin(), saved->deletedObjects.cend()),
+              QSet<ManagedObject*>(held.cbegin(), held.cend()));
+    EXPECT_EQ(names(saved->insertedObjects), QStringList{"New"});
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Node"))), QStringList{"New"});
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Entry"))), 0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return seen->isDeleted(); })) << "the others merge the deletes";
+    EXPECT_EQ(names(fetchAll(*wiping, QStringLiteral("Node"))), QStringList{"New"});
+}
+
+TEST_F(ObjectContextTest, AFailedSaveOfAllObjectsDeletedKeepsEveryRow) {
+    buildOutline();
+    auto wiping = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ASSERT_TRUE(wiping->deleteAllObjects({QStringLiteral("Node"), QStringLiteral("Entry")}));
+    insert(*wiping, QStringLiteral("Project"), QStringLiteral("New"));
+    ASSERT_TRUE(refuseNewRows(fixture.storePath(), QStringLiteral("adata")));
+    EXPECT_FALSE(wiping->save());
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Node"))),
+              (QStringList{"Alpha", "F1", "G", "T1", "T1a"}));
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Entry"))), 3);
+    EXPECT_EQ(names(fetchAll(*wiping, QStringLiteral("Node"))), QStringList{"New"}) << "nor in memory";
+
+    ASSERT_TRUE(acceptNewRows(fixture.storePath(), QStringLiteral("adata")));
+    ASSERT_TRUE(wiping->save());
+    EXPECT_EQ(names(fetchAll(*reader, QStringLiteral("Node"))), QStringList{"New"});
+    EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Entry"))), 0);
+}

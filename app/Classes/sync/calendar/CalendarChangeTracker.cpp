@@ -6,6 +6,7 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/sync/calendar/CalendarEventMapping.h"
 
+#include "platform/objectstore/EntityDescription.h"
 #include "platform/objectstore/SaveNotification.h"
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
@@ -25,6 +26,22 @@ const ATaskRecord* trackedRecord(const ManagedObject* object) {
     if (!start || *start <= Clock::now().addSecs(-CalendarEventMapping::SecondsBack))
         return nullptr;
     return record;
+}
+
+// The identifier of a deleted row of a record that the calendar may hold; empty for any
+// other row.
+QString trackedDeletion(const SaveNotification::Row& row) {
+    const EntityDescription* records = row.entity;
+    while (records && records->name() != ATaskRecord::entityName())
+        records = records->parent();
+    if (!records)
+        return {};
+    const QString uniqueID = row.value(QStringLiteral("uniqueID")).toString();
+    const QVariant start = row.value(QStringLiteral("timeStart"));
+    if (uniqueID.isEmpty() || !start.isValid() ||
+        start.toDateTime() <= Clock::now().addSecs(-CalendarEventMapping::SecondsBack))
+        return {};
+    return uniqueID;
 }
 
 bool isLocal(const ATaskRecord& record) {
@@ -48,10 +65,11 @@ struct CalendarChangeTracker::Private {
             if (const ATaskRecord* record = trackedRecord(object); record && isLocal(*record))
                 changed << record->uniqueID();
         }
-        // The store keeps a deleted object's values, so its identifier is still at hand.
-        for (const ManagedObject* object : notification.deletedObjects) {
-            if (const ATaskRecord* record = trackedRecord(object))
-                deleted << record->uniqueID();
+        // Every deleted row comes with its stored values, also those deleted all at once that
+        // no object stood for, so its identifier is still at hand.
+        for (const SaveNotification::Row& row : notification.deleted) {
+            if (const QString uniqueID = trackedDeletion(row); !uniqueID.isEmpty())
+                deleted << uniqueID;
         }
         if (!notification.updatedObjects.isEmpty()) {
             QHash<quint64, const QStringList*> changedKeys;

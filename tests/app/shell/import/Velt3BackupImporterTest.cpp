@@ -1,7 +1,9 @@
 #include "ImportFixture.h"
 
+#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/VeltObjectModel.h"
+#include "objectstore/TestModel.h"
 #include "platform/objectstore/SqliteConnection.h"
 #include "Plinth/Localization.h"
 
@@ -247,4 +249,79 @@ TEST_F(Velt3BackupImporterTest, replacingPutsEveryRecordUnderItsTaskAndReportsPr
     EXPECT_EQ(stored, expected);
     EXPECT_LE(steps.size(), 150) << "not an event per record";
     EXPECT_TRUE(steps.contains(1.0));
+}
+
+// The store takes the backup's projects and tasks in the save's transaction, with the old
+// data deleted in it, and then refuses the first record: none of it is kept.
+TEST_F(Velt3BackupImporterTest, aReplaceThatFailsPartWayKeepsTheOldRecordsTasksAndSettings) {
+    auto* settings = createNewEntity<Preferences>(view());
+    settings->setValue(QStringLiteral("currencyCode"), QStringLiteral("EUR"));
+    save();
+    const auto tasks = [this] {
+        QStringList names;
+        for (ManagedObject* task :
+             fetch(view(), ATask::entityName(), std::nullopt, std::nullopt, std::nullopt))
+            names.append(task->value(QStringLiteral("uniqueID")).toString());
+        names.sort();
+        return names;
+    };
+    const auto stored = records();
+    const QStringList projects = projectNames();
+    const QStringList storedTasks = tasks();
+    const QString store = model().coreDataCoordinator().storePath();
+    ASSERT_TRUE(TestModel::refuseNewRows(store, QStringLiteral("record")));
+    runImport(backupPath, true);
+    ASSERT_TRUE(TestModel::acceptNewRows(store, QStringLiteral("record")));
+
+    EXPECT_EQ(done, QVariantList{localized(QStringLiteral("BackupImportSaveFailed"))});
+    EXPECT_EQ(records(), stored);
+    EXPECT_EQ(projectNames(), projects);
+    EXPECT_EQ(tasks(), storedTasks);
+    QVariantList currencies;
+    for (ManagedObject* preferences :
+         fetch(view(), Preferences::entityName(), std::nullopt, std::nullopt, std::nullopt))
+        currencies.append(preferences->value(QStringLiteral("currencyCode")));
+    EXPECT_TRUE(currencies.contains(QStringLiteral("EUR"))) << "the synced settings stay";
+}
+
+TEST_F(Velt3BackupImporterTest, aCancelledReplaceEndsAtOnceAndStoresNothing) {
+    expectACancelEndsAtOnceAndStoresNothing(importer(backupPath));
+}
+
+// A replaced record is a copy of the backup's: every value it has, its own revision started
+// again, and where the backup holds none, what a new record holds.
+TEST_F(Velt3BackupImporterTest, aReplacedRecordTakesTheBackupsValuesAndANewRecordsWhereItHasNone) {
+    TimedTask* task = makeTask(QStringLiteral("Copies"), QStringLiteral("Copy"));
+    ATaskRecord* full = makeRecord(task, QStringLiteral("full"), t0);
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<const char*, QVariant>>{{"billingState", qint64(2)},
+                                                                 {"locked", true},
+                                                                 {"userID", QStringLiteral("member-7")},
+                                                                 {"revision", qint64(12)},
+                                                                 {"timeEnd", t0.addSecs(90)}})
+        full->writeSilently([&] { full->setValue(QLatin1String(key), value); });
+    ATaskRecord* sparse = makeRecord(task, QStringLiteral("sparse"), t0);
+    for (const char* key : {"note", "billingState", "locked", "userID", "timeEnd"})
+        sparse->writeSilently([&] { sparse->setValue(QLatin1String(key), QVariant()); });
+    const QString fullID = full->uniqueID();
+    const QString sparseID = sparse->uniqueID();
+    const QVariantMap fullValues = full->attributeValues();
+    const QString path = backup(QStringLiteral("copies.data"));
+
+    runImport(path, true);
+    QHash<QString, ATaskRecord*> stored;
+    for (ATaskRecord* record : fetch<ATaskRecord>(view(), std::nullopt, std::nullopt, std::nullopt))
+        stored.insert(record->uniqueID(), record);
+    ASSERT_TRUE(stored.contains(fullID) && stored.contains(sparseID));
+    QVariantMap expected = fullValues;
+    expected.insert(QStringLiteral("revision"), qint64(0));
+    EXPECT_EQ(stored.value(fullID)->attributeValues(), expected);
+    EXPECT_EQ(stored.value(fullID)->relatedTask()->uniqueID(), task->uniqueID());
+    const ATaskRecord* copy = stored.value(sparseID);
+    EXPECT_EQ(copy->value(QStringLiteral("note")), QString());
+    EXPECT_EQ(copy->value(QStringLiteral("billingState")), qint64(0));
+    EXPECT_EQ(copy->value(QStringLiteral("locked")), false);
+    EXPECT_EQ(copy->value(QStringLiteral("userID")), ATaskRecord::localUserID());
+    EXPECT_FALSE(copy->value(QStringLiteral("timeEnd")).isValid());
+    EXPECT_EQ(copy->value(QStringLiteral("lastModified")), t0) << "the backup's last change stays";
 }

@@ -46,6 +46,15 @@ TEST_F(CalendarChangeTrackerTest, savesMarkTheRecentRecordsOfTheirChange) {
              model->deleteRecords({r}, true);
          },
          QStringLiteral("deleted")},
+        // Last: nothing is left after it. Its rows are not read into objects.
+        {"deleting all data in a background task marks it deleted", at(2024, 3, 19, 9),
+         [this](TimedTaskRecord*) {
+             bool done = false;
+             model->coreDataCoordinator().performBackgroundTask(
+                 [this](ObjectContext*) { model->deleteAllData(); }, [&] { done = true; });
+             ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+         },
+         QStringLiteral("deleted")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
