@@ -230,7 +230,8 @@ ManagedObject* ObjectContext::insertCopy(const QString& entityName, std::vector<
         values[i] =
             properties[i].isAttribute() ? ValueCoding::coerce(properties[i].type, values[i]) : QVariant();
     ManagedObject* object = entity->makeObject();
-    object->m_values = std::move(values);
+    object->m_values =
+        PropertyValues(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
     d->initObject(object, entity, d->store->nextPrimaryKey(entity->table()), Private::State::inserted);
     d->adopt(object);
     // With its values, so that the lookups of unsaved objects by text find it.

@@ -20,6 +20,14 @@ class UndoManager;
 struct FetchRequest;
 struct SaveNotification;
 
+// The stored values of one object, read without making the object.
+struct StoredValues {
+    QString entityName;
+    // In the order of the keys asked for: an attribute as stored, a to-one relationship as
+    // its target's primary key; invalid for a key the entity lacks or a relationship not set.
+    QList<QVariant> values;
+};
+
 // A few stored values of one object, read without making the object: key `i` is the i-th of
 // the keys asked for. Numbers only, as a sum over many rows wants them.
 class StoredRow {
@@ -85,6 +93,11 @@ public:
     // Sees the unsaved inserts and values of this context and hides its pending deletes.
     QList<ManagedObject*> fetch(const FetchRequest& request, StoreError* error = nullptr);
     int count(const FetchRequest& request, StoreError* error = nullptr);
+    // The values of `keys` of what `fetch` would find (in no particular order), texts and all,
+    // for copying rows: the store's rows are not made into objects unless the context's
+    // unsaved changes or a predicate the store cannot decide call for them.
+    QList<StoredValues> fetchValues(const FetchRequest& request, const QStringList& keys,
+                                    StoreError* error = nullptr);
     // Hands `each` the values of `keys` of every object `fetch` would find (in no particular
     // order), for reading a few values of many rows: only those columns are read, and the
     // store's rows are not made into objects unless the context's unsaved changes or a

@@ -377,6 +377,71 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     return results;
 }
 
+QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, const QStringList& keys,
+                                               StoreError* error) {
+    Q_ASSERT(isOnContextThread());
+    QList<StoredValues> found;
+    const EntityDescription* entity = d->model->entity(request.entityName);
+    if (entity && d->connection.isOpen() && !d->hasPendingChanges(entity->table())) {
+        std::optional<SqlCondition> condition;
+        if (request.predicate)
+            condition = d->translator.translate(*request.predicate, *entity);
+        if (!request.predicate || (condition && condition->exact)) {
+            RowQuery query;
+            query.table = entity->table();
+            query.kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
+            if (condition) {
+                query.condition = condition->sql;
+                query.values = condition->values;
+            }
+            query.limit = request.fetchLimit;
+            auto row = d->statements.select(query);
+            const EntityDescription* rowEntity = nullptr;
+            std::vector<const PropertyDescription*> properties;
+            while (row && row->next()) {
+                const EntityDescription* kind = d->statements.rowEntity(*row);
+                if (!kind)
+                    continue;
+                if (kind != rowEntity) {
+                    rowEntity = kind;
+                    properties.clear();
+                    for (const QString& key : keys) {
+                        const PropertyDescription* property = kind->property(key);
+                        properties.push_back(property && !property->isToMany() ? property : nullptr);
+                    }
+                }
+                StoredValues stored{kind->name(), {}};
+                stored.values.reserve(keys.size());
+                for (const PropertyDescription* property : properties)
+                    stored.values.append(property ? d->statements.readValue(*row, *property) : QVariant());
+                found.append(std::move(stored));
+            }
+            if (row && !row->failed())
+                return found;
+            if (row)
+                d->connection.noteError();
+            found.clear();
+        }
+    }
+    // Unsaved changes and conditions the store cannot decide are the objects' to answer.
+    for (ManagedObject* object : fetch(request, error)) {
+        StoredValues stored{object->entity().name(), {}};
+        for (const QString& key : keys) {
+            const PropertyDescription* property = object->entity().property(key);
+            if (!property || property->isToMany()) {
+                stored.values.append(QVariant());
+            } else if (property->isToOne()) {
+                const ManagedObject* target = object->toOne(key);
+                stored.values.append(target ? QVariant(target->objectID().pk) : QVariant());
+            } else {
+                stored.values.append(object->value(key));
+            }
+        }
+        found.append(std::move(stored));
+    }
+    return found;
+}
+
 namespace {
 
 // The values of a row of `selectColumns`: key i is the statement's i-th asked column, read

@@ -2,6 +2,8 @@
 
 #include "platform/objectstore/ObjectStore.h"
 
+#include <span>
+
 namespace {
 
 bool failSave(StoreError* error, StoreError::Code code, const QString& message) {
@@ -32,7 +34,7 @@ SaveNotification::Row rowOf(const ManagedObject* object) {
 
 // Every stored property of the entity from `values`, by property index.
 std::vector<std::pair<int, QVariant>> storedValues(const EntityDescription& entity,
-                                                   const std::vector<QVariant>& values) {
+                                                   std::span<const QVariant> values) {
     std::vector<std::pair<int, QVariant>> stored;
     const auto& properties = entity.properties();
     stored.reserve(properties.size());
@@ -228,7 +230,7 @@ bool ObjectContext::Private::deleteHiddenRows(const QList<ManagedObject*>& delet
     QSet<quint64> named;
     for (const ManagedObject* object : deletedObjects)
         named.insert(object->objectID().key());
-    std::vector<QVariant> values;
+    PropertyValues values;
     for (auto rows = hiddenRows.cbegin(); rows != hiddenRows.cend(); ++rows) {
         const int table = rows.key();
         auto row = statements.deleteHiddenRows(table);

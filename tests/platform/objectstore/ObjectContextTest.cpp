@@ -266,6 +266,41 @@ TEST_F(ObjectContextTest, FetchesSeeUnsavedInsertsChangesAndDeletes) {
 // context without changes) or unsaved changes call for the objects: a date gives its
 // milliseconds, a to-one its target's key, and a key the entity lacks, a to-many, a key no
 // entity has and a value not set give nothing.
+TEST_F(ObjectContextTest, FetchedValuesAgreeWithStoredAndUnsavedObjects) {
+    buildOutline();
+    ObjectContext& view = *fixture.view;
+    ManagedObject* t1 = fetchAll(view, QStringLiteral("TimedTask")).first();
+    t1->setValue(QStringLiteral("rate"), 12.5);
+    ASSERT_TRUE(view.save());
+    const QString project = QString::number(t1->toOne(QStringLiteral("project"))->objectID().pk);
+    const Predicate startsWithT =
+        Predicate::compare(QStringLiteral("name"), Predicate::Operator::beginsWith, QStringLiteral("T"));
+    auto rows = [](ObjectContext& context, const Predicate& predicate) {
+        FetchRequest request(QStringLiteral("Task"));
+        request.predicate = predicate;
+        QStringList found;
+        for (const StoredValues& row :
+             context.fetchValues(request, {QStringLiteral("name"), QStringLiteral("rate"),
+                                           QStringLiteral("project"), QStringLiteral("subtasks")})) {
+            QStringList parts{row.entityName};
+            for (const QVariant& value : row.values)
+                parts.append(value.isValid() ? value.toString() : QStringLiteral("-"));
+            found.append(parts.join(QLatin1Char(' ')));
+        }
+        found.sort();
+        return found;
+    };
+
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    EXPECT_EQ(rows(*reader, startsWithT),
+              (QStringList{"TimedTask T1 12.5 " + project + " -", "TimedTask T1a - - -"}));
+
+    insert(view, QStringLiteral("FixedTask"), QStringLiteral("T9"));
+    fetchAll(view, QStringLiteral("TimedTask")).last()->setValue(QStringLiteral("name"), QStringLiteral("X"));
+    EXPECT_EQ(rows(view, startsWithT),
+              (QStringList{"FixedTask T9 - - -", "TimedTask T1 12.5 " + project + " -"}));
+}
+
 TEST_F(ObjectContextTest, RowsReadAsValuesAgreeWithStoredAndUnsavedObjects) {
     buildOutline();
     ObjectContext& view = *fixture.view;
