@@ -513,8 +513,10 @@ private:
                 task = candidate;
             if (!task)
                 return;
-            record = m_model.createTimedTaskRecord(task);
-            record->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
+            record = m_model.createTimedTaskRecord(task, [&entry](ATaskRecord* made) {
+                made->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
+                writeTimes(made, entry);
+            });
             m_records.insert(entry.uniqueID, record);
             // One announcement per thousandth: an export of many entries would otherwise flood
             // the main thread with progress it cannot show.
@@ -523,11 +525,16 @@ private:
                 m_shownProgress = shown;
                 m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
             }
+        } else {
+            writeTimes(record, entry);
         }
+        ++m_report.imported;
+    }
+
+    static void writeTimes(ATaskRecord* record, const MiteTimeEntry& entry) {
         record->setValue(QStringLiteral("timeStart"), *entry.from);
         record->setValue(QStringLiteral("timeEnd"), *entry.to);
         record->setValue(QStringLiteral("note"), entry.note);
-        ++m_report.imported;
     }
 
     ObjectContext& m_context;
