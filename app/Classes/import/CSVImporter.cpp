@@ -631,7 +631,14 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             report.absences.add(rowName);
             continue;
         }
-        const std::optional<CSVDataRow::Times> times = row.times();
+        std::optional<CSVDataRow::Times> times = row.times();
+        // In UTC, as the store reads dates back: written and compared without asking the
+        // zone's rules again each time.
+        if (times) {
+            times->start = times->start.toUTC();
+            if (times->end)
+                times->end = times->end->toUTC();
+        }
         const bool withoutEnd = !times || !times->end;
         if (withoutEnd && row.type == TaskType::timed) {
             (row.lacksDay() ? report.unusable : report.withoutEnd).add(rowName);

@@ -311,8 +311,10 @@ public:
         // A time the clock skips that day is counted on from midnight, as the clock then shows.
         if (!from.isValid())
             from = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
-        entry.from = from;
-        entry.to = from.addSecs(*minutes * 60);
+        // Held in UTC, as the store reads dates back: written and compared without asking
+        // the zone's rules again each time.
+        entry.from = from.toUTC();
+        entry.to = entry.from->addSecs(*minutes * 60);
     }
 
 private:
