@@ -132,11 +132,18 @@ TEST(ObserverTableTest, AQuietFillIsHeardOnceForEachKeyItChangedFromTheValueBefo
         memo->setValue(QStringLiteral("body"), QVariant());
         memo->setValue(QStringLiteral("pinned"), QStringLiteral("yes"));
         EXPECT_TRUE(memo->heard.isEmpty());
+        // Silenced writes are heard as anywhere else: the body's observer hears them at once.
+        memo->writeSilently([memo] {
+            memo->setValue(QStringLiteral("pinned"), QStringLiteral("no"));
+            memo->setValue(QStringLiteral("body"), QStringLiteral("e"));
+        });
+        EXPECT_EQ(memo->heard, QStringList{"body >e"});
+        memo->setValue(QStringLiteral("body"), QVariant());
     });
     // The body ends as it began, which is no change to hear.
-    EXPECT_EQ(memo->heard, (QStringList{"title untitled>b", "memo"}));
+    EXPECT_EQ(memo->heard, (QStringList{"body >e", "title untitled>b", "memo"}));
 
     memo->setValue(QStringLiteral("title"), QStringLiteral("d"));
     EXPECT_EQ(memo->heard.last(), QStringLiteral("memo"));
-    EXPECT_EQ(memo->heard.size(), 4);
+    EXPECT_EQ(memo->heard.size(), 5);
 }

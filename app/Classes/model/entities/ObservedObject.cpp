@@ -24,7 +24,8 @@ const ObserverTable& ObservedObject::observerTable() const {
 void ObservedObject::keyWritten(int property, const QVariant& oldValue, const QVariant& newValue) {
     if (!m_keyObservers)
         return;
-    if (m_heldChanges && entity().properties()[size_t(property)].isAttribute()) {
+    // A silenced write inside a fill is heard as any silenced write is, at once or never.
+    if (m_heldChanges && !m_ignoreObservers && entity().properties()[size_t(property)].isAttribute()) {
         const auto held = std::find_if(m_heldChanges->cbegin(), m_heldChanges->cend(),
                                        [property](const auto& change) { return change.first == property; });
         if (held == m_heldChanges->cend() && !m_keyObservers->of(property).empty())
