@@ -94,10 +94,9 @@ QList<ManagedObject*> PendingObjects::withText(int table, int property, const QS
 }
 
 void PendingObjects::textChanged(ManagedObject* object, int property, const QVariant& oldValue) {
-    if (m_indexes.isEmpty() || !contains(object))
-        return;
+    // The index first: most writes are of keys no lookup asked for.
     const auto index = m_indexes.find(indexKey(object->objectID().table, property));
-    if (index == m_indexes.end())
+    if (index == m_indexes.end() || !contains(object))
         return;
     // Also when the object joined the set with the new value already.
     if (oldValue.isValid())

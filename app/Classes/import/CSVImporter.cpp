@@ -369,12 +369,30 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
         }
         return *found;
     };
+    // The local day and time of a text are read once too: each costs the zone's rules.
+    QHash<QString, std::optional<qint64>> times;
     const auto readTime = [&](const QString& text) -> std::optional<qint64> {
-        const std::optional<QDateTime> time = d->times().read(text);
-        if (!time)
-            return std::nullopt;
-        const QTime local = time->toLocalTime().time();
-        return qint64(local.hour()) * 3600 + qint64(local.minute()) * 60;
+        auto found = times.constFind(text);
+        if (found == times.constEnd()) {
+            const std::optional<QDateTime> time = d->times().read(text);
+            std::optional<qint64> seconds;
+            if (time) {
+                const QTime local = time->toLocalTime().time();
+                seconds = qint64(local.hour()) * 3600 + qint64(local.minute()) * 60;
+            }
+            found = times.insert(text, seconds);
+        }
+        return *found;
+    };
+    QHash<QString, std::optional<QDateTime>> days;
+    const auto readDay = [&](const QString& text) -> std::optional<QDateTime> {
+        auto found = days.constFind(text);
+        if (found == days.constEnd()) {
+            const std::optional<QDateTime> day = d->dates().read(text);
+            found =
+                days.insert(text, day ? std::optional(day->toLocalTime().date().startOfDay()) : std::nullopt);
+        }
+        return *found;
     };
     const auto readMoment = [&](Key key, const QString& text) -> std::optional<QDateTime> {
         if (key == Key::start || key == Key::end)
@@ -458,10 +476,7 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                     row.nonWorking = text == QLatin1String("nonworking");
                     break;
                 case Key::date:
-                    if (const std::optional<QDateTime> day = d->dates().read(text))
-                        row.date = day->toLocalTime().date().startOfDay();
-                    else
-                        row.date.reset();
+                    row.date = readDay(text);
                     row.dayUnreadable = !row.date && !text.isEmpty();
                     if (row.dayUnreadable)
                         noteUnread(row.fileRow, column, text);
@@ -616,7 +631,14 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
             report.absences.add(rowName);
             continue;
         }
-        const std::optional<CSVDataRow::Times> times = row.times();
+        std::optional<CSVDataRow::Times> times = row.times();
+        // In UTC, as the store reads dates back: written and compared without asking the
+        // zone's rules again each time.
+        if (times) {
+            times->start = times->start.toUTC();
+            if (times->end)
+                times->end = times->end->toUTC();
+        }
         const bool withoutEnd = !times || !times->end;
         if (withoutEnd && row.type == TaskType::timed) {
             (row.lacksDay() ? report.unusable : report.withoutEnd).add(rowName);
@@ -723,24 +745,26 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
                 (row.lacksDay() ? report.unusable : report.withoutEnd).add(rowName);
                 continue;
             }
-            TimedTaskRecord* record = data.createTimedTaskRecord(timed);
-            record->setValue(QStringLiteral("note"), row.note);
-            record->setValue(QStringLiteral("userID"), row.user);
-            record->setValue(QStringLiteral("billingState"), int(row.billingState));
-            record->setValue(QStringLiteral("timeStart"), times->start);
-            record->setValue(QStringLiteral("timeEnd"), *times->end);
+            data.createTimedTaskRecord(timed, [&](ATaskRecord* record) {
+                record->setValue(QStringLiteral("note"), row.note);
+                record->setValue(QStringLiteral("userID"), row.user);
+                record->setValue(QStringLiteral("billingState"), int(row.billingState));
+                record->setValue(QStringLiteral("timeStart"), times->start);
+                record->setValue(QStringLiteral("timeEnd"), *times->end);
+            });
             stored = true;
         } else if (auto* mileage = dynamic_cast<MileageTask*>(owner)) {
-            MileageTaskRecord* record = data.createMileageTaskRecord(mileage);
-            record->setValue(QStringLiteral("note"), row.note);
-            record->setValue(QStringLiteral("traveledDistance"), row.distance);
-            record->setValue(QStringLiteral("userID"), row.user);
-            record->setValue(QStringLiteral("billingState"), int(row.billingState));
-            if (times) {
-                record->setValue(QStringLiteral("timeStart"), times->start);
-                if (times->end)
-                    record->setValue(QStringLiteral("timeEnd"), *times->end);
-            }
+            data.createMileageTaskRecord(mileage, [&](ATaskRecord* record) {
+                record->setValue(QStringLiteral("note"), row.note);
+                record->setValue(QStringLiteral("traveledDistance"), row.distance);
+                record->setValue(QStringLiteral("userID"), row.user);
+                record->setValue(QStringLiteral("billingState"), int(row.billingState));
+                if (times) {
+                    record->setValue(QStringLiteral("timeStart"), times->start);
+                    if (times->end)
+                        record->setValue(QStringLiteral("timeEnd"), *times->end);
+                }
+            });
             stored = true;
         } else if (auto* item = dynamic_cast<FixedRateSubTask*>(owner)) {
             item->setValue(QStringLiteral("fixedRate"), row.rate.value_or(0));

@@ -311,8 +311,10 @@ public:
         // A time the clock skips that day is counted on from midnight, as the clock then shows.
         if (!from.isValid())
             from = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
-        entry.from = from;
-        entry.to = from.addSecs(*minutes * 60);
+        // Held in UTC, as the store reads dates back: written and compared without asking
+        // the zone's rules again each time.
+        entry.from = from.toUTC();
+        entry.to = entry.from->addSecs(*minutes * 60);
     }
 
 private:
@@ -513,8 +515,10 @@ private:
                 task = candidate;
             if (!task)
                 return;
-            record = m_model.createTimedTaskRecord(task);
-            record->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
+            record = m_model.createTimedTaskRecord(task, [&entry](ATaskRecord* made) {
+                made->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
+                writeTimes(made, entry);
+            });
             m_records.insert(entry.uniqueID, record);
             // One announcement per thousandth: an export of many entries would otherwise flood
             // the main thread with progress it cannot show.
@@ -523,11 +527,16 @@ private:
                 m_shownProgress = shown;
                 m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
             }
+        } else {
+            writeTimes(record, entry);
         }
+        ++m_report.imported;
+    }
+
+    static void writeTimes(ATaskRecord* record, const MiteTimeEntry& entry) {
         record->setValue(QStringLiteral("timeStart"), *entry.from);
         record->setValue(QStringLiteral("timeEnd"), *entry.to);
         record->setValue(QStringLiteral("note"), entry.note);
-        ++m_report.imported;
     }
 
     ObjectContext& m_context;

@@ -172,9 +172,13 @@ public:
     TimedSubTask* createTimedSubTask(TimedTask* parent, const QString& name);
     // An item with its one record; not saved.
     FixedRateSubTask* createFixedRateSubTask(FixedRateTask* parent, const QString& name);
-    // The running record of a timer start; not saved, not announced.
-    TimedTaskRecord* createTimedTaskRecord(TimedTask* task);
-    MileageTaskRecord* createMileageTaskRecord(MileageTask* task);
+    // Writes the values of a record being made, before anything sees it.
+    using RecordFill = std::function<void(ATaskRecord* record)>;
+    // The running record of a timer start; not saved, not announced. `fill` gives it its
+    // values before it joins the task: the record's observers run once for each value it
+    // changed, and the task hears of the record once, with those values.
+    TimedTaskRecord* createTimedTaskRecord(TimedTask* task, const RecordFill& fill = {});
+    MileageTaskRecord* createMileageTaskRecord(MileageTask* task, const RecordFill& fill = {});
     FixedRateTaskRecord* createFixedRateTaskRecord(FixedRateTask* task);
     // A time entry to a timed task or a trip to a mileage task; between local and team
     // data the record is replaced by a copy with a new identifier. Any other pair is left.

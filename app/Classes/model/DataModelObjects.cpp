@@ -40,13 +40,18 @@ template <class T> T* insertInto(ObjectContext* context) {
     return context ? createNewEntity<T>(*context) : nullptr;
 }
 
-// A record of the task's source on the task, stamped now.
-template <class T> T* insertRecord(ObjectContext* context, ATask* task) {
+// A record of the task's source on the task, stamped now and filled by `fill` before it
+// joins the task: the task hears of it once, complete.
+template <class T> T* insertRecord(ObjectContext* context, ATask* task, const DataModel::RecordFill& fill) {
     auto* record = insertInto<T>(context);
     if (!record)
         return nullptr;
-    record->setValue(QStringLiteral("source"), task->value(QStringLiteral("source")));
-    record->setValue(QStringLiteral("lastModified"), Clock::now());
+    record->fillQuietly([&] {
+        record->setValue(QStringLiteral("source"), task->value(QStringLiteral("source")));
+        record->setValue(QStringLiteral("lastModified"), Clock::now());
+        if (fill)
+            fill(record);
+    });
     record->setToOne(QStringLiteral("relatedTask"), task);
     return record;
 }
@@ -197,24 +202,28 @@ FixedRateSubTask* DataModel::createFixedRateSubTask(FixedRateTask* parent, const
     return item;
 }
 
-TimedTaskRecord* DataModel::createTimedTaskRecord(TimedTask* task) {
-    auto* record = insertRecord<TimedTaskRecord>(coreDataCoordinator().context(), task);
+TimedTaskRecord* DataModel::createTimedTaskRecord(TimedTask* task, const RecordFill& fill) {
+    auto* record =
+        insertRecord<TimedTaskRecord>(coreDataCoordinator().context(), task, [&fill](ATaskRecord* made) {
+            made->setValue(QStringLiteral("timeStart"), Clock::now());
+            if (fill)
+                fill(made);
+        });
     if (!record)
         return nullptr;
-    record->setValue(QStringLiteral("timeStart"), Clock::now());
     task->invalidateCache();
     return record;
 }
 
-MileageTaskRecord* DataModel::createMileageTaskRecord(MileageTask* task) {
-    auto* record = insertRecord<MileageTaskRecord>(coreDataCoordinator().context(), task);
+MileageTaskRecord* DataModel::createMileageTaskRecord(MileageTask* task, const RecordFill& fill) {
+    auto* record = insertRecord<MileageTaskRecord>(coreDataCoordinator().context(), task, fill);
     if (record)
         task->invalidateCache();
     return record;
 }
 
 FixedRateTaskRecord* DataModel::createFixedRateTaskRecord(FixedRateTask* task) {
-    return insertRecord<FixedRateTaskRecord>(coreDataCoordinator().context(), task);
+    return insertRecord<FixedRateTaskRecord>(coreDataCoordinator().context(), task, {});
 }
 
 ATaskRecord* DataModel::moveRecord(ATaskRecord* record, ATask* target) {

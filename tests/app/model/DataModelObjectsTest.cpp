@@ -271,8 +271,10 @@ TEST_F(DataModelObjectsTest, UndoAndRedoAreSavedAtOnceSoThatEveryReaderOfTheStor
         bool done = false;
         model->coreDataCoordinator().performBackgroundTask(
             [&](ObjectContext* context) {
-                const auto tasks = fetch<ATask>(*context, Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, designID),
-                                                std::nullopt, std::nullopt);
+                const auto tasks = fetch<ATask>(
+                    *context,
+                    Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, designID),
+                    std::nullopt, std::nullopt);
                 if (tasks.size() != 1)
                     return;
                 const QList<ManagedObject*> records = tasks.first()->toMany(QStringLiteral("records"));
@@ -294,7 +296,9 @@ TEST_F(DataModelObjectsTest, UndoAndRedoAreSavedAtOnceSoThatEveryReaderOfTheStor
         StoredRecords afterAction;
     } steps[] = {
         {"a deleted record", [&] { model->deleteRecords({entry}, false); }, {1, 1800}},
-        {"an edited end", [&] { other->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 11)); }, {2, 10800}},
+        {"an edited end",
+         [&] { other->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 11)); },
+         {2, 10800}},
         {"a moved record", [&] { entry->setToOne(QStringLiteral("relatedTask"), print); }, {1, 1800}},
         {"a billed record", [&] { other->setValue(QStringLiteral("billingState"), 1); }, {2, 5400, 1}},
     };
@@ -358,4 +362,49 @@ TEST_F(DataModelObjectsTest, ResettingCachesDropsEveryStoredTotal) {
     EXPECT_FALSE(absence->value(QStringLiteral("localCacheData")).isValid());
     EXPECT_FALSE(absence->cache().cacheFresh);
     EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 3600);
+}
+
+TEST_F(DataModelObjectsTest, ARecordFilledAsItIsMadeEndsAsOneWrittenAfterAndItsTaskHearsOfItOnce) {
+    const auto write = [&](ATaskRecord* record) {
+        record->setValue(QStringLiteral("note"), QStringLiteral("Sketches"));
+        record->setValue(QStringLiteral("billingState"), int(TaskRecordBillingState::billed));
+        record->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 9).addSecs(30));
+        record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 10).addSecs(45));
+    };
+    const struct {
+        const char* name;
+        TaskType type;
+    } cases[] = {{"a time entry", TaskType::timed}, {"a trip", TaskType::mileage}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ATask* written = model->createTask(web, c.type);
+        ATask* filled = model->createTask(web, c.type);
+        ASSERT_TRUE(view->save());
+        // Totals held before the record arrives must go.
+        EXPECT_EQ(filled->roundedTimeSpent(DataFilter()), 0);
+        int heard = 0;
+        filled->addObserver(
+            QStringLiteral("records"),
+            [&heard](ManagedObject*, const QString&, const QVariant&, const QVariant&) { ++heard; });
+        const auto make = [&](ATask* task, const DataModel::RecordFill& fill) -> ATaskRecord* {
+            if (c.type == TaskType::timed)
+                return model->createTimedTaskRecord(static_cast<TimedTask*>(task), fill);
+            return model->createMileageTaskRecord(static_cast<MileageTask*>(task), fill);
+        };
+        ATaskRecord* after = make(written, {});
+        write(after);
+        ATaskRecord* made = make(filled, write);
+
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(made->relatedTask(), filled);
+        // The seconds are cut as for an end written later.
+        EXPECT_EQ(made->timeStart(), at(2024, 3, 20, 9));
+        EXPECT_EQ(made->timeEnd(), at(2024, 3, 20, 10));
+        EXPECT_EQ(made->attributeValues({QStringLiteral("uniqueID")}),
+                  after->attributeValues({QStringLiteral("uniqueID")}));
+        EXPECT_FALSE(made->stringValue(QStringLiteral("uniqueID")).isEmpty());
+        EXPECT_EQ(filled->roundedTimeSpent(DataFilter()), written->roundedTimeSpent(DataFilter()));
+        if (c.type == TaskType::timed)
+            EXPECT_EQ(filled->roundedTimeSpent(DataFilter()), 3600);
+    }
 }

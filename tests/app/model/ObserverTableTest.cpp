@@ -120,3 +120,30 @@ TEST(ObserverTableTest, ASubclassHearsAKeyAfterItsBaseClassAndSetsUpOnce) {
     memo->setValue(QStringLiteral("title"), QStringLiteral("a"));
     EXPECT_EQ(memo->heard, (QStringList{"title untitled>a", "memo"}));
 }
+
+TEST(ObserverTableTest, AQuietFillIsHeardOnceForEachKeyItChangedFromTheValueBefore) {
+    NoteStore notes(false);
+    ASSERT_TRUE(notes.context);
+    auto* memo = static_cast<Memo*>(notes.context->insertObject(Memo::entityName()));
+    memo->fillQuietly([memo] {
+        memo->setValue(QStringLiteral("title"), QStringLiteral("a"));
+        memo->setValue(QStringLiteral("title"), QStringLiteral("b"));
+        memo->setValue(QStringLiteral("body"), QStringLiteral("c"));
+        memo->setValue(QStringLiteral("body"), QVariant());
+        memo->setValue(QStringLiteral("pinned"), QStringLiteral("yes"));
+        EXPECT_TRUE(memo->heard.isEmpty());
+        // Silenced writes are heard as anywhere else: the body's observer hears them at once.
+        memo->writeSilently([memo] {
+            memo->setValue(QStringLiteral("pinned"), QStringLiteral("no"));
+            memo->setValue(QStringLiteral("body"), QStringLiteral("e"));
+        });
+        EXPECT_EQ(memo->heard, QStringList{"body >e"});
+        memo->setValue(QStringLiteral("body"), QVariant());
+    });
+    // The body ends as it began, which is no change to hear.
+    EXPECT_EQ(memo->heard, (QStringList{"body >e", "title untitled>b", "memo"}));
+
+    memo->setValue(QStringLiteral("title"), QStringLiteral("d"));
+    EXPECT_EQ(memo->heard.last(), QStringLiteral("memo"));
+    EXPECT_EQ(memo->heard.size(), 5);
+}

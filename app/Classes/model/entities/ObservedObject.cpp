@@ -24,6 +24,14 @@ const ObserverTable& ObservedObject::observerTable() const {
 void ObservedObject::keyWritten(int property, const QVariant& oldValue, const QVariant& newValue) {
     if (!m_keyObservers)
         return;
+    // A silenced write inside a fill is heard as any silenced write is, at once or never.
+    if (m_heldChanges && !m_ignoreObservers && entity().properties()[size_t(property)].isAttribute()) {
+        const auto held = std::find_if(m_heldChanges->cbegin(), m_heldChanges->cend(),
+                                       [property](const auto& change) { return change.first == property; });
+        if (held == m_heldChanges->cend() && !m_keyObservers->of(property).empty())
+            m_heldChanges->emplace_back(property, oldValue);
+        return;
+    }
     for (const KeyObserver& observer : m_keyObservers->of(property)) {
         const bool runs = observer.everyChange
                               ? oldValue.isValid() != newValue.isValid() || oldValue != newValue
@@ -150,6 +158,16 @@ void ObservedObject::writeSilently(const std::function<void()>& write) {
     m_ignoreObservers = true;
     write();
     m_ignoreObservers = wasIgnoring;
+}
+
+void ObservedObject::fillQuietly(const std::function<void()>& fill) {
+    Q_ASSERT_X(isInserted() && !m_heldChanges, "ObservedObject::fillQuietly", "a new object, filled once");
+    std::vector<std::pair<int, QVariant>> held;
+    m_heldChanges = &held;
+    fill();
+    m_heldChanges = nullptr;
+    for (const auto& [property, before] : held)
+        keyWritten(property, before, valueAt(property));
 }
 
 QStringList ObservedObject::relevantKeys() const {

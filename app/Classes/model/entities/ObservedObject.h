@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class EntityObservers;
 class ObserverTable;
@@ -55,6 +57,11 @@ public:
 
     // Runs `write` with the object's observers silenced.
     void writeSilently(const std::function<void()>& write);
+    // Fills a new object that nothing observes yet: the class's observers of its attributes
+    // hold still while `fill` writes, then run once for each attribute whose value it
+    // changed, from the value before the fill to the one after, as for one write of each.
+    // Relationships announce their changes as they happen: their other ends are seen.
+    void fillQuietly(const std::function<void()>& fill);
 
     // Sync: the attribute and relationship names whose change is worth sending; none here.
     virtual QStringList relevantKeys() const;
@@ -77,6 +84,8 @@ protected:
 private:
     // Null until the observers are set up.
     const EntityObservers* m_keyObservers = nullptr;
+    // While `fillQuietly` runs: each attribute written, with its value before the fill.
+    std::vector<std::pair<int, QVariant>>* m_heldChanges = nullptr;
     bool m_ignoreObservers = false;
 };
 
