@@ -377,51 +377,60 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
     return results;
 }
 
+std::optional<RowQuery> ObjectContext::Private::storeOnlyQuery(const FetchRequest& request,
+                                                               const EntityDescription& entity) {
+    if (!connection.isOpen() || hasPendingChanges(entity.table()))
+        return std::nullopt;
+    std::optional<SqlCondition> condition;
+    if (request.predicate) {
+        condition = translator.translate(*request.predicate, entity);
+        if (!condition || !condition->exact)
+            return std::nullopt;
+    }
+    RowQuery query;
+    query.table = entity.table();
+    query.kinds = request.includesSubentities ? entity.kindNames() : QStringList{entity.name()};
+    if (condition) {
+        query.condition = condition->sql;
+        query.values = condition->values;
+        noteKeyList(query, request, entity);
+    }
+    return query;
+}
+
 QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, const QStringList& keys,
                                                StoreError* error) {
     Q_ASSERT(isOnContextThread());
     QList<StoredValues> found;
     const EntityDescription* entity = d->model->entity(request.entityName);
-    if (entity && d->connection.isOpen() && !d->hasPendingChanges(entity->table())) {
-        std::optional<SqlCondition> condition;
-        if (request.predicate)
-            condition = d->translator.translate(*request.predicate, *entity);
-        if (!request.predicate || (condition && condition->exact)) {
-            RowQuery query;
-            query.table = entity->table();
-            query.kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
-            if (condition) {
-                query.condition = condition->sql;
-                query.values = condition->values;
-            }
-            query.limit = request.fetchLimit;
-            auto row = d->statements.select(query);
-            const EntityDescription* rowEntity = nullptr;
-            std::vector<const PropertyDescription*> properties;
-            while (row && row->next()) {
-                const EntityDescription* kind = d->statements.rowEntity(*row);
-                if (!kind)
-                    continue;
-                if (kind != rowEntity) {
-                    rowEntity = kind;
-                    properties.clear();
-                    for (const QString& key : keys) {
-                        const PropertyDescription* property = kind->property(key);
-                        properties.push_back(property && !property->isToMany() ? property : nullptr);
-                    }
+    if (std::optional<RowQuery> query = entity ? d->storeOnlyQuery(request, *entity) : std::nullopt) {
+        query->limit = request.fetchLimit;
+        auto row = d->statements.select(*query);
+        const EntityDescription* rowEntity = nullptr;
+        std::vector<const PropertyDescription*> properties;
+        while (row && row->next()) {
+            const EntityDescription* kind = d->statements.rowEntity(*row);
+            if (!kind)
+                continue;
+            if (kind != rowEntity) {
+                rowEntity = kind;
+                properties.clear();
+                for (const QString& key : keys) {
+                    const PropertyDescription* property = kind->property(key);
+                    properties.push_back(property && !property->isToMany() ? property : nullptr);
                 }
-                StoredValues stored{kind->name(), {}};
-                stored.values.reserve(keys.size());
-                for (const PropertyDescription* property : properties)
-                    stored.values.append(property ? d->statements.readValue(*row, *property) : QVariant());
-                found.append(std::move(stored));
             }
-            if (row && !row->failed())
-                return found;
-            if (row)
-                d->connection.noteError();
-            found.clear();
+            StoredValues stored{kind->name(), {}};
+            stored.values.reserve(keys.size());
+            for (const PropertyDescription* property : properties)
+                stored.values.append(property ? d->statements.readValue(*row, *property) : QVariant());
+            found.append(std::move(stored));
         }
+        if (row && !row->failed())
+            return found;
+        if (row)
+            d->connection.noteError();
+        found.clear();
     }
     // Unsaved changes and conditions the store cannot decide are the objects' to answer.
     for (ManagedObject* object : fetch(request, error)) {
@@ -517,55 +526,42 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
         return false;
     };
     const EntityDescription* entity = d->model->entity(request.entityName);
-    if (entity && d->connection.isOpen() && !d->hasPendingChanges(entity->table())) {
-        std::optional<SqlCondition> condition;
-        if (request.predicate)
-            condition = d->translator.translate(*request.predicate, *entity);
-        if (!request.predicate || (condition && condition->exact)) {
-            RowQuery query;
-            query.table = entity->table();
-            query.kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
-            if (condition) {
-                query.condition = condition->sql;
-                query.values = condition->values;
-                noteKeyList(query, request, *entity);
-            }
-            query.limit = request.fetchLimit;
-            // The table's column of each key; none where no entity of the table has it.
-            const TableDescription& table = d->model->tables()[size_t(entity->table())];
-            std::vector<int> columns;
-            for (const QString& key : keys) {
-                const auto found = std::find_if(
-                    table.columns.cbegin(), table.columns.cend(),
-                    [&key](const TableDescription::Column& column) { return column.name == key; });
-                columns.push_back(found == table.columns.cend() ? -1 : int(found - table.columns.cbegin()));
-            }
-            auto row = d->statements.selectColumns(query, columns);
-            if (!row)
-                return failed(d->connection.lastError());
-            StatementRow values(*row);
-            const EntityDescription* rowEntity = nullptr;
-            std::vector<bool> owned;
-            while (row->next()) {
-                const EntityDescription* kind = d->statements.rowEntity(*row);
-                if (!kind)
-                    continue;
-                if (kind != rowEntity) {
-                    rowEntity = kind;
-                    owned.clear();
-                    for (const QString& key : keys) {
-                        const PropertyDescription* property = kind->property(key);
-                        owned.push_back(property && !property->isToMany());
-                    }
-                    values.setEntity(*kind, owned);
-                }
-                each(values);
-            }
-            if (!row->failed())
-                return true;
-            d->connection.noteError();
-            return failed(d->connection.lastError());
+    if (std::optional<RowQuery> query = entity ? d->storeOnlyQuery(request, *entity) : std::nullopt) {
+        query->limit = request.fetchLimit;
+        // The table's column of each key; none where no entity of the table has it.
+        const TableDescription& table = d->model->tables()[size_t(entity->table())];
+        std::vector<int> columns;
+        for (const QString& key : keys) {
+            const auto found =
+                std::find_if(table.columns.cbegin(), table.columns.cend(),
+                             [&key](const TableDescription::Column& column) { return column.name == key; });
+            columns.push_back(found == table.columns.cend() ? -1 : int(found - table.columns.cbegin()));
         }
+        auto row = d->statements.selectColumns(*query, columns);
+        if (!row)
+            return failed(d->connection.lastError());
+        StatementRow values(*row);
+        const EntityDescription* rowEntity = nullptr;
+        std::vector<bool> owned;
+        while (row->next()) {
+            const EntityDescription* kind = d->statements.rowEntity(*row);
+            if (!kind)
+                continue;
+            if (kind != rowEntity) {
+                rowEntity = kind;
+                owned.clear();
+                for (const QString& key : keys) {
+                    const PropertyDescription* property = kind->property(key);
+                    owned.push_back(property && !property->isToMany());
+                }
+                values.setEntity(*kind, owned);
+            }
+            each(values);
+        }
+        if (!row->failed())
+            return true;
+        d->connection.noteError();
+        return failed(d->connection.lastError());
     }
     // Unsaved changes and conditions the store cannot decide are the objects' to answer.
     StoreError fetchError;
@@ -579,21 +575,9 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
 int ObjectContext::count(const FetchRequest& request, StoreError* error) {
     Q_ASSERT(isOnContextThread());
     const EntityDescription* entity = d->model->entity(request.entityName);
-    if (entity && d->connection.isOpen() && !d->hasPendingChanges(entity->table())) {
-        std::optional<SqlCondition> condition;
-        if (request.predicate)
-            condition = d->translator.translate(*request.predicate, *entity);
-        if (!request.predicate || (condition && condition->exact)) {
-            RowQuery query;
-            query.table = entity->table();
-            query.kinds = request.includesSubentities ? entity->kindNames() : QStringList{entity->name()};
-            if (condition) {
-                query.condition = condition->sql;
-                query.values = condition->values;
-            }
-            if (const auto total = d->statements.count(query))
-                return int(request.fetchLimit > 0 ? std::min<qint64>(*total, request.fetchLimit) : *total);
-        }
+    if (std::optional<RowQuery> query = entity ? d->storeOnlyQuery(request, *entity) : std::nullopt) {
+        if (const auto total = d->statements.count(*query))
+            return int(request.fetchLimit > 0 ? std::min<qint64>(*total, request.fetchLimit) : *total);
     }
     StoreError fetchError;
     const int total = int(fetch(request, &fetchError).size());
