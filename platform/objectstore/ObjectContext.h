@@ -29,7 +29,7 @@ struct StoredValues {
 };
 
 // A few stored values of one object, read without making the object: key `i` is the i-th of
-// the keys asked for. Numbers only, as a sum over many rows wants them.
+// the keys asked for. Numbers and texts, as a sum over many rows wants them.
 class StoredRow {
 public:
     virtual ~StoredRow() = default;
@@ -41,6 +41,8 @@ public:
     virtual qint64 integer(int key) const = 0;
     // A number; 0 when not set.
     virtual double real(int key) const = 0;
+    // A text; empty when not set.
+    virtual QString text(int key) const = 0;
 };
 
 // A scratch pad of objects on one store, used on one thread: the main thread for the view
@@ -100,8 +102,9 @@ public:
                                     StoreError* error = nullptr);
     // Hands `each` the values of `keys` of every object `fetch` would find (in no particular
     // order), for reading a few values of many rows: only those columns are read, and the
-    // store's rows are not made into objects unless the context's unsaved changes or a
-    // predicate the store cannot decide call for them. False when the store failed.
+    // store's rows are not made into objects unless a predicate the store cannot decide, or
+    // a limit on a table with unsaved changes, calls for them. The context's unsaved objects
+    // answer for their own rows. False when the store failed.
     bool readRows(const FetchRequest& request, const QStringList& keys,
                   const std::function<void(const StoredRow& row)>& each, StoreError* error = nullptr);
 

@@ -379,7 +379,14 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
 
 std::optional<RowQuery> ObjectContext::Private::storeOnlyQuery(const FetchRequest& request,
                                                                const EntityDescription& entity) {
-    if (!connection.isOpen() || hasPendingChanges(entity.table()))
+    if (hasPendingChanges(entity.table()))
+        return std::nullopt;
+    return storedRowsQuery(request, entity);
+}
+
+std::optional<RowQuery> ObjectContext::Private::storedRowsQuery(const FetchRequest& request,
+                                                                const EntityDescription& entity) {
+    if (!connection.isOpen())
         return std::nullopt;
     std::optional<SqlCondition> condition;
     if (request.predicate) {
@@ -473,6 +480,9 @@ public:
     double real(int key) const override {
         return has(key) ? m_row.real(StoreStatements::selectedColumn(key)) : 0;
     }
+    QString text(int key) const override {
+        return has(key) ? m_row.text(StoreStatements::selectedColumn(key)) : QString();
+    }
 
 private:
     const SqliteStatement& m_row;
@@ -507,6 +517,7 @@ public:
     bool has(int key) const override { return m_values[size_t(key)].isValid(); }
     qint64 integer(int key) const override { return m_values[size_t(key)].toLongLong(); }
     double real(int key) const override { return m_values[size_t(key)].toDouble(); }
+    QString text(int key) const override { return m_values[size_t(key)].toString(); }
 
 private:
     const ManagedObject& m_object;
@@ -526,7 +537,10 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
         return false;
     };
     const EntityDescription* entity = d->model->entity(request.entityName);
-    if (std::optional<RowQuery> query = entity ? d->storeOnlyQuery(request, *entity) : std::nullopt) {
+    std::optional<RowQuery> query = entity ? d->storedRowsQuery(request, *entity) : std::nullopt;
+    // A limit counts the unsaved objects too, which the store cannot order among its rows.
+    const bool pending = entity && d->hasPendingChanges(entity->table());
+    if (query && (!pending || request.fetchLimit <= 0)) {
         query->limit = request.fetchLimit;
         // The table's column of each key; none where no entity of the table has it.
         const TableDescription& table = d->model->tables()[size_t(entity->table())];
@@ -543,7 +557,16 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
         StatementRow values(*row);
         const EntityDescription* rowEntity = nullptr;
         std::vector<bool> owned;
+        const int tableIndex = entity->table();
+        // The rows of unsaved objects are answered below by the objects, or not at all.
+        auto unsaved = [&](qint64 pk) {
+            return pending && (d->inserted.objects(tableIndex).count(pk) > 0 ||
+                               d->updated.objects(tableIndex).count(pk) > 0 ||
+                               d->deleted.objects(tableIndex).count(pk) > 0);
+        };
         while (row->next()) {
+            if (unsaved(StoreStatements::rowKey(*row)))
+                continue;
             const EntityDescription* kind = d->statements.rowEntity(*row);
             if (!kind)
                 continue;
@@ -558,12 +581,21 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
             }
             each(values);
         }
-        if (!row->failed())
-            return true;
-        d->connection.noteError();
-        return failed(d->connection.lastError());
+        if (row->failed()) {
+            d->connection.noteError();
+            return failed(d->connection.lastError());
+        }
+        if (pending) {
+            for (ManagedObject* object : d->unsavedCandidates(*entity, request.predicate)) {
+                if (query->kinds.contains(object->m_entity->name()) &&
+                    (!request.predicate || request.predicate->evaluate(object)))
+                    each(ObjectRow(*object, keys));
+            }
+        }
+        return true;
     }
-    // Unsaved changes and conditions the store cannot decide are the objects' to answer.
+    // Conditions the store cannot decide, and a limit over unsaved changes, are the objects'
+    // to answer.
     StoreError fetchError;
     for (ManagedObject* object : fetch(request, &fetchError))
         each(ObjectRow(*object, keys));

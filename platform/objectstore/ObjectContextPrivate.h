@@ -96,6 +96,9 @@ struct ObjectContext::Private {
     // The rows the request finds, when the store decides them alone: the connection is open,
     // the table has no unsaved changes and the predicate translates exactly. No limit is set.
     std::optional<RowQuery> storeOnlyQuery(const FetchRequest& request, const EntityDescription& entity);
+    // The rows the request finds in the store, when the connection is open and the predicate
+    // translates exactly, whatever the context's unsaved changes. No limit is set.
+    std::optional<RowQuery> storedRowsQuery(const FetchRequest& request, const EntityDescription& entity);
     // An object made from the current row, not yet registered; null for an unknown entity.
     ManagedObject* makeFromRow(const SqliteStatement& row);
     // The unsaved inserted objects of the entity's table, then the updated ones, each by

@@ -1,5 +1,9 @@
 #include "ModelFixture.h"
 
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/FixedRateTaskRecord.h"
+#include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
@@ -8,6 +12,8 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
+
+#include "platform/objectstore/EntityDescription.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -224,10 +230,10 @@ TEST_F(TaskRulesTest, TotalsReadFromTheStoredCacheFollowChangesSavedByAnotherCon
         double review;
     } steps[] = {
         {"a record added", [&] { added = record(design, 11, 45); }, 90 * 60, 15 * 60},
-        {"a record's end moved",
-         [&] { first->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 8, 30)); }, 105 * 60, 15 * 60},
-        {"a record moved to another task",
-         [&] { second->setToOne(QStringLiteral("relatedTask"), review); }, 75 * 60, 45 * 60},
+        {"a record's end moved", [&] { first->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 8, 30)); },
+         105 * 60, 15 * 60},
+        {"a record moved to another task", [&] { second->setToOne(QStringLiteral("relatedTask"), review); },
+         75 * 60, 45 * 60},
         {"a record deleted", [&] { view->deleteObject(added); }, 30 * 60, 45 * 60},
         {"the last record deleted", [&] { view->deleteObject(first); }, 0, 45 * 60},
     };
@@ -303,4 +309,128 @@ TEST_F(TaskRulesTest, ProjectChangesReachTasksSubtasksAndRecords) {
     task->setValue(QStringLiteral("billable"), false);
     EXPECT_FALSE(a->billable());
     EXPECT_EQ(category->nonBillableTime(DataFilter::unfiltered(), false), 3600);
+}
+
+// The cache is rebuilt from stored values in a context that has not read the records, with
+// an unsaved edit, an unsaved delete and an unsaved new record of its own: each sum is the
+// one the records' own figures give.
+TEST_F(TaskRulesTest, RebuiltCacheSumsAgreeWithTheRecordsOwnFigures) {
+    auto* timedTask = insert<TimedTask>(QStringLiteral("Timed"));
+    timedTask->setValue(QStringLiteral("roundingMinutes"), 15);
+    timedTask->setValue(QStringLiteral("roundingMethod"), 2);
+    timedTask->setValue(QStringLiteral("hourlyRate"), 87.5);
+    auto* mileageTask = insert<MileageTask>(QStringLiteral("Mileage"));
+    mileageTask->setValue(QStringLiteral("kilometerRate"), 0.3);
+    auto* fixedTask = insert<FixedRateTask>(QStringLiteral("Fixed"));
+    fixedTask->setValue(QStringLiteral("fixedRate"), 120.0);
+    fixedTask->setValue(QStringLiteral("quantity"), 2.5);
+    const QString other = QStringLiteral("another-user");
+    // Start hour, minutes (none while running), billing state, user, meters.
+    const struct {
+        int hour;
+        std::optional<int> minutes;
+        qint64 billing;
+        bool own;
+        double meters;
+    } rows[] = {{8, 7, 0, true, 12300},         {9, 52, 1, true, 800},          {10, 23, 2, true, 0},
+                {11, 61, 7, true, 4100},        {13, 38, 1, false, 2500},       {14, 5, 0, true, 900},
+                {15, std::nullopt, 0, true, 0}, {16, std::nullopt, 2, false, 0}};
+    QList<ATask*> tasks{timedTask, mileageTask, fixedTask};
+    for (ATask* task : tasks) {
+        for (const auto& row : rows) {
+            const QString entity = task == timedTask     ? TimedTaskRecord::entityName()
+                                   : task == mileageTask ? MileageTaskRecord::entityName()
+                                                         : FixedRateTaskRecord::entityName();
+            ManagedObject* record = view->insertObject(entity);
+            record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, row.hour));
+            if (row.minutes)
+                record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, row.hour, *row.minutes));
+            record->setValue(QStringLiteral("billingState"), row.billing);
+            if (!row.own)
+                record->setValue(QStringLiteral("userID"), other);
+            if (task == mileageTask)
+                record->setValue(QStringLiteral("traveledDistance"), row.meters);
+            record->setToOne(QStringLiteral("relatedTask"), task);
+        }
+    }
+    ASSERT_TRUE(view->save());
+
+    ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+    for (ATask* saved : tasks) {
+        SCOPED_TRACE(saved->name().toStdString());
+        auto* task = fetch<ATask>(reader, saved->uniqueID());
+        QList<ATaskRecord*> records = task->sortedRecords(true);
+        ASSERT_EQ(records.size(), 8);
+        records[1]->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 11, 14));
+        records[3]->setValue(QStringLiteral("billingState"), 2);
+        reader.deleteObject(records[2]);
+        auto* added = static_cast<ATaskRecord*>(reader.insertObject(records[0]->entity().name()));
+        added->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, 18));
+        added->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 19, 44));
+        added->setToOne(QStringLiteral("relatedTask"), task);
+        task->invalidateCache();
+        task->updatedCache();
+        const ATaskCache cache = task->cache();
+
+        records = task->sortedRecords(true);
+        const struct {
+            const char* name;
+            double cached;
+            std::function<bool(ATaskRecord*)> counts;
+            bool money;
+        } sums[] = {
+            {"rounded time", cache.totalRoundedTimeSpent, [](ATaskRecord* r) { return bool(r->timeEnd()); },
+             false},
+            {"revenue", cache.totalRevenue, [](ATaskRecord* r) { return bool(r->timeEnd()); }, true},
+            {"own rounded time", cache.totalMeRoundedTimeSpent,
+             [](ATaskRecord* r) { return r->timeEnd() && r->userID() == ATaskRecord::localUserID(); }, false},
+            {"own revenue", cache.totalMeRevenue,
+             [](ATaskRecord* r) { return r->timeEnd() && r->userID() == ATaskRecord::localUserID(); }, true},
+            {"unbilled", cache.totalUnBilled,
+             [](ATaskRecord* r) { return r->countedBillingState() == TaskRecordBillingState::unbilled; },
+             true},
+            {"unbilled time", cache.totalUnBilledTime,
+             [](ATaskRecord* r) { return r->countedBillingState() == TaskRecordBillingState::unbilled; },
+             false},
+            {"billed", cache.totalBilled,
+             [](ATaskRecord* r) { return r->countedBillingState() == TaskRecordBillingState::billed; }, true},
+            {"billed time", cache.totalBilledTime,
+             [](ATaskRecord* r) { return r->countedBillingState() == TaskRecordBillingState::billed; },
+             false},
+            {"paid", cache.totalPaid,
+             [](ATaskRecord* r) { return r->countedBillingState() == TaskRecordBillingState::paid; }, true},
+            {"paid time", cache.totalPaidTime,
+             [](ATaskRecord* r) { return r->countedBillingState() == TaskRecordBillingState::paid; }, false},
+        };
+        for (const auto& sum : sums) {
+            SCOPED_TRACE(sum.name);
+            double expected = 0;
+            for (ATaskRecord* record : std::as_const(records)) {
+                if (sum.counts(record))
+                    expected += sum.money ? record->revenue() : record->roundedDuration();
+            }
+            EXPECT_DOUBLE_EQ(sum.cached, expected);
+        }
+        if (saved == fixedTask) {
+            // Its records end when they are made: none runs.
+            EXPECT_FALSE(cache.activeRecord);
+            EXPECT_TRUE(cache.userActiveRecords.isEmpty());
+            EXPECT_EQ(cache.lastWorked, Clock::now());
+            continue;
+        }
+        EXPECT_FALSE(cache.lastWorked) << "a running own record leaves no last worked time";
+        ASSERT_TRUE(cache.activeRecord);
+        EXPECT_EQ(cache.activeRecord->timeStart(), at(2024, 3, 19, 15));
+        ASSERT_EQ(cache.userActiveRecords.size(), 1);
+        EXPECT_EQ(cache.userActiveRecords.first()->userID(), other);
+
+        // Stopped and not saved yet: the latest end of the own records, another user's later
+        // one aside.
+        cache.activeRecord->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 20, 10));
+        cache.userActiveRecords.first()->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 22));
+        task->updatedCache();
+        EXPECT_FALSE(task->cache().activeRecord);
+        EXPECT_TRUE(task->cache().userActiveRecords.isEmpty());
+        EXPECT_EQ(task->cache().lastWorked, at(2024, 3, 19, 20, 10));
+    }
 }

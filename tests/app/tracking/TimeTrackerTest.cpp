@@ -8,6 +8,7 @@
 #include "dbus/FakeNotificationServer.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/objectstore/StoreError.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
 
 #include <sqlite3.h>
@@ -48,6 +49,43 @@ TEST_F(TimeTrackerTest, StartsAndStopsATimerAndSavesEachChange) {
     tracker->adjustStart(design, -60);
     EXPECT_TRUE(trackerEvents.isEmpty());
     EXPECT_TRUE(events.isEmpty());
+}
+
+// A task with thousands of saved records that the view context has not read: a timer's
+// start and stop, and the totals shown after it, read those records as values, not objects.
+TEST_F(TimeTrackerTest, AStopOnATaskWithManySavedRecordsDoesNotReadThemAsObjects) {
+    design->setValue(QStringLiteral("hourlyRate"), 90.0);
+    ASSERT_TRUE(view->save());
+    constexpr int kSaved = 5000;
+    bool written = false;
+    model->coreDataCoordinator().performBackgroundTask(
+        [&](ObjectContext* context) {
+            ManagedObject* task = context->existingObject(design->objectID());
+            for (int i = 0; i < kSaved; ++i) {
+                auto* record = createNewEntity<TimedTaskRecord>(*context);
+                const QDateTime start = Clock::now().addDays(-1).addSecs(-qint64(i) * 3 * 3600);
+                record->setValue(QStringLiteral("timeStart"), start);
+                record->setValue(QStringLiteral("timeEnd"), start.addSecs(3600));
+                record->setToOne(QStringLiteral("relatedTask"), task);
+            }
+            EXPECT_TRUE(context->save());
+        },
+        [&] { written = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return written; }));
+    design->invalidateCache();
+    const qsizetype registered = view->registeredCount();
+
+    ATaskRecord* started = tracker->start(design);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(runningRecordOf(design), started);
+    Clock::advanceForTesting(25 * 60);
+    tracker->stop(design, Clock::now());
+    const DataFilter all = DataFilter::unfiltered();
+    EXPECT_EQ(design->roundedTimeSpent(all), kSaved * 3600.0 + 25 * 60);
+    EXPECT_DOUBLE_EQ(design->revenue(all), (kSaved + 25.0 / 60) * 90);
+    EXPECT_EQ(design->cache().lastWorked, Clock::now());
+    EXPECT_FALSE(runningRecordOf(design));
+    EXPECT_LT(view->registeredCount() - registered, 100);
 }
 
 TEST_F(TimeTrackerTest, OnlyOneTimerRunsWhenTheSyncedPreferencesSaySo) {

@@ -4,6 +4,7 @@
 #include "app/Classes/model/entities/ObserverTable.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/RecordFigures.h"
 #include "app/Classes/model/entities/RecurringPeriod.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/SyncDictionary.h"
@@ -322,9 +323,48 @@ bool ATask::hasRecords() const {
     if (!context())
         return false;
     // Counted by the store: a fresh stored cache answers without the records being read.
-    const Predicate own = Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::equal,
-                                             QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
-    return count<ATaskRecord>(*context(), own) > 0;
+    return count<ATaskRecord>(*context(), ownRecordsPredicate()) > 0;
+}
+
+Predicate ATask::ownRecordsPredicate() const {
+    return Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::equal,
+                              QVariant::fromValue<ManagedObject*>(const_cast<ATask*>(this)));
+}
+
+bool ATask::sumFinishedRecords(const RecordSum& add) const {
+    if (!context())
+        return true;
+    // A task can hold thousands of records: the finished ones are read as values, so that a
+    // change of one of them does not make objects of all the others.
+    FetchRequest request(ATaskRecord::entityName());
+    request.predicate = ownRecordsPredicate();
+    enum Key { timeStart, timeEnd, billingState, traveledDistance, userID };
+    const QStringList keys{QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
+                           QStringLiteral("billingState"), QStringLiteral("traveledDistance"),
+                           QStringLiteral("userID")};
+    const RecordRules rules(this);
+    const QString me = ATaskRecord::localUserID();
+    return context()->readRows(request, keys, [&](const StoredRow& row) {
+        // The running ones are kept as objects, read by `runningRecords`.
+        if (!row.has(timeEnd))
+            return;
+        const RecordFigures figures =
+            rules.figures(row.entityName(),
+                          row.has(timeStart) ? std::optional<qint64>(row.integer(timeStart)) : std::nullopt,
+                          row.integer(timeEnd), row.real(traveledDistance));
+        const TaskRecordBillingState state =
+            billingStateFromRawValue(row.integer(billingState)).value_or(TaskRecordBillingState::unbilled);
+        add(row.text(userID) == me, row.integer(timeEnd), figures.roundedDuration, figures.revenue, state);
+    });
+}
+
+QList<ATaskRecord*> ATask::runningRecords() const {
+    if (!context())
+        return {};
+    const Predicate running =
+        ownRecordsPredicate() &&
+        Predicate::compare(QStringLiteral("timeEnd"), Predicate::Operator::equal, QVariant());
+    return fetch<ATaskRecord>(*context(), running, std::nullopt, std::nullopt);
 }
 
 void ATask::updatedCache() {
@@ -337,35 +377,22 @@ void ATask::updatedCache() {
     }
     if (m_cache.cacheFresh)
         return;
-    const QList<ManagedObject*> all = toMany(QStringLiteral("records"));
-    // Stored data marked stale can still hold sums and running records; adding the walk
+    // Stored data marked stale can still hold sums and running records; adding the records
     // onto them would count everything twice.
-    m_cache = Cache();
-    m_cache.cacheFresh = true;
-    std::optional<QDateTime> latest;
-    for (ManagedObject* object : all) {
-        auto* record = static_cast<ATaskRecord*>(object);
-        if (record->isDeleted())
-            continue;
-        const bool own = record->userID() == ATaskRecord::localUserID();
-        const std::optional<QDateTime> end = record->timeEnd();
-        const double rounded = record->roundedDuration();
-        const double money = record->revenue();
+    std::optional<qint64> latest;
+    auto add = [&](bool own, std::optional<qint64> end, double rounded, double money,
+                   TaskRecordBillingState state) {
         if (end) {
             m_cache.totalRoundedTimeSpent += rounded;
             m_cache.totalRevenue += money;
             if (own) {
                 m_cache.totalMeRoundedTimeSpent += rounded;
                 m_cache.totalMeRevenue += money;
+                if (!latest || *end >= *latest)
+                    latest = *end;
             }
-        } else if (own) {
-            m_cache.activeRecord = record;
-            m_cache.activeRecordID = record->uniqueID();
-        } else {
-            m_cache.userActiveRecords.append(record);
-            m_cache.refreshUserActiveRecordIDs();
         }
-        switch (record->countedBillingState()) {
+        switch (state) {
         case TaskRecordBillingState::billed:
             m_cache.totalBilled += money;
             m_cache.totalBilledTime += rounded;
@@ -379,12 +406,37 @@ void ATask::updatedCache() {
             m_cache.totalUnBilledTime += rounded;
             break;
         }
-        if (end && own) {
-            if (!latest || *end >= *latest)
-                latest = *end;
-            m_cache.lastWorked = latest;
+    };
+    auto addRecord = [&](ATaskRecord* record) {
+        if (record->isDeleted())
+            return;
+        const bool own = record->userID() == ATaskRecord::localUserID();
+        const std::optional<QDateTime> end = record->timeEnd();
+        if (!end && own) {
+            m_cache.activeRecord = record;
+            m_cache.activeRecordID = record->uniqueID();
+        } else if (!end) {
+            m_cache.userActiveRecords.append(record);
+            m_cache.refreshUserActiveRecordIDs();
         }
+        add(own, end ? std::optional<qint64>(end->toMSecsSinceEpoch()) : std::nullopt,
+            record->roundedDuration(), record->revenue(), record->countedBillingState());
+    };
+    m_cache = Cache();
+    m_cache.cacheFresh = true;
+    if (!sumFinishedRecords(add)) {
+        // What the store could not read, the records' own objects tell.
+        m_cache = Cache();
+        m_cache.cacheFresh = true;
+        latest.reset();
+        for (ManagedObject* object : toMany(QStringLiteral("records")))
+            addRecord(static_cast<ATaskRecord*>(object));
+    } else {
+        for (ATaskRecord* record : runningRecords())
+            addRecord(record);
     }
+    if (latest)
+        m_cache.lastWorked = QDateTime::fromMSecsSinceEpoch(*latest, Qt::UTC);
     if (m_cache.activeRecord)
         m_cache.lastWorked.reset();
     m_recordsConfirmed = true;

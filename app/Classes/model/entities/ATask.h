@@ -5,8 +5,12 @@
 
 #include "app/Classes/model/entities/RGBColor.h"
 
+#include <functional>
+
 class ATaskRecord;
+class Predicate;
 class Project;
+enum class TaskRecordBillingState : int;
 
 // The abstract base of every kind of task and sub-task. It hangs below a project or, as a
 // sub-task, below another task, owns its records and keeps the sums of its own records in
@@ -104,6 +108,15 @@ private:
         paidTime
     };
     double total(Total kind, const DataFilter& filter);
+    // Takes one record's share of the sums: whether it is the local user's, its end in
+    // milliseconds since the epoch (none while it runs), its rounded duration and revenue and
+    // its counted billing state.
+    using RecordSum = std::function<void(bool own, std::optional<qint64> end, double rounded, double money,
+                                         TaskRecordBillingState state)>;
+    Predicate ownRecordsPredicate() const;
+    // Hands `add` every finished record of the task; false when the store failed.
+    bool sumFinishedRecords(const RecordSum& add) const;
+    QList<ATaskRecord*> runningRecords() const;
     double planLeft(bool duration, const DataFilter& filter);
     // Writes `localCacheData` as the cache's own write, not one from outside.
     void storeCache(const QVariant& data);
