@@ -351,6 +351,13 @@ TEST_F(ObjectContextTest, RowsReadAsValuesAgreeWithStoredAndUnsavedObjects) {
     insert(view, QStringLiteral("FixedTask"), QStringLiteral("T9"))->setValue(QStringLiteral("count"), 9);
     fetchAll(view, QStringLiteral("TimedTask")).last()->setValue(QStringLiteral("name"), QStringLiteral("X"));
     EXPECT_EQ(rows(view, startsWithT), (QStringList{"FixedTask 9 - - - - - -", t1Row}));
+
+    // Beside an unsaved object, the stored rows are still read as values only.
+    insert(*reader, QStringLiteral("FixedTask"), QStringLiteral("T5"))->setValue(QStringLiteral("count"), 5);
+    const qsizetype registered = reader->registeredCount();
+    EXPECT_EQ(rows(*reader, startsWithT),
+              (QStringList{"FixedTask 5 - - - - - -", "TimedTask - - - - - - -", t1Row}));
+    EXPECT_EQ(reader->registeredCount(), registered);
 }
 
 // A lookup by unique identifier after each change, as a sync batch makes them: the unsaved

@@ -377,8 +377,6 @@ void ATask::updatedCache() {
     }
     if (m_cache.cacheFresh)
         return;
-    // Stored data marked stale can still hold sums and running records; adding the records
-    // onto them would count everything twice.
     std::optional<qint64> latest;
     auto add = [&](bool own, std::optional<qint64> end, double rounded, double money,
                    TaskRecordBillingState state) {
@@ -422,6 +420,8 @@ void ATask::updatedCache() {
         add(own, end ? std::optional<qint64>(end->toMSecsSinceEpoch()) : std::nullopt,
             record->roundedDuration(), record->revenue(), record->countedBillingState());
     };
+    // Stored data marked stale can still hold sums and running records; adding the records
+    // onto them would count everything twice.
     m_cache = Cache();
     m_cache.cacheFresh = true;
     if (!sumFinishedRecords(add)) {
