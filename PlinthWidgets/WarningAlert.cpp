@@ -40,10 +40,13 @@ QPixmap iconFor(const QString& iconName) {
     return QApplication::windowIcon().pixmap(64);
 }
 
-void deliverLater(const std::shared_ptr<WarningAlert::Completion>& completion, int response) {
+// Tied to the alert object: callers free it in their completion, and its owner may have freed
+// it during the pause already.
+void deliverLater(const QObject* alert, const std::shared_ptr<WarningAlert::Completion>& completion,
+                  int response) {
     if (!completion || !*completion)
         return;
-    QTimer::singleShot(kCompletionDelayMilliseconds, QCoreApplication::instance(), [completion, response] {
+    QTimer::singleShot(kCompletionDelayMilliseconds, alert, [completion, response] {
         (*completion)(response == WarningAlert::defaultButtonTag, response);
     });
 }
@@ -69,7 +72,7 @@ void WarningAlert::show(const QString& title, const QString& iconName, const QSt
                         const QString& defaultButtonTitle, const Options& options, Completion completion) {
     const auto shared = std::make_shared<Completion>(std::move(completion));
     if (nextAnswer) {
-        deliverLater(shared, *std::exchange(nextAnswer, std::nullopt));
+        deliverLater(this, shared, *std::exchange(nextAnswer, std::nullopt));
         return;
     }
 
@@ -130,7 +133,7 @@ void WarningAlert::finish(QMessageBox* box, const std::shared_ptr<Completion>& c
         m_alert = nullptr;
     }
     box->deleteLater();
-    deliverLater(completion, response);
+    deliverLater(this, completion, response);
 }
 
 void WarningAlert::close() {

@@ -29,7 +29,7 @@ struct WarningAlertOptions {
 // The configurable warning alert. Buttons carry fixed tags, which are the responses: the
 // default button 0, the extra buttons 1 to n in order, the cancel button 9999. The
 // completion gets (response == 0, response) on the main thread 0.3 s after the alert
-// ended, never inside show().
+// ended, never inside show(), and not once the WarningAlert object is gone.
 class WarningAlert : public QObject {
     Q_OBJECT
 public:

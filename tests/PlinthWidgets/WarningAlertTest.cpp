@@ -97,6 +97,27 @@ TEST_F(WarningAlertTest, EachButtonEndsTheAlertWithItsTagAfterAPause) {
     }
 }
 
+// Its owner may free the alert object while the answer waits out its pause; the completion,
+// which would free it once more, does not run then.
+TEST_F(WarningAlertTest, AnAlertFreedBeforeItsAnswerIsDeliveredRunsNoCompletion) {
+    for (const bool answeredAhead : {false, true}) {
+        SCOPED_TRACE(answeredAhead ? "an answer given ahead" : "a button");
+        auto* alert = new WarningAlert;
+        Answer answer;
+        if (answeredAhead)
+            WarningAlert::answerNextWith(WarningAlert::defaultButtonTag);
+        WarningAlert::Options options;
+        options.window = &window;
+        alert->show(QStringLiteral("Gone"), QString(), QString(), QStringLiteral("OK"), options,
+                    recorder(answer));
+        if (!answeredAhead)
+            buttonTitled(alert->alert(), QStringLiteral("OK"))->click();
+        delete alert;
+        TestSupport::spinFor(600);
+        EXPECT_EQ(answer.calls, 0);
+    }
+}
+
 TEST_F(WarningAlertTest, ExtraButtonsWithActionsRunThemAndLeaveTheAlertOpen) {
     WarningAlert alert;
     Answer answer;
