@@ -19,6 +19,19 @@ void noteKeyList(RowQuery& query, const FetchRequest& request, const EntityDescr
     }
 }
 
+// A key's value of an object as its stored row holds it: a to-one relationship as its
+// target's primary key; invalid for a to-many or a key the entity lacks.
+QVariant storedValueOf(const ManagedObject& object, const QString& key) {
+    const PropertyDescription* property = object.entity().property(key);
+    if (!property || property->isToMany())
+        return {};
+    if (property->isToOne()) {
+        const ManagedObject* target = object.toOne(key);
+        return target ? QVariant(target->objectID().pk) : QVariant();
+    }
+    return object.value(key);
+}
+
 struct TextEquality {
     int property;
     QString value;
@@ -442,17 +455,8 @@ QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, cons
     // Unsaved changes and conditions the store cannot decide are the objects' to answer.
     for (ManagedObject* object : fetch(request, error)) {
         StoredValues stored{object->entity().name(), {}};
-        for (const QString& key : keys) {
-            const PropertyDescription* property = object->entity().property(key);
-            if (!property || property->isToMany()) {
-                stored.values.append(QVariant());
-            } else if (property->isToOne()) {
-                const ManagedObject* target = object->toOne(key);
-                stored.values.append(target ? QVariant(target->objectID().pk) : QVariant());
-            } else {
-                stored.values.append(object->value(key));
-            }
-        }
+        for (const QString& key : keys)
+            stored.values.append(storedValueOf(*object, key));
         found.append(std::move(stored));
     }
     return found;
@@ -496,21 +500,13 @@ public:
     ObjectRow(const ManagedObject& object, const QStringList& keys) : m_object(object) {
         m_values.reserve(keys.size());
         for (const QString& key : keys) {
-            const PropertyDescription* property = object.entity().property(key);
-            if (!property || property->isToMany()) {
+            const QVariant value = storedValueOf(object, key);
+            if (value.typeId() != QMetaType::QDateTime)
+                m_values.push_back(value);
+            else if (value.toDateTime().isValid())
+                m_values.emplace_back(value.toDateTime().toMSecsSinceEpoch());
+            else
                 m_values.emplace_back();
-            } else if (property->isToOne()) {
-                const ManagedObject* target = object.toOne(key);
-                m_values.push_back(target ? QVariant(target->objectID().pk) : QVariant());
-            } else {
-                const QVariant value = object.value(key);
-                if (value.typeId() != QMetaType::QDateTime)
-                    m_values.push_back(value);
-                else if (value.toDateTime().isValid())
-                    m_values.emplace_back(value.toDateTime().toMSecsSinceEpoch());
-                else
-                    m_values.emplace_back();
-            }
         }
     }
     const QString& entityName() const override { return m_object.entity().name(); }

@@ -65,13 +65,8 @@ QHash<const ATask*, const ATaskRecord*> latestRecords(ObjectContext& context, co
     for (ATask* task : tasks) {
         if (latest.contains(task))
             continue;
-        FetchRequest own(ATaskRecord::entityName());
-        own.predicate = Predicate::compare(QStringLiteral("relatedTask"), Predicate::Operator::equal,
-                                           QVariant::fromValue<ManagedObject*>(task));
-        own.sortDescriptors = {SortDescriptor(QStringLiteral("timeStart"), false)};
-        own.fetchLimit = 1;
-        for (const ManagedObject* object : context.fetch(own))
-            offer(object);
+        for (const ATaskRecord* record : task->sortedRecords(false, std::nullopt, 1))
+            offer(record);
     }
     return latest;
 }

@@ -68,6 +68,26 @@ protected:
         return made;
     }
 
+    // Saves `count` hour-long records of `owner`, the first at `first` and each next one `step`
+    // seconds on, through another context: the view context has not read them.
+    void saveRecordsElsewhere(const ATask* owner, int count, const QDateTime& first, qint64 step) {
+        bool written = false;
+        model->coreDataCoordinator().performBackgroundTask(
+            [&](ObjectContext* context) {
+                ManagedObject* task = context->existingObject(owner->objectID());
+                for (int i = 0; i < count; ++i) {
+                    ManagedObject* record = context->insertObject(QStringLiteral("TimedTaskRecord"));
+                    const QDateTime start = first.addSecs(qint64(i) * step);
+                    record->setValue(QStringLiteral("timeStart"), start);
+                    record->setValue(QStringLiteral("timeEnd"), start.addSecs(3600));
+                    record->setToOne(QStringLiteral("relatedTask"), task);
+                }
+                EXPECT_TRUE(context->save());
+            },
+            [&] { written = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return written; }));
+    }
+
     static QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
         return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
     }

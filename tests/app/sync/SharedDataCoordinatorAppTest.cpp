@@ -9,7 +9,6 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include "../model/DataModelFixture.h"
 
@@ -123,21 +122,7 @@ TEST_F(SharedDataCoordinatorAppTest, RecentTasksGoByTheirLatestRecordWithoutRead
     review->setValue(QStringLiteral("name"), QStringLiteral("Review"));
     ASSERT_TRUE(view->save());
     constexpr int kOlder = 2000;
-    bool written = false;
-    model->coreDataCoordinator().performBackgroundTask(
-        [&](ObjectContext* context) {
-            ManagedObject* task = context->existingObject(design->objectID());
-            for (int i = 0; i < kOlder; ++i) {
-                auto* record = createNewEntity<TimedTaskRecord>(*context);
-                const QDateTime start = at(2023, 1, 1, 8).addSecs(qint64(i) * 3 * 3600);
-                record->setValue(QStringLiteral("timeStart"), start);
-                record->setValue(QStringLiteral("timeEnd"), start.addSecs(3600));
-                record->setToOne(QStringLiteral("relatedTask"), task);
-            }
-            EXPECT_TRUE(context->save());
-        },
-        [&] { written = true; });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return written; }));
+    saveRecordsElsewhere(design, kOlder, at(2023, 1, 1, 8), 3 * 3600);
     struct Case {
         const char* name;
         TimedTask* task;

@@ -8,7 +8,6 @@
 #include "dbus/FakeNotificationServer.h"
 #include "platform/notify/NotificationCenter.h"
 #include "platform/objectstore/StoreError.h"
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
 
 #include <sqlite3.h>
@@ -57,21 +56,7 @@ TEST_F(TimeTrackerTest, AStopOnATaskWithManySavedRecordsDoesNotReadThemAsObjects
     design->setValue(QStringLiteral("hourlyRate"), 90.0);
     ASSERT_TRUE(view->save());
     constexpr int kSaved = 5000;
-    bool written = false;
-    model->coreDataCoordinator().performBackgroundTask(
-        [&](ObjectContext* context) {
-            ManagedObject* task = context->existingObject(design->objectID());
-            for (int i = 0; i < kSaved; ++i) {
-                auto* record = createNewEntity<TimedTaskRecord>(*context);
-                const QDateTime start = Clock::now().addDays(-1).addSecs(-qint64(i) * 3 * 3600);
-                record->setValue(QStringLiteral("timeStart"), start);
-                record->setValue(QStringLiteral("timeEnd"), start.addSecs(3600));
-                record->setToOne(QStringLiteral("relatedTask"), task);
-            }
-            EXPECT_TRUE(context->save());
-        },
-        [&] { written = true; });
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return written; }));
+    saveRecordsElsewhere(design, kSaved, Clock::now().addDays(-1), -3 * 3600);
     design->invalidateCache();
     const qsizetype registered = view->registeredCount();
 
