@@ -28,6 +28,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 int main(int argc, char** argv) {
     BusConnectionWatch::keepFailedChecksFromAborting();
     LocaleHelpers::adoptFormattingLocale();
@@ -51,6 +53,10 @@ int main(int argc, char** argv) {
                                  QCoreApplication::arguments().mid(2), out, err);
     }
 
+    // Every background task of the store runs on a thread of its own, and glibc gives each
+    // new thread an arena of its own that keeps the largest task's pages after the thread
+    // ended: eight of them held some 60 MB over a day. Two arenas hold what one task needs.
+    mallopt(M_ARENA_MAX, 2);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velt3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velt3"));

@@ -84,17 +84,37 @@ QList<ManagedObject*> ManagedObject::toManyAt(int property) const {
 }
 
 bool ManagedObject::isKeyChanged(int property) const {
-    return size_t(property) < m_changed.size() && m_changed[size_t(property)];
+    return property < m_changed.size() && m_changed.testBit(property);
 }
 
 QStringList ManagedObject::changedKeys() const {
     QStringList keys;
     keys.reserve(m_changedCount);
-    for (size_t i = 0; i < m_changed.size(); ++i) {
-        if (m_changed[i])
-            keys.append(m_entity->properties()[i].name);
+    for (qsizetype i = 0; i < m_changed.size(); ++i) {
+        if (m_changed.testBit(i))
+            keys.append(m_entity->properties()[size_t(i)].name);
     }
     return keys;
+}
+
+QList<ManagedObject*>* ManagedObject::loadedSet(int property) const {
+    if (!m_toMany)
+        return nullptr;
+    for (auto& [loaded, members] : *m_toMany) {
+        if (loaded == property)
+            return &members;
+    }
+    return nullptr;
+}
+
+void ManagedObject::setLoadedSet(int property, const QList<ManagedObject*>& members) {
+    if (QList<ManagedObject*>* loaded = loadedSet(property)) {
+        *loaded = members;
+        return;
+    }
+    if (!m_toMany)
+        m_toMany = std::make_unique<std::vector<std::pair<int, QList<ManagedObject*>>>>();
+    m_toMany->emplace_back(property, members);
 }
 
 int ManagedObject::addObserver(const QString& key, Observer observer) {
@@ -102,14 +122,18 @@ int ManagedObject::addObserver(const QString& key, Observer observer) {
     const int index = m_entity->indexOf(key);
     Q_ASSERT_X(index >= 0, "ManagedObject::addObserver", qPrintable(key));
     const int token = nextToken++;
-    m_observers.push_back({token, index, std::move(observer)});
+    if (!m_observers)
+        m_observers = std::make_unique<std::vector<ObserverEntry>>();
+    m_observers->push_back({token, index, std::move(observer)});
     return token;
 }
 
 void ManagedObject::removeObserver(int token) {
-    for (auto it = m_observers.begin(); it != m_observers.end(); ++it) {
+    if (!m_observers)
+        return;
+    for (auto it = m_observers->begin(); it != m_observers->end(); ++it) {
         if (it->token == token) {
-            m_observers.erase(it);
+            m_observers->erase(it);
             return;
         }
     }

@@ -3,13 +3,14 @@
 #include "platform/objectstore/ObjectID.h"
 #include "platform/objectstore/StoreError.h"
 
-#include <QtCore/QHash>
+#include <QtCore/QBitArray>
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVarLengthArray>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class EntityDescription;
@@ -112,10 +113,15 @@ private:
     // Attributes and to-one primary keys (qint64), by property index.
     PropertyValues m_values;
     // By property index; empty until the first change, as most objects are only read.
-    std::vector<bool> m_changed;
-    // Loaded to-many sets by property index.
-    QHash<int, QList<ManagedObject*>> m_toMany;
-    std::vector<ObserverEntry> m_observers;
+    QBitArray m_changed;
+    // Loaded to-many sets by property index, made at the first load: most objects are
+    // records, which have none, and a hash takes over a kilobyte for its first entry.
+    std::unique_ptr<std::vector<std::pair<int, QList<ManagedObject*>>>> m_toMany;
+    // Made at the first observer: few objects have any.
+    std::unique_ptr<std::vector<ObserverEntry>> m_observers;
+
+    QList<ManagedObject*>* loadedSet(int property) const;
+    void setLoadedSet(int property, const QList<ManagedObject*>& members);
 };
 
 using ObjectList = QList<ManagedObject*>;

@@ -48,10 +48,10 @@ ManagedObject* ObjectContext::Private::adoptUnlessRegistered(ManagedObject* obje
 }
 
 void ObjectContext::Private::markChanged(ManagedObject* object, int property) {
-    if (object->m_changed.empty())
-        object->m_changed.assign(object->m_values.size(), false);
-    if (!object->m_changed[size_t(property)]) {
-        object->m_changed[size_t(property)] = true;
+    if (object->m_changed.isEmpty())
+        object->m_changed.resize(object->m_values.size());
+    if (!object->m_changed.testBit(property)) {
+        object->m_changed.setBit(property);
         ++object->m_changedCount;
     }
     if (object->m_state == State::committed)
@@ -60,19 +60,19 @@ void ObjectContext::Private::markChanged(ManagedObject* object, int property) {
 }
 
 void ObjectContext::Private::clearChanges(ManagedObject* object) {
-    std::fill(object->m_changed.begin(), object->m_changed.end(), false);
+    object->m_changed.fill(false);
     object->m_changedCount = 0;
 }
 
 void ObjectContext::Private::notify(ManagedObject* object, int property, const QVariant& oldValue,
                                     const QVariant& newValue) {
     object->keyWritten(property, oldValue, newValue);
-    if (object->m_observers.empty())
+    if (!object->m_observers || object->m_observers->empty())
         return;
     // Copies of the key's observers: an observer may add or remove observers. A key has few,
     // and most are small enough to copy without allocating.
     QVarLengthArray<ManagedObject::Observer, 4> observers;
-    for (const auto& entry : object->m_observers) {
+    for (const auto& entry : *object->m_observers) {
         if (entry.property == property)
             observers.append(entry.observer);
     }
@@ -83,8 +83,8 @@ void ObjectContext::Private::notify(ManagedObject* object, int property, const Q
 
 void ObjectContext::Private::addMember(ManagedObject* target, int property, ManagedObject* member,
                                        bool mark) {
-    auto loaded = target->m_toMany.find(property);
-    if (loaded != target->m_toMany.end() && !loaded->contains(member))
+    QList<ManagedObject*>* loaded = target->loadedSet(property);
+    if (loaded && !loaded->contains(member))
         loaded->append(member);
     if (mark)
         markChanged(target, property);
@@ -93,8 +93,7 @@ void ObjectContext::Private::addMember(ManagedObject* target, int property, Mana
 
 void ObjectContext::Private::removeMember(ManagedObject* target, int property, ManagedObject* member,
                                           bool mark) {
-    auto loaded = target->m_toMany.find(property);
-    if (loaded != target->m_toMany.end())
+    if (QList<ManagedObject*>* loaded = target->loadedSet(property))
         loaded->removeOne(member);
     if (mark)
         markChanged(target, property);
@@ -109,7 +108,7 @@ void ObjectContext::Private::undelete(ManagedObject* object) {
             updated.insert(object);
     } else if (object->m_state == State::gone) {
         object->m_state = State::inserted;
-        object->m_toMany.clear();
+        object->m_toMany.reset();
         registered.insert(object->objectID().key(), object);
         inserted.insert(object);
     } else {

@@ -212,14 +212,13 @@ QList<ManagedObject*> ObjectContext::Private::settleMembers(ManagedObject* objec
             }
         }
     }
-    object->m_toMany.insert(property, members);
+    object->setLoadedSet(property, members);
     return members;
 }
 
 QList<ManagedObject*> ObjectContext::toMany(ManagedObject* object, int property) {
     Q_ASSERT(isOnContextThread());
-    const auto loaded = object->m_toMany.constFind(property);
-    if (loaded != object->m_toMany.constEnd())
+    if (const QList<ManagedObject*>* loaded = object->loadedSet(property))
         return *loaded;
 
     const PropertyDescription& description = object->m_entity->properties()[size_t(property)];
@@ -237,7 +236,7 @@ void ObjectContext::prefetchToMany(const QList<ManagedObject*>& owners, const QS
     std::map<std::pair<const EntityDescription*, int>, QList<std::pair<ManagedObject*, int>>> relations;
     for (ManagedObject* owner : owners) {
         const int property = owner->m_entity->indexOf(key);
-        if (property < 0 || owner->m_toMany.contains(property))
+        if (property < 0 || owner->loadedSet(property))
             continue;
         const PropertyDescription& description = owner->m_entity->properties()[size_t(property)];
         if (description.isToMany())

@@ -355,7 +355,7 @@ ManagedObject* ObjectContext::Private::loadedOwner(const PropertyDescription& pr
     if (!property.isToOne() || property.inverse < 0 || !value.isValid())
         return nullptr;
     ManagedObject* owner = registeredObject(ObjectID{property.target->table(), value.toLongLong()});
-    return owner && owner->m_toMany.contains(property.inverse) ? owner : nullptr;
+    return owner && owner->loadedSet(property.inverse) ? owner : nullptr;
 }
 
 // Brings one row of another context's save into this context: a deleted object leaves the
