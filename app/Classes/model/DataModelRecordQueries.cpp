@@ -49,8 +49,9 @@ Predicate startsFrom(const QDateTime& from) {
     return Predicate::compare(QStringLiteral("timeStart"), Op::greaterOrEqual, from);
 }
 
-// The records the store selects by `selection` that also meet `conditions`, in `order`,
-// at most `limit` (0: all) of them.
+// The records the store selects by `selection` that also meet `conditions` and
+// `taskConditions`, in `order`, at most `limit` (0: all) of them. `taskConditions` read the
+// record only through its task, so each is decided once for all the records of one task.
 //
 // The store selects by the record's own start (and by task identifiers, where reading the
 // tasks' records is what is wanted), and the conditions through the task relationship or
@@ -59,8 +60,8 @@ Predicate startsFrom(const QDateTime& from) {
 // read every record of their window through the task's conditions (100 ms, not 3 ms, on
 // 200,000 records).
 QList<ATaskRecord*> fetchRecords(ObjectContext& context, const QString& entity, const Predicate& selection,
-                                 const QList<Predicate>& conditions, const QList<SortDescriptor>& order,
-                                 int limit = 0) {
+                                 const QList<Predicate>& conditions, const QList<Predicate>& taskConditions,
+                                 const QList<SortDescriptor>& order, int limit = 0) {
     FetchRequest request(entity);
     request.predicate = selection;
     // The conditions read every record's task, and whether it is live its project or its
@@ -68,6 +69,17 @@ QList<ATaskRecord*> fetchRecords(ObjectContext& context, const QString& entity, 
     request.relationshipKeyPathsForPrefetching = {QStringLiteral("relatedTask.relatedProject"),
                                                   QStringLiteral("relatedTask.relatedTask.relatedProject")};
     QList<ManagedObject*> found = ModelEnvironment::filtered(fetch(context, request), conditions);
+    if (!taskConditions.isEmpty()) {
+        const Predicate ofTask = Predicate::allOf(taskConditions);
+        QHash<const ManagedObject*, bool> decided;
+        found.removeIf([&](ManagedObject* record) {
+            const ManagedObject* task = record->toOne(QStringLiteral("relatedTask"));
+            auto known = decided.constFind(task);
+            if (known == decided.constEnd())
+                known = decided.insert(task, ofTask.evaluate(record));
+            return !*known;
+        });
+    }
     SortDescriptor::sort(found, order);
     if (limit > 0 && found.size() > limit)
         found.resize(limit);
@@ -100,11 +112,12 @@ QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
     QList<Predicate> conditions;
     if (query.userID)
         conditions.append(Predicate::compare(QStringLiteral("userID"), Op::equal, *query.userID));
+    QList<Predicate> taskConditions;
     if (query.billable)
-        conditions.append(
+        taskConditions.append(
             Predicate::compare(QStringLiteral("relatedTask.billable"), Op::equal, *query.billable));
-    conditions.append(onLiveTask());
-    conditions.append(Predicate::compare(QStringLiteral("relatedTask"), Op::notEqual, QVariant()));
+    taskConditions.append(onLiveTask());
+    taskConditions.append(Predicate::compare(QStringLiteral("relatedTask"), Op::notEqual, QVariant()));
     const std::optional<TeamMember> member = teamSession().member();
     if (query.teamScoped && member) {
         conditions.append(
@@ -114,6 +127,7 @@ QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
             Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local)));
     }
     return fetchRecords(*context, recordEntityName(query.type), Predicate::allOf(selection), conditions,
+                        taskConditions,
                         {SortDescriptor(QStringLiteral("timeStart"), query.ascending),
                          SortDescriptor(QStringLiteral("timeEnd"), query.ascending),
                          SortDescriptor(QStringLiteral("relatedTask.sortIndex"))},
@@ -149,11 +163,12 @@ QList<ATask*> DataModel::recentTasks(TaskType type, int limit, int days) {
     if (!context || limit <= 0)
         return {};
     const QDateTime start = Clock::now().addSecs(-qint64(days) * 86400);
-    const QList<ATaskRecord*> recent = fetchRecords(
-        *context, recordEntityName(type), notBelowZero(QStringLiteral("revision")) && startsFrom(start),
-        {ofLocalUser(), notBelowZero(QStringLiteral("relatedTask.revision")),
-         Predicate::compare(QStringLiteral("relatedTask.completedDate"), Op::equal, QVariant())},
-        {SortDescriptor(QStringLiteral("timeStart"), false)}, kRecentRecordLimit);
+    const QList<ATaskRecord*> recent =
+        fetchRecords(*context, recordEntityName(type),
+                     notBelowZero(QStringLiteral("revision")) && startsFrom(start), {ofLocalUser()},
+                     {notBelowZero(QStringLiteral("relatedTask.revision")),
+                      Predicate::compare(QStringLiteral("relatedTask.completedDate"), Op::equal, QVariant())},
+                     {SortDescriptor(QStringLiteral("timeStart"), false)}, kRecentRecordLimit);
     QList<ATask*> tasks;
     for (ATaskRecord* record : recent) {
         ATask* task = record->relatedTask();
