@@ -16,6 +16,7 @@
 #include "LargeStore.h"
 #include "PrivateBus.h"
 #include "ProcessMemory.h"
+#include "ProgramEnvironment.h"
 
 #include "support/XServer.h"
 
@@ -84,47 +85,11 @@ public:
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
 
-    // Gives the focus to the top-level window whose name starts with `prefix`.
-    bool focus(const QString& prefix) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(
-            m_connection,
-            xcb_query_tree(m_connection, xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root),
-            nullptr);
-        if (!tree)
-            return false;
-        bool found = false;
-        xcb_window_t* children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-            xcb_get_property_reply_t* title =
-                xcb_get_property_reply(m_connection,
-                                       xcb_get_property(m_connection, 0, children[i], atom("_NET_WM_NAME"),
-                                                        atom("UTF8_STRING"), 0, 256),
-                                       nullptr);
-            if (title && QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(title)),
-                                           xcb_get_property_value_length(title))
-                             .startsWith(prefix)) {
-                xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, children[i], XCB_CURRENT_TIME);
-                found = true;
-            }
-            std::free(title);
-        }
-        std::free(tree);
-        sync();
-        return found;
-    }
-
     bool type(xcb_keysym_t modifier, xcb_keysym_t keysym) {
         return press(modifier, true) && press(keysym, true) && press(keysym, false) && press(modifier, false);
     }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
     bool press(xcb_keysym_t keysym, bool down) {
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
         if (!codes)
@@ -166,7 +131,7 @@ public:
             QThread::msleep(5);
         if (!mainWindow() || !call({QStringLiteral("GetRunningTimeEntries"), {}}))
             return false;
-        if (!m_keyboard.focus(QStringLiteral("Projects")))
+        if (!g_server->focusWindow(QStringLiteral("Projects")))
             return false;
         const QVariantMap tasks =
             reply(QStringLiteral("GetTasks"), {{QStringLiteral("name"), QStringLiteral("Task 00")}});
@@ -425,15 +390,8 @@ void workingDay(benchmark::State& state) {
                    {QStringLiteral("-r"), g_home->filePath(QStringLiteral("data")), home.path()});
         copy.waitForFinished(-1);
 
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(g_server->display()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         QProcess program;
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(programEnvironment(g_server->display(), home.path()));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(VELT3_EXECUTABLE), {});
         program.waitForStarted();

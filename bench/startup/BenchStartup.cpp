@@ -5,7 +5,9 @@
 // program answers a call on its bus name. The counter is the process's peak memory.
 
 #include "LargeStore.h"
+#include "PrivateBus.h"
 #include "ProcessMemory.h"
+#include "ProgramEnvironment.h"
 
 #include "support/XServer.h"
 
@@ -49,15 +51,8 @@ bool mainWindowShown() {
 // Starts the program on the data and settings of `home`; answers the seconds to a shown,
 // responsive window (negative when it never came) and the peak memory then.
 std::pair<double, double> startOnce(const QString& home) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(g_server->display()));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(programEnvironment(g_server->display(), home));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
@@ -109,15 +104,9 @@ BENCHMARK_CAPTURE(startToWindow, emptyStoreFirstLaunch, &g_empty, true)
     ->Iterations(5);
 
 int main(int argc, char** argv) {
-    // A session bus of the bench's own, so that no running Velt3 answers in its place.
     QProcess bus;
-    bus.start(QStringLiteral("dbus-daemon"),
-              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!bus.waitForStarted() || !bus.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "dbus-daemon did not start\n");
+    if (!startPrivateSessionBus(bus))
         return 1;
-    }
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
     QCoreApplication app(argc, argv);
     XServer server;
     if (!server.isRunning()) {

@@ -38,6 +38,22 @@ void ObjectContext::Private::adopt(ManagedObject* object) {
     owned.push_back(object);
 }
 
+void ObjectContext::Private::adoptInserted(ManagedObject* object, const EntityDescription* entity) {
+    initObject(object, entity, store->nextPrimaryKey(entity->table()), State::inserted);
+    adopt(object);
+    inserted.insert(object);
+    hasChanges = true;
+    registerUndo([context = q, object] { context->deleteObject(object); });
+}
+
+bool ObjectContext::Private::fetchFailed(StoreError* error, const QString& message) {
+    if (error) {
+        error->code = StoreError::Code::fetchFailed;
+        error->message = message;
+    }
+    return false;
+}
+
 ManagedObject* ObjectContext::Private::adoptUnlessRegistered(ManagedObject* object) {
     ManagedObject*& slot = registered[object->objectID().key()];
     if (slot)
@@ -209,11 +225,7 @@ ManagedObject* ObjectContext::insertObject(const QString& entityName) {
     if (!entity || entity->isAbstract())
         return nullptr;
     ManagedObject* object = entity->makeObject();
-    d->initObject(object, entity, d->store->nextPrimaryKey(entity->table()), Private::State::inserted);
-    d->adopt(object);
-    d->inserted.insert(object);
-    d->hasChanges = true;
-    d->registerUndo([this, object] { deleteObject(object); });
+    d->adoptInserted(object, entity);
     object->awakeFromInsert();
     return object;
 }
@@ -231,25 +243,15 @@ ManagedObject* ObjectContext::insertCopy(const QString& entityName, std::vector<
     ManagedObject* object = entity->makeObject();
     object->m_values =
         PropertyValues(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
-    d->initObject(object, entity, d->store->nextPrimaryKey(entity->table()), Private::State::inserted);
-    d->adopt(object);
     // With its values, so that the lookups of unsaved objects by text find it.
-    d->inserted.insert(object);
-    d->hasChanges = true;
-    d->registerUndo([this, object] { deleteObject(object); });
+    d->adoptInserted(object, entity);
     object->awakeFromFetch();
     return object;
 }
 
 bool ObjectContext::deleteAllObjects(const QStringList& rootEntityNames, StoreError* error) {
     Q_ASSERT(isOnContextThread());
-    auto fail = [error](const QString& message) {
-        if (error) {
-            error->code = StoreError::Code::fetchFailed;
-            error->message = message;
-        }
-        return false;
-    };
+    auto fail = [error](const QString& message) { return Private::fetchFailed(error, message); };
     QList<int> tables;
     for (const QString& name : rootEntityNames) {
         const EntityDescription* entity = d->model->entity(name);

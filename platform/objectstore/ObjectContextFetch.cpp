@@ -21,6 +21,18 @@ void noteKeyList(RowQuery& query, const FetchRequest& request, const EntityDescr
 
 // A key's value of an object as its stored row holds it: a to-one relationship as its
 // target's primary key; invalid for a to-many or a key the entity lacks.
+// The entity's attribute or to-one of each key; null where it has none.
+std::vector<const PropertyDescription*> storedProperties(const EntityDescription& entity,
+                                                         const QStringList& keys) {
+    std::vector<const PropertyDescription*> properties;
+    properties.reserve(size_t(keys.size()));
+    for (const QString& key : keys) {
+        const PropertyDescription* property = entity.property(key);
+        properties.push_back(property && !property->isToMany() ? property : nullptr);
+    }
+    return properties;
+}
+
 QVariant storedValueOf(const ManagedObject& object, const QString& key) {
     const PropertyDescription* property = object.entity().property(key);
     if (!property || property->isToMany())
@@ -266,10 +278,7 @@ void ObjectContext::prefetchToMany(const QList<ManagedObject*>& owners, const QS
 QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreError* error) {
     Q_ASSERT(isOnContextThread());
     auto fail = [error](const QString& message) {
-        if (error) {
-            error->code = StoreError::Code::fetchFailed;
-            error->message = message;
-        }
+        Private::fetchFailed(error, message);
         return QList<ManagedObject*>();
     };
     const EntityDescription* entity = d->model->entity(request.entityName);
@@ -433,11 +442,7 @@ QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, cons
                 continue;
             if (kind != rowEntity) {
                 rowEntity = kind;
-                properties.clear();
-                for (const QString& key : keys) {
-                    const PropertyDescription* property = kind->property(key);
-                    properties.push_back(property && !property->isToMany() ? property : nullptr);
-                }
+                properties = storedProperties(*kind, keys);
             }
             StoredValues stored{kind->name(), {}};
             stored.values.reserve(keys.size());
@@ -469,7 +474,7 @@ class StatementRow final : public StoredRow {
 public:
     explicit StatementRow(const SqliteStatement& row) : m_row(row) {}
 
-    void setEntity(const EntityDescription& entity, const std::vector<bool>& owned) {
+    void setEntity(const EntityDescription& entity, const std::vector<const PropertyDescription*>& owned) {
         m_entity = &entity;
         m_owned = &owned;
     }
@@ -490,7 +495,7 @@ public:
 private:
     const SqliteStatement& m_row;
     const EntityDescription* m_entity = nullptr;
-    const std::vector<bool>* m_owned = nullptr;
+    const std::vector<const PropertyDescription*>* m_owned = nullptr;
 };
 
 // The values of an object, for the rows its unsaved changes or the predicate make it answer.
@@ -524,13 +529,7 @@ private:
 bool ObjectContext::readRows(const FetchRequest& request, const QStringList& keys,
                              const std::function<void(const StoredRow& row)>& each, StoreError* error) {
     Q_ASSERT(isOnContextThread());
-    auto failed = [error](const QString& message) {
-        if (error) {
-            error->code = StoreError::Code::fetchFailed;
-            error->message = message;
-        }
-        return false;
-    };
+    auto failed = [error](const QString& message) { return Private::fetchFailed(error, message); };
     const EntityDescription* entity = d->model->entity(request.entityName);
     std::optional<RowQuery> query = entity ? d->storedRowsQuery(request, *entity) : std::nullopt;
     // A limit counts the unsaved objects too, which the store cannot order among its rows.
@@ -551,7 +550,7 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
             return failed(d->connection.lastError());
         StatementRow values(*row);
         const EntityDescription* rowEntity = nullptr;
-        std::vector<bool> owned;
+        std::vector<const PropertyDescription*> owned;
         const int tableIndex = entity->table();
         // The rows of unsaved objects are answered below by the objects, or not at all.
         auto unsaved = [&](qint64 pk) {
@@ -567,11 +566,7 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
                 continue;
             if (kind != rowEntity) {
                 rowEntity = kind;
-                owned.clear();
-                for (const QString& key : keys) {
-                    const PropertyDescription* property = kind->property(key);
-                    owned.push_back(property && !property->isToMany());
-                }
+                owned = storedProperties(*kind, keys);
                 values.setEntity(*kind, owned);
             }
             each(values);

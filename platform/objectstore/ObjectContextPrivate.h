@@ -69,6 +69,10 @@ struct ObjectContext::Private {
     }
     void initObject(ManagedObject* object, const EntityDescription* entity, qint64 pk, State state);
     void adopt(ManagedObject* object);
+    // Makes `object` a new insertion of the context under a new key, undone by deleting it.
+    void adoptInserted(ManagedObject* object, const EntityDescription* entity);
+    // Notes a fetch that could not be run in `error`, when given; answers false.
+    static bool fetchFailed(StoreError* error, const QString& message);
     // The object registered under the identity of `object`; when there is none, `object`
     // is adopted and null answered.
     ManagedObject* adoptUnlessRegistered(ManagedObject* object);

@@ -57,6 +57,24 @@ bool XServer::isRunning() const {
 
 QList<std::pair<QString, QRect>> XServer::viewableWindows() const {
     QList<std::pair<QString, QRect>> windows;
+    for (const TopLevel& topLevel : topLevels())
+        windows.append({topLevel.name, topLevel.frame});
+    return windows;
+}
+
+bool XServer::focusWindow(const QString& prefix) const {
+    for (const TopLevel& topLevel : topLevels()) {
+        if (topLevel.name.startsWith(prefix)) {
+            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, topLevel.window, XCB_CURRENT_TIME);
+            std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<XServer::TopLevel> XServer::topLevels() const {
+    QList<TopLevel> windows;
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root(m_connection)), nullptr);
     if (!tree)
@@ -76,7 +94,8 @@ QList<std::pair<QString, QRect>> XServer::viewableWindows() const {
         xcb_get_geometry_reply_t* geometry =
             xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr);
         if (title && geometry)
-            windows.append({QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(title)),
+            windows.append({children[i],
+                            QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(title)),
                                               xcb_get_property_value_length(title)),
                             QRect(geometry->x, geometry->y, geometry->width, geometry->height)});
         std::free(title);

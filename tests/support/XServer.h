@@ -25,10 +25,20 @@ public:
 
     // The names (_NET_WM_NAME) of the top-level windows on screen, with their frames.
     QList<std::pair<QString, QRect>> viewableWindows() const;
+    // Gives the input focus to the first top-level window on screen whose name starts with
+    // `prefix`; false when there is none.
+    bool focusWindow(const QString& prefix) const;
     // What the screen shows inside `frame`.
     QImage screenshot(const QRect& frame) const;
 
 private:
+    struct TopLevel {
+        quint32 window;
+        QString name;
+        QRect frame;
+    };
+    QList<TopLevel> topLevels() const;
+
     QProcess m_process;
     QByteArray m_display;
     xcb_connection_t* m_connection = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/objectstore/ObjectContext.h"
 
+#include "clouddb/FaultProxy.h"
 #include "clouddb/TestCloudServer.h"
 #include "team/TestKeyring.h"
 
@@ -21,77 +22,7 @@
 #include <QtCore/QJsonObject>
 #include <QtDBus/QDBusConnection>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
-#include <vector>
-
 namespace {
-
-// A server on 127.0.0.1 that takes every connection and answers nothing, hanging up only
-// after `hold`: a request to it stays out that long, however fast the machine.
-class SilentServer {
-public:
-    explicit SilentServer(std::chrono::milliseconds hold) : m_hold(hold) {
-        m_listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            listen(m_listener, 8) != 0 ||
-            getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~SilentServer() {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_listener >= 0)
-            close(m_listener);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-
-    // 0 when it could not listen.
-    int port() const { return m_port; }
-
-private:
-    void run() {
-        using Clock = std::chrono::steady_clock;
-        std::vector<std::pair<int, Clock::time_point>> held;
-        while (!m_stop) {
-            pollfd waiting{m_listener, POLLIN, 0};
-            if (poll(&waiting, 1, 20) > 0) {
-                const int connection = accept(m_listener, nullptr, nullptr);
-                if (connection >= 0)
-                    held.emplace_back(connection, Clock::now() + m_hold);
-            }
-            std::erase_if(held, [](const auto& entry) {
-                if (Clock::now() < entry.second)
-                    return false;
-                close(entry.first);
-                return true;
-            });
-        }
-        for (const auto& entry : held)
-            close(entry.first);
-    }
-
-    const std::chrono::milliseconds m_hold;
-    int m_listener = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // The main program with cloud sync on, syncing to a server of the test's own, and a
 // live-timer widget reading the program's settings as the widget process does.
@@ -208,11 +139,11 @@ TEST_F(WidgetCloudTest, liveTimerWidgetShowsTheTimerThatTheProgramStartedAndStop
 // A window that goes waits for its cloud fetch while the main thread's events go on; the
 // main program's announcement of a change may be one of them.
 TEST_F(WidgetCloudTest, aReloadHeardWhileTheHostQuitsWithFetchesOutReachesNoWindow) {
-    // The fetches are still out when the host goes: the server holds them.
-    SilentServer silent(std::chrono::milliseconds(1500));
-    ASSERT_NE(silent.port(), 0);
+    // The fetches are still out when the host goes: their answers come late.
+    FaultProxy proxy(server.port());
+    proxy.setPermanent({FaultProxy::Fault::Kind::delay, 0, {}, {}, 1500});
     CloudServerConfiguration slow = server.configuration();
-    slow.serverURL.setPort(silent.port());
+    slow.serverURL.setPort(proxy.port());
     turnOnCloudSync(defaults(), slow);
     auto host = std::make_unique<WidgetHost>(
         QDir(home.filePath(QStringLiteral("widgets"))), home.filePath(QStringLiteral("autostart.desktop")),

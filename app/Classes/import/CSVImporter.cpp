@@ -168,6 +168,15 @@ ImportError csvError(const QString& message) {
     return ImportError{CSVImporter::errorDomain(), 500, message};
 }
 
+// The value `read` makes of `text`, made once for each text in `cache`: a file repeats its
+// rates, distances, days and times, and reading each costs a formatter or the zone's rules.
+template <typename T, typename Read> T readOnce(QHash<QString, T>& cache, const QString& text, Read read) {
+    auto found = cache.constFind(text);
+    if (found == cache.constEnd())
+        found = cache.insert(text, read());
+    return *found;
+}
+
 } // namespace
 
 struct CSVImporter::Private {
@@ -341,17 +350,13 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
     // A text that reads as no rate gives none, as an empty one does.
     QHash<QString, std::optional<double>> rates;
     const auto readRate = [&](const QString& text) {
-        auto found = rates.constFind(text);
-        if (found == rates.constEnd()) {
+        return readOnce(rates, text, [&] {
             const DecimalFormatter& first = d->formatter.internalCurrencyFormatter->currencyCode().isEmpty()
                                                 ? *d->formatter.number
                                                 : *d->formatter.internalCurrencyFormatter;
-            std::optional<double> rate = finite(first.number(text));
-            if (!rate)
-                rate = finite(d->formatter.number->number(text));
-            found = rates.insert(text, rate);
-        }
-        return *found;
+            const std::optional<double> rate = finite(first.number(text));
+            return rate ? rate : finite(d->formatter.number->number(text));
+        });
     };
     // The export writes a trip's distance as a bare number in the unit the user measures in,
     // kilometres or miles, as the distance formatter reads a bare number. A distance with a
@@ -359,40 +364,33 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
     const double bareToMetres = DistanceFormatter::metresPerShownUnit(LocaleHelpers::useMetricDistances());
     QHash<QString, double> distances;
     const auto readDistance = [&](const QString& text) {
-        auto found = distances.constFind(text);
-        if (found == distances.constEnd()) {
+        return readOnce(distances, text, [&] {
             const std::optional<double> bare = readNumber(text);
             const double metres =
                 bare ? *bare * bareToMetres : d->formatter.distance->distanceFromString(text);
             // A text that is no distance reads as a negative one.
-            found = distances.insert(text, std::isfinite(metres) && metres > 0 ? metres : 0);
-        }
-        return *found;
+            return std::isfinite(metres) && metres > 0 ? metres : 0;
+        });
     };
     // The local day and time of a text are read once too: each costs the zone's rules.
     QHash<QString, std::optional<qint64>> times;
-    const auto readTime = [&](const QString& text) -> std::optional<qint64> {
-        auto found = times.constFind(text);
-        if (found == times.constEnd()) {
+    const auto readTime = [&](const QString& text) {
+        return readOnce(times, text, [&]() -> std::optional<qint64> {
             const std::optional<QDateTime> time = d->times().read(text);
-            std::optional<qint64> seconds;
-            if (time) {
-                const QTime local = time->toLocalTime().time();
-                seconds = qint64(local.hour()) * 3600 + qint64(local.minute()) * 60;
-            }
-            found = times.insert(text, seconds);
-        }
-        return *found;
+            if (!time)
+                return std::nullopt;
+            const QTime local = time->toLocalTime().time();
+            return qint64(local.hour()) * 3600 + qint64(local.minute()) * 60;
+        });
     };
     QHash<QString, std::optional<QDateTime>> days;
-    const auto readDay = [&](const QString& text) -> std::optional<QDateTime> {
-        auto found = days.constFind(text);
-        if (found == days.constEnd()) {
+    const auto readDay = [&](const QString& text) {
+        return readOnce(days, text, [&]() -> std::optional<QDateTime> {
             const std::optional<QDateTime> day = d->dates().read(text);
-            found =
-                days.insert(text, day ? std::optional(day->toLocalTime().date().startOfDay()) : std::nullopt);
-        }
-        return *found;
+            if (!day)
+                return std::nullopt;
+            return day->toLocalTime().date().startOfDay();
+        });
     };
     const auto readMoment = [&](Key key, const QString& text) -> std::optional<QDateTime> {
         if (key == Key::start || key == Key::end)
