@@ -11,6 +11,7 @@
 #include "app/Classes/shell/SingleInstance.h"
 #include "app/Classes/shell/World.h"
 #include "app/SharedClasses/InterAppCommBridge.h"
+#include "platform/dispatch/ThreadArenas.h"
 #include "platform/interprocess/BusConnectionWatch.h"
 #include "platform/session/TerminationSignals.h"
 #include "Plinth/BundleVersion.h"
@@ -27,8 +28,6 @@
 #include "VeltBuildInfo.h"
 
 #include <cstdio>
-
-#include <malloc.h>
 
 int main(int argc, char** argv) {
     BusConnectionWatch::keepFailedChecksFromAborting();
@@ -53,10 +52,7 @@ int main(int argc, char** argv) {
                                  QCoreApplication::arguments().mid(2), out, err);
     }
 
-    // Every background task of the store runs on a thread of its own, and glibc gives each
-    // new thread an arena of its own that keeps the largest task's pages after the thread
-    // ended: eight of them held some 60 MB over a day. Two arenas hold what one task needs.
-    mallopt(M_ARENA_MAX, 2);
+    limitThreadArenas();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velt3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velt3"));

@@ -20,6 +20,7 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -186,6 +187,7 @@ BENCHMARK(BM_CategoryScreenMainThreadSlices)->Unit(benchmark::kMillisecond)->Ite
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -23,6 +23,7 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/settings/WorldFormatter.h"
 #include "EventWait.h"
+#include "platform/dispatch/ThreadArenas.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -170,6 +171,7 @@ void buildExchangeStore(const QString& dataHome) {
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     QCoreApplication app(argc, argv);
     QTemporaryDir large;
     g_large = &large;

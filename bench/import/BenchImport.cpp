@@ -1,8 +1,8 @@
 // Importing a backup of the large store (200,000 records) into that store (budget: a merge
 // under 10 s): merging it, where every record is found by its identifier and compared, and
 // replacing the data with it, where everything is deleted and inserted again in one save.
-// Importing a CSV file of 100,000 rows in the export's layout (budget: under 3 s with the
-// save, peak memory under 400 MB). Its "peakMB" is the resident peak from its own start: the
+// Importing a CSV file of 100,000 rows in the export's layout (budget: under 2.5 s with the
+// save, peak memory under 300 MB). Its "peakMB" is the resident peak from its own start: the
 // backup benchmarks before it in the same process would otherwise be reported as its peak.
 
 #include "LargeStore.h"

@@ -1,4 +1,4 @@
-// Importing a mite export of 100,000 time entries (budget: under 3 s) into an empty store:
+// Importing a mite export of 100,000 time entries (budget: under 2.5 s) into an empty store:
 // reading and checking the whole XML file, then every customer, project, task and record
 // written in one save.
 

@@ -14,6 +14,7 @@
 #include "app/Classes/shell/World.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/ThreadArenas.h"
 #include "Plinth/Clock.h"
 
 #include <benchmark/benchmark.h>
@@ -104,6 +105,7 @@ BENCHMARK(BM_StartTimerToAnswer)->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     QProcess daemon;
     if (!startPrivateSessionBus(daemon))
         return 1;

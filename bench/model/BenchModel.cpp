@@ -17,6 +17,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
@@ -311,6 +312,7 @@ BENCHMARK(BM_Plain_Insert100000Records)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     QCoreApplication app(argc, argv);
     QTemporaryDir large;
     QTemporaryDir outline;

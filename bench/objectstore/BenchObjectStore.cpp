@@ -9,6 +9,7 @@
 // one month and fetching one month of one concrete record kind are measured on it beside
 // the plain queries (building it takes a while, so it is not in the default run).
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "platform/objectstore/FetchRequest.h"
 #include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/ObjectContext.h"
@@ -589,6 +590,7 @@ void registerMillionBenchmarks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     QTemporaryDir folder;
     g_folder = folder.path();
     g_path = folder.filePath(QStringLiteral("Velt3.data"));

@@ -16,6 +16,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "Plinth/Clock.h"
 
 #include <benchmark/benchmark.h>
@@ -176,6 +177,7 @@ BENCHMARK(BM_BillableItemsOf500Tasks)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     QCoreApplication app(argc, argv);
     QTemporaryDir large;
     g_large = &large;

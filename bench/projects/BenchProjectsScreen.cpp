@@ -25,6 +25,7 @@
 #include "platform/session/DockTile.h"
 #include "platform/session/UserActivityMonitor.h"
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "PlinthWidgets/CustomTableView.h"
@@ -246,6 +247,7 @@ BENCHMARK(BM_ScreenCopy500Tasks)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -15,6 +15,7 @@
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "Plinth/Clock.h"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +93,7 @@ BENCHMARK(BM_RecordRowsApplied)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

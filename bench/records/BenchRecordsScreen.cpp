@@ -21,6 +21,7 @@
 #include "platform/session/DockTile.h"
 #include "platform/session/UserActivityMonitor.h"
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "Plinth/Clock.h"
 
 #include <benchmark/benchmark.h>
@@ -178,6 +179,7 @@ BENCHMARK(BM_ScreenTimerTick)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

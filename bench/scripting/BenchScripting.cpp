@@ -21,6 +21,7 @@
 #include "app/Classes/shell/World.h"
 #include "app/Classes/tracking/TimeTracker.h"
 #include "platform/defaults/UserDefaults.h"
+#include "platform/dispatch/ThreadArenas.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -265,6 +266,7 @@ BENCHMARK(BM_StartTimerWithHook)
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     QProcess daemon;
     if (!startPrivateSessionBus(daemon))
         return 1;

@@ -23,6 +23,7 @@
 #include "app/Classes/statistics/StatisticsViewController.h"
 #include "app/Classes/team/TeamMembersModel.h"
 
+#include "platform/dispatch/ThreadArenas.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/Date.h"
@@ -221,6 +222,7 @@ BENCHMARK(BM_ScreenYearMainThreadSlices)->Unit(benchmark::kMillisecond)->Iterati
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,5 +1,7 @@
 // The entry of the benchmark programs: the work they measure needs a Qt application with its
 // event loop, a widget one on the offscreen platform for those that measure widgets.
+#include "platform/dispatch/ThreadArenas.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef VELT_BENCH_GUI
@@ -11,6 +13,7 @@ using BenchApplication = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
 #ifdef VELT_BENCH_GUI
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -34,6 +34,7 @@
 #include "platform/clouddb/CloudDatabase.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "platform/dispatch/ThreadArenas.h"
 
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -412,6 +413,7 @@ BENCHMARK(BM_ReadPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     QCoreApplication app(argc, argv);
     TestCloudServer server;
     if (!server.failure().isEmpty()) {

@@ -16,6 +16,7 @@
 #include "app/Classes/team/OAuth2Handler.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/teamscreen/TeamViewController.h"
+#include "platform/dispatch/ThreadArenas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,6 +127,7 @@ void buildStore() {
 } // namespace
 
 int main(int argc, char** argv) {
+    limitThreadArenas();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

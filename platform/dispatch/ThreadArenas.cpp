@@ -1,0 +1,7 @@
+#include "platform/dispatch/ThreadArenas.h"
+
+#include <malloc.h>
+
+void limitThreadArenas() {
+    mallopt(M_ARENA_MAX, 2);
+}
