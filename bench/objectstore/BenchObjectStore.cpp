@@ -30,7 +30,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -142,36 +144,64 @@ FetchRequest monthRequest(const QString& entity = QStringLiteral("ATaskRecord"))
     return request;
 }
 
+// Every column of a record, as the store reads them into its objects: the floor reads the
+// same data, not a part of it.
 struct PlainRecord {
     qint64 pk;
+    // Whether the row is of the one concrete kind the stores hold.
+    bool timed;
     QString uniqueID;
     qint64 start;
     qint64 end;
     QString note;
     QString userID;
+    qint64 billingState;
+    qint64 revision;
+    qint64 source;
+    qint64 lastModified;
     qint64 task;
 };
+
+constexpr std::string_view kPlainRecordColumns =
+    "pk, entity, uniqueID, timeStart, timeEnd, note, userID, billingState, revision, source, "
+    "lastModified, relatedTask";
+
+// "SELECT <every column of a record> FROM record <rest>"
+std::string selectPlainRecords(std::string_view rest) {
+    return std::string("SELECT ").append(kPlainRecordColumns).append(" FROM record ").append(rest);
+}
 
 QString columnText(sqlite3_stmt* statement, int column) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
                              sqlite3_column_bytes(statement, column));
 }
 
+PlainRecord plainRecord(sqlite3_stmt* statement) {
+    const char* entity = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    return {sqlite3_column_int64(statement, 0),
+            entity && std::strcmp(entity, "TimedTaskRecord") == 0,
+            columnText(statement, 2),
+            sqlite3_column_int64(statement, 3),
+            sqlite3_column_int64(statement, 4),
+            columnText(statement, 5),
+            columnText(statement, 6),
+            sqlite3_column_int64(statement, 7),
+            sqlite3_column_int64(statement, 8),
+            sqlite3_column_int64(statement, 9),
+            sqlite3_column_int64(statement, 10),
+            sqlite3_column_int64(statement, 11)};
+}
+
 std::vector<PlainRecord> plainMonth(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT pk, uniqueID, timeStart, timeEnd, note, userID, relatedTask FROM record "
-                       "WHERE timeStart >= ? AND timeStart < ? ORDER BY timeStart",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(
+        db, selectPlainRecords("WHERE timeStart >= ? AND timeStart < ? ORDER BY timeStart").c_str(), -1,
+        &statement, nullptr);
     sqlite3_bind_int64(statement, 1, kMonthStart.toMSecsSinceEpoch());
     sqlite3_bind_int64(statement, 2, kMonthEnd.toMSecsSinceEpoch());
     std::vector<PlainRecord> records;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        records.push_back({sqlite3_column_int64(statement, 0), columnText(statement, 1),
-                           sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3),
-                           columnText(statement, 4), columnText(statement, 5),
-                           sqlite3_column_int64(statement, 6)});
-    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        records.push_back(plainRecord(statement));
     sqlite3_finalize(statement);
     return records;
 }
@@ -252,10 +282,7 @@ BENCHMARK(BM_FetchByUniqueID)->Unit(benchmark::kMicrosecond);
 
 sqlite3_stmt* selectByUniqueID(sqlite3* db) {
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT pk, uniqueID, timeStart, timeEnd, note, userID, relatedTask FROM record "
-                       "WHERE uniqueID = ? LIMIT 1",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(db, selectPlainRecords("WHERE uniqueID = ? LIMIT 1").c_str(), -1, &statement, nullptr);
     return statement;
 }
 
@@ -269,10 +296,7 @@ void BM_Plain_FetchByUniqueID(benchmark::State& state) {
         const QByteArray id = recordID(pick(random)).toUtf8();
         sqlite3_bind_text(statement, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
         if (sqlite3_step(statement) == SQLITE_ROW) {
-            PlainRecord record{sqlite3_column_int64(statement, 0), columnText(statement, 1),
-                               sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3),
-                               columnText(statement, 4),           columnText(statement, 5),
-                               sqlite3_column_int64(statement, 6)};
+            PlainRecord record = plainRecord(statement);
             benchmark::DoNotOptimize(record);
         }
         sqlite3_reset(statement);
