@@ -22,12 +22,36 @@ using Operator = Predicate::Operator;
 // Lists longer than this travel as one bound JSON array.
 constexpr int kInlineListLimit = 50;
 
+void appendAlias(QString& sql, int alias) {
+    sql += QLatin1Char('t');
+    // Nearly every condition is on t0; a number's conversion costs more than the rest.
+    if (alias >= 0 && alias < 10)
+        sql += QLatin1Char(char('0' + alias));
+    else
+        sql += QString::number(alias);
+}
+
 QString aliasName(int alias) {
-    return QStringLiteral("t") + QString::number(alias);
+    QString name;
+    appendAlias(name, alias);
+    return name;
 }
 
 QString column(int alias, const QString& name) {
-    return aliasName(alias) + QLatin1Char('.') + StoreSql::quoted(name);
+    QString sql;
+    sql.reserve(name.size() + 8);
+    appendAlias(sql, alias);
+    sql += QLatin1StringView(".\"");
+    sql += name;
+    sql += QLatin1Char('"');
+    return sql;
+}
+
+// A condition on the end of a path of to-ones, inside the subqueries that follow the path.
+SqlCondition nested(SqlCondition condition, const QString& prefix, const QString& suffix) {
+    if (!prefix.isEmpty())
+        condition.sql = prefix + condition.sql + suffix;
+    return condition;
 }
 
 // The property of the entity or of one below it, and the entity that declares it.
@@ -329,13 +353,14 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
         return std::nullopt;
 
     case Expression::Kind::keyPath: {
-        const QStringList steps =
-            left.path().isEmpty() ? QStringList{QStringLiteral("self")} : left.path().split(u'.');
+        const QString& path = left.path();
+        const QStringList steps = path.isEmpty()        ? QStringList{QStringLiteral("self")}
+                                  : path.contains(u'.') ? path.split(u'.')
+                                                        : QStringList{path};
         const EntityDescription* current = &entity;
         int depth = alias;
         QString prefix;
         QString suffix;
-        QVariantList values;
         for (qsizetype i = 0; i < steps.size(); ++i) {
             const bool last = i == steps.size() - 1;
             if (steps[i] == QLatin1String("self")) {
@@ -349,10 +374,7 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
                     return std::nullopt;
                 if (!constant.isValid() && op != Operator::in)
                     condition->sql = op == Operator::equal ? QStringLiteral("0") : QStringLiteral("1");
-                condition->sql = prefix + condition->sql + suffix;
-                values.append(condition->values);
-                condition->values = values;
-                return condition;
+                return nested(std::move(*condition), prefix, suffix);
             }
             const PropertyDescription* property = findProperty(*current, steps[i]);
             if (!property || property->isToMany())
@@ -363,10 +385,7 @@ std::optional<SqlCondition> PredicateTranslator::comparison(const Predicate& pre
                                       predicate.options());
                 if (!condition)
                     return std::nullopt;
-                condition->sql = prefix + condition->sql + suffix;
-                values.append(condition->values);
-                condition->values = values;
-                return condition;
+                return nested(std::move(*condition), prefix, suffix);
             }
             if (!property->isToOne() || !falseOnNil(op, constant))
                 return std::nullopt;

@@ -170,7 +170,13 @@ SqliteConnection::Use StoreStatements::selectMembersWhere(const EntityDescriptio
 }
 
 QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values, bool mayScan) {
-    QStringList terms;
+    // Built in one text: a fetch by identifier spends more on making its statement's text
+    // than on reading its row.
+    QString where;
+    where.reserve(query.condition.size() + 64);
+    const auto nextTerm = [&where] {
+        where += where.isEmpty() ? QLatin1StringView(" WHERE ") : QLatin1StringView(" AND ");
+    };
     bool rareKinds = false;
     if (!query.kinds.isEmpty() && query.kinds.size() != table(query.table).root->kindNames().size()) {
         // The statistics count rows per kind on average only, so a rare kind would be read by
@@ -181,20 +187,28 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
             filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
                      QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
         }
-        terms.append(filter);
+        nextTerm();
+        where += filter;
         for (const QString& kind : query.kinds)
             values.append(kind);
     }
     if (!query.condition.isEmpty()) {
-        terms.append(QLatin1Char('(') + query.condition + QLatin1Char(')'));
-        values.append(query.values);
+        nextTerm();
+        where += QLatin1Char('(');
+        where += query.condition;
+        where += QLatin1Char(')');
+        if (values.isEmpty())
+            values = query.values;
+        else
+            values.append(query.values);
     }
-    if (const QString visible = notHidden(query.table, QStringLiteral("t0.")); !visible.isEmpty())
-        terms.append(visible);
-    if (terms.isEmpty())
-        return QString();
-    const QString where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-    return mayScan && !rareKinds && coversMostRows(query) ? QStringLiteral(" NOT INDEXED") + where : where;
+    if (m_hidden[size_t(query.table)]) {
+        nextTerm();
+        where += notHidden(query.table, QStringLiteral("t0."));
+    }
+    return mayScan && !rareKinds && !where.isEmpty() && coversMostRows(query)
+               ? QStringLiteral(" NOT INDEXED") + where
+               : where;
 }
 
 bool StoreStatements::coversMostRows(const RowQuery& query) {
@@ -261,14 +275,20 @@ qint64 StoreStatements::analysedRows(int table) {
 
 SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
     QVariantList values;
-    QString sql = m_selects[size_t(query.table)] + whereClause(query, values, true);
+    const QString& columns = m_selects[size_t(query.table)];
+    const QString where = whereClause(query, values, true);
+    QString sql;
+    sql.reserve(columns.size() + where.size() + 64);
+    sql += columns;
+    sql += where;
     if (query.limit > 0) {
-        QStringList terms;
-        for (const RowQuery::Order& order : query.order)
-            terms.append(QStringLiteral("t0.") + StoreSql::quoted(order.column) +
-                         (order.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
-        terms.append(QStringLiteral("t0.pk"));
-        sql += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) + QStringLiteral(" LIMIT ?");
+        sql += QLatin1StringView(" ORDER BY ");
+        for (const RowQuery::Order& order : query.order) {
+            sql += QLatin1StringView("t0.\"");
+            sql += order.column;
+            sql += order.ascending ? QLatin1StringView("\" ASC, ") : QLatin1StringView("\" DESC, ");
+        }
+        sql += QLatin1StringView("t0.pk LIMIT ?");
         values.append(query.limit);
     }
     return prepare(sql, values);

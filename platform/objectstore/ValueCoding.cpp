@@ -78,6 +78,10 @@ void bindConstant(SqliteStatement& statement, int index, const QVariant& value) 
     case QMetaType::QByteArray:
         statement.bindBlob(index, value.toByteArray());
         break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        statement.bindInt64(index, value.toLongLong());
+        break;
     default:
         if (value.canConvert<ManagedObject*>() && value.typeId() == qMetaTypeId<ManagedObject*>())
             statement.bindInt64(index, value.value<ManagedObject*>()->objectID().pk);
