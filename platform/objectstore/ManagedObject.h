@@ -57,6 +57,8 @@ public:
     QVariant value(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
     QVariant valueAt(int property) const;
+    // The value of an attribute as it is held, without a copy: for readers of many objects.
+    const QVariant& attributeAt(int property) const { return m_values[qsizetype(property)]; }
     void setValueAt(int property, const QVariant& value);
 
     ManagedObject* toOne(const QString& key) const;

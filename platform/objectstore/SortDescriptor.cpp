@@ -130,7 +130,7 @@ void SortDescriptor::OrderCheck::add(const ManagedObject* object) {
         }
     }
     for (size_t d = 0; d < count; ++d)
-        m_current[d] = keyOf(object->valueAt(m_properties[d]));
+        m_current[d] = keyOf(object->attributeAt(m_properties[d]));
     for (size_t d = 0; d < count && m_started; ++d) {
         const std::optional<int> result = compare(m_previous[d], m_current[d]);
         if (result != 0) {
