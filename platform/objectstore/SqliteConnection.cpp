@@ -72,7 +72,7 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
         close();
         m_db = std::exchange(other.m_db, nullptr);
         m_cache = std::move(other.m_cache);
-        m_cacheKeys = std::move(other.m_cacheKeys);
+        m_inUse = std::move(other.m_inUse);
         m_lastError = std::move(other.m_lastError);
         m_lastErrorCode = other.m_lastErrorCode;
     }
@@ -112,10 +112,10 @@ bool SqliteConnection::isReadOnly() const {
 void SqliteConnection::close() {
     if (!m_db)
         return;
-    for (const CachedStatement& cached : std::as_const(m_cache))
-        sqlite3_finalize(cached.statement);
+    for (sqlite3_stmt* statement : std::as_const(m_cache))
+        sqlite3_finalize(statement);
     m_cache.clear();
-    m_cacheKeys.clear();
+    m_inUse.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -133,10 +133,10 @@ bool SqliteConnection::execute(const QString& sql) {
 }
 
 SqliteConnection::Use SqliteConnection::prepare(const QString& sql) {
-    auto found = m_cache.find(sql);
-    if (found != m_cache.end() && !found->inUse) {
-        found->inUse = true;
-        return Use(this, found->statement, true);
+    const auto found = m_cache.constFind(sql);
+    if (found != m_cache.constEnd() && !m_inUse.contains(*found)) {
+        m_inUse.insert(*found);
+        return Use(this, *found, true);
     }
     sqlite3_stmt* statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -145,10 +145,10 @@ SqliteConnection::Use SqliteConnection::prepare(const QString& sql) {
         noteError();
         return Use();
     }
-    if (found != m_cache.end())
+    if (found != m_cache.constEnd())
         return Use(this, statement, false);
-    m_cache.insert(sql, CachedStatement{statement, true});
-    m_cacheKeys.insert(statement, sql);
+    m_cache.insert(sql, statement);
+    m_inUse.insert(statement);
     return Use(this, statement, true);
 }
 
@@ -178,9 +178,7 @@ bool SqliteConnection::copyTo(const QString& destination) {
 }
 
 void SqliteConnection::giveBack(sqlite3_stmt* statement) {
-    auto key = m_cacheKeys.constFind(statement);
-    if (key != m_cacheKeys.constEnd())
-        m_cache[*key].inUse = false;
+    m_inUse.remove(statement);
 }
 
 void SqliteConnection::noteError() {

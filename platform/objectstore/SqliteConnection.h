@@ -3,6 +3,7 @@
 #include "platform/objectstore/SqliteStatement.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <memory>
@@ -66,15 +67,13 @@ public:
     void noteError();
 
 private:
-    struct CachedStatement {
-        sqlite3_stmt* statement = nullptr;
-        bool inUse = false;
-    };
     void giveBack(sqlite3_stmt* statement);
 
     sqlite3* m_db = nullptr;
-    QHash<QString, CachedStatement> m_cache;
-    QHash<sqlite3_stmt*, QString> m_cacheKeys;
+    // The prepared statement of each text, and those of them handed out now: giving one
+    // back must not hash its text again.
+    QHash<QString, sqlite3_stmt*> m_cache;
+    QSet<sqlite3_stmt*> m_inUse;
     QString m_lastError;
     int m_lastErrorCode = 0;
 };
