@@ -225,3 +225,38 @@ TEST(ObjectStoreTest, AReadOnlyFileIsAnErrorAtOpen) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: opened, 2: another error, 3: could not leave root";
 }
+
+// A statement out for one reader stays that reader's: the same text asked for meanwhile gets
+// a statement of its own, and the cached one serves again once it is given back.
+TEST(ObjectStoreTest, AStatementInUseIsNotHandedOutTwice) {
+    QTemporaryDir folder;
+    SqliteConnection connection;
+    ASSERT_TRUE(connection.open(folder.filePath(QStringLiteral("Cache.data"))));
+    ASSERT_TRUE(connection.execute(QStringLiteral("CREATE TABLE t (x INTEGER)")));
+    ASSERT_TRUE(connection.execute(QStringLiteral("INSERT INTO t VALUES (1), (2), (3)")));
+    const QString sql = QStringLiteral("SELECT x FROM t ORDER BY x");
+    const auto readAll = [](SqliteConnection::Use& statement) {
+        QList<qint64> values;
+        while (statement->next())
+            values.append(statement->int64(0));
+        return values;
+    };
+
+    auto outer = connection.prepare(sql);
+    ASSERT_TRUE(outer && outer->next());
+    EXPECT_EQ(outer->int64(0), 1);
+    sqlite3_stmt* cached = outer->handle();
+    for (int round = 0; round < 2; ++round) {
+        auto inner = connection.prepare(sql);
+        ASSERT_TRUE(inner);
+        EXPECT_NE(inner->handle(), cached);
+        EXPECT_EQ(readAll(inner), (QList<qint64>{1, 2, 3}));
+    }
+    EXPECT_EQ(readAll(outer), (QList<qint64>{2, 3}));
+    outer = SqliteConnection::Use();
+
+    auto again = connection.prepare(sql);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->handle(), cached);
+    EXPECT_EQ(readAll(again), (QList<qint64>{1, 2, 3}));
+}
