@@ -2,8 +2,8 @@
 // under 10 s): merging it, where every record is found by its identifier and compared, and
 // replacing the data with it, where everything is deleted and inserted again in one save.
 // Importing a CSV file of 100,000 rows in the export's layout (budget: under 2.5 s with the
-// save, peak memory under 300 MB). Its "peakMB" is the resident peak from its own start: the
-// backup benchmarks before it in the same process would otherwise be reported as its peak.
+// save, peak memory under 300 MB). Its "peakMB" is the resident peak from its own start; it
+// runs before the backup benchmarks, as what they leave behind in the process would count too.
 
 #include "LargeStore.h"
 #include "ProcessMemory.h"
@@ -30,54 +30,6 @@
 #include <QtCore/QTemporaryDir>
 
 namespace {
-
-// Built once, on first use.
-QString largeStore() {
-    static QTemporaryDir* folder = [] {
-        auto* made = new QTemporaryDir;
-        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
-        LargeStore::build(made->path());
-        return made;
-    }();
-    return folder->path();
-}
-
-void importBackup(benchmark::State& state, bool replace) {
-    const QString home = largeStore();
-    qputenv("XDG_DATA_HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.toUtf8());
-    World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));
-    bool loaded = false;
-    world.loadStores([&] { loaded = true; });
-    runEventsUntil([&] { return loaded; });
-    world.backupDaemon().waitForBackup();
-    const QString backup = home + QStringLiteral("/import.data");
-    if (!world.model().coreDataCoordinator().viewContext()->store().copyTo(backup)) {
-        state.SkipWithError("no backup");
-        return;
-    }
-    for (auto _ : state) {
-        auto importer = std::make_shared<Velt3BackupImporter>(backup, world.model(), world.syncController());
-        if (importer->prepareImportData()) {
-            state.SkipWithError("the backup was refused");
-            return;
-        }
-        std::weak_ptr<Velt3BackupImporter> running = importer;
-        importer->startImport(replace);
-        importer.reset();
-        runEventsUntil([&] { return running.expired(); });
-    }
-}
-
-void mergeBackup(benchmark::State& state) {
-    importBackup(state, false);
-}
-BENCHMARK(mergeBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-
-void replaceWithBackup(benchmark::State& state) {
-    importBackup(state, true);
-}
-BENCHMARK(replaceWithBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // 100,000 time entries over three years of working days, as the CSV export writes them.
 QByteArray csvFile(const WorldFormatter& formatter) {
@@ -135,6 +87,55 @@ void importCSV(benchmark::State& state) {
     }
     state.counters["peakMB"] = ProcessMemory::peak();
 }
+// Before the backups: the memory they leave behind in the process would count as its peak.
 BENCHMARK(importCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Built once, on first use.
+QString largeStore() {
+    static QTemporaryDir* folder = [] {
+        auto* made = new QTemporaryDir;
+        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
+        LargeStore::build(made->path());
+        return made;
+    }();
+    return folder->path();
+}
+
+void importBackup(benchmark::State& state, bool replace) {
+    const QString home = largeStore();
+    qputenv("XDG_DATA_HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.toUtf8());
+    World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));
+    bool loaded = false;
+    world.loadStores([&] { loaded = true; });
+    runEventsUntil([&] { return loaded; });
+    world.backupDaemon().waitForBackup();
+    const QString backup = home + QStringLiteral("/import.data");
+    if (!world.model().coreDataCoordinator().viewContext()->store().copyTo(backup)) {
+        state.SkipWithError("no backup");
+        return;
+    }
+    for (auto _ : state) {
+        auto importer = std::make_shared<Velt3BackupImporter>(backup, world.model(), world.syncController());
+        if (importer->prepareImportData()) {
+            state.SkipWithError("the backup was refused");
+            return;
+        }
+        std::weak_ptr<Velt3BackupImporter> running = importer;
+        importer->startImport(replace);
+        importer.reset();
+        runEventsUntil([&] { return running.expired(); });
+    }
+}
+
+void mergeBackup(benchmark::State& state) {
+    importBackup(state, false);
+}
+BENCHMARK(mergeBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void replaceWithBackup(benchmark::State& state) {
+    importBackup(state, true);
+}
+BENCHMARK(replaceWithBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

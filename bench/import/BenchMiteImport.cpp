@@ -1,12 +1,14 @@
-// Importing a mite export of 100,000 time entries (budget: under 2.5 s) into an empty store:
-// reading and checking the whole XML file, then every customer, project, task and record
-// written in one save.
+// Importing a mite export of 100,000 time entries (budget: under 2.5 s and 300 MB) into an
+// empty store: reading and checking the whole XML file, then every customer, project, task
+// and record written in one save. Its "peakMB" is the resident peak from its own start; it
+// runs first of the import benchmarks, before anything else has left memory behind.
 
 #include "app/Classes/import/MiteImporter.h"
 #include "app/Classes/shell/World.h"
 
 #include "EventWait.h"
 #include "platform/defaults/UserDefaults.h"
+#include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +47,7 @@ QByteArray miteExport() {
 }
 
 void importMiteExport(benchmark::State& state) {
+    ProcessMemory::resetPeak();
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
@@ -71,6 +74,7 @@ void importMiteExport(benchmark::State& state) {
         importer.reset();
         runEventsUntil([&] { return running.expired(); });
     }
+    state.counters["peakMB"] = ProcessMemory::peak();
 }
 BENCHMARK(importMiteExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
