@@ -8,29 +8,16 @@
 #include "app/Classes/model/TeamSharing.h"
 #include "app/Classes/settings/WorldFormatter.h"
 
-#include "Plinth/Clock.h"
 #include "Vellum/FormDropDownCore.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormRenderViewController.h"
 #include "VellumWidgets/FormRenderViewWidget.h"
 
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
-// The large store of the form benchmarks, built once per program on first use.
-inline QString largeStore() {
-    static QTemporaryDir* folder = [] {
-        auto* made = new QTemporaryDir;
-        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
-        LargeStore::build(made->path());
-        return made;
-    }();
-    return folder->path();
-}
-
 struct Environment {
-    Environment() : model(LargeStore::openModel(largeStore())) {
+    Environment() : model(LargeStore::openModel(LargeStore::sharedFolder())) {
         formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
         ModelEnvironment::setFormatter(&formatter);
     }

@@ -21,7 +21,6 @@
 #include "platform/defaults/UserDefaults.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectStore.h"
-#include "Plinth/Clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,19 +89,8 @@ void importCSV(benchmark::State& state) {
 // Before the backups: the memory they leave behind in the process would count as its peak.
 BENCHMARK(importCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// Built once, on first use.
-QString largeStore() {
-    static QTemporaryDir* folder = [] {
-        auto* made = new QTemporaryDir;
-        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
-        LargeStore::build(made->path());
-        return made;
-    }();
-    return folder->path();
-}
-
 void importBackup(benchmark::State& state, bool replace) {
-    const QString home = largeStore();
+    const QString home = LargeStore::sharedFolder();
     qputenv("XDG_DATA_HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", home.toUtf8());
     World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));

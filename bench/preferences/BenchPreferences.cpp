@@ -20,7 +20,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QWindow>
 
@@ -28,19 +27,8 @@
 
 namespace {
 
-// Built once, on first use.
-QString largeStore() {
-    static QTemporaryDir* folder = [] {
-        auto* made = new QTemporaryDir;
-        Clock::setNowForTesting(LargeStore::kLast.addSecs(3600));
-        LargeStore::build(made->path());
-        return made;
-    }();
-    return folder->path();
-}
-
 void backup(benchmark::State& state) {
-    const std::unique_ptr<DataModel> model = LargeStore::openModel(largeStore());
+    const std::unique_ptr<DataModel> model = LargeStore::openModel(LargeStore::sharedFolder());
     BackupDaemon daemon(*model);
     double longestStall = 0;
     for (auto _ : state) {
@@ -74,7 +62,7 @@ void backup(benchmark::State& state) {
 BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void openWindow(benchmark::State& state) {
-    const QString home = largeStore();
+    const QString home = LargeStore::sharedFolder();
     qputenv("XDG_DATA_HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", home.toUtf8());
     World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));

@@ -9,7 +9,10 @@
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/objectstore/ObjectContext.h"
+#include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+
+#include <QtCore/QTemporaryDir>
 
 #include <cstdio>
 
@@ -68,6 +71,16 @@ void build(const QString& dataHome) {
     }
     model->applySortOrder();
     saveOrReport(view);
+}
+
+QString sharedFolder() {
+    static QTemporaryDir* folder = [] {
+        auto* made = new QTemporaryDir;
+        Clock::setNowForTesting(kLast.addSecs(3600));
+        build(made->path());
+        return made;
+    }();
+    return folder->path();
 }
 
 } // namespace LargeStore

@@ -23,5 +23,8 @@ std::unique_ptr<DataModel> openModel(const QString& dataHome);
 void saveOrReport(ObjectContext* context);
 // Writes the store into the data folder.
 void build(const QString& dataHome);
+// The data folder of one store built for the whole program on first use, with the clock
+// set an hour after its last record.
+QString sharedFolder();
 
 } // namespace LargeStore
