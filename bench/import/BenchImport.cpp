@@ -18,7 +18,7 @@
 #include "app/Classes/shell/World.h"
 
 #include "EventWait.h"
-#include "platform/defaults/UserDefaults.h"
+#include "LoadedWorld.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectStore.h"
 
@@ -53,23 +53,17 @@ QByteArray csvFile(const WorldFormatter& formatter) {
 void importCSV(benchmark::State& state) {
     ProcessMemory::resetPeak();
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    World world(
-        std::make_unique<World::Builder>(UserDefaults(home.filePath(QStringLiteral("defaults.ini")))));
-    bool loaded = false;
-    world.loadStores([&] { loaded = true; });
-    runEventsUntil([&] { return loaded; });
+    const std::unique_ptr<World> world = loadedWorld(home.path());
     const QString path = home.filePath(QStringLiteral("import.csv"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csvFile(world.formatter())) < 0) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(csvFile(world->formatter())) < 0) {
         state.SkipWithError("no file");
         return;
     }
     file.close();
     for (auto _ : state) {
         auto importer =
-            std::make_shared<CSVImporter>(path, world.model(), world.syncController(), world.formatter());
+            std::make_shared<CSVImporter>(path, world->model(), world->syncController(), world->formatter());
         importer->setHeaderRow(CSVExporter::columnNames());
         importer->setSkipHeaderRow(true);
         if (importer->prepareImportData()) {
@@ -91,20 +85,16 @@ BENCHMARK(importCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1
 
 void importBackup(benchmark::State& state, bool replace) {
     const QString home = LargeStore::sharedFolder();
-    qputenv("XDG_DATA_HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.toUtf8());
-    World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));
-    bool loaded = false;
-    world.loadStores([&] { loaded = true; });
-    runEventsUntil([&] { return loaded; });
-    world.backupDaemon().waitForBackup();
+    const std::unique_ptr<World> world = loadedWorld(home);
+    world->backupDaemon().waitForBackup();
     const QString backup = home + QStringLiteral("/import.data");
-    if (!world.model().coreDataCoordinator().viewContext()->store().copyTo(backup)) {
+    if (!world->model().coreDataCoordinator().viewContext()->store().copyTo(backup)) {
         state.SkipWithError("no backup");
         return;
     }
     for (auto _ : state) {
-        auto importer = std::make_shared<Velt3BackupImporter>(backup, world.model(), world.syncController());
+        auto importer =
+            std::make_shared<Velt3BackupImporter>(backup, world->model(), world->syncController());
         if (importer->prepareImportData()) {
             state.SkipWithError("the backup was refused");
             return;

@@ -7,7 +7,7 @@
 #include "app/Classes/shell/World.h"
 
 #include "EventWait.h"
-#include "platform/defaults/UserDefaults.h"
+#include "LoadedWorld.h"
 #include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -49,8 +49,6 @@ QByteArray miteExport() {
 void importMiteExport(benchmark::State& state) {
     ProcessMemory::resetPeak();
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     const QString path = home.filePath(QStringLiteral("mite.xml"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(miteExport()) < 0) {
@@ -58,13 +56,9 @@ void importMiteExport(benchmark::State& state) {
         return;
     }
     file.close();
-    World world(
-        std::make_unique<World::Builder>(UserDefaults(home.filePath(QStringLiteral("defaults.ini")))));
-    bool loaded = false;
-    world.loadStores([&] { loaded = true; });
-    runEventsUntil([&] { return loaded; });
+    const std::unique_ptr<World> world = loadedWorld(home.path());
     for (auto _ : state) {
-        auto importer = std::make_shared<MiteImporter>(path, world.model(), world.syncController());
+        auto importer = std::make_shared<MiteImporter>(path, world->model(), world->syncController());
         if (importer->prepareImportData()) {
             state.SkipWithError("the export was refused");
             return;

@@ -12,7 +12,7 @@
 #include "app/Classes/shell/WorldServices.h"
 
 #include "EventWait.h"
-#include "platform/defaults/UserDefaults.h"
+#include "LoadedWorld.h"
 #include "Plinth/Clock.h"
 
 #include <benchmark/benchmark.h>
@@ -62,16 +62,10 @@ void backup(benchmark::State& state) {
 BENCHMARK(backup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void openWindow(benchmark::State& state) {
-    const QString home = LargeStore::sharedFolder();
-    qputenv("XDG_DATA_HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.toUtf8());
-    World world(std::make_unique<World::Builder>(UserDefaults(home + QStringLiteral("/defaults.ini"))));
-    bool loaded = false;
-    world.loadStores([&] { loaded = true; });
-    runEventsUntil([&] { return loaded; });
-    world.backupDaemon().waitForBackup();
+    const std::unique_ptr<World> world = loadedWorld(LargeStore::sharedFolder());
+    world->backupDaemon().waitForBackup();
     for (auto _ : state) {
-        auto* window = new PreferencesViewController(WorldServices::preferences(world));
+        auto* window = new PreferencesViewController(WorldServices::preferences(*world));
         window->show();
         QElapsedTimer shown;
         shown.start();
