@@ -1,5 +1,6 @@
 #include "PlinthWidgets/CustomTableView.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
@@ -102,6 +103,15 @@ void CustomTableView::scrollToRowAnimated(int row) {
 }
 
 void CustomTableView::keyPressEvent(QKeyEvent* event) {
+    // The desktop's other way to a context menu, for keyboards without a menu key: the menu
+    // of the current row, where the menu key would open it.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QRect current = visualRect(currentIndex());
+        const QPoint at = current.isValid() ? current.center() : QPoint();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport(), &menu);
+        return;
+    }
     const QString characters = event->text();
     if (characters.isEmpty()) {
         QTableView::keyPressEvent(event);

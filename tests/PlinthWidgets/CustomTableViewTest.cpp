@@ -131,6 +131,23 @@ TEST_F(CustomTableViewTest, AContextMenuSelectsItsRowAndReportsIt) {
     EXPECT_EQ(table.selectionModel()->selectedRows().size(), 2) << "a row inside the selection keeps it";
 }
 
+TEST_F(CustomTableViewTest, ShiftF10OpensTheMenuOfTheCurrentRow) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Delete"));
+    table.setMenu(&menu);
+    table.selectRow(4, false);
+    std::optional<int> seen;
+    QTimer::singleShot(0, [&] {
+        seen = table.menuRow();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&table, &press);
+    EXPECT_EQ(seen, 4);
+    EXPECT_EQ(table.selectedRow(), 4);
+}
+
 TEST_F(CustomTableViewTest, AContextMenuOverNoRowSelectsNothing) {
     model.removeRows(3, model.rowCount() - 3);
     QMenu menu;
