@@ -44,6 +44,24 @@ protected:
         return event.isAccepted();
     }
 
+    // The row the table reports while the menu that `open` opens shows; the menu is closed
+    // at once. None when no menu opened.
+    template <typename Open> std::optional<int> menuRowWhileOpen(Open open) {
+        std::optional<int> seen;
+        QTimer::singleShot(0, [&] {
+            seen = table.menuRow();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        open();
+        return seen;
+    }
+
+    void sendMenuEventAt(const QPoint& position) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, position, table.viewport()->mapToGlobal(position));
+        QCoreApplication::sendEvent(table.viewport(), &event);
+    }
+
     QStandardItemModel model;
     CustomTableView table;
     RecordingDelegate delegate;
@@ -101,21 +119,12 @@ TEST_F(CustomTableViewTest, AContextMenuSelectsItsRowAndReportsIt) {
     menu.addAction(QStringLiteral("Delete"));
     table.setMenu(&menu);
     table.setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const auto openMenuAt = [&](int row, std::optional<int>* seen) {
-        QTimer::singleShot(0, [&, seen] {
-            *seen = table.menuRow();
-            if (QWidget* popup = QApplication::activePopupWidget())
-                popup->close();
-        });
-        const QPoint position(10, table.rowViewportPosition(row) + 5);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, position, table.viewport()->mapToGlobal(position));
-        QCoreApplication::sendEvent(table.viewport(), &event);
+    const auto openMenuAt = [&](int row) {
+        return menuRowWhileOpen([&] { sendMenuEventAt(QPoint(10, table.rowViewportPosition(row) + 5)); });
     };
 
     table.selectRow(1, false);
-    std::optional<int> seen;
-    openMenuAt(6, &seen);
-    EXPECT_EQ(seen, 6);
+    EXPECT_EQ(openMenuAt(6), 6);
     EXPECT_EQ(table.selectedRow(), 6) << "a row outside the selection is selected alone";
     EXPECT_EQ(table.selectionModel()->selectedRows().size(), 1);
 
@@ -126,8 +135,7 @@ TEST_F(CustomTableViewTest, AContextMenuSelectsItsRowAndReportsIt) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !table.rowForLastMenu().has_value(); }));
     EXPECT_EQ(table.menuRow(), 3);
 
-    openMenuAt(2, &seen);
-    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(openMenuAt(2), 2);
     EXPECT_EQ(table.selectionModel()->selectedRows().size(), 2) << "a row inside the selection keeps it";
 }
 
@@ -136,14 +144,10 @@ TEST_F(CustomTableViewTest, ShiftF10OpensTheMenuOfTheCurrentRow) {
     menu.addAction(QStringLiteral("Delete"));
     table.setMenu(&menu);
     table.selectRow(4, false);
-    std::optional<int> seen;
-    QTimer::singleShot(0, [&] {
-        seen = table.menuRow();
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
+    const std::optional<int> seen = menuRowWhileOpen([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&table, &press);
     });
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
-    QCoreApplication::sendEvent(&table, &press);
     EXPECT_EQ(seen, 4);
     EXPECT_EQ(table.selectedRow(), 4);
 }
@@ -154,16 +158,7 @@ TEST_F(CustomTableViewTest, AContextMenuOverNoRowSelectsNothing) {
     menu.addAction(QStringLiteral("New"));
     table.setMenu(&menu);
     table.selectRow(1, false);
-    std::optional<int> seen;
-    QTimer::singleShot(0, [&] {
-        seen = table.menuRow();
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
-    const QPoint below(10, 150);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, below, table.viewport()->mapToGlobal(below));
-    QCoreApplication::sendEvent(table.viewport(), &event);
-    EXPECT_EQ(seen, -1);
+    EXPECT_EQ(menuRowWhileOpen([&] { sendMenuEventAt(QPoint(10, 150)); }), -1);
     EXPECT_EQ(table.selectedRow(), 1);
     EXPECT_EQ(table.selectionModel()->selectedRows().size(), 1);
 }
