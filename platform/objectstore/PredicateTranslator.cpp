@@ -41,9 +41,8 @@ QString column(int alias, const QString& name) {
     QString sql;
     sql.reserve(name.size() + 8);
     appendAlias(sql, alias);
-    sql += QLatin1StringView(".\"");
-    sql += name;
-    sql += QLatin1Char('"');
+    sql += QLatin1Char('.');
+    StoreSql::appendQuoted(sql, name);
     return sql;
 }
 

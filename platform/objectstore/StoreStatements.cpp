@@ -42,7 +42,16 @@ QString hiddenRows(const TableDescription& table) {
 namespace StoreSql {
 
 QString quoted(const QString& name) {
-    return QLatin1Char('"') + name + QLatin1Char('"');
+    QString sql;
+    sql.reserve(name.size() + 2);
+    appendQuoted(sql, name);
+    return sql;
+}
+
+void appendQuoted(QString& sql, const QString& name) {
+    sql += QLatin1Char('"');
+    sql += name;
+    sql += QLatin1Char('"');
 }
 
 QString placeholders(qsizetype count) {
@@ -202,9 +211,9 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
         else
             values.append(query.values);
     }
-    if (m_hidden[size_t(query.table)]) {
+    if (const QString visible = notHidden(query.table, QStringLiteral("t0.")); !visible.isEmpty()) {
         nextTerm();
-        where += notHidden(query.table, QStringLiteral("t0."));
+        where += visible;
     }
     return mayScan && !rareKinds && !where.isEmpty() && coversMostRows(query)
                ? QStringLiteral(" NOT INDEXED") + where
@@ -284,9 +293,9 @@ SqliteConnection::Use StoreStatements::select(const RowQuery& query) {
     if (query.limit > 0) {
         sql += QLatin1StringView(" ORDER BY ");
         for (const RowQuery::Order& order : query.order) {
-            sql += QLatin1StringView("t0.\"");
-            sql += order.column;
-            sql += order.ascending ? QLatin1StringView("\" ASC, ") : QLatin1StringView("\" DESC, ");
+            sql += QLatin1StringView("t0.");
+            StoreSql::appendQuoted(sql, order.column);
+            sql += order.ascending ? QLatin1StringView(" ASC, ") : QLatin1StringView(" DESC, ");
         }
         sql += QLatin1StringView("t0.pk LIMIT ?");
         values.append(query.limit);

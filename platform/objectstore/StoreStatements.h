@@ -178,6 +178,8 @@ namespace StoreSql {
 
 // A table or column name from the model, quoted.
 QString quoted(const QString& name);
+// The same, appended to a statement's text that is being built.
+void appendQuoted(QString& sql, const QString& name);
 // "?, ?, ..."
 QString placeholders(qsizetype count);
 // "<alias>.entity IN (?, ...)", for as many entity names.
