@@ -33,6 +33,8 @@ TimeZoneRules::TimeZoneRules(const QTimeZone& zone) : m_zone(zone) {}
 int TimeZoneRules::offsetAt(qint64 msecsSinceEpoch) {
     if (msecsSinceEpoch < m_from || msecsSinceEpoch >= m_to)
         cover(msecsSinceEpoch);
+    if (msecsSinceEpoch >= m_listedUntil && !m_ruleFollowed)
+        followRule();
     const auto next = firstChangeAfter(msecsSinceEpoch);
     return next == m_changes.begin() ? m_offsetBefore : std::prev(next)->offset;
 }
@@ -80,8 +82,14 @@ void TimeZoneRules::cover(qint64 msecsSinceEpoch) {
             m_changes.push_back({at, offset});
         listedUntil = std::max(listedUntil, at);
     }
-    int offset = systemOffsetAt(listedUntil);
-    for (qint64 at = listedUntil; at < m_to;) {
+    m_listedUntil = listedUntil;
+    m_ruleFollowed = false;
+}
+
+void TimeZoneRules::followRule() {
+    m_ruleFollowed = true;
+    int offset = systemOffsetAt(m_listedUntil);
+    for (qint64 at = m_listedUntil; at < m_to;) {
         const qint64 next = std::min(saturatingAdd(at, RuleStepMSecs), m_to);
         const int nextOffset = systemOffsetAt(next);
         if (nextOffset != offset)

@@ -8,6 +8,8 @@
 // The offsets of one time zone from UTC under the system's zone rules (QTimeZone reads
 // the system's time-zone database). The changes of a century around the instants asked
 // about are kept at hand, so that a lookup is a binary search. One thread at a time.
+// The years after the zone file's own list are worked out only when a lookup reaches them:
+// that costs thousands of slow readings, and most programs never look that far.
 class TimeZoneRules {
 public:
     // What a wall-clock time that the clocks skip stands for.
@@ -37,6 +39,8 @@ private:
     };
 
     void cover(qint64 msecsSinceEpoch);
+    // Finds the changes after the listed ones, up to the end of the window.
+    void followRule();
     // What the system's zone data says, asked of Qt.
     int systemOffsetAt(qint64 msecsSinceEpoch) const;
     // The first millisecond after `from`, up to `to`, at which the offset of `to` holds.
@@ -47,5 +51,7 @@ private:
     qint64 m_from = 0;
     qint64 m_to = 0;
     int m_offsetBefore = 0;
+    qint64 m_listedUntil = 0;
+    bool m_ruleFollowed = false;
     std::vector<Change> m_changes;
 };
