@@ -598,8 +598,9 @@ int ObjectContext::count(const FetchRequest& request, StoreError* error) {
     Q_ASSERT(isOnContextThread());
     const EntityDescription* entity = d->model->entity(request.entityName);
     if (std::optional<RowQuery> query = entity ? d->storeOnlyQuery(request, *entity) : std::nullopt) {
+        query->limit = request.fetchLimit;
         if (const auto total = d->statements.count(*query))
-            return int(request.fetchLimit > 0 ? std::min<qint64>(*total, request.fetchLimit) : *total);
+            return int(*total);
     }
     StoreError fetchError;
     const int total = int(fetch(request, &fetchError).size());

@@ -327,8 +327,16 @@ int StoreStatements::selectedColumn(int i) {
 
 std::optional<qint64> StoreStatements::count(const RowQuery& query) {
     QVariantList values;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + StoreSql::quoted(table(query.table).name) +
-                        QStringLiteral(" AS t0") + whereClause(query, values);
+    const QString rows =
+        StoreSql::quoted(table(query.table).name) + QStringLiteral(" AS t0") + whereClause(query, values);
+    QString sql;
+    if (query.limit > 0) {
+        // Counting stops at the limit, so "is there one?" reads one row, not all of them.
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM ") + rows + QStringLiteral(" LIMIT ?)");
+        values.append(query.limit);
+    } else {
+        sql = QStringLiteral("SELECT COUNT(*) FROM ") + rows;
+    }
     auto statement = prepare(sql, values);
     if (!statement || !statement->next())
         return std::nullopt;

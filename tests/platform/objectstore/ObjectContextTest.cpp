@@ -89,6 +89,36 @@ TEST_F(ObjectContextTest, FetchOfAnAbstractEntityReturnsEverySubEntity) {
     EXPECT_EQ(reader->count(FetchRequest(QStringLiteral("Entry"))), 3);
 }
 
+// A count with a limit counts up to it, whether the store answers or unsaved changes call
+// for the objects.
+TEST_F(ObjectContextTest, ACountWithALimitCountsUpToIt) {
+    buildOutline();
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    ManagedObject* fixed = fetchAll(*reader, QStringLiteral("FixedTask")).first();
+    const Predicate ofFixed =
+        Predicate::compare(QStringLiteral("task"), Predicate::Operator::equal, QVariant::fromValue(fixed));
+    const auto entries = [&](int limit, std::optional<Predicate> predicate) {
+        FetchRequest request(QStringLiteral("Entry"));
+        request.predicate = predicate;
+        request.fetchLimit = limit;
+        return reader->count(request);
+    };
+    const struct {
+        int limit;
+        std::optional<Predicate> predicate;
+        int stored;
+        int withUnsaved;
+    } cases[] = {
+        {0, std::nullopt, 3, 4}, {1, std::nullopt, 1, 1}, {2, std::nullopt, 2, 2},
+        {9, std::nullopt, 3, 4}, {1, ofFixed, 1, 1},      {9, ofFixed, 2, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entries(c.limit, c.predicate), c.stored) << "limit " << c.limit;
+    reader->insertObject(QStringLiteral("TimedEntry"))->setToOne(QStringLiteral("task"), fixed);
+    for (const auto& c : cases)
+        EXPECT_EQ(entries(c.limit, c.predicate), c.withUnsaved) << "limit " << c.limit << ", one unsaved";
+}
+
 TEST_F(ObjectContextTest, InversesAreKeptInMemoryAndReadBackFromTheStore) {
     buildOutline();
     auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);

@@ -322,8 +322,12 @@ void ATask::loadCache() {
 bool ATask::hasRecords() const {
     if (!context())
         return false;
-    // Counted by the store: a fresh stored cache answers without the records being read.
-    return count<ATaskRecord>(*context(), ownRecordsPredicate()) > 0;
+    // Asked of the store, which stops at the first record: a fresh stored cache answers
+    // without the records being read.
+    FetchRequest request(ATaskRecord::entityName());
+    request.predicate = ownRecordsPredicate();
+    request.fetchLimit = 1;
+    return context()->count(request) > 0;
 }
 
 Predicate ATask::ownRecordsPredicate() const {
