@@ -4,6 +4,7 @@
 #include "platform/objectstore/StoreError.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
@@ -111,6 +112,11 @@ public:
     // Reads the to-many relationship `key` of every owner that has not read it yet, with one
     // statement for all of them rather than one each; owners without it are left alone.
     void prefetchToMany(const QList<ManagedObject*>& owners, const QString& key);
+    // The owners whose to-many relationship `key` has at least one member, unsaved changes
+    // counted, without reading the members: one statement for all of them when the members'
+    // table has no unsaved changes. An owner whose members the store failed to tell is left
+    // out.
+    QSet<const ManagedObject*> ownersWithMembers(const QList<ManagedObject*>& owners, const QString& key);
 
     // The objects held in the identity map, on the context's thread: what it keeps in memory.
     qsizetype registeredCount() const;

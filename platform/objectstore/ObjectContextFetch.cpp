@@ -275,6 +275,59 @@ void ObjectContext::prefetchToMany(const QList<ManagedObject*>& owners, const QS
     }
 }
 
+QSet<const ManagedObject*> ObjectContext::ownersWithMembers(const QList<ManagedObject*>& owners,
+                                                            const QString& key) {
+    Q_ASSERT(isOnContextThread());
+    QSet<const ManagedObject*> found;
+    // The owners that have not read the relationship yet, by its target and inverse.
+    std::map<std::pair<const EntityDescription*, int>, QList<ManagedObject*>> asked;
+    for (ManagedObject* owner : owners) {
+        const int property = owner->m_entity->indexOf(key);
+        if (property < 0)
+            continue;
+        const PropertyDescription& description = owner->m_entity->properties()[size_t(property)];
+        if (!description.isToMany())
+            continue;
+        if (const QList<ManagedObject*>* loaded = owner->loadedSet(property)) {
+            if (!loaded->isEmpty())
+                found.insert(owner);
+        } else {
+            asked[{description.target, description.inverse}].append(owner);
+        }
+    }
+    for (const auto& [relation, waiting] : asked) {
+        const auto& [target, inverse] = relation;
+        if (d->hasPendingChanges(target->table())) {
+            // Unsaved members count too: each owner is asked as a count with a limit would.
+            FetchRequest request(target->name());
+            request.fetchLimit = 1;
+            for (ManagedObject* owner : waiting) {
+                request.predicate =
+                    Predicate::compare(target->properties()[size_t(inverse)].name, Predicate::Operator::equal,
+                                       QVariant::fromValue(owner));
+                if (count(request) > 0)
+                    found.insert(owner);
+            }
+            continue;
+        }
+        QHash<qint64, ManagedObject*> byKey;
+        for (ManagedObject* owner : waiting) {
+            if (owner->m_state != Private::State::inserted)
+                byKey.insert(owner->m_pk, owner);
+        }
+        if (byKey.isEmpty() || !d->connection.isOpen())
+            continue;
+        auto row = d->statements.ownersWithMembers(*target, inverse, byKey.keys());
+        while (row && row->next()) {
+            if (ManagedObject* owner = byKey.value(row->int64(0)))
+                found.insert(owner);
+        }
+        if (row && row->failed())
+            d->connection.noteError();
+    }
+    return found;
+}
+
 QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreError* error) {
     Q_ASSERT(isOnContextThread());
     auto fail = [error](const QString& message) {

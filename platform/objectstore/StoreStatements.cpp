@@ -32,6 +32,18 @@ QString selectRows(const TableDescription& table) {
            StoreSql::quoted(table.name) + QStringLiteral(" AS t0");
 }
 
+// "[1,2,3]": keys bound as one JSON array, however many there are.
+QString jsonKeyList(const QList<qint64>& keys) {
+    QByteArray list = "[";
+    for (qint64 key : keys) {
+        if (list.size() > 1)
+            list += ',';
+        list += QByteArray::number(key);
+    }
+    list += ']';
+    return QString::fromLatin1(list);
+}
+
 // The temporary table of a table's hidden rows.
 QString hiddenRows(const TableDescription& table) {
     return QStringLiteral("temp.") + StoreSql::quoted(QStringLiteral("hidden_") + table.name);
@@ -126,56 +138,55 @@ SqliteConnection::Use StoreStatements::selectByKey(int table, qint64 pk) {
 }
 
 SqliteConnection::Use StoreStatements::selectByKeys(int table, const QList<qint64>& pks) {
-    // One bound JSON array, however many keys.
-    QByteArray list = "[";
-    for (qint64 pk : pks) {
-        if (list.size() > 1)
-            list += ',';
-        list += QByteArray::number(pk);
-    }
-    list += ']';
     auto statement = m_connection.prepare(m_selects[size_t(table)] +
                                           QStringLiteral(" WHERE t0.pk IN (SELECT value FROM json_each(?))") +
                                           andNotHidden(table, QStringLiteral("t0.")));
     if (statement)
-        statement->bindText(1, QString::fromLatin1(list));
+        statement->bindText(1, jsonKeyList(pks));
     return statement;
 }
 
 SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
                                                      qint64 ownerKey) {
-    return selectMembersWhere(target, inverse, QStringLiteral(" = ?"), ownerKey);
+    QVariantList values{ownerKey};
+    return prepare(m_selects[size_t(target.table())] +
+                       membersWhere(target, inverse, QStringLiteral(" = ?"), values),
+                   values);
 }
 
 SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& target, int inverse,
                                                      const QList<qint64>& ownerKeys) {
-    // One bound JSON array, however many owners.
-    QByteArray list = "[";
-    for (qint64 key : ownerKeys) {
-        if (list.size() > 1)
-            list += ',';
-        list += QByteArray::number(key);
-    }
-    list += ']';
-    return selectMembersWhere(target, inverse, QStringLiteral(" IN (SELECT value FROM json_each(?))"),
-                              QString::fromLatin1(list));
+    QVariantList values{jsonKeyList(ownerKeys)};
+    return prepare(
+        m_selects[size_t(target.table())] +
+            membersWhere(target, inverse, QStringLiteral(" IN (SELECT value FROM json_each(?))"), values),
+        values);
 }
 
-SqliteConnection::Use StoreStatements::selectMembersWhere(const EntityDescription& target, int inverse,
-                                                          const QString& match, const QVariant& value) {
+SqliteConnection::Use StoreStatements::ownersWithMembers(const EntityDescription& target, int inverse,
+                                                         const QList<qint64>& ownerKeys) {
+    // A search of the column's index per owner, which stops at the first member.
+    QVariantList values{jsonKeyList(ownerKeys)};
+    return prepare(QStringLiteral("SELECT j.value FROM json_each(?) AS j WHERE EXISTS (SELECT 1 FROM ") +
+                       StoreSql::quoted(table(target.table()).name) + QStringLiteral(" AS t0") +
+                       membersWhere(target, inverse, QStringLiteral(" = j.value"), values) + QLatin1Char(')'),
+                   values);
+}
+
+QString StoreStatements::membersWhere(const EntityDescription& target, int inverse, const QString& match,
+                                      QVariantList& values) {
     const TableDescription& description = table(target.table());
     const QString& column = target.properties()[size_t(inverse)].name;
-    QString sql = m_selects[size_t(target.table())] + QLatin1Char(' ') +
-                  StoreSql::byKeyIndex(description.name, column) + QStringLiteral(" WHERE t0.") +
-                  StoreSql::quoted(column) + match + andNotHidden(target.table(), QStringLiteral("t0."));
-    QVariantList values{value};
+    QString sql = QLatin1Char(' ') + StoreSql::byKeyIndex(description.name, column) +
+                  QStringLiteral(" WHERE t0.") + StoreSql::quoted(column) + match +
+                  andNotHidden(target.table(), QStringLiteral("t0."));
     if (&target != description.root) {
         sql +=
             QStringLiteral(" AND ") + StoreSql::kindFilter(QStringLiteral("t0"), target.kindNames().size());
         for (const QString& kind : target.kindNames())
             values.append(kind);
     }
-    return prepare(sql, values);
+    return sql;
 }
 
 QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values, bool mayScan) {

@@ -57,6 +57,9 @@ public:
     // The same for several owners at once, in no particular order.
     SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse,
                                         const QList<qint64>& ownerKeys);
+    // The keys among `ownerKeys` that at least one such row holds, one row each.
+    SqliteConnection::Use ownersWithMembers(const EntityDescription& target, int inverse,
+                                            const QList<qint64>& ownerKeys);
     SqliteConnection::Use select(const RowQuery& query);
     // The key, the entity and only the given columns of the rows (by index among the table's;
     // NULL for -1), for reading a few values of many rows: what `selectedColumn` numbers.
@@ -123,10 +126,11 @@ private:
     // Whether the query's listed keys pick at least half of the table's rows, by the average
     // rows per key of the key's index in the planner's statistics.
     bool coversMostRows(const RowQuery& query);
-    // The rows of `target` whose to-one `inverse` matches `match` (a condition on the
-    // column with one bound value), through the column's index.
-    SqliteConnection::Use selectMembersWhere(const EntityDescription& target, int inverse,
-                                             const QString& match, const QVariant& value);
+    // " INDEXED BY ... WHERE ...": the rows of `target` (alias t0) whose to-one `inverse`
+    // matches `match`, through the column's index; the entity names it binds go after
+    // `values`, which holds what `match` binds.
+    QString membersWhere(const EntityDescription& target, int inverse, const QString& match,
+                         QVariantList& values);
     // The planner's statistics give every kind of a table the average kind's share of its
     // rows, so that it reads a whole table of records by date for a few absences among
     // them. Kinds that hold few of a large table's rows get their share (2^-exponent) as

@@ -149,6 +149,38 @@ TEST_F(TaskRulesTest, TotalsCopiedOntoATaskWithoutRecordsAreStale) {
     EXPECT_EQ(copy->plannedDurationProgress(DataFilter::unfiltered()), 0);
 }
 
+// A category sums the stored totals of all its tasks and sub-tasks, read in another
+// context: each counts only while its records are there, as when it is asked alone.
+TEST_F(TaskRulesTest, ACategorysSumCountsStoredTotalsOnlyWhileTheirRecordsAreThere) {
+    auto* category = insert<ProjectCategory>(QStringLiteral("C"));
+    auto* project = insert<Project>(QStringLiteral("P"));
+    project->setToOne(QStringLiteral("relatedCategory"), category);
+    const auto task = [&](ATask* made, ManagedObject* parent, const char* relationship, int hours) {
+        made->setToOne(QLatin1String(relationship), parent);
+        for (int hour = 8; hour < 8 + hours; ++hour) {
+            auto* record = insert<TimedTaskRecord>();
+            record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, hour));
+            record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, hour + 1));
+            record->setToOne(QStringLiteral("relatedTask"), made);
+        }
+        return made;
+    };
+    ATask* kept = task(insert<TimedTask>(QStringLiteral("Kept")), project, "relatedProject", 2);
+    ATask* parent = task(insert<TimedTask>(QStringLiteral("Parent")), project, "relatedProject", 0);
+    task(insert<TimedSubTask>(QStringLiteral("Part")), parent, "relatedTask", 3);
+    // The copy received the stored sums but has no records of its own.
+    ATask* copy = task(insert<TimedTask>(QStringLiteral("Copy")), project, "relatedProject", 0);
+    const DataFilter& all = DataFilter::unfiltered();
+    EXPECT_EQ(category->roundedTimeSpent(all, false), 5 * 3600);
+    kept->copyValues(copy, {QStringLiteral("uniqueID")});
+    ASSERT_TRUE(view->save());
+
+    ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+    auto* read = fetch<ProjectCategory>(reader, category->uniqueID());
+    EXPECT_EQ(read->roundedTimeSpent(all, false), 5 * 3600);
+    EXPECT_EQ(fetch<TimedTask>(reader, copy->uniqueID())->roundedTimeSpent(all), 0);
+}
+
 TEST_F(TaskRulesTest, AStoredCacheThatIsNotFreshIsRebuiltFromZero) {
     // An hour of the local user and another member's timer running since 11:00.
     auto* task = insert<TimedTask>(QStringLiteral("T"));

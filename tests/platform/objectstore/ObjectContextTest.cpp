@@ -119,6 +119,37 @@ TEST_F(ObjectContextTest, ACountWithALimitCountsUpToIt) {
         EXPECT_EQ(entries(c.limit, c.predicate), c.withUnsaved) << "limit " << c.limit << ", one unsaved";
 }
 
+// Which owners have members, asked of the store for all of them at once, of the members
+// already read, or of unsaved changes.
+TEST_F(ObjectContextTest, OwnersWithMembersCountSavedAndUnsavedMembers) {
+    buildOutline();
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    const QList<ManagedObject*> tasks = fetchAll(*reader, QStringLiteral("Task"));
+    ASSERT_EQ(names(tasks), (QStringList{"F1", "T1", "T1a"}));
+    ManagedObject* f1 = tasks[0];
+    ManagedObject* t1 = tasks[1];
+    ManagedObject* t1a = tasks[2];
+    const auto owners = [&] {
+        QStringList found;
+        for (const ManagedObject* owner : reader->ownersWithMembers(tasks, QStringLiteral("entries")))
+            found.append(owner->value(QStringLiteral("name")).toString());
+        found.sort();
+        return found;
+    };
+    EXPECT_EQ(owners(), (QStringList{"F1", "T1a"}));
+    // What is read already answers for itself; a key that is no to-many answers nothing.
+    EXPECT_EQ(f1->toMany(QStringLiteral("entries")).size(), 2);
+    EXPECT_EQ(owners(), (QStringList{"F1", "T1a"}));
+    EXPECT_TRUE(reader->ownersWithMembers(tasks, QStringLiteral("name")).isEmpty());
+
+    reader->deleteObject(t1a->toMany(QStringLiteral("entries")).first());
+    reader->insertObject(QStringLiteral("TimedEntry"))->setToOne(QStringLiteral("task"), t1);
+    ManagedObject* fresh = insert(*reader, QStringLiteral("FixedTask"), QStringLiteral("F2"));
+    EXPECT_EQ(owners(), (QStringList{"F1", "T1"}));
+    reader->insertObject(QStringLiteral("TimedEntry"))->setToOne(QStringLiteral("task"), fresh);
+    EXPECT_TRUE(reader->ownersWithMembers({fresh}, QStringLiteral("entries")).contains(fresh));
+}
+
 TEST_F(ObjectContextTest, InversesAreKeptInMemoryAndReadBackFromTheStore) {
     buildOutline();
     auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);

@@ -371,9 +371,36 @@ QList<ATaskRecord*> ATask::runningRecords() const {
     return fetch<ATaskRecord>(*context(), running, std::nullopt, std::nullopt);
 }
 
+bool ATask::needsRecordsConfirmed() const {
+    return (m_cache.totalRoundedTimeSpent > 0 || m_cache.totalRevenue > 0) && !m_recordsConfirmed;
+}
+
+void ATask::confirmStoredRecords(const QList<ATask*>& tasks) {
+    QList<ManagedObject*> unconfirmed;
+    ObjectContext* shared = nullptr;
+    for (ATask* task : tasks) {
+        if (!task->context() || (shared && task->context() != shared))
+            continue;
+        shared = task->context();
+        task->loadCache();
+        if (task->needsRecordsConfirmed())
+            unconfirmed.append(task);
+    }
+    if (!shared || unconfirmed.isEmpty())
+        return;
+    // A task found without records is left to `updatedCache`, which asks again and drops
+    // its cache.
+    const QSet<const ManagedObject*> withRecords =
+        shared->ownersWithMembers(unconfirmed, QStringLiteral("records"));
+    for (ManagedObject* task : std::as_const(unconfirmed)) {
+        if (withRecords.contains(task))
+            static_cast<ATask*>(task)->m_recordsConfirmed = true;
+    }
+}
+
 void ATask::updatedCache() {
     loadCache();
-    if ((m_cache.totalRoundedTimeSpent > 0 || m_cache.totalRevenue > 0) && !m_recordsConfirmed) {
+    if (needsRecordsConfirmed()) {
         if (hasRecords())
             m_recordsConfirmed = true;
         else

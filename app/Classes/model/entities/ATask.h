@@ -82,6 +82,10 @@ public:
     bool cacheLoaded() const { return m_cacheLoaded; }
     void loadCache();
     void updatedCache();
+    // Loads the caches of the tasks (of one context) and makes, for all of them in one
+    // statement, the check `updatedCache` makes of each: that a task whose stored totals
+    // count time or money still has records. For the callers that sum many tasks.
+    static void confirmStoredRecords(const QList<ATask*>& tasks);
     // Seconds the running records have run so far: the local user's, or everyone's.
     double activeTime(bool ownOnly);
 
@@ -121,6 +125,9 @@ private:
     // Writes `localCacheData` as the cache's own write, not one from outside.
     void storeCache(const QVariant& data);
     void reopenAncestors();
+    // The loaded cache counts time or money, and the store was not asked yet whether the
+    // records behind it are still there.
+    bool needsRecordsConfirmed() const;
 
     Cache m_cache;
     bool m_cacheLoaded = false;

@@ -11,6 +11,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// Checks the stored totals of the projects' tasks and sub-tasks against the store at once,
+// with one statement per level, before they are summed one by one.
+void confirmStoredRecords(const QList<Project*>& projects, ObjectContext* context) {
+    if (!context)
+        return;
+    QList<ManagedObject*> tasks;
+    for (Project* project : projects)
+        tasks += project->toMany(QStringLiteral("tasks"));
+    context->prefetchToMany(tasks, QStringLiteral("subtasks"));
+    QList<ATask*> all = ObjectContextConvenience::typed<ATask>(tasks);
+    for (ManagedObject* task : std::as_const(tasks))
+        all += ObjectContextConvenience::typed<ATask>(task->toMany(QStringLiteral("subtasks")));
+    ATask::confirmStoredRecords(all);
+}
+
+} // namespace
+
 void ProjectCategory::awakeFromInsert() {
     AData::awakeFromInsert();
     checkValuesAndRepair();
@@ -102,7 +121,9 @@ QList<Project*> ProjectCategory::sortedProjects(const DataFilter& filter) const 
 double ProjectCategory::sum(Figure figure, const DataFilter& filter, bool perProjectPeriod,
                             bool nonBillableOnly) {
     double total = 0;
-    for (Project* project : sortedProjects(filter)) {
+    const QList<Project*> projects = sortedProjects(filter);
+    confirmStoredRecords(projects, context());
+    for (Project* project : projects) {
         const DataFilter copy = perProjectPeriod ? project->recurrenceFilter(filter) : filter;
         for (ATask* task : project->sortedTasks(copy)) {
             if (nonBillableOnly && task->billable())
