@@ -32,19 +32,33 @@ struct DataModel::OutlineBuild {
         return *storeHasRecords;
     }
 
-    // Lists the children under `parent`; the completed ones are counted into the parent's
-    // expand row and, when the parent hides them, left out together with their sub-tasks.
+    // One statement for the tasks of all the open projects, and one for their open tasks'
+    // sub-tasks, not one per project and one per task.
+    void prefetchTasks(const QList<Project*>& projects) {
+        if (!context || topLevelOnly)
+            return;
+        QList<ManagedObject*> open;
+        for (Project* project : projects) {
+            const ProjectCategory* category = project->relatedCategory();
+            if (project->isOpen() && (!category || category->isOpen()))
+                open.append(project);
+        }
+        context->prefetchToMany(open, QStringLiteral("tasks"));
+        QList<ManagedObject*> openTasks;
+        for (const ManagedObject* project : std::as_const(open)) {
+            for (ManagedObject* task : project->toMany(QStringLiteral("tasks"))) {
+                if (static_cast<ATask*>(task)->isOpen())
+                    openTasks.append(task);
+            }
+        }
+        context->prefetchToMany(openTasks, QStringLiteral("subtasks"));
+    }
+
+    // Lists the children under `parent` (their sub-tasks read by `prefetchTasks`); the
+    // completed ones are counted into the parent's expand row and, when the parent hides
+    // them, left out together with their sub-tasks.
     void appendChildren(AData* parent, const QList<ATask*>& children, bool withSubtasks) {
         const bool hidesCompleted = parent->boolValue(QStringLiteral("hideCompleted"));
-        if (withSubtasks && context) {
-            // One statement for the sub-tasks of all open children, not one per child.
-            QList<ManagedObject*> open;
-            for (ATask* child : children) {
-                if (child->isOpen())
-                    open.append(child);
-            }
-            context->prefetchToMany(open, QStringLiteral("subtasks"));
-        }
         std::optional<qsizetype> expandRow;
         for (ATask* child : children) {
             if (groupCompleted && child->completedDate()) {
@@ -116,6 +130,7 @@ QList<OutlineRow> DataModel::outlineItems(const DataFilter& filter, bool topLeve
 
 void DataModel::appendOutlineProjects(const QList<Project*>& projects, OutlineBuild& build) {
     using CellType = EmptyCellData::CellType;
+    build.prefetchTasks(projects);
     for (Project* project : projects) {
         const ProjectCategory* category = project->relatedCategory();
         if (category && !category->isOpen())
