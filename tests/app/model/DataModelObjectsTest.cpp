@@ -404,7 +404,8 @@ TEST_F(DataModelObjectsTest, ARecordFilledAsItIsMadeEndsAsOneWrittenAfterAndItsT
                   after->attributeValues({QStringLiteral("uniqueID")}));
         EXPECT_FALSE(made->stringValue(QStringLiteral("uniqueID")).isEmpty());
         EXPECT_EQ(filled->roundedTimeSpent(DataFilter()), written->roundedTimeSpent(DataFilter()));
-        if (c.type == TaskType::timed)
+        if (c.type == TaskType::timed) {
             EXPECT_EQ(filled->roundedTimeSpent(DataFilter()), 3600);
+        }
     }
 }

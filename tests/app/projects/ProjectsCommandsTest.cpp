@@ -392,8 +392,9 @@ TEST_F(ProjectsCommandsTest, ARowsOwnActionsCarryOutTheirCommandOnThatRow) {
 }
 
 TEST_F(ProjectsCommandsTest, BeforeItsViewIsMadeTheScreenLeavesTheApplicationsCommandsOn) {
-    ProjectsViewController unseen(*model, ProjectsViewController::Environment{
-                                              *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}});
+    ProjectsViewController unseen(*model,
+                                  ProjectsViewController::Environment{
+                                      *tracker, *sharing, nullptr, {}, {}, nullptr, {}, nullptr, {}, {}});
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::preferences).get()));
     EXPECT_TRUE(unseen.validateMainMenuItem(mainItem(MainMenuItem::newProject).get()));
     EXPECT_FALSE(unseen.validateMainMenuItem(mainItem(MainMenuItem::undo).get()));

@@ -68,7 +68,8 @@ protected:
                                                         nullptr,
                                                         {},
                                                         recordsFilter,
-                                                        showRecords});
+                                                        showRecords,
+                                                        {}});
         sidebar = std::make_unique<SidebarViewController>(screen);
         sidebar->setSubtitleDelegate(&subtitles);
         QWidget* window = ScreenView::widget(*sidebar);

@@ -234,8 +234,9 @@ TEST_F(ScriptingObjectsTest, numbersOutsideTheirFieldsRangeAreRefused) {
         SCOPED_TRACE(c.name);
         const QVariant before = get(c.path, c.kind, c.key);
         EXPECT_EQ(set(c.path, c.kind, c.key, c.value).isEmpty(), c.accepted);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(get(c.path, c.kind, c.key), before);
+        }
     }
     // Whole on the project, and so on the tasks it hands its rounding to.
     EXPECT_EQ(website->value(u"roundingMinutes"_s).typeId(), QMetaType::LongLong);

@@ -97,9 +97,10 @@ TEST_F(AppDelegateStatusTest, aCloudErrorGoesOnceItsCauseIsGoneWithoutARestart) 
         ASSERT_TRUE(TestSupport::waitUntil([&] { return finished > before; })) << c.sentence;
         EXPECT_EQ(delegate->syncErrorButton()->isVisible(), c.teamFailedToo) << c.sentence;
         EXPECT_EQ(delegate->hasSyncErrors(), c.teamFailedToo) << c.sentence;
-        if (c.teamFailedToo)
+        if (c.teamFailedToo) {
             EXPECT_EQ(clickErrorButton().toStdString(), team.toStdString())
                 << c.sentence << ": the click tells what is left";
+        }
     }
 }
 
