@@ -93,6 +93,9 @@ bool SqliteConnection::open(const QString& path, bool create) {
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
+    // The temporary tables of a statement (a limited fetch's sort, a bound list) stay in
+    // memory: set up in a temporary file's pager, each costs more than the fetch itself.
+    sqlite3_exec(m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "velt_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
     return true;
