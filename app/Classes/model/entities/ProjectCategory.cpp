@@ -122,7 +122,13 @@ double ProjectCategory::sum(Figure figure, const DataFilter& filter, bool perPro
                             bool nonBillableOnly) {
     double total = 0;
     const QList<Project*> projects = sortedProjects(filter);
-    confirmStoredRecords(projects, context());
+    // Sums over a period read the records themselves; the others, the tasks' stored totals.
+    QList<Project*> fromStoredTotals;
+    for (Project* project : projects) {
+        if (!(perProjectPeriod ? project->recurrenceFilter(filter) : filter).dateRange)
+            fromStoredTotals.append(project);
+    }
+    confirmStoredRecords(fromStoredTotals, context());
     for (Project* project : projects) {
         const DataFilter copy = perProjectPeriod ? project->recurrenceFilter(filter) : filter;
         for (ATask* task : project->sortedTasks(copy)) {
