@@ -355,8 +355,10 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
         query.values = condition->values;
         noteKeyList(query, request, *entity);
     }
-    // The store can cut the list short only when it decides everything by itself.
-    bool sqlOrder = request.fetchLimit > 0 && exact && !pending;
+    // The store can cut the list short when it decides the condition by itself. Rows of
+    // objects changed or deleted here may drop out, so it reads as many more as there are;
+    // the unsaved objects themselves are added from memory.
+    bool sqlOrder = request.fetchLimit > 0 && exact;
     for (const SortDescriptor& descriptor : request.sortDescriptors) {
         const PropertyDescription* property = entity->property(descriptor.keyPath());
         if (descriptor.comparator() != SortDescriptor::Comparator::plain || !property ||
@@ -367,8 +369,10 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
         }
         query.order.push_back({property->name, descriptor.ascending()});
     }
-    if (sqlOrder)
-        query.limit = request.fetchLimit;
+    if (sqlOrder) {
+        query.limit = request.fetchLimit + int(d->updated.objects(entity->table()).size() +
+                                               d->deleted.objects(entity->table()).size());
+    }
 
     QList<ManagedObject*> candidates;
     std::vector<ManagedObject*> fresh;

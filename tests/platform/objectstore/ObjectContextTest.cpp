@@ -119,6 +119,46 @@ TEST_F(ObjectContextTest, ACountWithALimitCountsUpToIt) {
         EXPECT_EQ(entries(c.limit, c.predicate), c.withUnsaved) << "limit " << c.limit << ", one unsaved";
 }
 
+// A limited, sorted fetch in a context with unsaved changes reads a few rows more than the
+// limit, not the table, and still lists what the objects in memory say.
+TEST_F(ObjectContextTest, ALimitedFetchWithUnsavedChangesReadsOnlyAFewRowsMore) {
+    const QDateTime base(QDate(2024, 2, 29), QTime(8, 0), QTimeZone::utc());
+    for (int i = 0; i < 50; ++i) {
+        ManagedObject* entry = fixture.view->insertObject(QStringLiteral("TimedEntry"));
+        entry->setValue(QStringLiteral("start"), base.addSecs(3600 * i));
+        entry->setValue(QStringLiteral("note"), QString::number(i));
+    }
+    ASSERT_TRUE(fixture.view->save());
+    auto reader = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    const auto entry = [&](int note) {
+        FetchRequest request(QStringLiteral("Entry"));
+        request.predicate =
+            Predicate::compare(QStringLiteral("note"), Predicate::Operator::equal, QString::number(note));
+        return reader->fetch(request).value(0);
+    };
+    FetchRequest earliest(QStringLiteral("Entry"));
+    earliest.sortDescriptors = {SortDescriptor(QStringLiteral("start"))};
+    earliest.fetchLimit = 3;
+    const auto notes = [&] {
+        QStringList found;
+        for (const ManagedObject* object : reader->fetch(earliest))
+            found.append(object->value(QStringLiteral("note")).toString());
+        return found;
+    };
+    EXPECT_EQ(notes(), (QStringList{"0", "1", "2"}));
+
+    // The first one deleted, the second moved to the end, the 41st to the front, a new one
+    // between the third and the fourth.
+    reader->deleteObject(entry(0));
+    entry(1)->setValue(QStringLiteral("start"), base.addDays(30));
+    entry(40)->setValue(QStringLiteral("start"), base.addSecs(-3600));
+    ManagedObject* added = reader->insertObject(QStringLiteral("TimedEntry"));
+    added->setValue(QStringLiteral("start"), base.addSecs(3600 * 2 + 1800));
+    added->setValue(QStringLiteral("note"), QStringLiteral("new"));
+    EXPECT_EQ(notes(), (QStringList{"40", "2", "new"}));
+    EXPECT_LT(reader->registeredCount(), 20);
+}
+
 // Which owners have members, asked of the store for all of them at once, of the members
 // already read, or of unsaved changes.
 TEST_F(ObjectContextTest, OwnersWithMembersCountSavedAndUnsavedMembers) {
