@@ -17,7 +17,7 @@
 #include "app/Classes/settings/DateFormatter.h"
 #include "app/Classes/shell/World.h"
 
-#include "EventWait.h"
+#include "ImportRun.h"
 #include "LoadedWorld.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "platform/objectstore/ObjectStore.h"
@@ -72,10 +72,7 @@ void importCSV(benchmark::State& state) {
         }
         // The import lets go of its rows once stored: count them before it starts.
         const int rows = int(importer->processedCSVData().size());
-        std::weak_ptr<CSVImporter> running = importer;
-        importer->startImport(true);
-        importer.reset();
-        runEventsUntil([&] { return running.expired(); });
+        runImport(std::move(importer), true);
         state.counters["rows"] = rows;
     }
     state.counters["peakMB"] = ProcessMemory::peak();
@@ -99,10 +96,7 @@ void importBackup(benchmark::State& state, bool replace) {
             state.SkipWithError("the backup was refused");
             return;
         }
-        std::weak_ptr<Velt3BackupImporter> running = importer;
-        importer->startImport(replace);
-        importer.reset();
-        runEventsUntil([&] { return running.expired(); });
+        runImport(std::move(importer), replace);
     }
 }
 

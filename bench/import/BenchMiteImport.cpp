@@ -6,7 +6,7 @@
 #include "app/Classes/import/MiteImporter.h"
 #include "app/Classes/shell/World.h"
 
-#include "EventWait.h"
+#include "ImportRun.h"
 #include "LoadedWorld.h"
 #include "ProcessMemory.h"
 
@@ -63,10 +63,7 @@ void importMiteExport(benchmark::State& state) {
             state.SkipWithError("the export was refused");
             return;
         }
-        std::weak_ptr<MiteImporter> running = importer;
-        importer->startImport(true);
-        importer.reset();
-        runEventsUntil([&] { return running.expired(); });
+        runImport(std::move(importer), true);
     }
     state.counters["peakMB"] = ProcessMemory::peak();
 }
