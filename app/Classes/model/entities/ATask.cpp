@@ -322,12 +322,10 @@ void ATask::loadCache() {
 bool ATask::hasRecords() const {
     if (!context())
         return false;
-    // Asked of the store, which stops at the first record: a fresh stored cache answers
-    // without the records being read.
-    FetchRequest request(ATaskRecord::entityName());
-    request.predicate = ownRecordsPredicate();
-    request.fetchLimit = 1;
-    return context()->count(request) > 0;
+    // Asked as for many tasks at once, without the records being read: a fresh stored cache
+    // answers from the store alone.
+    auto* self = const_cast<ATask*>(this);
+    return context()->ownersWithMembers({self}, QStringLiteral("records")).contains(self);
 }
 
 Predicate ATask::ownRecordsPredicate() const {

@@ -52,14 +52,16 @@ QDateTime storedDate(double secondsSinceReferenceDate) {
 // parser's to read and to report. A launch reads the caches of every task, and the parser's
 // document costs ten times this.
 class PlainCacheReader {
+    // One bit per key: the totals, then from this one "cacheFresh", "userActiveRecordIDs",
+    // "lastWorked" and "activeRecordID".
+    static constexpr int kFresh = int(std::size(kTotals));
+
 public:
     explicit PlainCacheReader(const QByteArray& data) : m_at(data.cbegin()), m_end(data.cend()) {}
 
     std::optional<ATaskCache> read() {
         ATaskCache cache;
-        // One bit per key: the totals, then "cacheFresh", "userActiveRecordIDs",
-        // "lastWorked" and "activeRecordID".
-        constexpr int kFresh = std::size(kTotals);
+        // Every key but the last two is required.
         constexpr unsigned kRequired = (1u << (kFresh + 2)) - 1;
         unsigned seen = 0;
         if (!take('{'))
@@ -86,7 +88,6 @@ private:
             if (key == kTotals[i].key)
                 return i;
         }
-        constexpr int kFresh = std::size(kTotals);
         const QByteArrayView others[] = {"cacheFresh", "userActiveRecordIDs", "lastWorked", "activeRecordID"};
         for (int i = 0; i < int(std::size(others)); ++i) {
             if (key == others[i])
@@ -96,7 +97,6 @@ private:
     }
 
     bool readValue(int bit, ATaskCache& cache) {
-        constexpr int kFresh = std::size(kTotals);
         if (bit < kFresh) {
             const std::optional<double> total = number();
             if (total)

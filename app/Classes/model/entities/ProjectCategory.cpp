@@ -121,16 +121,16 @@ QList<Project*> ProjectCategory::sortedProjects(const DataFilter& filter) const 
 double ProjectCategory::sum(Figure figure, const DataFilter& filter, bool perProjectPeriod,
                             bool nonBillableOnly) {
     double total = 0;
-    const QList<Project*> projects = sortedProjects(filter);
-    // Sums over a period read the records themselves; the others, the tasks' stored totals.
+    QList<std::pair<Project*, DataFilter>> projects;
     QList<Project*> fromStoredTotals;
-    for (Project* project : projects) {
-        if (!(perProjectPeriod ? project->recurrenceFilter(filter) : filter).dateRange)
+    for (Project* project : sortedProjects(filter)) {
+        projects.append({project, perProjectPeriod ? project->recurrenceFilter(filter) : filter});
+        // Sums over a period read the records themselves; the others, the tasks' stored totals.
+        if (!projects.last().second.dateRange)
             fromStoredTotals.append(project);
     }
     confirmStoredRecords(fromStoredTotals, context());
-    for (Project* project : projects) {
-        const DataFilter copy = perProjectPeriod ? project->recurrenceFilter(filter) : filter;
+    for (const auto& [project, copy] : std::as_const(projects)) {
         for (ATask* task : project->sortedTasks(copy)) {
             if (nonBillableOnly && task->billable())
                 continue;
