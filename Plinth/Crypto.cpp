@@ -1,10 +1,10 @@
 #include "Plinth/Crypto.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QStringDecoder>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <memory>
 
@@ -122,14 +122,8 @@ QString sha512(const QString& text) {
 }
 
 QByteArray shaDigest(const QByteArray& data, bool useSHA256) {
-    if (useSHA256) {
-        QByteArray digest(SHA256_DIGEST_LENGTH, '\0');
-        SHA256(bytes(data), size_t(data.size()), bytes(digest));
-        return digest;
-    }
-    QByteArray digest(SHA512_DIGEST_LENGTH, '\0');
-    SHA512(bytes(data), size_t(data.size()), bytes(digest));
-    return digest;
+    return QCryptographicHash::hash(data,
+                                    useSHA256 ? QCryptographicHash::Sha256 : QCryptographicHash::Sha512);
 }
 
 QString hexString(const QByteArray& data) {

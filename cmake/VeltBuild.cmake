@@ -201,3 +201,22 @@ if(VELT_CLANG_FORMAT)
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         COMMENT "Formatting the sources with clang-format")
 endif()
+
+# velt_library_file_name(OUT NAME PATHS...)
+# The file name that a program opens library NAME by at run time ("libqpdf.so.29"), from
+# the link paths that pkg-config gave for it: the development link names the file of the
+# library's major version.
+function(velt_library_file_name out name)
+    foreach(_path ${ARGN})
+        get_filename_component(_file ${_path} NAME)
+        if(_file STREQUAL "lib${name}.so")
+            if(IS_SYMLINK ${_path})
+                file(READ_SYMLINK ${_path} _file)
+                get_filename_component(_file ${_file} NAME)
+            endif()
+            set(${out} ${_file} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "No library ${name} among ${ARGN}")
+endfunction()

@@ -203,7 +203,7 @@ void finalizeFunction(JSObjectRef object) {
 
 JSClassRef objectClass() {
     static JSClassRef jsClass = [] {
-        JSClassDefinition definition = kJSClassDefinitionEmpty;
+        JSClassDefinition definition{};
         definition.className = "NativeObject";
         definition.getProperty = getObjectProperty;
         definition.setProperty = setObjectProperty;
@@ -215,7 +215,7 @@ JSClassRef objectClass() {
 
 JSClassRef methodClass() {
     static JSClassRef jsClass = [] {
-        JSClassDefinition definition = kJSClassDefinitionEmpty;
+        JSClassDefinition definition{};
         definition.className = "NativeMethod";
         definition.callAsFunction = callMethod;
         definition.finalize = finalizeMethod;
@@ -226,7 +226,7 @@ JSClassRef methodClass() {
 
 JSClassRef functionClass() {
     static JSClassRef jsClass = [] {
-        JSClassDefinition definition = kJSClassDefinitionEmpty;
+        JSClassDefinition definition{};
         definition.className = "NativeFunction";
         definition.callAsFunction = callFunction;
         definition.callAsConstructor = constructWithFunction;

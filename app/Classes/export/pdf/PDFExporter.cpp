@@ -1,11 +1,9 @@
 #include "app/Classes/export/pdf/PDFExporter.h"
 
+#include "app/Classes/export/pdf/QpdfDocument.h"
+
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 struct PDFExporter::State {
     QList<RenderedPDF> pdfs;
@@ -63,31 +61,22 @@ std::optional<QByteArray> PDFExporter::mergedPDF() const {
 }
 
 std::optional<QByteArray> PDFExporter::mergedPDF(const QList<QByteArray>& documents) {
-    try {
-        QPDF merged;
-        merged.emptyPDF();
-        QPDFPageDocumentHelper target(merged);
-        // The sources must outlive the writing: their pages are copied lazily. One that fails
-        // after some of its pages were added is kept too, since those pages refer to it.
-        std::vector<std::unique_ptr<QPDF>> sources;
-        for (const QByteArray& data : documents) {
-            QPDF& source = *sources.emplace_back(std::make_unique<QPDF>());
-            try {
-                source.setSuppressWarnings(true);
-                source.processMemoryFile("document", data.constData(), size_t(data.size()));
-                for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages())
-                    target.addPage(page, false);
-            } catch (const std::exception&) {
-                // A document that does not open is left out; one that fails on the way keeps
-                // the pages it added.
-            }
-        }
-        QPDFWriter writer(merged);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
-    } catch (const std::exception&) {
+    QpdfDocument merged;
+    if (!merged.makeEmpty())
         return std::nullopt;
+    // The sources must outlive the writing: their pages are copied lazily. One that fails
+    // after some of its pages were added is kept too, since those pages refer to it.
+    std::vector<std::unique_ptr<QpdfDocument>> sources;
+    for (const QByteArray& data : documents) {
+        QpdfDocument& source = *sources.emplace_back(std::make_unique<QpdfDocument>());
+        // A document that does not open is left out; one that fails on the way keeps the
+        // pages it added.
+        if (!source.read(data))
+            continue;
+        const int pageCount = source.pageCount().value_or(0);
+        for (int page = 0; page < pageCount; ++page)
+            if (!merged.appendPage(source, page))
+                break;
     }
+    return merged.written();
 }

@@ -1,7 +1,6 @@
 #include "app/Classes/export/pdf/PDFGenerator.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
+#include "app/Classes/export/pdf/QpdfDocument.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QFontMetricsF>
@@ -44,17 +43,10 @@ std::unique_ptr<QPdfWriter> makeWriter(QBuffer& buffer, PDFGenerator::PaperSize 
 
 // A document without pages, which the painter cannot write: it begins a page on its start.
 std::optional<QByteArray> emptyDocument() {
-    try {
-        QPDF pdf;
-        pdf.emptyPDF();
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
-    } catch (const std::exception&) {
+    QpdfDocument pdf;
+    if (!pdf.makeEmpty())
         return std::nullopt;
-    }
+    return pdf.written();
 }
 
 } // namespace
