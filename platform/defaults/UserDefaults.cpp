@@ -6,6 +6,8 @@
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
 
+#include <algorithm>
+
 UserDefaults::UserDefaults(const QString& iniPath) : m_path(iniPath) {}
 
 UserDefaults UserDefaults::standard() {
@@ -89,6 +91,13 @@ void UserDefaults::remove(const QString& key) {
 
 void UserDefaults::set(const QVariantMap& values) {
     QSettings settings(m_path, QSettings::IniFormat);
+    const bool unchanged = std::all_of(values.keyValueBegin(), values.keyValueEnd(), [&](const auto& entry) {
+        return entry.second.isValid()
+                   ? settings.contains(entry.first) && isStored(settings.value(entry.first), entry.second)
+                   : !settings.contains(entry.first);
+    });
+    if (unchanged)
+        return;
     for (auto value = values.cbegin(); value != values.cend(); ++value) {
         if (value->isValid())
             settings.setValue(value.key(), *value);

@@ -38,7 +38,8 @@ public:
 
     void set(const QString& key, const QVariant& value);
     void remove(const QString& key);
-    // Several keys in one write of the file; an invalid value removes its key.
+    // Several keys in one write of the file, none when each already holds its value; an
+    // invalid value removes its key.
     void set(const QVariantMap& values);
 
 private:

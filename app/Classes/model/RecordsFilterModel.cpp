@@ -68,13 +68,24 @@ void RecordsFilterModel::setEndDate(const QDateTime& date) {
     endDateChanged();
 }
 
+// Each end is set as on its own, but both reach the preferences in one write: their file also
+// holds the widgets' figures, which makes a write of it cost milliseconds on a large store.
+void RecordsFilterModel::setPeriod(const QDateTime& start, const QDateTime& end) {
+    m_periodBeingSet = true;
+    setStartDate(start);
+    setEndDate(end);
+    m_periodBeingSet = false;
+    m_localPreferences.setRecordsPeriod(m_startDate, m_endDate);
+}
+
 // Each correction assigns the other end, whose own check then finds nothing to correct.
 void RecordsFilterModel::startDateChanged() {
     if (m_startDate > m_endDate)
         setEndDate(Date::dateByAddingInterval(m_startDate, Interval::day, 1));
     if (m_startDate.msecsTo(m_endDate) > maxRange * 1000)
         setEndDate(m_startDate.addSecs(maxRange));
-    m_localPreferences.setRecordsStartDate(m_startDate);
+    if (!m_periodBeingSet)
+        m_localPreferences.setRecordsStartDate(m_startDate);
     performAction(Event::changed);
 }
 
@@ -83,7 +94,8 @@ void RecordsFilterModel::endDateChanged() {
         setStartDate(Date::dateByAddingInterval(m_endDate, Interval::day, -1));
     if (m_startDate.msecsTo(m_endDate) > maxRange * 1000)
         setStartDate(m_endDate.addSecs(-maxRange));
-    m_localPreferences.setRecordsEndDate(m_endDate);
+    if (!m_periodBeingSet)
+        m_localPreferences.setRecordsEndDate(m_endDate);
     performAction(Event::changed);
 }
 
@@ -166,8 +178,7 @@ void RecordsFilterModel::updateDateRange() {
         end = Date::dateByRoundingSeconds(m_endDate);
         break;
     }
-    setStartDate(start);
-    setEndDate(end);
+    setPeriod(start, end);
 }
 
 bool RecordsFilterModel::periodMoves() const {
@@ -190,26 +201,32 @@ bool RecordsFilterModel::periodMoves() const {
 
 void RecordsFilterModel::movePeriod(int step) {
     switch (m_dateMode) {
-    case CustomDateInterval::year:
-        setStartDate(Date::dateByAddingInterval(m_startDate, Interval::year, step));
-        setEndDate(Date::endOfYear(m_startDate));
+    case CustomDateInterval::year: {
+        const QDateTime start = Date::dateByAddingInterval(m_startDate, Interval::year, step);
+        setPeriod(start, Date::endOfYear(start));
         break;
-    case CustomDateInterval::quarter:
-        setStartDate(Date::dateByAddingInterval(m_startDate, Interval::month, 3 * qint64(step)));
-        setEndDate(Date::endOfQuarter(m_startDate));
+    }
+    case CustomDateInterval::quarter: {
+        const QDateTime start = Date::dateByAddingInterval(m_startDate, Interval::month, 3 * qint64(step));
+        setPeriod(start, Date::endOfQuarter(start));
         break;
-    case CustomDateInterval::month:
-        setStartDate(Date::dateByAddingInterval(m_startDate, Interval::month, step));
-        setEndDate(Date::endOfMonth(m_startDate));
+    }
+    case CustomDateInterval::month: {
+        const QDateTime start = Date::dateByAddingInterval(m_startDate, Interval::month, step);
+        setPeriod(start, Date::endOfMonth(start));
         break;
-    case CustomDateInterval::week:
-        setStartDate(Date::startOfWeek(Date::dateByAddingInterval(m_startDate, Interval::week, step)));
-        setEndDate(Date::endOfWeek(m_startDate));
+    }
+    case CustomDateInterval::week: {
+        const QDateTime start =
+            Date::startOfWeek(Date::dateByAddingInterval(m_startDate, Interval::week, step));
+        setPeriod(start, Date::endOfWeek(start));
         break;
-    case CustomDateInterval::day:
-        setStartDate(Date::dateByAddingInterval(m_startDate, Interval::day, step));
-        setEndDate(Date::endOfDay(m_startDate));
+    }
+    case CustomDateInterval::day: {
+        const QDateTime start = Date::dateByAddingInterval(m_startDate, Interval::day, step);
+        setPeriod(start, Date::endOfDay(start));
         break;
+    }
     case CustomDateInterval::thisWeek:
     case CustomDateInterval::thisMonth:
     case CustomDateInterval::thisQuarter:

@@ -101,6 +101,7 @@ public:
     QTimer& refreshTimer() const { return *m_refreshTimer; }
 
 private:
+    void setPeriod(const QDateTime& start, const QDateTime& end);
     void startDateChanged();
     void endDateChanged();
     void refreshCurrentPeriod();
@@ -120,4 +121,5 @@ private:
     std::optional<TaskRecordBillingState> m_billingState;
     std::optional<TeamMember> m_chosenMember;
     CustomDateInterval m_dateMode = CustomDateInterval::month;
+    bool m_periodBeingSet = false;
 };

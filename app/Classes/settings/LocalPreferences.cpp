@@ -736,6 +736,10 @@ std::optional<QDateTime> LocalPreferences::recordsEndDate() const {
 void LocalPreferences::setRecordsEndDate(const std::optional<QDateTime>& value) {
     writeOptional(Key::recordsEndDate, optionalVariant(value));
 }
+void LocalPreferences::setRecordsPeriod(const QDateTime& start, const QDateTime& end) {
+    m_defaults.set({{storedKey(Key::recordsStartDate), setting(Key::recordsStartDate).storedForm(start)},
+                    {storedKey(Key::recordsEndDate), setting(Key::recordsEndDate).storedForm(end)}});
+}
 
 qint64 LocalPreferences::statisticCharts() const {
     return integerFor(Key::statisticCharts);

@@ -161,6 +161,8 @@ public:
     void setRecordsStartDate(const std::optional<QDateTime>& value);
     std::optional<QDateTime> recordsEndDate() const;
     void setRecordsEndDate(const std::optional<QDateTime>& value);
+    // Both ends of the records period in one write of the file.
+    void setRecordsPeriod(const QDateTime& start, const QDateTime& end);
     qint64 statisticCharts() const;
     void setStatisticCharts(qint64 value);
     int statisticsRecordGroupingMode() const; // 0 category, 1 project, 2 task, 3 sub-task

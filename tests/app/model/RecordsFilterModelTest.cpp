@@ -181,6 +181,8 @@ TEST_F(RecordsFilterModelTest, movingStepsByTheKindAndSnapsTheEndToItsPeriod) {
         EXPECT_EQ(filter->startDate(), row.wantedStart);
         EXPECT_EQ(filter->endDate(), row.wantedEnd);
         EXPECT_GE(changes, 3);
+        EXPECT_EQ(preferences().recordsStartDate(), row.wantedStart);
+        EXPECT_EQ(preferences().recordsEndDate(), row.wantedEnd);
     }
 }
 

@@ -124,6 +124,11 @@ TEST_F(UserDefaultsTest, aValueTheFileHoldsAlreadyLeavesTheFileAsItIs) {
         defaults.set(value.key(), *value);
         EXPECT_EQ(TestSupport::readFile(path()), marked) << value.key().toStdString();
     }
+    // So do several together, a removal of a key the file lacks among them.
+    defaults.set(values);
+    defaults.set(QVariantMap{{QStringLiteral("flag"), true}, {QStringLiteral("absent"), QVariant()}});
+    EXPECT_EQ(TestSupport::readFile(path()), marked);
+
     defaults.set(QStringLiteral("count"), 1246);
     EXPECT_FALSE(TestSupport::readFile(path()).contains("; untouched"));
     EXPECT_EQ(defaults.integer(QStringLiteral("count")), 1246);

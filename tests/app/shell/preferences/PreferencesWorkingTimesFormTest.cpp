@@ -267,8 +267,9 @@ TEST_F(PreferencesWorkingTimesFormTest, aDayHoldsFrom0To24HoursAndTheWeeksTotalF
                 << "the refusal names the day";
             EXPECT_EQ(synced().stringValue(QStringLiteral("workingTimes")), kWeek) << "nothing is stored";
             EXPECT_TRUE(form->historicWorkingTimes().isEmpty());
-            if (!newPeriod)
+            if (!newPeriod) {
                 EXPECT_FALSE(edited.isLocked()) << "the current times stay open for the correction";
+            }
             // Corrected, the same confirm goes through and the notice goes.
             setHours(edited, 1, QStringLiteral("10"));
             click(edited.confirmButton());
