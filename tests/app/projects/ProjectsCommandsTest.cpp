@@ -402,10 +402,12 @@ TEST_F(ProjectsCommandsTest, BeforeItsViewIsMadeTheScreenLeavesTheApplicationsCo
 }
 
 TEST_F(ProjectsCommandsTest, TheRecordDashboardAndTimesItemsAlwaysHaveAPicture) {
-    for (ProjectsMenuItem item : {ProjectsMenuItem::addTimeRecord, ProjectsMenuItem::addMileageRecord,
-                                  ProjectsMenuItem::showDashboard, ProjectsMenuItem::showTimes})
-        EXPECT_FALSE(contextItem(item)->icon().isNull()) << int(item);
-    EXPECT_TRUE(contextItem(ProjectsMenuItem::edit)->icon().isNull());
+    rightClick(web, [&] {
+        for (ProjectsMenuItem item : {ProjectsMenuItem::addTimeRecord, ProjectsMenuItem::addMileageRecord,
+                                      ProjectsMenuItem::showDashboard, ProjectsMenuItem::showTimes})
+            EXPECT_FALSE(contextItem(item)->icon().isNull()) << int(item);
+        EXPECT_TRUE(contextItem(ProjectsMenuItem::edit)->icon().isNull());
+    });
 }
 
 TEST_F(ProjectsCommandsTest, ADoubleClickOnARowEditsItsObjectOnce) {
