@@ -9,8 +9,10 @@ constexpr qint64 DayMSecs = 86'400'000;
 // Fifty years each way: one lookup of the changes serves any program's date range.
 constexpr qint64 HalfWindowMSecs = 50 * 366 * DayMSecs;
 // Steps of a week find every change of a zone's rule for years to come: those rules change
-// the clocks twice a year at most.
+// the clocks twice a year at most, and every year alike, so that a rule without a change in
+// its first year keeps one offset.
 constexpr qint64 RuleStepMSecs = 7 * DayMSecs;
+constexpr qint64 RuleYearMSecs = 366 * DayMSecs;
 
 QDateTime utcDateTime(qint64 msecsSinceEpoch) {
     return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch, QTimeZone::utc());
@@ -89,7 +91,10 @@ void TimeZoneRules::cover(qint64 msecsSinceEpoch) {
 void TimeZoneRules::followRule() {
     m_ruleFollowed = true;
     int offset = systemOffsetAt(m_listedUntil);
+    const size_t listed = m_changes.size();
     for (qint64 at = m_listedUntil; at < m_to;) {
+        if (m_changes.size() == listed && at - m_listedUntil >= RuleYearMSecs)
+            break;
         const qint64 next = std::min(saturatingAdd(at, RuleStepMSecs), m_to);
         const int nextOffset = systemOffsetAt(next);
         if (nextOffset != offset)

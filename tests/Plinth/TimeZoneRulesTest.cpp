@@ -37,6 +37,8 @@ TEST(TimeZoneRules, offsetsFollowTheSystemsZoneDataPastTheListedChanges) {
         {"Europe/Berlin", 88},
         {"Australia/Lord_Howe", 88},
         {"America/Sao_Paulo", 0},
+        {"Asia/Tokyo", 0},
+        {"UTC", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
