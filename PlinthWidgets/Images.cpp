@@ -20,14 +20,17 @@ constexpr int kThemeIconSize = 32;
 } // namespace
 
 QImage named(const QString& name) {
-    if (name.isEmpty())
-        return {};
-    QImage image = fromBundle(Bundle::main(), name);
-    if (image.isNull())
-        image = fromBundle(Bundle::plinth(), name);
-    if (image.isNull() && QIcon::hasThemeIcon(name))
+    QImage image = bundled(name);
+    if (image.isNull() && !name.isEmpty() && QIcon::hasThemeIcon(name))
         image = QIcon::fromTheme(name).pixmap(kThemeIconSize).toImage();
     return image;
+}
+
+QImage bundled(const QString& name) {
+    if (name.isEmpty())
+        return {};
+    const QImage image = fromBundle(Bundle::main(), name);
+    return image.isNull() ? fromBundle(Bundle::plinth(), name) : image;
 }
 
 QImage tinted(const QImage& image, const QColor& color) {

@@ -246,15 +246,15 @@ QImage image(const QString& name) {
     static QHash<QString, QImage> known;
     if (const auto cached = known.constFind(name); cached != known.constEnd())
         return *cached;
-    QImage found = Images::named(name);
-    if (found.isNull()) {
-        if (const auto drawing = drawings().constFind(name); drawing != drawings().constEnd()) {
-            found = QImage(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-            found.fill(Qt::transparent);
-            QPainter painter(&found);
-            painter.setRenderHint(QPainter::Antialiasing);
-            (*drawing)(painter);
-        }
+    // The rows' own names are no theme's: a drawn one stands in without asking the theme.
+    const auto drawing = drawings().constFind(name);
+    QImage found = drawing == drawings().constEnd() ? Images::named(name) : Images::bundled(name);
+    if (found.isNull() && drawing != drawings().constEnd()) {
+        found = QImage(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+        found.fill(Qt::transparent);
+        QPainter painter(&found);
+        painter.setRenderHint(QPainter::Antialiasing);
+        (*drawing)(painter);
     }
     known.insert(name, found);
     return found;
