@@ -10,8 +10,13 @@
 #include <algorithm>
 
 SharedDataCoordinator::SharedDataCoordinator(CloudKitCoordinator& cloudKitCoordinator, UserDefaults defaults)
-    : m_cloudKitCoordinator(cloudKitCoordinator), m_recordCache(std::move(defaults)) {
-    m_recordCache.load();
+    : m_cloudKitCoordinator(cloudKitCoordinator), m_recordCache(std::move(defaults)) {}
+
+// Read at the first use, not at the start: the record holds every project and task, and
+// decoding it was a twentieth of a start on a large store.
+SharedDataRecordCache& SharedDataCoordinator::recordCache() {
+    std::call_once(m_recordLoaded, [this] { m_recordCache.load(); });
+    return m_recordCache;
 }
 
 SharedDataCoordinator::~SharedDataCoordinator() = default;
@@ -25,9 +30,10 @@ void SharedDataCoordinator::fetchRecord(std::function<void(bool ok)> completion)
         if (life.expired() || !operation)
             return;
         m_cloudAvailable = true;
-        m_recordCache.record = operation->record();
-        m_recordCache.save();
-        m_data = SharedDataRecord::fromFields(m_recordCache.fields());
+        SharedDataRecordCache& cache = recordCache();
+        cache.record = operation->record();
+        cache.save();
+        m_data = SharedDataRecord::fromFields(cache.fields());
         const std::optional<CloudError> error = operation->error();
         if (error && error->code == CloudErrorCode::notAuthenticated)
             m_cloudAvailable = false;
@@ -41,18 +47,19 @@ void SharedDataCoordinator::fetchRecord(std::function<void(bool ok)> completion)
 
 void SharedDataCoordinator::saveRecord(std::function<void(bool ok)> completion) {
     const QMap<QString, QByteArray> fields = m_data.cloudKitFields();
-    m_recordCache.setFields(fields);
-    m_recordCache.save();
-    if (!m_recordCache.record) {
+    SharedDataRecordCache& cache = recordCache();
+    cache.setFields(fields);
+    cache.save();
+    if (!cache.record) {
         if (completion)
             completion(true);
         return;
     }
     // Only our six fields travel: whatever else the server's record holds stays.
-    CloudRecord changed = *m_recordCache.record;
+    CloudRecord changed = *cache.record;
     changed.fields.clear();
     for (auto it = fields.begin(); it != fields.end(); ++it)
-        changed.fields.insert(it.key(), m_recordCache.record->fields.value(it.key()));
+        changed.fields.insert(it.key(), cache.record->fields.value(it.key()));
     auto operation = std::make_shared<CloudKitSharedDataSaveOperation>(changed, m_cloudKitCoordinator);
     std::weak_ptr<CloudKitSharedDataSaveOperation> weakOperation = operation;
     operation->setFinishHandler([weakOperation, completion] {
@@ -67,14 +74,15 @@ void SharedDataCoordinator::saveRecord(std::function<void(bool ok)> completion) 
 }
 
 bool SharedDataCoordinator::storeLocally(const SharedDataRecord& record) {
-    if (!m_recordCache.record)
-        m_recordCache.record = CloudRecord{CloudKitSharedDataFetchOperation::recordUniqueID,
-                                           CloudKitSharedDataFetchOperation::recordType,
-                                           {},
-                                           {}};
+    SharedDataRecordCache& cache = recordCache();
+    if (!cache.record)
+        cache.record = CloudRecord{CloudKitSharedDataFetchOperation::recordUniqueID,
+                                   CloudKitSharedDataFetchOperation::recordType,
+                                   {},
+                                   {}};
     QMap<QString, QByteArray> fields = record.cloudKitFields();
     fields.remove(QStringLiteral("pendingTimers"));
-    const QVariantMap before = m_recordCache.fields();
+    const QVariantMap before = cache.fields();
     const bool changed =
         std::any_of(fields.keyValueBegin(), fields.keyValueEnd(), [&before](const auto& field) {
             const QVariant stored = before.value(field.first);
@@ -82,7 +90,7 @@ bool SharedDataCoordinator::storeLocally(const SharedDataRecord& record) {
         });
     if (!changed)
         return false;
-    m_recordCache.setFields(fields);
-    m_recordCache.save();
+    cache.setFields(fields);
+    cache.save();
     return true;
 }

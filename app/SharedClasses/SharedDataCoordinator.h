@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CloudKitCoordinator;
 
@@ -19,7 +20,7 @@ public:
     SharedDataCoordinator& operator=(const SharedDataCoordinator&) = delete;
 
     CloudKitCoordinator& cloudKitCoordinator() const { return m_cloudKitCoordinator; }
-    SharedDataRecordCache& recordCache() { return m_recordCache; }
+    SharedDataRecordCache& recordCache();
     const SharedDataRecord& data() const { return m_data; }
     void setData(const SharedDataRecord& data) { m_data = data; }
     // False after a fetch that failed because no one is signed in to the cloud database.
@@ -38,6 +39,7 @@ public:
 private:
     CloudKitCoordinator& m_cloudKitCoordinator;
     SharedDataRecordCache m_recordCache;
+    std::once_flag m_recordLoaded;
     SharedDataRecord m_data;
     bool m_cloudAvailable = true;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

@@ -132,3 +132,19 @@ TEST_F(SharedDataCoordinatorTest, NoOneSignedInMakesTheCloudUnavailableUntilAFet
     fetch(app);
     EXPECT_TRUE(app.cloudAvailable());
 }
+
+TEST_F(SharedDataCoordinatorTest, ARecordStoredLocallyIsWhatTheNextLaunchComparesWith) {
+    SharedDataRecord data;
+    data.activeTimers = runningTimer();
+    data.lastTrackedTasks = {QStringLiteral("T1")};
+    {
+        SharedDataCoordinator first(coordinator, defaults);
+        EXPECT_TRUE(first.storeLocally(data));
+    }
+    SharedDataCoordinator next(coordinator, defaults);
+    EXPECT_FALSE(next.storeLocally(data)) << "the stored record already holds these fields";
+    ASSERT_TRUE(next.recordCache().record);
+    EXPECT_TRUE(SharedDataRecord::fromFields(next.recordCache().fields()).activeTimers);
+    data.lastTrackedTasks = {QStringLiteral("T2")};
+    EXPECT_TRUE(next.storeLocally(data));
+}
