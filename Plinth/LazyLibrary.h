@@ -37,3 +37,7 @@ auto forwardCall(LazyLibrary& library, const char* symbol, Args... args) {
         return Result();
     return resolved(args...);
 }
+
+// The forwarder's call of its namesake `function` in `library`, with the forwarder's arguments.
+#define LAZY_LIBRARY_CALL(library, function, ...)                                                            \
+    forwardCall<&function>(library, #function __VA_OPT__(, ) __VA_ARGS__)
