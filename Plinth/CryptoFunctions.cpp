@@ -13,8 +13,8 @@
 namespace {
 
 LazyLibrary& crypto() {
-    static LazyLibrary library(VELT_CRYPTO_LIBRARY);
-    return library;
+    static LazyLibrary* library = new LazyLibrary(VELT_CRYPTO_LIBRARY);
+    return *library;
 }
 
 } // namespace

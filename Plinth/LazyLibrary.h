@@ -8,7 +8,9 @@
 // A shared library that the program opens at its first call into it rather than at its
 // start, which then costs neither the loading of the library and of those it needs nor the
 // binding of their symbols. Functions of ours with the library's names and types call through
-// `forwardCall`, so that callers use the library's own header as if it were linked.
+// `forwardCall`, so that callers use the library's own header as if it were linked. Each one
+// is made with new and never destroyed: a thread may still call in while the program's
+// statics go.
 class LazyLibrary {
 public:
     // `fileName` is the library's file name with its major version ("libqpdf.so.29").

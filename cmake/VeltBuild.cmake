@@ -12,6 +12,10 @@ if(VELT_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Nothing of our static libraries is exported from a program: the forwarders of the libraries
+# opened at first use (LazyLibrary.h) bear those libraries' names, and exported they would stand
+# in for them to every other library of the process that calls them.
+add_link_options(-Wl,--exclude-libs,ALL)
 
 if(VELT_SANITIZE)
     set(_sanitizers -fsanitize=address,undefined)

@@ -12,8 +12,8 @@
 namespace {
 
 LazyLibrary& engine() {
-    static LazyLibrary library(VELT_JAVASCRIPTCORE_LIBRARY);
-    return library;
+    static LazyLibrary* library = new LazyLibrary(VELT_JAVASCRIPTCORE_LIBRARY);
+    return *library;
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <dlfcn.h>
+
 namespace {
 
 // Forwarders as the program writes them, under names of their own: the test links the maths
@@ -50,4 +55,14 @@ TEST(LazyLibraryTest, WithoutTheLibraryOrTheFunctionACallAnswersNothingAndTheLog
     ASSERT_EQ(entries.size(), 2) << entries.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(entries[0].contains(QStringLiteral("libvelt-missing-library"))) << entries[0].toStdString();
     EXPECT_TRUE(entries[1].contains(QStringLiteral("velt_no_such_function"))) << entries[1].toStdString();
+}
+
+// The program's forwarders of libcrypto bear its names; exported, they would stand in for it
+// to every library of the process that calls it, libcrypto itself among them, also after
+// their library object is gone at exit.
+TEST(LazyLibraryTest, AProgramsForwardersStandInForTheLibraryToNoOneElse) {
+    using Forwarder = void*;
+    for (const auto& [name, forwarder] : {std::pair{"RAND_bytes", Forwarder(&RAND_bytes)},
+                                          std::pair{"EVP_CIPHER_CTX_free", Forwarder(&EVP_CIPHER_CTX_free)}})
+        EXPECT_NE(dlsym(RTLD_DEFAULT, name), forwarder) << name;
 }

@@ -13,8 +13,8 @@
 namespace {
 
 LazyLibrary& qpdfLibrary() {
-    static LazyLibrary library(VELT_QPDF_LIBRARY);
-    return library;
+    static LazyLibrary* library = new LazyLibrary(VELT_QPDF_LIBRARY);
+    return *library;
 }
 
 } // namespace
