@@ -84,23 +84,36 @@ QList<ManagedObject*> ManagedObject::toManyAt(int property) const {
 }
 
 bool ManagedObject::isKeyChanged(int property) const {
-    return property < m_changed.size() && m_changed.testBit(property);
+    const QBitArray& changed = changedBits();
+    return property < changed.size() && changed.testBit(property);
 }
 
 QStringList ManagedObject::changedKeys() const {
+    const QBitArray& changed = changedBits();
     QStringList keys;
-    keys.reserve(m_changedCount);
-    for (qsizetype i = 0; i < m_changed.size(); ++i) {
-        if (m_changed.testBit(i))
+    keys.reserve(m_extras ? m_extras->changedCount : 0);
+    for (qsizetype i = 0; i < changed.size(); ++i) {
+        if (changed.testBit(i))
             keys.append(m_entity->properties()[size_t(i)].name);
     }
     return keys;
 }
 
+ManagedObject::Extras& ManagedObject::extras() {
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    return *m_extras;
+}
+
+const QBitArray& ManagedObject::changedBits() const {
+    static const QBitArray none;
+    return m_extras ? m_extras->changed : none;
+}
+
 QList<ManagedObject*>* ManagedObject::loadedSet(int property) const {
-    if (!m_toMany)
+    if (!m_extras)
         return nullptr;
-    for (auto& [loaded, members] : *m_toMany) {
+    for (auto& [loaded, members] : m_extras->toMany) {
         if (loaded == property)
             return &members;
     }
@@ -112,9 +125,7 @@ void ManagedObject::setLoadedSet(int property, const QList<ManagedObject*>& memb
         *loaded = members;
         return;
     }
-    if (!m_toMany)
-        m_toMany = std::make_unique<std::vector<std::pair<int, QList<ManagedObject*>>>>();
-    m_toMany->emplace_back(property, members);
+    extras().toMany.emplace_back(property, members);
 }
 
 int ManagedObject::addObserver(const QString& key, Observer observer) {
@@ -122,18 +133,17 @@ int ManagedObject::addObserver(const QString& key, Observer observer) {
     const int index = m_entity->indexOf(key);
     Q_ASSERT_X(index >= 0, "ManagedObject::addObserver", qPrintable(key));
     const int token = nextToken++;
-    if (!m_observers)
-        m_observers = std::make_unique<std::vector<ObserverEntry>>();
-    m_observers->push_back({token, index, std::move(observer)});
+    extras().observers.push_back({token, index, std::move(observer)});
     return token;
 }
 
 void ManagedObject::removeObserver(int token) {
-    if (!m_observers)
+    if (!m_extras)
         return;
-    for (auto it = m_observers->begin(); it != m_observers->end(); ++it) {
+    auto& observers = m_extras->observers;
+    for (auto it = observers.begin(); it != observers.end(); ++it) {
         if (it->token == token) {
-            m_observers->erase(it);
+            observers.erase(it);
             return;
         }
     }

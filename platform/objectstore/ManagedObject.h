@@ -70,7 +70,7 @@ public:
     QList<ManagedObject*> toManyAt(int property) const;
 
     bool isInserted() const { return m_state == State::inserted; }
-    bool isUpdated() const { return m_state == State::committed && m_changedCount > 0; }
+    bool isUpdated() const { return m_state == State::committed && m_extras && m_extras->changedCount > 0; }
     bool isDeleted() const { return m_state == State::deleted || m_state == State::gone; }
     bool hasChanges() const { return isInserted() || isUpdated() || m_state == State::deleted; }
     bool isKeyChanged(int property) const;
@@ -104,24 +104,31 @@ private:
         Observer observer;
     };
 
+    // What few objects need: the changes of an object being edited, loaded to-many sets (most
+    // objects are records, which have none) and observers. Made at the first need and
+    // dropped when a save leaves it empty, so that a store's worth of read records stays small.
+    struct Extras {
+        // By property index; empty until the first change.
+        QBitArray changed;
+        int changedCount = 0;
+        std::vector<std::pair<int, QList<ManagedObject*>>> toMany;
+        std::vector<ObserverEntry> observers;
+    };
+
     const EntityDescription* m_entity = nullptr;
     ObjectContext* m_context = nullptr;
     qint64 m_pk = 0;
     // The latest save of the store whose state of the row the values may hold: a merged
     // save numbered at most this may be older than them.
     quint64 m_stamp = 0;
-    State m_state = State::gone;
-    int m_changedCount = 0;
     // Attributes and to-one primary keys (qint64), by property index.
     PropertyValues m_values;
-    // By property index; empty until the first change, as most objects are only read.
-    QBitArray m_changed;
-    // Loaded to-many sets by property index, made at the first load: most objects are
-    // records, which have none, and a hash takes over a kilobyte for its first entry.
-    std::unique_ptr<std::vector<std::pair<int, QList<ManagedObject*>>>> m_toMany;
-    // Made at the first observer: few objects have any.
-    std::unique_ptr<std::vector<ObserverEntry>> m_observers;
+    std::unique_ptr<Extras> m_extras;
+    // Last, so that a subclass's small first member fills the padding after it.
+    State m_state = State::gone;
 
+    Extras& extras();
+    const QBitArray& changedBits() const;
     QList<ManagedObject*>* loadedSet(int property) const;
     void setLoadedSet(int property, const QList<ManagedObject*>& members);
 };

@@ -29,8 +29,10 @@ void ObjectContext::Private::initObject(ManagedObject* object, const EntityDescr
     object->m_stamp = 0;
     // Values read from a row already stay; the others start NULL.
     object->m_values.resize(entity->properties().size());
-    object->m_changed.clear();
-    object->m_changedCount = 0;
+    if (object->m_extras) {
+        object->m_extras->changed.clear();
+        object->m_extras->changedCount = 0;
+    }
 }
 
 void ObjectContext::Private::adopt(ManagedObject* object) {
@@ -64,11 +66,12 @@ ManagedObject* ObjectContext::Private::adoptUnlessRegistered(ManagedObject* obje
 }
 
 void ObjectContext::Private::markChanged(ManagedObject* object, int property) {
-    if (object->m_changed.isEmpty())
-        object->m_changed.resize(object->m_values.size());
-    if (!object->m_changed.testBit(property)) {
-        object->m_changed.setBit(property);
-        ++object->m_changedCount;
+    ManagedObject::Extras& extras = object->extras();
+    if (extras.changed.isEmpty())
+        extras.changed.resize(object->m_values.size());
+    if (!extras.changed.testBit(property)) {
+        extras.changed.setBit(property);
+        ++extras.changedCount;
     }
     if (object->m_state == State::committed)
         updated.insert(object);
@@ -76,19 +79,26 @@ void ObjectContext::Private::markChanged(ManagedObject* object, int property) {
 }
 
 void ObjectContext::Private::clearChanges(ManagedObject* object) {
-    object->m_changed.fill(false);
-    object->m_changedCount = 0;
+    auto& extras = object->m_extras;
+    if (!extras)
+        return;
+    if (extras->toMany.empty() && extras->observers.empty()) {
+        extras.reset();
+        return;
+    }
+    extras->changed.clear();
+    extras->changedCount = 0;
 }
 
 void ObjectContext::Private::notify(ManagedObject* object, int property, const QVariant& oldValue,
                                     const QVariant& newValue) {
     object->keyWritten(property, oldValue, newValue);
-    if (!object->m_observers || object->m_observers->empty())
+    if (!object->m_extras || object->m_extras->observers.empty())
         return;
     // Copies of the key's observers: an observer may add or remove observers. A key has few,
     // and most are small enough to copy without allocating.
     QVarLengthArray<ManagedObject::Observer, 4> observers;
-    for (const auto& entry : *object->m_observers) {
+    for (const auto& entry : object->m_extras->observers) {
         if (entry.property == property)
             observers.append(entry.observer);
     }
@@ -120,11 +130,12 @@ void ObjectContext::Private::undelete(ManagedObject* object) {
     if (object->m_state == State::deleted) {
         deleted.remove(object);
         object->m_state = State::committed;
-        if (object->m_changedCount > 0)
+        if (object->isUpdated())
             updated.insert(object);
     } else if (object->m_state == State::gone) {
         object->m_state = State::inserted;
-        object->m_toMany.reset();
+        if (object->m_extras)
+            object->m_extras->toMany.clear();
         registered.insert(object->objectID().key(), object);
         inserted.insert(object);
     } else {

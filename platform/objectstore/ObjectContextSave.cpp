@@ -122,7 +122,7 @@ bool ObjectContext::save(StoreError* error) {
         for (ManagedObject* object : updated) {
             SaveNotification::Row row = rowOf(object);
             if (!namedKeysOf || namedKeysOf->m_entity != object->m_entity ||
-                namedKeysOf->m_changed != object->m_changed) {
+                namedKeysOf->changedBits() != object->changedBits()) {
                 namedKeys = object->changedKeys();
                 namedKeysOf = object;
             }

@@ -225,6 +225,40 @@ TEST_F(ObjectContextTest, InversesAreKeptInMemoryAndReadBackFromTheStore) {
     EXPECT_EQ(names(alpha->toMany(QStringLiteral("tasks"))), (QStringList{"T1"}));
 }
 
+// A save forgets what its objects changed, and nothing else they hold: the observers and
+// loaded sets of one, the next change of another.
+TEST_F(ObjectContextTest, ASaveForgetsTheChangesOnlyAndTheNextChangeStartsAfresh) {
+    buildOutline();
+    ObjectContext& c = *fixture.view;
+    ManagedObject* project = fetchAll(c, QStringLiteral("Project")).first();
+    ManagedObject* group = fetchAll(c, QStringLiteral("Group")).first();
+    EXPECT_EQ(names(project->toMany(QStringLiteral("tasks"))), (QStringList{"T1", "F1"}));
+    QStringList seen;
+    project->addObserver(QStringLiteral("name"),
+                         [&](ManagedObject*, const QString&, const QVariant&, const QVariant& value) {
+                             seen.append(value.toString());
+                         });
+    project->setValue(QStringLiteral("name"), QStringLiteral("Beta"));
+    group->setValue(QStringLiteral("name"), QStringLiteral("H"));
+    ASSERT_TRUE(c.save());
+    for (const ManagedObject* object : {project, group}) {
+        EXPECT_FALSE(object->isUpdated());
+        EXPECT_TRUE(object->changedKeys().isEmpty());
+        EXPECT_FALSE(object->isKeyChanged(object->entity().indexOf(QStringLiteral("name"))));
+    }
+
+    ManagedObject* task = insert(c, QStringLiteral("TimedTask"), QStringLiteral("T2"));
+    task->setToOne(QStringLiteral("project"), project);
+    project->setValue(QStringLiteral("name"), QStringLiteral("Gamma"));
+    EXPECT_EQ(names(project->toMany(QStringLiteral("tasks"))), (QStringList{"T1", "F1", "T2"}));
+    EXPECT_EQ(seen, (QStringList{"Beta", "Gamma"}));
+    EXPECT_EQ(project->changedKeys(), (QStringList{"name", "tasks"}));
+
+    group->setValue(QStringLiteral("count"), 3);
+    EXPECT_EQ(group->changedKeys(), QStringList{"count"});
+    EXPECT_TRUE(group->isUpdated());
+}
+
 // Observers that remove themselves or others, or add new ones, while a write calls them:
 // that write calls the observers the key had when it began, each to its end.
 TEST_F(ObjectContextTest, AWriteCallsTheObserversTheKeyHadWhenItBegan) {

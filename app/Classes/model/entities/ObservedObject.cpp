@@ -11,6 +11,26 @@
 #include <array>
 #include <cstring>
 
+namespace {
+
+// The objects whose fills run on this thread, innermost last. A fill is rare and short, so
+// its held changes live here rather than in every object.
+struct Fill {
+    const ObservedObject* object;
+    std::vector<std::pair<int, QVariant>>* held;
+};
+thread_local std::vector<Fill> t_fills;
+
+} // namespace
+
+ObservedObject::HeldChanges* ObservedObject::heldChanges() const {
+    for (const Fill& fill : t_fills) {
+        if (fill.object == this)
+            return fill.held;
+    }
+    return nullptr;
+}
+
 void ObservedObject::setupObservers() {
     if (!m_keyObservers)
         m_keyObservers = &observerTable().forEntity(entity());
@@ -25,11 +45,12 @@ void ObservedObject::keyWritten(int property, const QVariant& oldValue, const QV
     if (!m_keyObservers)
         return;
     // A silenced write inside a fill is heard as any silenced write is, at once or never.
-    if (m_heldChanges && !m_ignoreObservers && entity().properties()[size_t(property)].isAttribute()) {
-        const auto held = std::find_if(m_heldChanges->cbegin(), m_heldChanges->cend(),
+    HeldChanges* heldChanges = t_fills.empty() ? nullptr : this->heldChanges();
+    if (heldChanges && !m_ignoreObservers && entity().properties()[size_t(property)].isAttribute()) {
+        const auto held = std::find_if(heldChanges->cbegin(), heldChanges->cend(),
                                        [property](const auto& change) { return change.first == property; });
-        if (held == m_heldChanges->cend() && !m_keyObservers->of(property).empty())
-            m_heldChanges->emplace_back(property, oldValue);
+        if (held == heldChanges->cend() && !m_keyObservers->of(property).empty())
+            heldChanges->emplace_back(property, oldValue);
         return;
     }
     for (const KeyObserver& observer : m_keyObservers->of(property)) {
@@ -161,11 +182,11 @@ void ObservedObject::writeSilently(const std::function<void()>& write) {
 }
 
 void ObservedObject::fillQuietly(const std::function<void()>& fill) {
-    Q_ASSERT_X(isInserted() && !m_heldChanges, "ObservedObject::fillQuietly", "a new object, filled once");
-    std::vector<std::pair<int, QVariant>> held;
-    m_heldChanges = &held;
+    Q_ASSERT_X(isInserted() && !heldChanges(), "ObservedObject::fillQuietly", "a new object, filled once");
+    HeldChanges held;
+    t_fills.push_back({this, &held});
     fill();
-    m_heldChanges = nullptr;
+    t_fills.pop_back();
     for (const auto& [property, before] : held)
         keyWritten(property, before, valueAt(property));
 }

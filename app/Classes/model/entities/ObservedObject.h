@@ -82,11 +82,16 @@ protected:
     void setIfMissingWith(const QString& key, const std::function<QVariant()>& make);
 
 private:
+    // While `fillQuietly` runs: each attribute written, with its value before the fill.
+    using HeldChanges = std::vector<std::pair<int, QVariant>>;
+
+    // The changes `fillQuietly` holds for this object; none outside a fill.
+    HeldChanges* heldChanges() const;
+
+    // First, in the padding the base leaves at its end: a record is one of very many.
+    bool m_ignoreObservers = false;
     // Null until the observers are set up.
     const EntityObservers* m_keyObservers = nullptr;
-    // While `fillQuietly` runs: each attribute written, with its value before the fill.
-    std::vector<std::pair<int, QVariant>>* m_heldChanges = nullptr;
-    bool m_ignoreObservers = false;
 };
 
 // A new globally unique identifier text.
