@@ -8,6 +8,26 @@
 namespace {
 
 const QString kDefaultsKey = QStringLiteral("SharedDataRecord");
+const QByteArray kNoRecord = QByteArrayLiteral("null");
+
+// A record is stored as its document's JSON compressed, in Base64: it is the largest value
+// of the defaults file (it lists every task), and every read of any key there parses the
+// whole file and every write rewrites it. Plain JSON, as stored before, still reads.
+QByteArray packed(const QByteArray& json) {
+    return qCompress(json).toBase64();
+}
+
+std::optional<QByteArray> unpacked(const QByteArray& stored) {
+    if (stored.startsWith('{') || stored == kNoRecord)
+        return stored;
+    const auto decoded = QByteArray::fromBase64Encoding(stored, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    QByteArray json = qUncompress(decoded.decoded);
+    if (json.isEmpty())
+        return std::nullopt;
+    return json;
+}
 
 } // namespace
 
@@ -15,9 +35,10 @@ SharedDataRecordCache::SharedDataRecordCache(UserDefaults defaults) : m_defaults
 
 void SharedDataRecordCache::load() {
     const std::optional<QByteArray> stored = m_defaults.data(kDefaultsKey);
-    if (!stored)
+    const std::optional<QByteArray> document = stored ? unpacked(*stored) : std::nullopt;
+    if (!document)
         return;
-    const std::optional<QJsonValue> json = JSONHelper::parse(*stored);
+    const std::optional<QJsonValue> json = JSONHelper::parse(*document);
     if (!json || (!json->isObject() && !json->isNull()))
         return;
     if (json->isNull()) {
@@ -29,9 +50,9 @@ void SharedDataRecordCache::load() {
 }
 
 void SharedDataRecordCache::save() {
-    const QByteArray bytes =
-        record ? QJsonDocument(record->document()).toJson(QJsonDocument::Compact) : QByteArrayLiteral("null");
-    m_defaults.set(kDefaultsKey, bytes);
+    m_defaults.set(kDefaultsKey,
+                   record ? packed(QJsonDocument(record->document()).toJson(QJsonDocument::Compact))
+                          : kNoRecord);
 }
 
 QVariantMap SharedDataRecordCache::fields() const {

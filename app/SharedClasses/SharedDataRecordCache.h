@@ -10,8 +10,8 @@
 #include <optional>
 
 // The process's last known copy of the shared cloud record, kept in the user defaults
-// under "SharedDataRecord" as the JSON of the whole document: its name, type, change tag
-// and fields.
+// under "SharedDataRecord" as the JSON of the whole document (its name, type, change tag
+// and fields), compressed.
 class SharedDataRecordCache {
 public:
     explicit SharedDataRecordCache(UserDefaults defaults = UserDefaults::standard());

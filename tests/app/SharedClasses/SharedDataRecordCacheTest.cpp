@@ -49,3 +49,28 @@ TEST_F(SharedDataRecordCacheTest, NoRecordIsStoredAsNoneAndUnreadableDataIsIgnor
         EXPECT_TRUE(cache.record) << stored.toString().toStdString();
     }
 }
+
+// Copies written before the record was stored compressed are plain JSON and still read; a
+// compressed copy cut short reads as nothing stored.
+TEST_F(SharedDataRecordCacheTest, AnEarlierPlainCopyStillLoadsAndADamagedOneLeavesTheRecord) {
+    const QByteArray plain = R"({"_id":"SharedDataUniqueID","recordType":"SharedDataRecord","_rev":"7-x",)"
+                             R"("fields":{"timers":{"$data":"e30="}}})";
+    defaults.set(QStringLiteral("SharedDataRecord"), plain);
+    SharedDataRecordCache cache(defaults);
+    cache.load();
+    ASSERT_TRUE(cache.record);
+    EXPECT_EQ(cache.record->changeTag, QStringLiteral("7-x"));
+    EXPECT_EQ(cache.fields().value(QStringLiteral("timers")), QVariant(QByteArray("{}")));
+
+    cache.save();
+    const QByteArray stored = defaults.data(QStringLiteral("SharedDataRecord")).value_or(QByteArray());
+    ASSERT_FALSE(stored.isEmpty());
+    defaults.set(QStringLiteral("SharedDataRecord"), stored.left(stored.size() / 2));
+    SharedDataRecordCache damaged(defaults);
+    damaged.load();
+    EXPECT_FALSE(damaged.record);
+    defaults.set(QStringLiteral("SharedDataRecord"), stored);
+    damaged.load();
+    ASSERT_TRUE(damaged.record);
+    EXPECT_EQ(damaged.record->changeTag, QStringLiteral("7-x"));
+}
