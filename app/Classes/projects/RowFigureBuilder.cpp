@@ -166,6 +166,8 @@ RowFigures RowFigureBuilder::project(Project* project, const DataFilter& filter)
     everything.hideCompletedTasks = false;
     everything = project->recurrenceFilter(everything);
     const QList<ATask*> all = project->sortedTasks(everything);
+    // The stored totals of all the tasks are confirmed with one question to the store.
+    ATask::confirmStoredRecords(all);
     const DataFilter completedRule = withCompletedRule(filter, m_preferences);
     const QList<ATask*> listed = completedRule.hideCompletedTasks ? withoutCompleted(all) : all;
 
