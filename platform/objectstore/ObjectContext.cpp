@@ -170,9 +170,18 @@ ObjectContext::~ObjectContext() {
     if (d->ownThread) {
         d->ownThread->quit();
         if (QThread::currentThread() == d->ownThread.get()) {
-            // Released from inside one of its own blocks: the thread ends after it.
+            // Released from inside one of its own blocks: the thread ends after it, and the
+            // application's thread deletes it then. The thread that made this context may
+            // be a pool worker, which runs no event loop to delete it later.
             QThread* thread = d->ownThread.release();
-            QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+            if (QCoreApplication* application = QCoreApplication::instance()) {
+                QObject::connect(thread, &QThread::finished, application, [thread] {
+                    thread->wait();
+                    delete thread;
+                });
+            } else {
+                QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+            }
             d->executor->deleteLater();
         } else {
             d->ownThread->wait();

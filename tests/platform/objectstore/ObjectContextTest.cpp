@@ -13,6 +13,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
 
 #include <functional>
@@ -884,6 +885,24 @@ TEST_F(ObjectContextTest, AMergeQueuedForAContextReleasedOnItsOwnThreadDoesNothi
         // The thread ends once its queued blocks are through, and its object goes after that.
         ASSERT_TRUE(TestSupport::waitUntil([&] { return thread.isNull(); }));
     }
+}
+
+// Made on a pool worker, which runs no event loop, and released from one of its own blocks,
+// as a background task's context is: its thread's object still goes once the thread ends,
+// not when the worker retires.
+TEST_F(ObjectContextTest, AContextMadeOnAWorkerAndReleasedOnItsOwnThreadTakesItsThreadAlong) {
+    buildOutline();
+    QThreadPool workers;
+    ObjectContext* background = nullptr;
+    workers.start(
+        [&] { background = fixture.newContext(ObjectContext::ConcurrencyType::privateQueue).release(); });
+    ASSERT_TRUE(workers.waitForDone(5000));
+    ASSERT_TRUE(background);
+    background->performAndWait(
+        [&] { ASSERT_EQ(fetchAll(*background, QStringLiteral("Project")).size(), 1); });
+    QPointer<QThread> thread(background->thread());
+    background->perform([background] { delete background; });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return thread.isNull(); }));
 }
 
 // Unsaved objects of the view context that name an object another context deleted: that
