@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QPainter>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
@@ -13,6 +14,29 @@
 namespace {
 
 constexpr int kSlideMilliseconds = 250;
+
+// The divider: a line in the palette's mid colour. A style sheet on the split view would draw
+// the same, but it puts every widget of every screen under the style sheet style, which costs
+// memory for each widget it polishes and time at each start.
+class SplitViewHandle : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        // A thin handle is wider than it looks, for the mouse: the line is its contents.
+        painter.fillRect(contentsRect(), palette().color(QPalette::Mid));
+    }
+};
+
+class SplitView : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override { return new SplitViewHandle(orientation(), this); }
+};
 
 // The right pane: shows its content at the content's own width, pinned to the pane's left
 // edge, and opens as far as `reveal` says (0 shut, 1 open), so that the content slides in
@@ -108,10 +132,9 @@ CustomSplitViewController::~CustomSplitViewController() {
 ControllerView* CustomSplitViewController::makeView() {
     auto* view = new ScreenView(*this);
     view->setBackgroundColorName(QStringLiteral("backgroundColor_macOS"));
-    d->splitView = new QSplitter(Qt::Horizontal, view);
+    d->splitView = new SplitView(Qt::Horizontal, view);
     d->splitView->setHandleWidth(1);
     d->splitView->setChildrenCollapsible(false);
-    d->splitView->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: palette(mid); }"));
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(d->splitView);

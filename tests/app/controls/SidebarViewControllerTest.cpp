@@ -129,6 +129,18 @@ TEST_F(SidebarViewControllerTest, slidesTheFirstFormInAndReplacesLaterOnesAtOnce
     EXPECT_EQ(closedEvents, 0);
 }
 
+TEST_F(SidebarViewControllerTest, theDividerIsALineInThePalettesMidColour) {
+    showSettled(editor(std::make_shared<EditorForm>()));
+    QSplitter* split = sidebar->splitViewController().splitView();
+    QSplitterHandle* handle = split->handle(1);
+    ASSERT_TRUE(handle);
+    const QRect line = handle->contentsRect();
+    EXPECT_EQ(line.width(), 1);
+    const QImage divider = handle->grab().toImage();
+    ASSERT_FALSE(divider.isNull());
+    EXPECT_EQ(divider.pixel(line.center()), split->palette().color(QPalette::Mid).rgb());
+}
+
 TEST_F(SidebarViewControllerTest, closingTheFormCollapsesThePaneAndSaysSoOnce) {
     const auto shown = editor(std::make_shared<EditorForm>());
     showSettled(shown);
@@ -265,7 +277,8 @@ TEST_F(SidebarViewControllerTest, savingFromTheQuestionWhileAFieldCannotBeReadKe
     EXPECT_EQ(typed.text(), QStringLiteral("abc"));
     ASSERT_EQ(form->noticeElements().size(), 1);
     EXPECT_EQ(dynamic_cast<FormElementHintText&>(*form->noticeElements().first()).value(),
-              FormResource::localized(QStringLiteral("FormInvalidElementError")).arg(QStringLiteral("Hourly rate")));
+              FormResource::localized(QStringLiteral("FormInvalidElementError"))
+                  .arg(QStringLiteral("Hourly rate")));
 
     typed.textDidChange(QStringLiteral("95"));
     EXPECT_TRUE(done->isEnabled());
