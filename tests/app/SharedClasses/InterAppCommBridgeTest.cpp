@@ -85,7 +85,11 @@ TEST_F(InterAppCommBridgeTest, theHelpersRequestIsPerformedAndAnsweredAndOnlyThe
 
     setDisplay(1);
     manager->refreshHelperState();
-    EXPECT_EQ(helper.nextLine(), "helperKill");
+    // The answers the timer's start brings 0.1 s later may still be on their way first.
+    QByteArray line = helper.nextLine();
+    while (line.startsWith('{'))
+        line = helper.nextLine();
+    EXPECT_EQ(line, "helperKill");
     EXPECT_EQ(helper.exitCode(), 0);
     QDBusConnection::disconnectFromBus(QStringLiteral("foreign"));
 }
