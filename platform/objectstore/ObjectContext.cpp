@@ -29,10 +29,7 @@ void ObjectContext::Private::initObject(ManagedObject* object, const EntityDescr
     object->m_stamp = 0;
     // Values read from a row already stay; the others start NULL.
     object->m_values.resize(entity->properties().size());
-    if (object->m_extras) {
-        object->m_extras->changed.clear();
-        object->m_extras->changedCount = 0;
-    }
+    clearChanges(object);
 }
 
 void ObjectContext::Private::adopt(ManagedObject* object) {

@@ -45,12 +45,12 @@ void ObservedObject::keyWritten(int property, const QVariant& oldValue, const QV
     if (!m_keyObservers)
         return;
     // A silenced write inside a fill is heard as any silenced write is, at once or never.
-    HeldChanges* heldChanges = t_fills.empty() ? nullptr : this->heldChanges();
-    if (heldChanges && !m_ignoreObservers && entity().properties()[size_t(property)].isAttribute()) {
-        const auto held = std::find_if(heldChanges->cbegin(), heldChanges->cend(),
+    HeldChanges* const holding = heldChanges();
+    if (holding && !m_ignoreObservers && entity().properties()[size_t(property)].isAttribute()) {
+        const auto held = std::find_if(holding->cbegin(), holding->cend(),
                                        [property](const auto& change) { return change.first == property; });
-        if (held == heldChanges->cend() && !m_keyObservers->of(property).empty())
-            heldChanges->emplace_back(property, oldValue);
+        if (held == holding->cend() && !m_keyObservers->of(property).empty())
+            holding->emplace_back(property, oldValue);
         return;
     }
     for (const KeyObserver& observer : m_keyObservers->of(property)) {
