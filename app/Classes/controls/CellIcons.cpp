@@ -4,6 +4,8 @@
 
 #include "PlinthWidgets/Images.h"
 
+#include <QtCore/QCache>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -260,9 +262,35 @@ QImage image(const QString& name) {
     return found;
 }
 
+QIcon tintedIcon(const QString& name, const QString& alternateName, const QColor& tint) {
+    // Rows use a handful of pictures in a few colours; the bound only keeps a store of many
+    // project colours from holding an icon for each.
+    static QCache<QString, QIcon> made(128);
+    static const bool released = [] {
+        // Pixmaps go before the application that made them.
+        qAddPostRoutine([] { made.clear(); });
+        return true;
+    }();
+    Q_UNUSED(released);
+    const QString key = name + u'\n' + alternateName + u'\n' + QString::number(tint.rgba(), 16);
+    if (const QIcon* icon = made.object(key))
+        return *icon;
+    auto* icon = new QIcon;
+    const QImage off = image(name);
+    if (!off.isNull())
+        icon->addPixmap(QPixmap::fromImage(Images::tinted(off, tint)), QIcon::Normal, QIcon::Off);
+    if (!alternateName.isEmpty()) {
+        const QImage on = image(alternateName);
+        if (!on.isNull())
+            icon->addPixmap(QPixmap::fromImage(Images::tinted(on, tint)), QIcon::Normal, QIcon::On);
+    }
+    const QIcon result = *icon;
+    made.insert(key, icon);
+    return result;
+}
+
 QIcon rowActionIcon(const QString& name) {
-    return QIcon(QPixmap::fromImage(
-        Images::tinted(image(name), NamedColors::named(QStringLiteral("cellTitleColor")))));
+    return tintedIcon(name, {}, NamedColors::named(QStringLiteral("cellTitleColor")));
 }
 
 } // namespace CellIcons

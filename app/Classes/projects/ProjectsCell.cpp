@@ -58,17 +58,6 @@ AttributedString iconString(const QString& text, const QStringList& names, const
     return result;
 }
 
-QIcon buttonIcon(const QString& image, const QString& alternateImage, const QColor& tint) {
-    QIcon icon;
-    const QImage off = CellIcons::image(image);
-    const QImage on = CellIcons::image(alternateImage);
-    if (!off.isNull())
-        icon.addPixmap(QPixmap::fromImage(Images::tinted(off, tint)), QIcon::Normal, QIcon::Off);
-    if (!on.isNull())
-        icon.addPixmap(QPixmap::fromImage(Images::tinted(on, tint)), QIcon::Normal, QIcon::On);
-    return icon;
-}
-
 // The round disc behind the left button.
 class Disc : public QWidget {
 public:
@@ -139,8 +128,8 @@ ProjectsCell::ProjectsCell()
     m_leftActionButton->setStyleSheet(
         QStringLiteral("QToolButton { border: none; background: transparent; }"));
     m_leftActionButton->setIconSize(QSize(discSize, discSize));
-    m_leftActionButton->setIcon(buttonIcon(QStringLiteral("CellOpenIconTemplate"),
-                                           QStringLiteral("CellClosedIconTemplate"), Qt::black));
+    m_leftActionButton->setIcon(CellIcons::tintedIcon(QStringLiteral("CellOpenIconTemplate"),
+                                                      QStringLiteral("CellClosedIconTemplate"), Qt::black));
 
     QFont title = font();
     title.setPointSizeF(15);
@@ -172,7 +161,7 @@ void ProjectsCell::apply(const RowStyle& style) {
     QColor tint = resolved(style.button.tint);
     if (style.button.halfTone)
         tint = Color::mixed(tint, NamedColors::named(QStringLiteral("backgroundColor_macOS")), 0.5);
-    m_leftActionButton->setIcon(buttonIcon(style.button.image, style.button.alternateImage, tint));
+    m_leftActionButton->setIcon(CellIcons::tintedIcon(style.button.image, style.button.alternateImage, tint));
     m_leftActionButton->setChecked(style.button.on);
     m_leftActionButton->setEnabled(style.button.enabled);
     updateLeftButtonBackground(style.isRunning);

@@ -1,8 +1,9 @@
+#include "app/Classes/projects/ProjectsCell.h"
 #include "app/Classes/controls/CellLabel.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/Theme.h"
 #include "app/Classes/projects/ProjectProgressCircle.h"
-#include "app/Classes/projects/ProjectsCell.h"
+#include "app/Classes/projects/RowStyle.h"
 
 #include "PlinthWidgets/AppearanceMode.h"
 
@@ -295,4 +296,41 @@ TEST_F(ProjectsCellTest, RunningTaskGetsADiscBehindItsButtonInLightAppearanceOnl
     theme.apply(before == AppearanceMode::Appearance::dark    ? 0
                 : before == AppearanceMode::Appearance::light ? 1
                                                               : -1);
+}
+
+TEST_F(ProjectsCellTest, ARestyledRowKeepsItsButtonsIconAndAnotherColourGetsItsOwn) {
+    // The button paints through Qt's pixmap cache under the icon's identity: an icon made anew
+    // at every reload would leave another scaled copy there each time.
+    RowStyle style;
+    style.cellColor = RowColor::fixed(0xCC2222);
+    style.highlightColor = RowColor::fixed(0x2222CC);
+    style.button = {QStringLiteral("CellOpenIconTemplate"), QStringLiteral("CellClosedIconTemplate"),
+                    RowColor::fixed(0x00FF00)};
+    cell.apply(style);
+    const qint64 first = cell.leftActionButton()->icon().cacheKey();
+    cell.apply(style);
+    EXPECT_EQ(cell.leftActionButton()->icon().cacheKey(), first);
+    ProjectsCell other;
+    other.apply(style);
+    EXPECT_EQ(other.leftActionButton()->icon().cacheKey(), first);
+
+    struct Case {
+        QRgb tint;
+        bool on;
+    };
+    for (const Case& c : {Case{0x00FF00, false}, Case{0x00FF00, true}, Case{0x0000FF, false}}) {
+        SCOPED_TRACE(describe(QColor(c.tint)));
+        style.button.tint = RowColor::fixed(c.tint);
+        cell.apply(style);
+        const QIcon icon = cell.leftActionButton()->icon();
+        EXPECT_EQ(icon.cacheKey() == first, c.tint == 0x00FF00);
+        const QImage drawn =
+            icon.pixmap(QSize(32, 32), 1.0, QIcon::Normal, c.on ? QIcon::On : QIcon::Off).toImage();
+        bool tinted = false;
+        for (int y = 0; y < drawn.height() && !tinted; ++y)
+            for (int x = 0; x < drawn.width() && !tinted; ++x)
+                tinted =
+                    drawn.pixelColor(x, y).alpha() == 255 && near(drawn.pixelColor(x, y), QColor(c.tint), 8);
+        EXPECT_TRUE(tinted);
+    }
 }
