@@ -10,9 +10,8 @@ namespace {
 const QString kDefaultsKey = QStringLiteral("SharedDataRecord");
 const QByteArray kNoRecord = QByteArrayLiteral("null");
 
-// A record is stored as its document's JSON compressed, in Base64: it is the largest value
-// of the defaults file (it lists every task), and every read of any key there parses the
-// whole file and every write rewrites it. Plain JSON, as stored before, still reads.
+// A record is stored as its document's JSON compressed, in Base64, which keeps its file small
+// to read and write. Plain JSON, as stored before, still reads.
 QByteArray packed(const QByteArray& json) {
     return qCompress(json).toBase64();
 }
@@ -31,10 +30,22 @@ std::optional<QByteArray> unpacked(const QByteArray& stored) {
 
 } // namespace
 
-SharedDataRecordCache::SharedDataRecordCache(UserDefaults defaults) : m_defaults(std::move(defaults)) {}
+SharedDataRecordCache::SharedDataRecordCache(const UserDefaults& defaults)
+    : m_defaults(domain(defaults)), m_mainDefaults(defaults) {}
+
+UserDefaults SharedDataRecordCache::domain(const UserDefaults& defaults) {
+    return defaults.companion(kDefaultsKey);
+}
 
 void SharedDataRecordCache::load() {
-    const std::optional<QByteArray> stored = m_defaults.data(kDefaultsKey);
+    std::optional<QByteArray> stored = m_defaults.data(kDefaultsKey);
+    if (!stored) {
+        stored = m_mainDefaults.data(kDefaultsKey);
+        if (stored) {
+            m_defaults.set(kDefaultsKey, *stored);
+            m_mainDefaults.remove(kDefaultsKey);
+        }
+    }
     const std::optional<QByteArray> document = stored ? unpacked(*stored) : std::nullopt;
     if (!document)
         return;

@@ -9,17 +9,21 @@
 
 #include <optional>
 
-// The process's last known copy of the shared cloud record, kept in the user defaults
-// under "SharedDataRecord" as the JSON of the whole document (its name, type, change tag
-// and fields), compressed.
+// The process's last known copy of the shared cloud record, kept under "SharedDataRecord"
+// as the JSON of the whole document (its name, type, change tag and fields), compressed.
+// It lists every task, so it lives in a companion domain of the given defaults: every other
+// preference is read and written in the main file without it.
 class SharedDataRecordCache {
 public:
-    explicit SharedDataRecordCache(UserDefaults defaults = UserDefaults::standard());
+    explicit SharedDataRecordCache(const UserDefaults& defaults = UserDefaults::standard());
+    // Where the record is kept for `defaults`.
+    static UserDefaults domain(const UserDefaults& defaults);
 
     // Absent until loaded or fetched.
     std::optional<CloudRecord> record;
 
-    // Leaves `record` as it is when nothing readable is stored.
+    // Leaves `record` as it is when nothing readable is stored. A copy that an earlier version
+    // kept in the main domain moves to the record's own one.
     void load();
     // Stores `record`, also when it is absent (read back as no record).
     void save();
@@ -31,4 +35,5 @@ public:
 
 private:
     UserDefaults m_defaults;
+    UserDefaults m_mainDefaults;
 };

@@ -15,6 +15,13 @@ UserDefaults UserDefaults::standard() {
     return UserDefaults(QDir(folder).filePath(QStringLiteral("Velt3/example.velt.Velt3.ini")));
 }
 
+UserDefaults UserDefaults::companion(const QString& name) const {
+    QString path = m_path;
+    if (path.endsWith(QLatin1String(".ini")))
+        path.chop(4);
+    return UserDefaults(path + u'.' + name + QStringLiteral(".ini"));
+}
+
 bool UserDefaults::contains(const QString& key) const {
     return QSettings(m_path, QSettings::IniFormat).contains(key);
 }

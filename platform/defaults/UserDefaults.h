@@ -22,6 +22,10 @@ public:
     static UserDefaults standard();
 
     QString path() const { return m_path; }
+    // The domain of the file beside this one, "<this file's name>.<name>.ini": for a large
+    // value, since every first read of a domain parses its whole file and every write
+    // rewrites it.
+    UserDefaults companion(const QString& name) const;
 
     bool contains(const QString& key) const;
     // The value as stored, or an invalid variant when the key is missing.

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 class SharedDataRecordCacheTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.ini"))};
+    UserDefaults recordDefaults = SharedDataRecordCache::domain(defaults);
 };
 
 TEST_F(SharedDataRecordCacheTest, TheRecordTravelsThroughTheDefaultsWithItsFields) {
@@ -44,14 +47,15 @@ TEST_F(SharedDataRecordCacheTest, NoRecordIsStoredAsNoneAndUnreadableDataIsIgnor
 
     cache.record = CloudRecord{QStringLiteral("SharedDataUniqueID"), {}, {}, {}};
     for (const QVariant& stored : {QVariant(QByteArray("not json")), QVariant(QStringLiteral("text"))}) {
-        defaults.set(QStringLiteral("SharedDataRecord"), stored);
+        recordDefaults.set(QStringLiteral("SharedDataRecord"), stored);
         cache.load();
         EXPECT_TRUE(cache.record) << stored.toString().toStdString();
     }
 }
 
-// Copies written before the record was stored compressed are plain JSON and still read; a
-// compressed copy cut short reads as nothing stored.
+// Copies written before the record was stored compressed are plain JSON and still read (here
+// one kept in the main domain, as before the record had a file of its own); a compressed copy
+// cut short reads as nothing stored.
 TEST_F(SharedDataRecordCacheTest, AnEarlierPlainCopyStillLoadsAndADamagedOneLeavesTheRecord) {
     const QByteArray plain = R"({"_id":"SharedDataUniqueID","recordType":"SharedDataRecord","_rev":"7-x",)"
                              R"("fields":{"timers":{"$data":"e30="}}})";
@@ -63,14 +67,46 @@ TEST_F(SharedDataRecordCacheTest, AnEarlierPlainCopyStillLoadsAndADamagedOneLeav
     EXPECT_EQ(cache.fields().value(QStringLiteral("timers")), QVariant(QByteArray("{}")));
 
     cache.save();
-    const QByteArray stored = defaults.data(QStringLiteral("SharedDataRecord")).value_or(QByteArray());
+    const QByteArray stored = recordDefaults.data(QStringLiteral("SharedDataRecord")).value_or(QByteArray());
     ASSERT_FALSE(stored.isEmpty());
-    defaults.set(QStringLiteral("SharedDataRecord"), stored.left(stored.size() / 2));
+    recordDefaults.set(QStringLiteral("SharedDataRecord"), stored.left(stored.size() / 2));
     SharedDataRecordCache damaged(defaults);
     damaged.load();
     EXPECT_FALSE(damaged.record);
-    defaults.set(QStringLiteral("SharedDataRecord"), stored);
+    recordDefaults.set(QStringLiteral("SharedDataRecord"), stored);
     damaged.load();
     ASSERT_TRUE(damaged.record);
     EXPECT_EQ(damaged.record->changeTag, QStringLiteral("7-x"));
+}
+
+// The main domain's other keys are read and written without the record's bulk; a copy kept
+// there by an earlier version moves to the record's file at the first load, once.
+TEST_F(SharedDataRecordCacheTest, TheRecordKeepsToItsOwnFileAndAnEarlierCopyMovesThere) {
+    EXPECT_NE(recordDefaults.path(), defaults.path());
+    EXPECT_EQ(QFileInfo(recordDefaults.path()).dir(), QFileInfo(defaults.path()).dir());
+    defaults.set(QStringLiteral("other"), 1);
+    SharedDataRecordCache cache(defaults);
+    cache.record = CloudRecord{
+        QStringLiteral("SharedDataUniqueID"), QStringLiteral("SharedDataRecord"), QStringLiteral("1-a"), {}};
+    cache.save();
+    EXPECT_FALSE(defaults.contains(QStringLiteral("SharedDataRecord")));
+    EXPECT_TRUE(recordDefaults.contains(QStringLiteral("SharedDataRecord")));
+
+    const QByteArray earlier = recordDefaults.data(QStringLiteral("SharedDataRecord")).value_or(QByteArray());
+    recordDefaults.remove(QStringLiteral("SharedDataRecord"));
+    defaults.set(QStringLiteral("SharedDataRecord"), earlier);
+    SharedDataRecordCache moved(defaults);
+    moved.load();
+    ASSERT_TRUE(moved.record);
+    EXPECT_EQ(moved.record->changeTag, QStringLiteral("1-a"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("SharedDataRecord")));
+    EXPECT_EQ(recordDefaults.data(QStringLiteral("SharedDataRecord")), std::optional(earlier));
+    EXPECT_EQ(defaults.integer(QStringLiteral("other")), std::optional<qint64>(1));
+
+    // The record's own copy wins over one left in the main domain.
+    defaults.set(QStringLiteral("SharedDataRecord"), QByteArray("null"));
+    SharedDataRecordCache again(defaults);
+    again.load();
+    ASSERT_TRUE(again.record);
+    EXPECT_EQ(again.record->changeTag, QStringLiteral("1-a"));
 }
