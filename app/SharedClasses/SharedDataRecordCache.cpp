@@ -39,13 +39,8 @@ UserDefaults SharedDataRecordCache::domain(const UserDefaults& defaults) {
 
 void SharedDataRecordCache::load() {
     std::optional<QByteArray> stored = m_defaults.data(kDefaultsKey);
-    if (!stored) {
+    if (!stored)
         stored = m_mainDefaults.data(kDefaultsKey);
-        if (stored) {
-            m_defaults.set(kDefaultsKey, *stored);
-            m_mainDefaults.remove(kDefaultsKey);
-        }
-    }
     const std::optional<QByteArray> document = stored ? unpacked(*stored) : std::nullopt;
     if (!document)
         return;
@@ -64,6 +59,10 @@ void SharedDataRecordCache::save() {
     m_defaults.set(kDefaultsKey,
                    record ? packed(QJsonDocument(record->document()).toJson(QJsonDocument::Compact))
                           : kNoRecord);
+    // A saving process holds the current record, so the copy an earlier version kept in the
+    // main domain can go; a load only reads, since other processes read the record too.
+    if (m_mainDefaults.contains(kDefaultsKey) && m_defaults.contains(kDefaultsKey))
+        m_mainDefaults.remove(kDefaultsKey);
 }
 
 QVariantMap SharedDataRecordCache::fields() const {

@@ -22,10 +22,11 @@ public:
     // Absent until loaded or fetched.
     std::optional<CloudRecord> record;
 
-    // Leaves `record` as it is when nothing readable is stored. A copy that an earlier version
-    // kept in the main domain moves to the record's own one.
+    // Leaves `record` as it is when nothing readable is stored. Without a copy of its own, the
+    // one an earlier version kept in the main domain is read.
     void load();
-    // Stores `record`, also when it is absent (read back as no record).
+    // Stores `record`, also when it is absent (read back as no record), and drops the main
+    // domain's earlier copy.
     void save();
 
     // The record's values; empty without a record.

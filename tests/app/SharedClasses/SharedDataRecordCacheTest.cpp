@@ -79,9 +79,10 @@ TEST_F(SharedDataRecordCacheTest, AnEarlierPlainCopyStillLoadsAndADamagedOneLeav
     EXPECT_EQ(damaged.record->changeTag, QStringLiteral("7-x"));
 }
 
-// The main domain's other keys are read and written without the record's bulk; a copy kept
-// there by an earlier version moves to the record's file at the first load, once.
-TEST_F(SharedDataRecordCacheTest, TheRecordKeepsToItsOwnFileAndAnEarlierCopyMovesThere) {
+// The main domain's other keys are read and written without the record's bulk. A copy kept
+// there by an earlier version is read until the next save, which drops it, whatever it holds;
+// a load only reads, as the widget reads the record too.
+TEST_F(SharedDataRecordCacheTest, TheRecordKeepsToItsOwnFileAndAnEarlierCopyGoesAtTheNextSave) {
     EXPECT_NE(recordDefaults.path(), defaults.path());
     EXPECT_EQ(QFileInfo(recordDefaults.path()).dir(), QFileInfo(defaults.path()).dir());
     defaults.set(QStringLiteral("other"), 1);
@@ -90,23 +91,32 @@ TEST_F(SharedDataRecordCacheTest, TheRecordKeepsToItsOwnFileAndAnEarlierCopyMove
         QStringLiteral("SharedDataUniqueID"), QStringLiteral("SharedDataRecord"), QStringLiteral("1-a"), {}};
     cache.save();
     EXPECT_FALSE(defaults.contains(QStringLiteral("SharedDataRecord")));
-    EXPECT_TRUE(recordDefaults.contains(QStringLiteral("SharedDataRecord")));
+    const std::optional<QByteArray> earlier = recordDefaults.data(QStringLiteral("SharedDataRecord"));
+    ASSERT_TRUE(earlier);
 
-    const QByteArray earlier = recordDefaults.data(QStringLiteral("SharedDataRecord")).value_or(QByteArray());
     recordDefaults.remove(QStringLiteral("SharedDataRecord"));
-    defaults.set(QStringLiteral("SharedDataRecord"), earlier);
-    SharedDataRecordCache moved(defaults);
-    moved.load();
-    ASSERT_TRUE(moved.record);
-    EXPECT_EQ(moved.record->changeTag, QStringLiteral("1-a"));
+    defaults.set(QStringLiteral("SharedDataRecord"), *earlier);
+    SharedDataRecordCache upgraded(defaults);
+    upgraded.load();
+    ASSERT_TRUE(upgraded.record);
+    EXPECT_EQ(upgraded.record->changeTag, QStringLiteral("1-a"));
+    EXPECT_TRUE(defaults.contains(QStringLiteral("SharedDataRecord")));
+    EXPECT_FALSE(recordDefaults.contains(QStringLiteral("SharedDataRecord")));
+    upgraded.record->changeTag = QStringLiteral("2-b");
+    upgraded.save();
     EXPECT_FALSE(defaults.contains(QStringLiteral("SharedDataRecord")));
-    EXPECT_EQ(recordDefaults.data(QStringLiteral("SharedDataRecord")), std::optional(earlier));
     EXPECT_EQ(defaults.integer(QStringLiteral("other")), std::optional<qint64>(1));
 
-    // The record's own copy wins over one left in the main domain.
-    defaults.set(QStringLiteral("SharedDataRecord"), QByteArray("null"));
+    // The record's own copy wins over one left in the main domain, which the save drops.
+    defaults.set(QStringLiteral("SharedDataRecord"), QStringLiteral("left behind"));
+    SharedDataRecordCache both(defaults);
+    both.load();
+    ASSERT_TRUE(both.record);
+    EXPECT_EQ(both.record->changeTag, QStringLiteral("2-b"));
+    both.save();
+    EXPECT_FALSE(defaults.contains(QStringLiteral("SharedDataRecord")));
     SharedDataRecordCache again(defaults);
     again.load();
     ASSERT_TRUE(again.record);
-    EXPECT_EQ(again.record->changeTag, QStringLiteral("1-a"));
+    EXPECT_EQ(again.record->changeTag, QStringLiteral("2-b"));
 }
