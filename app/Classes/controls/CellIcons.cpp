@@ -266,12 +266,11 @@ QIcon tintedIcon(const QString& name, const QString& alternateName, const QColor
     // Rows use a handful of pictures in a few colours; the bound only keeps a store of many
     // project colours from holding an icon for each.
     static QCache<QString, QIcon> made(128);
-    static const bool released = [] {
+    [[maybe_unused]] static const bool released = [] {
         // Pixmaps go before the application that made them.
         qAddPostRoutine([] { made.clear(); });
         return true;
     }();
-    Q_UNUSED(released);
     const QString key = name + u'\n' + alternateName + u'\n' + QString::number(tint.rgba(), 16);
     if (const QIcon* icon = made.object(key))
         return *icon;

@@ -11,7 +11,6 @@
 #include "PlinthWidgets/AppearanceMode.h"
 #include "PlinthWidgets/Color.h"
 #include "PlinthWidgets/IconAttachment.h"
-#include "PlinthWidgets/Images.h"
 #include "PlinthWidgets/PlatformToolTip.h"
 
 #include <QtCore/QEvent>
