@@ -22,12 +22,14 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLockFile>
 #include <QtCore/QTextStream>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 
 #include "VeltBuildInfo.h"
 
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char** argv) {
     BusConnectionWatch::keepFailedChecksFromAborting();
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Velt3/images/Velt3.png")));
     // Only the quit command ends the program, never the closing of some window.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The first text measured reads the system's whole font configuration, a tenth of a start:
+    // a helper thread reads it while the bus and the store are set up. Joined before the
+    // application goes.
+    const std::jthread fonts([] { QFontDatabase::families(); });
 
     const QStringList arguments = QApplication::arguments().mid(1);
     const bool launchedAtLogin = arguments.contains(AppDelegate::loginLaunchArgument());
