@@ -46,7 +46,7 @@ void SharedDataCoordinator::fetchRecord(std::function<void(bool ok)> completion)
 }
 
 void SharedDataCoordinator::saveRecord(std::function<void(bool ok)> completion) {
-    const QMap<QString, QByteArray> fields = m_data.cloudKitFields();
+    const QMap<QString, QByteArray> fields = m_data.cloudKitFields(&m_projectsEncoding);
     SharedDataRecordCache& cache = recordCache();
     cache.setFields(fields);
     cache.save();
@@ -80,7 +80,7 @@ bool SharedDataCoordinator::storeLocally(const SharedDataRecord& record) {
                                    CloudKitSharedDataFetchOperation::recordType,
                                    {},
                                    {}};
-    QMap<QString, QByteArray> fields = record.cloudKitFields();
+    QMap<QString, QByteArray> fields = record.cloudKitFields(&m_projectsEncoding);
     fields.remove(QStringLiteral("pendingTimers"));
     const QVariantMap before = cache.fields();
     const bool changed =

@@ -41,6 +41,7 @@ private:
     SharedDataRecordCache m_recordCache;
     std::once_flag m_recordLoaded;
     SharedDataRecord m_data;
+    SharedProjectsEncoding m_projectsEncoding;
     bool m_cloudAvailable = true;
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

@@ -2,6 +2,9 @@
 
 #include <QtCore/QJsonArray>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 const QString kPendingTimers = QStringLiteral("pendingTimers");
@@ -38,6 +41,26 @@ template <typename T> QByteArray encodedPart(const std::optional<T>& part) {
     return JSONHelper::encode(part).value_or(QByteArray());
 }
 
+// Field by field, as the JSON holds them. The widget's projects have no equality of their
+// own: a change of projects alone is no reason to save the record.
+bool same(const CloudKitSharedProjects::Task& a, const CloudKitSharedProjects::Task& b) {
+    return std::tie(a.uniqueID, a.name, a.color, a.isTimed, a.isRecent) ==
+           std::tie(b.uniqueID, b.name, b.color, b.isTimed, b.isRecent);
+}
+
+template <typename T> bool sameLists(const QList<T>& a, const QList<T>& b);
+
+bool same(const CloudKitSharedProjects::Project& a, const CloudKitSharedProjects::Project& b) {
+    return std::tie(a.uniqueID, a.name, a.color, a.categoryName) ==
+               std::tie(b.uniqueID, b.name, b.color, b.categoryName) &&
+           sameLists(a.tasks, b.tasks);
+}
+
+template <typename T> bool sameLists(const QList<T>& a, const QList<T>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const T& x, const T& y) { return same(x, y); });
+}
+
 template <typename T> bool bothAbsentOrEqual(const std::optional<T>& a, const std::optional<T>& b) {
     return a.has_value() == b.has_value() && (!a || *a == *b);
 }
@@ -65,14 +88,25 @@ void SharedDataRecord::setField(const QString& key, const QVariant& data) {
         lastTrackedTasks = JSONHelper::decode<TaskIdentifiers>(bytes).value_or(TaskIdentifiers{}).identifiers;
 }
 
-QMap<QString, QByteArray> SharedDataRecord::cloudKitFields() const {
+QMap<QString, QByteArray> SharedDataRecord::cloudKitFields(SharedProjectsEncoding* projectsEncoding) const {
     return {
         {kPendingTimers, encodedPart(pendingSyncTimers)},
         {kTimers, encodedPart(activeTimers)},
         {kWorkingTimes, encodedPart(workingTimes)},
-        {kProjects, encodedPart(projects)},
+        {kProjects, projectsEncoding ? projectsEncoding->encoded(projects) : encodedPart(projects)},
         {kWidgetData, encodedPart(widgetData)},
         {kLastTrackedTasks, encodedPart(std::optional<TaskIdentifiers>(TaskIdentifiers{lastTrackedTasks}))}};
+}
+
+QByteArray SharedProjectsEncoding::encoded(const std::optional<CloudKitSharedProjects>& projects) {
+    const bool unchanged = m_encoded && m_projects.has_value() == projects.has_value() &&
+                           (!projects || sameLists(m_projects->projects, projects->projects));
+    if (!unchanged) {
+        m_bytes = encodedPart(projects);
+        m_projects = projects;
+        m_encoded = true;
+    }
+    return m_bytes;
 }
 
 SharedDataRecord SharedDataRecord::fromFields(const QVariantMap& fields) {

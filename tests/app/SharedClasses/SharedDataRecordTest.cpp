@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QByteArray kTimers = R"({"timers": [{"uniqueID": "R1", "taskID": "T1", "startDate": 0, "note": "",
@@ -160,4 +162,45 @@ TEST(SharedDataRecordTest, ANumberThatIsNotFiniteIsWrittenAsZeroBytes) {
     const QMap<QString, QByteArray> written = record.cloudKitFields();
     EXPECT_TRUE(written.value(QStringLiteral("workingTimes")).isEmpty());
     EXPECT_FALSE(written.value(QStringLiteral("timers")).isEmpty());
+}
+
+TEST(SharedDataRecordTest, TheKeptProjectsEncodingFollowsEveryChangeOfAProjectOrTask) {
+    using Projects = CloudKitSharedProjects;
+    // Encoded afresh without an encoding.
+    const auto json = [](const SharedDataRecord& record, SharedProjectsEncoding* encoding = nullptr) {
+        return record.cloudKitFields(encoding).value(QStringLiteral("projects")).toStdString();
+    };
+    const SharedDataRecord base = full();
+    const std::string baseJson = json(base);
+    struct Case {
+        const char* sentence;
+        std::function<void(Projects&)> change;
+    };
+    const Case cases[] = {
+        {"a project's identifier", [](Projects& p) { p.projects[0].uniqueID = QStringLiteral("P2"); }},
+        {"a project's name", [](Projects& p) { p.projects[0].name = QStringLiteral("Web shop"); }},
+        {"a project's colour", [](Projects& p) { p.projects[0].color = 0xFF0000; }},
+        {"a project's category", [](Projects& p) { p.projects[0].categoryName = QStringLiteral("Clients"); }},
+        {"a project more", [](Projects& p) { p.projects.append(p.projects[0]); }},
+        {"a task's identifier", [](Projects& p) { p.projects[0].tasks[0].uniqueID = QStringLiteral("T9"); }},
+        {"a task's name", [](Projects& p) { p.projects[0].tasks[0].name = QStringLiteral("Design: logo"); }},
+        {"a task's colour", [](Projects& p) { p.projects[0].tasks[0].color = 0x00FF00; }},
+        {"a task that is no longer timed", [](Projects& p) { p.projects[0].tasks[0].isTimed = false; }},
+        {"a task that became recent", [](Projects& p) { p.projects[0].tasks[0].isRecent = true; }},
+        {"a task fewer", [](Projects& p) { p.projects[0].tasks.clear(); }},
+    };
+    SharedProjectsEncoding encoding;
+    EXPECT_EQ(json(base, &encoding), baseJson);
+    for (const Case& c : cases) {
+        SharedDataRecord changed = base;
+        c.change(*changed.projects);
+        const std::string fresh = json(changed);
+        ASSERT_NE(fresh, baseJson) << c.sentence;
+        EXPECT_EQ(json(changed, &encoding), fresh) << c.sentence;
+        EXPECT_EQ(json(base, &encoding), baseJson) << "back from " << c.sentence;
+    }
+    SharedDataRecord without = base;
+    without.projects.reset();
+    EXPECT_EQ(json(without, &encoding), "");
+    EXPECT_EQ(json(base, &encoding), baseJson);
 }
