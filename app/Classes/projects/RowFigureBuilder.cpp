@@ -275,10 +275,14 @@ RowFigures RowFigureBuilder::category(ProjectCategory* category, const DataFilte
                         : category->roundedTimeSpent(figureFilter, true));
     figures.primary = {figureText(value, revenue), titleColor, {}};
 
-    DataFilter everything = filter;
-    everything.hideCompletedTasks = false;
-    const double whole =
-        revenue ? category->revenue(everything, true) : category->roundedTimeSpent(everything, true);
+    // The share counts everyone's tasks, completed ones too: the figure's own sum while it
+    // counts the same, not made twice over every task of the category.
+    double whole = value;
+    if (mine || figureFilter.hideCompletedTasks) {
+        DataFilter everything = filter;
+        everything.hideCompletedTasks = false;
+        whole = revenue ? category->revenue(everything, true) : category->roundedTimeSpent(everything, true);
+    }
     figures.progress = shareProgress(whole, categoryTotal,
                                      revenue ? "CellNumbersToolTipFractionAllCategoriesRevenue"
                                              : "CellNumbersToolTipFractionAllCategoriesTime");

@@ -237,6 +237,19 @@ TEST_F(RowFigureBuilderTest, ShareOfTheCategoryOrOfAllCategories) {
               (RowProgress{0, QStringLiteral("0% of the time of all categories")}));
     EXPECT_EQ(builder().category(office, filter, 0).primary,
               (RowFigure{QStringLiteral("08:00"), named("titleColor"), {}}));
+
+    // Completed tasks left out of the figure still count in the share of all categories.
+    ATask* done = task(QStringLiteral("Done"), web);
+    worked(done, 8 * 3600);
+    done->setValue(QStringLiteral("completedDate"), at(2024, 3, 19));
+    preferences().setProjectsIncludeCompleted(false);
+    const RowFigures withoutCompleted = builder().category(office, filter, 32 * 3600);
+    EXPECT_EQ(withoutCompleted.primary.text, QStringLiteral("08:00"));
+    EXPECT_DOUBLE_EQ(withoutCompleted.progress.value, 0.5);
+    preferences().setProjectsIncludeCompleted(true);
+    const RowFigures withCompleted = builder().category(office, filter, 32 * 3600);
+    EXPECT_EQ(withCompleted.primary.text, QStringLiteral("16:00"));
+    EXPECT_DOUBLE_EQ(withCompleted.progress.value, 0.5);
 }
 
 // A task without a plan of its own measures against its parent's plan, then its project's,
