@@ -530,11 +530,18 @@ QList<int> CustomTableViewView::visibleRows() const {
 }
 
 QList<int> CustomTableViewView::selectedRows() const {
+    // Read from the selection's ranges: the selection model's own list asks again, for each
+    // row, every range whether it holds it, which took a second for 500 rows picked one by one.
+    // The table has one column, so a row in a range is a selected row.
     QList<int> rows;
-    for (const QModelIndex& index : d->table->selectionModel()->selectedRows())
-        if (const std::optional<int> row = d->model->dataRow(index.row()))
-            rows.append(*row);
+    for (const QItemSelectionRange& range : d->table->selectionModel()->selection()) {
+        for (int tableRow = range.top(); tableRow <= range.bottom(); ++tableRow) {
+            if (const std::optional<int> row = d->model->dataRow(tableRow))
+                rows.append(*row);
+        }
+    }
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -706,10 +713,8 @@ void CustomTableViewView::layoutCells() {
 
 void CustomTableViewView::updateRowHighlights() {
     CustomTableViewViewDataDelegate* delegate = d->liveDelegate();
-    QSet<int> now;
-    for (const QModelIndex& index : d->table->selectionModel()->selectedRows())
-        if (const std::optional<int> row = d->model->dataRow(index.row()))
-            now.insert(*row);
+    const QList<int> selected = selectedRows();
+    const QSet<int> now(selected.begin(), selected.end());
     if (delegate) {
         for (int row : std::as_const(m_currentSelectionIndexes))
             if (row < m_dataList.size() && !now.contains(row))
@@ -721,8 +726,6 @@ void CustomTableViewView::updateRowHighlights() {
                     delegate->didSelect(view, row);
     }
     m_currentSelectionIndexes = now;
-    QList<int> rows(now.begin(), now.end());
-    std::sort(rows.begin(), rows.end());
     if (delegate)
-        delegate->selectionDidChange(rows);
+        delegate->selectionDidChange(selected);
 }
