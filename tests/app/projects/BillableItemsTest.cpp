@@ -124,3 +124,76 @@ TEST_F(BillableItemsTest, ThePropertyListIsCompact) {
     EXPECT_EQ(items({}), QVariantList{}) << "an empty array is still a list";
     EXPECT_TRUE(PropertyListReader::read(BillableItems::propertyList({})).isValid());
 }
+
+// The bytes as the invoicing application has always been given them, texts with the
+// characters XML escapes and beyond the Basic Multilingual Plane included.
+TEST_F(BillableItemsTest, ThePropertyListKeepsItsBytes) {
+    const auto named = [](ManagedObject* object, const char* uid, const QString& name) {
+        object->setValue(QStringLiteral("uniqueID"), QLatin1String(uid));
+        if (!name.isEmpty())
+            object->setValue(QStringLiteral("name"), name);
+    };
+    named(office, "C1", QString::fromUtf8("Ofﬁce & <Co> \"AG\" 'x'"));
+    named(web, "P1", QStringLiteral("Web\tshop\r\nnew"));
+    named(loose, "P2", {});
+    named(design, "T1", QString::fromUtf8("Design \xF0\x9F\x98\x80 名"));
+    named(odd, "T2", {});
+    design->setValue(QStringLiteral("hourlyRate"), 80.5);
+    ATaskRecord* first = worked(design, 1800);
+    ATaskRecord* second = record(design, at(2024, 3, 19, 9, 30), 61);
+    ATaskRecord* third = worked(odd, 60);
+    named(first, "R1", {});
+    named(second, "R2", {});
+    named(third, "R3", {});
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist version=\"1.0\"><array>"
+        "<dict><key>client</key><dict>"
+        "<key>name</key><string>Ofﬁce &amp; &lt;Co&gt; &quot;AG&quot; 'x'</string>"
+        "<key>uid</key><string>C1</string></dict><key>costs</key><real>40.25</real>"
+        "<key>duration</key><real>1800</real>"
+        "<key>endDate</key><date>2024-03-18T07:30:00Z</date><key>label</key><string>-</string>"
+        "<key>project</key><dict><key>name</key><string>Web\tshop\r\nnew</string>"
+        "<key>uid</key><string>P1</string></dict><key>rate</key><real>80.5</real>"
+        "<key>startDate</key><date>2024-03-18T07:00:00Z</date><key>subProject</key><dict>"
+        "<key>name</key><string>Design 😀 名</string><key>uid</key><string>T1</string></dict>"
+        "<key>type</key><string>TLTimedRecording</string><key>uid</key><string>R1</string>"
+        "<key>user</key><string>me</string></dict>"
+        "<dict><key>client</key><dict>"
+        "<key>name</key><string>Ofﬁce &amp; &lt;Co&gt; &quot;AG&quot; 'x'</string>"
+        "<key>uid</key><string>C1</string></dict>"
+        "<key>costs</key><real>1.3416666666666666</real><key>duration</key><real>60</real>"
+        "<key>endDate</key><date>2024-03-19T08:31:01Z</date><key>label</key><string>-</string>"
+        "<key>project</key><dict><key>name</key><string>Web\tshop\r\nnew</string>"
+        "<key>uid</key><string>P1</string></dict><key>rate</key><real>80.5</real>"
+        "<key>startDate</key><date>2024-03-19T08:30:00Z</date><key>subProject</key><dict>"
+        "<key>name</key><string>Design 😀 名</string><key>uid</key><string>T1</string></dict>"
+        "<key>type</key><string>TLTimedRecording</string><key>uid</key><string>R2</string>"
+        "<key>user</key><string>me</string></dict>"
+        "<dict><key>client</key><dict><key>name</key><string>No category</string>"
+        "<key>uid</key><string>-</string></dict>"
+        "<key>costs</key><real>1.6666666666666665</real><key>duration</key><real>60</real>"
+        "<key>endDate</key><date>2024-03-18T07:01:00Z</date><key>label</key><string>-</string>"
+        "<key>project</key><dict><key>name</key><string>Loose</string>"
+        "<key>uid</key><string>P2</string></dict><key>rate</key><real>100</real>"
+        "<key>startDate</key><date>2024-03-18T07:00:00Z</date><key>subProject</key><dict>"
+        "<key>name</key><string>Odd</string><key>uid</key><string>T2</string></dict>"
+        "<key>type</key><string>TLTimedRecording</string><key>uid</key><string>R3</string>"
+        "<key>user</key><string>me</string></dict>"
+        "</array></plist>\n";
+    EXPECT_EQ(BillableItems::propertyList({first, second, third}).toStdString(), expected.toStdString());
+}
+
+// A character XML cannot hold used to cut the list short; now only that character is left out.
+TEST_F(BillableItemsTest, ATextWithCharactersXMLCannotHoldStillGivesAList) {
+    QString name = QStringLiteral("Co\x01py");
+    name.append(QChar(0xD800));
+    name.append(QChar(0xFFFE));
+    copy->setValue(QStringLiteral("name"), name);
+    const QVariantList list = items({worked(copy, 60), worked(design, 60)});
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.first().toMap().value(QStringLiteral("subProject")).toMap().value(QStringLiteral("name")),
+              QStringLiteral("Copy"));
+    EXPECT_EQ(list.last().toMap().value(QStringLiteral("subProject")).toMap().value(QStringLiteral("name")),
+              QStringLiteral("Design"));
+}
