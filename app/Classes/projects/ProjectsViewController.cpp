@@ -203,9 +203,14 @@ void ProjectsViewController::reloadData() {
     m_rows = m_model.outlineItems(m_filter, false, true, true);
     m_runningObjectsStale = true;
     const bool revenue = preferences.showRevenue();
+    m_categoryFigures = {revenue, {}};
     double total = 0;
-    for (ProjectCategory* category : m_model.categories(m_filter))
-        total += revenue ? category->revenue(m_filter, true) : category->roundedTimeSpent(m_filter, true);
+    for (ProjectCategory* category : m_model.categories(m_filter)) {
+        const double figure =
+            revenue ? category->revenue(m_filter, true) : category->roundedTimeSpent(m_filter, true);
+        m_categoryFigures.each.insert(category, figure);
+        total += figure;
+    }
     m_cachedCategoryTotal = total;
     QList<QVariant> list;
     list.reserve(m_rows.size());
@@ -469,8 +474,8 @@ AData* ProjectsViewController::dataAt(int row) const {
 
 void ProjectsViewController::configure(ProjectsCell& cell, AData* object, const DataFilter& filter,
                                        double categoryTotal) const {
-    if (const std::optional<RowStyle> style =
-            RowStyleBuilder(m_model.localPreferences()).style(object, filter, categoryTotal))
+    if (const std::optional<RowStyle> style = RowStyleBuilder(m_model.localPreferences())
+                                                  .style(object, filter, categoryTotal, m_categoryFigures))
         cell.apply(*style);
 }
 

@@ -6,6 +6,7 @@
 #include "app/Classes/controls/ScreenViewController.h"
 #include "app/Classes/model/entities/DataFilter.h"
 #include "app/Classes/model/rows/OutlineRow.h"
+#include "app/Classes/projects/RowFigureBuilder.h"
 
 #include "PlinthWidgets/RoundedButton.h"
 
@@ -184,6 +185,7 @@ private:
     QPointer<RoundedButton> m_layoutButton;
     DataFilter m_filter;
     double m_cachedCategoryTotal = 0;
+    CategoryFigures m_categoryFigures;
     QList<OutlineRow> m_rows;
     // The running tasks with their parent tasks and projects, looked up again after a
     // reload, start or stop: the 30-second ticks in between ask the store nothing.

@@ -154,7 +154,8 @@ QString RowFigureBuilder::plannedToolTip(const QString& spent, double remaining,
 
 // Projects
 
-RowFigures RowFigureBuilder::project(Project* project, const DataFilter& filter) const {
+RowFigures RowFigureBuilder::project(Project* project, const DataFilter& filter,
+                                     const CategoryFigures& categories) const {
     const bool revenue = showsRevenue();
     const RowColor textColor = projectTextColor(project);
     RowFigures figures;
@@ -180,7 +181,7 @@ RowFigures RowFigureBuilder::project(Project* project, const DataFilter& filter)
     const double worked = sum(listed, spentFigure(figureFilter, revenue, memberScope));
     figures.primary = {figureText(worked, revenue), textColor, {}};
     figures.secondary = projectPlanned(project, listed, figureFilter, textColor);
-    figures.progress = projectProgress(project, all, everything);
+    figures.progress = projectProgress(project, all, everything, categories);
     return figures;
 }
 
@@ -226,12 +227,13 @@ RowFigure RowFigureBuilder::projectPlanned(Project* project, const QList<ATask*>
 
 // `everything` counts the completed tasks too; `listed` are the project's tasks under it.
 RowProgress RowFigureBuilder::projectProgress(Project* project, const QList<ATask*>& listed,
-                                              const DataFilter& everything) const {
+                                              const DataFilter& everything,
+                                              const CategoryFigures& categories) const {
     const bool revenue = showsRevenue();
     const double worked = sum(listed, spentFigure(everything, revenue, false));
     const double planned = plannedAmount(project, listed, everything, revenue);
     if (planned <= 0)
-        return projectCategoryShare(project, everything, worked);
+        return projectCategoryShare(project, everything, worked, categories);
 
     const double remaining =
         revenue ? project->plannedBudgetProgress(everything) : project->plannedDurationProgress(everything);
@@ -242,13 +244,20 @@ RowProgress RowFigureBuilder::projectProgress(Project* project, const QList<ATas
 }
 
 RowProgress RowFigureBuilder::projectCategoryShare(Project* project, const DataFilter& filter,
-                                                   double projectTotal) const {
+                                                   double projectTotal,
+                                                   const CategoryFigures& categories) const {
     ProjectCategory* category = project->relatedCategory();
     if (!category)
         return {1, std::nullopt};
     const bool revenue = showsRevenue();
-    const double categoryTotal =
-        revenue ? category->revenue(filter, true) : category->roundedTimeSpent(filter, true);
+    // The screen's sum of the category, unless the project recurs: its share is of its period,
+    // which the screen did not sum.
+    const auto known = categories.each.constFind(category);
+    double categoryTotal = 0;
+    if (known != categories.each.constEnd() && categories.revenue == revenue && !filter.dateRange)
+        categoryTotal = *known;
+    else
+        categoryTotal = revenue ? category->revenue(filter, true) : category->roundedTimeSpent(filter, true);
     return shareProgress(projectTotal, categoryTotal,
                          revenue ? "CellNumbersToolTipFractionCategoryRevenue"
                                  : "CellNumbersToolTipFractionCategoryTime");

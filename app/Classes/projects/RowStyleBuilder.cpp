@@ -85,12 +85,12 @@ RowButtonStyle expandButton(bool open, const RowColor& tint) {
 
 RowStyleBuilder::RowStyleBuilder(const LocalPreferences& preferences) : m_preferences(preferences) {}
 
-std::optional<RowStyle> RowStyleBuilder::style(AData* object, const DataFilter& filter,
-                                               double categoryTotal) const {
+std::optional<RowStyle> RowStyleBuilder::style(AData* object, const DataFilter& filter, double categoryTotal,
+                                               const CategoryFigures& categories) const {
     if (auto* category = dynamic_cast<ProjectCategory*>(object))
         return categoryStyle(category, filter, categoryTotal);
     if (auto* project = dynamic_cast<Project*>(object))
-        return projectStyle(project, filter);
+        return projectStyle(project, filter, categories);
     if (auto* task = dynamic_cast<ATask*>(object))
         return taskStyle(task, filter);
     return std::nullopt;
@@ -114,8 +114,9 @@ RowStyle RowStyleBuilder::categoryStyle(ProjectCategory* category, const DataFil
     return style;
 }
 
-RowStyle RowStyleBuilder::projectStyle(Project* project, const DataFilter& filter) const {
-    const RowFigures figures = RowFigureBuilder(m_preferences).project(project, filter);
+RowStyle RowStyleBuilder::projectStyle(Project* project, const DataFilter& filter,
+                                       const CategoryFigures& categories) const {
+    const RowFigures figures = RowFigureBuilder(m_preferences).project(project, filter, categories);
     const RowColor titleColor = figures.title.color;
     RowStyle style;
     style.cellColor = objectColor(project);

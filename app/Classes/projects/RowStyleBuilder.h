@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/model/entities/DataFilter.h"
+#include "app/Classes/projects/RowFigureBuilder.h"
 #include "app/Classes/projects/RowStyle.h"
 
 #include <optional>
@@ -20,14 +21,17 @@ public:
     explicit RowStyleBuilder(const LocalPreferences& preferences);
 
     // A category, project, task or sub-task; none for any other object. `categoryTotal` is
-    // the figure of every listed category together, the 100 % of a category's ring.
-    std::optional<RowStyle> style(AData* object, const DataFilter& filter, double categoryTotal) const;
+    // the figure of every listed category together, the 100 % of a category's ring; `categories`
+    // may hold each one's.
+    std::optional<RowStyle> style(AData* object, const DataFilter& filter, double categoryTotal,
+                                  const CategoryFigures& categories = {}) const;
     // The row that groups the completed tasks of a project or the completed sub-tasks of a task.
     RowStyle expandStyle(const ExpandCellData& row, const DataFilter& filter) const;
 
 private:
     RowStyle categoryStyle(ProjectCategory* category, const DataFilter& filter, double categoryTotal) const;
-    RowStyle projectStyle(Project* project, const DataFilter& filter) const;
+    RowStyle projectStyle(Project* project, const DataFilter& filter,
+                          const CategoryFigures& categories) const;
     RowStyle taskStyle(ATask* task, const DataFilter& filter) const;
 
     const LocalPreferences& m_preferences;

@@ -370,3 +370,18 @@ TEST_F(ProjectsViewControllerTest, ChangingTheAppearanceRecoloursTheWholeScreen)
     }
     Theme::shared().apply(saved);
 }
+
+// A project's ring shares the screen's sum of its category, summed again at every reload.
+TEST_F(ProjectsViewControllerTest, AProjectsShareOfItsCategoryFollowsWorkOnItsSiblings) {
+    TimedTask* app = task(QStringLiteral("App"), project(QStringLiteral("Apps"), clients));
+    worked(design, 3600);
+    worked(app, 3 * 3600);
+    show();
+    const auto share = [&] { return cellAt(rowOf(web))->rightToolTipString().value_or(QString()); };
+    EXPECT_EQ(share(), QStringLiteral("25% of the category's time"));
+    worked(app, 3600);
+    model->performAction(DataModel::Event::taskRecordChanged);
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return share() == QStringLiteral("20% of the category's time"); }, 2000))
+        << share().toStdString();
+}

@@ -252,6 +252,23 @@ TEST_F(RowFigureBuilderTest, ShareOfTheCategoryOrOfAllCategories) {
     EXPECT_DOUBLE_EQ(withCompleted.progress.value, 0.5);
 }
 
+// The screen's sum of the category stands in for summing it again; not a sum of money while
+// time is shown, nor for a project that recurs, whose share is of its period.
+TEST_F(RowFigureBuilderTest, AProjectsRingTakesTheScreensSumOfItsCategory) {
+    ProjectCategory* office = category(QStringLiteral("Office"));
+    Project* web = project(QStringLiteral("Web"), office);
+    worked(task(QStringLiteral("Design"), web), 3600);
+    worked(task(QStringLiteral("Layout"), project(QStringLiteral("Print"), office)), 7 * 3600);
+
+    const CategoryFigures screenSums{false, {{office, 4 * 3600.0}}};
+    EXPECT_DOUBLE_EQ(builder().project(web, filter, screenSums).progress.value, 0.25);
+    EXPECT_DOUBLE_EQ(builder().project(web, filter, {true, screenSums.each}).progress.value, 0.125);
+    record(task(QStringLiteral("Today"), web), at(2024, 3, 20, 8), 3600);
+    web->setValue(QStringLiteral("recurringPeriod"), 100);
+    EXPECT_DOUBLE_EQ(builder().project(web, filter, screenSums).progress.value, 1.0 / 8)
+        << "Web's hour of today against it and Print's seven hours";
+}
+
 // A task without a plan of its own measures against its parent's plan, then its project's,
 // then shows its share.
 TEST_F(RowFigureBuilderTest, TaskRingFallsBackToTheParentsPlan) {
