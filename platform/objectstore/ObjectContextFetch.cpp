@@ -262,7 +262,13 @@ void ObjectContext::prefetchToMany(const QList<ManagedObject*>& owners, const QS
                 keys.append(owner->m_pk);
         }
         QHash<qint64, QList<ManagedObject*>> candidates;
-        if (!keys.isEmpty() && d->connection.isOpen()) {
+        // A relationship that no stored row holds (as many stores hold no sub-task) needs no
+        // question per owner: one look at the column's index answers it for thousands.
+        const auto anyMember = [&] {
+            auto row = d->statements.anyMember(*target, inverse);
+            return !row || row->next() || row->failed();
+        };
+        if (!keys.isEmpty() && d->connection.isOpen() && (keys.size() == 1 || anyMember())) {
             for (ManagedObject* member :
                  d->readMembers(d->statements.selectMembers(*target, inverse, keys), *target)) {
                 const QVariant& value = member->m_values[size_t(inverse)];

@@ -163,6 +163,16 @@ SqliteConnection::Use StoreStatements::selectMembers(const EntityDescription& ta
         values);
 }
 
+SqliteConnection::Use StoreStatements::anyMember(const EntityDescription& target, int inverse) {
+    const TableDescription& description = table(target.table());
+    const QString& column = target.properties()[size_t(inverse)].name;
+    return prepare(QStringLiteral("SELECT 1 FROM ") + StoreSql::quoted(description.name) +
+                       QStringLiteral(" AS t0 ") + StoreSql::byKeyIndex(description.name, column) +
+                       QStringLiteral(" WHERE t0.") + StoreSql::quoted(column) +
+                       QStringLiteral(" IS NOT NULL LIMIT 1"),
+                   {});
+}
+
 SqliteConnection::Use StoreStatements::ownersWithMembers(const EntityDescription& target, int inverse,
                                                          const QList<qint64>& ownerKeys) {
     // A search of the column's index per owner, which stops at the first member.

@@ -57,6 +57,8 @@ public:
     // The same for several owners at once, in no particular order.
     SqliteConnection::Use selectMembers(const EntityDescription& target, int inverse,
                                         const QList<qint64>& ownerKeys);
+    // A row when any row of the table holds a key in `inverse`, which its index answers at once.
+    SqliteConnection::Use anyMember(const EntityDescription& target, int inverse);
     // The keys among `ownerKeys` that at least one such row holds, one row each.
     SqliteConnection::Use ownersWithMembers(const EntityDescription& target, int inverse,
                                             const QList<qint64>& ownerKeys);

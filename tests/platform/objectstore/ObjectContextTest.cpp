@@ -616,6 +616,34 @@ TEST_F(ObjectContextTest, PrefetchedToManyRelationshipsHoldWhatEachOwnerWouldRea
     EXPECT_EQ(sortedNames(tasks[2]->toMany(QStringLiteral("entries")), "note"), (QStringList{"a"}));
 }
 
+// With no stored row holding the relationship, the prefetch answers from one look at its
+// column: every owner reads an empty set, an unsaved member still counts, and a stored member
+// made later by another context is found by the next prefetch.
+TEST_F(ObjectContextTest, APrefetchOfARelationshipNoStoredRowHoldsReadsEmptySetsAndUnsavedMembers) {
+    buildOutline();
+    fetchAll(*fixture.view, QStringLiteral("TimedTask"))[1]->setToOne(QStringLiteral("parent"), nullptr);
+    ASSERT_TRUE(fixture.view->save());
+    auto context = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    QList<ManagedObject*> tasks = fetchAll(*context, QStringLiteral("Task"));
+    ASSERT_EQ(names(tasks), (QStringList{"F1", "T1", "T1a"}));
+    insert(*context, QStringLiteral("FixedTask"), QStringLiteral("F1b"))
+        ->setToOne(QStringLiteral("parent"), tasks[0]);
+    context->prefetchToMany(tasks, QStringLiteral("subtasks"));
+    EXPECT_EQ(names(tasks[0]->toMany(QStringLiteral("subtasks"))), QStringList{"F1b"});
+    EXPECT_TRUE(tasks[1]->toMany(QStringLiteral("subtasks")).isEmpty());
+    EXPECT_TRUE(tasks[2]->toMany(QStringLiteral("subtasks")).isEmpty());
+
+    auto other = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    const QList<ManagedObject*> stored = fetchAll(*other, QStringLiteral("Task"));
+    stored[2]->setToOne(QStringLiteral("parent"), stored[1]);
+    ASSERT_TRUE(other->save());
+    auto later = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+    const QList<ManagedObject*> again = fetchAll(*later, QStringLiteral("Task"));
+    later->prefetchToMany(again, QStringLiteral("subtasks"));
+    EXPECT_EQ(names(again[1]->toMany(QStringLiteral("subtasks"))), QStringList{"T1a"});
+    EXPECT_TRUE(again[0]->toMany(QStringLiteral("subtasks")).isEmpty());
+}
+
 // Rows that repeat a text share it in memory: each still reads as its own row, NULL apart
 // from "", and a change to one object's text leaves the others as they were.
 TEST_F(ObjectContextTest, TextsRepeatedByConsecutiveRowsStayTheirOwn) {
