@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/Velt3/images/Velt3.png")));
     // Only the quit command ends the program, never the closing of some window.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The first text measured reads the system's whole font configuration, a tenth of a start:
-    // a helper thread reads it while the bus and the store are set up. Joined before the
-    // application goes.
+    // The first text measured reads the system's whole font configuration, a quarter of an empty
+    // start's work on the main thread: a helper thread reads it while the bus and the store are
+    // set up. Joined before the application goes.
     const std::jthread fonts([] { QFontDatabase::families(); });
 
     const QStringList arguments = QApplication::arguments().mid(1);

@@ -530,9 +530,9 @@ QList<int> CustomTableViewView::visibleRows() const {
 }
 
 QList<int> CustomTableViewView::selectedRows() const {
-    // Read from the selection's ranges: the selection model's own list asks again, for each
-    // row, every range whether it holds it, which took a second for 500 rows picked one by one.
-    // The table has one column, so a row in a range is a selected row.
+    // Read from the selection's ranges: the selection model's own list asks every range again
+    // for each row, a quarter of a million questions for 500 rows picked one at a time. The
+    // table has one column, so a row in a range is a selected row.
     QList<int> rows;
     for (const QItemSelectionRange& range : d->table->selectionModel()->selection()) {
         for (int tableRow = range.top(); tableRow <= range.bottom(); ++tableRow) {
