@@ -4,16 +4,24 @@
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/RecordFigures.h"
 #include "app/Classes/model/entities/TimedTask.h"
 
+#include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Localization.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QTimeZone>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <numeric>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -23,37 +31,58 @@ QString orMissing(const QString& text) {
     return text.isEmpty() ? kMissing : text;
 }
 
-// The property list's XML written straight into bytes. A stream writer encodes and writes
-// through a device at every element, and a copy of 500 tasks holds 50,000 lines of 40
+// The property list's XML written straight into one buffer. A stream writer encodes and
+// writes through a device at every element, and a copy of 500 tasks holds 50,000 lines of 40
 // elements: it took a second.
 class PropertyListText {
 public:
-    explicit PropertyListText(QByteArray& out) : m_out(out) {}
+    explicit PropertyListText(std::string& out) : m_out(out) {}
 
-    void key(const char* name) {
-        m_out += "<key>";
-        m_out += name;
-        m_out += "</key>";
-    }
+    void raw(const char* text) { m_out += text; }
+    void raw(std::string_view text) { m_out += text; }
+    void raw(const QByteArray& text) { m_out.append(text.constData(), size_t(text.size())); }
     void string(const char* name, QStringView value) {
         key(name);
         m_out += "<string>";
-        appendEscaped(value);
+        escaped(value);
         m_out += "</string>";
     }
-    void real(const char* name, double value) {
-        key(name);
-        m_out += "<real>";
-        m_out += QByteArray::number(std::isfinite(value) ? value : 0.0, 'g', 17);
-        m_out += "</real>";
-    }
-    void date(const char* name, const std::optional<QDateTime>& value) {
-        if (!value)
+    // As QByteArray::number(value, 'g', 17) writes it, which the invoicing application has
+    // always been given (printf's "%.17g" but for the zeros); anything not a number as 0.
+    void number(double value) {
+        if (!std::isfinite(value) || value == 0) {
+            m_out += '0';
             return;
-        key(name);
-        m_out += "<date>";
-        appendDate(*value);
-        m_out += "</date>";
+        }
+        char text[32];
+        const std::to_chars_result written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
+        m_out.append(text, written.ptr);
+    }
+    // As ISO 8601 in UTC to the second.
+    void date(qint64 msecs) {
+        using namespace std::chrono;
+        const sys_time<milliseconds> instant{milliseconds(msecs)};
+        const sys_days day = floor<days>(instant);
+        const year_month_day date{day};
+        const int year = int(date.year());
+        if (year < 1 || year > 9999) {
+            m_out += QDateTime::fromMSecsSinceEpoch(msecs).toUTC().toString(Qt::ISODate).toStdString();
+            return;
+        }
+        const hh_mm_ss time{floor<seconds>(instant - day)};
+        digits(year, 4);
+        m_out += '-';
+        digits(int(unsigned(date.month())), 2);
+        m_out += '-';
+        digits(int(unsigned(date.day())), 2);
+        m_out += 'T';
+        digits(int(time.hours().count()), 2);
+        m_out += ':';
+        digits(int(time.minutes().count()), 2);
+        m_out += ':';
+        digits(int(time.seconds().count()), 2);
+        m_out += 'Z';
     }
     // A dictionary of a name and an identifier, as the invoicing application names a client,
     // a project and a sub-project.
@@ -64,129 +93,157 @@ public:
         string("uid", uid);
         m_out += "</dict>";
     }
-    void raw(QByteArrayView text) { m_out += text; }
 
 private:
+    void key(const char* name) {
+        m_out += "<key>";
+        m_out += name;
+        m_out += "</key>";
+    }
+    void digits(int value, int count) {
+        char text[4];
+        for (int i = count - 1; i >= 0; --i, value /= 10)
+            text[i] = char('0' + value % 10);
+        m_out.append(text, size_t(count));
+    }
     // The characters with a meaning in XML as entities; those XML cannot hold (control
-    // characters, halves of a pair, non-characters) left out. Encoded here into one buffer: a
-    // text of its own for each value was a third of the list's time.
-    void appendEscaped(QStringView text) {
-        std::string& out = m_scratch;
-        out.clear();
+    // characters, halves of a pair, non-characters) left out.
+    void escaped(QStringView text) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const char32_t c = text[i].unicode();
             if (c < 0x80) {
                 switch (c) {
                 case '&':
-                    out += "&amp;";
+                    m_out += "&amp;";
                     break;
                 case '<':
-                    out += "&lt;";
+                    m_out += "&lt;";
                     break;
                 case '>':
-                    out += "&gt;";
+                    m_out += "&gt;";
                     break;
                 case '"':
-                    out += "&quot;";
+                    m_out += "&quot;";
                     break;
                 default:
                     if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r')
-                        out += char(c);
+                        m_out += char(c);
                 }
             } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                appendUtf8(out, QChar::surrogateToUcs4(char16_t(c), text[++i].unicode()));
+                utf8(QChar::surrogateToUcs4(char16_t(c), text[++i].unicode()));
             } else if (!QChar::isSurrogate(c) && c != 0xFFFE && c != 0xFFFF) {
-                appendUtf8(out, c);
+                utf8(c);
             }
         }
-        m_out.append(out.data(), qsizetype(out.size()));
     }
-    static void appendUtf8(std::string& out, char32_t c) {
+    void utf8(char32_t c) {
         if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
+            m_out += char(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
+            m_out += char(0xE0 | (c >> 12));
+            m_out += char(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
+            m_out += char(0xF0 | (c >> 18));
+            m_out += char(0x80 | ((c >> 12) & 0x3F));
+            m_out += char(0x80 | ((c >> 6) & 0x3F));
         }
-        out += char(0x80 | (c & 0x3F));
-    }
-    // As ISO 8601 in UTC to the second; formatting through the date's own text took as long
-    // as the rest of a line.
-    void appendDate(const QDateTime& date) {
-        const QDateTime utc = date.toUTC();
-        const QDate day = utc.date();
-        const QTime time = utc.time();
-        if (day.year() < 1 || day.year() > 9999) {
-            m_out += utc.toString(Qt::ISODate).toLatin1();
-            return;
-        }
-        char text[24];
-        const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", day.year(),
-                                         day.month(), day.day(), time.hour(), time.minute(), time.second());
-        m_out.append(text, length);
+        m_out += char(0x80 | (c & 0x3F));
     }
 
-    QByteArray& m_out;
-    std::string m_scratch;
+    std::string& m_out;
 };
 
-// What a line takes from its record's task, written once for all the task's records: the
-// three names and identifiers are most of a line's text.
-struct TaskLines {
-    QByteArray client;
-    QByteArray project;
-    QByteArray subProject;
-    bool timed = false;
-    std::optional<double> hourlyRate;
-};
-
-TaskLines taskLines(const ATask* task) {
-    const Project* project = task ? task->project() : nullptr;
-    const ProjectCategory* category = project ? project->relatedCategory() : nullptr;
-    TaskLines lines;
-    PropertyListText(lines.client)
-        .party("client", category ? orMissing(category->uniqueID()) : kMissing,
-               category && !category->name().isEmpty()
-                   ? category->name()
-                   : localized(QStringLiteral("GrandTotalMissingCategoryHint")));
-    PropertyListText(lines.project)
-        .party("project", project ? orMissing(project->uniqueID()) : kMissing,
-               project ? orMissing(project->name()) : kMissing);
-    PropertyListText(lines.subProject)
-        .party("subProject", task ? orMissing(task->uniqueID()) : kMissing,
-               task ? orMissing(task->displayName()) : kMissing);
-    lines.timed = dynamic_cast<const TimedTask*>(task) != nullptr;
-    if (lines.timed) {
-        const QVariant rate = task->value(QStringLiteral("hourlyRate"));
-        if (rate.isValid())
-            lines.hourlyRate = rate.toDouble();
-    }
-    return lines;
+QByteArray party(const char* name, const QString& uid, const QString& title) {
+    std::string text;
+    PropertyListText(text).party(name, uid, title);
+    return QByteArray::fromStdString(text);
 }
 
-// One record's dictionary, its keys in order.
-void writeItem(PropertyListText& writer, const ATaskRecord& record, const TaskLines& lines) {
-    const double costs = record.revenue();
+BillableTask billableTask(const ATask* task) {
+    const Project* project = task ? task->project() : nullptr;
+    const ProjectCategory* category = project ? project->relatedCategory() : nullptr;
+    BillableTask made;
+    made.client = party("client", category ? orMissing(category->uniqueID()) : kMissing,
+                        category && !category->name().isEmpty()
+                            ? category->name()
+                            : localized(QStringLiteral("GrandTotalMissingCategoryHint")));
+    made.project = party("project", project ? orMissing(project->uniqueID()) : kMissing,
+                         project ? orMissing(project->name()) : kMissing);
+    made.subProject = party("subProject", task ? orMissing(task->uniqueID()) : kMissing,
+                            task ? orMissing(task->displayName()) : kMissing);
+    made.timed = dynamic_cast<const TimedTask*>(task) != nullptr;
+    if (made.timed) {
+        const QVariant rate = task->value(QStringLiteral("hourlyRate"));
+        if (rate.isValid())
+            made.hourlyRate = rate.toDouble();
+    }
+    return made;
+}
+
+// The index of the task's entry among the lines' tasks, made at its first record.
+class TaskIndex {
+public:
+    explicit TaskIndex(BillableLines& lines) : m_lines(lines) {}
+
+    qsizetype operator()(const ATask* task) {
+        auto known = m_indexes.constFind(task);
+        if (known == m_indexes.constEnd()) {
+            known = m_indexes.insert(task, m_lines.tasks.size());
+            m_lines.tasks.append(billableTask(task));
+        }
+        return *known;
+    }
+
+private:
+    BillableLines& m_lines;
+    QHash<const ATask*, qsizetype> m_indexes;
+};
+
+std::optional<qint64> msecs(const std::optional<QDateTime>& date) {
+    return date ? std::optional<qint64>(date->toMSecsSinceEpoch()) : std::nullopt;
+}
+
+// One line's dictionary, its keys in order.
+void writeLine(PropertyListText& writer, const BillableLine& line, const BillableTask& task) {
     writer.raw("<dict>");
-    writer.raw(lines.client);
-    writer.real("costs", costs);
-    writer.real("duration", record.roundedDuration());
-    writer.date("endDate", record.timeEnd());
-    writer.string("label", kMissing);
-    writer.raw(lines.project);
+    writer.raw(task.client);
+    writer.raw("<key>costs</key><real>");
+    writer.number(line.costs);
+    writer.raw("</real><key>duration</key><real>");
+    writer.number(line.duration);
+    writer.raw("</real>");
+    if (line.end) {
+        writer.raw("<key>endDate</key><date>");
+        writer.date(*line.end);
+        writer.raw("</date>");
+    }
+    writer.raw("<key>label</key><string>-</string>");
+    writer.raw(task.project);
     // A fixed-rate line's rate is its price.
-    if (const std::optional<double> rate = lines.timed ? lines.hourlyRate : costs)
-        writer.real("rate", *rate);
-    writer.date("startDate", record.timeStart());
-    writer.raw(lines.subProject);
-    writer.string("type", lines.timed ? u"TLTimedRecording" : u"TLFixedRecording");
-    writer.string("uid", orMissing(record.uniqueID()));
-    writer.string("user", u"me");
-    writer.raw("</dict>");
+    if (const std::optional<double> rate = task.timed ? task.hourlyRate : line.costs) {
+        writer.raw("<key>rate</key><real>");
+        writer.number(*rate);
+        writer.raw("</real>");
+    }
+    if (line.start) {
+        writer.raw("<key>startDate</key><date>");
+        writer.date(*line.start);
+        writer.raw("</date>");
+    }
+    writer.raw(task.subProject);
+    writer.raw(task.timed ? std::string_view("<key>type</key><string>TLTimedRecording</string>")
+                          : std::string_view("<key>type</key><string>TLFixedRecording</string>"));
+    writer.string("uid", line.uid.isEmpty() ? kMissing : line.uid);
+    writer.raw("<key>user</key><string>me</string></dict>");
+}
+
+DataModel::RecordQuery recordsBelow(const QList<AData*>& objects) {
+    DataModel::RecordQuery query;
+    query.from = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+    query.to = QDateTime(QDate(4001, 1, 1), QTime(0, 0), QTimeZone::utc());
+    query.parents = objects;
+    query.billable = true;
+    return query;
 }
 
 } // namespace
@@ -195,27 +252,77 @@ QList<ATaskRecord*> BillableItems::records(DataModel& model, const QList<AData*>
     // A query without containers would select every record of the store.
     if (objects.isEmpty())
         return {};
-    DataModel::RecordQuery query;
-    query.from = QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
-    query.to = QDateTime(QDate(4001, 1, 1), QTime(0, 0), QTimeZone::utc());
-    query.parents = objects;
-    query.billable = true;
-    return model.records(query);
+    return model.records(recordsBelow(objects));
+}
+
+BillableLines BillableItems::lines(DataModel& model, const QList<AData*>& objects) {
+    BillableLines lines;
+    if (objects.isEmpty())
+        return lines;
+    enum Key { uniqueID, timeStart, timeEnd, traveledDistance };
+    const QStringList keys{QStringLiteral("uniqueID"), QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
+                           QStringLiteral("traveledDistance")};
+    TaskIndex taskIndex(lines);
+    QHash<const ATask*, RecordRules> rules;
+    // The order `records` gives: by start, end and the task's sort index, none first.
+    using Order = std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>;
+    std::vector<Order> order;
+    const bool read = model.readRecords(recordsBelow(objects), keys, [&](const ATask& task, const StoredRow& row) {
+        auto known = rules.constFind(&task);
+        if (known == rules.constEnd())
+            known = rules.insert(&task, RecordRules(&task));
+        const auto optional = [&row](int key) {
+            return row.has(key) ? std::optional<qint64>(row.integer(key)) : std::nullopt;
+        };
+        BillableLine line{taskIndex(&task), 0, 0, optional(timeStart), optional(timeEnd), row.text(uniqueID)};
+        const RecordFigures figures =
+            known->figures(row.entityName(), line.start, line.end, row.real(traveledDistance));
+        line.costs = figures.revenue;
+        line.duration = figures.roundedDuration;
+        const QVariant sortIndex = task.value(QStringLiteral("sortIndex"));
+        order.emplace_back(line.start, line.end,
+                           sortIndex.isValid() ? std::optional<qint64>(sortIndex.toLongLong()) : std::nullopt);
+        lines.lines.append(std::move(line));
+    });
+    // What the store could not read, the objects tell.
+    if (!read)
+        return BillableItems::lines(records(model, objects));
+    std::vector<qsizetype> sorted(order.size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&order](qsizetype a, qsizetype b) { return order[size_t(a)] < order[size_t(b)]; });
+    QList<BillableLine> inOrder;
+    inOrder.reserve(lines.lines.size());
+    for (qsizetype i : sorted)
+        inOrder.append(std::move(lines.lines[i]));
+    lines.lines = std::move(inOrder);
+    return lines;
+}
+
+BillableLines BillableItems::lines(const QList<ATaskRecord*>& records) {
+    BillableLines lines;
+    TaskIndex taskIndex(lines);
+    lines.lines.reserve(records.size());
+    for (const ATaskRecord* record : records)
+        lines.lines.append({taskIndex(record->relatedTask()), record->revenue(), record->roundedDuration(),
+                            msecs(record->timeStart()), msecs(record->timeEnd()), record->uniqueID()});
+    return lines;
+}
+
+QByteArray BillableItems::propertyList(const BillableLines& lines) {
+    std::string text;
+    // About the size of a line with short names, so that the text grows a few times at most.
+    text.reserve(size_t(lines.lines.size()) * 800 + 512);
+    PropertyListText writer(text);
+    writer.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE plist PUBLIC "
+               "\"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
+               "<plist version=\"1.0\"><array>");
+    for (const BillableLine& line : lines.lines)
+        writeLine(writer, line, lines.tasks[line.task]);
+    writer.raw("</array></plist>\n");
+    return QByteArray::fromStdString(text);
 }
 
 QByteArray BillableItems::propertyList(const QList<ATaskRecord*>& records) {
-    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE plist PUBLIC "
-                      "\"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
-                      "<plist version=\"1.0\"><array>";
-    PropertyListText writer(text);
-    QHash<const ATask*, TaskLines> tasks;
-    for (const ATaskRecord* record : records) {
-        const ATask* task = record->relatedTask();
-        auto lines = tasks.constFind(task);
-        if (lines == tasks.constEnd())
-            lines = tasks.insert(task, taskLines(task));
-        writeItem(writer, *record, *lines);
-    }
-    text += "</array></plist>\n";
-    return text;
+    return propertyList(lines(records));
 }

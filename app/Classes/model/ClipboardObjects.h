@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 
@@ -10,7 +11,6 @@
 #include <QtCore/QList>
 #include <QtCore/QStringList>
 
-class ATaskRecord;
 class QMimeData;
 
 // What the projects' and the records' share of the clipboard have in common: the objects
@@ -43,9 +43,9 @@ template <class T> QList<T*> liveObjects(DataModel& model, const QStringList& id
     return objects;
 }
 
-// Clipboard content that holds the billable items of `records` among its formats, made at
-// once: the invoicing application pastes the records as they were copied, also when they
-// were edited or deleted since. The caller owns it.
-QMimeData* withBillableItems(const QList<ATaskRecord*>& records);
+// Clipboard content that holds the billable items of `lines` among its formats: the
+// invoicing application pastes the records as they were copied, also when they were edited
+// or deleted since. The caller owns it.
+QMimeData* withBillableItems(BillableLines lines);
 
 } // namespace ClipboardObjects

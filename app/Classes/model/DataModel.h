@@ -32,6 +32,7 @@ class ObjectContext;
 class Project;
 class ProjectCategory;
 class SortDescriptor;
+class StoredRow;
 class TeamMember;
 class TeamMemberFetcher;
 class TeamSession;
@@ -223,6 +224,11 @@ public:
     };
     // Records on live tasks, by start, end and their task's sort index.
     QList<ATaskRecord*> records(const RecordQuery& query);
+    // What `records` finds, without its limit, read as the values of `keys` with each
+    // record's task, in no particular order: the lines of many records without making
+    // objects of them. False when the store could not be read.
+    bool readRecords(const RecordQuery& query, const QStringList& keys,
+                     const std::function<void(const ATask& task, const StoredRow& row)>& each);
     // The local user's running records on live tasks, oldest first.
     QList<ATaskRecord*> runningRecords(TaskType type);
     // The task of the local user's latest record of the last 30 days.

@@ -12,6 +12,8 @@
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
 
+#include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/ObjectModel.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
@@ -28,12 +30,18 @@ Predicate notBelowZero(const QString& keyPath) {
     return Predicate::compare(keyPath, Op::greaterOrEqual, 0);
 }
 
-// The record's task, its parent task (for a sub-task) and its project are live.
-Predicate onLiveTask() {
-    const Predicate task = notBelowZero(QStringLiteral("relatedTask.revision"));
-    return (task && notBelowZero(QStringLiteral("relatedTask.relatedProject.revision"))) ||
-           (task && notBelowZero(QStringLiteral("relatedTask.relatedTask.revision")) &&
-            notBelowZero(QStringLiteral("relatedTask.relatedTask.relatedProject.revision")));
+// `key` of the object at the key path `object`, which is empty for the object itself.
+QString keyPath(const QString& object, const char* key) {
+    return object.isEmpty() ? QLatin1String(key) : object + QLatin1Char('.') + QLatin1String(key);
+}
+
+// The task at `task` (the record's own by default), its parent task (for a sub-task) and its
+// project are live.
+Predicate onLiveTask(const QString& task = QStringLiteral("relatedTask")) {
+    const Predicate live = notBelowZero(keyPath(task, "revision"));
+    return (live && notBelowZero(keyPath(task, "relatedProject.revision"))) ||
+           (live && notBelowZero(keyPath(task, "relatedTask.revision")) &&
+            notBelowZero(keyPath(task, "relatedTask.relatedProject.revision")));
 }
 
 Predicate ofLocalUser() {
@@ -86,12 +94,19 @@ QList<ATaskRecord*> fetchRecords(ObjectContext& context, const QString& entity, 
     return ObjectContextConvenience::typed<ATaskRecord>(found);
 }
 
-} // namespace
+struct RecordSelection {
+    QString entity;
+    Predicate selection = Predicate::value(true);
+    QList<Predicate> conditions;
+    QList<Predicate> taskConditions;
+};
 
-QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
-    ObjectContext* context = coreDataCoordinator().context();
-    if (!context)
-        return {};
+// What a record query asks: `selection` the store selects by, `conditions` on the record
+// that meet, `taskConditions` that its task meets, asked of the object at `task`.
+RecordSelection recordSelection(const DataModel::RecordQuery& query, const std::optional<TeamMember>& member,
+                                const QString& task) {
+    RecordSelection chosen;
+    chosen.entity = recordEntityName(query.type);
     QStringList taskIDs = query.taskIDs;
     for (AData* parent : query.parents) {
         for (AData* object : parent->descendants()) {
@@ -108,30 +123,67 @@ QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
             Predicate::compare(QStringLiteral("billingState"), Op::equal, int(*query.billingState)));
     if (query.searchTerm && !query.searchTerm->isEmpty())
         selection.append(noteContains(*query.searchTerm));
+    chosen.selection = Predicate::allOf(selection);
 
-    QList<Predicate> conditions;
     if (query.userID)
-        conditions.append(Predicate::compare(QStringLiteral("userID"), Op::equal, *query.userID));
-    QList<Predicate> taskConditions;
+        chosen.conditions.append(Predicate::compare(QStringLiteral("userID"), Op::equal, *query.userID));
     if (query.billable)
-        taskConditions.append(
-            Predicate::compare(QStringLiteral("relatedTask.billable"), Op::equal, *query.billable));
-    taskConditions.append(onLiveTask());
-    taskConditions.append(Predicate::compare(QStringLiteral("relatedTask"), Op::notEqual, QVariant()));
-    const std::optional<TeamMember> member = teamSession().member();
+        chosen.taskConditions.append(Predicate::compare(keyPath(task, "billable"), Op::equal, *query.billable));
+    chosen.taskConditions.append(onLiveTask(task));
+    if (!task.isEmpty())
+        chosen.taskConditions.append(Predicate::compare(task, Op::notEqual, QVariant()));
     if (query.teamScoped && member) {
-        conditions.append(
+        chosen.conditions.append(
             ((Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::team)) &&
               Predicate::compare(QStringLiteral("relatedTask.uniqueID"), Op::in, member->assigned())) ||
              Predicate::compare(QStringLiteral("revision"), Op::equal, 0)) ||
             Predicate::compare(QStringLiteral("source"), Op::equal, int(SourceType::local)));
     }
-    return fetchRecords(*context, recordEntityName(query.type), Predicate::allOf(selection), conditions,
-                        taskConditions,
+    return chosen;
+}
+
+} // namespace
+
+QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
+    ObjectContext* context = coreDataCoordinator().context();
+    if (!context)
+        return {};
+    const RecordSelection chosen = recordSelection(query, teamSession().member(), QStringLiteral("relatedTask"));
+    return fetchRecords(*context, chosen.entity, chosen.selection, chosen.conditions, chosen.taskConditions,
                         {SortDescriptor(QStringLiteral("timeStart"), query.ascending),
                          SortDescriptor(QStringLiteral("timeEnd"), query.ascending),
                          SortDescriptor(QStringLiteral("relatedTask.sortIndex"))},
                         query.limit.value_or(0));
+}
+
+bool DataModel::readRecords(const RecordQuery& query, const QStringList& keys,
+                            const std::function<void(const ATask& task, const StoredRow& row)>& each) {
+    ObjectContext* context = coreDataCoordinator().context();
+    const EntityDescription* taskEntity = context ? context->model().entity(ATask::entityName()) : nullptr;
+    if (!taskEntity)
+        return false;
+    // Rows cannot be asked in memory: the record's own conditions go to the store, and the
+    // task's are decided once for all the records of one task.
+    const RecordSelection chosen = recordSelection(query, teamSession().member(), QString());
+    FetchRequest request(chosen.entity);
+    request.predicate = Predicate::allOf(QList<Predicate>{chosen.selection} + chosen.conditions);
+    const Predicate ofTask = Predicate::allOf(chosen.taskConditions);
+    QStringList read = keys;
+    read.append(QStringLiteral("relatedTask"));
+    const int taskKey = int(keys.size());
+    QHash<qint64, const ATask*> decided;
+    return context->readRows(request, read, [&](const StoredRow& row) {
+        if (!row.has(taskKey))
+            return;
+        auto known = decided.constFind(row.integer(taskKey));
+        if (known == decided.constEnd()) {
+            const auto* task =
+                dynamic_cast<const ATask*>(context->existingObject({taskEntity->table(), row.integer(taskKey)}));
+            known = decided.insert(row.integer(taskKey), task && ofTask.evaluate(task) ? task : nullptr);
+        }
+        if (*known)
+            each(**known, row);
+    });
 }
 
 QList<ATaskRecord*> DataModel::runningRecords(TaskType type) {

@@ -25,7 +25,7 @@ QMimeData* ProjectsClipboard::mimeData(const QList<AData*>& objects) const {
         if (object->value(QStringLiteral("name")).isValid())
             names.append(object->name());
     }
-    QMimeData* content = ClipboardObjects::withBillableItems(BillableItems::records(m_model, objects));
+    QMimeData* content = ClipboardObjects::withBillableItems(BillableItems::lines(m_model, objects));
     content->setData(kIdentifiersType, identifiers.join(QLatin1Char(',')).toUtf8());
     content->setText(names.join(QLatin1Char('\t')));
     return content;

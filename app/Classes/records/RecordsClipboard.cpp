@@ -1,6 +1,7 @@
 #include "app/Classes/records/RecordsClipboard.h"
 
 #include "app/Classes/controls/RecordDisplayTexts.h"
+#include "app/Classes/model/BillableItems.h"
 #include "app/Classes/model/ClipboardObjects.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
@@ -118,7 +119,7 @@ QByteArray RecordsClipboard::identifiersPropertyList(const QStringList& identifi
 QMimeData* RecordsClipboard::mimeData(const QList<ATaskRecord*>& records, const QStringList& identifiers,
                                       bool showRevenue) const {
     // Of the record rows only: absences are no billable items.
-    QMimeData* content = ClipboardObjects::withBillableItems(records);
+    QMimeData* content = ClipboardObjects::withBillableItems(BillableItems::lines(records));
     content->setData(kIdentifiersType, identifiersPropertyList(identifiers));
     content->setText(text(records, showRevenue));
     return content;

@@ -2,6 +2,10 @@
 #include "../model/PropertyListReader.h"
 
 #include "app/Classes/model/BillableItems.h"
+#include "app/Classes/model/entities/FixedRateTask.h"
+#include "app/Classes/model/entities/MileageTaskRecord.h"
+
+#include <QtCore/QTimeZone>
 
 #include <limits>
 
@@ -116,13 +120,92 @@ TEST_F(BillableItemsTest, TheRecordsOfASelectionAreThoseOfItsBillableTasks) {
     EXPECT_EQ(BillableItems::records(*model, {loose, copy}), (QList<ATaskRecord*>{third, elsewhere}));
 }
 
+// The lines read from the store as values are those of the records made into objects, in
+// their order: saved rows, unsaved changes over them and rows another context saved.
+TEST_F(BillableItemsTest, TheLinesOfASelectionAreThoseOfItsRecords) {
+    auto* trips = billable(task<MileageTask>(QStringLiteral("Trips"), web));
+    trips->setValue(QStringLiteral("kilometerRate"), 0.3);
+    auto* trip = createNewEntity<MileageTaskRecord>(*view);
+    trip->setValue(QStringLiteral("timeStart"), at(2024, 3, 18, 12));
+    trip->setValue(QStringLiteral("timeEnd"), at(2024, 3, 18, 13));
+    trip->setValue(QStringLiteral("traveledDistance"), 12500.0);
+    trip->setToOne(QStringLiteral("relatedTask"), trips);
+    auto* prints = billable(task<FixedRateTask>(QStringLiteral("Prints"), web));
+    prints->setValue(QStringLiteral("fixedRate"), 25.0);
+    prints->setValue(QStringLiteral("quantity"), 2.0);
+    ASSERT_NE(model->createFixedRateSubTask(prints, QStringLiteral("Poster")), nullptr);
+    Project* gone = project(QStringLiteral("Gone"), office);
+    worked(billable(task(QStringLiteral("Old"), gone)), 60);
+    gone->setValue(QStringLiteral("revision"), -1);
+    // Made in another order than they sort in: the same start and end on two tasks, which
+    // their sort index decides, and the same start with two ends.
+    worked(sketch, 1800);
+    worked(design, 1800);
+    worked(copy, 3600);
+    worked(copy, 600);
+    record(copy, at(2024, 3, 20, 9), std::nullopt);
+    ATaskRecord* edited = record(copy, at(2024, 3, 1, 9), 60);
+    ATaskRecord* deleted = worked(odd, 60);
+    worked(chat, 60);
+    ASSERT_TRUE(view->save());
+    edited->setValue(QStringLiteral("timeEnd"), at(2024, 3, 1, 11));
+    view->deleteObject(deleted);
+    record(design, at(2024, 3, 2, 9), 120);
+    saveRecordsElsewhere(copy, 3, at(2024, 3, 10, 9), 3600);
+
+    ASSERT_EQ(BillableItems::records(*model, {office, loose}).size(), 12)
+        << "every kind of record, the unsaved one and those saved elsewhere among them";
+    const QList<QList<AData*>> selections{{office}, {design}, {chat}, {}, {loose, copy}, {office, loose},
+                                          {prints},  {gone},   {trips}};
+    for (const QList<AData*>& selection : selections) {
+        const QList<ATaskRecord*> records = BillableItems::records(*model, selection);
+        const BillableLines lines = BillableItems::lines(*model, selection);
+        EXPECT_EQ(lines.lines.size(), records.size()) << selections.indexOf(selection);
+        EXPECT_EQ(BillableItems::propertyList(lines).toStdString(),
+                  BillableItems::propertyList(records).toStdString())
+            << selections.indexOf(selection);
+    }
+}
+
+// Numbers and dates are written as the text formatters of the earlier writer wrote them.
+TEST_F(BillableItemsTest, NumbersAndDatesKeepTheirText) {
+    const double numbers[] = {0.0,   -0.0,  0.1,     1.0 / 3.0,   40.25,       1e-4,        9.99e-5,
+                              1e-5,  -3.5,  1.5e-7,  123456.789,  1e14 + 0.5,  1e15,        1e16,
+                              1e20,  1e100, -2.5e300, 5e-324,     999999999999999.9,
+                              9007199254740993.0, 1.2345678901234568e17, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()};
+    for (const double number : numbers) {
+        BillableLines lines;
+        lines.tasks.append({"", "", "", true, number});
+        lines.lines.append({0, number, number, std::nullopt, std::nullopt, QStringLiteral("R")});
+        const QByteArray real =
+            "<real>" + (std::isfinite(number) ? QByteArray::number(number, 'g', 17) : "0") + "</real>";
+        EXPECT_EQ(BillableItems::propertyList(lines).count(real), 3) << real.constData();
+    }
+    // The last millisecond of a leap day, a moment before 1970, the first and last years
+    // written as four digits and one beyond.
+    const qint64 dates[] = {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), QTimeZone::utc()).toMSecsSinceEpoch(),
+                            -500,
+                            QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch(),
+                            QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc()).toMSecsSinceEpoch(),
+                            QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch()};
+    for (const qint64 date : dates) {
+        BillableLines lines;
+        lines.tasks.append({"", "", "", true, std::nullopt});
+        lines.lines.append({0, 0, 0, date, date, QStringLiteral("R")});
+        const QByteArray text =
+            "<date>" + QDateTime::fromMSecsSinceEpoch(date).toUTC().toString(Qt::ISODate).toUtf8() + "</date>";
+        EXPECT_EQ(BillableItems::propertyList(lines).count(text), 2) << text.constData();
+    }
+}
+
 TEST_F(BillableItemsTest, ThePropertyListIsCompact) {
     const QByteArray text = BillableItems::propertyList({worked(copy, 60), worked(design, 60)});
     EXPECT_FALSE(text.contains("\n<")) << text.constData();
     EXPECT_TRUE(text.startsWith("<?xml")) << text.constData();
     EXPECT_TRUE(text.contains("<!DOCTYPE plist")) << text.constData();
     EXPECT_EQ(items({}), QVariantList{}) << "an empty array is still a list";
-    EXPECT_TRUE(PropertyListReader::read(BillableItems::propertyList({})).isValid());
+    EXPECT_TRUE(PropertyListReader::read(BillableItems::propertyList(BillableLines())).isValid());
 }
 
 // The bytes as the invoicing application has always been given them, texts with the

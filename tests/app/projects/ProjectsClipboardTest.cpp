@@ -79,9 +79,20 @@ TEST_F(ProjectsClipboardTest, TheBillableItemsAreThoseOfTheCopyWhateverHappensLa
     std::unique_ptr<QMimeData> content(gone->mimeData({web, print}));
     gone.reset();
     web->setValue(QStringLiteral("name"), QStringLiteral("Renamed"));
+    ATaskRecord* record = BillableItems::records(*model, {web}).value(0);
+    ASSERT_NE(record, nullptr);
+    record->setValue(QStringLiteral("timeEnd"), record->timeStart()->addSecs(60));
     view->deleteObject(print);
+    EXPECT_TRUE(content->formats().contains(QLatin1String(BillableItems::mimeType)));
     EXPECT_EQ(billableProjects(*content), (QStringList{QStringLiteral("Web"), QStringLiteral("Print")}))
         << "an edit or a deletion after the copy changes nothing of it, nor does closing the screen";
+    EXPECT_EQ(PropertyListReader::read(content->data(QLatin1String(BillableItems::mimeType)))
+                  .toList()
+                  .value(0)
+                  .toMap()
+                  .value(QStringLiteral("duration")),
+              3600.0)
+        << "nor does an edit of a record";
     EXPECT_EQ(content->text(), QStringLiteral("Web\tPrint"));
 }
 
