@@ -66,17 +66,21 @@ void CustomTableView::updateGeometries() {
 }
 
 int CustomTableView::selectedRow() const {
-    if (!selectionModel())
+    QItemSelectionModel* selection = selectionModel();
+    if (!selection)
         return -1;
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    if (rows.isEmpty())
-        return -1;
+    // Asked row by row up to the first: the selection model's list of selected rows asks
+    // every range again for each row, which a Copy of 500 rows picked one by one felt.
     const int current = currentIndex().row();
-    for (const QModelIndex& index : rows) {
-        if (index.row() == current)
-            return current;
+    if (current >= 0 && selection->isRowSelected(current, rootIndex()))
+        return current;
+    for (const QItemSelectionRange& range : selection->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (selection->isRowSelected(row, range.parent()))
+                return row;
+        }
     }
-    return rows.constFirst().row();
+    return -1;
 }
 
 void CustomTableView::selectRow(int row, bool extendSelection) {

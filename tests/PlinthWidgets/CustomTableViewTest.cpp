@@ -112,6 +112,13 @@ TEST_F(CustomTableViewTest, SelectRowExtendsOnlyWhereSeveralRowsAreAllowed) {
     table.selectRow(4, true);
     EXPECT_EQ(table.selectionModel()->selectedRows().size(), 2);
     EXPECT_EQ(table.selectedRow(), 4);
+    table.selectRow(7, true);
+    table.selectionModel()->select(table.model()->index(7, 0),
+                                   QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    EXPECT_EQ(table.currentIndex().row(), 7);
+    EXPECT_EQ(table.selectedRow(), 2) << "the current row left out, the first selected one";
+    table.clearSelection();
+    EXPECT_EQ(table.selectedRow(), -1);
 }
 
 TEST_F(CustomTableViewTest, AContextMenuSelectsItsRowAndReportsIt) {

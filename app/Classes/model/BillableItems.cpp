@@ -263,27 +263,37 @@ BillableLines BillableItems::lines(DataModel& model, const QList<AData*>& object
     const QStringList keys{QStringLiteral("uniqueID"), QStringLiteral("timeStart"), QStringLiteral("timeEnd"),
                            QStringLiteral("traveledDistance")};
     TaskIndex taskIndex(lines);
-    QHash<const ATask*, RecordRules> rules;
+    // What the lines and their order take from each task, read once for all its records.
+    struct TaskRead {
+        qsizetype index = 0;
+        RecordRules rules;
+        std::optional<qint64> sortIndex;
+    };
+    QHash<const ATask*, TaskRead> tasks;
     // The order `records` gives: by start, end and the task's sort index, none first.
     using Order = std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>;
     std::vector<Order> order;
-    const bool read = model.readRecords(recordsBelow(objects), keys, [&](const ATask& task, const StoredRow& row) {
-        auto known = rules.constFind(&task);
-        if (known == rules.constEnd())
-            known = rules.insert(&task, RecordRules(&task));
-        const auto optional = [&row](int key) {
-            return row.has(key) ? std::optional<qint64>(row.integer(key)) : std::nullopt;
-        };
-        BillableLine line{taskIndex(&task), 0, 0, optional(timeStart), optional(timeEnd), row.text(uniqueID)};
-        const RecordFigures figures =
-            known->figures(row.entityName(), line.start, line.end, row.real(traveledDistance));
-        line.costs = figures.revenue;
-        line.duration = figures.roundedDuration;
-        const QVariant sortIndex = task.value(QStringLiteral("sortIndex"));
-        order.emplace_back(line.start, line.end,
-                           sortIndex.isValid() ? std::optional<qint64>(sortIndex.toLongLong()) : std::nullopt);
-        lines.lines.append(std::move(line));
-    });
+    const bool read =
+        model.readRecords(recordsBelow(objects), keys, [&](const ATask& task, const StoredRow& row) {
+            auto known = tasks.constFind(&task);
+            if (known == tasks.constEnd()) {
+                const QVariant sortIndex = task.value(QStringLiteral("sortIndex"));
+                known =
+                    tasks.insert(&task, {taskIndex(&task), RecordRules(&task),
+                                         sortIndex.isValid() ? std::optional<qint64>(sortIndex.toLongLong())
+                                                             : std::nullopt});
+            }
+            const auto optional = [&row](int key) {
+                return row.has(key) ? std::optional<qint64>(row.integer(key)) : std::nullopt;
+            };
+            BillableLine line{known->index, 0, 0, optional(timeStart), optional(timeEnd), row.text(uniqueID)};
+            const RecordFigures figures =
+                known->rules.figures(row.entityName(), line.start, line.end, row.real(traveledDistance));
+            line.costs = figures.revenue;
+            line.duration = figures.roundedDuration;
+            order.emplace_back(line.start, line.end, known->sortIndex);
+            lines.lines.append(std::move(line));
+        });
     // What the store could not read, the objects tell.
     if (!read)
         return BillableItems::lines(records(model, objects));
@@ -311,7 +321,7 @@ BillableLines BillableItems::lines(const QList<ATaskRecord*>& records) {
 
 QByteArray BillableItems::propertyList(const BillableLines& lines) {
     std::string text;
-    // About the size of a line with short names, so that the text grows a few times at most.
+    // About a line's size with short names: the text grows a few times at most.
     text.reserve(size_t(lines.lines.size()) * 800 + 512);
     PropertyListText writer(text);
     writer.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE plist PUBLIC "

@@ -26,9 +26,7 @@ public:
             formats.prepend(kType);
         return formats;
     }
-    bool hasFormat(const QString& type) const override {
-        return type == kType || QMimeData::hasFormat(type);
-    }
+    bool hasFormat(const QString& type) const override { return type == kType || QMimeData::hasFormat(type); }
 
 protected:
     QVariant retrieveData(const QString& type, QMetaType preferred) const override {

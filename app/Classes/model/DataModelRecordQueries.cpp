@@ -128,7 +128,8 @@ RecordSelection recordSelection(const DataModel::RecordQuery& query, const std::
     if (query.userID)
         chosen.conditions.append(Predicate::compare(QStringLiteral("userID"), Op::equal, *query.userID));
     if (query.billable)
-        chosen.taskConditions.append(Predicate::compare(keyPath(task, "billable"), Op::equal, *query.billable));
+        chosen.taskConditions.append(
+            Predicate::compare(keyPath(task, "billable"), Op::equal, *query.billable));
     chosen.taskConditions.append(onLiveTask(task));
     if (!task.isEmpty())
         chosen.taskConditions.append(Predicate::compare(task, Op::notEqual, QVariant()));
@@ -148,7 +149,8 @@ QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
     ObjectContext* context = coreDataCoordinator().context();
     if (!context)
         return {};
-    const RecordSelection chosen = recordSelection(query, teamSession().member(), QStringLiteral("relatedTask"));
+    const RecordSelection chosen =
+        recordSelection(query, teamSession().member(), QStringLiteral("relatedTask"));
     return fetchRecords(*context, chosen.entity, chosen.selection, chosen.conditions, chosen.taskConditions,
                         {SortDescriptor(QStringLiteral("timeStart"), query.ascending),
                          SortDescriptor(QStringLiteral("timeEnd"), query.ascending),
@@ -177,8 +179,8 @@ bool DataModel::readRecords(const RecordQuery& query, const QStringList& keys,
             return;
         auto known = decided.constFind(row.integer(taskKey));
         if (known == decided.constEnd()) {
-            const auto* task =
-                dynamic_cast<const ATask*>(context->existingObject({taskEntity->table(), row.integer(taskKey)}));
+            const auto* task = dynamic_cast<const ATask*>(
+                context->existingObject({taskEntity->table(), row.integer(taskKey)}));
             known = decided.insert(row.integer(taskKey), task && ofTask.evaluate(task) ? task : nullptr);
         }
         if (*known)

@@ -155,8 +155,8 @@ TEST_F(BillableItemsTest, TheLinesOfASelectionAreThoseOfItsRecords) {
 
     ASSERT_EQ(BillableItems::records(*model, {office, loose}).size(), 12)
         << "every kind of record, the unsaved one and those saved elsewhere among them";
-    const QList<QList<AData*>> selections{{office}, {design}, {chat}, {}, {loose, copy}, {office, loose},
-                                          {prints},  {gone},   {trips}};
+    const QList<QList<AData*>> selections{{office},        {design}, {chat}, {},     {loose, copy},
+                                          {office, loose}, {prints}, {gone}, {trips}};
     for (const QList<AData*>& selection : selections) {
         const QList<ATaskRecord*> records = BillableItems::records(*model, selection);
         const BillableLines lines = BillableItems::lines(*model, selection);
@@ -169,10 +169,28 @@ TEST_F(BillableItemsTest, TheLinesOfASelectionAreThoseOfItsRecords) {
 
 // Numbers and dates are written as the text formatters of the earlier writer wrote them.
 TEST_F(BillableItemsTest, NumbersAndDatesKeepTheirText) {
-    const double numbers[] = {0.0,   -0.0,  0.1,     1.0 / 3.0,   40.25,       1e-4,        9.99e-5,
-                              1e-5,  -3.5,  1.5e-7,  123456.789,  1e14 + 0.5,  1e15,        1e16,
-                              1e20,  1e100, -2.5e300, 5e-324,     999999999999999.9,
-                              9007199254740993.0, 1.2345678901234568e17, std::numeric_limits<double>::quiet_NaN(),
+    const double numbers[] = {0.0,
+                              -0.0,
+                              0.1,
+                              1.0 / 3.0,
+                              40.25,
+                              1e-4,
+                              9.99e-5,
+                              1e-5,
+                              -3.5,
+                              1.5e-7,
+                              123456.789,
+                              1e14 + 0.5,
+                              1e15,
+                              1e16,
+                              1e20,
+                              1e100,
+                              -2.5e300,
+                              5e-324,
+                              999999999999999.9,
+                              9007199254740993.0,
+                              1.2345678901234568e17,
+                              std::numeric_limits<double>::quiet_NaN(),
                               std::numeric_limits<double>::infinity()};
     for (const double number : numbers) {
         BillableLines lines;
@@ -184,17 +202,18 @@ TEST_F(BillableItemsTest, NumbersAndDatesKeepTheirText) {
     }
     // The last millisecond of a leap day, a moment before 1970, the first and last years
     // written as four digits and one beyond.
-    const qint64 dates[] = {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), QTimeZone::utc()).toMSecsSinceEpoch(),
-                            -500,
-                            QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch(),
-                            QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc()).toMSecsSinceEpoch(),
-                            QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch()};
+    const qint64 dates[] = {
+        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), QTimeZone::utc()).toMSecsSinceEpoch(), -500,
+        QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch(),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc()).toMSecsSinceEpoch(),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch()};
     for (const qint64 date : dates) {
         BillableLines lines;
         lines.tasks.append({"", "", "", true, std::nullopt});
         lines.lines.append({0, 0, 0, date, date, QStringLiteral("R")});
-        const QByteArray text =
-            "<date>" + QDateTime::fromMSecsSinceEpoch(date).toUTC().toString(Qt::ISODate).toUtf8() + "</date>";
+        const QByteArray text = "<date>" +
+                                QDateTime::fromMSecsSinceEpoch(date).toUTC().toString(Qt::ISODate).toUtf8() +
+                                "</date>";
         EXPECT_EQ(BillableItems::propertyList(lines).count(text), 2) << text.constData();
     }
 }
