@@ -101,8 +101,9 @@ struct RecordSelection {
     QList<Predicate> taskConditions;
 };
 
-// What a record query asks: `selection` the store selects by, `conditions` on the record
-// that meet, `taskConditions` that its task meets, asked of the object at `task`.
+// What a record query asks: the `selection` the store selects by, the `conditions` the
+// record must meet and the `taskConditions` its task must meet, with the task at the key
+// path `task` (empty when they are asked of the task itself).
 RecordSelection recordSelection(const DataModel::RecordQuery& query, const std::optional<TeamMember>& member,
                                 const QString& task) {
     RecordSelection chosen;
