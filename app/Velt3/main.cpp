@@ -24,11 +24,14 @@
 #include <QtCore/QTextStream>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
 #include "VeltBuildInfo.h"
 
 #include <cstdio>
+#include <future>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -59,7 +62,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velt3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velt3"));
     QApplication::setDesktopFileName(QStringLiteral("Velt3"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Velt3/images/Velt3.png")));
+    // Decoding the window icon's image was a tenth of an empty start's work on the main
+    // thread: a helper decodes it while the bus and the store are set up.
+    std::future<QImage> windowIcon =
+        std::async(std::launch::async, [] { return QImage(QStringLiteral(":/Velt3/images/Velt3.png")); });
     // Only the quit command ends the program, never the closing of some window.
     QApplication::setQuitOnLastWindowClosed(false);
     // The first text measured reads the system's whole font configuration, a quarter of an empty
@@ -117,6 +123,7 @@ int main(int argc, char** argv) {
     QObject::connect(&signals, &TerminationSignals::received, &delegate,
                      [&delegate] { delegate.sessionWillEnd(); });
 
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(windowIcon.get())));
     delegate.applicationWillFinishLaunching();
     for (const QString& url : SingleInstance::urls(arguments))
         delegate.handleURLEvent(url);
