@@ -72,6 +72,10 @@ QString Bundle::localizedString(const QString& key) const {
     return table().value(key, key);
 }
 
+void Bundle::loadStrings() const {
+    table();
+}
+
 const QHash<QString, QString>& Bundle::table() const {
     static std::mutex mutex;
     std::lock_guard lock(mutex);

@@ -22,6 +22,9 @@ public:
     QString pathForResource(const QString& name) const;
     // The text for `key` in the default table of the current language; the key itself when missing.
     QString localizedString(const QString& key) const;
+    // Reads the string table of the current language now, on any thread, so that the first
+    // text looked up later finds it read.
+    void loadStrings() const;
 
 private:
     const QHash<QString, QString>& table() const;

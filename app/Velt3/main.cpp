@@ -62,10 +62,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velt3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velt3"));
     QApplication::setDesktopFileName(QStringLiteral("Velt3"));
-    // Decoding the window icon's image was a tenth of an empty start's work on the main
-    // thread: a helper decodes it while the bus and the store are set up.
-    std::future<QImage> windowIcon =
-        std::async(std::launch::async, [] { return QImage(QStringLiteral(":/Velt3/images/Velt3.png")); });
+    // Reading the string table and decoding the window icon's image were a sixth of an empty
+    // start's work on the main thread: a helper does both while the bus and the store are set
+    // up. The first text the window asks for waits for the table if it comes sooner.
+    std::future<QImage> windowIcon = std::async(std::launch::async, [] {
+        Bundle::main().loadStrings();
+        return QImage(QStringLiteral(":/Velt3/images/Velt3.png"));
+    });
     // Only the quit command ends the program, never the closing of some window.
     QApplication::setQuitOnLastWindowClosed(false);
     // The first text measured reads the system's whole font configuration, a quarter of an empty

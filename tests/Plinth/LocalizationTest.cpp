@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <QtCore/QLocale>
 
+#include <thread>
+
 namespace {
 
 struct LookupCase {
@@ -41,6 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("NoSuchKey"), QStringLiteral("NoSuchKey")},
                       LookupCase{"EmptyTextStaysEmpty", QLocale(QLocale::English), QString(), QString()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Localization, aTableReadOnAHelperThreadAnswersHere) {
+    TestSupport::LocaleGuard guard(QLocale(QLocale::German));
+    const Bundle main(QStringLiteral(":/Velt3"));
+    std::thread([&main] { main.loadStrings(); }).join();
+    EXPECT_EQ(main.localizedString(QStringLiteral("QuitAlertTimerYes")),
+              QStringLiteral("Beenden und Timer stoppen"));
+}
 
 TEST(Localization, lookupInAnotherBundleIgnoresTheMainTable) {
     EXPECT_EQ(localized(QStringLiteral("OnlyInMain")), QStringLiteral("Only in the main bundle"));
