@@ -70,7 +70,7 @@ int CustomTableView::selectedRow() const {
     if (!selection)
         return -1;
     // Asked row by row up to the first: the selection model's list of selected rows asks
-    // every range again for each row, which a Copy of 500 rows picked one by one felt.
+    // every range again for each row, which a Copy of 500 rows picked one by one paid for.
     const int current = currentIndex().row();
     if (current >= 0 && selection->isRowSelected(current, rootIndex()))
         return current;
