@@ -233,7 +233,7 @@ void writeLine(PropertyListText& writer, const BillableLine& line, const Billabl
     writer.raw(task.subProject);
     writer.raw(task.timed ? std::string_view("<key>type</key><string>TLTimedRecording</string>")
                           : std::string_view("<key>type</key><string>TLFixedRecording</string>"));
-    writer.string("uid", line.uid.isEmpty() ? kMissing : line.uid);
+    writer.string("uid", orMissing(line.uid));
     writer.raw("<key>user</key><string>me</string></dict>");
 }
 
