@@ -7,6 +7,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QUuid>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QTcpServer>
@@ -40,6 +41,14 @@ int send(int port, const QByteArray& verb, const QString& path, const QByteArray
     return status;
 }
 
+// The server's own identifier, as its root answers it; empty when it does not answer.
+QString serverIdentifier(int port) {
+    QByteArray answer;
+    if (send(port, "GET", {}, {}, false, &answer) != 200)
+        return {};
+    return QJsonDocument::fromJson(answer).object().value(QStringLiteral("uuid")).toString();
+}
+
 } // namespace
 
 int TestCloudServer::freePort() {
@@ -54,7 +63,7 @@ TestCloudServer::TestCloudServer() {
         return;
     }
     // Another test may take the free port before the server binds it: the server then
-    // stops, or the one answering is not ours (it has its administrator already). Try again.
+    // stops, or the one answering is another test's. Try again.
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_failure = start();
         if (m_failure.isEmpty())
@@ -65,20 +74,27 @@ TestCloudServer::TestCloudServer() {
 
 QString TestCloudServer::start() {
     m_port = freePort();
+    // A fresh identifier in the server's configuration tells ours from another test's server
+    // that took the port first, which would answer as well until ours gives up binding it.
+    const QString identifier = QUuid::createUuid().toString(QUuid::Id128);
+    const QString config = m_folder.filePath(QStringLiteral("config.json"));
+    if (!TestSupport::writeFile(
+            config, QJsonDocument(QJsonObject{{QStringLiteral("couchdb"),
+                                               QJsonObject{{QStringLiteral("uuid"), identifier}}}})
+                        .toJson()))
+        return QStringLiteral("the server's configuration was not written");
     m_process.setWorkingDirectory(m_folder.path());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("server.log")));
     m_process.start(serverProgram(),
                     {QStringLiteral("--in-memory"), QStringLiteral("--no-stdout-logs"),
                      QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                     QString::number(m_port), QStringLiteral("--config"),
-                     m_folder.filePath(QStringLiteral("config.json"))});
+                     QString::number(m_port), QStringLiteral("--config"), config});
     if (!m_process.waitForStarted())
         return QStringLiteral("pouchdb-server did not start: ") + m_process.errorString();
     const bool answers = TestSupport::waitUntil(
-        [this] {
-            return m_process.state() == QProcess::Running &&
-                   send(m_port, "GET", {}, {}, false, nullptr) == 200;
+        [this, &identifier] {
+            return m_process.state() == QProcess::Running && serverIdentifier(m_port) == identifier;
         },
         30000);
     if (!answers)
