@@ -58,7 +58,13 @@ struct SyncController::Private {
     QVariant delayedSyncFinishedData;
     std::function<void()> delayedSyncAction;
     OperationQueue operationQueue{QStringLiteral("SyncController")};
+    // Completions waiting for the next chain built.
     QList<std::function<void()>> completionHandlers;
+    // The chains built and not yet ended, oldest first, each with the completions its end
+    // calls. While no engine syncs, a second chain can be queued behind the end of the first:
+    // the first's end must not answer for the second.
+    using Completions = std::shared_ptr<QList<std::function<void()>>>;
+    QList<Completions> chains;
     bool shouldTeamSyncFromPush = false;
     bool shouldCloudKitSyncFromPush = false;
     int saveObserverToken = 0;
@@ -103,11 +109,22 @@ struct SyncController::Private {
             EngineEvent::syncFinished);
     }
 
-    void endOfChain() {
-        MainQueue::async([weak = std::weak_ptr<int>(life), this] {
+    // Joins the newest chain that has not ended, or waits for the next one.
+    void waitForChain(std::function<void()> completion) {
+        if (!completion)
+            return;
+        if (chains.isEmpty())
+            completionHandlers.append(std::move(completion));
+        else
+            chains.last()->append(std::move(completion));
+    }
+
+    void endOfChain(const Completions& chain) {
+        MainQueue::async([weak = std::weak_ptr<int>(life), this, chain] {
             if (weak.expired())
                 return;
-            const QList<std::function<void()>> handlers = std::exchange(completionHandlers, {});
+            chains.removeOne(chain);
+            const QList<std::function<void()>> handlers = std::exchange(*chain, {});
             for (const auto& handler : handlers) {
                 if (handler)
                     handler();
@@ -238,8 +255,7 @@ void SyncController::syncFromUserInfo(const QVariantMap& userInfo, std::function
             completion();
         return;
     }
-    if (completion)
-        d->completionHandlers.append(std::move(completion));
+    d->waitForChain(std::move(completion));
     const QVariant token = userInfo.value(QStringLiteral("sync_token"));
     if (token.typeId() == QMetaType::QString)
         d->shouldTeamSyncFromPush =
@@ -264,10 +280,15 @@ void SyncController::syncAll(std::function<void()> completion) {
     LOG_TO_FILE(QStringLiteral("syncStart isSyncing: ") + boolText(syncing));
     performAction(Event::syncStarted);
     d->delayedSyncWorker.stop();
-    if (completion)
-        d->completionHandlers.append(std::move(completion));
-    if (syncing)
+    if (syncing) {
+        d->waitForChain(std::move(completion));
         return;
+    }
+    const auto chain =
+        std::make_shared<QList<std::function<void()>>>(std::exchange(d->completionHandlers, {}));
+    if (completion)
+        chain->append(std::move(completion));
+    d->chains.append(chain);
     const bool cloud = d->cloudOn();
     const bool team = Private::slotOn(d->teamSync);
     const bool calendar = Private::slotOn(d->calendarSync);
@@ -294,14 +315,15 @@ void SyncController::syncAll(std::function<void()> completion) {
         steps.append(std::make_shared<SyncExtensionDataWidgetRefreshOperation>(d->sharedDataCoordinator));
     }
     if (steps.isEmpty()) {
-        d->endOfChain();
+        d->endOfChain(chain);
         return;
     }
-    steps.last()->addKeyObserver([this](Operation& operation, Operation::Key key, Operation::Change change) {
-        if (key == Operation::Key::IsFinished && change == Operation::Change::DidChange &&
-            operation.isFinished())
-            d->endOfChain();
-    });
+    steps.last()->addKeyObserver(
+        [this, chain](Operation& operation, Operation::Key key, Operation::Change change) {
+            if (key == Operation::Key::IsFinished && change == Operation::Change::DidChange &&
+                operation.isFinished())
+                d->endOfChain(chain);
+        });
     for (const auto& step : steps)
         d->operationQueue.addOperation(step);
 }
@@ -323,6 +345,9 @@ void SyncController::cancelAll() {
     d->dataModel.coreDataCoordinator().save();
     d->operationQueue.cancelAllOperations();
     d->completionHandlers.clear();
+    for (const Private::Completions& chain : std::as_const(d->chains))
+        chain->clear();
+    d->chains.clear();
     performAction(Event::syncFinished);
 }
 

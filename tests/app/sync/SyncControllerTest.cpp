@@ -172,14 +172,21 @@ namespace {
 // An engine plugged into a slot, whose step only counts that it ran.
 struct CountingEngine : EventProtocol {
     struct Step : AsyncOperation {
-        explicit Step(int& runs) : runs(runs) {}
+        Step(int& runs, QList<std::function<void()>>* held) : runs(runs), held(held) {}
         void performOperation() override {
             MainQueue::async([this, self = shared_from_this()] {
-                ++runs;
-                finishOperation();
+                auto finish = [this, self] {
+                    ++runs;
+                    finishOperation();
+                };
+                if (held)
+                    held->append(finish);
+                else
+                    finish();
             });
         }
         int& runs;
+        QList<std::function<void()>>* held = nullptr;
     };
 
     SyncEngineSlot slot() {
@@ -188,13 +195,19 @@ struct CountingEngine : EventProtocol {
         slot.isOn = [this] { return on; };
         slot.isSyncing = [] { return false; };
         slot.hasPendingChanges = [] { return false; };
-        slot.makeOperation = [this] { return std::make_shared<Step>(runs); };
+        slot.makeOperation = [this] { return std::make_shared<Step>(runs, holding ? &held : nullptr); };
         slot.currentSyncToken = [] { return QStringLiteral("token-7"); };
         return slot;
     }
 
+    // Finishes the step held longest.
+    void release() { held.takeFirst()(); }
+
     bool on = true;
     int runs = 0;
+    // Whether steps wait in `held` until released.
+    bool holding = false;
+    QList<std::function<void()>> held;
 };
 
 } // namespace
@@ -213,4 +226,24 @@ TEST_F(SyncControllerTest, WithOnlyTheTeamOnTheChainIsTheTeamStepAndOnlyAForeign
     EXPECT_EQ(team.runs, 1) << "our own sync's push";
     machine.controller->syncFromUserInfo({{QStringLiteral("sync_token"), QStringLiteral("token-8")}});
     EXPECT_TRUE(TestSupport::waitUntil([&] { return team.runs == 2; }, 5000));
+}
+
+TEST_F(SyncControllerTest, ACompletionWaitsForTheChainItAskedForAndNotForOneRunningBefore) {
+    CountingEngine team;
+    team.holding = true;
+    Installation machine(server.configuration(), 2, team.slot());
+    bool first = false;
+    bool second = false;
+    machine.controller->syncAll([&] { first = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return team.held.size() == 1; }));
+    // No engine says it syncs, so this call queues a chain of its own behind the first.
+    machine.controller->syncAll([&] { second = true; });
+    team.release();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return first; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return team.held.size() == 1; }));
+    TestSupport::spinFor(100);
+    EXPECT_FALSE(second) << "the step of its own chain has not ended";
+    team.release();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return second; }));
+    EXPECT_EQ(team.runs, 2);
 }
