@@ -1,6 +1,7 @@
 // The data model's figures on a store of 200,000 records under 2,000 tasks over eight
 // years: the record query of one month through the facade (beside the object store's own
-// fetch of the same month), the running records, the recent tasks, the sort-order pass
+// fetch of the same month), the running records, the recent tasks, the first write of the
+// widgets' local copy, the sort-order pass
 // over an outline of 500 objects that is already in order, and deleting a project with
 // its 10,000 records and undoing it. Besides, creating and saving 100,000 records through
 // the record classes in a new store, as an import does, beside the same rows written with
@@ -16,6 +17,8 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/settings/LocalPreferences.h"
+#include "app/Classes/sync/SharedDataCoordinatorApp.h"
+#include "app/SharedClasses/CloudKitCoordinator.h"
 
 #include "platform/dispatch/ThreadArenas.h"
 #include "platform/objectstore/FetchRequest.h"
@@ -161,6 +164,30 @@ void BM_RecentTasks(benchmark::State& state) {
     state.counters["tasks"] = double(found);
 }
 BENCHMARK(BM_RecentTasks)->Unit(benchmark::kMillisecond);
+
+// The widgets' local copy written for the first time after the start, on the main thread:
+// the shared record made from the store (today, this week, this month, the timers, the recent
+// tasks, every open project and task), its projects encoded and the copy stored. The view
+// context holds the outline, as in the running program.
+void BM_FirstLocalPublish(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = LargeStore::openModel(g_large->path());
+        benchmark::DoNotOptimize(model->projects(DataFilter(), false));
+        benchmark::DoNotOptimize(model->searchTasks({}));
+        QTemporaryDir copy;
+        CloudKitCoordinator coordinator;
+        auto shared = std::make_unique<SharedDataCoordinatorApp>(
+            coordinator, *model, nullptr, UserDefaults(copy.filePath(QStringLiteral("shared.ini"))));
+        state.ResumeTiming();
+        shared->publishLocally();
+        state.PauseTiming();
+        shared.reset();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstLocalPublish)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SortOrderUnchanged500(benchmark::State& state) {
     auto model = LargeStore::openModel(g_outline->path());

@@ -206,7 +206,13 @@ SharedDataRecord SharedDataCoordinatorApp::makeData() {
     filter.taskType = TaskType::all;
     filter.hideCompletedTasks = true;
     CloudKitSharedProjects projects;
-    for (Project* project : m_model.projects(filter, false)) {
+    const QList<Project*> openProjects = m_model.projects(filter, false);
+    // One statement for the sub-tasks of all the tasks below, not one per task.
+    QList<ManagedObject*> tasks;
+    for (Project* project : openProjects)
+        tasks += project->toMany(QStringLiteral("tasks"));
+    m_model.coreDataCoordinator().viewContext()->prefetchToMany(tasks, QStringLiteral("subtasks"));
+    for (Project* project : openProjects) {
         CloudKitSharedProjects::Project shared{
             project->uniqueID(), project->name(), {}, storedColor(project), {}};
         if (const ProjectCategory* category = project->relatedCategory();
