@@ -2,6 +2,7 @@
 
 #include "Plinth/Data/JSONHelper.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -38,4 +39,7 @@ struct CloudKitSharedProjects {
     static std::optional<CloudKitSharedProjects> fromJson(const QJsonValue& json, const JSONDecoder& decoder,
                                                           QString* error);
     QJsonValue toJson(const JSONEncoder& encoder) const;
+    // The bytes of toJson() as compact JSON, written straight: thousands of tasks made into
+    // JSON objects first took a tenth of a second on the main thread.
+    QByteArray compactJson() const;
 };

@@ -41,6 +41,10 @@ template <typename T> QByteArray encodedPart(const std::optional<T>& part) {
     return JSONHelper::encode(part).value_or(QByteArray());
 }
 
+QByteArray encodedPart(const std::optional<CloudKitSharedProjects>& projects) {
+    return projects ? projects->compactJson() : QByteArray();
+}
+
 // Field by field, as the JSON holds them. The widget's projects have no equality of their
 // own: a change of projects alone is no reason to save the record.
 bool same(const CloudKitSharedProjects::Task& a, const CloudKitSharedProjects::Task& b) {

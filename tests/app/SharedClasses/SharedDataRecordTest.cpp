@@ -204,3 +204,31 @@ TEST(SharedDataRecordTest, TheKeptProjectsEncodingFollowsEveryChangeOfAProjectOr
     EXPECT_EQ(json(without, &encoding), "");
     EXPECT_EQ(json(base, &encoding), baseJson);
 }
+
+TEST(SharedDataRecordTest, TheProjectsAreWrittenAsQtsCompactJSONWritesThem) {
+    using Projects = CloudKitSharedProjects;
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("Web"),
+        QStringLiteral("quote \" backslash \\ slash / tab \t"),
+        QString::fromUtf8("\b\f\n\r \x01\x1f \x7f"),
+        QString::fromUtf8("Caf\xC3\xA9 \xE2\x80\xA8 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF"),
+        // Unpaired surrogates: a high one at the end, a low one alone, a high one before a letter.
+        QString(QChar(0xD83D)),
+        QString(QChar(0xDE00)) + u'a',
+        QString(QChar(0xD83D)) + u'b',
+    };
+    Projects projects;
+    for (const QString& text : texts) {
+        Projects::Project project{text, text, {}, 0xFFFFFFFFu, text};
+        project.tasks.append({text, text, 0, true, false});
+        project.tasks.append({QStringLiteral("T"), text, 255, false, true});
+        projects.projects.append(project);
+    }
+    projects.projects.append(
+        {QStringLiteral("P"), QStringLiteral("No category or tasks"), {}, 7, std::nullopt});
+    for (const Projects& written : {Projects{}, projects}) {
+        const QByteArray qt = JSONHelper::encode(std::optional<Projects>(written)).value_or("none");
+        EXPECT_EQ(written.compactJson().toStdString(), qt.toStdString());
+    }
+}
