@@ -51,12 +51,15 @@ public:
         m_out.append(bracket);
         m_first = false;
     }
-    void member(const char* key) {
+    // A list's next item.
+    void item() {
         if (!m_first)
             m_out.append(',');
         m_first = false;
-        if (key)
-            m_out.append('"').append(key).append("\":");
+    }
+    void member(const char* key) {
+        item();
+        m_out.append('"').append(key).append("\":");
     }
     void member(const char* key, const QString& value) {
         member(key);
@@ -203,7 +206,7 @@ QByteArray CloudKitSharedProjects::compactJson() const {
     json.member("projects");
     json.open('[');
     for (const Project& project : projects) {
-        json.member(nullptr);
+        json.item();
         json.open('{');
         if (project.categoryName)
             json.member("categoryName", *project.categoryName);
@@ -212,7 +215,7 @@ QByteArray CloudKitSharedProjects::compactJson() const {
         json.member("tasks");
         json.open('[');
         for (const Task& task : project.tasks) {
-            json.member(nullptr);
+            json.item();
             json.open('{');
             json.member("color", task.color);
             json.member("isRecent", task.isRecent);

@@ -39,7 +39,7 @@ struct CloudKitSharedProjects {
     static std::optional<CloudKitSharedProjects> fromJson(const QJsonValue& json, const JSONDecoder& decoder,
                                                           QString* error);
     QJsonValue toJson(const JSONEncoder& encoder) const;
-    // The bytes of toJson() as compact JSON, written straight: thousands of tasks made into
-    // JSON objects first took a tenth of a second on the main thread.
+    // The bytes of toJson() as compact JSON, written straight: making thousands of tasks into
+    // JSON objects first took five times as long, on the main thread.
     QByteArray compactJson() const;
 };
