@@ -44,9 +44,10 @@ QString jsonKeyList(const QList<qint64>& keys) {
     return QString::fromLatin1(list);
 }
 
-// The temporary table of a table's hidden rows.
+// The table of a table's hidden rows, in the connection's own in-memory schema.
 QString hiddenRows(const TableDescription& table) {
-    return QStringLiteral("temp.") + StoreSql::quoted(QStringLiteral("hidden_") + table.name);
+    return SqliteConnection::scratchSchema() + QLatin1Char('.') +
+           StoreSql::quoted(QStringLiteral("hidden_") + table.name);
 }
 
 } // namespace
@@ -455,7 +456,7 @@ std::optional<qint64> StoreStatements::hideRows(int table) {
     const TableDescription& description = this->table(table);
     const QString hidden = hiddenRows(description);
     // Rows hidden before and still there stay hidden with the others.
-    if (!m_connection.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + hidden +
+    if (!m_connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + hidden +
                               QStringLiteral(" (pk INTEGER PRIMARY KEY)")) ||
         !m_connection.execute(QStringLiteral("INSERT OR IGNORE INTO ") + hidden +
                               QStringLiteral(" SELECT pk FROM ") + StoreSql::quoted(description.name)))
@@ -535,8 +536,18 @@ bool StoreStatements::willWriteRows(int table, qsizetype rows) {
 }
 
 bool StoreStatements::commit() {
-    for (const QString& definition : std::as_const(m_droppedIndexes)) {
-        if (!m_connection.execute(definition))
+    if (!m_droppedIndexes.isEmpty()) {
+        // SQLite sorts an index's keys in one block only while its temporary storage may be a
+        // file; kept in memory, it allocates every key on its own, and after a large import
+        // those land all over the heap: the sort then waits on memory, three times as long.
+        // Nothing is written to a file below the transaction's page cache in size.
+        const bool sortsInBlocks = m_connection.execute(QStringLiteral("PRAGMA temp_store = FILE"));
+        const bool rebuilt =
+            std::all_of(m_droppedIndexes.cbegin(), m_droppedIndexes.cend(),
+                        [this](const QString& definition) { return m_connection.execute(definition); });
+        if (sortsInBlocks)
+            m_connection.execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+        if (!rebuilt)
             return false;
     }
     m_droppedIndexes.clear();

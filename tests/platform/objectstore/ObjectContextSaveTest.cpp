@@ -280,7 +280,8 @@ StoredIndexes storedIndexes(const QString& storePath, const QString& table) {
 // A save that writes more rows of a table than it holds builds the table's indexes again
 // after the rows. The records of one task are replaced whole, and the last new row is
 // refused once: the failed save leaves the old rows and every index as they were, the
-// next one stores exactly the new rows, found through each index.
+// next one stores exactly the new rows, found through each index, as does one after
+// everything was deleted at once.
 TEST(ObjectContextLargeSaveTest, ReplacingATablesRowsKeepsItsIndexesAndAFailureKeepsTheOldRows) {
     constexpr int kRows = 12000;
     Fixture fixture;
@@ -293,9 +294,12 @@ TEST(ObjectContextLargeSaveTest, ReplacingATablesRowsKeepsItsIndexesAndAFailureK
         list.sort();
         return list;
     };
-    // Every entry of the task replaced by new ones with the prefix, in a context of its own.
-    const auto replaceEntries = [&](const QString& prefix) {
+    // Every entry of the task replaced by new ones with the prefix, in a context of its own;
+    // or, wiping, everything deleted at once, so that the old rows stay hidden meanwhile.
+    const auto replaceEntries = [&](const QString& prefix, bool wipe = false) {
         auto writer = fixture.newContext(ObjectContext::ConcurrencyType::mainQueue);
+        if (wipe && !writer->deleteAllObjects({QStringLiteral("Node"), QStringLiteral("Entry")}))
+            return false;
         ManagedObject* task = fetchNamed(*writer, QStringLiteral("Task"), QStringLiteral("t"));
         if (!task)
             task = insert(*writer, QStringLiteral("TimedTask"), QStringLiteral("t"));
@@ -347,4 +351,8 @@ TEST(ObjectContextLargeSaveTest, ReplacingATablesRowsKeepsItsIndexesAndAFailureK
     EXPECT_TRUE(replaceEntries(QStringLiteral("new ")));
     EXPECT_EQ(storedIndexes(fixture.storePath(), QStringLiteral("record")), indexes);
     EXPECT_EQ(stored(), std::tuple(notes(QStringLiteral("new ")), 100, 1));
+
+    EXPECT_TRUE(replaceEntries(QStringLiteral("wiped "), true));
+    EXPECT_EQ(storedIndexes(fixture.storePath(), QStringLiteral("record")), indexes);
+    EXPECT_EQ(stored(), std::tuple(notes(QStringLiteral("wiped ")), 100, 1));
 }
