@@ -96,9 +96,6 @@ bool SqliteConnection::open(const QString& path, bool create) {
     // The temporary tables of a statement (a limited fetch's sort, a bound list) stay in
     // memory: set up in a temporary file's pager, each costs more than the fetch itself.
     sqlite3_exec(m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-    sqlite3_exec(
-        m_db, (QByteArrayLiteral("ATTACH DATABASE ':memory:' AS ") + scratchSchema().toLatin1()).constData(),
-        nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "velt_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
     return true;
@@ -124,6 +121,12 @@ void SqliteConnection::close() {
     m_inUse.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+bool SqliteConnection::useScratchSchema() {
+    if (sqlite3_db_filename(m_db, scratchSchema().toLatin1().constData()))
+        return true;
+    return execute(QStringLiteral("ATTACH DATABASE ':memory:' AS ") + scratchSchema());
 }
 
 bool SqliteConnection::execute(const QString& sql) {

@@ -43,12 +43,15 @@ public:
     // Takes over the other's database and statements; none of them may be in use.
     SqliteConnection& operator=(SqliteConnection&& other) noexcept;
 
-    // Opens (creating when allowed) the file with a busy timeout, the text-folding function
-    // that predicates use and the scratch schema. Nothing is written to the file yet.
+    // Opens (creating when allowed) the file with a busy timeout and the text-folding
+    // function that predicates use. Nothing is written to the file yet.
     bool open(const QString& path, bool create = true);
     // An in-memory schema of the connection for its own working tables. Unlike TEMP tables,
     // they leave the temporary storage free to be switched inside a transaction.
     static QString scratchSchema() { return QStringLiteral("scratch"); }
+    // Attaches the scratch schema unless it is; outside a transaction only. Not at every open:
+    // that made the start slower.
+    bool useScratchSchema();
     // Switches the file to write-ahead logging, each commit synced to disk.
     bool useWriteAheadLog();
     // Whether the file could only be opened for reading.

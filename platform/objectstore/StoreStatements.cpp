@@ -456,7 +456,8 @@ std::optional<qint64> StoreStatements::hideRows(int table) {
     const TableDescription& description = this->table(table);
     const QString hidden = hiddenRows(description);
     // Rows hidden before and still there stay hidden with the others.
-    if (!m_connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + hidden +
+    if (!m_connection.useScratchSchema() ||
+        !m_connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + hidden +
                               QStringLiteral(" (pk INTEGER PRIMARY KEY)")) ||
         !m_connection.execute(QStringLiteral("INSERT OR IGNORE INTO ") + hidden +
                               QStringLiteral(" SELECT pk FROM ") + StoreSql::quoted(description.name)))
