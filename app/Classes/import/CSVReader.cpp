@@ -15,6 +15,9 @@ constexpr int kFieldBegun = 2;
 struct Collector {
     const CSVReader::RowHandler& handler;
     QStringList fields;
+    // The fields of the row before. A column mostly repeats its text from row to row (a kind,
+    // a project, a state): a repeated text is shared, not decoded and allocated again.
+    QStringList previous;
     bool stopped = false;
 };
 
@@ -22,7 +25,12 @@ void fieldEnded(void* data, size_t length, void* target) {
     auto* collector = static_cast<Collector*>(target);
     if (collector->stopped)
         return;
-    collector->fields.append(QString::fromUtf8(static_cast<const char*>(data), qsizetype(length)));
+    const QUtf8StringView text(static_cast<const char*>(data), qsizetype(length));
+    const qsizetype column = collector->fields.size();
+    if (column < collector->previous.size() && QAnyStringView::equal(collector->previous.at(column), text))
+        collector->fields.append(collector->previous.at(column));
+    else
+        collector->fields.append(text.toString());
 }
 
 void rowEnded(int, void* target) {
@@ -30,6 +38,7 @@ void rowEnded(int, void* target) {
     if (collector->stopped)
         return;
     collector->stopped = !collector->handler(collector->fields);
+    std::swap(collector->previous, collector->fields);
     collector->fields.clear();
 }
 
@@ -48,7 +57,7 @@ CSVReader::Result CSVReader::read(const RowHandler& handler) const {
         return Result::cannotOpen;
     csv_set_delim(&parser, static_cast<unsigned char>(m_delimiter));
     csv_set_space_func(&parser, noSpace);
-    Collector collector{handler, {}, false};
+    Collector collector{handler, {}, {}, false};
     Result result = Result::finished;
     for (qsizetype offset = 0; offset < m_text.size() && !collector.stopped; offset += kSliceSize) {
         // The parser grows its field buffer by one block at a time: with a block as large as
