@@ -377,6 +377,12 @@ void DialogCSVImportViewController::startImport() {
         for (CSVDataRow& row : m_csvImporter->processedCSVData())
             row.user = mapping.value(row.user);
         m_csvImporter->setImportIntoTeam(true);
+    } else {
+        // The export leaves the user empty on the local user's own rows: read back, they stay
+        // the local user's rather than becoming nobody's.
+        for (CSVDataRow& row : m_csvImporter->processedCSVData())
+            if (row.user.isEmpty())
+                row.user = ATaskRecord::localUserID();
     }
     m_started = true;
     refreshControls();

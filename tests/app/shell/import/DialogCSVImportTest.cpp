@@ -181,17 +181,25 @@ TEST_F(DialogCSVImportTest, TheUsersOfTheFileAreAssignedToTeamMembersBeforeTheIm
                                               {QStringLiteral("12:00"), ATaskRecord::localUserID()}}));
 }
 
-TEST_F(DialogCSVImportTest, WithoutMembersTheUsersAreImportedAsTheFileNamesThem) {
-    const auto shown = dialog("task,date,start_time,end_time,user\nWrite,2024-03-18,09:00,10:00,Ada\n",
+TEST_F(DialogCSVImportTest, WithoutMembersTheUsersAreImportedAsTheFileNamesThemAndNoNameIsTheLocalUser) {
+    // The second row is how the export writes one of the local user's own records.
+    const auto shown = dialog("task,date,start_time,end_time,user\n"
+                              "Write,2024-03-18,09:00,10:00,Ada\n"
+                              "Write,2024-03-19,09:00,10:00,\n",
                               [](std::function<void(const QList<TeamMember>&)> deliver) { deliver({}); });
     shown->importButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !done.isEmpty(); }, 20000));
     EXPECT_FALSE(shown->userAssigner());
     const QList<ManagedObject*> records =
         fetch(view(), ATaskRecord::entityName(), std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(records.first()->value(QStringLiteral("userID")).toString(), QStringLiteral("Ada"));
-    EXPECT_EQ(records.first()->value(QStringLiteral("source")).toInt(), int(SourceType::local));
+    ASSERT_EQ(records.size(), 2);
+    QMap<int, QString> userByDay;
+    for (ManagedObject* record : records) {
+        userByDay.insert(record->value(QStringLiteral("timeStart")).toDateTime().date().day(),
+                         record->value(QStringLiteral("userID")).toString());
+        EXPECT_EQ(record->value(QStringLiteral("source")).toInt(), int(SourceType::local));
+    }
+    EXPECT_EQ(userByDay, (QMap<int, QString>{{18, QStringLiteral("Ada")}, {19, ATaskRecord::localUserID()}}));
 }
 
 TEST_F(DialogCSVImportTest, TheColumnsAreGuessedFromTheirNamesAndTheirValues) {
