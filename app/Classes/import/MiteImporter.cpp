@@ -1,6 +1,7 @@
 #include "app/Classes/import/MiteImporter.h"
 
 #include "app/Classes/import/DecimalText.h"
+#include "app/Classes/import/MiteExportReader.h"
 
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
@@ -16,7 +17,6 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QXmlStreamReader>
 
 #include <unicode/ucnv.h>
 
@@ -26,10 +26,6 @@
 namespace {
 
 const QString kID = QStringLiteral("id");
-// The elements whose properties make a record, by kind.
-enum class RecordKind { customer, project, service, timeEntry };
-const std::array<QString, 4> kRecordElements{QStringLiteral("customer"), QStringLiteral("project"),
-                                             QStringLiteral("service"), QStringLiteral("time-entry")};
 // No entry lasts longer than a year; a longer one is a fault of the file.
 constexpr qint64 kLongestEntryMinutes = 366 * 24 * 60;
 
@@ -74,46 +70,6 @@ struct MiteExport {
     QList<MiteTimeEntry> timeEntries;
 };
 
-// The text of each property element of a record, by the element's name. A record holds a
-// few properties: a list searched in order costs less to fill than a hash table per record.
-class RawRecord {
-public:
-    bool isEmpty() const { return m_fields.isEmpty(); }
-    bool contains(QStringView key) const { return find(key); }
-    // The text under `key`, or none.
-    const QString* find(QStringView key) const {
-        for (const auto& field : m_fields) {
-            if (field.first == key)
-                return &field.second;
-        }
-        return nullptr;
-    }
-    QString value(QStringView key, const QString& missing = QString()) const {
-        const QString* found = find(key);
-        return found ? *found : missing;
-    }
-    // Text of a property written again in the record is joined to what it holds.
-    void append(const QString& key, QStringView text) {
-        for (auto& field : m_fields) {
-            if (field.first == key) {
-                field.second += text;
-                return;
-            }
-        }
-        // Room for the properties of a time entry at once, instead of growing for nearly each.
-        if (m_fields.isEmpty())
-            m_fields.reserve(kUsualFields);
-        m_fields.append({key, text.toString()});
-    }
-
-private:
-    static constexpr qsizetype kUsualFields = 8;
-    QList<std::pair<QString, QString>> m_fields;
-};
-
-// The records read, by kind.
-using RawRecords = std::array<QList<RawRecord>, kRecordElements.size()>;
-
 ImportError failure(const QString& detail) {
     ImportError error;
     error.detailedError = detail;
@@ -152,82 +108,15 @@ QByteArray readUtf8(const QString& path) {
     return windows1252(bytes).toUtf8();
 }
 
-bool isTrue(const RawRecord& record, const QString& key, bool missing) {
+bool isTrue(const MiteRawRecord& record, const QString& key, bool missing) {
     const QString* found = record.find(key);
     if (!found)
         return missing;
     return *found == QLatin1String("true");
 }
 
-QString nameOf(const RawRecord& record) {
+QString nameOf(const MiteRawRecord& record) {
     return record.value(QStringLiteral("name"), QStringLiteral("Mite Error"));
-}
-
-// The names of the elements read: a file repeats a handful of them in every record, and each
-// is copied once instead of once an element. A file of many names copies those after the first
-// few each time, so that finding one stays short.
-class ElementNames {
-public:
-    QString of(QStringView name) {
-        for (const QString& known : std::as_const(m_names)) {
-            if (known == name)
-                return known;
-        }
-        QString copy = name.toString();
-        if (m_names.size() < kMostKept)
-            m_names.append(copy);
-        return copy;
-    }
-
-private:
-    static constexpr qsizetype kMostKept = 64;
-    QList<QString> m_names;
-};
-
-// The records of the four kinds, read with the export's own rule: the text of every element
-// goes to the record element opened last, under the name of the element opened last.
-std::optional<ImportError> readRecords(const QByteArray& utf8, RawRecords& raw) {
-    // Text added first fixes the reader's encoding at UTF-8: the bytes are UTF-8 whatever
-    // encoding the file declares.
-    QXmlStreamReader reader;
-    reader.addData(QString());
-    reader.addData(utf8);
-    ElementNames names;
-    // The records of the record element opened last.
-    QList<RawRecord>* records = nullptr;
-    QString activeProperty;
-    const auto broken = [&](const QString& reason) {
-        return failure(localized(QStringLiteral("MiteImportBrokenFile"))
-                           .arg(reader.lineNumber())
-                           .arg(reader.columnNumber())
-                           .arg(activeProperty.isEmpty() ? QStringLiteral("-") : activeProperty, reason));
-    };
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            // An export declares nothing; a declaration brings entities that expand or point
-            // outside the file.
-            return broken(localized(QStringLiteral("MiteImportDocumentType")));
-        case QXmlStreamReader::StartElement:
-            activeProperty = names.of(reader.name());
-            for (size_t kind = 0; kind < kRecordElements.size(); ++kind) {
-                if (activeProperty == kRecordElements[kind]) {
-                    records = &raw[kind];
-                    records->append(RawRecord());
-                }
-            }
-            break;
-        case QXmlStreamReader::Characters:
-            if (records && !reader.text().trimmed().isEmpty())
-                records->last().append(activeProperty, reader.text());
-            break;
-        default:
-            break;
-        }
-    }
-    if (reader.hasError())
-        return broken(reader.errorString());
-    return std::nullopt;
 }
 
 // The two digits at `at`, or -1 when either is no ASCII digit.
@@ -292,7 +181,7 @@ class EntryTimes {
 public:
     // The entry's start: the day of "date-at" at the hour and minute that "created-at" shows
     // here, and its end that many minutes later.
-    void read(const RawRecord& record, MiteTimeEntry& entry) {
+    void read(const MiteRawRecord& record, MiteTimeEntry& entry) {
         const QString* dateAt = record.find(u"date-at");
         const QString* createdAt = record.find(u"created-at");
         if (!dateAt || !createdAt)
@@ -328,19 +217,19 @@ private:
     QHash<QString, QDate> m_days;
 };
 
-MiteExport buildRecords(const RawRecords& raw) {
+MiteExport buildRecords(const MiteRawRecords& raw) {
     MiteExport result;
-    const auto each = [&raw](RecordKind kind, const auto& make) {
-        for (const RawRecord& record : raw[size_t(kind)]) {
+    const auto each = [&raw](MiteRecordKind kind, const auto& make) {
+        for (const MiteRawRecord& record : raw[size_t(kind)]) {
             if (!record.isEmpty() && record.contains(kID))
                 make(record);
         }
     };
-    each(RecordKind::customer, [&](const RawRecord& record) {
+    each(MiteRecordKind::customer, [&](const MiteRawRecord& record) {
         result.customers.append(
             {nameOf(record), record.value(kID), isTrue(record, QStringLiteral("archived"), false)});
     });
-    each(RecordKind::project, [&](const RawRecord& record) {
+    each(MiteRecordKind::project, [&](const MiteRawRecord& record) {
         MiteProject project;
         project.name = nameOf(record);
         project.uniqueID = record.value(kID);
@@ -361,7 +250,7 @@ MiteExport buildRecords(const RawRecords& raw) {
         }
         result.projects.append(project);
     });
-    each(RecordKind::service, [&](const RawRecord& record) {
+    each(MiteRecordKind::service, [&](const MiteRawRecord& record) {
         MiteService service;
         service.name = nameOf(record);
         service.uniqueID = record.value(kID);
@@ -373,7 +262,7 @@ MiteExport buildRecords(const RawRecords& raw) {
         result.services.append(service);
     });
     EntryTimes times;
-    each(RecordKind::timeEntry, [&](const RawRecord& record) {
+    each(MiteRecordKind::timeEntry, [&](const MiteRawRecord& record) {
         MiteTimeEntry entry;
         entry.uniqueID = record.value(kID);
         entry.projectUniqueID = record.value(QStringLiteral("project-id"));
@@ -575,12 +464,12 @@ void MiteImporter::importData(bool replaceExisting) {
     DataModel& data = model();
     data.coreDataCoordinator().performBackgroundTransaction(
         [self, utf8, outcome, replaceExisting, &data](ObjectContext* context) {
-            RawRecords raw;
-            outcome->error = readRecords(utf8, raw);
+            MiteExportReading raw = readMiteExport(utf8);
+            outcome->error = raw.error;
             // A broken file keeps the data as it was, also when it was to be replaced.
             if (outcome->error)
                 return false;
-            const MiteExport records = buildRecords(raw);
+            const MiteExport records = buildRecords(raw.records);
             raw = {};
             if (replaceExisting)
                 data.deleteAllData();
