@@ -53,6 +53,15 @@ QDateTime Clock::now() {
     return lastNow.date;
 }
 
+QDateTime Clock::nowInUtc() {
+    {
+        std::lock_guard lock(clockMutex);
+        if (pinnedNow.isValid())
+            return pinnedNow.toUTC();
+    }
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), Qt::UTC);
+}
+
 void Clock::setNowForTesting(const QDateTime& now) {
     std::lock_guard lock(clockMutex);
     pinnedNow = now;

@@ -48,7 +48,7 @@ template <class T> T* insertRecord(ObjectContext* context, ATask* task, const Da
         return nullptr;
     record->fillQuietly([&] {
         record->setValue(QStringLiteral("source"), task->value(QStringLiteral("source")));
-        record->setValue(QStringLiteral("lastModified"), Clock::now());
+        record->setValue(QStringLiteral("lastModified"), Clock::nowInUtc());
         if (fill)
             fill(record);
     });
@@ -205,7 +205,7 @@ FixedRateSubTask* DataModel::createFixedRateSubTask(FixedRateTask* parent, const
 TimedTaskRecord* DataModel::createTimedTaskRecord(TimedTask* task, const RecordFill& fill) {
     auto* record =
         insertRecord<TimedTaskRecord>(coreDataCoordinator().context(), task, [&fill](ATaskRecord* made) {
-            made->setValue(QStringLiteral("timeStart"), Clock::now());
+            made->setValue(QStringLiteral("timeStart"), Clock::nowInUtc());
             if (fill)
                 fill(made);
         });

@@ -17,7 +17,7 @@ std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue) 
 
 void ATaskRecord::awakeFromInsert() {
     ObservedObject::awakeFromInsert();
-    const QDateTime now = Clock::now();
+    const QDateTime now = Clock::nowInUtc();
     setValue(QStringLiteral("timeStart"), now);
     setValue(QStringLiteral("lastModified"), now);
     checkValuesAndRepair();
@@ -37,8 +37,8 @@ void ATaskRecord::prepareForDeletion() {
 void ATaskRecord::checkValuesAndRepair() {
     setIfMissingWith(QStringLiteral("uniqueID"), [] { return QVariant(newUniqueIdentifier()); });
     setIfMissing(QStringLiteral("billingState"), 0);
-    setIfMissingWith(QStringLiteral("timeStart"), [] { return QVariant(Clock::now()); });
-    setIfMissingWith(QStringLiteral("lastModified"), [] { return QVariant(Clock::now()); });
+    setIfMissingWith(QStringLiteral("timeStart"), [] { return QVariant(Clock::nowInUtc()); });
+    setIfMissingWith(QStringLiteral("lastModified"), [] { return QVariant(Clock::nowInUtc()); });
     setIfMissing(QStringLiteral("note"), QString());
     setIfMissing(QStringLiteral("source"), 0);
     setIfMissing(QStringLiteral("revision"), 0);
@@ -81,7 +81,7 @@ void ATaskRecord::clipSecondsAfterEndChanged() {
 
 void ATaskRecord::stampIfLocal() {
     if (userID() == localUserID())
-        setValue(QStringLiteral("lastModified"), Clock::now());
+        setValue(QStringLiteral("lastModified"), Clock::nowInUtc());
 }
 
 void ATaskRecord::invalidateTaskCache() {
