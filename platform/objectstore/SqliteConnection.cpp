@@ -96,6 +96,9 @@ bool SqliteConnection::open(const QString& path, bool create) {
     // The temporary tables of a statement (a limited fetch's sort, a bound list) stay in
     // memory: set up in a temporary file's pager, each costs more than the fetch itself.
     sqlite3_exec(m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+    // Statistics from a sample of each index plan as well as those of every row, which cost
+    // a tenth of an import of 100,000 records to gather.
+    sqlite3_exec(m_db, "PRAGMA analysis_limit=1000", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "velt_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
     return true;

@@ -15,10 +15,17 @@ void SqliteStatement::bindDouble(int index, double value) {
 }
 
 void SqliteStatement::bindText(int index, const QString& value) {
-    const QByteArray utf8 = value.toUtf8();
+    QByteArray utf8 = value.toUtf8();
     // A null pointer would bind NULL; "" must stay apart from it.
-    sqlite3_bind_text(m_statement, index, utf8.isEmpty() ? "" : utf8.constData(), utf8.size(),
-                      SQLITE_TRANSIENT);
+    if (utf8.isEmpty()) {
+        sqlite3_bind_text(m_statement, index, "", 0, SQLITE_STATIC);
+        return;
+    }
+    if (sqlite3_bind_text(m_statement, index, utf8.constData(), utf8.size(), SQLITE_STATIC) != SQLITE_OK)
+        return;
+    if (m_boundTexts.size() < index)
+        m_boundTexts.resize(index);
+    m_boundTexts[index - 1] = std::move(utf8);
 }
 
 void SqliteStatement::bindBlob(int index, const QByteArray& value) {
@@ -43,6 +50,9 @@ bool SqliteStatement::run() {
 void SqliteStatement::reset() {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    // The slots stay for the next row's texts.
+    for (QByteArray& text : m_boundTexts)
+        text = QByteArray();
     m_failed = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
@@ -39,7 +40,8 @@ public:
     void bindNull(int index);
     void bindInt64(int index, qint64 value);
     void bindDouble(int index, double value);
-    // An empty text is bound as "", never as NULL.
+    // An empty text is bound as "", never as NULL. The statement reads the text's bytes
+    // where the statement keeps them until it is reset, instead of SQLite copying them.
     void bindText(int index, const QString& value);
     void bindBlob(int index, const QByteArray& value);
 
@@ -69,4 +71,6 @@ public:
 private:
     sqlite3_stmt* m_statement;
     bool m_failed = false;
+    // The bytes of the texts bound, by parameter.
+    QList<QByteArray> m_boundTexts;
 };
