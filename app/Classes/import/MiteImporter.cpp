@@ -21,7 +21,10 @@
 #include <unicode/ucnv.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,13 +56,21 @@ struct MiteService {
     bool billable = true;
 };
 
+// A time entry's texts; its times are read from them as it is written.
 struct MiteTimeEntry {
     QString uniqueID;
     QString projectUniqueID;
     QString serviceUniqueID;
+    QString dateAt;
+    QString createdAt;
+    QString minutes;
+    QString note;
+};
+
+// When an entry ran; none when its texts give no usable times.
+struct MiteEntrySpan {
     std::optional<QDateTime> from;
     std::optional<QDateTime> to;
-    QString note;
 };
 
 // The export as value records, in file order.
@@ -181,19 +192,17 @@ class EntryTimes {
 public:
     // The entry's start: the day of "date-at" at the hour and minute that "created-at" shows
     // here, and its end that many minutes later.
-    void read(const MiteRawRecord& record, MiteTimeEntry& entry) {
-        const QString* dateAt = record.find(u"date-at");
-        const QString* createdAt = record.find(u"created-at");
-        if (!dateAt || !createdAt)
-            return;
-        const std::optional<qint64> minutes =
-            decimalInteger(record.value(QStringLiteral("minutes"), QStringLiteral("0.0")));
+    MiteEntrySpan read(const MiteTimeEntry& entry) {
+        // A property is never held empty: an empty text is a missing one.
+        if (entry.dateAt.isEmpty() || entry.createdAt.isEmpty())
+            return {};
+        const std::optional<qint64> minutes = decimalInteger(entry.minutes);
         if (!minutes || *minutes < 0 || *minutes > kLongestEntryMinutes)
-            return;
-        const QDateTime created = instantOf(*createdAt);
-        const QDate day = dayOf(*dateAt);
+            return {};
+        const QDateTime created = instantOf(entry.createdAt);
+        const QDate day = dayOf(entry.dateAt);
         if (!created.isValid() || !day.isValid())
-            return;
+            return {};
         const QTime local = created.toLocalTime().time();
         const QTime time(local.hour(), local.minute());
         QDateTime from(day, time, Qt::LocalTime);
@@ -202,8 +211,8 @@ public:
             from = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
         // Held in UTC, as the store reads dates back: written and compared without asking
         // the zone's rules again each time.
-        entry.from = from.toUTC();
-        entry.to = entry.from->addSecs(*minutes * 60);
+        const QDateTime start = from.toUTC();
+        return {start, start.addSecs(*minutes * 60)};
     }
 
 private:
@@ -261,18 +270,52 @@ MiteExport buildRecords(const MiteRawRecords& raw) {
             100;
         result.services.append(service);
     });
-    EntryTimes times;
     each(MiteRecordKind::timeEntry, [&](const MiteRawRecord& record) {
         MiteTimeEntry entry;
         entry.uniqueID = record.value(kID);
         entry.projectUniqueID = record.value(QStringLiteral("project-id"));
         entry.serviceUniqueID = record.value(QStringLiteral("service-id"));
+        entry.dateAt = record.value(QStringLiteral("date-at"));
+        entry.createdAt = record.value(QStringLiteral("created-at"));
+        entry.minutes = record.value(QStringLiteral("minutes"), QStringLiteral("0.0"));
         entry.note = record.value(QStringLiteral("note"));
-        times.read(record, entry);
         result.timeEntries.append(entry);
     });
     return result;
 }
+
+// The times of the entries, read on a thread of their own ahead of the entries being
+// written: a local time read through the zone's rules costs a fifth of writing the entry,
+// and the thread that writes waits only for the first few.
+class EntryTimesAhead {
+public:
+    explicit EntryTimesAhead(const QList<MiteTimeEntry>& entries)
+        : m_spans(size_t(entries.size())), m_thread([this, &entries](const std::stop_token& stop) {
+              EntryTimes times;
+              for (qsizetype i = 0; i < entries.size() && !stop.stop_requested(); ++i) {
+                  m_spans[size_t(i)] = times.read(entries.at(i));
+                  if ((i + 1) % kBatch == 0 || i + 1 == entries.size()) {
+                      m_ready.store(i + 1, std::memory_order_release);
+                      m_ready.notify_one();
+                  }
+              }
+          }) {}
+
+    // Waits for the times of the entry at `i` when they are not read yet.
+    const MiteEntrySpan& at(qsizetype i) {
+        for (qsizetype ready = m_ready.load(std::memory_order_acquire); ready <= i;
+             ready = m_ready.load(std::memory_order_acquire))
+            m_ready.wait(ready, std::memory_order_acquire);
+        return m_spans[size_t(i)];
+    }
+
+private:
+    static constexpr qsizetype kBatch = 256;
+    std::vector<MiteEntrySpan> m_spans;
+    std::atomic<qsizetype> m_ready{0};
+    // Last, so that it has stopped before the times go.
+    std::jthread m_thread;
+};
 
 QString taskIdentifier(const QString& serviceID, const QString& projectID) {
     return serviceID + u'-' + projectID;
@@ -300,6 +343,7 @@ public:
 
     // False when cancelled.
     bool run(const MiteExport& data) {
+        EntryTimesAhead times(data.timeEntries);
         for (const MiteCustomer& customer : data.customers)
             importCustomer(customer);
         QSet<QString> projectsWithEntries;
@@ -320,7 +364,7 @@ public:
         for (qsizetype i = 0; i < data.timeEntries.size(); ++i) {
             if (m_importer.isCancelled())
                 return false;
-            importEntry(data.timeEntries.at(i), double(i + 1) / double(data.timeEntries.size()));
+            importEntry(data.timeEntries.at(i), times.at(i), double(i + 1) / double(data.timeEntries.size()));
         }
         return true;
     }
@@ -389,8 +433,8 @@ private:
                        service.hourlyRate > 0 ? service.hourlyRate : project.hourlyRate);
     }
 
-    void importEntry(const MiteTimeEntry& entry, double progress) {
-        if (!entry.from || !entry.to) {
+    void importEntry(const MiteTimeEntry& entry, const MiteEntrySpan& span, double progress) {
+        if (!span.from || !span.to) {
             m_report.withoutTimes.add(entry.uniqueID);
             return;
         }
@@ -404,9 +448,9 @@ private:
                 task = candidate;
             if (!task)
                 return;
-            record = m_model.createTimedTaskRecord(task, [&entry](ATaskRecord* made) {
+            record = m_model.createTimedTaskRecord(task, [&entry, &span](ATaskRecord* made) {
                 made->setValue(QStringLiteral("uniqueID"), entry.uniqueID);
-                writeTimes(made, entry);
+                writeTimes(made, entry, span);
             });
             m_records.insert(entry.uniqueID, record);
             // One announcement per thousandth: an export of many entries would otherwise flood
@@ -417,14 +461,14 @@ private:
                 m_importer.updateProgress(task->stringValue(QStringLiteral("name")), progress);
             }
         } else {
-            writeTimes(record, entry);
+            writeTimes(record, entry, span);
         }
         ++m_report.imported;
     }
 
-    static void writeTimes(ATaskRecord* record, const MiteTimeEntry& entry) {
-        record->setValue(QStringLiteral("timeStart"), *entry.from);
-        record->setValue(QStringLiteral("timeEnd"), *entry.to);
+    static void writeTimes(ATaskRecord* record, const MiteTimeEntry& entry, const MiteEntrySpan& span) {
+        record->setValue(QStringLiteral("timeStart"), *span.from);
+        record->setValue(QStringLiteral("timeEnd"), *span.to);
         record->setValue(QStringLiteral("note"), entry.note);
     }
 
