@@ -74,7 +74,12 @@ bool AData::isRecurring() const {
 }
 
 void AData::invalidateCache() {
-    setValue(QStringLiteral("localCacheData"), QVariant());
+    clearCacheData();
+}
+
+void AData::clearCacheData() {
+    if (value(QStringLiteral("localCacheData")).isValid())
+        setValue(QStringLiteral("localCacheData"), QVariant());
 }
 
 DataFilter AData::recurrenceFilter(const DataFilter& filter) const {

@@ -40,6 +40,9 @@ public:
     bool isRecurring() const;
     // Clears the stored cache.
     virtual void invalidateCache();
+    // Clears the stored cache's data; data already clear is not written again, which would
+    // only tell the cache's observers that nothing changed, four times for each record made.
+    void clearCacheData();
     // A copy whose range is the current recurrence period, or no range when not recurring.
     DataFilter recurrenceFilter(const DataFilter& filter) const;
     virtual void addModifierFlags(qint64 flags);

@@ -145,15 +145,17 @@ void ATask::storeCache(const QVariant& data) {
 }
 
 void ATask::invalidateCache() {
-    storeCache(QVariant());
+    m_storingCache = true;
+    clearCacheData();
+    m_storingCache = false;
     m_cache = Cache();
     m_recordsConfirmed = false;
     if (ATask* parent = relatedTask())
         parent->invalidateCache();
     if (Project* owner = project()) {
-        owner->setValue(QStringLiteral("localCacheData"), QVariant());
+        owner->clearCacheData();
         if (ProjectCategory* category = owner->relatedCategory())
-            category->setValue(QStringLiteral("localCacheData"), QVariant());
+            category->clearCacheData();
     }
 }
 

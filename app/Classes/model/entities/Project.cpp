@@ -91,9 +91,9 @@ void Project::handToTimedTasks(const QString& key, const QString& taskKey, qint6
 }
 
 void Project::clearCaches() {
-    setValue(QStringLiteral("localCacheData"), QVariant());
+    clearCacheData();
     if (ProjectCategory* category = relatedCategory())
-        category->setValue(QStringLiteral("localCacheData"), QVariant());
+        category->clearCacheData();
 }
 
 void Project::invalidateCache() {
