@@ -545,14 +545,20 @@ public:
     bool has(int key) const override {
         return (*m_owned)[size_t(key)] && !m_row.isNull(StoreStatements::selectedColumn(key));
     }
+    // SQLite reads NULL as 0 and as no text: the values need no NULL test of their own.
     qint64 integer(int key) const override {
-        return has(key) ? m_row.int64(StoreStatements::selectedColumn(key)) : 0;
+        return (*m_owned)[size_t(key)] ? m_row.int64(StoreStatements::selectedColumn(key)) : 0;
     }
     double real(int key) const override {
-        return has(key) ? m_row.real(StoreStatements::selectedColumn(key)) : 0;
+        return (*m_owned)[size_t(key)] ? m_row.real(StoreStatements::selectedColumn(key)) : 0;
     }
     QString text(int key) const override {
-        return has(key) ? m_row.text(StoreStatements::selectedColumn(key)) : QString();
+        if (!(*m_owned)[size_t(key)])
+            return QString();
+        const QByteArrayView bytes = m_row.utf8(StoreStatements::selectedColumn(key));
+        if (!bytes.data())
+            return QString();
+        return bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
     }
 
 private:
