@@ -6,6 +6,7 @@
 #include "platform/objectstore/ValueCoding.h"
 
 #include <QtCore/QCollator>
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 
 #include <algorithm>
@@ -143,20 +144,17 @@ void SortDescriptor::OrderCheck::add(const ManagedObject* object) {
 }
 
 SortDescriptor::OrderCheck::Key SortDescriptor::OrderCheck::keyOf(const QVariant& value) {
-    Key key;
-    if (!value.isValid()) {
-        key.kind = Key::Kind::null;
-    } else if (value.typeId() == QMetaType::QDateTime) {
-        key.kind = Key::Kind::instant;
-        key.number = value.toDateTime().toMSecsSinceEpoch();
-    } else if (value.typeId() == QMetaType::LongLong) {
-        key.kind = Key::Kind::integer;
-        key.number = value.toLongLong();
-    } else {
-        key.kind = Key::Kind::other;
-        key.value = value;
+    // Read in place: a conversion through QVariant would copy the value first.
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QDateTime:
+        return {Key::Kind::instant, static_cast<const QDateTime*>(value.constData())->toMSecsSinceEpoch()};
+    case QMetaType::LongLong:
+        return {Key::Kind::integer, *static_cast<const qlonglong*>(value.constData())};
+    default:
+        return {Key::Kind::other, 0, &value};
     }
-    return key;
 }
 
 // As the sort's plain order: NULL before every value, the others as ValueCoding compares
@@ -166,7 +164,7 @@ std::optional<int> SortDescriptor::OrderCheck::compare(const Key& x, const Key& 
     if (x.kind == Key::Kind::null || y.kind == Key::Kind::null)
         return x.kind == y.kind ? 0 : (x.kind == Key::Kind::null ? -1 : 1);
     if (x.kind == Key::Kind::other && y.kind == Key::Kind::other)
-        return ValueCoding::compare(x.value, y.value).value_or(0);
+        return ValueCoding::compare(*x.value, *y.value).value_or(0);
     if (x.kind != y.kind)
         return std::nullopt;
     return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);

@@ -40,13 +40,13 @@ public:
         bool holds() const { return m_holds; }
 
     private:
-        // A value as the order compares it: a date or a whole number by its number.
+        // A value as the order compares it: a date or a whole number by its number. Any
+        // other value is pointed at where the object holds it, which outlives the check.
         struct Key {
             enum class Kind { null, instant, integer, other };
             Kind kind = Kind::null;
             qint64 number = 0;
-            // Of other kinds only.
-            QVariant value;
+            const QVariant* value = nullptr;
         };
         static Key keyOf(const QVariant& value);
         static std::optional<int> compare(const Key& x, const Key& y);
