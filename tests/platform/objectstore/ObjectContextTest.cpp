@@ -496,6 +496,32 @@ TEST_F(ObjectContextTest, RowsReadAsValuesAgreeWithStoredAndUnsavedObjects) {
     EXPECT_EQ(reader->registeredCount(), registered);
 }
 
+// Readers may skip has(): a value not stored reads as 0 and as a null text, a stored empty
+// text as an empty one.
+TEST_F(ObjectContextTest, RowsReadAsValuesAnswerZeroAndNoTextWhereNothingIsStored) {
+    ObjectContext& view = *fixture.view;
+    view.insertObject(QStringLiteral("FixedTask"))->setValue(QStringLiteral("count"), 4);
+    insert(view, QStringLiteral("FixedTask"), QString())->setValue(QStringLiteral("count"), 7);
+    ASSERT_TRUE(view.save());
+    FetchRequest request(QStringLiteral("FixedTask"));
+    const QStringList keys{QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("due"),
+                           QStringLiteral("count")};
+    QStringList found;
+    ASSERT_TRUE(fixture.newContext(ObjectContext::ConcurrencyType::mainQueue)
+                    ->readRows(request, keys, [&](const StoredRow& row) {
+                        const QString name = row.text(0);
+                        found.append(QStringLiteral("%1 %2 %3 %4 %5")
+                                         .arg(row.integer(3))
+                                         .arg(name.isNull() ? QStringLiteral("null")
+                                                            : QStringLiteral("\"%1\"").arg(name))
+                                         .arg(row.real(1))
+                                         .arg(row.integer(2))
+                                         .arg(row.has(0)));
+                    }));
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"4 null 0 0 0", "7 \"\" 0 0 1"}));
+}
+
 // A lookup by unique identifier after each change, as a sync batch makes them: the unsaved
 // objects are found by the value they hold now, however it came to change after the first
 // lookup, in identity order, and never once they are deleted or saved.
