@@ -545,7 +545,7 @@ public:
     bool has(int key) const override {
         return (*m_owned)[size_t(key)] && !m_row.isNull(StoreStatements::selectedColumn(key));
     }
-    // SQLite reads NULL as 0 and as no text: the values need no NULL test of their own.
+    // SQLite reads NULL as 0: numbers need no NULL test of their own.
     qint64 integer(int key) const override {
         return (*m_owned)[size_t(key)] ? m_row.int64(StoreStatements::selectedColumn(key)) : 0;
     }
@@ -555,10 +555,8 @@ public:
     QString text(int key) const override {
         if (!(*m_owned)[size_t(key)])
             return QString();
-        const QByteArrayView bytes = m_row.utf8(StoreStatements::selectedColumn(key));
-        if (!bytes.data())
-            return QString();
-        return bytes.isEmpty() ? QStringLiteral("") : QString::fromUtf8(bytes);
+        const SqliteValue value = m_row.column(StoreStatements::selectedColumn(key));
+        return value.isNull() ? QString() : value.text();
     }
 
 private:
