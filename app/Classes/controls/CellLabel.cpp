@@ -5,6 +5,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QTextCharFormat>
+#include <QtWidgets/QStyle>
 
 #include <cmath>
 
@@ -64,6 +65,13 @@ void CellLabel::paintEvent(QPaintEvent*) {
         QTextCharFormat color;
         color.setForeground(m_color);
         shown.mergeFormat(color);
+        // Placed by the painter's direction, as a plain text is; a document would place it by
+        // the direction of its own letters.
+        if (painter.layoutDirection() == Qt::RightToLeft) {
+            ParagraphStyle placed = shown.paragraphStyle();
+            placed.alignment = QStyle::visualAlignment(Qt::RightToLeft, placed.alignment) | Qt::AlignAbsolute;
+            shown.setParagraphStyle(placed);
+        }
         const double height = shown.boundingSize(width()).height();
         shown.draw(painter, QRectF(0, (height < this->height() ? (this->height() - height) / 2 : 0), width(),
                                    std::min<double>(height, this->height())));

@@ -139,6 +139,49 @@ TEST_F(ProjectsCellTest, RightToLeftMirrorsTheCardAndItsColumns) {
               cell.progressCircle()->geometry().right() + 1 + ProjectsCell::ringSpacing);
 }
 
+// A title with icons, or a category's underlined one, is styled text: it starts at the leading
+// edge as a plain title does, in both directions.
+TEST_F(ProjectsCellTest, TitlesStartAtTheLeadingEdgeWithOrWithoutStyle) {
+    // The span of the title's red ink, in the label's coordinates.
+    auto inked = [this] {
+        const QImage image = rendered(*cell.titleLabel());
+        int left = image.width();
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() > 150 && pixel.green() < 90 && pixel.blue() < 90) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::pair{left, right};
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const bool styled : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "right to left " << (direction == Qt::RightToLeft) << ", styled " << styled);
+            // As the program's -reverse does: the painter of a grab takes the application's direction.
+            QApplication::setLayoutDirection(direction);
+            cell.setTitleIconNames(styled ? QStringList{QStringLiteral("CellNoteIconTemplate")}
+                                          : QStringList{});
+            cell.setTitle(QStringLiteral("Design"), QColor(0xE0, 0x10, 0x10));
+            const auto [left, right] = inked();
+            const int width = cell.titleLabel()->width();
+            ASSERT_LE(left, right);
+            if (direction == Qt::LeftToRight) {
+                EXPECT_LT(left, 8);
+                EXPECT_LT(right, width / 2);
+            } else {
+                EXPECT_GT(left, width / 2);
+                EXPECT_GT(right, width - 8);
+            }
+        }
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
 TEST_F(ProjectsCellTest, EmptySubtitleHidesItAndCentresTheTitle) {
     cell.setTitle(QStringLiteral("Design"), Qt::black);
     cell.setSubtitle(QStringLiteral("2 h left"), Qt::gray);
