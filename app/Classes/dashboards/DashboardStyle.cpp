@@ -80,5 +80,5 @@ void DashboardLabel::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(m_color);
     const QString shown = QFontMetricsF(font).elidedText(m_text, Qt::ElideRight, width());
-    painter.drawText(rect(), int(m_alignment), shown);
+    Drawing::drawTextLine(painter, rect(), m_alignment, shown);
 }

@@ -4,9 +4,11 @@
 #include "app/Classes/dashboards/DashboardComputation.h"
 #include "app/Classes/dashboards/DashboardMainView.h"
 #include "app/Classes/dashboards/DashboardProgressBars.h"
+#include "app/Classes/dashboards/DashboardStyle.h"
 #include "app/Classes/dashboards/ProgressPieCharts.h"
 
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -126,3 +128,23 @@ TEST_F(DashboardMainViewTest, MoneyIsInTheUsersCurrencyOrAPlainNumberWithoutOne)
 }
 
 } // namespace
+
+// A title too long for the dashboard is cut at the end of its own letters. Right to left, a
+// Latin title then shows as it does left to right placed at the right, not with the ellipsis
+// moved in front of it.
+TEST(DashboardLabelTest, ALongTitleIsCutAtTheEndOfItsLettersInBothDirections) {
+    auto rendered = [](Qt::LayoutDirection direction, Qt::Alignment alignment) {
+        QApplication::setLayoutDirection(direction);
+        QFont font;
+        font.setPointSizeF(18);
+        DashboardLabel label(QStringLiteral("M\u00fcller-L\u00fcdenscheidt Maschinenbau GmbH & Co. KG"), font,
+                             Qt::black);
+        label.setAlignment(alignment | Qt::AlignVCenter);
+        label.resize(200, 30);
+        const QImage image = label.grab().toImage();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        return image;
+    };
+    EXPECT_EQ(rendered(Qt::RightToLeft, Qt::AlignLeft), rendered(Qt::LeftToRight, Qt::AlignRight));
+    EXPECT_NE(rendered(Qt::RightToLeft, Qt::AlignLeft), rendered(Qt::LeftToRight, Qt::AlignLeft));
+}
