@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ManagedObject;
@@ -40,6 +41,10 @@ public:
     // An integer or a boolean, a date in milliseconds since the epoch, a to-one relationship
     // as its target's primary key; 0 when not set.
     virtual qint64 integer(int key) const = 0;
+    // The integer, none when not set: for readers that keep the difference.
+    virtual std::optional<qint64> optionalInteger(int key) const {
+        return has(key) ? std::optional<qint64>(integer(key)) : std::nullopt;
+    }
     // A number; 0 when not set.
     virtual double real(int key) const = 0;
     // A text; empty when not set.

@@ -549,6 +549,13 @@ public:
     qint64 integer(int key) const override {
         return (*m_owned)[size_t(key)] ? m_row.int64(StoreStatements::selectedColumn(key)) : 0;
     }
+    // One read of the column answers both questions.
+    std::optional<qint64> optionalInteger(int key) const override {
+        if (!(*m_owned)[size_t(key)])
+            return std::nullopt;
+        const SqliteValue value = m_row.column(StoreStatements::selectedColumn(key));
+        return value.isNull() ? std::nullopt : std::optional<qint64>(value.int64());
+    }
     double real(int key) const override {
         return (*m_owned)[size_t(key)] ? m_row.real(StoreStatements::selectedColumn(key)) : 0;
     }

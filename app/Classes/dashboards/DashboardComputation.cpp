@@ -111,10 +111,6 @@ const QStringList& recordKeys() {
     return keys;
 }
 
-std::optional<qint64> optionalInteger(const StoredRow& row, int key) {
-    return row.has(key) ? std::optional<qint64>(row.integer(key)) : std::nullopt;
-}
-
 // A team task may answer with the team server's figure, and a task without an identity of
 // its own cannot be told apart among the rows: those answer for themselves.
 bool answersForItself(const ATask* task) {
@@ -173,7 +169,7 @@ double DashboardComputation::rangeValue(const QList<ATask*>& tasks, const QDateT
             rules = rulesByKey.insert(key, RecordRules(task));
         }
         const RecordFigures figures =
-            rules->figures(row.entityName(), optionalInteger(row, timeStart), optionalInteger(row, timeEnd),
+            rules->figures(row.entityName(), row.optionalInteger(timeStart), row.optionalInteger(timeEnd),
                            row.real(traveledDistance));
         sum += m_request.showRevenue ? figures.revenue : figures.roundedDuration;
     });
@@ -321,8 +317,8 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
         const auto found = byKey.constFind(row.integer(relatedTask));
         if (found == byKey.constEnd())
             return;
-        const std::optional<qint64> start = optionalInteger(row, timeStart);
-        const std::optional<qint64> end = optionalInteger(row, timeEnd);
+        const std::optional<qint64> start = row.optionalInteger(timeStart);
+        const std::optional<qint64> end = row.optionalInteger(timeEnd);
         // The tasks' sums leave out running records and records without a start: those
         // tasks answer for themselves.
         if (sums && (!start || !end))

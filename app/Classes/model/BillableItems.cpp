@@ -17,7 +17,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <numeric>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -270,8 +270,19 @@ BillableLines BillableItems::lines(DataModel& model, const QList<AData*>& object
         std::optional<qint64> sortIndex;
     };
     QHash<const ATask*, TaskRead> tasks;
-    // The order `records` gives: by start, end and the task's sort index, none first.
-    using Order = std::tuple<std::optional<qint64>, std::optional<qint64>, std::optional<qint64>>;
+    // The order `records` gives: by start, end and the task's sort index, none first (as the
+    // least number). Each line's key is held with it, so that the sort compares plain numbers
+    // side by side.
+    struct Order {
+        qint64 start;
+        qint64 end;
+        qint64 sortIndex;
+        qsizetype line;
+        bool operator<(const Order& other) const {
+            return std::tie(start, end, sortIndex) < std::tie(other.start, other.end, other.sortIndex);
+        }
+    };
+    constexpr qint64 none = std::numeric_limits<qint64>::min();
     std::vector<Order> order;
     const bool read =
         model.readRecords(recordsBelow(objects), keys, [&](const ATask& task, const StoredRow& row) {
@@ -283,28 +294,25 @@ BillableLines BillableItems::lines(DataModel& model, const QList<AData*>& object
                                          sortIndex.isValid() ? std::optional<qint64>(sortIndex.toLongLong())
                                                              : std::nullopt});
             }
-            const auto optional = [&row](int key) {
-                return row.has(key) ? std::optional<qint64>(row.integer(key)) : std::nullopt;
-            };
-            BillableLine line{known->index, 0, 0, optional(timeStart), optional(timeEnd), row.text(uniqueID)};
+            const std::optional<qint64> start = row.optionalInteger(timeStart);
+            const std::optional<qint64> end = row.optionalInteger(timeEnd);
+            BillableLine line{known->index, 0, 0, start, end, row.text(uniqueID)};
             const RecordFigures figures =
                 known->rules.figures(row.entityName(), line.start, line.end, row.real(traveledDistance));
             line.costs = figures.revenue;
             line.duration = figures.roundedDuration;
-            order.emplace_back(line.start, line.end, known->sortIndex);
+            order.push_back({line.start.value_or(none), line.end.value_or(none),
+                             known->sortIndex.value_or(none), lines.lines.size()});
             lines.lines.append(std::move(line));
         });
     // What the store could not read, the objects tell.
     if (!read)
         return BillableItems::lines(records(model, objects));
-    std::vector<qsizetype> sorted(order.size());
-    std::iota(sorted.begin(), sorted.end(), 0);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&order](qsizetype a, qsizetype b) { return order[size_t(a)] < order[size_t(b)]; });
+    std::stable_sort(order.begin(), order.end());
     QList<BillableLine> inOrder;
     inOrder.reserve(lines.lines.size());
-    for (qsizetype i : sorted)
-        inOrder.append(std::move(lines.lines[i]));
+    for (const Order& key : order)
+        inOrder.append(std::move(lines.lines[key.line]));
     lines.lines = std::move(inOrder);
     return lines;
 }

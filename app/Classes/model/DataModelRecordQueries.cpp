@@ -176,13 +176,14 @@ bool DataModel::readRecords(const RecordQuery& query, const QStringList& keys,
     const int taskKey = int(keys.size());
     QHash<qint64, const ATask*> decided;
     return context->readRows(request, read, [&](const StoredRow& row) {
-        if (!row.has(taskKey))
+        const std::optional<qint64> taskPk = row.optionalInteger(taskKey);
+        if (!taskPk)
             return;
-        auto known = decided.constFind(row.integer(taskKey));
+        auto known = decided.constFind(*taskPk);
         if (known == decided.constEnd()) {
-            const auto* task = dynamic_cast<const ATask*>(
-                context->existingObject({taskEntity->table(), row.integer(taskKey)}));
-            known = decided.insert(row.integer(taskKey), task && ofTask.evaluate(task) ? task : nullptr);
+            const auto* task =
+                dynamic_cast<const ATask*>(context->existingObject({taskEntity->table(), *taskPk}));
+            known = decided.insert(*taskPk, task && ofTask.evaluate(task) ? task : nullptr);
         }
         if (*known)
             each(**known, row);

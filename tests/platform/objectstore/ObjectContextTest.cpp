@@ -466,12 +466,14 @@ TEST_F(ObjectContextTest, RowsReadAsValuesAgreeWithStoredAndUnsavedObjects) {
             [&](const StoredRow& row) {
                 QStringList parts{row.entityName()};
                 for (int key = 0; key < keys.size(); ++key) {
-                    if (!row.has(key))
-                        parts.append(QStringLiteral("-"));
-                    else if (keys[key] == QLatin1String("rate"))
-                        parts.append(QString::number(row.real(key)));
-                    else
-                        parts.append(QString::number(row.integer(key)));
+                    if (keys[key] == QLatin1String("rate")) {
+                        parts.append(row.has(key) ? QString::number(row.real(key)) : QStringLiteral("-"));
+                        continue;
+                    }
+                    const std::optional<qint64> value = row.optionalInteger(key);
+                    EXPECT_EQ(value.has_value(), row.has(key)) << qPrintable(keys[key]);
+                    EXPECT_EQ(value.value_or(0), row.integer(key)) << qPrintable(keys[key]);
+                    parts.append(value ? QString::number(*value) : QStringLiteral("-"));
                 }
                 found.append(parts.join(QLatin1Char(' ')));
             },

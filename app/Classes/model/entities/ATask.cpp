@@ -352,10 +352,8 @@ bool ATask::sumFinishedRecords(const RecordSum& add) const {
         // The running ones are kept as objects, read by `runningRecords`.
         if (!row.has(timeEnd))
             return;
-        const RecordFigures figures =
-            rules.figures(row.entityName(),
-                          row.has(timeStart) ? std::optional<qint64>(row.integer(timeStart)) : std::nullopt,
-                          row.integer(timeEnd), row.real(traveledDistance));
+        const RecordFigures figures = rules.figures(row.entityName(), row.optionalInteger(timeStart),
+                                                    row.integer(timeEnd), row.real(traveledDistance));
         const TaskRecordBillingState state =
             billingStateFromRawValue(row.integer(billingState)).value_or(TaskRecordBillingState::unbilled);
         add(row.text(userID) == me, row.integer(timeEnd), figures.roundedDuration, figures.revenue, state);
