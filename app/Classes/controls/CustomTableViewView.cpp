@@ -1,6 +1,7 @@
 #include "app/Classes/controls/CustomTableViewView.h"
 
 #include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/RowActionSpace.h"
 #include "app/Classes/controls/Theme.h"
 
 #include "PlinthWidgets/AppearanceMode.h"
@@ -441,6 +442,16 @@ int CustomTableViewView::tableRowOfCell(const QWidget* view) const {
     return -1;
 }
 
+void CustomTableViewView::showRowActionOn(QWidget* cell) {
+    if (d->rowActionCell == cell)
+        return;
+    if (auto* space = dynamic_cast<RowActionSpace*>(d->rowActionCell.data()))
+        space->setRowActionShown(false);
+    d->rowActionCell = cell;
+    if (auto* space = dynamic_cast<RowActionSpace*>(cell))
+        space->setRowActionShown(true);
+}
+
 void CustomTableViewView::updateRowActionButton() {
     d->rowActionUpdatePending = false;
     QToolButton* button = d->rowActionButton;
@@ -455,7 +466,7 @@ void CustomTableViewView::updateRowActionButton() {
     const QList<QAction*> actions = row ? rowActions(*row, Qt::RightEdge) : QList<QAction*>();
     if (actions.isEmpty() || !cell->isVisible()) {
         button->hide();
-        d->rowActionCell = nullptr;
+        showRowActionOn(nullptr);
         return;
     }
     button->setDefaultAction(actions.first());
@@ -464,7 +475,7 @@ void CustomTableViewView::updateRowActionButton() {
                                   : frame.right() - kRowActionButtonInset - kRowActionButtonSize;
     button->setGeometry(x, frame.center().y() - kRowActionButtonSize / 2, kRowActionButtonSize,
                         kRowActionButtonSize);
-    d->rowActionCell = cell;
+    showRowActionOn(cell);
     button->show();
     button->raise();
 }
@@ -655,6 +666,11 @@ void CustomTableViewView::releaseCells() {
 void CustomTableViewView::release(QWidget* view) {
     if (!view)
         return;
+    // A view kept for reuse must not come back without its figure.
+    if (view == d->rowActionCell) {
+        d->rowActionButton->hide();
+        showRowActionOn(nullptr);
+    }
     view->hide();
     view->setGraphicsEffect(nullptr);
     if (view->objectName().isEmpty())

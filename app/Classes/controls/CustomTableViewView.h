@@ -121,6 +121,8 @@ private:
     // all arrived.
     void scheduleRowActionButtonUpdate();
     void updateRowActionButton();
+    // The view the button shows over; the one it showed over before gets its row back.
+    void showRowActionOn(QWidget* cell);
     // The table's row whose view `view` is now; -1 for none.
     int tableRowOfCell(const QWidget* view) const;
 

@@ -280,6 +280,7 @@ void RecordsCell::rebuildColumns() {
         for (const RecordCellConfiguration& configuration : *m_cellConfigurations)
             addColumn(configuration);
     }
+    setRowActionShown(m_rowActionShown);
     updateContentConstraints();
 }
 
@@ -342,6 +343,12 @@ void RecordsCell::updateContentConstraints() {
         view->layoutContent();
         x += width + columnSpacing;
     }
+}
+
+void RecordsCell::setRowActionShown(bool shown) {
+    m_rowActionShown = shown;
+    if (!m_cellViews.isEmpty())
+        m_cellViews.last()->setVisible(!shown);
 }
 
 QSize RecordsCell::sizeHint() const {

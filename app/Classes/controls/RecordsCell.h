@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Classes/controls/RecordsCellViews.h"
+#include "app/Classes/controls/RowActionSpace.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMargins>
@@ -17,7 +18,7 @@ struct RecordRowStyle;
 // columns, one view per column configuration, and above them an optional thin progress bar.
 // Row builders fill the columns by their tags; a tag the row lacks is ignored. Reused rows
 // keep their column views while the kinds and tags of the columns stay the same.
-class RecordsCell : public QWidget {
+class RecordsCell : public QWidget, public RowActionSpace {
 public:
     static constexpr int rowHeight = 50;
     static constexpr double cornerRadius = 8;
@@ -88,6 +89,9 @@ public:
     // Every row is 50 points high; at least as wide as its insets, fixed columns and spacing.
     QSize sizeHint() const override;
 
+    // The last column, the row's figure, makes way for the button.
+    void setRowActionShown(bool shown) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -116,5 +120,6 @@ private:
     QColor m_cellColor = Qt::transparent;
     bool m_showProgress = false;
     bool m_applying = false;
+    bool m_rowActionShown = false;
     QList<TemplateImage> m_templateImages;
 };

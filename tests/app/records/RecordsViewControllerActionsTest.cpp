@@ -198,3 +198,44 @@ TEST_F(RecordsViewControllerActionsTest, AnAbsenceDayIsDeletedFromItsRowButtonOr
         remove->trigger();
     });
 }
+
+// The row under the mouse hands its figure's place to the delete button, rather than showing
+// the figure half under it, and gets the figure back once the mouse moves on.
+TEST_F(RecordsViewControllerActionsTest, TheRowButtonTakesThePlaceOfTheRowsFigure) {
+    ASSERT_TRUE(listsUntil([&] { return listed() == 2 && !screen->tableViewView()->isAnimating(); }));
+    CustomTableViewView* table = screen->tableViewView();
+    QToolButton* button = table->rowActionButton();
+    auto* first = dynamic_cast<RecordsCell*>(table->viewAtRow(rowOf(morning)));
+    auto* second = dynamic_cast<RecordsCell*>(table->viewAtRow(rowOf(noon)));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const auto covered = [&](const RecordsCell* cell) {
+        QStringList under;
+        for (const RecordsCellView* column : cell->cellViews()) {
+            const QRect frame(column->mapTo(button->parentWidget(), QPoint(0, 0)), column->size());
+            if (column->isVisible() && frame.intersects(button->geometry()))
+                under.append(QString::number(cell->cellViews().indexOf(column)));
+        }
+        return under;
+    };
+    const auto hover = [](QWidget* cell, QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(cell, &event);
+    };
+
+    hover(first, QEvent::Enter);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return button->isVisible(); }, 1000));
+    EXPECT_EQ(covered(first), QStringList()) << "no column under the button";
+    EXPECT_FALSE(first->cellViews().last()->isVisible());
+
+    hover(first, QEvent::Leave);
+    hover(second, QEvent::Enter);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return first->cellViews().last()->isVisible(); }, 1000))
+        << "the row the mouse left shows its figure again";
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(covered(second), QStringList());
+
+    hover(second, QEvent::Leave);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return button->isHidden(); }, 1000));
+    EXPECT_TRUE(second->cellViews().last()->isVisible());
+}
