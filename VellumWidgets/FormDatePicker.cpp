@@ -127,6 +127,15 @@ QString shortDateFormatWithFullYear() {
         .replace(QRegularExpression(QStringLiteral("(?<!y)yy(?!y)")), QStringLiteral("yyyy"));
 }
 
+// Qt lays the parts of a date or time out in reverse when the field is right to left as its
+// format is set ("2024/20/3" for 3/20/2024, "PM 05:1" for 1:05 PM). The format is set left to
+// right, so the field shows the locale's order, and the field mirrors with the window after.
+void setDisplayFormatInReadingOrder(QDateTimeEdit& edit, const QString& format) {
+    edit.setLayoutDirection(Qt::LeftToRight);
+    edit.setDisplayFormat(format);
+    edit.unsetLayoutDirection();
+}
+
 } // namespace
 
 void FormDatePicker::setupViews() {
@@ -139,10 +148,11 @@ void FormDatePicker::setupViews() {
     m_clearDateButton->setAccessibleName(FormResource::localized(QStringLiteral("FormDateSetName")));
     m_dateEdit = new QDateEdit;
     m_dateEdit->setCalendarPopup(true);
-    m_dateEdit->setDisplayFormat(shortDateFormatWithFullYear());
+    setDisplayFormatInReadingOrder(*m_dateEdit, shortDateFormatWithFullYear());
     m_timeEdit = new TimePicker;
     // Hour and minute only: some locales' short form shows seconds, which a value never keeps.
-    m_timeEdit->setDisplayFormat(
+    setDisplayFormatInReadingOrder(
+        *m_timeEdit,
         QLocale().timeFormat(QLocale::ShortFormat).remove(QRegularExpression(QStringLiteral("[^Hhmap]*s+"))));
     layout->addWidget(m_clearDateButton);
     layout->addWidget(m_dateEdit);

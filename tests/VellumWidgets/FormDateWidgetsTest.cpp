@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
@@ -108,6 +109,33 @@ TEST(DatePickerWidget, theDatePickerShowsTheYearInFull) {
         picker->setValue(QDateTime(QDate(2024, 3, 20), QTime(12, 0)));
         EXPECT_EQ(picker->datePicker()->text(), shown) << locale.name().toStdString();
     }
+}
+
+// Right to left, the fields still show the locale's order, and each key steps the part it
+// is in; only the fields themselves are mirrored.
+TEST(DatePickerWidget, theDateAndTimeKeepTheLocalesOrderRightToLeft) {
+    TestSupport::LocaleGuard guard{QLocale(QLocale::English, QLocale::UnitedStates)};
+    struct RightToLeft {
+        RightToLeft() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~RightToLeft() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } rightToLeft;
+    const auto picker = FormBase::make<FormDatePicker>();
+    picker->setValue(QDateTime(QDate(2024, 3, 20), QTime(13, 5)));
+    const auto window = WidgetInput::windowWith(picker->view());
+    QDateEdit* date = picker->datePicker();
+    QTimeEdit* time = picker->timePicker();
+    EXPECT_EQ(date->text(), QStringLiteral("3/20/2024"));
+    EXPECT_EQ(time->text().simplified(), QStringLiteral("1:05 PM"));
+    EXPECT_TRUE(date->isRightToLeft());
+    EXPECT_TRUE(time->isRightToLeft());
+
+    date->setFocus();
+    date->setCurrentSection(QDateTimeEdit::MonthSection);
+    WidgetInput::key(date, Qt::Key_Up);
+    date->setCurrentSection(QDateTimeEdit::DaySection);
+    WidgetInput::key(date, Qt::Key_Up);
+    EXPECT_EQ(date->date(), QDate(2024, 4, 21));
+    EXPECT_EQ(date->text(), QStringLiteral("4/21/2024"));
 }
 
 TEST(DatePickerWidget, theTimePickerShowsHourAndMinuteInEveryLocale) {
