@@ -262,7 +262,7 @@ QImage image(const QString& name) {
     return found;
 }
 
-QIcon tintedIcon(const QString& name, const QString& alternateName, const QColor& tint) {
+QIcon tintedIcon(const QString& name, const QString& alternateName, const QColor& tint, bool mirrored) {
     // Rows use a handful of pictures in a few colours; the bound only keeps a store of many
     // project colours from holding an icon for each.
     static QCache<QString, QIcon> made(128);
@@ -271,18 +271,21 @@ QIcon tintedIcon(const QString& name, const QString& alternateName, const QColor
         qAddPostRoutine([] { made.clear(); });
         return true;
     }();
-    const QString key = name + u'\n' + alternateName + u'\n' + QString::number(tint.rgba(), 16);
+    const QString key =
+        name + u'\n' + alternateName + u'\n' + QString::number(tint.rgba(), 16) + (mirrored ? u'm' : u' ');
     if (const QIcon* icon = made.object(key))
         return *icon;
     auto* icon = new QIcon;
-    const QImage off = image(name);
-    if (!off.isNull())
-        icon->addPixmap(QPixmap::fromImage(Images::tinted(off, tint)), QIcon::Normal, QIcon::Off);
-    if (!alternateName.isEmpty()) {
-        const QImage on = image(alternateName);
-        if (!on.isNull())
-            icon->addPixmap(QPixmap::fromImage(Images::tinted(on, tint)), QIcon::Normal, QIcon::On);
-    }
+    const auto add = [&](const QString& imageName, QIcon::State state) {
+        const QImage drawn = image(imageName);
+        if (!drawn.isNull())
+            icon->addPixmap(
+                QPixmap::fromImage(Images::tinted(mirrored ? drawn.mirrored(true, false) : drawn, tint)),
+                QIcon::Normal, state);
+    };
+    add(name, QIcon::Off);
+    if (!alternateName.isEmpty())
+        add(alternateName, QIcon::On);
     const QIcon result = *icon;
     made.insert(key, icon);
     return result;

@@ -160,7 +160,8 @@ void ProjectsCell::apply(const RowStyle& style) {
     QColor tint = resolved(style.button.tint);
     if (style.button.halfTone)
         tint = Color::mixed(tint, NamedColors::named(QStringLiteral("backgroundColor_macOS")), 0.5);
-    m_leftActionButton->setIcon(CellIcons::tintedIcon(style.button.image, style.button.alternateImage, tint));
+    m_leftActionButton->setIcon(CellIcons::tintedIcon(style.button.image, style.button.alternateImage, tint,
+                                                      style.button.pointsForward && isRightToLeft()));
     m_leftActionButton->setChecked(style.button.on);
     m_leftActionButton->setEnabled(style.button.enabled);
     updateLeftButtonBackground(style.isRunning);

@@ -17,6 +17,9 @@ struct RowButtonStyle {
     bool halfTone = false;
     bool on = false;
     bool enabled = true;
+    // The picture points along the reading direction, as a closed row's chevron does: it is
+    // mirrored right to left.
+    bool pointsForward = false;
 
     bool operator==(const RowButtonStyle& other) const = default;
 };

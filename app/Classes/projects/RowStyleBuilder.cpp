@@ -78,7 +78,7 @@ void setTexts(RowStyle& style, const RowFigures& figures) {
 }
 
 RowButtonStyle expandButton(bool open, const RowColor& tint) {
-    return {QStringLiteral("CellClosedIcon"), QStringLiteral("CellOpenIcon"), tint, false, open, true};
+    return {QStringLiteral("CellClosedIcon"), QStringLiteral("CellOpenIcon"), tint, false, open, true, true};
 }
 
 } // namespace
@@ -258,6 +258,7 @@ RowStyle RowStyleBuilder::expandStyle(const ExpandCellData& row, const DataFilte
                     textColor,
                     false,
                     hideCompleted.isValid() && !hideCompleted.toBool(),
+                    true,
                     true};
 
     auto* task = dynamic_cast<ATask*>(row.data);

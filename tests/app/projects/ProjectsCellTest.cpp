@@ -377,3 +377,29 @@ TEST_F(ProjectsCellTest, ARestyledRowKeepsItsButtonsIconAndAnotherColourGetsItsO
         EXPECT_TRUE(tinted);
     }
 }
+
+// A closed row's chevron points to where the row's text goes: right, or left right to left.
+// A play button points right in both directions.
+TEST_F(ProjectsCellTest, AClosedRowsChevronPointsAlongTheReadingDirection) {
+    const auto drawn = [](Qt::LayoutDirection direction, const RowButtonStyle& button) {
+        ProjectsCell shown;
+        shown.setLayoutDirection(direction);
+        RowStyle style;
+        style.button = button;
+        shown.apply(style);
+        return shown.leftActionButton()
+            ->icon()
+            .pixmap(QSize(32, 32), 1.0, QIcon::Normal, QIcon::Off)
+            .toImage();
+    };
+    const RowColor tint = RowColor::fixed(0x00FF00);
+    const RowButtonStyle chevron{
+        QStringLiteral("CellClosedIcon"), QStringLiteral("CellOpenIcon"), tint, false, false, true, true};
+    const QImage right = drawn(Qt::LeftToRight, chevron);
+    ASSERT_FALSE(right.isNull());
+    EXPECT_NE(right, right.mirrored(true, false)) << "the picture has a direction";
+    EXPECT_EQ(drawn(Qt::RightToLeft, chevron), right.mirrored(true, false));
+
+    const RowButtonStyle play{QStringLiteral("CellPlayIcon"), QStringLiteral("CellStopIcon"), tint};
+    EXPECT_EQ(drawn(Qt::RightToLeft, play), drawn(Qt::LeftToRight, play));
+}

@@ -177,6 +177,8 @@ TEST_F(RowStyleBuilderTest, EachKindOfRowHasItsCardIndentationAndButton) {
         EXPECT_EQ(made.button.alternateImage, c.expected.alternateImage);
         EXPECT_EQ(made.button.on, c.expected.on);
         EXPECT_EQ(made.button.enabled, c.expected.enabled);
+        // Only the chevron turns round right to left; a play button keeps pointing right.
+        EXPECT_EQ(made.button.pointsForward, made.button.image == QStringLiteral("CellClosedIcon"));
         EXPECT_EQ(made.archivedColor, c.expected.archived);
         EXPECT_EQ(made.isRunning, c.expected.isRunning);
     }
@@ -380,6 +382,7 @@ TEST_F(RowStyleBuilderTest, CompletedItemsRow) {
     EXPECT_EQ(made.intendationLevel, 0);
     EXPECT_EQ(made.cellColor, named("backgroundColor_macOS"));
     EXPECT_EQ(made.button.image, QStringLiteral("CellClosedIconSmall"));
+    EXPECT_TRUE(made.button.pointsForward);
     // Never stored counts as hiding: the button is off until the user lists them.
     EXPECT_FALSE(made.button.on);
     EXPECT_DOUBLE_EQ(made.ring.value, 0.25);
