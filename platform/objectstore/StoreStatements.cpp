@@ -425,16 +425,28 @@ void StoreStatements::readValues(const SqliteStatement& row, const EntityDescrip
     if (!values.isEmpty())
         values.clear();
     values.reserve(qsizetype(properties.size()));
-    for (const PropertyDescription& property : properties)
-        values.push_back(property.isToMany() ? QVariant() : readValue(row, property));
+    for (const PropertyDescription& property : properties) {
+        if (property.isToMany())
+            values.emplace_back();
+        else
+            appendValue(row, property, values);
+    }
 }
 
-QVariant StoreStatements::readValue(const SqliteStatement& row, const PropertyDescription& property) {
+void StoreStatements::appendValue(const SqliteStatement& row, const PropertyDescription& property,
+                                  PropertyValues& values) {
     const int column = kFirstValueColumn + property.column;
     const SqliteValue value = row.column(column);
     if (property.type == AttributeType::string && !value.isNull())
-        return repeatedText(value, column);
-    return ValueCoding::read(value, storedType(property));
+        values.emplace_back(repeatedText(value, column));
+    else
+        ValueCoding::append(value, storedType(property), values);
+}
+
+QVariant StoreStatements::readValue(const SqliteStatement& row, const PropertyDescription& property) {
+    PropertyValues value;
+    appendValue(row, property, value);
+    return std::move(value.front());
 }
 
 const QString& StoreStatements::repeatedText(const SqliteValue& value, int column) {

@@ -150,6 +150,8 @@ private:
     const QString& insertSql(const EntityDescription& entity);
     // Gives back what the transaction held.
     void endWrite();
+    // One stored property (not a to-many) of the row, made at the end of `values`.
+    void appendValue(const SqliteStatement& row, const PropertyDescription& property, PropertyValues& values);
     const QString& repeatedText(const SqliteValue& value, int column);
     bool run(SqliteConnection::Use statement);
 

@@ -94,26 +94,34 @@ void bindConstant(SqliteStatement& statement, int index, const QVariant& value) 
     }
 }
 
-QVariant read(const SqliteValue& value, AttributeType type) {
-    if (value.isNull())
-        return {};
+void append(const SqliteValue& value, AttributeType type, PropertyValues& values) {
+    if (value.isNull()) {
+        values.emplace_back();
+        return;
+    }
     switch (type) {
     case AttributeType::string:
-        return value.text();
+        values.emplace_back(value.text());
+        return;
     case AttributeType::integer:
-        return value.int64();
+        values.emplace_back(value.int64());
+        return;
     case AttributeType::real:
-        return value.real();
+        values.emplace_back(value.real());
+        return;
     case AttributeType::boolean:
-        return value.int64() != 0;
+        values.emplace_back(value.int64() != 0);
+        return;
     case AttributeType::date:
         // A date in a zone object is allocated and asks the zone for its offset; one in
         // plain UTC is neither.
-        return QDateTime::fromMSecsSinceEpoch(value.int64(), Qt::UTC);
+        values.emplace_back(QDateTime::fromMSecsSinceEpoch(value.int64(), Qt::UTC));
+        return;
     case AttributeType::binary:
-        return value.blob();
+        values.emplace_back(value.blob());
+        return;
     }
-    return {};
+    values.emplace_back();
 }
 
 bool isNumeric(const QVariant& value) {

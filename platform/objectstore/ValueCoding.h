@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/objectstore/EntityDescription.h"
+#include "platform/objectstore/ManagedObject.h"
 #include "platform/objectstore/ObjectID.h"
 
 #include <QtCore/QVariant>
@@ -21,7 +22,9 @@ QVariant coerce(AttributeType type, const QVariant& value);
 void bind(SqliteStatement& statement, int index, AttributeType type, const QVariant& value);
 // A constant of a predicate, bound in the column's stored form.
 void bindConstant(SqliteStatement& statement, int index, const QVariant& value);
-QVariant read(const SqliteValue& value, AttributeType type);
+// The value in the attribute's own type, made in place at the end of `values`: a variant
+// handed back and then moved there is read back from memory just written, which stalls.
+void append(const SqliteValue& value, AttributeType type, PropertyValues& values);
 
 // A number or a bool, which predicates compare as 0 or 1.
 bool isNumeric(const QVariant& value);
