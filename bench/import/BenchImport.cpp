@@ -51,6 +51,7 @@ QByteArray csvFile(const WorldFormatter& formatter) {
 }
 
 void importCSV(benchmark::State& state) {
+    waitForBackgroundContexts();
     ProcessMemory::resetPeak();
     QTemporaryDir home;
     const std::unique_ptr<World> world = loadedWorld(home.path());
@@ -81,6 +82,7 @@ void importCSV(benchmark::State& state) {
 BENCHMARK(importCSV)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void importBackup(benchmark::State& state, bool replace) {
+    waitForBackgroundContexts();
     const QString home = LargeStore::sharedFolder();
     const std::unique_ptr<World> world = loadedWorld(home);
     world->backupDaemon().waitForBackup();

@@ -47,6 +47,7 @@ QByteArray miteExport() {
 }
 
 void importMiteExport(benchmark::State& state) {
+    waitForBackgroundContexts();
     ProcessMemory::resetPeak();
     QTemporaryDir home;
     const QString path = home.filePath(QStringLiteral("mite.xml"));
