@@ -487,13 +487,18 @@ void ProjectsCommands::spacePressed(CustomTableView*, int row) {
     m_actions->toggleTimer(m_screen.dataAt(outlineRow(row)));
 }
 
-void ProjectsCommands::leftPressed(CustomTableView*, int row) {
-    if (ProjectsActions::setOpen(m_screen.dataAt(outlineRow(row)), false))
-        reloadOutline();
+// The key toward which a closed row's chevron points opens the row: the right arrow, and
+// the left one in a mirrored outline.
+void ProjectsCommands::leftPressed(CustomTableView* tableView, int row) {
+    setOpen(row, tableView && tableView->isRightToLeft());
 }
 
-void ProjectsCommands::rightPressed(CustomTableView*, int row) {
-    if (ProjectsActions::setOpen(m_screen.dataAt(outlineRow(row)), true))
+void ProjectsCommands::rightPressed(CustomTableView* tableView, int row) {
+    setOpen(row, !tableView || !tableView->isRightToLeft());
+}
+
+void ProjectsCommands::setOpen(int row, bool open) {
+    if (ProjectsActions::setOpen(m_screen.dataAt(outlineRow(row)), open))
         reloadOutline();
 }
 

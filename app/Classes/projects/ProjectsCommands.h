@@ -107,6 +107,8 @@ private:
     void deleteItems(AData* object, const QList<AData*>& items);
     void projectFormClosed(const QVariant& data);
     void reloadOutline();
+    // Opens or closes the row's object; the outline follows when that changed it.
+    void setOpen(int row, bool open);
 
     ProjectsViewController& m_screen;
     std::unique_ptr<ProjectsActions> m_actions;

@@ -312,6 +312,14 @@ TEST_F(ProjectsCommandsTest, TheOutlinesKeysReachTheirRows) {
     EXPECT_FALSE(web->isOpen());
     press(Qt::Key_Right);
 
+    // Mirrored, a closed row's chevron points left: that key opens it.
+    table()->setLayoutDirection(Qt::RightToLeft);
+    press(Qt::Key_Right);
+    EXPECT_FALSE(web->isOpen()) << "right closes right to left";
+    press(Qt::Key_Left);
+    EXPECT_TRUE(web->isOpen()) << "left opens right to left";
+    table()->setLayoutDirection(Qt::LeftToRight);
+
     select({copy});
     table()->setCurrentIndex(table()->model()->index(rowOf(copy), 0));
     QTest::keyClick(table(), Qt::Key_Space);
