@@ -99,10 +99,6 @@ bool SqliteConnection::open(const QString& path, bool create) {
     // Statistics from a sample of each index plan as well as those of every row, which cost
     // a tenth of an import of 100,000 records to gather.
     sqlite3_exec(m_db, "PRAGMA analysis_limit=1000", nullptr, nullptr, nullptr);
-    // Pages are read in place from the system's file cache. A read of rows spread over a
-    // large store (the records of many tasks) otherwise pays a system call and a copy for
-    // every page that SQLite's own small cache no longer holds.
-    sqlite3_exec(m_db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "velt_fold", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
     return true;
