@@ -5,6 +5,7 @@
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/settings/DateFormatter.h"
 
+#include "Plinth/Clock.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/Drawing.h"
@@ -86,7 +87,7 @@ std::optional<QDateTime> HorizontalDateAxis::date(const QPointF& position) const
 }
 
 void HorizontalDateAxis::redraw(QPainter& painter) {
-    m_currentPeriod = ChartGeometry::currentPeriod(QDateTime::currentDateTime(), m_groupingMode);
+    m_currentPeriod = ChartGeometry::currentPeriod(Clock::now(), m_groupingMode);
     if (m_groupingMode == DateGroupingMode::month && m_dates.size() >= 16)
         drawMonthSpan(painter);
     else
@@ -94,8 +95,8 @@ void HorizontalDateAxis::redraw(QPainter& painter) {
 }
 
 void HorizontalDateAxis::drawElementLabels(QPainter& painter) {
-    const QString sample = m_dates.isEmpty() ? m_dateFormatter->string(QDateTime::currentDateTime())
-                                             : label(m_dates.last()).text.text();
+    const QString sample =
+        m_dates.isEmpty() ? m_dateFormatter->string(Clock::now()) : label(m_dates.last()).text.text();
     const ChartGeometry::DateLabelPlan plan =
         ChartGeometry::dateLabelPlan(m_elementWidth, m_fontSize, textWidth(sample, m_fontSize),
                                      textWidth(sample, ChartGeometry::smallLabelFontSize));
@@ -147,8 +148,7 @@ void HorizontalHoursAxis::redraw(QPainter& painter) {
     Drawing::drawLine(painter, QPointF(0, 0), QPointF(width(), 0),
                       NamedColors::named(QStringLiteral("titleColor"), 0.5));
     dateFormatter().setLocalizedDateFormatFromTemplate(QStringLiteral("HH:mm"));
-    const QString sample =
-        dateFormatter().string(dates().isEmpty() ? QDateTime::currentDateTime() : dates().last());
+    const QString sample = dateFormatter().string(dates().isEmpty() ? Clock::now() : dates().last());
     const bool fits = textWidth(sample, fontSize()) <= elementWidth() * 4 + elementSpacing() * 3;
     for (int i = 0; i < dates().size(); ++i) {
         if (ChartGeometry::hourLabelShown(i, fits))

@@ -9,6 +9,7 @@
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/settings/DateFormatter.h"
 
+#include "Plinth/Clock.h"
 #include "Plinth/Localization.h"
 
 #include <QtGui/QGuiApplication>
@@ -62,6 +63,7 @@ QList<int> indices(const QList<Label>& labels) {
 class ChartAxesTest : public ChartsFixture {
 protected:
     ChartAxesTest() : ChartsFixture(QLocale(QLocale::German, QLocale::Germany)) {}
+    ~ChartAxesTest() override { Clock::setNowForTesting(QDateTime()); }
 
     template <class Axis>
     std::unique_ptr<Recording<Axis>> dateAxis(int count, DateGroupingMode grouping, double elementWidth,
@@ -143,42 +145,48 @@ TEST_F(ChartAxesTest, DateUnderAPointIsTheNearestSlotWithinThePeriod) {
 }
 
 TEST_F(ChartAxesTest, TodaysLabelIsHighlightedAndWeekendsDimmed) {
-    std::unique_ptr<Recording<HorizontalDateAxis>> axis(
-        PlatformView::create<Recording<HorizontalDateAxis>>(12));
-    axis->resize(500, int(axis->fixedHeight()));
-    axis->setLeftPadding(0);
-    axis->setElementWidth(50);
-    axis->setElementSpacing(20);
-    axis->dateFormatter().setDateFormat(QStringLiteral("d"));
-    const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
-    axis->setDates(ChartGeometry::slotDates(today.addDays(-3), DateGroupingMode::day, 7));
-    QImage image = axis->paint();
+    // The last is in a 53rd week, which the year before does not have.
+    for (const QDate day : {QDate(2026, 6, 10), QDate(2024, 2, 29), QDate(2026, 12, 28)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const QDateTime today(day, QTime(0, 0));
+        Clock::setNowForTesting(today.addSecs(10 * 3600));
+        std::unique_ptr<Recording<HorizontalDateAxis>> axis(
+            PlatformView::create<Recording<HorizontalDateAxis>>(12));
+        axis->resize(500, int(axis->fixedHeight()));
+        axis->setLeftPadding(0);
+        axis->setElementWidth(50);
+        axis->setElementSpacing(20);
+        axis->dateFormatter().setDateFormat(QStringLiteral("d"));
+        axis->setDates(ChartGeometry::slotDates(today.addDays(-3), DateGroupingMode::day, 7));
+        QImage image = axis->paint();
 
-    const QColor highlight = NamedColors::named(QStringLiteral("titleHighlightColor"));
-    const auto hasHighlight = [&](int slot) {
-        for (int y = 5; y < image.height(); ++y)
-            for (int x = slot * 70; x < slot * 70 + 50; ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (pixel.alpha() > 200 && std::abs(pixel.blue() - highlight.blue()) < 20 &&
-                    std::abs(pixel.red() - highlight.red()) < 30)
-                    return true;
-            }
-        return false;
-    };
-    for (int slot = 0; slot < 7; ++slot)
-        EXPECT_EQ(hasHighlight(slot), slot == 3) << slot;
+        const QColor highlight = NamedColors::named(QStringLiteral("titleHighlightColor"));
+        const auto hasHighlight = [&](int slot) {
+            for (int y = 5; y < image.height(); ++y)
+                for (int x = slot * 70; x < slot * 70 + 50; ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() > 200 && std::abs(pixel.blue() - highlight.blue()) < 20 &&
+                        std::abs(pixel.red() - highlight.red()) < 30)
+                        return true;
+                }
+            return false;
+        };
+        for (int slot = 0; slot < 7; ++slot)
+            EXPECT_EQ(hasHighlight(slot), slot == 3) << slot;
 
-    // This week a year ago carries the same week number, but only this year's is current.
-    QDateTime lastYear = Date::dateByAddingInterval(today, Date::DurationInterval::week, -52);
-    if (Date::calendarWeek(lastYear) != Date::calendarWeek(today))
-        lastYear = Date::dateByAddingInterval(today, Date::DurationInterval::week, -53);
-    ASSERT_EQ(Date::calendarWeek(lastYear), Date::calendarWeek(today));
-    axis->setGroupingMode(DateGroupingMode::week);
-    axis->dateFormatter().setDateFormat(QStringLiteral("w"));
-    axis->setDates({lastYear, today});
-    image = axis->paint();
-    EXPECT_FALSE(hasHighlight(0));
-    EXPECT_TRUE(hasHighlight(1));
+        // An earlier week with the same number, a year or more back, is not the current one.
+        int weeksBack = 52;
+        QDateTime earlier = Date::dateByAddingInterval(today, Date::DurationInterval::week, -weeksBack);
+        while (Date::calendarWeek(earlier) != Date::calendarWeek(today) && weeksBack < 52 * 8)
+            earlier = Date::dateByAddingInterval(today, Date::DurationInterval::week, -++weeksBack);
+        ASSERT_EQ(Date::calendarWeek(earlier), Date::calendarWeek(today));
+        axis->setGroupingMode(DateGroupingMode::week);
+        axis->dateFormatter().setDateFormat(QStringLiteral("w"));
+        axis->setDates({earlier, today});
+        image = axis->paint();
+        EXPECT_FALSE(hasHighlight(0));
+        EXPECT_TRUE(hasHighlight(1));
+    }
 }
 
 TEST_F(ChartAxesTest, EmptyValueAxisDrawsNothing) {
