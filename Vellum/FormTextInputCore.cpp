@@ -13,6 +13,10 @@ void FormTextInputCore::textDidChange(const QString& text) {
     });
 }
 
+void FormTextInputCore::editingDidEnd() {
+    m_delayedWorker.runNow();
+}
+
 bool FormTextInputCore::handleCommand(bool isReturnKey) {
     if (isReturnKey) {
         // Return acts on what was typed: the form hears of the last keystroke before its

@@ -20,6 +20,9 @@ public:
 
     // The user changed the text to `text`.
     void textDidChange(const QString& text);
+    // The field lost the keyboard or took Return: the form hears of the last keystroke now,
+    // so that a Return or a click in the next field acts on what was typed here.
+    void editingDidEnd();
     // A command key in the field; Return runs enterPressed. Answers false: the field goes on
     // with its own handling (ending the edit, the window's default button).
     bool handleCommand(bool isReturnKey);

@@ -51,6 +51,7 @@ void FormTextInput::setupViews() {
     for (QLineEdit* control : {m_textInput, m_secureTextInput, m_searchTextInput}) {
         QObject::connect(control, &QLineEdit::textEdited, control,
                          [this](const QString& text) { textDidChange(text); });
+        QObject::connect(control, &QLineEdit::editingFinished, control, [this] { editingDidEnd(); });
         control->installEventFilter(new ReturnFilter(control, [this] { handleCommand(true); }));
     }
 }

@@ -30,7 +30,7 @@ protected:
 
 class ProjectFormWidgetsTest : public ProjectsFixture {};
 
-TEST_F(ProjectFormWidgetsTest, theUserTypesANameAndARateAndDoneStoresTheProject) {
+TEST_F(ProjectFormWidgetsTest, theUserTypesANameAndARateAndReturnStoresTheProject) {
     TeamSharing sharing(*model, [](std::function<void()> completion) { completion(); });
     auto form = std::make_shared<ProjectForm>(*model, sharing, nullptr, FormViewFactory::shared(), nullptr);
     RecordingFormViewController container(form, *model);
@@ -53,9 +53,9 @@ TEST_F(ProjectFormWidgetsTest, theUserTypesANameAndARateAndDoneStoresTheProject)
     WidgetInput::clickThroughWindow(rate);
     rate->selectAll();
     WidgetInput::type(rate, QStringLiteral("42.5"));
+    // Within the name field's 0.3 s pause: leaving the field told the form of the name, so
+    // Return in the rate finishes the form.
     WidgetInput::key(rate, Qt::Key_Return);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return done->isEnabled(); })) << "a name was typed";
-    WidgetInput::click(done);
 
     Project* garden = fetch<Project>(
         *view, Predicate::compare(QStringLiteral("name"), Predicate::Operator::equal, "Garden"));
