@@ -98,6 +98,15 @@ QString localized(const QString& key) {
     return Bundle::main().localizedString(key);
 }
 
+QString localizedCount(const QString& key, double count) {
+    if (count == 1) {
+        const QString one = key + QStringLiteral("One");
+        if (const QString text = localized(one); text != one)
+            return text;
+    }
+    return localized(key);
+}
+
 QString localizedFrom(const QString& key, const Bundle& bundle) {
     return bundle.localizedString(key);
 }

@@ -36,4 +36,7 @@ private:
 
 // The key looked up in the application's default table; a missing key shows the key.
 QString localized(const QString& key);
+// The text of `key` for `count` things: that of the key with "One" appended when there is
+// exactly one and the table has such a text, so that one reads "1 row" and not "1 rows".
+QString localizedCount(const QString& key, double count);
 QString localizedFrom(const QString& key, const Bundle& bundle);

@@ -57,6 +57,23 @@ TEST(Localization, lookupInAnotherBundleIgnoresTheMainTable) {
     EXPECT_EQ(localizedFrom(QStringLiteral("OnlyInMain"), Bundle::plinth()), QStringLiteral("OnlyInMain"));
 }
 
+TEST(Localization, oneThingTakesTheKeysTextForOneWhereTheTableHasIt) {
+    const struct {
+        const char* key;
+        double count;
+        const char* text;
+    } cases[] = {
+        {"RowsLeft", 1, "%1 row left"},
+        {"RowsLeft", 0, "%1 rows left"},
+        {"RowsLeft", 2, "%1 rows left"},
+        {"RowsLeft", 1.5, "%1 rows left"},
+        {"OnlyInMain", 1, "Only in the main bundle"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(localizedCount(QString::fromLatin1(c.key), c.count), QString::fromLatin1(c.text))
+            << c.key << " " << c.count;
+}
+
 TEST(Localization, libraryBundleIsCompiledIntoTheProgram) {
     EXPECT_TRUE(Bundle::plinth().exists());
     EXPECT_FALSE(Bundle(QStringLiteral(":/NoSuchBundle")).exists());

@@ -257,9 +257,10 @@ void ImportExportFormFactory::presentTaskSelection() {
 
 void ImportExportFormFactory::updateTaskSelectionHint(FormElementButton& element) const {
     const QStringList selected = m_services.recordsFilter.selectedTaskIDs().value_or(QStringList());
-    element.setTitle(selected.isEmpty()
-                         ? localized(QStringLiteral("FormTaskSelectionSelectedAllTasks"))
-                         : localized(QStringLiteral("FormTaskSelectionSelectedTasks")).arg(selected.size()));
+    element.setTitle(selected.isEmpty() ? localized(QStringLiteral("FormTaskSelectionSelectedAllTasks"))
+                                        : localizedCount(QStringLiteral("FormTaskSelectionSelectedTasks"),
+                                                         double(selected.size()))
+                                              .arg(selected.size()));
 }
 
 std::shared_ptr<FormElementDropDown> ImportExportFormFactory::teamMemberElement() {

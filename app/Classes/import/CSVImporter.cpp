@@ -323,17 +323,16 @@ QStringList CSVImporter::unreadValues() const {
                                                localized(QStringLiteral("CSVColumn_") + value.key),
                                                value.text));
     }
-    if (d->report.unreadCount > d->report.unread.size())
-        sentences.append(localized(QStringLiteral("CSVImportUnreadMore"))
-                             .arg(d->report.unreadCount - d->report.unread.size()));
+    if (const qsizetype more = d->report.unreadCount - d->report.unread.size(); more > 0)
+        sentences.append(localizedCount(QStringLiteral("CSVImportUnreadMore"), double(more)).arg(more));
     return sentences;
 }
 
 QStringList CSVImporter::leftOut() const {
     const Report& report = d->report;
-    return QStringList{report.absences.text(localized(QStringLiteral("CSVImportLeftOutAbsences"))),
-                       report.withoutEnd.text(localized(QStringLiteral("CSVImportLeftOutWithoutEnd"))),
-                       report.unusable.text(localized(QStringLiteral("CSVImportLeftOutUnusable")))} +
+    return QStringList{report.absences.text(QStringLiteral("CSVImportLeftOutAbsences")),
+                       report.withoutEnd.text(QStringLiteral("CSVImportLeftOutWithoutEnd")),
+                       report.unusable.text(QStringLiteral("CSVImportLeftOutUnusable"))} +
            unreadValues();
 }
 

@@ -11,13 +11,13 @@ void ImportLeftOut::add(const QString& name) {
     ++count;
 }
 
-QString ImportLeftOut::text(const QString& format) const {
+QString ImportLeftOut::text(const QString& key) const {
     if (count == 0)
         return {};
     QString shown = names.join(QStringLiteral(", "));
     if (count > names.size())
         shown += QStringLiteral(", ") + QChar(0x2026);
-    return format.arg(QString::number(count), shown);
+    return localizedCount(key, double(count)).arg(QString::number(count), shown);
 }
 
 namespace {
@@ -36,13 +36,14 @@ QString leftOutText(const QStringList& leftOut) {
 } // namespace
 
 void ImportReport::announce(const QString& title, qsizetype imported, const QStringList& leftOut) {
-    NotificationController::scheduleNotification(Clock::now().addSecs(1), title,
-                                                 localized(QStringLiteral("ImportSuccess")).arg(imported),
-                                                 leftOutText(leftOut), std::nullopt, std::nullopt);
+    NotificationController::scheduleNotification(
+        Clock::now().addSecs(1), title,
+        localizedCount(QStringLiteral("ImportSuccess"), double(imported)).arg(imported), leftOutText(leftOut),
+        std::nullopt, std::nullopt);
 }
 
 QString ImportReport::summary(qsizetype imported, const QStringList& leftOut) {
-    const QString stored = localized(QStringLiteral("ImportSuccess")).arg(imported);
+    const QString stored = localizedCount(QStringLiteral("ImportSuccess"), double(imported)).arg(imported);
     const QString left = leftOutText(leftOut);
     return left.isEmpty() ? stored : stored + QLatin1Char('\n') + left;
 }

@@ -13,8 +13,9 @@ struct ImportLeftOut {
     QStringList names;
 
     void add(const QString& name);
-    // `format` with the count as %1 and the names as %2; empty when nothing was left out.
-    QString text(const QString& format) const;
+    // The text of `key` for the count (localizedCount) with the count as %1 and the names as
+    // %2; empty when nothing was left out.
+    QString text(const QString& key) const;
 };
 
 // How the user learns the end of an import: a notification a moment after it ended, with

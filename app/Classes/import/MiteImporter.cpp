@@ -543,7 +543,6 @@ void MiteImporter::importFinished(bool saved, const std::optional<ImportError>& 
     data.performAction(DataModel::Event::projectsTasksChanged);
     data.coreDataCoordinator().save(5.0);
     finishImport();
-    ImportReport::announce(
-        localized(QStringLiteral("ImportFromMite")), m_report.imported,
-        {m_report.withoutTimes.text(localized(QStringLiteral("MiteImportLeftOutWithoutTimes")))});
+    ImportReport::announce(localized(QStringLiteral("ImportFromMite")), m_report.imported,
+                           {m_report.withoutTimes.text(QStringLiteral("MiteImportLeftOutWithoutTimes"))});
 }

@@ -424,7 +424,6 @@ void TimingsImporter::importFinished(bool saved) {
     data.performAction(DataModel::Event::projectsTasksChanged);
     data.coreDataCoordinator().save(5.0);
     finishImport();
-    ImportReport::announce(
-        localized(QStringLiteral("ImportFromTimings")), m_report.imported,
-        {m_report.withoutTimes.text(localized(QStringLiteral("TimingsImportLeftOutWithoutTimes")))});
+    ImportReport::announce(localized(QStringLiteral("ImportFromTimings")), m_report.imported,
+                           {m_report.withoutTimes.text(QStringLiteral("TimingsImportLeftOutWithoutTimes"))});
 }

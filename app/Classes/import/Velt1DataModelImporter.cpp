@@ -291,7 +291,6 @@ void Velt1DataModelImporter::importFinished(bool saved) {
     data.performAction(DataModel::Event::projectsTasksChanged);
     data.coreDataCoordinator().save(5.0);
     finishImport();
-    ImportReport::announce(
-        localized(QStringLiteral("ImportFromVelt1")), m_report.imported,
-        {m_report.withoutStart.text(localized(QStringLiteral("Velt1ImportLeftOutWithoutStart")))});
+    ImportReport::announce(localized(QStringLiteral("ImportFromVelt1")), m_report.imported,
+                           {m_report.withoutStart.text(QStringLiteral("Velt1ImportLeftOutWithoutStart"))});
 }

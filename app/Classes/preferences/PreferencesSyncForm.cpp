@@ -415,9 +415,9 @@ void PreferencesSyncForm::appendRemainingItems(Engine engine) {
     FormElementHintText& line = statusLine(engine);
     const qsizetype count = d->count(engine);
     if (count > 0)
-        line.setValue(
-            line.value() + QStringLiteral(", ") +
-            localized(QStringLiteral("CloudDataModelLastSyncRemainingItems")).arg(QString::number(count)));
+        line.setValue(line.value() + QStringLiteral(", ") +
+                      localizedCount(QStringLiteral("CloudDataModelLastSyncRemainingItems"), double(count))
+                          .arg(QString::number(count)));
     setNeedsRender(true);
 }
 

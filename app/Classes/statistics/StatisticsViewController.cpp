@@ -312,7 +312,7 @@ void StatisticsViewController::releaseChart(StatisticsChartItem* item) {
 void StatisticsViewController::updateSubtitle(double workingDays) {
     const WorldFormatter* formatter = ModelEnvironment::formatter();
     const QString number = formatter ? formatter->number->string(workingDays).value_or(QString()) : QString();
-    setSubtitle(localized(QStringLiteral("MainNavStatisticsSubtitle")).arg(number));
+    setSubtitle(localizedCount(QStringLiteral("MainNavStatisticsSubtitle"), workingDays).arg(number));
 }
 
 void StatisticsViewController::rangeButtonClicked(RoundedButton* button, ClickType clickType, int tag) {

@@ -387,12 +387,12 @@ TEST_F(CSVImporterTest, AbsencesAndEntriesWithoutAnEndAreNamedByRowButNeverStore
         << "a day that cannot be read, or times of day without one, make a row without a day";
     EXPECT_EQ(report.unusable.count, 4);
     EXPECT_EQ(announcedReport(), localized(QStringLiteral("ImportFromCSV")) + u'\n' +
-                                     localized(QStringLiteral("ImportSuccess")).arg(1) + u'\n' +
+                                     localized(QStringLiteral("ImportSuccessOne")).arg(1) + u'\n' +
                                      localized(QStringLiteral("ImportLeftOut")) + u'\n' +
-                                     localized(QStringLiteral("CSVImportLeftOutAbsences"))
+                                     localized(QStringLiteral("CSVImportLeftOutAbsencesOne"))
                                          .arg(QStringLiteral("1"), QStringLiteral("2")) +
                                      u'\n' +
-                                     localized(QStringLiteral("CSVImportLeftOutWithoutEnd"))
+                                     localized(QStringLiteral("CSVImportLeftOutWithoutEndOne"))
                                          .arg(QStringLiteral("1"), QStringLiteral("3")) +
                                      u'\n' +
                                      localized(QStringLiteral("CSVImportLeftOutUnusable"))

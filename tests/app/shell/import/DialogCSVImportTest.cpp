@@ -115,7 +115,7 @@ TEST_F(DialogCSVImportTest, ImportingReadsTheAssignedColumnsOrSaysWhyNot) {
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !done.isEmpty(); }, 20000));
     ASSERT_EQ(alerts.size(), 3);
     EXPECT_EQ(alerts.last(), localized(QStringLiteral("ImportDoneTitle")) + QStringLiteral(": ") +
-                                 localized(QStringLiteral("ImportSuccess")).arg(1));
+                                 localized(QStringLiteral("ImportSuccessOne")).arg(1));
     EXPECT_FALSE(working->importButton()->isEnabled()) << "a running import is not started twice";
     // The import let go of the file's text: the table keeps the rows it shows.
     const QStringList values = shownValues(*working);
@@ -292,9 +292,9 @@ TEST_F(DialogCSVImportTest, TheEndOfTheImportSaysWhatItStoredAndLeftOutAndCloses
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first(),
               localized(QStringLiteral("ImportDoneTitle")) + QStringLiteral(": ") +
-                  localized(QStringLiteral("ImportSuccess")).arg(1) + u'\n' +
+                  localized(QStringLiteral("ImportSuccessOne")).arg(1) + u'\n' +
                   localized(QStringLiteral("ImportLeftOut")) + u'\n' +
-                  localized(QStringLiteral("CSVImportLeftOutUnusable"))
+                  localized(QStringLiteral("CSVImportLeftOutUnusableOne"))
                       .arg(QStringLiteral("1"), QStringLiteral("3")) +
                   u'\n' +
                   localized(QStringLiteral("CSVImportUnreadTime"))

@@ -310,7 +310,7 @@ TEST_F(MiteImporterTest, oddButReadableFilesImportWhatTheyCanAndNameEntriesWitho
     EXPECT_EQ(running->report().imported, 1);
     EXPECT_EQ(running->report().withoutTimes.names, (QStringList{"2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(announcedReport(), localized(QStringLiteral("ImportFromMite")) + u'\n' +
-                                     localized(QStringLiteral("ImportSuccess")).arg(1) + u'\n' +
+                                     localized(QStringLiteral("ImportSuccessOne")).arg(1) + u'\n' +
                                      localized(QStringLiteral("ImportLeftOut")) + u'\n' +
                                      localized(QStringLiteral("MiteImportLeftOutWithoutTimes"))
                                          .arg(QStringLiteral("6"), QStringLiteral("2, 3, 4, 5, 6, 7")));

@@ -117,7 +117,7 @@ TEST_F(Velt1DataModelImporterTest, bringsOverProjectsTasksAndSessionsOnceAndLeav
               localized(QStringLiteral("ImportFromVelt1")) + u'\n' +
                   localized(QStringLiteral("ImportSuccess")).arg(3) + u'\n' +
                   localized(QStringLiteral("ImportLeftOut")) + u'\n' +
-                  localized(QStringLiteral("Velt1ImportLeftOutWithoutStart"))
+                  localized(QStringLiteral("Velt1ImportLeftOutWithoutStartOne"))
                       .arg(QStringLiteral("1"), QStringLiteral("Digging 2024-02-29 11:00")));
     EXPECT_EQ(projectNames(), (QStringList{"Attic", "Garden", "Kitchen"}));
 
