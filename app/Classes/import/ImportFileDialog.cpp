@@ -2,6 +2,7 @@
 
 #include "Plinth/Localization.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 ImportFileDialog::ImportFileDialog(bool foldersToo, QWidget* parent)
@@ -9,6 +10,8 @@ ImportFileDialog::ImportFileDialog(bool foldersToo, QWidget* parent)
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilter(QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml Log.json)"));
+    // As the export panels do: the folder the program was started from means nothing to the user.
+    setDirectory(QDir::homePath());
     if (foldersToo)
         setOption(QFileDialog::DontUseNativeDialog);
 }

@@ -1,5 +1,6 @@
 #include "app/Classes/plugins/PluginDesktop.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -12,6 +13,7 @@ public:
         QFileDialog dialog(QApplication::activeWindow());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDirectory(QDir::homePath());
         dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
@@ -22,6 +24,7 @@ public:
         QFileDialog dialog(QApplication::activeWindow(), title);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDirectory(QDir::homePath());
         if (!extensions.isEmpty()) {
             QStringList patterns;
             for (const QString& extension : extensions)

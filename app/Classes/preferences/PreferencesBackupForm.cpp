@@ -66,7 +66,7 @@ bool copyReplacing(const QString& source, const QString& target) {
 
 std::optional<QString> askBackupFile() {
     const QString path =
-        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("AppTitle")), QString(),
+        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("AppTitle")), QDir::homePath(),
                                      QStringLiteral("*.") + BackupDaemon::backupFileExtension);
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }

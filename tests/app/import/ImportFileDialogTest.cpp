@@ -38,3 +38,13 @@ TEST(ImportFileDialogTest, choosesAFolderOnlyWhereFoldersAreTakenAndAFileAlways)
         EXPECT_EQ(dialog.directory().canonicalPath(), QDir(c.shownFolder).canonicalPath()) << c.sentence;
     }
 }
+
+TEST(ImportFileDialogTest, opensInTheHomeFolderWhereverTheProgramWasStarted) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    ImportFileDialog dialog(false);
+    QDir::setCurrent(started);
+    EXPECT_EQ(dialog.directory().canonicalPath(), QDir::home().canonicalPath());
+}
