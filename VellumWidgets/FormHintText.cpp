@@ -34,7 +34,7 @@ void FormHintText::setBig(bool big) {
 
 void FormHintText::setAlignment(Qt::Alignment alignment) {
     FormHintTextCore::setAlignment(alignment);
-    m_textInput->setAlignment(alignment | Qt::AlignTop);
+    MarkdownLabel::setAlignment(m_textInput, alignment | Qt::AlignTop);
 }
 
 void FormHintText::setParseMarkdown(bool parseMarkdown) {

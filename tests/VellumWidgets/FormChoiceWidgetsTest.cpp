@@ -111,3 +111,41 @@ TEST(FormHintText, showsMarkdownWithClickableLinksAndAsksTheFormToRenderOnlyWhen
     hint->setEnabled(false);
     EXPECT_TRUE(hint->textInput()->graphicsEffect());
 }
+
+// Right to left, a hint's Latin text starts at the right, whether it is read as Markdown or
+// not; left to right, at the left.
+TEST(FormHintText, startsAtTheLeadingEdgeInBothDirectionsWithOrWithoutMarkdown) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const bool markdown : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "right to left " << (direction == Qt::RightToLeft) << ", Markdown " << markdown);
+            QApplication::setLayoutDirection(direction);
+            const auto hint = FormBase::make<FormHintText>();
+            hint->setParseMarkdown(markdown);
+            hint->setTextColor(RGBColor::fromHex(0xE01010));
+            hint->setValue(QStringLiteral("Imports records."));
+            QLabel* label = hint->textInput();
+            label->resize(400, label->heightForWidth(400));
+            QImage image(label->size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            label->render(&image);
+            int left = image.width();
+            int right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (const QColor pixel = image.pixelColor(x, y); pixel.red() > 150 && pixel.green() < 120) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_LE(left, right);
+            if (direction == Qt::LeftToRight) {
+                EXPECT_LT(left, 8);
+                EXPECT_LT(right, 200);
+            } else {
+                EXPECT_GT(left, 200);
+                EXPECT_GT(right, 392);
+            }
+        }
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
