@@ -133,7 +133,8 @@ TEST(FormHintText, startsAtTheLeadingEdgeInBothDirectionsWithOrWithoutMarkdown) 
             int right = -1;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
-                    if (const QColor pixel = image.pixelColor(x, y); pixel.red() > 150 && pixel.green() < 120) {
+                    if (const QColor pixel = image.pixelColor(x, y);
+                        pixel.red() > 150 && pixel.green() < 120) {
                         left = std::min(left, x);
                         right = std::max(right, x);
                     }
