@@ -12,8 +12,7 @@ namespace {
 constexpr const char* kLeadingAlignment = "veltLeadingAlignment";
 
 void applyAlignment(QLabel* label) {
-    const QVariant given = label->property(kLeadingAlignment);
-    Qt::Alignment alignment = given.isValid() ? Qt::Alignment(given.toInt()) : label->alignment();
+    Qt::Alignment alignment(label->property(kLeadingAlignment).toInt());
     if (label->layoutDirection() == Qt::RightToLeft && !(alignment & Qt::AlignAbsolute)) {
         const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
         if (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight)
