@@ -148,15 +148,27 @@ QList<ManagedObject*> ObjectContext::Private::prefetchStep(const QList<ManagedOb
     return targets;
 }
 
-ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
+ManagedObject* ObjectContext::Private::readFromRow(const SqliteStatement& row) {
     const EntityDescription* entity = statements.rowEntity(row);
     if (!entity)
         return nullptr;
     ManagedObject* object = entity->makeObject();
     statements.readValues(row, *entity, object->m_values);
-    initObject(object, entity, StoreStatements::rowKey(row), State::committed);
+    object->m_entity = entity;
+    object->m_pk = StoreStatements::rowKey(row);
+    return object;
+}
+
+void ObjectContext::Private::settleRead(ManagedObject* object) {
+    initObject(object, object->m_entity, object->m_pk, State::committed);
     // Read after the row's snapshot began, so no save numbered above it is in the row.
     object->m_stamp = store->saveSequence();
+}
+
+ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
+    ManagedObject* object = readFromRow(row);
+    if (object)
+        settleRead(object);
     return object;
 }
 
@@ -393,9 +405,8 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
             if (ManagedObject* existing =
                     d->registeredObject(ObjectID{entity->table(), StoreStatements::rowKey(*row)})) {
                 candidates.append(existing);
-            } else if (ManagedObject* made = d->makeFromRow(*row)) {
+            } else if (ManagedObject* made = d->readFromRow(*row)) {
                 fresh.push_back(made);
-                readInOrder.add(made);
             }
         }
         if (row->failed()) {
@@ -404,6 +415,12 @@ QList<ManagedObject*> ObjectContext::fetch(const FetchRequest& request, StoreErr
                 delete made;
             return fail(d->connection.lastError());
         }
+    }
+    // Made apart from the reading, so that the store's stepping and the objects' making each
+    // keep their code at hand instead of pushing the other's out at every row.
+    for (ManagedObject* made : fresh) {
+        d->settleRead(made);
+        readInOrder.add(made);
     }
 
     QList<ManagedObject*> results;

@@ -104,7 +104,11 @@ struct ObjectContext::Private {
     // translates exactly, whatever the context's unsaved changes. No limit is set.
     std::optional<RowQuery> storedRowsQuery(const FetchRequest& request, const EntityDescription& entity);
     // An object made from the current row, not yet registered; null for an unknown entity.
+    // It can be made in two steps: its values read while the row is at hand, then, rows
+    // later, it is settled as a committed object of this context.
     ManagedObject* makeFromRow(const SqliteStatement& row);
+    ManagedObject* readFromRow(const SqliteStatement& row);
+    void settleRead(ManagedObject* object);
     // The unsaved inserted objects of the entity's table, then the updated ones, each by
     // primary key, that the predicate may match: those with the text of an equality the
     // predicate requires, else all of them.
