@@ -39,7 +39,8 @@ public:
     // False for a value not set, a relationship not set, a key the entity lacks or a to-many.
     virtual bool has(int key) const = 0;
     // An integer or a boolean, a date in milliseconds since the epoch, a to-one relationship
-    // as its target's primary key; 0 when not set.
+    // as its target's primary key; 0 when not set. Neither this nor `real` reads a text or
+    // data attribute.
     virtual qint64 integer(int key) const = 0;
     // The integer, none when not set: for readers that keep the difference.
     virtual std::optional<qint64> optionalInteger(int key) const {

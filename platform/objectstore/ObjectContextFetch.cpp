@@ -6,6 +6,8 @@
 
 #include <QtCore/QMap>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <map>
 
@@ -136,12 +138,15 @@ QList<ManagedObject*> ObjectContext::Private::prefetchStep(const QList<ManagedOb
     for (auto table = missing.cbegin(); table != missing.cend(); ++table) {
         auto row = statements.selectByKeys(table.key(), table.value());
         while (row && row->next()) {
-            if (ManagedObject* made = makeFromRow(*row)) {
-                adopt(made);
+            if (ManagedObject* made = readFromRow(*row)) {
                 fresh.push_back(made);
                 targets.append(made);
             }
         }
+    }
+    for (ManagedObject* made : fresh) {
+        settleRead(made);
+        adopt(made);
     }
     for (ManagedObject* made : fresh)
         made->awakeFromFetch();
@@ -200,11 +205,14 @@ QList<ManagedObject*> ObjectContext::Private::readMembers(SqliteConnection::Use 
         if (ManagedObject* existing =
                 registeredObject(ObjectID{target.table(), StoreStatements::rowKey(*row)})) {
             candidates.append(existing);
-        } else if (ManagedObject* made = makeFromRow(*row)) {
-            adopt(made);
+        } else if (ManagedObject* made = readFromRow(*row)) {
             fresh.push_back(made);
             candidates.append(made);
         }
+    }
+    for (ManagedObject* made : fresh) {
+        settleRead(made);
+        adopt(made);
     }
     for (ManagedObject* made : fresh)
         made->awakeFromFetch();
@@ -548,45 +556,101 @@ QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, cons
 
 namespace {
 
-// The values of a row of `selectColumns`: key i is the statement's i-th asked column, read
-// only where the row's entity has the key.
-class StatementRow final : public StoredRow {
+// Rows of `selectColumns` read ahead, a batch at a time, each row's values where its entity
+// has the key and NULL elsewhere. Stepping through many rows and then answering them keeps
+// the store's code and the caller's each in the processor's cache; taking turns at every
+// row pushes one out for the other.
+class RowBatch final : public StoredRow {
 public:
-    explicit StatementRow(const SqliteStatement& row) : m_row(row) {}
+    static constexpr size_t capacity = 256;
 
-    void setEntity(const EntityDescription& entity, const std::vector<const PropertyDescription*>& owned) {
-        m_entity = &entity;
-        m_owned = &owned;
+    explicit RowBatch(size_t keys) : m_keys(keys) {
+        m_entities.reserve(capacity);
+        m_cells.reserve(capacity * keys);
     }
-    const QString& entityName() const override { return m_entity->name(); }
-    bool has(int key) const override {
-        return (*m_owned)[size_t(key)] && !m_row.isNull(StoreStatements::selectedColumn(key));
+
+    bool isFull() const { return m_entities.size() == capacity; }
+
+    void add(const SqliteStatement& row, const EntityDescription& entity,
+             const std::vector<const PropertyDescription*>& owned) {
+        m_entities.push_back(&entity);
+        for (size_t key = 0; key < m_keys; ++key) {
+            Cell& cell = m_cells.emplace_back();
+            if (!owned[key])
+                continue;
+            const SqliteValue value = row.column(StoreStatements::selectedColumn(int(key)));
+            cell.type = value.type();
+            if (cell.type == SQLITE_NULL)
+                continue;
+            // As SQLite would convert them when asked, which is no longer possible then; a
+            // text or data attribute is read as its bytes alone.
+            const PropertyDescription& property = *owned[key];
+            if (!property.isAttribute() ||
+                (property.type != AttributeType::string && property.type != AttributeType::binary)) {
+                cell.integer = value.int64();
+                cell.real = value.real();
+            }
+            if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB) {
+                const QByteArrayView bytes = value.utf8();
+                cell.start = m_texts.size();
+                cell.size = bytes.size();
+                m_texts.append(bytes);
+            }
+        }
     }
-    // SQLite reads NULL as 0: numbers need no NULL test of their own.
-    qint64 integer(int key) const override {
-        return (*m_owned)[size_t(key)] ? m_row.int64(StoreStatements::selectedColumn(key)) : 0;
+
+    // Hands each row read to `each`, in order, and empties the batch.
+    void deliver(const std::function<void(const StoredRow& row)>& each) {
+        for (m_row = 0; m_row < m_entities.size(); ++m_row)
+            each(*this);
+        m_entities.clear();
+        m_cells.clear();
+        m_texts.clear();
     }
-    // One read of the column answers both questions.
+
+    const QString& entityName() const override { return m_entities[m_row]->name(); }
+    bool has(int key) const override { return cell(key).type != SQLITE_NULL; }
+    qint64 integer(int key) const override { return cell(key).integer; }
     std::optional<qint64> optionalInteger(int key) const override {
-        if (!(*m_owned)[size_t(key)])
-            return std::nullopt;
-        const SqliteValue value = m_row.column(StoreStatements::selectedColumn(key));
-        return value.isNull() ? std::nullopt : std::optional<qint64>(value.int64());
+        const Cell& read = cell(key);
+        return read.type == SQLITE_NULL ? std::nullopt : std::optional<qint64>(read.integer);
     }
-    double real(int key) const override {
-        return (*m_owned)[size_t(key)] ? m_row.real(StoreStatements::selectedColumn(key)) : 0;
-    }
+    double real(int key) const override { return cell(key).real; }
     QString text(int key) const override {
-        if (!(*m_owned)[size_t(key)])
+        const Cell& read = cell(key);
+        switch (read.type) {
+        case SQLITE_NULL:
             return QString();
-        const SqliteValue value = m_row.column(StoreStatements::selectedColumn(key));
-        return value.isNull() ? QString() : value.text();
+        case SQLITE_INTEGER:
+            return QString::number(read.integer);
+        case SQLITE_FLOAT: {
+            // SQLite's own text of a number.
+            char text[64];
+            sqlite3_snprintf(sizeof text, text, "%!.15g", read.real);
+            return QString::fromLatin1(text);
+        }
+        default:
+            return read.size == 0 ? QStringLiteral("")
+                                  : QString::fromUtf8(QByteArrayView(m_texts).sliced(read.start, read.size));
+        }
     }
 
 private:
-    const SqliteStatement& m_row;
-    const EntityDescription* m_entity = nullptr;
-    const std::vector<const PropertyDescription*>* m_owned = nullptr;
+    struct Cell {
+        int type = SQLITE_NULL;
+        qint64 integer = 0;
+        double real = 0;
+        qsizetype start = 0;
+        qsizetype size = 0;
+    };
+
+    const Cell& cell(int key) const { return m_cells[m_row * m_keys + size_t(key)]; }
+
+    size_t m_keys;
+    std::vector<const EntityDescription*> m_entities;
+    std::vector<Cell> m_cells;
+    QByteArray m_texts;
+    size_t m_row = 0;
 };
 
 // The values of an object, for the rows its unsaved changes or the predicate make it answer.
@@ -639,7 +703,7 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
         auto row = d->statements.selectColumns(*query, columns);
         if (!row)
             return failed(d->connection.lastError());
-        StatementRow values(*row);
+        RowBatch batch(size_t(keys.size()));
         const EntityDescription* rowEntity = nullptr;
         std::vector<const PropertyDescription*> owned;
         const int tableIndex = entity->table();
@@ -658,10 +722,12 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
             if (kind != rowEntity) {
                 rowEntity = kind;
                 owned = storedProperties(*kind, keys);
-                values.setEntity(*kind, owned);
             }
-            each(values);
+            batch.add(*row, *kind, owned);
+            if (batch.isFull())
+                batch.deliver(each);
         }
+        batch.deliver(each);
         if (row->failed()) {
             d->connection.noteError();
             return failed(d->connection.lastError());

@@ -93,7 +93,11 @@ QVariant SqliteStatement::value(int column) const {
 }
 
 bool SqliteValue::isNull() const {
-    return sqlite3_value_type(m_value) == SQLITE_NULL;
+    return type() == SQLITE_NULL;
+}
+
+int SqliteValue::type() const {
+    return sqlite3_value_type(m_value);
 }
 
 qint64 SqliteValue::int64() const {

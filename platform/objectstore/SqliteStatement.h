@@ -17,6 +17,8 @@ public:
     explicit SqliteValue(sqlite3_value* value) : m_value(value) {}
 
     bool isNull() const;
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+    int type() const;
     qint64 int64() const;
     double real() const;
     // "" for an empty text, and for NULL.

@@ -11,6 +11,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
@@ -522,6 +523,55 @@ TEST_F(ObjectContextTest, RowsReadAsValuesAnswerZeroAndNoTextWhereNothingIsStore
                     }));
     found.sort();
     EXPECT_EQ(found, (QStringList{"4 null 0 0 0", "7 \"\" 0 0 1"}));
+}
+
+// Many rows of two entities in turn, with empty, long and non-ASCII texts: each row reads its
+// own values, also as texts, whatever rows were read before it.
+TEST_F(ObjectContextTest, ManyRowsReadAsValuesEachKeepTheirOwnValues) {
+    ObjectContext& view = *fixture.view;
+    constexpr int kTasks = 600;
+    auto nameOf = [](int i) {
+        switch (i % 3) {
+        case 0:
+            return QString();
+        case 1:
+            return QStringLiteral("Überstunden %1").arg(i);
+        default:
+            return QStringLiteral("task %1 ").arg(i) + QString(i % 50, QLatin1Char('x'));
+        }
+    };
+    for (int i = 0; i < kTasks; ++i) {
+        const bool timed = i % 2 == 0;
+        ManagedObject* task =
+            view.insertObject(timed ? QStringLiteral("TimedTask") : QStringLiteral("FixedTask"));
+        task->setValue(QStringLiteral("name"), i % 3 == 0 ? QStringLiteral("") : nameOf(i));
+        task->setValue(QStringLiteral("count"), i);
+        if (timed)
+            task->setValue(QStringLiteral("rate"), i + 0.25);
+    }
+    ASSERT_TRUE(view.save());
+
+    const QStringList keys{QStringLiteral("name"), QStringLiteral("count"), QStringLiteral("rate")};
+    QMap<qint64, QString> found;
+    ASSERT_TRUE(fixture.newContext(ObjectContext::ConcurrencyType::mainQueue)
+                    ->readRows(FetchRequest(QStringLiteral("Task")), keys, [&](const StoredRow& row) {
+                        const QString name = row.text(0);
+                        found.insert(row.integer(1),
+                                     QStringLiteral("%1|%2|%3|%4|%5")
+                                         .arg(row.entityName(), name.isNull() ? QStringLiteral("null") : name,
+                                              row.text(1), row.has(2) ? row.text(2) : QStringLiteral("-"))
+                                         .arg(row.real(2)));
+                    }));
+    ASSERT_EQ(found.size(), kTasks);
+    for (int i = 0; i < kTasks; ++i) {
+        const bool timed = i % 2 == 0;
+        const QString rate = timed ? QString::number(i + 0.25) : QStringLiteral("-");
+        EXPECT_EQ(found.value(i), QStringLiteral("%1|%2|%3|%4|%5")
+                                      .arg(timed ? QStringLiteral("TimedTask") : QStringLiteral("FixedTask"),
+                                           nameOf(i), QString::number(i), rate)
+                                      .arg(timed ? i + 0.25 : 0.0))
+            << i;
+    }
 }
 
 // A lookup by unique identifier after each change, as a sync batch makes them: the unsaved
