@@ -9,7 +9,8 @@ ImportFileDialog::ImportFileDialog(bool foldersToo, QWidget* parent)
     : QFileDialog(parent, localized(QStringLiteral("ImportOpenPanelTitle"))), m_foldersToo(foldersToo) {
     setFileMode(QFileDialog::ExistingFile);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setNameFilter(QStringLiteral("(*.csv *.storedata *.data *.timingsbackup *.xml Log.json)"));
+    setNameFilter(localized(QStringLiteral("ImportOpenPanelFileTypes")) +
+                  QStringLiteral(" (*.csv *.storedata *.data *.timingsbackup *.xml Log.json)"));
     // As the export panels do: the folder the program was started from means nothing to the user.
     setDirectory(QDir::homePath());
     if (foldersToo)
