@@ -568,7 +568,7 @@ QWidget* TeamViewController::view(int row) {
         break;
     case Kind::sum:
         cell->setState(Qt::transparent, false, 0);
-        text(localized(QStringLiteral("TeamMembersTotalActive"))
+        text(localizedCount(QStringLiteral("TeamMembersTotalActive"), m_activeMembers + m_nonActivatedMembers)
                  .arg(QString::number(m_activeMembers + m_nonActivatedMembers),
                       QString::number(m_disabledMembers)),
              1);
