@@ -11,6 +11,8 @@ ImportFileDialog::ImportFileDialog(bool foldersToo, QWidget* parent)
     setAcceptMode(QFileDialog::AcceptOpen);
     setNameFilter(localized(QStringLiteral("ImportOpenPanelFileTypes")) +
                   QStringLiteral(" (*.csv *.storedata *.data *.timingsbackup *.xml Log.json)"));
+    // The list of patterns does not fit the panel's field; the import form names the type.
+    setOption(QFileDialog::HideNameFilterDetails);
     // As the export panels do: the folder the program was started from means nothing to the user.
     setDirectory(QDir::homePath());
     if (foldersToo)
