@@ -144,12 +144,7 @@ QList<ManagedObject*> ObjectContext::Private::prefetchStep(const QList<ManagedOb
             }
         }
     }
-    for (ManagedObject* made : fresh) {
-        settleRead(made);
-        adopt(made);
-    }
-    for (ManagedObject* made : fresh)
-        made->awakeFromFetch();
+    adoptRead(fresh);
     return targets;
 }
 
@@ -168,6 +163,16 @@ void ObjectContext::Private::settleRead(ManagedObject* object) {
     initObject(object, object->m_entity, object->m_pk, State::committed);
     // Read after the row's snapshot began, so no save numbered above it is in the row.
     object->m_stamp = store->saveSequence();
+}
+
+void ObjectContext::Private::adoptRead(const std::vector<ManagedObject*>& objects) {
+    for (ManagedObject* object : objects) {
+        settleRead(object);
+        adopt(object);
+    }
+    // Each wakes with all the others already registered.
+    for (ManagedObject* object : objects)
+        object->awakeFromFetch();
 }
 
 ManagedObject* ObjectContext::Private::makeFromRow(const SqliteStatement& row) {
@@ -210,12 +215,7 @@ QList<ManagedObject*> ObjectContext::Private::readMembers(SqliteConnection::Use 
             candidates.append(made);
         }
     }
-    for (ManagedObject* made : fresh) {
-        settleRead(made);
-        adopt(made);
-    }
-    for (ManagedObject* made : fresh)
-        made->awakeFromFetch();
+    adoptRead(fresh);
     return candidates;
 }
 

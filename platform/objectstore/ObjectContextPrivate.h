@@ -109,6 +109,8 @@ struct ObjectContext::Private {
     ManagedObject* makeFromRow(const SqliteStatement& row);
     ManagedObject* readFromRow(const SqliteStatement& row);
     void settleRead(ManagedObject* object);
+    // Settles and registers objects read in the first step, then wakes them.
+    void adoptRead(const std::vector<ManagedObject*>& objects);
     // The unsaved inserted objects of the entity's table, then the updated ones, each by
     // primary key, that the predicate may match: those with the text of an equality the
     // predicate requires, else all of them.
