@@ -13,6 +13,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
@@ -253,8 +254,12 @@ void MainView::reload() {
     m_column->addSpacing(kSpacing);
     m_column->addStretch(1);
 
-    // The kept widgets move to the new content before the old one goes.
+    // The kept widgets move to the new content before the old one goes. New figures come
+    // after every change of the data: the reader keeps the place scrolled to, as far as the
+    // new content reaches.
+    const int place = verticalScrollBar()->value();
     setWidget(content);
+    verticalScrollBar()->setValue(place);
 }
 
 } // namespace DashboardView

@@ -9,6 +9,7 @@
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 namespace {
 
@@ -147,4 +148,27 @@ TEST(DashboardLabelTest, ALongTitleIsCutAtTheEndOfItsLettersInBothDirections) {
     };
     EXPECT_EQ(rendered(Qt::RightToLeft, Qt::AlignLeft), rendered(Qt::LeftToRight, Qt::AlignRight));
     EXPECT_NE(rendered(Qt::RightToLeft, Qt::AlignLeft), rendered(Qt::LeftToRight, Qt::AlignLeft));
+}
+
+// The figures come again after every change of the data: the reader's place stays.
+TEST_F(DashboardMainViewTest, NewFiguresKeepTheScrolledPlace) {
+    DashboardData record;
+    record.title = QStringLiteral("Web");
+    record.color = QColor::fromRgb(kColor);
+    FixedModel fixed(*model, record);
+    settle(fixed);
+    DashboardView::MainView main(fixed);
+    main.resize(480, 300);
+    main.show();
+    TestSupport::spinFor(20);
+    QScrollBar* scroll = main.verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 100) << "the figures are taller than the view";
+    scroll->setValue(scroll->maximum());
+    const int place = scroll->value();
+
+    fixed.setShowRevenue(false);
+    settle(fixed);
+    EXPECT_EQ(scroll->value(), place);
+    TestSupport::spinFor(20);
+    EXPECT_EQ(scroll->value(), place) << "after the new content's layout";
 }
