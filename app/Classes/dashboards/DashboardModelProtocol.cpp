@@ -60,20 +60,29 @@ void DashboardModelProtocol::start(Kind kind, int direction) {
     const DashboardData published = m_data;
     const bool identified = !m_entityID.isEmpty();
     auto outcome = std::make_shared<Outcome>(Outcome::failed);
-    // The result is handed over once the task's context has saved (the caches the figures
-    // filled), so that nothing of the task is still under way when the model has its answer.
-    // A store that runs no task at all still calls the completion: the outcome stays failed.
-    m_model.coreDataCoordinator().performBackgroundTask(
-        [alive, kind, published, computation, identified, outcome](ObjectContext* context) {
-            if (alive.expired() || !context || !identified)
+    // The figures are read from the store: a record changed a moment ago, whose own save is
+    // still to come, must be there.
+    m_model.coreDataCoordinator().saveViewContext(
+        [self, generation, alive, kind, published, computation, identified, outcome] {
+            if (!self)
                 return;
-            const bool found = kind == Kind::all ? computation->reloadAll(*context)
-                                                 : computation->reloadProgressPeriods(*context, published);
-            *outcome = found ? Outcome::computed : Outcome::entityGone;
-        },
-        [self, generation, computation, outcome] {
-            if (self)
-                self->finish(generation, *outcome, computation->internalData());
+            // The result is handed over once the task's context has saved (the caches the figures
+            // filled), so that nothing of the task is still under way when the model has its
+            // answer. A store that runs no task at all still calls the completion: the outcome
+            // stays failed.
+            self->m_model.coreDataCoordinator().performBackgroundTask(
+                [alive, kind, published, computation, identified, outcome](ObjectContext* context) {
+                    if (alive.expired() || !context || !identified)
+                        return;
+                    const bool found = kind == Kind::all
+                                           ? computation->reloadAll(*context)
+                                           : computation->reloadProgressPeriods(*context, published);
+                    *outcome = found ? Outcome::computed : Outcome::entityGone;
+                },
+                [self, generation, computation, outcome] {
+                    if (self)
+                        self->finish(generation, *outcome, computation->internalData());
+                });
         });
 }
 

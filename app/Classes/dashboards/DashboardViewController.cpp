@@ -73,8 +73,11 @@ void DashboardViewController::viewDidLoad() {
     setNeedsEffectView(false);
     FormViewController::viewDidLoad();
     m_dataModel.addObserver(this, &DashboardViewController::refresh, DataModel::Event::preferencesChanged);
-    m_dataModel.addObserver(this, &DashboardViewController::refresh, DataModel::Event::projectsTasksChanged,
-                            kRefreshDelay);
+    // A record's change (its billing, its times, its deletion) is announced alone, and the
+    // figures count records as much as tasks.
+    for (DataModel::Event event :
+         {DataModel::Event::projectsTasksChanged, DataModel::Event::taskRecordChanged})
+        m_dataModel.addObserver(this, &DashboardViewController::refresh, event, kRefreshDelay);
     const bool showRevenue = m_dataModel.localPreferences().showRevenue();
     if (auto* category = dynamic_cast<ProjectCategory*>(m_data))
         m_model = std::make_unique<CategoryDashboardModel>(m_dataModel, *category, showRevenue);

@@ -341,6 +341,15 @@ void CoreDataCoordinator::saveContext(ObjectContext* context, int retryCount,
     });
 }
 
+void CoreDataCoordinator::saveViewContext(std::function<void()> then) {
+    ObjectContext* context = viewContext();
+    if (!context || !context->hasChanges()) {
+        then();
+        return;
+    }
+    saveContext(context, 0, std::move(then));
+}
+
 void CoreDataCoordinator::saveContextWithResult(ObjectContext* context, int retryCount,
                                                 std::function<void(bool saved)> completion) {
     auto finish = [completion](bool saved) {

@@ -73,6 +73,10 @@ public:
     // The background context, then the view context; the waiting completions run after both.
     void save(std::function<void()> completion = {});
     void saveContext(ObjectContext* context, int retryCount, std::function<void()> completion);
+    // On the main thread, for work that reads the store from another thread and must count
+    // the view context's changes: calls `then` at once when it has none, else saves them now
+    // instead of when their own save was asked for, and calls `then` after.
+    void saveViewContext(std::function<void()> then);
     // The same; `completion` learns whether the changes reached the store.
     void saveContextWithResult(ObjectContext* context, int retryCount,
                                std::function<void(bool saved)> completion);

@@ -10,6 +10,7 @@
 #include "app/Classes/controls/UndoMenuItems.h"
 #include "app/Classes/forms/RecordsFilterForm.h"
 #include "app/Classes/forms/TimedTaskRecordForm.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/RecordsFilterModel.h"
@@ -195,9 +196,15 @@ void StatisticsViewController::refreshAfterChange() {
     if (!subtitleDelegate())
         return;
     QPointer<StatisticsViewController> screen(this);
-    m_environment.membersModel.refresh(false, [screen](const QList<TeamMember>&) {
-        if (screen)
-            screen->reloadStatistics();
+    // The figures are read from the store: a record changed a moment ago, whose own save is
+    // still to come, must be there.
+    m_model.coreDataCoordinator().saveViewContext([screen] {
+        if (!screen)
+            return;
+        screen->m_environment.membersModel.refresh(false, [screen](const QList<TeamMember>&) {
+            if (screen)
+                screen->reloadStatistics();
+        });
     });
 }
 

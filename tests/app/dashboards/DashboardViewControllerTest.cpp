@@ -4,6 +4,7 @@
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/dashboards/DashboardMainView.h"
 #include "app/Classes/dashboards/DashboardViewController.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override {
         DashboardFixture::SetUp();
         web = project(QStringLiteral("Web"));
-        worked(task(QStringLiteral("Design"), web), 3600);
+        designWork = worked(task(QStringLiteral("Design"), web), 3600);
         save();
     }
     void TearDown() override {
@@ -46,6 +47,7 @@ protected:
     }
 
     Project* web = nullptr;
+    TimedTaskRecord* designWork = nullptr;
     std::shared_ptr<DashboardViewController> screen;
     std::unique_ptr<QWidget> window;
     int closes = 0;
@@ -64,11 +66,31 @@ TEST_F(DashboardViewControllerTest, TenChangesOfProjectsWithinATenthOfASecondRef
     settle(*screen->model());
     EXPECT_EQ(modelEvents.count(DashboardModelProtocol::Event::dataChanged), 2)
         << "one computation: title and figures";
+}
 
-    modelEvents.clear();
+// A record changes as the records screen changes it: the change, a save asked for a second
+// later, and the announcement of the record alone. The figures follow before that save.
+TEST_F(DashboardViewControllerTest, ARecordsChangeIsCountedBeforeItsOwnSave) {
+    show(web);
+    const auto billingFigures = [this] {
+        QList<double> values;
+        for (const DashboardView::PieElement& element : screen->model()->data().billingStats)
+            values.append(element.value);
+        return values;
+    };
+    ASSERT_EQ(billingFigures(), (QList<double>{3600, 0, 0, 0})) << "unbilled, not billable, billed, paid";
+
+    designWork->setValue(QStringLiteral("billingState"), int(TaskRecordBillingState::billed));
+    model->coreDataCoordinator().save(1.0);
     model->performAction(Event::taskRecordChanged);
     TestSupport::spinFor(250);
-    EXPECT_TRUE(modelEvents.isEmpty()) << "records changing alone do not refresh";
+    settle(*screen->model());
+    EXPECT_EQ(billingFigures(), (QList<double>{0, 0, 3600, 0}));
+
+    model->deleteRecords({designWork}, false);
+    TestSupport::spinFor(250);
+    settle(*screen->model());
+    EXPECT_EQ(billingFigures(), (QList<double>{0, 0, 0, 0}));
 }
 
 TEST_F(DashboardViewControllerTest, TheTimeRevenueChoiceReachesTheModelAtOnce) {

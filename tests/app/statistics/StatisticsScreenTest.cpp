@@ -6,6 +6,7 @@
 #include "app/Classes/charts/TextChart.h"
 #include "app/Classes/controls/MainMenuItem.h"
 #include "app/Classes/controls/ScreenView.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/statistics/ChartConfigurator.h"
 #include "app/Classes/statistics/StatisticsChartItem.h"
 #include "app/Classes/statistics/StatisticsViewController.h"
@@ -141,10 +142,11 @@ TEST_F(StatisticsScreenTest, ReloadsOnlyWhileShown) {
     EXPECT_EQ(screen->items().at(0)->chart(), figures);
     ASSERT_TRUE(settled());
 
-    // While shown, a burst of data changes reloads: the new record is counted.
+    // While shown, a burst of data changes reloads: the new record is counted, though its own
+    // save is still a second away, as after a change on the records screen.
     TimedTask* work = task(QStringLiteral("Work"), project(QStringLiteral("P")));
     record(work, at(2024, 3, 18, 9), 3600);
-    ASSERT_TRUE(view->save());
+    model->coreDataCoordinator().save(1.0);
     model->performAction(DataModel::Event::taskRecordChanged);
     model->performAction(DataModel::Event::taskRecordChanged);
     auto* text = chartAt<TextChart>(0);
@@ -287,7 +289,8 @@ TEST_F(StatisticsScreenTest, PeriodMenuAndFilterButton) {
 // The menu's Undo and Redo work on this screen too, as on every screen of the main window: a
 // record deleted on the records screen comes back here and counts again.
 TEST_F(StatisticsScreenTest, TheMainMenusUndoAndRedoTakeBackTheLastStepAndNameIt) {
-    ATaskRecord* entry = record(task(QStringLiteral("Work"), project(QStringLiteral("P"))), at(2024, 3, 18, 9), 7200);
+    ATaskRecord* entry =
+        record(task(QStringLiteral("Work"), project(QStringLiteral("P"))), at(2024, 3, 18, 9), 7200);
     ASSERT_TRUE(view->save());
     model->beginUndoGroup(QStringLiteral("Delete"));
     model->deleteRecords({entry}, false);
