@@ -2,6 +2,7 @@
 
 #include "app/Classes/export/pdf/PDFTimeSheetLayout.h"
 #include "app/Classes/export/pdf/PDFTimesheetRenderOperation.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 
 #include <QtCore/QXmlStreamReader>
@@ -205,4 +206,28 @@ TEST_F(PDFTimeSheetPagesTest, PagesKeepTheirBreaksTextsPlacesAndFonts) {
     const QStringList got = (printedLines(pdfs[0].data) + fonts(pdfs[0].data)).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i)
         ASSERT_EQ(got.value(i).toStdString(), want.value(i).toStdString()) << "line " << i + 1;
+}
+
+// Exported a moment after a record was made and another one changed, before their own save:
+// the sheet is read from the store, and has both as they are now.
+TEST_F(PDFTimeSheetTest, TheExporterPrintsRecordsChangedAMomentAgo) {
+    ATaskRecord* changed = record(design, at(2024, 3, 5, 9), 3600);
+    ASSERT_TRUE(view->save());
+    changed->setValue(QStringLiteral("note"), QStringLiteral("Revised"));
+    ATaskRecord* made = record(design, at(2024, 3, 6, 9), 1800);
+    model->coreDataCoordinator().save(1.0);
+
+    PDFExporter exporter(environment());
+    auto operation = std::make_shared<PDFTimesheetRenderOperation>(
+        *model, QStringList{changed->uniqueID(), made->uniqueID()}, BaseExporter::ClusterOption::none,
+        ExportPDFGrouping::month,
+        ExportPDFColumns{ExportPDFColumns::defaultColumns | ExportPDFColumns::notes}, false, true,
+        ExportPDFSize::A4Portrait, 10, at(2024, 1, 1), at(2025, 12, 31), QString(), QString());
+    bool done = false;
+    exporter.exportPDF(operation, [&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }, 30000));
+    ASSERT_EQ(exporter.pdfs().size(), 1);
+    const QString printed = flat(text(exporter.pdfs().first().data));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Revised"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Total: 01:30"))) << printed.toStdString();
 }

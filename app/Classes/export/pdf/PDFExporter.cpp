@@ -1,6 +1,8 @@
 #include "app/Classes/export/pdf/PDFExporter.h"
 
 #include "app/Classes/export/pdf/QpdfDocument.h"
+#include "app/Classes/model/CoreDataCoordinator.h"
+#include "app/Classes/model/DataModel.h"
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/OperationQueue.h"
@@ -50,7 +52,14 @@ void PDFExporter::exportPDF(const std::shared_ptr<PDFOperation>& operation,
                     completion();
             });
         });
-    m_operationQueue->addOperation(operation);
+    // The documents are read from the store: a record changed a moment ago, whose own save is
+    // still to come, must be there.
+    operation->model().coreDataCoordinator().saveViewContext(
+        [weakState, generation, queue = m_operationQueue.get(), operation] {
+            const std::shared_ptr<State> state = weakState.lock();
+            if (state && state->generation == generation)
+                queue->addOperation(operation);
+        });
 }
 
 std::optional<QByteArray> PDFExporter::mergedPDF() const {
