@@ -53,15 +53,26 @@ class DashboardMainViewTest : public DashboardFixture {
 protected:
     static constexpr QRgb kColor = 0xFF00B050;
 
+    // A model of the record, its figures published, and its main view shown 480 points wide.
+    struct Shown {
+        std::unique_ptr<FixedModel> model;
+        std::unique_ptr<DashboardView::MainView> main;
+    };
+    Shown show(const DashboardData& record, int height) {
+        Shown shown{std::make_unique<FixedModel>(*model, record), nullptr};
+        settle(*shown.model);
+        shown.main = std::make_unique<DashboardView::MainView>(*shown.model);
+        shown.main->resize(480, height);
+        shown.main->show();
+        TestSupport::spinFor(20);
+        return shown;
+    }
+
     // The main view of the record, drawn 480 points wide; answers how many pixels show the
     // dashboard colour.
     int render(const DashboardData& record, QStringList* sections = nullptr) {
-        FixedModel fixed(*model, record);
-        settle(fixed);
-        DashboardView::MainView main(fixed);
-        main.resize(480, 1400);
-        main.show();
-        TestSupport::spinFor(20);
+        const Shown shown = show(record, 1400);
+        DashboardView::MainView& main = *shown.main;
         if (sections)
             *sections = main.sections();
         QImage image(main.size(), QImage::Format_ARGB32);
@@ -155,19 +166,14 @@ TEST_F(DashboardMainViewTest, NewFiguresKeepTheScrolledPlace) {
     DashboardData record;
     record.title = QStringLiteral("Web");
     record.color = QColor::fromRgb(kColor);
-    FixedModel fixed(*model, record);
-    settle(fixed);
-    DashboardView::MainView main(fixed);
-    main.resize(480, 300);
-    main.show();
-    TestSupport::spinFor(20);
-    QScrollBar* scroll = main.verticalScrollBar();
+    const Shown shown = show(record, 300);
+    QScrollBar* scroll = shown.main->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 100) << "the figures are taller than the view";
     scroll->setValue(scroll->maximum());
     const int place = scroll->value();
 
-    fixed.setShowRevenue(false);
-    settle(fixed);
+    shown.model->setShowRevenue(false);
+    settle(*shown.model);
     EXPECT_EQ(scroll->value(), place);
     TestSupport::spinFor(20);
     EXPECT_EQ(scroll->value(), place) << "after the new content's layout";
