@@ -16,8 +16,10 @@
 namespace {
 
 constexpr double kilometresPerMile = 1.6093440006146922;
-// A trip's distance keeps its millimetres: the import reads the figure back as the trip.
-constexpr int distanceFractionDigits = 6;
+// The figures the import reads back keep six fraction digits: a trip's distance its
+// millimetres, a rate or a quantity the digits it was typed with. With the plain numbers'
+// two, a rate of 0.655 a mile was written 0.66, and the trip read back earned more.
+constexpr int readBackFractionDigits = 6;
 constexpr int noteColumn = 20;
 constexpr int columnCount = 22;
 
@@ -120,14 +122,14 @@ public:
     explicit LineWriter(const ExportEnvironment& environment)
         : m_env(environment),
           m_separator(environment.number.locale().decimalPoint() == QLatin1String(",") ? u';' : u','),
-          m_money(environment.number), m_distance(environment.number),
+          m_money(environment.number), m_readBack(environment.number),
           m_hoursPerWorkingDay(environment.workingDayLengthSeconds / 3600.0), m_dash(QStringLiteral("-")) {
         // The sum keeps every digit of its currency, also where that has more than the plain
         // numbers' two.
         m_money.setMaximumFractionDigits(
             std::max(environment.number.maximumFractionDigits(), environment.moneyFractionDigits));
-        m_distance.setMaximumFractionDigits(
-            std::max(environment.number.maximumFractionDigits(), distanceFractionDigits));
+        m_readBack.setMaximumFractionDigits(
+            std::max(environment.number.maximumFractionDigits(), readBackFractionDigits));
     }
 
     void writeHeader(QString& text) const {
@@ -194,9 +196,9 @@ public:
                                          startTime,
                                          endTime,
                                          numberText(row.duration / 60.0),
-                                         distanceText(distance),
-                                         numberText(row.quantity),
-                                         numberText(rate),
+                                         readBackText(distance),
+                                         readBackText(row.quantity),
+                                         readBackText(rate),
                                          moneyText(row.sum)};
         const QStringView codes[] = {roundingMinutes.view(), method, billing};
 
@@ -246,7 +248,7 @@ private:
     }
     const QString& numberText(double value) { return cachedNumber(m_numberTexts, m_env.number, value); }
     const QString& moneyText(double value) { return cachedNumber(m_moneyTexts, m_money, value); }
-    const QString& distanceText(double value) { return cachedNumber(m_distanceTexts, m_distance, value); }
+    const QString& readBackText(double value) { return cachedNumber(m_readBackTexts, m_readBack, value); }
     // Made once per day.
     const QString& dateText(const QDateTime& local) {
         const QDate day = local.date();
@@ -269,13 +271,13 @@ private:
     const ExportEnvironment& m_env;
     const char16_t m_separator;
     DecimalFormatter m_money;
-    DecimalFormatter m_distance;
+    DecimalFormatter m_readBack;
     const double m_hoursPerWorkingDay;
     const QString m_dash;
     const QString m_empty;
     QHash<quint64, QString> m_numberTexts;
     QHash<quint64, QString> m_moneyTexts;
-    QHash<quint64, QString> m_distanceTexts;
+    QHash<quint64, QString> m_readBackTexts;
     QHash<QDate, QString> m_dateTexts;
     QHash<int, QString> m_timeTexts;
 };

@@ -109,7 +109,7 @@ TEST_F(CSVExporterTest, AClusteredRowHasADayInsteadOfTimes) {
         EXPECT_EQ(row[column], QStringLiteral("-")) << column;
 }
 
-TEST_F(CSVExporterTest, TheSumKeepsEveryDigitOfItsCurrencyAndRatesFollowTheDisplay) {
+TEST_F(CSVExporterTest, TheSumKeepsEveryDigitOfItsCurrencyAndARateItsOwnDigits) {
     formatter.configure(QStringLiteral("KWD"), 0, std::nullopt);
     design->setValue(QStringLiteral("hourlyRate"), 0.2034);
     QStringList row = exportCSV({record(design, at(2024, 3, 18, 8), 60)}, BaseExporter::ClusterOption::none)
@@ -128,8 +128,18 @@ TEST_F(CSVExporterTest, TheSumKeepsEveryDigitOfItsCurrencyAndRatesFollowTheDispl
             .split(QLatin1Char('\n'));
     EXPECT_EQ(lines.value(1).split(QLatin1Char(',')).value(15), QStringLiteral("400"))
         << "a rate per working day";
-    EXPECT_EQ(lines.value(2).split(QLatin1Char(',')).value(15), QStringLiteral("0.48"))
-        << "a trip's rate per mile in an American locale, never per working day";
+    EXPECT_EQ(lines.value(2).split(QLatin1Char(',')).value(15), QStringLiteral("0.482803"))
+        << "a trip's rate of 0.3 a kilometre per mile in an American locale, never per working day, "
+           "and with the digits that the import needs to read the same rate back";
+
+    prints->setValue(QStringLiteral("fixedRate"), 12.495);
+    prints->setValue(QStringLiteral("quantity"), 1.125);
+    const QStringList fixed = exportCSV({item(at(2024, 3, 18, 12))}, BaseExporter::ClusterOption::none)
+                                  .split(QLatin1Char('\n'))
+                                  .value(1)
+                                  .split(QLatin1Char(','));
+    ASSERT_EQ(fixed.size(), 22);
+    EXPECT_EQ(fixed.mid(14, 3), (QStringList{"1.125", "12.495", "14.06"})) << "quantity, rate, sum";
 }
 
 TEST_F(CSVExporterTest, ATripsDistanceIsInTheUnitTheUserMeasuresInAndAgreesWithTheJSON) {
@@ -143,8 +153,8 @@ TEST_F(CSVExporterTest, ATripsDistanceIsInTheUnitTheUserMeasuresInAndAgreesWithT
         const char* rate;
     } cases[] = {
         {"miles in the United States: 48", QLocale(QLocale::English, QLocale::UnitedStates), ",", "48",
-         "0.48"},
-        {"miles in Britain: 48", QLocale(QLocale::English, QLocale::UnitedKingdom), ",", "48", "0.48"},
+         "0.482803"},
+        {"miles in Britain: 48", QLocale(QLocale::English, QLocale::UnitedKingdom), ",", "48", "0.482803"},
         {"kilometres in Germany, every millimetre kept", QLocale(QLocale::German, QLocale::Germany), ";",
          "77,248512", "0,3"},
         {"kilometres in Australia, the JSON's figure", QLocale(QLocale::English, QLocale::Australia), ",",

@@ -588,7 +588,8 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
         auto* trips =
             static_cast<MileageTask*>(model().createTask(design->relatedProject(), TaskType::mileage));
         trips->setValue(QStringLiteral("name"), QStringLiteral("Car"));
-        trips->setValue(QStringLiteral("kilometerRate"), 0.3);
+        // 0.655 a mile, as typed in an American or British form.
+        trips->setValue(QStringLiteral("kilometerRate"), 0.655 / 1.609344);
         MileageTaskRecord* trip = model().createMileageTaskRecord(trips);
         trip->setValue(QStringLiteral("timeStart"), local(2024, 2, 29, 22, 0));
         trip->setValue(QStringLiteral("timeEnd"), local(2024, 3, 1, 1, 0));
@@ -606,10 +607,9 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
                     nameOf(record->relatedTask()->relatedProject()), nameOf(record->relatedTask()),
                     start(record).toString(Qt::ISODate), end(record).toString(Qt::ISODate),
                     record->value(QStringLiteral("note")).toString(),
-                    // Every millimetre of a trip; the rate in cents.
+                    // Every millimetre of a trip, and what it earns to the cent.
                     QString::number(record->doubleValue(QStringLiteral("traveledDistance")), 'f', 3),
-                    QString::number(record->relatedTask()->doubleValue(QStringLiteral("kilometerRate")), 'f',
-                                    2)}
+                    QString::number(record->revenue(), 'f', 2)}
                                  .join(QLatin1Char('|')));
             return lines;
         };
