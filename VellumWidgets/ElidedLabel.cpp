@@ -1,6 +1,9 @@
 #include "VellumWidgets/ElidedLabel.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
+
+#include <cmath>
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -8,6 +11,8 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
 
 void ElidedLabel::setText(const QString& text) {
     m_text = text;
+    setAccessibleName(text);
+    updateToolTip();
     updateGeometry();
     update();
 }
@@ -18,12 +23,31 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment) {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(m_text), metrics.height());
+    // The whole pixels that hold the text: its advance rounded down cut its last letters off.
+    return QSize(int(std::ceil(textWidth())), fontMetrics().height());
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
     return QSize(0, fontMetrics().height());
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent*) {
+    updateToolTip();
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+    // A style sheet or the form can set the font after the label was placed.
+    if (event->type() == QEvent::FontChange)
+        updateToolTip();
+    QWidget::changeEvent(event);
+}
+
+void ElidedLabel::updateToolTip() {
+    setToolTip(textWidth() > width() ? m_text : QString());
+}
+
+double ElidedLabel::textWidth() const {
+    return QFontMetricsF(font()).horizontalAdvance(m_text);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

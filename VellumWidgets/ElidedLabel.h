@@ -2,7 +2,8 @@
 
 #include <QtWidgets/QWidget>
 
-// One line of text that ends in an ellipsis when it gets less room than it asks for.
+// One line of text that ends in an ellipsis when it gets less room than it asks for; then its
+// tool tip is the whole text. Screen readers always get the whole text.
 class ElidedLabel : public QWidget {
 public:
     explicit ElidedLabel(QWidget* parent = nullptr);
@@ -16,8 +17,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void updateToolTip();
+    double textWidth() const;
+
     QString m_text;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };

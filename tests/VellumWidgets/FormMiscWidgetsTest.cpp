@@ -150,3 +150,25 @@ TEST(FormDualInput, showsTwoElementsInOneRowAndCountsAnEditInEither) {
     dual->setHidden(true);
     EXPECT_TRUE(left->view()->isHidden());
 }
+
+// A form's label cut short in its column, as "Project of the gro…", still tells its whole text
+// on hover and to a screen reader.
+TEST(ElidedLabel, aLabelCutShortShowsItsWholeTextAsItsToolTip) {
+    ElidedLabel label;
+    label.setText(QStringLiteral("Project of the group"));
+    label.resize(label.sizeHint());
+    label.show();
+    EXPECT_TRUE(label.toolTip().isEmpty()) << "the whole text shows";
+    EXPECT_EQ(label.accessibleName(), QStringLiteral("Project of the group"));
+
+    label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Project of the group"));
+
+    label.setText(QStringLiteral("Group"));
+    EXPECT_TRUE(label.toolTip().isEmpty()) << "a shorter text fits again";
+    QFont larger = label.font();
+    larger.setPointSizeF(larger.pointSizeF() * 3);
+    label.setFont(larger);
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Group")) << "and no longer in a larger font";
+    EXPECT_EQ(label.accessibleName(), QStringLiteral("Group"));
+}
