@@ -8,10 +8,6 @@
 class ScreenView : public ColoredView, public ControllerView {
 public:
     explicit ScreenView(ViewController& controller);
-    ~ScreenView() override;
-
-    // Fills the view with the named colour of the current appearance, also after it changes.
-    void setBackgroundColorName(const QString& name);
 
     bool isInWindow() const override { return parentWidget() != nullptr || isVisible(); }
     void layoutNow() override;
@@ -22,7 +18,4 @@ public:
 
     // The widget of a controller whose view is a widget (every controller of the program).
     static QWidget* widget(ViewController& controller);
-
-private:
-    QString m_backgroundColorName;
 };

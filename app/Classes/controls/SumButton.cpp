@@ -1,6 +1,7 @@
 #include "app/Classes/controls/SumButton.h"
 
 #include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/Theme.h"
 #include "Plinth/Localization.h"
 #include "PlinthWidgets/RoundedButton.h"
 
@@ -13,6 +14,12 @@ namespace SumButton {
 namespace {
 constexpr int bottomMargin = 20;
 constexpr double maximumWidthShare = 0.9;
+
+void applyColors(RoundedButton& button) {
+    button.setDisabledButtonColor(NamedColors::named(QStringLiteral("overlayButtonColor")));
+    button.setTitleColor(NamedColors::named(QStringLiteral("titleColor")));
+    button.setFilledTitleColor(NamedColors::named(QStringLiteral("titleColor")));
+}
 } // namespace
 
 void setUp(RoundedButton& button, QWidget* parent) {
@@ -22,9 +29,9 @@ void setUp(RoundedButton& button, QWidget* parent) {
     button.setType(RoundedButtonType::normal);
     button.setEnabled(false);
     button.setDisabledTitleAlpha(1.0);
-    button.setDisabledButtonColor(NamedColors::named(QStringLiteral("overlayButtonColor")));
-    button.setTitleColor(NamedColors::named(QStringLiteral("titleColor")));
-    button.setFilledTitleColor(NamedColors::named(QStringLiteral("titleColor")));
+    applyColors(button);
+    Theme::shared().addObserver(
+        &button, [&button](EventProtocol*, const QVariant&) { applyColors(button); }, Theme::Event::changed);
     button.setParseMarkdown(true);
     // Read while the button shows no total.
     button.setAccessibleDescription(localized(QStringLiteral("AccessibleSumButton")));

@@ -2,7 +2,6 @@
 
 #include "app/Classes/controls/ColoredView.h"
 #include "app/Classes/controls/FormViewController.h"
-#include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/controls/ScreenView.h"
 #include "app/Classes/controls/SidebarViewController.h"
 #include "app/Classes/controls/SumButton.h"
@@ -165,7 +164,7 @@ void RecordsViewController::setupViews() {
     m_recordsChartBackground->setParent(root);
     m_recordsChartView->setParent(root);
     static_cast<ColoredView*>(m_recordsChartBackground.data())
-        ->setBackgroundColor(NamedColors::named(QStringLiteral("backgroundColor_macOS")));
+        ->setBackgroundColorName(QStringLiteral("backgroundColor_macOS"));
 
     CustomTableView* table = m_tableViewView->tableView();
     table->setKeyDelegate(this);

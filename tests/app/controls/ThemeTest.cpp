@@ -1,8 +1,14 @@
 #include "app/Classes/controls/Theme.h"
 
+#include "app/Classes/controls/ColoredView.h"
+#include "app/Classes/controls/NamedColors.h"
+#include "app/Classes/controls/SumButton.h"
+
 #include "PlinthWidgets/AppearanceMode.h"
+#include "PlinthWidgets/RoundedButton.h"
 
 #include <gtest/gtest.h>
+#include <QtWidgets/QWidget>
 
 TEST(ThemeTest, applyingAChoiceSetsTheAppearanceAndTellsOnce) {
     Theme theme;
@@ -25,4 +31,27 @@ TEST(ThemeTest, applyingAChoiceSetsTheAppearanceAndTellsOnce) {
         EXPECT_EQ(theme.appearanceMode().isDark(), c.choice == 0) << c.choice;
         EXPECT_EQ(changes, c.changesAfter) << c.choice;
     }
+}
+
+// Switching the appearance while the program runs reaches the views that took their colours
+// from it when they were made: a screen's background, the records screen's strip behind the
+// days and the totals button.
+TEST(ThemeTest, ViewsMadeInOneAppearanceTakeTheColoursOfTheNext) {
+    Theme& theme = Theme::shared();
+    theme.apply(0);
+    QWidget parent;
+    ColoredView strip(&parent);
+    strip.setBackgroundColorName(QStringLiteral("backgroundColor_macOS"));
+    RoundedButton totals;
+    SumButton::setUp(totals, &parent);
+    const QColor darkBackground = strip.backgroundColor();
+    const QColor darkTitle = totals.titleColor();
+
+    theme.apply(1);
+    EXPECT_EQ(strip.backgroundColor(), NamedColors::named(QStringLiteral("backgroundColor_macOS")));
+    EXPECT_NE(strip.backgroundColor(), darkBackground);
+    EXPECT_EQ(totals.titleColor(), NamedColors::named(QStringLiteral("titleColor")));
+    EXPECT_NE(totals.titleColor(), darkTitle);
+    EXPECT_EQ(totals.disabledButtonColor(), NamedColors::named(QStringLiteral("overlayButtonColor")));
+    theme.apply(-1);
 }
