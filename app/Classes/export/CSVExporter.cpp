@@ -16,10 +16,6 @@
 namespace {
 
 constexpr double kilometresPerMile = 1.6093440006146922;
-// The figures the import reads back keep six fraction digits: a trip's distance its
-// millimetres, a rate or a quantity the digits it was typed with. With the plain numbers'
-// two, a rate of 0.655 a mile was written 0.66, and the trip read back earned more.
-constexpr int readBackFractionDigits = 6;
 constexpr int noteColumn = 20;
 constexpr int columnCount = 22;
 
@@ -122,14 +118,12 @@ public:
     explicit LineWriter(const ExportEnvironment& environment)
         : m_env(environment),
           m_separator(environment.number.locale().decimalPoint() == QLatin1String(",") ? u';' : u','),
-          m_money(environment.number), m_readBack(environment.number),
-          m_hoursPerWorkingDay(environment.workingDayLengthSeconds / 3600.0), m_dash(QStringLiteral("-")) {
+          m_money(environment.number), m_hoursPerWorkingDay(environment.workingDayLengthSeconds / 3600.0),
+          m_dash(QStringLiteral("-")) {
         // The sum keeps every digit of its currency, also where that has more than the plain
         // numbers' two.
         m_money.setMaximumFractionDigits(
             std::max(environment.number.maximumFractionDigits(), environment.moneyFractionDigits));
-        m_readBack.setMaximumFractionDigits(
-            std::max(environment.number.maximumFractionDigits(), readBackFractionDigits));
     }
 
     void writeHeader(QString& text) const {
@@ -248,7 +242,11 @@ private:
     }
     const QString& numberText(double value) { return cachedNumber(m_numberTexts, m_env.number, value); }
     const QString& moneyText(double value) { return cachedNumber(m_moneyTexts, m_money, value); }
-    const QString& readBackText(double value) { return cachedNumber(m_readBackTexts, m_readBack, value); }
+    // A trip's distance keeps its millimetres, and a rate or a quantity its typed digits, so
+    // that the import reads back what each record earned.
+    const QString& readBackText(double value) {
+        return cachedNumber(m_readBackTexts, m_env.exactNumber, value);
+    }
     // Made once per day.
     const QString& dateText(const QDateTime& local) {
         const QDate day = local.date();
@@ -271,7 +269,6 @@ private:
     const ExportEnvironment& m_env;
     const char16_t m_separator;
     DecimalFormatter m_money;
-    DecimalFormatter m_readBack;
     const double m_hoursPerWorkingDay;
     const QString m_dash;
     const QString m_empty;

@@ -7,7 +7,14 @@
 #include "app/Classes/settings/WorldFormatter.h"
 #include "Plinth/LocaleHelpers.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+constexpr int exactFractionDigits = 6;
+
+} // namespace
 
 ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
     ExportEnvironment environment;
@@ -31,6 +38,10 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
     environment.currency = currency;
     environment.duration = *formatter->duration;
     environment.percentage = *formatter->percentage;
+    environment.exactNumber = environment.number;
+    environment.exactCurrency = currency;
+    for (DecimalFormatter* exact : {&environment.exactNumber, &environment.exactCurrency})
+        exact->setMaximumFractionDigits(std::max(exact->maximumFractionDigits(), exactFractionDigits));
     if (Preferences* preferences = Preferences::fetch(context)) {
         environment.currencyCode = preferences->stringValue(QStringLiteral("currencyCode"));
         const qint64 timeFormat = preferences->intValue(QStringLiteral("timeFormat"));
@@ -46,6 +57,12 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
 QString ExportEnvironment::currencyText(double value) const {
     const std::optional<QString> text =
         currency.currencyCode().isEmpty() ? number.string(value) : currency.string(value);
+    return text.value_or(QString());
+}
+
+QString ExportEnvironment::rateText(double value) const {
+    const std::optional<QString> text =
+        exactCurrency.currencyCode().isEmpty() ? exactNumber.string(value) : exactCurrency.string(value);
     return text.value_or(QString());
 }
 

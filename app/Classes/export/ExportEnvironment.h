@@ -36,10 +36,17 @@ struct ExportEnvironment {
     DecimalFormatter currency;
     DurationFormatter duration;
     DecimalFormatter percentage;
+    // `number` and `currency` with six fraction digits at most, for rates, quantities and
+    // distances: they keep the digits they were typed with, so that a row's rate times its
+    // quantity reads as its sum. With two, a rate of 0.655 a mile read 0.66.
+    DecimalFormatter exactNumber;
+    DecimalFormatter exactCurrency;
 
     // Money with the currency when one is set, else as a plain number; "" when neither
     // formatter gives a text.
     QString currencyText(double value) const;
+    // The same for a rate, with the digits of `exactCurrency` or `exactNumber`.
+    QString rateText(double value) const;
 
     // From the shared formatters and members and the synced preferences of `context`.
     static ExportEnvironment current(ObjectContext& context);

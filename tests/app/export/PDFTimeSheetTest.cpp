@@ -231,3 +231,19 @@ TEST_F(PDFTimeSheetTest, TheExporterPrintsRecordsChangedAMomentAgo) {
     EXPECT_TRUE(printed.contains(QStringLiteral("Revised"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("Total: 01:30"))) << printed.toStdString();
 }
+
+// The sheet's reader checks a row by its rate times its quantity: both keep the digits they
+// were typed with, where money would round them to the currency's cents.
+TEST_F(PDFTimeSheetTest, ARateAndAQuantityMultiplyToTheRowsSum) {
+    TestSupport::LocaleGuard locale(QLocale(QLocale::English, QLocale::UnitedStates));
+    formatter.configure(QStringLiteral("EUR"), 0, std::nullopt);
+    car->setValue(QStringLiteral("kilometerRate"), 0.655 / 1.609344);
+    prints->setValue(QStringLiteral("fixedRate"), 12.495);
+    prints->setValue(QStringLiteral("quantity"), 1.125);
+    const QList<ATaskRecord*> records{record(design, at(2024, 3, 5, 9), 3600),
+                                      trip(at(2024, 3, 5, 11), 42.5 * 1609.344), item(at(2024, 3, 5, 12))};
+    const QString printed = flat(text(timeSheet(records, ExportPDFGrouping::month).value(0).data));
+    for (const char* expected : {"€100.00 €100.00", "00:30 €0.655 €27.84 42.5 mi", "1.125 €12.495 €14.06"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                   << printed.toStdString();
+}

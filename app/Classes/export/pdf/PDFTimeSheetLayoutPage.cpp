@@ -201,7 +201,7 @@ PDFTable::Row PDFTimeSheetLayoutPage::recordRow(const ExportRow& row) const {
     const ExportPDFColumns set = columns(row.type);
     auto durationText = [&](const QString& text) {
         if (fixed)
-            return environment.number.string(row.quantity).value_or(QString());
+            return environment.exactNumber.string(row.quantity).value_or(QString());
         return mileage ? text + QLatin1Char('\n') + distance.stringFromDistance(row.distance) : text;
     };
     PDFTable::Row result{{}, RowType::row};
@@ -246,7 +246,7 @@ PDFTable::Row PDFTimeSheetLayoutPage::recordRow(const ExportRow& row) const {
             const double rate = mileage && !environment.metricDistances
                                     ? row.rate * DistanceFormatter::MILES_TO_KILOMETERS
                                     : row.rate;
-            result.rowData.append(cell(environment.currencyText(rate), Qt::AlignRight));
+            result.rowData.append(cell(environment.rateText(rate), Qt::AlignRight));
             break;
         }
         case ExportPDFColumns::sum:
