@@ -85,7 +85,12 @@ private:
             shown.insert(project);
         m_tasks.clear();
         m_shownTasks.clear();
-        for (Project* project : category->sortedProjects(all)) {
+        const QList<Project*> projects = category->sortedProjects(all);
+        // The tasks of all the projects with one statement, not one per project.
+        if (ObjectContext* context = category->context())
+            context->prefetchToMany(QList<ManagedObject*>(projects.cbegin(), projects.cend()),
+                                    QStringLiteral("tasks"));
+        for (Project* project : projects) {
             const QList<ATask*> projectTasks = project->sortedTasks(all);
             m_tasks.append(projectTasks);
             m_shownTasks.append(QList<bool>(projectTasks.size(), shown.contains(project)));

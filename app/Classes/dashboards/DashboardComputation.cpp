@@ -293,6 +293,10 @@ DashboardComputation::recordPointsOf(const QList<ATask*>& tasks, TaskSums* sums,
             sums->own[task].askTask = true;
         readAsObjects(task, group);
     };
+    // Every task's sub-tasks with one statement, not one each: a category has thousands.
+    if (!tasks.isEmpty() && tasks.first()->context())
+        tasks.first()->context()->prefetchToMany(QList<ManagedObject*>(tasks.cbegin(), tasks.cend()),
+                                                 QStringLiteral("subtasks"));
     for (qsizetype group = 0; group < tasks.size(); ++group) {
         ATask* task = tasks[group];
         add(task, group);
