@@ -514,6 +514,23 @@ std::optional<RowQuery> ObjectContext::Private::storedRowsQuery(const FetchReque
     return query;
 }
 
+std::optional<QSet<qint64>> ObjectContext::Private::listedTargets(const KeyList& keys) {
+    if (!keys.target || !keys.targets)
+        return std::nullopt;
+    const std::optional<SqlCondition> condition = translator.translate(*keys.targets, *keys.target);
+    if (!condition || !condition->exact)
+        return std::nullopt;
+    auto row = statements.selectKeys(keys.target->table(), condition->sql, condition->values);
+    if (!row)
+        return std::nullopt;
+    QSet<qint64> found;
+    while (row->next())
+        found.insert(StoreStatements::rowKey(*row));
+    if (row->failed())
+        return std::nullopt;
+    return found;
+}
+
 QList<StoredValues> ObjectContext::fetchValues(const FetchRequest& request, const QStringList& keys,
                                                StoreError* error) {
     Q_ASSERT(isOnContextThread());
@@ -700,6 +717,27 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
                              [&key](const TableDescription::Column& column) { return column.name == key; });
             columns.push_back(found == table.columns.cend() ? -1 : int(found - table.columns.cbegin()));
         }
+        // A list of keys that picks most of the table is matched here as the whole table goes
+        // by, rather than by SQLite looking each row's key up in the list: for a category's
+        // thousands of tasks, that lookup took a third of SQLite's time.
+        std::optional<QSet<qint64>> listed;
+        int listedColumn = -1;
+        if (query->listedKeys > 0 && d->statements.readsWhole(*query)) {
+            const std::optional<KeyList> keys = PredicateTranslator::keyList(*request.predicate, *entity);
+            const auto key = keys ? std::find_if(table.columns.cbegin(), table.columns.cend(),
+                                                 [&keys](const TableDescription::Column& column) {
+                                                     return column.name == keys->column;
+                                                 })
+                                  : table.columns.cend();
+            if (key != table.columns.cend())
+                listed = d->listedTargets(*keys);
+            if (listed) {
+                query->condition.clear();
+                query->values.clear();
+                listedColumn = int(columns.size());
+                columns.push_back(int(key - table.columns.cbegin()));
+            }
+        }
         auto row = d->statements.selectColumns(*query, columns);
         if (!row)
             return failed(d->connection.lastError());
@@ -713,8 +751,15 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
                                d->updated.objects(tableIndex).count(pk) > 0 ||
                                d->deleted.objects(tableIndex).count(pk) > 0);
         };
+        // A row without a key is in no list.
+        auto unlisted = [&] {
+            if (!listed)
+                return false;
+            const SqliteValue key = row->column(StoreStatements::selectedColumn(listedColumn));
+            return key.type() == SQLITE_NULL || !listed->contains(key.int64());
+        };
         while (row->next()) {
-            if (unsaved(StoreStatements::rowKey(*row)))
+            if (unsaved(StoreStatements::rowKey(*row)) || unlisted())
                 continue;
             const EntityDescription* kind = d->statements.rowEntity(*row);
             if (!kind)

@@ -103,6 +103,9 @@ struct ObjectContext::Private {
     // The rows the request finds in the store, when the connection is open and the predicate
     // translates exactly, whatever the context's unsaved changes. No limit is set.
     std::optional<RowQuery> storedRowsQuery(const FetchRequest& request, const EntityDescription& entity);
+    // The primary keys of the stored targets that the key list picks; none when the store
+    // cannot tell them.
+    std::optional<QSet<qint64>> listedTargets(const KeyList& keys);
     // An object made from the current row, not yet registered; null for an unknown entity.
     // It can be made in two steps: its values read while the row is at hand, then, rows
     // later, it is settled as a committed object of this context.

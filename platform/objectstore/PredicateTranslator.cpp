@@ -269,10 +269,14 @@ std::optional<KeyList> PredicateTranslator::keyList(const Predicate& predicate,
         predicate.left().kind() != Expression::Kind::keyPath ||
         predicate.right().kind() != Expression::Kind::constant)
         return std::nullopt;
-    const PropertyDescription* key = findProperty(entity, predicate.left().path().section(u'.', 0, 0));
+    const QString& path = predicate.left().path();
+    const PropertyDescription* key = findProperty(entity, path.section(u'.', 0, 0));
     if (!key || !key->isToOne())
         return std::nullopt;
-    return KeyList{key->name, ValueCoding::toList(predicate.right().value()).size()};
+    const qsizetype dot = path.indexOf(u'.');
+    const QString rest = dot < 0 ? QStringLiteral("self") : path.mid(dot + 1);
+    return KeyList{key->name, ValueCoding::toList(predicate.right().value()).size(), key->target,
+                   Predicate::compare(rest, Operator::in, predicate.right().value(), predicate.options())};
 }
 
 std::optional<SqlCondition> PredicateTranslator::translate(const Predicate& predicate,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/objectstore/Predicate.h"
+
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
 
@@ -7,7 +9,6 @@
 
 class EntityDescription;
 class ObjectModel;
-class Predicate;
 
 // The part of a predicate that SQL decides exactly as the in-memory evaluation would, as
 // a WHERE fragment over the alias "t0" with every value bound. `exact` says whether the
@@ -24,6 +25,10 @@ struct SqlCondition {
 struct KeyList {
     QString column;
     qsizetype count = 0;
+    // The listed targets as a predicate on the key's target entity: the rest of the path
+    // against the list, or the listed objects themselves when the path is the key alone.
+    const EntityDescription* target = nullptr;
+    std::optional<Predicate> targets;
 };
 
 class PredicateTranslator {

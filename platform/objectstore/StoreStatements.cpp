@@ -209,7 +209,7 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
         where += where.isEmpty() ? QLatin1StringView(" WHERE ") : QLatin1StringView(" AND ");
     };
     bool rareKinds = false;
-    if (!query.kinds.isEmpty() && query.kinds.size() != table(query.table).root->kindNames().size()) {
+    if (someKinds(query)) {
         // The statistics count rows per kind on average only, so a rare kind would be read by
         // a scan of the whole table, with a condition or without one.
         QString filter = StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size());
@@ -240,6 +240,21 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
     return mayScan && !rareKinds && !where.isEmpty() && coversMostRows(query)
                ? QStringLiteral(" NOT INDEXED") + where
                : where;
+}
+
+bool StoreStatements::someKinds(const RowQuery& query) const {
+    return !query.kinds.isEmpty() && query.kinds.size() != table(query.table).root->kindNames().size();
+}
+
+bool StoreStatements::readsWhole(const RowQuery& query) {
+    return !(someKinds(query) && rareKindsExponent(query.table, query.kinds)) && coversMostRows(query);
+}
+
+SqliteConnection::Use StoreStatements::selectKeys(int table, const QString& condition,
+                                                  const QVariantList& values) {
+    return prepare(QStringLiteral("SELECT t0.pk FROM ") + StoreSql::quoted(this->table(table).name) +
+                       QStringLiteral(" AS t0 WHERE ") + condition,
+                   values);
 }
 
 bool StoreStatements::coversMostRows(const RowQuery& query) {

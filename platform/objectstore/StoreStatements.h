@@ -68,6 +68,11 @@ public:
     SqliteConnection::Use selectColumns(const RowQuery& query, const std::vector<int>& columns);
     // The statement's column of the i-th column asked of `selectColumns`.
     static int selectedColumn(int i);
+    // Whether `selectColumns` reads the whole table for the query's list of keys.
+    bool readsWhole(const RowQuery& query);
+    // The primary keys of the rows of the table (alias t0) that the condition picks, hidden
+    // rows included, in no particular order: what a condition's sub-query on it would list.
+    SqliteConnection::Use selectKeys(int table, const QString& condition, const QVariantList& values);
     std::optional<qint64> count(const RowQuery& query);
     std::optional<qint64> maxKey(int table);
     std::optional<bool> hasRow(int table, qint64 pk);
@@ -125,6 +130,8 @@ private:
     // (" NOT INDEXED WHERE ..."): SQLite cannot tell a list's length, and would search the
     // key's index for each key and read the rows it finds out of order.
     QString whereClause(const RowQuery& query, QVariantList& values, bool mayScan = false);
+    // Whether the query asks for some of the table's kinds only, not all of them.
+    bool someKinds(const RowQuery& query) const;
     // Whether the query's listed keys pick at least half of the table's rows, by the average
     // rows per key of the key's index in the planner's statistics.
     bool coversMostRows(const RowQuery& query);

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 using namespace TestModel;
 using Op = Predicate::Operator;
 using ::testing::AllOf;
@@ -151,7 +153,8 @@ TEST_F(StorePlanTest, EveryObjectOfARareOrAbsentKindIsReadThroughTheEntityIndex)
 }
 
 // A list of keys that picks most of the table reads it whole rather than searching the key's
-// index once a key, a short list still searches the index, and the rows found are the same.
+// index once a key, a short list still searches the index, and the rows found are the listed
+// keys' own.
 TEST_F(StorePlanTest, AListOfKeysCoveringMostOfTheTableIsReadByAScan) {
     QVariantList tasks;
     QStringList names;
@@ -170,6 +173,10 @@ TEST_F(StorePlanTest, AListOfKeysCoveringMostOfTheTableIsReadByAScan) {
         {"every task", Predicate::compare(QStringLiteral("task"), Op::in, tasks), "SCAN t0", 1200},
         {"every task by name", Predicate::compare(QStringLiteral("task.name"), Op::in, names), "SCAN t0",
          1200},
+        {"most tasks", Predicate::compare(QStringLiteral("task"), Op::in, tasks.mid(100, 1000)), "SCAN t0",
+         1000},
+        {"most tasks by name", Predicate::compare(QStringLiteral("task.name"), Op::in, names.mid(0, 1000)),
+         "SCAN t0", 1000},
         {"ten tasks", Predicate::compare(QStringLiteral("task"), Op::in, tasks.mid(0, 10)),
          "SEARCH t0 USING INDEX record_task (task=?)", 10},
         {"ten tasks by name", Predicate::compare(QStringLiteral("task.name"), Op::in, names.mid(0, 10)),
@@ -183,8 +190,15 @@ TEST_F(StorePlanTest, AListOfKeysCoveringMostOfTheTableIsReadByAScan) {
             test.step);
         FetchRequest request(QStringLiteral("TimedEntry"));
         request.predicate = test.predicate;
-        qsizetype rows = 0;
-        EXPECT_TRUE(reader->readRows(request, {QStringLiteral("start")}, [&](const StoredRow&) { ++rows; }));
-        EXPECT_EQ(rows, test.entries);
+        QList<qint64> read;
+        EXPECT_TRUE(reader->readRows(request, {QStringLiteral("start")},
+                                     [&](const StoredRow& row) { read.append(row.integer(0)); }));
+        QList<qint64> fetched;
+        for (const ManagedObject* entry : reader->fetch(request))
+            fetched.append(entry->value(QStringLiteral("start")).toDateTime().toMSecsSinceEpoch());
+        std::sort(read.begin(), read.end());
+        std::sort(fetched.begin(), fetched.end());
+        EXPECT_EQ(read.size(), test.entries);
+        EXPECT_EQ(read, fetched) << "the rows read are the objects the request finds";
     }
 }
