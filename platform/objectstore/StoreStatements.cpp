@@ -208,13 +208,11 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
     const auto nextTerm = [&where] {
         where += where.isEmpty() ? QLatin1StringView(" WHERE ") : QLatin1StringView(" AND ");
     };
-    bool rareKinds = false;
     if (someKinds(query)) {
         // The statistics count rows per kind on average only, so a rare kind would be read by
         // a scan of the whole table, with a condition or without one.
         QString filter = StoreSql::kindFilter(QStringLiteral("t0"), query.kinds.size());
         if (const std::optional<int> rarity = rareKindsExponent(query.table, query.kinds)) {
-            rareKinds = true;
             filter = QStringLiteral("likelihood(") + filter + QStringLiteral(", ") +
                      QString::number(std::ldexp(1.0, -*rarity), 'g', 17) + QLatin1Char(')');
         }
@@ -237,9 +235,7 @@ QString StoreStatements::whereClause(const RowQuery& query, QVariantList& values
         nextTerm();
         where += visible;
     }
-    return mayScan && !rareKinds && !where.isEmpty() && coversMostRows(query)
-               ? QStringLiteral(" NOT INDEXED") + where
-               : where;
+    return mayScan && !where.isEmpty() && readsWhole(query) ? QStringLiteral(" NOT INDEXED") + where : where;
 }
 
 bool StoreStatements::someKinds(const RowQuery& query) const {
@@ -247,7 +243,8 @@ bool StoreStatements::someKinds(const RowQuery& query) const {
 }
 
 bool StoreStatements::readsWhole(const RowQuery& query) {
-    return !(someKinds(query) && rareKindsExponent(query.table, query.kinds)) && coversMostRows(query);
+    // A rare kind is read through the entity index, whatever the list covers.
+    return coversMostRows(query) && !(someKinds(query) && rareKindsExponent(query.table, query.kinds));
 }
 
 SqliteConnection::Use StoreStatements::selectKeys(int table, const QString& condition,

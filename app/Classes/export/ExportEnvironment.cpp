@@ -14,6 +14,13 @@ namespace {
 
 constexpr int exactFractionDigits = 6;
 
+// With the currency when one is set, else as a plain number.
+QString moneyText(const DecimalFormatter& currency, const DecimalFormatter& number, double value) {
+    const std::optional<QString> text =
+        currency.currencyCode().isEmpty() ? number.string(value) : currency.string(value);
+    return text.value_or(QString());
+}
+
 } // namespace
 
 ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
@@ -55,15 +62,11 @@ ExportEnvironment ExportEnvironment::current(ObjectContext& context) {
 }
 
 QString ExportEnvironment::currencyText(double value) const {
-    const std::optional<QString> text =
-        currency.currencyCode().isEmpty() ? number.string(value) : currency.string(value);
-    return text.value_or(QString());
+    return moneyText(currency, number, value);
 }
 
 QString ExportEnvironment::rateText(double value) const {
-    const std::optional<QString> text =
-        exactCurrency.currencyCode().isEmpty() ? exactNumber.string(value) : exactCurrency.string(value);
-    return text.value_or(QString());
+    return moneyText(exactCurrency, exactNumber, value);
 }
 
 namespace {
