@@ -38,6 +38,14 @@ void CloudDatabase::setConfiguration(const CloudServerConfiguration& configurati
         d->post([d = d] { d->restartWatch(); });
 }
 
+void CloudDatabase::setPassword(const CloudServerConfiguration& account, const QString& password) {
+    std::lock_guard lock(d->mutex);
+    const CloudServerConfiguration& current = d->configuration;
+    if (current.serverURL == account.serverURL && current.user == account.user &&
+        current.password == account.password && current.databaseName == account.databaseName)
+        d->configuration.password = password;
+}
+
 CloudServerConfiguration CloudDatabase::configuration() const {
     return d->snapshot();
 }

@@ -46,6 +46,9 @@ public:
 
     void setConfiguration(const CloudServerConfiguration& configuration);
     CloudServerConfiguration configuration() const;
+    // Gives the configured account the password read for it, unless another configuration
+    // took its place meanwhile.
+    void setPassword(const CloudServerConfiguration& account, const QString& password);
     // Milliseconds without progress after which a request fails as a network failure.
     void setRequestTimeout(int milliseconds);
 

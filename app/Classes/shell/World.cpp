@@ -100,9 +100,9 @@ std::unique_ptr<DataModel> World::Builder::makeDataModel(std::shared_ptr<LocalPr
 std::unique_ptr<CloudKitCoordinator>
 World::Builder::makeCloudKitCoordinator(LocalPreferences& localPreferences) {
     auto coordinator = std::make_unique<CloudKitCoordinator>();
-    // The password is read from the keychain only when it is needed.
+    // The password is read from the keychain only when it is needed, and off the main thread.
     if (localPreferences.cloudSyncState() == 1) {
-        LockedKeychainStore keychain(QStringLiteral("example.velt.Velt3."));
+        LockedKeychainStore keychain(CloudSyncSettings::keychainPrefix);
         CloudSyncSettings(localPreferences, keychain).apply(*coordinator);
     }
     return coordinator;

@@ -4,6 +4,8 @@
 #include "app/Classes/team/LockedKeychainStore.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "platform/clouddb/CloudDatabase.h"
+#include "platform/dispatch/BlockOperation.h"
+#include "platform/dispatch/OperationQueue.h"
 #include "Plinth/CredentialURL.h"
 
 const QString CloudSyncSettings::passwordKey = QStringLiteral("CloudSyncPassword");
@@ -20,11 +22,16 @@ QUrl CloudSyncSettings::usableServerURL(const QString& address) {
 CloudSyncSettings::CloudSyncSettings(LocalPreferences& preferences, LockedKeychainStore& keychain)
     : m_preferences(preferences), m_keychain(keychain) {}
 
-CloudServerConfiguration CloudSyncSettings::configuration() const {
+CloudServerConfiguration CloudSyncSettings::account() const {
     CloudServerConfiguration configuration;
     // An address the password may not travel to counts as no server.
     configuration.serverURL = usableServerURL(m_preferences.cloudSyncServerURL());
     configuration.user = m_preferences.cloudSyncUserName();
+    return configuration;
+}
+
+CloudServerConfiguration CloudSyncSettings::configuration() const {
+    CloudServerConfiguration configuration = account();
     configuration.password = m_keychain.get(passwordKey).value_or(QString());
     return configuration;
 }
@@ -40,5 +47,10 @@ bool CloudSyncSettings::store(const QString& serverURL, const QString& userName,
 }
 
 void CloudSyncSettings::apply(CloudKitCoordinator& coordinator) const {
-    coordinator.container().setConfiguration(configuration());
+    const CloudServerConfiguration account = this->account();
+    coordinator.container().setConfiguration(account);
+    coordinator.operationQueue().addOperation(std::make_shared<BlockOperation>([&coordinator, account] {
+        LockedKeychainStore keychain(keychainPrefix);
+        coordinator.container().setPassword(account, keychain.get(passwordKey).value_or(QString()));
+    }));
 }

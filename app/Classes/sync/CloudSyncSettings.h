@@ -28,10 +28,15 @@ public:
     // Stores the password in the keychain and, once it took it, the address and the name in
     // the settings; answers whether the keychain took it. An empty password removes it.
     bool store(const QString& serverURL, const QString& userName, const QString& password);
-    // Points the coordinator's database at the configured server.
+    // Points the coordinator's database at the configured server. The password is read on the
+    // coordinator's serial queue, ahead of every cloud operation, so that a keychain that has
+    // to be unlocked first holds back the first sync, never the caller.
     void apply(CloudKitCoordinator& coordinator) const;
 
 private:
+    // The server and the user, without the password.
+    CloudServerConfiguration account() const;
+
     LocalPreferences& m_preferences;
     LockedKeychainStore& m_keychain;
 };

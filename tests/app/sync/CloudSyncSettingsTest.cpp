@@ -2,6 +2,10 @@
 
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/team/LockedKeychainStore.h"
+#include "app/SharedClasses/CloudKitCoordinator.h"
+#include "platform/clouddb/CloudDatabase.h"
+#include "platform/dispatch/BlockOperation.h"
+#include "platform/dispatch/OperationQueue.h"
 
 #include "team/TestKeyring.h"
 #include "TestSupport.h"
@@ -9,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTemporaryDir>
+
+#include <future>
 
 // The settings in a temporary file and the keychain of the test's own.
 class CloudSyncSettingsTest : public ::testing::Test {
@@ -58,4 +64,47 @@ TEST_F(CloudSyncSettingsTest, ThePasswordTravelsOnlyOverHttpsOrToThisMachine) {
         settings.store(QLatin1String(c.address), QStringLiteral("anna"), {});
         EXPECT_EQ(settings.configuration().isConfigured(), c.server) << c.address;
     }
+}
+
+// The password is read on the coordinator's serial queue: the caller goes on at once with the
+// server and the user, and every cloud operation queued after finds the password. A password
+// read for an account that another one replaced meanwhile is dropped.
+TEST_F(CloudSyncSettingsTest, ThePasswordReachesTheDatabaseAheadOfEveryCloudOperation) {
+    ASSERT_TRUE(settings.store(QStringLiteral("https://couch.example.org/"), QStringLiteral("anna"),
+                               QStringLiteral("s3cret-pa55")));
+    CloudKitCoordinator coordinator;
+    OperationQueue& queue = coordinator.operationQueue();
+    // Holds the serial queue until released, so that what the caller sees first can be told.
+    auto hold = [&queue] {
+        auto release = std::make_shared<std::promise<void>>();
+        queue.addOperation(std::make_shared<BlockOperation>(
+            [released = release->get_future().share()] { released.wait(); }));
+        return release;
+    };
+
+    auto release = hold();
+    settings.apply(coordinator);
+    const CloudServerConfiguration first = coordinator.container().configuration();
+    EXPECT_EQ(first.serverURL, QUrl(QStringLiteral("https://couch.example.org/")));
+    EXPECT_EQ(first.user, QStringLiteral("anna"));
+    EXPECT_TRUE(first.password.isEmpty()) << "the keychain is asked on the queue, not by the caller";
+    QString seen;
+    queue.addOperation(std::make_shared<BlockOperation>(
+        [&coordinator, &seen] { seen = coordinator.container().configuration().password; }));
+    release->set_value();
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(seen, QStringLiteral("s3cret-pa55"));
+
+    release = hold();
+    settings.apply(coordinator);
+    const CloudServerConfiguration other{QUrl(QStringLiteral("https://other.example.org/")),
+                                         QStringLiteral("bo"),
+                                         QStringLiteral("bo-pa55"),
+                                         {}};
+    coordinator.container().setConfiguration(other);
+    release->set_value();
+    queue.waitUntilAllOperationsAreFinished();
+    const CloudServerConfiguration last = coordinator.container().configuration();
+    EXPECT_EQ(last.user, QStringLiteral("bo"));
+    EXPECT_EQ(last.password, QStringLiteral("bo-pa55")) << "anna's password never reaches bo's account";
 }
