@@ -59,7 +59,7 @@ protected:
             done = true;
         });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }, 30000));
-        ASSERT_FALSE(created);
+        ASSERT_FALSE(created) << created->text().toStdString();
         writeModel(QStringLiteral("current.mom"), CloudKitModelVersionOperation::compiledModel(*model));
     }
 
