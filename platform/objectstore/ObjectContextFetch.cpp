@@ -708,15 +708,17 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
     const bool pending = entity && d->hasPendingChanges(entity->table());
     if (query && (!pending || request.fetchLimit <= 0)) {
         query->limit = request.fetchLimit;
-        // The table's column of each key; none where no entity of the table has it.
+        // The table's column of each key; none (-1) where no entity of the table has it.
         const TableDescription& table = d->model->tables()[size_t(entity->table())];
-        std::vector<int> columns;
-        for (const QString& key : keys) {
+        auto columnOf = [&table](const QString& key) {
             const auto found =
                 std::find_if(table.columns.cbegin(), table.columns.cend(),
                              [&key](const TableDescription::Column& column) { return column.name == key; });
-            columns.push_back(found == table.columns.cend() ? -1 : int(found - table.columns.cbegin()));
-        }
+            return found == table.columns.cend() ? -1 : int(found - table.columns.cbegin());
+        };
+        std::vector<int> columns;
+        for (const QString& key : keys)
+            columns.push_back(columnOf(key));
         // A list of keys that picks most of the table is matched here as the whole table goes
         // by, rather than by SQLite looking each row's key up in the list: for a category's
         // thousands of tasks, that lookup took a third of SQLite's time.
@@ -724,18 +726,14 @@ bool ObjectContext::readRows(const FetchRequest& request, const QStringList& key
         int listedColumn = -1;
         if (query->listedKeys > 0 && d->statements.readsWhole(*query)) {
             const std::optional<KeyList> keys = PredicateTranslator::keyList(*request.predicate, *entity);
-            const auto key = keys ? std::find_if(table.columns.cbegin(), table.columns.cend(),
-                                                 [&keys](const TableDescription::Column& column) {
-                                                     return column.name == keys->column;
-                                                 })
-                                  : table.columns.cend();
-            if (key != table.columns.cend())
+            const int keyColumn = keys ? columnOf(keys->column) : -1;
+            if (keyColumn >= 0)
                 listed = d->listedTargets(*keys);
             if (listed) {
                 query->condition.clear();
                 query->values.clear();
                 listedColumn = int(columns.size());
-                columns.push_back(int(key - table.columns.cbegin()));
+                columns.push_back(keyColumn);
             }
         }
         auto row = d->statements.selectColumns(*query, columns);

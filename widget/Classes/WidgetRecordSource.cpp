@@ -4,7 +4,6 @@
 
 #include "app/Classes/settings/LocalPreferences.h"
 #include "app/Classes/sync/CloudSyncSettings.h"
-#include "app/Classes/team/LockedKeychainStore.h"
 #include "app/SharedClasses/SharedDataRecordCache.h"
 #include "platform/dispatch/MainQueue.h"
 
@@ -12,11 +11,9 @@ WidgetRecordSource::WidgetRecordSource(UserDefaults programDefaults, UserDefault
     : m_programDefaults(programDefaults), m_coordinator(m_cloudKitCoordinator, std::move(ownDefaults)) {
     LocalPreferences preferences(m_programDefaults);
     if (preferences.cloudSyncState() == 1) {
-        LockedKeychainStore keychain(QStringLiteral("example.velt.Velt3."));
-        CloudSyncSettings settings(preferences, keychain);
-        m_syncConfigured = settings.configuration().isConfigured();
+        m_syncConfigured = CloudSyncSettings::account(preferences).isConfigured();
         if (m_syncConfigured)
-            settings.apply(m_cloudKitCoordinator);
+            CloudSyncSettings::apply(preferences, m_cloudKitCoordinator);
     }
 }
 

@@ -29,7 +29,6 @@
 #include "app/Classes/sync/SyncController.h"
 #include "app/Classes/sync/TeamSyncSlot.h"
 #include "app/Classes/team/APIClient.h"
-#include "app/Classes/team/LockedKeychainStore.h"
 #include "app/Classes/team/OAuth2Handler.h"
 #include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/team/TeamPushPoll.h"
@@ -101,10 +100,8 @@ std::unique_ptr<CloudKitCoordinator>
 World::Builder::makeCloudKitCoordinator(LocalPreferences& localPreferences) {
     auto coordinator = std::make_unique<CloudKitCoordinator>();
     // The password is read from the keychain only when it is needed, and off the main thread.
-    if (localPreferences.cloudSyncState() == 1) {
-        LockedKeychainStore keychain(CloudSyncSettings::keychainPrefix);
-        CloudSyncSettings(localPreferences, keychain).apply(*coordinator);
-    }
+    if (localPreferences.cloudSyncState() == 1)
+        CloudSyncSettings::apply(localPreferences, *coordinator);
     return coordinator;
 }
 

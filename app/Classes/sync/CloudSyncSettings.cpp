@@ -22,16 +22,16 @@ QUrl CloudSyncSettings::usableServerURL(const QString& address) {
 CloudSyncSettings::CloudSyncSettings(LocalPreferences& preferences, LockedKeychainStore& keychain)
     : m_preferences(preferences), m_keychain(keychain) {}
 
-CloudServerConfiguration CloudSyncSettings::account() const {
+CloudServerConfiguration CloudSyncSettings::account(const LocalPreferences& preferences) {
     CloudServerConfiguration configuration;
     // An address the password may not travel to counts as no server.
-    configuration.serverURL = usableServerURL(m_preferences.cloudSyncServerURL());
-    configuration.user = m_preferences.cloudSyncUserName();
+    configuration.serverURL = usableServerURL(preferences.cloudSyncServerURL());
+    configuration.user = preferences.cloudSyncUserName();
     return configuration;
 }
 
 CloudServerConfiguration CloudSyncSettings::configuration() const {
-    CloudServerConfiguration configuration = account();
+    CloudServerConfiguration configuration = account(m_preferences);
     configuration.password = m_keychain.get(passwordKey).value_or(QString());
     return configuration;
 }
@@ -46,8 +46,8 @@ bool CloudSyncSettings::store(const QString& serverURL, const QString& userName,
     return true;
 }
 
-void CloudSyncSettings::apply(CloudKitCoordinator& coordinator) const {
-    const CloudServerConfiguration account = this->account();
+void CloudSyncSettings::apply(const LocalPreferences& preferences, CloudKitCoordinator& coordinator) {
+    const CloudServerConfiguration account = CloudSyncSettings::account(preferences);
     coordinator.container().setConfiguration(account);
     coordinator.operationQueue().addOperation(std::make_shared<BlockOperation>([&coordinator, account] {
         LockedKeychainStore keychain(keychainPrefix);

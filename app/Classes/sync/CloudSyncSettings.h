@@ -20,6 +20,9 @@ public:
     // The server at `address`, or an empty URL when the password may not travel there: only
     // https, or plain http to this machine itself.
     static QUrl usableServerURL(const QString& address);
+    // The configured server and user, without the password: enough to tell whether sync has
+    // a server, without asking the keychain.
+    static CloudServerConfiguration account(const LocalPreferences& preferences);
 
     CloudSyncSettings(LocalPreferences& preferences, LockedKeychainStore& keychain);
 
@@ -31,12 +34,9 @@ public:
     // Points the coordinator's database at the configured server. The password is read on the
     // coordinator's serial queue, ahead of every cloud operation, so that a keychain that has
     // to be unlocked first holds back the first sync, never the caller.
-    void apply(CloudKitCoordinator& coordinator) const;
+    static void apply(const LocalPreferences& preferences, CloudKitCoordinator& coordinator);
 
 private:
-    // The server and the user, without the password.
-    CloudServerConfiguration account() const;
-
     LocalPreferences& m_preferences;
     LockedKeychainStore& m_keychain;
 };

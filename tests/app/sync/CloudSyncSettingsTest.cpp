@@ -83,7 +83,7 @@ TEST_F(CloudSyncSettingsTest, ThePasswordReachesTheDatabaseAheadOfEveryCloudOper
     };
 
     auto release = hold();
-    settings.apply(coordinator);
+    CloudSyncSettings::apply(preferences, coordinator);
     const CloudServerConfiguration first = coordinator.container().configuration();
     EXPECT_EQ(first.serverURL, QUrl(QStringLiteral("https://couch.example.org/")));
     EXPECT_EQ(first.user, QStringLiteral("anna"));
@@ -96,7 +96,7 @@ TEST_F(CloudSyncSettingsTest, ThePasswordReachesTheDatabaseAheadOfEveryCloudOper
     EXPECT_EQ(seen, QStringLiteral("s3cret-pa55"));
 
     release = hold();
-    settings.apply(coordinator);
+    CloudSyncSettings::apply(preferences, coordinator);
     const CloudServerConfiguration other{QUrl(QStringLiteral("https://other.example.org/")),
                                          QStringLiteral("bo"),
                                          QStringLiteral("bo-pa55"),
