@@ -1,8 +1,14 @@
 #include "platform/clouddb/CloudDatabasePrivate.h"
+#include "platform/dispatch/WorkerPool.h"
 
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
+
+#include <latch>
+#include <vector>
 
 namespace {
 
@@ -112,26 +118,60 @@ void fetchConflicts(const std::shared_ptr<Modify>& modify, qsizetype index) {
                     });
 }
 
+// The documents of `records` in JSON, separated by commas. Encoding the two hundred of a
+// bulk save took about 10 ms of the network thread while the server waited for the request:
+// slices of them are encoded at once on worker threads.
+QByteArray encodedDocuments(const QList<CloudRecord>& records) {
+    constexpr qsizetype kSlice = 50;
+    const qsizetype slices = (records.size() + kSlice - 1) / kSlice;
+    std::vector<QByteArray> encoded(static_cast<size_t>(slices));
+    auto encodeSlice = [&records, &encoded](qsizetype slice) {
+        QByteArray& bytes = encoded[size_t(slice)];
+        for (qsizetype i = slice * kSlice; i < std::min(records.size(), (slice + 1) * kSlice); ++i) {
+            if (!bytes.isEmpty())
+                bytes += ',';
+            bytes += QJsonDocument(records.at(i).document()).toJson(QJsonDocument::Compact);
+        }
+    };
+    std::latch others(std::max<qsizetype>(slices - 1, 0));
+    for (qsizetype slice = 1; slice < slices; ++slice)
+        workerPool().start([&encodeSlice, &others, slice] {
+            encodeSlice(slice);
+            others.count_down();
+        });
+    if (slices > 0)
+        encodeSlice(0);
+    others.wait();
+    QByteArray joined;
+    for (const QByteArray& bytes : encoded) {
+        if (!joined.isEmpty())
+            joined += ',';
+        joined += bytes;
+    }
+    return joined;
+}
+
 void sendBulk(const std::shared_ptr<Modify>& modify) {
-    QJsonArray docs;
-    for (const CloudRecord& record : modify->toSave)
-        docs.append(record.document());
+    QByteArray docs = encodedDocuments(modify->toSave);
     QStringList deleting;
     for (const QString& name : modify->toDelete) {
         if (!modify->deletionRevisions.contains(name))
             continue;
         deleting.append(name);
-        docs.append(QJsonObject{{QStringLiteral("_id"), name},
-                                {QStringLiteral("_rev"), modify->deletionRevisions.value(name)},
-                                {QStringLiteral("_deleted"), true}});
+        if (!docs.isEmpty())
+            docs += ',';
+        docs += QJsonDocument(QJsonObject{{QStringLiteral("_id"), name},
+                                          {QStringLiteral("_rev"), modify->deletionRevisions.value(name)},
+                                          {QStringLiteral("_deleted"), true}})
+                    .toJson(QJsonDocument::Compact);
     }
     if (docs.isEmpty()) {
         modify->finish();
         return;
     }
-    modify->d->send(
+    modify->d->sendEncoded(
         "POST", CloudDatabase::Private::databasePath(modify->server, QStringLiteral("_bulk_docs")), {},
-        QJsonObject{{QStringLiteral("docs"), docs}}, [modify, deleting](const CloudResponse& response) {
+        "{\"docs\":[" + docs + "]}", [modify, deleting](const CloudResponse& response) {
             if (!response.ok()) {
                 modify->fail(cloudErrorFor(response, CloudErrorCode::zoneNotFound));
                 return;

@@ -64,6 +64,10 @@ struct CloudDatabase::Private : std::enable_shared_from_this<CloudDatabase::Priv
     void send(const QByteArray& verb, const QString& path, const QString& query,
               const std::optional<QJsonValue>& body, std::function<void(CloudResponse)> done, int timeout = 0,
               QNetworkReply** replyOut = nullptr);
+    // The same with a body already encoded.
+    void sendEncoded(const QByteArray& verb, const QString& path, const QString& query,
+                     const QByteArray& bytes, std::function<void(CloudResponse)> done, int timeout = 0,
+                     QNetworkReply** replyOut = nullptr);
 
     // Aborts the running long poll and polls again from now on.
     void restartWatch();

@@ -6,6 +6,14 @@
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkRequest>
 
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
 namespace {
 
 // A server asks for at most a day's pause; a longer demand is read as a day.
@@ -23,6 +31,44 @@ std::optional<double> parseRetryAfter(const QByteArray& header) {
     if (date.isValid())
         return std::clamp(double(QDateTime::currentDateTimeUtc().secsTo(date)), 0.0, kLongestPause);
     return std::nullopt;
+}
+
+quint16 peerPort(const sockaddr_storage& peer) {
+    if (peer.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+    if (peer.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+    return 0;
+}
+
+// The network access manager leaves Nagle's algorithm on and writes a request's body in
+// pieces of 16 KB: each piece after the first then waits for the server's delayed
+// acknowledgement, 40 ms on Linux, which was most of the time of a bulk save. The manager
+// keeps its sockets to itself, so this process's TCP sockets connected to the server's port
+// are found and set to send at once; the pieces held back leave as soon as it is set.
+void sendWithoutDelay(quint16 port) {
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        char* end = nullptr;
+        const long descriptor = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || descriptor == dirfd(folder))
+            continue;
+        const int fd = int(descriptor);
+        struct stat status {};
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        int type = 0;
+        socklen_t typeLength = sizeof type;
+        if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode) ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peerPort(peer) != port ||
+            getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0 || type != SOCK_STREAM)
+            continue;
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    closedir(folder);
 }
 
 } // namespace
@@ -141,6 +187,16 @@ void CloudDatabase::Private::send(const QByteArray& verb, const QString& path, c
                                   const std::optional<QJsonValue>& body,
                                   std::function<void(CloudResponse)> done, int timeout,
                                   QNetworkReply** replyOut) {
+    QByteArray bytes;
+    if (body)
+        bytes = (body->isObject() ? QJsonDocument(body->toObject()) : QJsonDocument(body->toArray()))
+                    .toJson(QJsonDocument::Compact);
+    sendEncoded(verb, path, query, bytes, std::move(done), timeout, replyOut);
+}
+
+void CloudDatabase::Private::sendEncoded(const QByteArray& verb, const QString& path, const QString& query,
+                                         const QByteArray& bytes, std::function<void(CloudResponse)> done,
+                                         int timeout, QNetworkReply** replyOut) {
     Q_ASSERT(QThread::currentThread() == &thread);
     const CloudServerConfiguration server = snapshot();
     // Without a server nothing leaves: every request answers as the account check does, so
@@ -172,13 +228,15 @@ void CloudDatabase::Private::send(const QByteArray& verb, const QString& path, c
         request.setRawHeader("Authorization",
                              "Basic " +
                                  (server.user + QLatin1Char(':') + server.password).toUtf8().toBase64());
-    QByteArray bytes;
-    if (body)
-        bytes = (body->isObject() ? QJsonDocument(body->toObject()) : QJsonDocument(body->toArray()))
-                    .toJson(QJsonDocument::Compact);
     QNetworkReply* reply = network->sendCustomRequest(request, verb, bytes);
     if (replyOut)
         *replyOut = reply;
+    if (!bytes.isEmpty()) {
+        const quint16 port = quint16(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
+        QObject::connect(
+            reply, &QNetworkReply::uploadProgress, context, [port] { sendWithoutDelay(port); },
+            Qt::SingleShotConnection);
+    }
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
         reply->deleteLater();
         CloudResponse response;

@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -46,6 +52,28 @@ std::optional<CloudErrorCode> codeOf(const std::optional<CloudError>& error) {
 
 CloudRecord project(const QString& name, const QVariantMap& fields = {}) {
     return CloudRecord{name, QStringLiteral("Project"), {}, fields};
+}
+
+// Whether each of this process's TCP connections to `port` sends without Nagle's delay; none
+// when it has no such connection.
+QList<bool> sendsAtOnceTo(int port) {
+    QList<bool> connections;
+    for (const QString& name :
+         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System)) {
+        const int fd = name.toInt();
+        struct stat status {};
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode) ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+            ntohs(peer.sin_port) != port)
+            continue;
+        int noDelay = 0;
+        socklen_t size = sizeof noDelay;
+        getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size);
+        connections.append(noDelay != 0);
+    }
+    return connections;
 }
 
 } // namespace
@@ -237,6 +265,33 @@ TEST_F(CloudDatabaseTest, EachRowOfABulkAnswerGoesToTheRecordItNamesInWhateverOr
                 << record.recordName.toStdString();
         }
     }
+}
+
+// A body of many pieces would otherwise wait for the server's delayed acknowledgement after
+// its first piece.
+TEST_F(CloudDatabaseTest, ALargeBulkSaveStoresEveryRecordAndLeavesItsConnectionsSendingAtOnce) {
+    createZone();
+    ASSERT_FALSE(modify({project(QStringLiteral("Gone///Project"))}).error);
+    QList<CloudRecord> records;
+    QStringList names;
+    for (int i = 0; i < 120; ++i) {
+        records.append(
+            project(QStringLiteral("P%1///Project").arg(i),
+                    {{QStringLiteral("name"), QStringLiteral("Project %1 ").arg(i).repeated(20)}}));
+        names.append(records.last().recordName);
+    }
+    const CloudDatabase::ModifyResult result = modify(records, {QStringLiteral("Gone///Project")});
+    ASSERT_FALSE(result.error) << result.error->text().toStdString();
+    EXPECT_EQ(result.savedRecords.size(), 120);
+    EXPECT_EQ(result.deletedRecordNames, QStringList{QStringLiteral("Gone///Project")});
+    const QHash<QString, CloudRecord> stored = fetch(names).first;
+    ASSERT_EQ(stored.size(), 120);
+    for (const CloudRecord& record : records)
+        EXPECT_EQ(stored.value(record.recordName).fields, record.fields) << record.recordName.toStdString();
+
+    const QList<bool> connections = sendsAtOnceTo(server.port());
+    ASSERT_FALSE(connections.isEmpty());
+    EXPECT_FALSE(connections.contains(false));
 }
 
 TEST_F(CloudDatabaseTest, DeletingAMissingRecordFailsForThatItemOnly) {
