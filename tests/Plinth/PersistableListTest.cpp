@@ -54,6 +54,11 @@ TEST(PersistableListStorageKey, isTheLastTwoCharactersUpperCased) {
         {QStringLiteral("a.."), QStringLiteral(".."), QStringLiteral("~2E2E")},
         {QString(), QString(), QStringLiteral("~")},
         {QStringLiteral("a") + QChar(0), QStringLiteral("A") + QChar(0), QStringLiteral("~4100")},
+        {QStringLiteral("ab"), QStringLiteral("AB"), QStringLiteral("AB")},
+        // A mark or a line feed joins the character before it; a prepended sign the one after.
+        {QStringLiteral("xab\u0301"), QStringLiteral("AB\u0301"), QStringLiteral("AB\u0301")},
+        {QStringLiteral("xa\r\n"), QStringLiteral("A\r\n"), QStringLiteral("A\r\n")},
+        {QStringLiteral("xa\u0600b"), QStringLiteral("A\u0600B"), QStringLiteral("A\u0600B")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PersistableListStorage::storageKey(c.key), c.storageKey) << c.key.toStdString();
