@@ -256,6 +256,8 @@ std::unique_ptr<httplib::Client> plainClient() {
     client->set_basic_auth(TestCloudServer::user, TestCloudServer::password);
     client->set_read_timeout(120, 0);
     client->set_keep_alive(true);
+    // As the program's own connections: a body in pieces does not wait for acknowledgements.
+    client->set_tcp_nodelay(true);
     return client;
 }
 
