@@ -92,7 +92,8 @@ protected:
         return answer.wait();
     }
     void createZone() {
-        ASSERT_FALSE(call([this](auto done) { database.createZone(done); }));
+        const std::optional<CloudError> error = call([this](auto done) { database.createZone(done); });
+        ASSERT_FALSE(error) << error->text().toStdString();
     }
 
     CloudDatabase::ModifyResult
@@ -514,7 +515,8 @@ TEST_F(CloudDatabaseTest, TheWatcherFollowsTheDatabaseToAnotherServer) {
     ASSERT_TRUE(next.failure().isEmpty()) << next.failure().toStdString();
     CloudDatabase nextZone;
     nextZone.setConfiguration(next.configuration());
-    ASSERT_FALSE(call([&](auto done) { nextZone.createZone(done); }));
+    const std::optional<CloudError> made = call([&](auto done) { nextZone.createZone(done); });
+    ASSERT_FALSE(made) << made->text().toStdString();
     database.setConfiguration(next.configuration());
     TestSupport::spinFor(500);
     write(next.configuration(), {project(QStringLiteral("B1///Project"))});

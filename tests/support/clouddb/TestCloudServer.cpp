@@ -105,6 +105,21 @@ QString TestCloudServer::start() {
                             QByteArray("\"") + password + "\"", false, nullptr);
     if (status != 200 || m_process.state() != QProcess::Running)
         return QStringLiteral("the test user was not made: HTTP %1").arg(status);
+    // The server may take the new administrator a moment after its answer: a test's first
+    // request with the account would otherwise be refused now and then.
+    const bool signsIn = TestSupport::waitUntil(
+        [this] {
+            QByteArray answer;
+            return send(m_port, "GET", QStringLiteral("_session"), {}, true, &answer) == 200 &&
+                   QJsonDocument::fromJson(answer)
+                           .object()
+                           .value(QStringLiteral("userCtx"))
+                           .toObject()
+                           .value(QStringLiteral("name")) == QLatin1String(user);
+        },
+        30000);
+    if (!signsIn)
+        return QStringLiteral("the test user cannot sign in");
     return {};
 }
 
