@@ -126,7 +126,7 @@ QByteArray encodedDocuments(const QList<CloudRecord>& records) {
     const qsizetype slices = (records.size() + kSlice - 1) / kSlice;
     std::vector<QByteArray> encoded(static_cast<size_t>(slices));
     auto encodeSlice = [&records, &encoded](qsizetype slice) {
-        QByteArray& bytes = encoded[size_t(slice)];
+        QByteArray& bytes = encoded[static_cast<size_t>(slice)];
         for (qsizetype i = slice * kSlice; i < std::min(records.size(), (slice + 1) * kSlice); ++i) {
             if (!bytes.isEmpty())
                 bytes += ',';
