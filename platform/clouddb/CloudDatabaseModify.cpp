@@ -8,7 +8,6 @@
 #include <QtCore/QTimer>
 
 #include <latch>
-#include <vector>
 
 namespace {
 
@@ -118,52 +117,40 @@ void fetchConflicts(const std::shared_ptr<Modify>& modify, qsizetype index) {
                     });
 }
 
-// The documents of `records` in JSON, separated by commas. Encoding the two hundred of a
-// bulk save took about 10 ms of the network thread while the server waited for the request:
-// slices of them are encoded at once on worker threads.
-QByteArray encodedDocuments(const QList<CloudRecord>& records) {
+// Each of `records` as a JSON document. Encoding the two hundred of a bulk save took about
+// 10 ms of the network thread while the server waited for the request: slices of them are
+// encoded at once on worker threads.
+QByteArrayList encodedDocuments(const QList<CloudRecord>& records) {
     constexpr qsizetype kSlice = 50;
-    const qsizetype slices = (records.size() + kSlice - 1) / kSlice;
-    std::vector<QByteArray> encoded(static_cast<size_t>(slices));
-    auto encodeSlice = [&records, &encoded](qsizetype slice) {
-        QByteArray& bytes = encoded[static_cast<size_t>(slice)];
-        for (qsizetype i = slice * kSlice; i < std::min(records.size(), (slice + 1) * kSlice); ++i) {
-            if (!bytes.isEmpty())
-                bytes += ',';
-            bytes += QJsonDocument(records.at(i).document()).toJson(QJsonDocument::Compact);
-        }
+    QByteArrayList encoded(records.size());
+    QByteArray* documents = encoded.data();
+    auto encodeSlice = [&records, documents](qsizetype first) {
+        for (qsizetype i = first; i < std::min(records.size(), first + kSlice); ++i)
+            documents[i] = QJsonDocument(records.at(i).document()).toJson(QJsonDocument::Compact);
     };
+    const qsizetype slices = (records.size() + kSlice - 1) / kSlice;
     std::latch others(std::max<qsizetype>(slices - 1, 0));
     for (qsizetype slice = 1; slice < slices; ++slice)
         workerPool().start([&encodeSlice, &others, slice] {
-            encodeSlice(slice);
+            encodeSlice(slice * kSlice);
             others.count_down();
         });
-    if (slices > 0)
-        encodeSlice(0);
+    encodeSlice(0);
     others.wait();
-    QByteArray joined;
-    for (const QByteArray& bytes : encoded) {
-        if (!joined.isEmpty())
-            joined += ',';
-        joined += bytes;
-    }
-    return joined;
+    return encoded;
 }
 
 void sendBulk(const std::shared_ptr<Modify>& modify) {
-    QByteArray docs = encodedDocuments(modify->toSave);
+    QByteArrayList docs = encodedDocuments(modify->toSave);
     QStringList deleting;
     for (const QString& name : modify->toDelete) {
         if (!modify->deletionRevisions.contains(name))
             continue;
         deleting.append(name);
-        if (!docs.isEmpty())
-            docs += ',';
-        docs += QJsonDocument(QJsonObject{{QStringLiteral("_id"), name},
-                                          {QStringLiteral("_rev"), modify->deletionRevisions.value(name)},
-                                          {QStringLiteral("_deleted"), true}})
-                    .toJson(QJsonDocument::Compact);
+        docs.append(QJsonDocument(QJsonObject{{QStringLiteral("_id"), name},
+                                              {QStringLiteral("_rev"), modify->deletionRevisions.value(name)},
+                                              {QStringLiteral("_deleted"), true}})
+                        .toJson(QJsonDocument::Compact));
     }
     if (docs.isEmpty()) {
         modify->finish();
@@ -171,7 +158,7 @@ void sendBulk(const std::shared_ptr<Modify>& modify) {
     }
     modify->d->sendEncoded(
         "POST", CloudDatabase::Private::databasePath(modify->server, QStringLiteral("_bulk_docs")), {},
-        "{\"docs\":[" + docs + "]}", [modify, deleting](const CloudResponse& response) {
+        "{\"docs\":[" + docs.join(',') + "]}", [modify, deleting](const CloudResponse& response) {
             if (!response.ok()) {
                 modify->fail(cloudErrorFor(response, CloudErrorCode::zoneNotFound));
                 return;
