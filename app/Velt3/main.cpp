@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Velt3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velt3"));
     QApplication::setDesktopFileName(QStringLiteral("Velt3"));
+    trimFreedPagesPeriodically(&application, std::chrono::seconds(30));
     // Reading the string table and decoding the window icon's image were a sixth of an empty
     // start's work on the main thread: a helper does both while the bus and the store are set
     // up. The first text the window asks for waits for the table if it comes sooner.
