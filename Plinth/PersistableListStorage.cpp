@@ -278,7 +278,8 @@ QString PersistableListStorage::shardFileName(const QString& storageKey) {
 
 bool PersistableListStorage::isEmpty() {
     bool empty = false;
-    d->accessQueue.sync([this, &empty] { empty = d->storageKeysOnDisk().isEmpty() && d->shards.empty(); });
+    // A loaded shard settles it without listing the folder, which a push asks after every pass.
+    d->accessQueue.sync([this, &empty] { empty = d->shards.empty() && d->storageKeysOnDisk().isEmpty(); });
     return empty;
 }
 
