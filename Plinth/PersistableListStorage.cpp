@@ -180,7 +180,8 @@ struct PersistableListStorage::Impl {
     // Shards in memory, by file name.
     std::map<QString, std::unique_ptr<Shard>> shards;
 
-    Shard& loadContainer(const QString& fileName) {
+    // The shard in memory, put into the map without reading its file when it is new.
+    Shard& addContainer(const QString& fileName) {
         auto it = shards.find(fileName);
         if (it == shards.end()) {
             const QString path = folder.isEmpty() ? QString() : QDir(folder).filePath(fileName);
@@ -189,8 +190,13 @@ struct PersistableListStorage::Impl {
                 folder.isEmpty() || legacy.isEmpty() ? QString() : QDir(folder).filePath(legacy);
             it = shards.emplace(fileName, std::make_unique<Shard>(path, legacyPath, isValueOfType)).first;
         }
-        it->second->load();
         return *it->second;
+    }
+
+    Shard& loadContainer(const QString& fileName) {
+        Shard& shard = addContainer(fileName);
+        shard.load();
+        return shard;
     }
 
     Shard& container(const QString& key) { return loadContainer(shardFileName(storageKey(key))); }
@@ -292,8 +298,21 @@ std::optional<QJsonValue> PersistableListStorage::value(const QString& key) {
 QHash<QString, QJsonValue> PersistableListStorage::values(const QStringList& keys) {
     QHash<QString, QJsonValue> result;
     d->accessQueue.sync([this, &keys, &result] {
+        // A shard that holds nothing reads its file on every touch. Most keys of a batch fall
+        // in shards without a file, so one listing of the folder replaces an open per key.
+        std::optional<QSet<QString>> onDisk;
         for (const QString& key : keys) {
-            if (const std::optional<QJsonValue> value = d->container(key).value(key))
+            const QString name = shardFileName(storageKey(key));
+            const auto loaded = d->shards.find(name);
+            if (loaded == d->shards.end() || loaded->second->isEmpty()) {
+                if (!onDisk)
+                    onDisk = d->storageKeysOnDisk();
+                if (!onDisk->contains(name)) {
+                    d->addContainer(name);
+                    continue;
+                }
+            }
+            if (const std::optional<QJsonValue> value = d->loadContainer(name).value(key))
                 result.insert(key, *value);
         }
     });

@@ -310,6 +310,30 @@ TEST_F(PersistableListTest, manyKeysAtOneGoActAsTheSameChangesOneByOne) {
     EXPECT_EQ(PersistableList<QString>(folder()).allKeys().size(), 2);
 }
 
+TEST_F(PersistableListTest, aBatchLookupReadsEveryShardThatHasAFileAndBringsTheOthersIntoMemory) {
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral("AB")), R"({"on-disk-ab": 1})"));
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral(".X")), R"({"hidden.x": 2})"));
+    PersistableList<qint64> list(folder());
+    // A shard in memory that holds nothing reads a file written after it came in.
+    EXPECT_TRUE(list.values({QStringLiteral("late-cd")}).isEmpty());
+    ASSERT_TRUE(TestSupport::writeFile(shard(QStringLiteral("CD")), R"({"late-cd": 3})"));
+    list.set(QStringLiteral("in-memory-ef"), 4);
+    EXPECT_EQ(
+        list.values({QStringLiteral("on-disk-ab"), QStringLiteral("hidden.x"), QStringLiteral("late-cd"),
+                     QStringLiteral("in-memory-ef"), QStringLiteral("missing-gh")}),
+        (QHash<QString, qint64>{{QStringLiteral("on-disk-ab"), 1},
+                                {QStringLiteral("hidden.x"), 2},
+                                {QStringLiteral("late-cd"), 3},
+                                {QStringLiteral("in-memory-ef"), 4}}));
+
+    // The missing key's shard is in memory as a lookup of one key leaves it.
+    PersistableList<qint64> fresh(dir.path() + QStringLiteral("/empty"));
+    EXPECT_TRUE(fresh.values({QStringLiteral("missing-gh")}).isEmpty());
+    EXPECT_FALSE(fresh.isEmpty());
+    fresh.saveToDisk();
+    EXPECT_TRUE(fresh.isEmpty());
+}
+
 TEST_F(PersistableListTest, manyThreadsMayUseOneList) {
     PersistableList<qint64> list(folder());
     std::vector<std::unique_ptr<QThread>> threads;
