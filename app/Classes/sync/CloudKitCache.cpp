@@ -40,14 +40,6 @@ QHash<QString, CloudRecord> CloudKitCache::systemFields(const QStringList& uniqu
     return records;
 }
 
-void CloudKitCache::setSystemFields(const QList<QPair<QString, CloudRecord>>& records) {
-    QList<QPair<QString, QString>> archives;
-    archives.reserve(records.size());
-    for (const auto& [uniqueID, record] : records)
-        archives.append({uniqueID, record.archivedSystemFields()});
-    setArchivedSystemFields(archives);
-}
-
 void CloudKitCache::setArchivedSystemFields(const QList<QPair<QString, QString>>& archives) {
     m_list.set(archives);
 }

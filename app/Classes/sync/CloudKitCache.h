@@ -37,9 +37,7 @@ public:
     std::optional<CloudRecord> systemFields(const QString& uniqueID);
     // Of many objects at one go; those without a readable entry are left out.
     QHash<QString, CloudRecord> systemFields(const QStringList& uniqueIDs);
-    // Each record under its object's unique identifier.
-    void setSystemFields(const QList<QPair<QString, CloudRecord>>& records);
-    // The same with each record's system fields already archived.
+    // Each record's archived system fields under its object's unique identifier.
     void setArchivedSystemFields(const QList<QPair<QString, QString>>& archives);
     void removeSystemFields(const QStringList& uniqueIDs);
 

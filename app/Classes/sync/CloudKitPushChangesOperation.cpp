@@ -33,8 +33,9 @@ struct CloudKitPushChangesOperation::Private : CloudKitTransferParts {
 
     std::mutex mutex;
     QList<CloudRecord> conflictedRecords;
-    // The system fields of the pass's answer, for the cache.
-    QList<QPair<QString, CloudRecord>> systemFields;
+    // The archived system fields of the pass's answer, for the cache. Archived as each answer
+    // arrives, so that the last answer of a pass leaves less to do before the next pass.
+    QList<QPair<QString, QString>> systemFields;
     // Changes the server took whose confirmation waits for the cache's next write.
     bool awaitingConfirmation = false;
     // The next pass, collected while the one before it was on its way.
@@ -149,7 +150,11 @@ void finishPushPass(const Self& self, Private& d) {
         std::lock_guard lock(d.mutex);
         d.conflictedRecords.clear();
     }
-    if (d.saveMonitor.hasPendingChanges() && !self->error())
+    // A pass collected ahead holds entries of the change store, which settles the question
+    // without listing the store's folder.
+    const bool pending =
+        (d.collectedAhead && !d.collectedAhead->isEmpty()) || d.saveMonitor.hasPendingChanges();
+    if (pending && !self->error())
         pushChanges(self, d);
     else
         self->finishOperation();
@@ -178,7 +183,7 @@ void modifyCompleted(const Self& self, Private& d, const CloudDatabase::ModifyRe
     self->setError(error);
     {
         std::lock_guard lock(d.mutex);
-        d.localCache.setSystemFields(d.systemFields);
+        d.localCache.setArchivedSystemFields(d.systemFields);
         d.systemFields.clear();
     }
     QStringList processed;
@@ -260,10 +265,10 @@ void pushChanges(const Self& self, Private& d) {
                 const auto parts = CloudKitRecordValues::parseRecordName(record.recordName);
                 std::lock_guard lock(d.mutex);
                 if (parts)
-                    d.systemFields.append({parts->first, record});
+                    d.systemFields.append({parts->first, record.archivedSystemFields()});
                 if (error && error->code == CloudErrorCode::serverRecordChanged && error->serverRecord) {
                     if (parts)
-                        d.systemFields.append({parts->first, *error->serverRecord});
+                        d.systemFields.append({parts->first, error->serverRecord->archivedSystemFields()});
                     d.conflictedRecords.append(*error->serverRecord);
                 }
             },
