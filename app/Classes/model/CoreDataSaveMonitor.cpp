@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -92,29 +93,51 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
         return objects;
     }
 
-    // Counts one object; answers whether it was counted.
-    bool markChange(const Subject& subject, bool isDeletion, bool checkRevision) {
-        const std::optional<QString> key = monitorKey(subject);
-        const QString entityName = subject.entity.name();
-        if (!key || entityName.isEmpty())
-            return false;
-        // Objects that are not live (placeholders) never reach a peer.
-        if (checkRevision && subject.entity.indexOf(QStringLiteral("revision")) >= 0) {
-            const QVariant revision = subject.value(QStringLiteral("revision"));
-            if (!revision.isValid() || revision.toLongLong() < 0)
-                return false;
+    // A change to count: an object or a deleted row.
+    struct Mark {
+        Subject subject;
+        bool isDeletion = false;
+    };
+
+    // Counts the marks' objects, each as if counted on its own in turn, with one lookup of
+    // their counters: a lookup waits for the change store's queue, which for every object of
+    // a seed or a large save took longer than the counting. Answers how many were counted.
+    int markChanges(const std::vector<Mark>& marks, bool checkRevision) {
+        QList<std::pair<QString, bool>> counted;
+        QStringList keys;
+        for (const Mark& mark : marks) {
+            const std::optional<QString> key = monitorKey(mark.subject);
+            const QString entityName = mark.subject.entity.name();
+            if (!key || entityName.isEmpty())
+                continue;
+            // Objects that are not live (placeholders) never reach a peer.
+            if (checkRevision && mark.subject.entity.indexOf(QStringLiteral("revision")) >= 0) {
+                const QVariant revision = mark.subject.value(QStringLiteral("revision"));
+                if (!revision.isValid() || revision.toLongLong() < 0)
+                    continue;
+            }
+            const QString changeKey = CoreDataSaveMonitor::changeKey(entityName, *key);
+            counted.append({changeKey, mark.isDeletion});
+            keys.append(changeKey);
         }
-        const QString changeKey = CoreDataSaveMonitor::changeKey(entityName, *key);
+        if (counted.isEmpty())
+            return 0;
         std::lock_guard lock(mutex);
-        const std::optional<qint64> counter = objectChangeStore.value(changeKey);
-        qint64 next;
-        if (isDeletion)
-            next = counter ? std::min(*counter, deletedValue) - 1 : deletedValue;
-        else
-            next = counter ? std::max(*counter, changedValue) + 1 : changedValue;
-        objectChangeStore.set(changeKey, next);
+        QHash<QString, qint64> counters = objectChangeStore.values(keys);
+        QList<QPair<QString, qint64>> entries;
+        entries.reserve(counted.size());
+        for (const auto& [changeKey, isDeletion] : counted) {
+            const auto found = counters.constFind(changeKey);
+            const std::optional<qint64> counter =
+                found == counters.constEnd() ? std::nullopt : std::optional<qint64>(*found);
+            const qint64 next = isDeletion ? (counter ? std::min(*counter, deletedValue) - 1 : deletedValue)
+                                           : (counter ? std::max(*counter, changedValue) + 1 : changedValue);
+            counters.insert(changeKey, next);
+            entries.append({changeKey, next});
+        }
+        objectChangeStore.set(entries);
         collectedNewObjects = true;
-        return true;
+        return int(counted.size());
     }
 
     void willSave(ObjectContext* context) const {
@@ -126,18 +149,18 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
     // The changed keys travel with the notification, so the relevance of an update is
     // decided here, once the save has succeeded.
     void didSave(const SaveNotification& notification) {
-        int counted = 0;
+        std::vector<Mark> marks;
         if (!notification.insertedObjects.isEmpty()) {
             LOG_TO_FILE(QStringLiteral("inserted: %1").arg(notification.insertedObjects.size()));
             for (ManagedObject* object : notification.insertedObjects)
-                counted += markChange(subjectOf(*object), false, true);
+                marks.push_back({subjectOf(*object), false});
         }
         if (!notification.deleted.empty()) {
             LOG_TO_FILE(QStringLiteral("deleted: %1").arg(notification.deleted.size()));
             // Every deleted row comes with its stored values, also those deleted all at once
             // that no object stood for, so its key is still at hand.
             for (const SaveNotification::Row& row : notification.deleted)
-                counted += markChange(subjectOf(row), true, true);
+                marks.push_back({subjectOf(row), true});
         }
         if (!notification.updatedObjects.isEmpty()) {
             LOG_TO_FILE(QStringLiteral("updated: %1").arg(notification.updatedObjects.size()));
@@ -148,9 +171,10 @@ struct CoreDataSaveMonitor::Private : std::enable_shared_from_this<CoreDataSaveM
                 const auto* observed = dynamic_cast<const ObservedObject*>(object);
                 const QStringList* keys = changedKeys.value(object->objectID().key());
                 if (observed && keys && observed->hasRelevantChanges(*keys))
-                    counted += markChange(subjectOf(*object), false, true);
+                    marks.push_back({subjectOf(*object), false});
             }
         }
+        const int counted = markChanges(marks, true);
         objectChangeStore.saveToDisk();
         LOG_TO_FILE((sourceType == SourceType::team ? QStringLiteral("team") : QStringLiteral("local")) +
                     QStringLiteral(" changes: ") + QString::number(counted));
@@ -217,8 +241,17 @@ void CoreDataSaveMonitor::setMonitoringEnabled(bool enabled) {
 }
 
 void CoreDataSaveMonitor::markObjectChanged(ManagedObject* object) {
-    if (object)
-        d->markChange(Private::subjectOf(*object), false, false);
+    markObjectsChanged({object});
+}
+
+void CoreDataSaveMonitor::markObjectsChanged(const QList<ManagedObject*>& objects) {
+    std::vector<Private::Mark> marks;
+    marks.reserve(objects.size());
+    for (ManagedObject* object : objects) {
+        if (object)
+            marks.push_back({Private::subjectOf(*object), false});
+    }
+    d->markChanges(marks, false);
 }
 
 void CoreDataSaveMonitor::saveToDisk() {

@@ -57,6 +57,8 @@ public:
     // never saved through a monitored context. On the object's context thread. Announced
     // with the next monitored save, as the object may not be stored yet.
     void markObjectChanged(ManagedObject* object);
+    // The same for many objects at one go, as a seed marks them.
+    void markObjectsChanged(const QList<ManagedObject*>& objects);
     // Writes the counters to the transit cache; counting alone keeps them in memory.
     void saveToDisk();
     // The dictionaries of up to `limit` pending changes and deletions, in the context of the

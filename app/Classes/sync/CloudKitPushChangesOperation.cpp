@@ -212,10 +212,12 @@ void modifyCompleted(const Self& self, Private& d, const CloudDatabase::ModifyRe
     for (const CloudRecord& record : result.savedRecords)
         processed.append(record.recordName);
     processed.append(result.deletedRecordNames);
+    QStringList processedKeys;
     for (const QString& name : processed) {
         if (const auto parts = CloudKitRecordValues::parseRecordName(name))
-            d.saveMonitor.markProcessed(CoreDataSaveMonitor::changeKey(parts->second, parts->first));
+            processedKeys.append(CoreDataSaveMonitor::changeKey(parts->second, parts->first));
     }
+    d.saveMonitor.markProcessed(processedKeys);
     d.awaitingConfirmation = true;
     solveConflictsAndFinish(self, d);
 }

@@ -55,10 +55,11 @@ void CloudKitSeedOperation::seedObjects(const QList<ManagedObject*>& objects) {
         uniqueIDs.append(uniqueID.toString());
     }
     const QHash<QString, CloudRecord> cached = m_localCache.systemFields(uniqueIDs);
+    QList<ManagedObject*> unsent;
     for (const auto& [object, uniqueID] : identified) {
-        if (cached.contains(uniqueID))
-            continue;
-        m_saveMonitor.markObjectChanged(object);
-        ++m_seedCount;
+        if (!cached.contains(uniqueID))
+            unsent.append(object);
     }
+    m_saveMonitor.markObjectsChanged(unsent);
+    m_seedCount += int(unsent.size());
 }

@@ -31,16 +31,15 @@ void TeamSyncSeedOperation::syncRemainingItems() {
     const Predicate live =
         Predicate::compare(QStringLiteral("source"), Op::equal, qint64(SourceType::team)) &&
         Predicate::compare(QStringLiteral("revision"), Op::greaterOrEqual, qint64(0));
-    int marked = 0;
+    QList<ManagedObject*> unsent;
     for (const QString& entityName : {ATaskRecord::entityName(), AData::entityName()}) {
         for (ManagedObject* object : fetch(context, entityName, live, std::nullopt, std::nullopt)) {
-            if (m_processedUniqueIDs.contains(object->value(QStringLiteral("uniqueID")).toString()))
-                continue;
-            m_saveMonitor.markObjectChanged(object);
-            ++marked;
+            if (!m_processedUniqueIDs.contains(object->value(QStringLiteral("uniqueID")).toString()))
+                unsent.append(object);
         }
     }
-    LOG_TO_FILE(QStringLiteral("local items to sync: %1").arg(marked));
+    m_saveMonitor.markObjectsChanged(unsent);
+    LOG_TO_FILE(QStringLiteral("local items to sync: %1").arg(unsent.size()));
     m_saveMonitor.saveToDisk();
     finishOperation();
 }

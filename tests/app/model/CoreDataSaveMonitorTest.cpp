@@ -268,6 +268,29 @@ TEST_F(CoreDataSaveMonitorTest, AMarkedChangeIsAnnouncedWithTheNextSave) {
     EXPECT_EQ(counter(web), 1);
 }
 
+// A seed marks thousands of objects in one call: each counts as if marked on its own.
+TEST_F(CoreDataSaveMonitorTest, MarkingManyObjectsAtOnceCountsEachAsMarkingThemOneByOne) {
+    rename(web, QStringLiteral("Web 2"));
+    Project* fresh = model->createProject(SourceType::local);
+    Project* placeholder = model->createProject(SourceType::local);
+    placeholder->setValue(QStringLiteral("revision"), -1);
+    Project* theirs = model->createProject(SourceType::team);
+    ASSERT_TRUE(view->save());
+    ASSERT_EQ(counter(web), 1);
+    ASSERT_EQ(counter(fresh), 1);
+    ASSERT_EQ(counter(placeholder), std::nullopt);
+    ASSERT_EQ(counter(theirs, team.get()), 1);
+
+    // Web twice, as a list may hold it; a marked object counts whatever its revision.
+    local->markObjectsChanged({web, fresh, placeholder, theirs, web, nullptr});
+    EXPECT_EQ(counter(web), 3);
+    EXPECT_EQ(counter(fresh), 2);
+    EXPECT_EQ(counter(placeholder), 1);
+    EXPECT_EQ(counter(theirs), std::nullopt);
+    EXPECT_EQ(counter(theirs, team.get()), 1);
+    EXPECT_EQ(names(collect(*local)).size(), 3);
+}
+
 TEST_F(CoreDataSaveMonitorTest, BackgroundTasksAreCountedButSyncTasksAreNot) {
     const QString webID = web->uniqueID();
     int done = 0;
