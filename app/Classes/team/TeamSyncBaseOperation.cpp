@@ -72,14 +72,16 @@ void TeamSyncBaseOperation::sendRound(APIClient& apiClient, CoreDataSaveMonitor&
 }
 
 void TeamSyncBaseOperation::markSent(CoreDataSaveMonitor& monitor, const Round& round) {
+    QStringList sent;
     for (const QJsonObject& update : round.sent.updates) {
         const QJsonValue type = update.value(QStringLiteral("type"));
         const QJsonValue id = update.value(QStringLiteral("id"));
         if (type.isString() && id.isString())
-            monitor.markProcessed(CoreDataSaveMonitor::changeKey(type.toString(), id.toString()));
+            sent.append(CoreDataSaveMonitor::changeKey(type.toString(), id.toString()));
     }
     for (const CoreDataSaveMonitor::Deletion& deletion : round.sent.deletions)
-        monitor.markProcessed(CoreDataSaveMonitor::changeKey(deletion.entityName, deletion.uniqueID));
+        sent.append(CoreDataSaveMonitor::changeKey(deletion.entityName, deletion.uniqueID));
+    monitor.markProcessed(sent);
 }
 
 bool TeamSyncBaseOperation::hasMoreToSend(const CoreDataSaveMonitor& monitor, const Round& round) {
