@@ -34,6 +34,8 @@ struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
         QStringList deletedIdentifiers;
         // Every synced object the batch names as changed.
         QStringList seenIdentifiers;
+        // The answers it holds: batches that wait together go into the store in one save.
+        int answers = 1;
     };
 
     // Set when the pull started without a token: every record of the zone arrives, and
@@ -94,7 +96,7 @@ void finishAfterBatch(const Self& self, Private& d) {
 // passes over a change.
 Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
                          const std::optional<CloudError>& error) {
-    Private::Fetched fetched{changes, error, {}, {}, {}, {}, {}};
+    Private::Fetched fetched{changes, error, {}, {}, {}, {}, {}, 1};
     if (!error) {
         QList<std::pair<CloudRecord, QString>> named;
         for (const CloudRecord& record : changes.changedRecords) {
@@ -194,14 +196,41 @@ void fetchChanges(const Self& self, Private& d, const std::optional<ServerChange
         });
 }
 
-// The next batch fetched, now or once it is prepared; a fetch held back goes out.
+// `later` added to `earlier` as if it were applied after it: the later state of a record
+// wins, so an earlier deletion of a record that the later batch names again is dropped.
+void append(Private::Fetched& earlier, Private::Fetched&& later) {
+    const QSet<QString> named(later.seenIdentifiers.cbegin(), later.seenIdentifiers.cend());
+    QList<QJsonObject> deletions;
+    QStringList deletedIdentifiers;
+    for (qsizetype i = 0; i < earlier.deletedIdentifiers.size(); ++i) {
+        if (named.contains(earlier.deletedIdentifiers.at(i)))
+            continue;
+        deletions.append(earlier.deletions.at(i));
+        deletedIdentifiers.append(earlier.deletedIdentifiers.at(i));
+    }
+    earlier.deletions = deletions + later.deletions;
+    earlier.deletedIdentifiers = deletedIdentifiers + later.deletedIdentifiers;
+    earlier.changes = std::move(later.changes);
+    earlier.updates += later.updates;
+    earlier.systemFields += later.systemFields;
+    earlier.seenIdentifiers += later.seenIdentifiers;
+    earlier.answers += later.answers;
+}
+
+// The batches fetched meanwhile, now or once the next is prepared; a fetch held back goes
+// out. Every save of the store waits for the disk, so the batches that piled up while the
+// last one was applied go in together; a failed answer goes alone.
 void integrateFetchedAhead(const Self& self, Private& d) {
     std::optional<Private::Fetched> fetched;
     {
         std::lock_guard lock(d.mutex);
-        if (!d.ready.empty()) {
-            fetched = std::move(d.ready.front());
+        while (!d.ready.empty() && !(fetched && (fetched->error || d.ready.front().error))) {
+            Private::Fetched next = std::move(d.ready.front());
             d.ready.pop_front();
+            if (fetched)
+                append(*fetched, std::move(next));
+            else
+                fetched = std::move(next);
         }
         d.waitingForFetch = !fetched;
     }
@@ -261,7 +290,7 @@ void integrateChanges(const Self& self, Private& d, const Private::Fetched& fetc
     std::optional<ServerChangeToken> heldBack;
     {
         std::lock_guard lock(d.mutex);
-        --d.ahead;
+        d.ahead -= fetched.answers;
         heldBack.swap(d.nextToken);
     }
     if (heldBack && !self->isCancelled())

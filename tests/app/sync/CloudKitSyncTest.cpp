@@ -23,6 +23,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QThread>
 #include <QtCore/QUuid>
 
 #include <atomic>
@@ -545,6 +546,42 @@ TEST_F(CloudKitSyncTest, APullCancelledAfterItsFirstBatchKeepsOnlyWhatItStoredAn
     const QHash<QString, QString> afterwards = changeTagsOnDisk(second);
     for (const QString& uniqueID : made)
         EXPECT_EQ(afterwards.value(uniqueID), onServer.value(uniqueID));
+}
+
+TEST_F(CloudKitSyncTest, BatchesThatArriveWhileTheStoreIsBusyAreStoredTogetherAndMissNothing) {
+    SyncInstance first(server.configuration());
+    addRecords(first, 2000);
+    ASSERT_TRUE(first.sync());
+
+    // The first batch's work stalls, and the batches fetched meanwhile wait for the store.
+    SyncInstance second(server.configuration());
+    auto pull = std::make_shared<CloudKitPullChangesOperation>(
+        *second.coordinator, *second.model, second.engine->saveMonitor(), second.engine->localCache(),
+        second.engine->syncObjectResolver());
+    std::atomic_bool stalled = false;
+    pull->setProgressHandler([&stalled](double progress) {
+        if (progress > 0.0 && !stalled.exchange(true))
+            QThread::msleep(500);
+    });
+    EXPECT_FALSE(run(second, pull));
+    ASSERT_TRUE(stalled);
+
+    EXPECT_EQ(recordIDs(second), recordIDs(first));
+    const QHash<QString, QString> onServer = revisionsOnServer();
+    const QHash<QString, QString> onDisk = changeTagsOnDisk(second);
+    EXPECT_EQ(onDisk.size(), onServer.size());
+    for (auto it = onServer.begin(); it != onServer.end(); ++it)
+        EXPECT_EQ(onDisk.value(it.key()), it.value()) << it.key().toStdString();
+    // The token is the last batch's: the zone's end.
+    QByteArray database;
+    ASSERT_EQ(server.request("GET", QStringLiteral("velt-sync"), {}, &database), 200);
+    const auto token = ServerChangeToken::fromArchive(
+        PersistableList<QString>(second.m_folder.path() + QStringLiteral("/Velt3/Velt3.cloudkitcache"))
+            .value(CloudKitCache::serverChangeTokenKey)
+            .value_or(QString()));
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->sequence,
+              QJsonDocument::fromJson(database).object().value(QStringLiteral("update_seq")));
 }
 
 TEST_F(CloudKitSyncTest, AZoneWipedWhileAPullReadsItEndsThePullWithAnExpiredToken) {
