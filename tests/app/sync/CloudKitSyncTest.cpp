@@ -102,6 +102,13 @@ protected:
         return operation->error();
     }
 
+    // A pull into the instance's store, not started.
+    static std::shared_ptr<CloudKitPullChangesOperation> pullOperation(SyncInstance& instance) {
+        return std::make_shared<CloudKitPullChangesOperation>(
+            *instance.coordinator, *instance.model, instance.engine->saveMonitor(),
+            instance.engine->localCache(), instance.engine->syncObjectResolver());
+    }
+
     // The revisions of the synced objects' documents on the server, by unique identifier.
     QHash<QString, QString> revisionsOnServer() {
         QByteArray answer;
@@ -510,9 +517,7 @@ TEST_F(CloudKitSyncTest, APullCancelledAfterItsFirstBatchKeepsOnlyWhatItStoredAn
     ASSERT_TRUE(first.sync());
 
     SyncInstance second(server.configuration());
-    auto pull = std::make_shared<CloudKitPullChangesOperation>(
-        *second.coordinator, *second.model, second.engine->saveMonitor(), second.engine->localCache(),
-        second.engine->syncObjectResolver());
+    const auto pull = pullOperation(second);
     CloudKitPullChangesOperation* cancelled = pull.get();
     pull->setProgressHandler([cancelled](double progress) {
         if (progress > 0.0 && progress < 1.0)
@@ -555,9 +560,7 @@ TEST_F(CloudKitSyncTest, BatchesThatArriveWhileTheStoreIsBusyAreStoredTogetherAn
 
     // The first batch's work stalls, and the batches fetched meanwhile wait for the store.
     SyncInstance second(server.configuration());
-    auto pull = std::make_shared<CloudKitPullChangesOperation>(
-        *second.coordinator, *second.model, second.engine->saveMonitor(), second.engine->localCache(),
-        second.engine->syncObjectResolver());
+    const auto pull = pullOperation(second);
     std::atomic_bool stalled = false;
     pull->setProgressHandler([&stalled](double progress) {
         if (progress > 0.0 && !stalled.exchange(true))
@@ -593,9 +596,7 @@ TEST_F(CloudKitSyncTest, AZoneWipedWhileAPullReadsItEndsThePullWithAnExpiredToke
     // delete the database: the zone gets a new epoch, and a later batch read with the old
     // token would take the zone's new state for changes since that token.
     SyncInstance second(server.configuration());
-    auto pull = std::make_shared<CloudKitPullChangesOperation>(
-        *second.coordinator, *second.model, second.engine->saveMonitor(), second.engine->localCache(),
-        second.engine->syncObjectResolver());
+    const auto pull = pullOperation(second);
     std::atomic_bool wiped = false;
     pull->setProgressHandler([this, &wiped](double progress) {
         if (progress <= 0.0 || wiped.exchange(true))
