@@ -179,9 +179,10 @@ public:
                 continue;
             const auto& [id, type] = *ids;
             processed.append(CoreDataSaveMonitor::changeKey(type, id));
-            if (const KindRule* rule = kindRule(type))
+            if (const KindRule* rule = kindRule(type)) {
                 applyUpdate(dict, id, *rule);
-            else
+                m_updated.insert(id);
+            } else
                 logSkipped(QStringLiteral("an update of the unknown type \"%1\"").arg(type.left(40)));
             advance();
         }
@@ -197,9 +198,12 @@ public:
                 continue;
             const auto& [id, type] = *ids;
             // Only an object of this resolver's source: the team server cannot delete a local
-            // object that shares an identifier, nor the cloud a team object.
+            // object that shares an identifier, nor the cloud a team object. An object this
+            // batch updated is left alone: a task that became a sub-task elsewhere, or back,
+            // keeps its identifier, and the deletion is that of its document of the old kind.
             const EntityDescription* entity = m_context.model().entity(type);
-            if (ManagedObject* object = entity ? m_index.find(id, *entity) : nullptr) {
+            if (ManagedObject* object =
+                    entity && !m_updated.contains(id) ? m_index.find(id, *entity) : nullptr) {
                 m_index.remove(object);
                 m_context.deleteObject(object);
             }
@@ -344,6 +348,8 @@ private:
     double m_reported = 0;
     QList<double> m_unreported;
     ObjectIndex m_index;
+    // The identifiers of the updates applied.
+    QSet<QString> m_updated;
 };
 
 } // namespace

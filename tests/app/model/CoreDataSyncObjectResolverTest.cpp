@@ -190,6 +190,38 @@ TEST_F(CoreDataSyncObjectResolverTest, ATaskThatBecameASubTaskElsewhereIsReplace
     EXPECT_EQ(converted->relatedTask(), parent);
 }
 
+// Another machine that turns a task into a sub-task, or back, keeps its identifier and
+// deletes the document of the old kind; both often arrive in one batch.
+TEST_F(CoreDataSyncObjectResolverTest, AKindChangeArrivingWithTheOldKindsDeletionKeepsTheTask) {
+    TimedSubTask* sketch = model->createTimedSubTask(design, QStringLiteral("Sketch"));
+    auto* parent = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+    ASSERT_TRUE(view->save());
+    const struct {
+        const char* sentence;
+        QString id;
+        const char* newKind;
+        const char* oldKind;
+        QString relatedID;
+    } cases[] = {
+        {"a sub-task back to a task", sketch->uniqueID(), "TimedTask", "TimedSubTask", web->uniqueID()},
+        {"a task to a sub-task", design->uniqueID(), "TimedSubTask", "TimedTask", parent->uniqueID()},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = resolve(*local,
+                                        {dict({{"id", c.id},
+                                               {"type", c.newKind},
+                                               {"related_id", c.relatedID},
+                                               {"revision", 5},
+                                               {"name", "Renamed"}})},
+                                        {dict({{"id", c.id}, {"type", c.oldKind}})});
+        EXPECT_TRUE(outcome.saved) << c.sentence;
+        const QList<ATask*> found = stored<ATask>(c.id);
+        ASSERT_EQ(found.size(), 1) << c.sentence;
+        EXPECT_FALSE(found.first()->isDeleted()) << c.sentence;
+        EXPECT_EQ(found.first()->name(), QStringLiteral("Renamed")) << c.sentence;
+    }
+}
+
 // A sub-task below a sub-task would count in its task's total while no list shows it and it
 // has no project: a sub-task named as a parent stands for its own task, as a sub-task dropped
 // on a sibling moves beside it. That keeps every record where the lists find it.
