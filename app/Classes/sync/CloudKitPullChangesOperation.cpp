@@ -15,6 +15,7 @@
 
 #include <QtCore/QSet>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 
@@ -196,35 +197,36 @@ void fetchChanges(const Self& self, Private& d, const std::optional<ServerChange
         });
 }
 
-// `later` added to `earlier` as if it were applied after it: the later state of a record
-// wins, so an earlier deletion of a record that the later batch names again is dropped.
+// Whether `later` may go into the store in one save with `earlier` and end as if it were
+// saved after it. A save applies its updates before its deletions, so a record that
+// `earlier` deletes and `later` names again (a task that became a sub-task, under the same
+// identifier) must wait for the next save.
+bool joinable(const Private::Fetched& earlier, const Private::Fetched& later) {
+    if (earlier.error || later.error)
+        return false;
+    const QSet<QString> deleted(earlier.deletedIdentifiers.cbegin(), earlier.deletedIdentifiers.cend());
+    return std::none_of(later.seenIdentifiers.cbegin(), later.seenIdentifiers.cend(),
+                        [&deleted](const QString& identifier) { return deleted.contains(identifier); });
+}
+
 void append(Private::Fetched& earlier, Private::Fetched&& later) {
-    const QSet<QString> named(later.seenIdentifiers.cbegin(), later.seenIdentifiers.cend());
-    QList<QJsonObject> deletions;
-    QStringList deletedIdentifiers;
-    for (qsizetype i = 0; i < earlier.deletedIdentifiers.size(); ++i) {
-        if (named.contains(earlier.deletedIdentifiers.at(i)))
-            continue;
-        deletions.append(earlier.deletions.at(i));
-        deletedIdentifiers.append(earlier.deletedIdentifiers.at(i));
-    }
-    earlier.deletions = deletions + later.deletions;
-    earlier.deletedIdentifiers = deletedIdentifiers + later.deletedIdentifiers;
     earlier.changes = std::move(later.changes);
     earlier.updates += later.updates;
     earlier.systemFields += later.systemFields;
+    earlier.deletions += later.deletions;
+    earlier.deletedIdentifiers += later.deletedIdentifiers;
     earlier.seenIdentifiers += later.seenIdentifiers;
     earlier.answers += later.answers;
 }
 
 // The batches fetched meanwhile, now or once the next is prepared; a fetch held back goes
 // out. Every save of the store waits for the disk, so the batches that piled up while the
-// last one was applied go in together; a failed answer goes alone.
+// last one was applied go in together where they can.
 void integrateFetchedAhead(const Self& self, Private& d) {
     std::optional<Private::Fetched> fetched;
     {
         std::lock_guard lock(d.mutex);
-        while (!d.ready.empty() && !(fetched && (fetched->error || d.ready.front().error))) {
+        while (!d.ready.empty() && (!fetched || joinable(*fetched, d.ready.front()))) {
             Private::Fetched next = std::move(d.ready.front());
             d.ready.pop_front();
             if (fetched)

@@ -3,6 +3,7 @@
 #include "app/Classes/model/CoreDataSaveMonitor.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
+#include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/sync/CloudKitCache.h"
@@ -12,6 +13,7 @@
 #include "app/Classes/sync/CloudKitSeedOperation.h"
 #include "app/SharedClasses/CloudKitRecordValues.h"
 #include "platform/dispatch/OperationQueue.h"
+#include "platform/objectstore/EntityDescription.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
@@ -20,6 +22,7 @@
 #include "clouddb/FaultProxy.h"
 #include "clouddb/TestCloudServer.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -556,35 +559,95 @@ TEST_F(CloudKitSyncTest, APullCancelledAfterItsFirstBatchKeepsOnlyWhatItStoredAn
 TEST_F(CloudKitSyncTest, BatchesThatArriveWhileTheStoreIsBusyAreStoredTogetherAndMissNothing) {
     SyncInstance first(server.configuration());
     addRecords(first, 2000);
+    auto* task = static_cast<TimedTask*>(
+        fetch(*first.view, QStringLiteral("TimedTask"), std::nullopt, std::nullopt, std::nullopt).value(0));
+    ASSERT_NE(task, nullptr);
+    const QString subTaskID = first.model->createTimedSubTask(task, QStringLiteral("Backend"))->uniqueID();
+    ASSERT_TRUE(first.view->save());
     ASSERT_TRUE(first.sync());
 
-    // The first batch's work stalls, and the batches fetched meanwhile wait for the store.
+    // Each pull's first batch is held up on its way through the store (its results come to the
+    // main thread), and the batches fetched meanwhile wait for the store together.
     SyncInstance second(server.configuration());
-    const auto pull = pullOperation(second);
-    std::atomic_bool stalled = false;
-    pull->setProgressHandler([&stalled](double progress) {
-        if (progress > 0.0 && !stalled.exchange(true))
-            QThread::msleep(500);
-    });
-    EXPECT_FALSE(run(second, pull));
-    ASSERT_TRUE(stalled);
-
+    const auto pullHeldUp = [&second] {
+        const auto pull = pullOperation(second);
+        auto stalled = std::make_shared<std::atomic_bool>(false);
+        pull->setProgressHandler([stalled](double) {
+            if (QThread::currentThread() == QCoreApplication::instance()->thread() &&
+                !stalled->exchange(true))
+                QThread::msleep(500);
+        });
+        EXPECT_FALSE(run(second, pull));
+        EXPECT_TRUE(*stalled);
+    };
+    const auto expectSameAsServer = [&] {
+        const QHash<QString, QString> onServer = revisionsOnServer();
+        const QHash<QString, QString> onDisk = changeTagsOnDisk(second);
+        EXPECT_EQ(onDisk.size(), onServer.size());
+        for (auto it = onServer.begin(); it != onServer.end(); ++it)
+            EXPECT_EQ(onDisk.value(it.key()), it.value()) << it.key().toStdString();
+        // The token is the last batch's: the zone's end.
+        QByteArray database;
+        ASSERT_EQ(server.request("GET", QStringLiteral("velt-sync"), {}, &database), 200);
+        const auto token = ServerChangeToken::fromArchive(
+            PersistableList<QString>(second.m_folder.path() + QStringLiteral("/Velt3/Velt3.cloudkitcache"))
+                .value(CloudKitCache::serverChangeTokenKey)
+                .value_or(QString()));
+        ASSERT_TRUE(token);
+        EXPECT_EQ(token->sequence,
+                  QJsonDocument::fromJson(database).object().value(QStringLiteral("update_seq")));
+    };
+    pullHeldUp();
     EXPECT_EQ(recordIDs(second), recordIDs(first));
-    const QHash<QString, QString> onServer = revisionsOnServer();
-    const QHash<QString, QString> onDisk = changeTagsOnDisk(second);
-    EXPECT_EQ(onDisk.size(), onServer.size());
-    for (auto it = onServer.begin(); it != onServer.end(); ++it)
-        EXPECT_EQ(onDisk.value(it.key()), it.value()) << it.key().toStdString();
-    // The token is the last batch's: the zone's end.
-    QByteArray database;
-    ASSERT_EQ(server.request("GET", QStringLiteral("velt-sync"), {}, &database), 200);
-    const auto token = ServerChangeToken::fromArchive(
-        PersistableList<QString>(second.m_folder.path() + QStringLiteral("/Velt3/Velt3.cloudkitcache"))
-            .value(CloudKitCache::serverChangeTokenKey)
-            .value_or(QString()));
-    ASSERT_TRUE(token);
-    EXPECT_EQ(token->sequence,
-              QJsonDocument::fromJson(database).object().value(QStringLiteral("update_seq")));
+    expectSameAsServer();
+
+    // Another machine turns the sub-task into a task of the project, which keeps its
+    // identifier: the sub-task's deletion ends the second batch of 400 after the token, and the
+    // task begins the third.
+    const QJsonObject record = documentOnServer(*recordIDs(first).begin(), QStringLiteral("TimedTaskRecord"));
+    const auto post = [&](int count) {
+        QJsonArray documents;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            QJsonObject fields = record.value(QStringLiteral("fields")).toObject();
+            fields.insert(QStringLiteral("id"), id);
+            documents.append(QJsonObject{{QStringLiteral("_id"), CloudKitRecordValues::recordName(
+                                                                     id, QStringLiteral("TimedTaskRecord"))},
+                                         {QStringLiteral("recordType"), QStringLiteral("TimedTaskRecord")},
+                                         {QStringLiteral("fields"), fields}});
+        }
+        EXPECT_EQ(server.request("POST", QStringLiteral("velt-sync/_bulk_docs"),
+                                 QJsonDocument(QJsonObject{{QStringLiteral("docs"), documents}}).toJson()),
+                  201);
+    };
+    QJsonObject subTask = documentOnServer(subTaskID, QStringLiteral("TimedSubTask"));
+    ASSERT_FALSE(subTask.isEmpty());
+    post(400);
+    post(399);
+    const QString subTaskName = CloudKitRecordValues::recordName(subTaskID, QStringLiteral("TimedSubTask"));
+    ASSERT_EQ(server.request("DELETE", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(subTaskName) +
+                                           QStringLiteral("?rev=") +
+                                           subTask.value(QStringLiteral("_rev")).toString()),
+              200);
+    QJsonObject fields = subTask.value(QStringLiteral("fields")).toObject();
+    fields.insert(QStringLiteral("type"), QStringLiteral("TimedTask"));
+    fields.insert(QStringLiteral("related_id"), task->relatedProject()->uniqueID());
+    const QString taskName = CloudKitRecordValues::recordName(subTaskID, QStringLiteral("TimedTask"));
+    ASSERT_EQ(
+        server.request("PUT", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(taskName),
+                       QJsonDocument(QJsonObject{{QStringLiteral("recordType"), QStringLiteral("TimedTask")},
+                                                 {QStringLiteral("fields"), fields}})
+                           .toJson()),
+        201);
+    post(10);
+
+    pullHeldUp();
+    EXPECT_EQ(count<TimedTaskRecord>(*second.view), 2000 + 809);
+    const ATask* turned = find<ATask>(second, subTaskID);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->entity().name(), QStringLiteral("TimedTask"));
+    EXPECT_EQ(turned->relatedProject()->uniqueID(), task->relatedProject()->uniqueID());
+    expectSameAsServer();
 }
 
 TEST_F(CloudKitSyncTest, AZoneWipedWhileAPullReadsItEndsThePullWithAnExpiredToken) {
