@@ -181,9 +181,10 @@ public:
             processed.append(CoreDataSaveMonitor::changeKey(type, id));
             if (const KindRule* rule = kindRule(type)) {
                 applyUpdate(dict, id, *rule);
-                m_updated.insert(id);
-            } else
+                m_updatedKinds.insert(id, type);
+            } else {
                 logSkipped(QStringLiteral("an update of the unknown type \"%1\"").arg(type.left(40)));
+            }
             advance();
         }
         m_monitor.markProcessed(processed);
@@ -199,11 +200,12 @@ public:
             const auto& [id, type] = *ids;
             // Only an object of this resolver's source: the team server cannot delete a local
             // object that shares an identifier, nor the cloud a team object. An object this
-            // batch updated is left alone: a task that became a sub-task elsewhere, or back,
-            // keeps its identifier, and the deletion is that of its document of the old kind.
+            // batch updated as another kind is left alone: a task that became a sub-task
+            // elsewhere, or back, keeps its identifier, and this deletes its old kind's document.
             const EntityDescription* entity = m_context.model().entity(type);
-            if (ManagedObject* object =
-                    entity && !m_updated.contains(id) ? m_index.find(id, *entity) : nullptr) {
+            const auto updated = m_updatedKinds.constFind(id);
+            const bool otherKind = updated != m_updatedKinds.constEnd() && *updated != type;
+            if (ManagedObject* object = entity && !otherKind ? m_index.find(id, *entity) : nullptr) {
                 m_index.remove(object);
                 m_context.deleteObject(object);
             }
@@ -348,8 +350,8 @@ private:
     double m_reported = 0;
     QList<double> m_unreported;
     ObjectIndex m_index;
-    // The identifiers of the updates applied.
-    QSet<QString> m_updated;
+    // The kind of each identifier's update applied.
+    QHash<QString, QString> m_updatedKinds;
 };
 
 } // namespace

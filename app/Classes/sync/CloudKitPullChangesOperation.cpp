@@ -199,7 +199,7 @@ void fetchChanges(const Self& self, Private& d, const std::optional<ServerChange
 
 // Whether `later` may go into the store in one save with `earlier` and end as if it were
 // saved after it. A save applies its updates before its deletions, so a record that
-// `earlier` deletes and `later` names again (a task that became a sub-task, under the same
+// `earlier` deletes and `later` names again (a task whose kind changed elsewhere keeps its
 // identifier) must wait for the next save.
 bool joinable(const Private::Fetched& earlier, const Private::Fetched& later) {
     if (earlier.error || later.error)

@@ -195,6 +195,7 @@ TEST_F(CoreDataSyncObjectResolverTest, ATaskThatBecameASubTaskElsewhereIsReplace
 TEST_F(CoreDataSyncObjectResolverTest, AKindChangeArrivingWithTheOldKindsDeletionKeepsTheTask) {
     TimedSubTask* sketch = model->createTimedSubTask(design, QStringLiteral("Sketch"));
     auto* parent = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+    auto* other = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
     ASSERT_TRUE(view->save());
     const struct {
         const char* sentence;
@@ -202,9 +203,12 @@ TEST_F(CoreDataSyncObjectResolverTest, AKindChangeArrivingWithTheOldKindsDeletio
         const char* newKind;
         const char* oldKind;
         QString relatedID;
+        bool kept;
     } cases[] = {
-        {"a sub-task back to a task", sketch->uniqueID(), "TimedTask", "TimedSubTask", web->uniqueID()},
-        {"a task to a sub-task", design->uniqueID(), "TimedSubTask", "TimedTask", parent->uniqueID()},
+        {"a sub-task back to a task", sketch->uniqueID(), "TimedTask", "TimedSubTask", web->uniqueID(), true},
+        {"a task to a sub-task", design->uniqueID(), "TimedSubTask", "TimedTask", parent->uniqueID(), true},
+        {"changed and deleted as the same kind", other->uniqueID(), "TimedTask", "TimedTask", web->uniqueID(),
+         false},
     };
     for (const auto& c : cases) {
         const Outcome outcome = resolve(*local,
@@ -215,10 +219,15 @@ TEST_F(CoreDataSyncObjectResolverTest, AKindChangeArrivingWithTheOldKindsDeletio
                                                {"name", "Renamed"}})},
                                         {dict({{"id", c.id}, {"type", c.oldKind}})});
         EXPECT_TRUE(outcome.saved) << c.sentence;
-        const QList<ATask*> found = stored<ATask>(c.id);
-        ASSERT_EQ(found.size(), 1) << c.sentence;
-        EXPECT_FALSE(found.first()->isDeleted()) << c.sentence;
-        EXPECT_EQ(found.first()->name(), QStringLiteral("Renamed")) << c.sentence;
+        QList<ATask*> live;
+        for (ATask* task : stored<ATask>(c.id)) {
+            if (!task->isDeleted())
+                live.append(task);
+        }
+        ASSERT_EQ(live.size(), c.kept ? 1 : 0) << c.sentence;
+        if (c.kept) {
+            EXPECT_EQ(live.first()->name(), QStringLiteral("Renamed")) << c.sentence;
+        }
     }
 }
 
