@@ -37,13 +37,21 @@ CloudServerConfiguration CloudSyncSettings::configuration() const {
 }
 
 bool CloudSyncSettings::store(const QString& serverURL, const QString& userName, const QString& password) {
-    const bool kept = password.isEmpty() ? m_keychain.remove(passwordKey) || m_keychain.lastResultCode() == 1
-                                         : m_keychain.set(password, passwordKey);
-    if (!kept)
+    if (!storePassword(m_keychain, password))
         return false;
-    m_preferences.setCloudSyncServerURL(serverURL.trimmed());
-    m_preferences.setCloudSyncUserName(userName);
+    storeAccount(m_preferences, serverURL, userName);
     return true;
+}
+
+bool CloudSyncSettings::storePassword(LockedKeychainStore& keychain, const QString& password) {
+    return password.isEmpty() ? keychain.remove(passwordKey) || keychain.lastResultCode() == 1
+                              : keychain.set(password, passwordKey);
+}
+
+void CloudSyncSettings::storeAccount(LocalPreferences& preferences, const QString& serverURL,
+                                     const QString& userName) {
+    preferences.setCloudSyncServerURL(serverURL.trimmed());
+    preferences.setCloudSyncUserName(userName);
 }
 
 void CloudSyncSettings::apply(const LocalPreferences& preferences, CloudKitCoordinator& coordinator) {

@@ -31,6 +31,11 @@ public:
     // Stores the password in the keychain and, once it took it, the address and the name in
     // the settings; answers whether the keychain took it. An empty password removes it.
     bool store(const QString& serverURL, const QString& userName, const QString& password);
+    // The two halves of store(). The keychain's may come from any thread: it waits for the
+    // Secret Service, which may first ask the user to unlock the keyring.
+    static bool storePassword(LockedKeychainStore& keychain, const QString& password);
+    static void storeAccount(LocalPreferences& preferences, const QString& serverURL,
+                             const QString& userName);
     // Points the coordinator's database at the configured server. The password is read on the
     // coordinator's serial queue, ahead of every cloud operation, so that a keychain that has
     // to be unlocked first holds back the first sync, never the caller.

@@ -7,8 +7,10 @@
 #include "app/SharedClasses/CloudKitCoordinator.h"
 #include "platform/clouddb/CloudDatabase.h"
 #include "platform/clouddb/CloudServerCheck.h"
+#include "platform/dispatch/MainQueue.h"
 #include "Plinth/Localization.h"
 
+#include <QtCore/QThreadPool>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtNetwork/QSslCertificate>
 
@@ -55,6 +57,15 @@ QString problemText(const CloudServerCheck::Result& result, const QUrl& server) 
     return {};
 }
 
+// Runs `work` on a worker and hands its answer to `then` on the main thread: a call of the
+// Secret Service may wait for the user to unlock the keyring, and the window goes on meanwhile.
+template <typename Answer>
+void withSecretService(std::function<Answer()> work, std::function<void(Answer)> then) {
+    QThreadPool::globalInstance()->start([work = std::move(work), then = std::move(then)]() mutable {
+        MainQueue::async([then = std::move(then), answer = work()]() mutable { then(std::move(answer)); });
+    });
+}
+
 } // namespace
 
 struct CloudSyncSetup::Private : std::enable_shared_from_this<CloudSyncSetup::Private> {
@@ -64,22 +75,59 @@ struct CloudSyncSetup::Private : std::enable_shared_from_this<CloudSyncSetup::Pr
     CloudKitSync& engine;
     LocalPreferences& preferences;
     QDBusConnection bus;
-    LockedKeychainStore keychain{CloudSyncSettings::keychainPrefix};
     bool checking = false;
 
+    void check(const CloudServerConfiguration& entered, const QString& address,
+               const std::function<void(std::optional<QString>)>& done);
     void store(const CloudServerConfiguration& entered, const QString& address,
                const std::function<void(std::optional<QString>)>& done);
+    void useStored(const CloudServerConfiguration& entered, const QString& address,
+                   const std::function<void(std::optional<QString>)>& done);
 };
+
+void CloudSyncSetup::Private::check(const CloudServerConfiguration& entered, const QString& address,
+                                    const std::function<void(std::optional<QString>)>& done) {
+    CloudServerCheck::check(
+        entered, [weak = weak_from_this(), entered, address, done](CloudServerCheck::Result result) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (result.problem != CloudServerCheck::Problem::none) {
+                self->checking = false;
+                done(problemText(result, entered.serverURL));
+                return;
+            }
+            self->store(entered, address, done);
+        });
+}
 
 void CloudSyncSetup::Private::store(const CloudServerConfiguration& entered, const QString& address,
                                     const std::function<void(std::optional<QString>)>& done) {
-    CloudSyncSettings settings(preferences, keychain);
-    const CloudServerConfiguration previous = settings.configuration();
-    if (!settings.store(address, entered.user, entered.password)) {
-        done(localized(QStringLiteral("CloudSyncSetupKeychainRefused")).arg(keychain.lastResultCode()));
-        return;
-    }
-    const CloudServerConfiguration configuration = settings.configuration();
+    // The server accepted the user: the keychain and the settings end up naming the same
+    // account even when the setup goes while the keychain is busy.
+    withSecretService<std::optional<int>>(
+        [password = entered.password]() -> std::optional<int> {
+            LockedKeychainStore keychain(CloudSyncSettings::keychainPrefix);
+            if (CloudSyncSettings::storePassword(keychain, password))
+                return std::nullopt;
+            return keychain.lastResultCode();
+        },
+        [self = shared_from_this(), entered, address, done](std::optional<int> refused) {
+            self->checking = false;
+            if (refused) {
+                done(localized(QStringLiteral("CloudSyncSetupKeychainRefused")).arg(*refused));
+                return;
+            }
+            self->useStored(entered, address, done);
+        });
+}
+
+void CloudSyncSetup::Private::useStored(const CloudServerConfiguration& entered, const QString& address,
+                                        const std::function<void(std::optional<QString>)>& done) {
+    const CloudServerConfiguration previous = CloudSyncSettings::account(preferences);
+    CloudSyncSettings::storeAccount(preferences, address, entered.user);
+    CloudServerConfiguration configuration = CloudSyncSettings::account(preferences);
+    configuration.password = entered.password;
     const bool sameServer = engine.enabled() && preferences.cloudSyncState() == 1 &&
                             previous.serverURL == configuration.serverURL &&
                             previous.user == configuration.user;
@@ -126,21 +174,25 @@ void CloudSyncSetup::connect(const QString& address, const QString& user, const 
         done(localized(QStringLiteral("CloudSyncSetupNoSecretService")));
         return;
     }
-    // An empty field keeps the password the Secret Service holds.
-    const QString secret =
-        password.isEmpty() ? d->keychain.get(CloudSyncSettings::passwordKey).value_or(QString()) : password;
-    const CloudServerConfiguration entered{url, user.trimmed(), secret, {}};
     d->checking = true;
-    CloudServerCheck::check(
-        entered, [weak = std::weak_ptr<Private>(d), entered, address, done](CloudServerCheck::Result result) {
+    const CloudServerConfiguration entered{url, user.trimmed(), password, {}};
+    if (!password.isEmpty()) {
+        d->check(entered, address, done);
+        return;
+    }
+    // An empty field keeps the password the Secret Service holds.
+    withSecretService<QString>(
+        [] {
+            return LockedKeychainStore(CloudSyncSettings::keychainPrefix)
+                .get(CloudSyncSettings::passwordKey)
+                .value_or(QString());
+        },
+        [weak = std::weak_ptr<Private>(d), entered, address, done](QString kept) {
             const auto self = weak.lock();
             if (!self)
                 return;
-            self->checking = false;
-            if (result.problem != CloudServerCheck::Problem::none) {
-                done(problemText(result, entered.serverURL));
-                return;
-            }
-            self->store(entered, address, done);
+            CloudServerConfiguration withKept = entered;
+            withKept.password = kept;
+            self->check(withKept, address, done);
         });
 }

@@ -26,7 +26,10 @@ public:
 
     // `done` hears nothing once the engine is on with the entered server, or the text that
     // tells the user what is wrong. An empty password keeps the one the Secret Service holds.
-    // A check still running when the setup goes changes nothing and tells nobody.
+    // The Secret Service is asked off the main thread, since it may first have the user unlock
+    // the keyring. A check still running when the setup goes changes nothing and tells nobody;
+    // once the server has accepted the user, the keychain and the settings are written to the
+    // end, so that they name the same account.
     void connect(const QString& address, const QString& user, const QString& password,
                  std::function<void(std::optional<QString> problem)> done);
     bool isChecking() const;

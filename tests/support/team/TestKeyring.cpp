@@ -12,6 +12,7 @@
 #include <QtDBus/QDBusObjectPath>
 #include <QtDBus/QDBusServiceWatcher>
 
+#include <csignal>
 #include <utility>
 
 namespace {
@@ -43,6 +44,8 @@ public:
             m_process.waitForFinished();
         }
     }
+
+    qint64 processId() const { return m_process.processId(); }
 
     // Starts it unless it runs: empty when it answers on the bus.
     QString start() {
@@ -138,4 +141,19 @@ TestKeyring::TestKeyring() {
     m_failure = Daemon::instance().start();
     if (m_failure.isEmpty())
         m_failure = deleteEveryItem();
+}
+
+TestKeyring::~TestKeyring() {
+    releaseAnswers();
+}
+
+bool TestKeyring::holdAnswers() {
+    const auto daemon = pid_t(Daemon::instance().processId());
+    m_holding = daemon > 0 && kill(daemon, SIGSTOP) == 0;
+    return m_holding;
+}
+
+void TestKeyring::releaseAnswers() {
+    if (m_holding.exchange(false))
+        kill(pid_t(Daemon::instance().processId()), SIGCONT);
 }

@@ -5,6 +5,8 @@
 #include "app/Classes/sync/CloudKitCache.h"
 #include "app/Classes/sync/CloudKitSync.h"
 #include "app/Classes/sync/CloudSyncSetup.h"
+#include "app/SharedClasses/CloudKitCoordinator.h"
+#include "platform/clouddb/CloudDatabase.h"
 #include "platform/objectstore/ObjectContext.h"
 
 #include "Plinth/Localization.h"
@@ -23,6 +25,10 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
+
+#include <future>
+#include <thread>
 
 // The sync pane of a started world, a CouchDB server of the test's own with the user "anna"
 // who is no administrator, and a Secret Service of the test's own.
@@ -174,6 +180,66 @@ TEST_F(PreferencesSyncFormCloudTest, anotherServerStartsAfreshAndGetsEverythingO
     EXPECT_EQ(projectsOn(server), "Harbour survey") << "the old server is left alone";
     EXPECT_FALSE(cloud().lastSyncStatus().has_value())
         << cloud().lastSyncStatus().value_or(QString()).toStdString();
+}
+
+TEST_F(PreferencesSyncFormCloudTest, theWindowGoesOnWhileTheSecretServiceWaitsForTheUserToUnlockTheKeyring) {
+    const auto form = std::make_unique<PreferencesSyncForm>(environment(), factory());
+    const struct {
+        const char* sentence;
+        std::function<void()> act;
+    } cases[] = {
+        {"a typed password is kept",
+         [&] {
+             dynamic_cast<FormTextInputCore&>(form->cloudServerElement())
+                 .textDidChange(address(server.port()));
+             dynamic_cast<FormTextInputCore&>(form->cloudUserElement()).textDidChange(QStringLiteral("anna"));
+             dynamic_cast<FormTextInputCore&>(form->cloudPasswordElement())
+                 .textDidChange(QStringLiteral("anna-pa55"));
+             dynamic_cast<FormCheckBoxCore&>(form->cloudSyncElement()).toggle();
+         }},
+        {"an empty field uses the kept password",
+         [&] { dynamic_cast<FormButtonCore&>(form->cloudConnectButton()).click(); }},
+    };
+    for (const auto& c : cases) {
+        // The keyring lets the answers go after half a second of the window's own timer, as a
+        // user answering its unlock prompt; a window that waits for the Secret Service never
+        // gets there, and a watchdog lets them go after ten seconds.
+        ASSERT_TRUE(keyring.holdAnswers()) << c.sentence;
+        int ticks = 0;
+        bool checkingShown = false;
+        QTimer window;
+        QObject::connect(&window, &QTimer::timeout, [&] {
+            checkingShown = checkingShown || form->cloudSetupElement().value() ==
+                                                 localized(QStringLiteral("PreferencesCloudSyncChecking"));
+            if (++ticks == 10)
+                keyring.releaseAnswers();
+        });
+        window.start(50);
+        std::promise<void> ended;
+        std::atomic_bool watchdogReleased = false;
+        std::thread watchdog([&, finished = ended.get_future()] {
+            if (finished.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+                watchdogReleased = true;
+                keyring.releaseAnswers();
+            }
+        });
+        c.act();
+        const bool checked = checkEnded(*form);
+        ended.set_value();
+        watchdog.join();
+        ASSERT_TRUE(checked) << c.sentence;
+        EXPECT_FALSE(watchdogReleased) << c.sentence << ": the window stopped while the keyring was held";
+        EXPECT_TRUE(checkingShown) << c.sentence;
+        EXPECT_EQ(form->cloudSetupElement().value(), QString()) << c.sentence;
+        EXPECT_TRUE(form->cloudSyncElement().value()) << c.sentence;
+        EXPECT_TRUE(cloud().enabled()) << c.sentence;
+        EXPECT_EQ(cloud().cloudKitCoordinator().container().configuration().password,
+                  QStringLiteral("anna-pa55"))
+            << c.sentence;
+    }
+    EXPECT_EQ(
+        LockedKeychainStore(QStringLiteral("example.velt.Velt3.")).get(QStringLiteral("CloudSyncPassword")),
+        QStringLiteral("anna-pa55"));
 }
 
 TEST_F(PreferencesSyncFormCloudTest, withoutASecretServiceOnTheDesktopSyncStaysOffAndSaysSo) {
