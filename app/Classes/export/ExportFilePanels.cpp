@@ -1,5 +1,6 @@
 #include "app/Classes/export/ExportFilePanels.h"
 
+#include "app/Classes/controls/FileDialogFilters.h"
 #include "Plinth/Localization.h"
 
 #include <QtCore/QDir>
@@ -23,7 +24,9 @@ std::optional<QString> DesktopExportFilePanels::chooseFile(const QString& propos
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setLabelText(QFileDialog::Accept, localized(QStringLiteral("saveButtonTitle")));
     dialog.setDirectory(QDir::homePath());
-    dialog.setDefaultSuffix(QFileInfo(proposedName).suffix());
+    const QString suffix = QFileInfo(proposedName).suffix();
+    dialog.setNameFilters(fileDialogFilters(suffix.isEmpty() ? QStringList() : QStringList{suffix}));
+    dialog.setDefaultSuffix(suffix);
     dialog.selectFile(proposedName);
     return chosen(dialog);
 }

@@ -1,6 +1,9 @@
 #include "app/Classes/plugins/PluginDesktop.h"
 
+#include "app/Classes/controls/FileDialogFilters.h"
+
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -14,6 +17,8 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDirectory(QDir::homePath());
+        const QString suffix = QFileInfo(fileName).suffix();
+        dialog.setNameFilters(fileDialogFilters(suffix.isEmpty() ? QStringList() : QStringList{suffix}));
         dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
@@ -25,12 +30,7 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDirectory(QDir::homePath());
-        if (!extensions.isEmpty()) {
-            QStringList patterns;
-            for (const QString& extension : extensions)
-                patterns << QStringLiteral("*.") + extension;
-            dialog.setNameFilter(patterns.join(QLatin1Char(' ')));
-        }
+        dialog.setNameFilters(fileDialogFilters(extensions));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         return dialog.selectedFiles().first();

@@ -1,6 +1,7 @@
 #include "app/Classes/preferences/PreferencesBackupForm.h"
 
 #include "app/Classes/controls/AnalyticsTracker.h"
+#include "app/Classes/controls/FileDialogFilters.h"
 #include "app/Classes/controls/NamedColors.h"
 #include "app/Classes/import/Velt3BackupImporter.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
@@ -31,10 +32,16 @@
 
 namespace {
 
+QString backupFilter() {
+    return fileDialogFilters({BackupDaemon::backupFileExtension},
+                             localized(QStringLiteral("BackupFileDialogFilter")))
+        .join(QStringLiteral(";;"));
+}
+
 std::optional<QString> askSaveLocation(const QString& proposedName) {
-    const QString path = QFileDialog::getSaveFileName(
-        nullptr, localized(QStringLiteral("ExportSavePanelTitle")), QDir::home().filePath(proposedName),
-        QStringLiteral("*.") + BackupDaemon::backupFileExtension);
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, localized(QStringLiteral("ExportSavePanelTitle")),
+                                     QDir::home().filePath(proposedName), backupFilter());
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 
@@ -65,9 +72,8 @@ bool copyReplacing(const QString& source, const QString& target) {
 }
 
 std::optional<QString> askBackupFile() {
-    const QString path =
-        QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("AppTitle")), QDir::homePath(),
-                                     QStringLiteral("*.") + BackupDaemon::backupFileExtension);
+    const QString path = QFileDialog::getOpenFileName(nullptr, localized(QStringLiteral("AppTitle")),
+                                                      QDir::homePath(), backupFilter());
     return path.isEmpty() ? std::nullopt : std::optional(path);
 }
 

@@ -1,0 +1,16 @@
+#include "app/Classes/controls/FileDialogFilters.h"
+
+#include "Plinth/Localization.h"
+
+QStringList fileDialogFilters(const QStringList& extensions, const QString& label) {
+    const QString everyFile = localized(QStringLiteral("FileDialogAllFiles"));
+    if (extensions.isEmpty())
+        return {everyFile};
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    const QString name = label.isEmpty() ? localized(QStringLiteral("FileDialogFilesOfType"))
+                                               .arg(extensions.join(QStringLiteral(", ")).toUpper())
+                                         : label;
+    return {name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'), everyFile};
+}
