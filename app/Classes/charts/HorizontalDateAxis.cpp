@@ -158,7 +158,11 @@ void HorizontalHoursAxis::redraw(QPainter& painter) {
 
 void HorizontalHoursAxis::drawLabel(QPainter& painter, const QDateTime& date, int index, double fontSize) {
     const double x = leftPadding() + (elementWidth() + elementSpacing()) * index + elementWidth() / 2;
-    const QDateTime hour = Date::startOfDay(date).addSecs(qint64(index) * 3600);
+    // The hour composed on the slot's day: counted on from its start, the hours after a clock
+    // change would read one off.
+    DateComponents parts = Date::dateComponentsFromDate(Date::startOfDay(date));
+    parts.hour = index;
+    const QDateTime hour = Date::calendar().date(parts);
     ChartTexts::drawLine(painter, QPointF(x, height()), dateFormatter().string(hour),
                          Charts::standardFont(fontSize), Qt::AlignHCenter, TextVerticalAlignment::bottom,
                          NamedColors::named(QStringLiteral("titleColor")));

@@ -3,6 +3,7 @@
 #include "Plinth/Date.h"
 #include "Plinth/LocaleHelpers.h"
 
+#include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -51,11 +52,19 @@ struct DateFormatter::Private {
     std::unique_ptr<icu::DateFormat> format;
     QByteArray madeForLocale;
     QByteArray madeForZone;
+    int madeForFirstWeekday = 0;
+    int madeForMinimumDays = 0;
 
     icu::DateFormat* icuFormat() {
         const QByteArray localeName = LocaleHelpers::icuLocaleName(locale.value_or(QLocale()));
         const QByteArray zoneId = timeZone ? timeZone->id() : DateCalendar::systemTimeZoneId();
-        if (format && madeForLocale == localeName && madeForZone == zoneId)
+        // Week numbers count as the shared calendar counts them: its first weekday may be set
+        // apart from the locale's.
+        const DateCalendar weeks = Date::calendar();
+        const int firstWeekday = weeks.firstWeekday();
+        const int minimumDays = weeks.minimumDaysInFirstWeek();
+        if (format && madeForLocale == localeName && madeForZone == zoneId &&
+            madeForFirstWeekday == firstWeekday && madeForMinimumDays == minimumDays)
             return format.get();
         const icu::Locale icuLocale(localeName.constData());
         UErrorCode status = U_ZERO_ERROR;
@@ -71,11 +80,17 @@ struct DateFormatter::Private {
         }
         if (U_FAILURE(status) || !made)
             return nullptr;
+        std::unique_ptr<icu::Calendar> calendar(made->getCalendar()->clone());
+        calendar->setFirstDayOfWeek(UCalendarDaysOfWeek(firstWeekday));
+        calendar->setMinimalDaysInFirstWeek(uint8_t(minimumDays));
+        made->adoptCalendar(calendar.release());
         made->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId.constData())));
         made->setLenient(false);
         format = std::move(made);
         madeForLocale = localeName;
         madeForZone = zoneId;
+        madeForFirstWeekday = firstWeekday;
+        madeForMinimumDays = minimumDays;
         return format.get();
     }
 

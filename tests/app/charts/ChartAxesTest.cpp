@@ -125,6 +125,33 @@ TEST_F(ChartAxesTest, HourAxisLabelsEveryFourHoursAndSkipsTheEighthsWhenTight) {
     EXPECT_EQ(indices(tight->labels), (QList<int>{4, 12, 20}));
 }
 
+// The heat map's slots carry the days from today on: a slot whose day has a clock change
+// still reads the hour of its index, and so the axis draws the same whichever days it carries.
+TEST_F(ChartAxesTest, HourAxisLabelsTheSameHoursOnDaysTheClocksChange) {
+    // The slots' days begin at midnight in the zone of the case.
+    const auto painted = [this](const QDate& firstDay) {
+        auto axis = dateAxis<HorizontalHoursAxis>(24, DateGroupingMode::day, 40, 8);
+        axis->setDates(ChartGeometry::slotDates(QDateTime(firstDay, QTime(0, 0)), DateGroupingMode::day, 24));
+        return axis->paint();
+    };
+    const QImage plain = painted(QDate(2026, 1, 5));
+    ASSERT_FALSE(blank(plain));
+    const struct {
+        const char* sentence;
+        QByteArray zone;
+        QDate firstDay;
+    } cases[] = {
+        {"Berlin, 29 March at index 4", "Europe/Berlin", QDate(2026, 3, 25)},
+        {"Berlin, 25 October at index 8", "Europe/Berlin", QDate(2026, 10, 17)},
+        {"New York, 8 March at index 12", "America/New_York", QDate(2026, 2, 24)},
+        {"New York, 1 November at index 20", "America/New_York", QDate(2026, 10, 12)},
+    };
+    for (const auto& c : cases) {
+        TestSupport::TimeZoneGuard zone(c.zone);
+        EXPECT_TRUE(painted(c.firstDay) == plain) << c.sentence;
+    }
+}
+
 TEST_F(ChartAxesTest, DateUnderAPointIsTheNearestSlotWithinThePeriod) {
     auto axis = dateAxis<HorizontalDateAxis>(7, DateGroupingMode::day, 50, 10);
     struct Case {
@@ -256,6 +283,22 @@ TEST_F(ChartAxesTest, DateChangeMarkersPreferTheWeekAndStandInTheGapBefore) {
     EXPECT_EQ(monthMarkers[0].name, QStringLiteral("März"));
 
     EXPECT_TRUE(ChartEventAxis::dateChangeEvents({}, DateGroupingMode::day).isEmpty());
+}
+
+// Weeks set to start on Sunday where the locale starts them on Monday: the marker at the
+// start of a week names that week by the calendar's count, not the week the day closes.
+TEST_F(ChartAxesTest, WeekMarkersNumberTheWeeksOfTheFirstWeekdaySet) {
+    DateCalendar sundayFirst = DateCalendar::autoupdatingCurrent();
+    sundayFirst.setFirstWeekday(1);
+    Date::setCalendar(sundayFirst);
+    const QList<QDateTime> days = ChartGeometry::slotDates(at(2027, 3, 4, 0), DateGroupingMode::day, 7);
+    const QList<ChartEvent> markers = ChartEventAxis::dateChangeEvents(days, DateGroupingMode::day);
+    Date::setCalendar(DateCalendar::autoupdatingCurrent());
+    ASSERT_EQ(markers.size(), 1);
+    EXPECT_EQ(markers[0].date.date(), QDate(2027, 3, 7));
+    EXPECT_EQ(sundayFirst.components(markers[0].date).weekOfYear, 10);
+    EXPECT_EQ(markers[0].name.toStdString(),
+              (localized(QStringLiteral("CalendarWeekShort")) + QStringLiteral(" 10")).toStdString());
 }
 
 TEST_F(ChartAxesTest, CrowdedMarkersGiveWayToTheEarlierOne) {

@@ -7,11 +7,11 @@
 
 class PDFProjectReportTest : public ExportPDFFixture {
 protected:
-    QList<RenderedPDF> report(const QStringList& projectIDs, ExportProjectReportDisplay display) {
-        PDFProjectReportRenderOperation operation(*model, at(2024, 3, 1), at(2024, 3, 31), projectIDs, false,
-                                                  true, display, ExportProjectReportGrouping::billable,
-                                                  ExportProjectReportSorting::time, ExportPDFSize::A4Portrait,
-                                                  10, QString(), QString());
+    QList<RenderedPDF> report(const QStringList& projectIDs, ExportProjectReportDisplay display,
+                              const QDateTime& from = at(2024, 3, 1), const QDateTime& to = at(2024, 3, 31)) {
+        PDFProjectReportRenderOperation operation(
+            *model, from, to, projectIDs, false, true, display, ExportProjectReportGrouping::billable,
+            ExportProjectReportSorting::time, ExportPDFSize::A4Portrait, 10, QString(), QString());
         return render(operation);
     }
 };
@@ -47,4 +47,18 @@ TEST_F(PDFProjectReportTest, AReportShowsFiguresSectionsAndSubtasksAndADeletedPr
     EXPECT_TRUE(printed.contains(QStringLiteral("Billable:")));
     EXPECT_TRUE(pdfs[1].name.isEmpty());
     EXPECT_EQ(pages(pdfs[1].data), 0);
+}
+
+// Three months draw a bar per week, each labelled with the week number that the
+// program's charts show: by the locale's week rules, where weeks start on Sunday.
+TEST_F(PDFProjectReportTest, TheChartLabelsWeeksByTheCalendarsWeekNumbers) {
+    record(design, at(2026, 3, 2, 9), 3600);
+    const QList<RenderedPDF> pdfs =
+        report({web->uniqueID()}, ExportProjectReportDisplay::time, at(2026, 3, 1), at(2026, 5, 31));
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString printed = flat(text(pdfs[0].data));
+    // The weeks from 1 March (week 10) to the one of 31 May (week 23).
+    EXPECT_TRUE(printed.contains(QStringLiteral(" W10 W11 "))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral(" W23 "))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral(" W9 "))) << printed.toStdString();
 }

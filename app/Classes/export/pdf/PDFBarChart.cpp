@@ -2,6 +2,7 @@
 
 #include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/export/pdf/PDFGenerator.h"
+#include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 
 #include <QtGui/QPainter>
@@ -63,8 +64,10 @@ void PDFBarChart::draw(const PDFGenerator& generator, const QRectF& rect) const 
     const double sample = generator.sizeForText(QStringLiteral("W52"), labelFont, unbounded, false).width();
     const int every = std::max(1, int(std::ceil(sample / (layout->elementWidth + layout->elementSpacing))));
     for (int slot = 0; slot < slots; slot += every) {
+        // The calendar's week number, as the program's charts show it: by the locale's week
+        // rules and the first weekday set, where ISO numbers run one behind for weeks from Sunday.
         const QString text = groupingMode == DateGroupingMode::week
-                                 ? QStringLiteral("W") + QString::number(dates[slot].date().weekNumber())
+                                 ? QStringLiteral("W") + QString::number(Date::calendarWeek(dates[slot]))
                                  : QLocale().toString(dates[slot].date(), pattern);
         const double x =
             content.x() +
