@@ -4,6 +4,14 @@
 #include <cmath>
 #include <iterator>
 
+namespace {
+
+// Seconds of some thirty million years: a date moved by a longer duration could leave the
+// range that dates are counted in, and a record's start or end would be lost.
+constexpr double kLongestSeconds = 1e15;
+
+} // namespace
+
 FormDurationInputCore::FormDurationInputCore() {
     m_formatter.setMaximumFractionDigits(0);
     m_formatter.setUsesGroupingSeparator(false);
@@ -103,8 +111,8 @@ void FormDurationInputCore::fieldTextDidChange(Field field, const QString& text)
     const double before = m_numbers[index];
     const std::optional<double> number = read(text);
     m_numbers[index] = number.value_or(before);
-    // Numbers too large for a duration in seconds count as nothing either.
-    m_isValid[index] = number && std::isfinite(value());
+    // Numbers too large for a duration count as nothing either.
+    m_isValid[index] = number && std::abs(value()) <= kLongestSeconds;
     if (!m_isValid[index])
         m_numbers[index] = before;
     refreshFields();

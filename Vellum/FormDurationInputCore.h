@@ -9,8 +9,9 @@
 // The duration's fields as texts. A value written shows as working days, hours and minutes;
 // the seconds below a minute are kept beside the fields, so that it reads back whole, until
 // the user edits a field: from then on the value is what the fields show. A field whose text
-// reads as no finite number is marked invalid and counts its last readable number; while one
-// is, the element is invalid and its form cannot be finished.
+// reads as no finite number, or that makes the duration longer than a date can be moved by,
+// is marked invalid and counts its last readable number; while one is, the element is
+// invalid and its form cannot be finished.
 class FormDurationInputCore : public FormBase, public FormElementDurationInput {
 public:
     enum class Field { workingDays, hours, minutes };

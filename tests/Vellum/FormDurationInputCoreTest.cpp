@@ -88,9 +88,9 @@ TEST(FormDurationInputCore, theSecondsItDoesNotShowStayOnlyUntilTheUserEditsAFie
     EXPECT_EQ(input->value(), -61) << "written again, it keeps them again";
 }
 
-TEST(FormDurationInputCore, aFieldThatReadsAsNoFiniteNumberIsInvalidAndCountsItsLastNumber) {
+TEST(FormDurationInputCore, aFieldThatReadsAsNoFiniteNumberOrTooLongIsInvalidAndCountsItsLastNumber) {
     const TestSupport::LocaleGuard american(QLocale(QLocale::English, QLocale::UnitedStates));
-    for (const char* text : {"NaN", "∞", "-∞", "1e999", "x", "1e305"}) {
+    for (const char* text : {"NaN", "∞", "-∞", "1e999", "x", "1e305", "1e15", "-1e12"}) {
         SCOPED_TRACE(text);
         const auto input = FormBase::make<FormDurationInputCore>();
         input->setValue(5400);

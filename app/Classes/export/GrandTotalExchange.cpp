@@ -90,12 +90,13 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QChar(0));
 }
 
+// NaN and the infinities count as 0: an infinite rate earns no number on a record of no time.
 double offerNumber(const QVariantMap& entry, const QString& key, double missing) {
     const QVariant value = entry.value(key);
     if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Bool)
         return missing;
     const double number = value.toDouble();
-    return std::isnan(number) ? 0.0 : number;
+    return std::isfinite(number) ? number : 0.0;
 }
 
 QList<QVariantMap> offerEntries(const QVariantMap& entry, const QString& key) {

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -254,8 +255,11 @@ MiteExport buildRecords(const MiteRawRecords& raw) {
         if (type && budget) {
             if (*type == QLatin1String("cents"))
                 project.fixedBudget = decimalNumber(*budget).value_or(0) / 100;
-            else if (*type == QLatin1String("minutes"))
-                project.fixedTime = decimalNumber(*budget).value_or(0) * 60;
+            else if (*type == QLatin1String("minutes")) {
+                // More minutes than a number of seconds holds count as no budget, as text does.
+                const double seconds = decimalNumber(*budget).value_or(0) * 60;
+                project.fixedTime = std::isfinite(seconds) ? seconds : 0;
+            }
         }
         result.projects.append(project);
     });

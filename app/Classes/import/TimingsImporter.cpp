@@ -25,6 +25,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 
+#include <cmath>
+
 namespace {
 
 const QString kUniqueID = QStringLiteral("uniqueID");
@@ -236,8 +238,11 @@ private:
             rate = inherited.toDouble();
         task->setValue(QStringLiteral("hourlyRate"), rate);
         const std::optional<double> budget = numberText(item.a, QStringLiteral("budget"));
-        if (budget && rate > 0)
-            task->setValue(QStringLiteral("plannedDuration"), *budget / rate * 3600);
+        if (budget && rate > 0) {
+            // A budget that comes to more seconds than a number holds sets no planned time.
+            if (const double seconds = *budget / rate * 3600; std::isfinite(seconds))
+                task->setValue(QStringLiteral("plannedDuration"), seconds);
+        }
     }
 
     void importTimedRecording(const Item& item) {

@@ -381,6 +381,31 @@ TEST_F(GrandTotalExchangeTest, OffersMergeByExactNameOnlyFromPlainFilesInTheOffe
         nullptr);
 }
 
+TEST_F(GrandTotalExchangeTest, OfferedNumbersThatAreNotFiniteCountAsZero) {
+    TimedTaskRecord* empty = worked(design, 0);
+    TimedTaskRecord* hour = worked(design, 3600);
+    const QByteArray offer = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>categories</key><array>
+ <dict><key>name</key><string>Office</string><key>projects</key><array>
+  <dict><key>name</key><string>Web</string><key>tasks</key><array>
+   <dict><key>name</key><string>Design</string><key>hourlyRate</key><real>inf</real>
+    <key>plannedDuration</key><real>-inf</real></dict>
+  </array></dict></array></dict>
+</array></dict></plist>)";
+    QDir().mkpath(folder + QStringLiteral("/offers"));
+    {
+        QFile file(folder + QStringLiteral("/offers/quote.plist"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(offer);
+    }
+    exchange->setOfferConfirmation([](const QString&) { return true; });
+    exchange->importOffers(QUrl(QStringLiteral("velt://grandtotal/offer/quote.plist")));
+    EXPECT_EQ(design->doubleValue(QStringLiteral("hourlyRate")), 0);
+    EXPECT_EQ(design->doubleValue(QStringLiteral("plannedDuration")), 0);
+    EXPECT_EQ(empty->revenue(), 0) << "no record of no time earns an amount that is no number";
+    EXPECT_EQ(hour->revenue(), 0);
+}
+
 TEST_F(GrandTotalExchangeTest, CopiedRecordsReadBackWithThePropertyListLibrary) {
     ATaskRecord* first = record(sketch, at(2024, 3, 18, 8), 1800);
     const QByteArray bytes = BillableItems::propertyList({first});

@@ -153,6 +153,32 @@ TEST_F(TimedTaskRecordFormTest, anEndBeforeTheStartIsStoredAsAnEmptyRecord) {
     }
 }
 
+TEST_F(TimedTaskRecordFormTest, aDurationTooLongForTheCalendarIsRefusedAndTheRecordKeepsItsTimes) {
+    Project* days = project("Days", 1);
+    TimedTask* support = timed(days, "Support");
+    const struct {
+        const char* sentence;
+        ATask* task;
+        std::optional<qint64> seconds;
+    } cases[] = {
+        {"slot mode: the start moves back by the duration", design, 3600},
+        {"cluster mode: a running record counts back from now", support, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        TimedTaskRecord* record = timedEntry(c.task, at(2024, 3, 18, 8), c.seconds);
+        const QVariant end = record->value(QStringLiteral("timeEnd"));
+        const auto form = makeForm({record});
+        auto& duration = dynamic_cast<FormDurationInputCore&>(form->durationElement());
+        duration.fieldTextDidChange(FormDurationInputCore::Field::hours, QStringLiteral("1e15"));
+        EXPECT_FALSE(duration.isValid()) << "no date lies that many hours back";
+        click(form->doneButton());
+        EXPECT_EQ(closes->count, 0) << "Done waits for a duration that can be stored";
+        EXPECT_EQ(record->timeStart(), at(2024, 3, 18, 8));
+        EXPECT_EQ(record->value(QStringLiteral("timeEnd")), end);
+    }
+}
+
 TEST_F(TimedTaskRecordFormTest, theRoundingHintShowsTheDurationAsTheTaskRoundsIt) {
     // Methods: 0 down, 1 nearest, 2 up; no step counts as a minute.
     const struct {

@@ -227,6 +227,7 @@ TEST_F(MiteImporterTest, projectRatesAndBudgetsFollowTheirTypes) {
         {"<budget-type>cents</budget-type><budget>150000</budget>", 0, 1500, 0},
         {"<budget-type>minutes</budget-type><budget>600</budget>", 0, 0, 36000},
         {"<budget-type>minutes</budget-type><budget>NaN</budget>", 0, 0, 0},
+        {"<budget-type>minutes</budget-type><budget>1e307</budget>", 0, 0, 0},
         {"<budget-type>hours</budget-type><budget>10</budget>", 0, 0, 0},
         // A property written twice in one record is joined: "1" and "250" make 1250.
         {"<active-hourly-rate>hourly_rate</active-hourly-rate><hourly-rate>1</hourly-rate><x><hourly-rate>250"

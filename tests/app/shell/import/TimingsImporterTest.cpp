@@ -219,6 +219,31 @@ TEST_F(TimingsImporterTest, turnsClientsProjectsAndRecordingsIntoTheProgramsObje
     Clock::setNowForTesting(QDateTime());
 }
 
+TEST_F(TimingsImporterTest, aBudgetThatComesToNoFiniteDurationLeavesThePlannedTimeUnset) {
+    const struct {
+        const char* sentence;
+        const char* rate;
+        const char* budget;
+        const char* package;
+    } cases[] = {
+        {"a budget larger than any duration", "100", "1e308", "Large.timingsbackup"},
+        {"a rate too small for its budget", "1e-306", "1000", "Small.timingsbackup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QJsonArray items{
+            item("p-1", "Project", {{"name", "Site"}}),
+            item("s-1", "SubProject", {{"name", "Design"}, {"rate", c.rate}, {"budget", c.budget}},
+                 {{"project", "p-1"}}),
+        };
+        const QString log = package(openLog(items), c.package);
+        ASSERT_EQ(run(log, true), std::nullopt);
+        auto* task = object<TimedTask>(QStringLiteral("s-1"));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->plannedDuration(), 0);
+    }
+}
+
 TEST_F(TimingsImporterTest, readsThePackageOrItsLogAndRefusesALogItCannotRead) {
     makeTask(QStringLiteral("Kept"), QStringLiteral("Work"));
     save();
