@@ -12,9 +12,12 @@
 #include "app/Classes/settings/LocalPreferences.h"
 
 #include "platform/objectstore/ObjectContext.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Localization.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 
 namespace {
 
@@ -46,6 +49,41 @@ struct DataModel::Private {
     CustomUndoManager* undoManager() const {
         ObjectContext* view = coordinator->viewContext();
         return view ? dynamic_cast<CustomUndoManager*>(view->undoManager()) : nullptr;
+    }
+
+    // Runs an undo or a redo. A record it brings back whose identifier a pull meanwhile gave to
+    // a record of its own (a change made elsewhere to a record deleted here) goes again: the
+    // pulled one holds that change, and one identifier names one record, as on the peers.
+    void step(CustomUndoManager& manager, bool undo) const {
+        ObjectContext* view = coordinator->viewContext();
+        const QList<ManagedObject*> before = view->insertedObjects();
+        const QSet<ManagedObject*> insertedBefore(before.cbegin(), before.cend());
+        if (undo)
+            manager.undo();
+        else
+            manager.redo();
+        QList<ATaskRecord*> restored;
+        QStringList uniqueIDs;
+        for (ManagedObject* object : view->insertedObjects()) {
+            auto* record = dynamic_cast<ATaskRecord*>(object);
+            if (record && !insertedBefore.contains(object)) {
+                restored.append(record);
+                uniqueIDs.append(record->uniqueID());
+            }
+        }
+        if (restored.isEmpty())
+            return;
+        // A few fetches for a whole pasted batch, as the sync resolver looks identifiers up.
+        constexpr qsizetype chunk = 500;
+        QHash<QString, int> named;
+        for (qsizetype first = 0; first < uniqueIDs.size(); first += chunk) {
+            for (const ATaskRecord* record : fetch<ATaskRecord>(*view, uniqueIDs.mid(first, chunk)))
+                ++named[record->uniqueID()];
+        }
+        for (ATaskRecord* record : std::as_const(restored)) {
+            if (named.value(record->uniqueID()) > 1)
+                view->deleteObject(record);
+        }
     }
 };
 
@@ -159,7 +197,7 @@ void DataModel::undo() {
     CustomUndoManager* manager = d->undoManager();
     if (!manager || !manager->canUndo())
         return;
-    manager->undo();
+    d->step(*manager, true);
     d->coordinator->save(kUndoSaveDelay);
     performAction(Event::projectsTasksChanged);
 }
@@ -168,7 +206,7 @@ void DataModel::redo() {
     CustomUndoManager* manager = d->undoManager();
     if (!manager || !manager->canRedo())
         return;
-    manager->redo();
+    d->step(*manager, false);
     d->coordinator->save(kUndoSaveDelay);
     performAction(Event::projectsTasksChanged);
 }

@@ -188,6 +188,35 @@ TEST_F(CloudKitSyncTest, CreatedChangedAndDeletedObjectsReachTheOtherStore) {
     EXPECT_FALSE(first.engine->saveMonitor().hasPendingChanges());
 }
 
+TEST_F(CloudKitSyncTest, UndoingADeletionThatAPullUndidMeanwhileLeavesOneRecord) {
+    SyncInstance first(server.configuration());
+    SyncInstance second(server.configuration());
+    TimedTaskRecord* record = addProjectWithRecord(first, QStringLiteral("Web"));
+    const QString recordID = record->uniqueID();
+    ASSERT_TRUE(first.sync());
+    ASSERT_TRUE(second.sync());
+    find<TimedTaskRecord>(second, recordID)->setValue(QStringLiteral("note"), QStringLiteral("Remote"));
+    ASSERT_TRUE(second.view->save());
+    ASSERT_TRUE(second.sync());
+
+    // The first machine deletes the record while its pull brings the other's change of it.
+    first.model->beginUndoGroup(QStringLiteral("Delete"));
+    first.model->deleteRecords({record}, false);
+    first.model->endUndoGroup();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !first.view->hasChanges(); }, 8000));
+    EXPECT_FALSE(run(first, pullOperation(first)));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return find<TimedTaskRecord>(first, recordID); }));
+
+    first.model->undo();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !first.view->hasChanges(); }, 8000));
+    const QList<ManagedObject*> named =
+        fetch(*first.view, QStringLiteral("TimedTaskRecord"),
+              Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::equal, recordID),
+              std::nullopt, std::nullopt);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first()->value(QStringLiteral("note")).toString(), QStringLiteral("Remote"));
+}
+
 TEST_F(CloudKitSyncTest, AChangeMadeOnBothMachinesIsDecidedForTheServerAndBothEndAlike) {
     SyncInstance first(server.configuration());
     SyncInstance second(server.configuration());
