@@ -142,6 +142,22 @@ void ObjectContext::Private::undelete(ManagedObject* object) {
     updateHasChanges();
 }
 
+void ObjectContext::Private::restoreToOne(ManagedObject* object, int property, ManagedObject* target) {
+    if (!target || !target->isDeleted()) {
+        q->setToOne(object, property, target);
+        return;
+    }
+    // Deleted since by another context's save or outside any undo step: no save could store
+    // the key. As the merge of that deletion treats unsaved objects, an object detached from
+    // an owner whose deletion takes it along goes too; any other keeps what it has now.
+    const PropertyDescription& description = object->m_entity->properties()[size_t(property)];
+    const bool cascades =
+        description.inverse >= 0 &&
+        description.target->properties()[size_t(description.inverse)].deleteRule == DeleteRule::cascade;
+    if (cascades && !q->toOne(object, property))
+        q->deleteObject(object);
+}
+
 ObjectContext::ObjectContext(std::shared_ptr<ObjectStore> store, ConcurrencyType type, const QString& name)
     : d(std::make_unique<Private>(this, std::move(store), name)) {
     if (type == ConcurrencyType::mainQueue) {
@@ -406,8 +422,13 @@ void ObjectContext::setToOne(ManagedObject* object, int property, ManagedObject*
         if (target)
             d->addMember(target, description.inverse, object, true);
     }
-    d->registerUndo([this, object, property, oldTarget] { setToOne(object, property, oldTarget); });
+    d->registerUndo([this, object, property, oldTarget] { d->restoreToOne(object, property, oldTarget); });
     d->notify(object, property, Private::objectValue(oldTarget), Private::objectValue(target));
+}
+
+ManagedObject* ObjectContext::registeredObject(const ObjectID& id) const {
+    Q_ASSERT(isOnContextThread());
+    return d->registeredObject(id);
 }
 
 qsizetype ObjectContext::registeredCount() const {

@@ -98,6 +98,8 @@ public:
     // The context's object for the identity, read from the store when not registered;
     // null when the store has no such row.
     ManagedObject* existingObject(const ObjectID& id);
+    // The context's object for the identity when it holds one; null otherwise. Reads nothing.
+    ManagedObject* registeredObject(const ObjectID& id) const;
 
     // Sees the unsaved inserts and values of this context and hides its pending deletes.
     QList<ManagedObject*> fetch(const FetchRequest& request, StoreError* error = nullptr);

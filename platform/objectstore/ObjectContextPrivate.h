@@ -95,6 +95,8 @@ struct ObjectContext::Private {
         updated.textChanged(object, property, oldValue);
     }
     void undelete(ManagedObject* object);
+    // The undo of a to-one change: sets the former target back, unless it was deleted since.
+    void restoreToOne(ManagedObject* object, int property, ManagedObject* target);
 
     // Reading (ObjectContextFetch.cpp).
     // The rows the request finds, when the store decides them alone: the connection is open,

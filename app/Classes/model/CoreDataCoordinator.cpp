@@ -1,6 +1,8 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 
 #include "app/Classes/model/CustomUndoManager.h"
+#include "app/Classes/model/entities/ATask.h"
+#include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/TemporaryReadContext.h"
 
 #include "platform/dispatch/MainQueue.h"
@@ -285,7 +287,47 @@ void CoreDataCoordinator::setupCoreDataStack(std::function<void()> completion) {
         completion();
 }
 
+void CoreDataCoordinator::refreshBackgroundTotals(const SaveNotification& notification) {
+    ObjectContext* shared = nullptr;
+    {
+        std::lock_guard lock(d->backgroundMutex);
+        shared = d->backgroundContext.get();
+    }
+    if (!shared || notification.context == shared)
+        return;
+    // The shared context keeps the sums it computed as its own unsaved changes, which a merge
+    // leaves alone, and the changes of records that a merge brings run no observer there.
+    QSet<quint64> seen;
+    QList<ObjectID> tasks;
+    auto note = [&](const ManagedObject* task) {
+        if (task && !seen.contains(task->objectID().key())) {
+            seen.insert(task->objectID().key());
+            tasks.append(task->objectID());
+        }
+    };
+    for (const QList<ManagedObject*>* objects :
+         {&notification.insertedObjects, &notification.updatedObjects}) {
+        for (ManagedObject* object : *objects) {
+            if (auto* record = dynamic_cast<ATaskRecord*>(object))
+                note(record->relatedTask());
+            else if (auto* task = dynamic_cast<ATask*>(object))
+                note(task);
+        }
+    }
+    if (tasks.isEmpty())
+        return;
+    // Queued after the merge of this save, which the store queued first.
+    shared->perform([shared, tasks] {
+        for (const ObjectID& id : tasks) {
+            auto* task = dynamic_cast<ATask*>(shared->registeredObject(id));
+            if (task && !task->isDeleted())
+                task->invalidateCache();
+        }
+    });
+}
+
 void CoreDataCoordinator::handleContextDidSave(const SaveNotification& notification) {
+    refreshBackgroundTotals(notification);
     if (notification.changedObjectCount() >= 1 && !MainQueue::isMainThread())
         performAction(Event::backgroundToMainMerged, QVariant::fromValue(notification.updatedObjects));
 }

@@ -88,6 +88,10 @@ private:
                            std::function<void(bool saved)> completion);
     // Did-save handling, and the save observers when `observed`; answers the tokens.
     QList<int> observeContext(ObjectContext* context, bool observed);
+    // On the saving context's thread: once another context's save is merged into the shared
+    // background context, the tasks it changed or whose records it changed are summed again
+    // there.
+    void refreshBackgroundTotals(const SaveNotification& notification);
 
     struct Private;
     std::unique_ptr<Private> d;

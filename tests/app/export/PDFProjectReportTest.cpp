@@ -62,3 +62,42 @@ TEST_F(PDFProjectReportTest, TheChartLabelsWeeksByTheCalendarsWeekNumbers) {
     EXPECT_TRUE(printed.contains(QStringLiteral(" W23 "))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral(" W9 "))) << printed.toStdString();
 }
+
+// The report over all time reads the tasks' totals; the renderers keep their objects between
+// reports, and each report shows the records as they are now.
+TEST_F(PDFProjectReportTest, AReportOverAllTimeShowsEachEditAndItsUndoAndRedo) {
+    TimedTask* logo = task(QStringLiteral("Logo"), web);
+    TimedTaskRecord* entry = record(logo, at(2024, 3, 5, 9), 3600);
+    auto printed = [&] {
+        PDFProjectReportRenderOperation operation(
+            *model, std::nullopt, std::nullopt, {web->uniqueID()}, false, false,
+            ExportProjectReportDisplay::time, ExportProjectReportGrouping::none,
+            ExportProjectReportSorting::time, ExportPDFSize::A4Portrait, 10, QString(), QString());
+        const QList<RenderedPDF> pdfs = render(operation);
+        return pdfs.size() == 1 ? flat(text(pdfs[0].data)) : QString();
+    };
+    const QString first = printed();
+    EXPECT_TRUE(first.contains(QStringLiteral("Logo 01:00"))) << first.toStdString();
+
+    const struct {
+        const char* step;
+        std::function<void()> action;
+        const char* shown;
+    } steps[] = {
+        {"an edited end",
+         [&] {
+             model->beginUndoGroup(QStringLiteral("Edit"));
+             entry->setValue(QStringLiteral("timeEnd"), at(2024, 3, 5, 11));
+             model->endUndoGroup();
+         },
+         "Logo 02:00"},
+        {"its undo", [&] { model->undo(); }, "Logo 01:00"},
+        {"its redo", [&] { model->redo(); }, "Logo 02:00"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        step.action();
+        const QString shown = printed();
+        EXPECT_TRUE(shown.contains(QLatin1String(step.shown))) << shown.toStdString();
+    }
+}

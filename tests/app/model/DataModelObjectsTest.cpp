@@ -327,6 +327,54 @@ TEST_F(DataModelObjectsTest, UndoAndRedoAreSavedAtOnceSoThatEveryReaderOfTheStor
     }
 }
 
+TEST_F(DataModelObjectsTest, UndoingAfterAPullDeletedTheTaskLeavesTheStoreSaving) {
+    const struct {
+        const char* name;
+        // The step on the record, undone after the pull.
+        std::function<void(TimedTaskRecord* entry, ATask* print)> action;
+        // Whether the record stays on the other task, rather than going with its own.
+        bool keptElsewhere;
+    } cases[] = {
+        {"a deleted record", [&](TimedTaskRecord* entry, ATask*) { model->deleteRecords({entry}, false); },
+         false},
+        {"a moved record", [&](TimedTaskRecord* entry, ATask* print) { model->moveRecord(entry, print); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* owner = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+        auto* print = static_cast<TimedTask*>(model->createTask(web, TaskType::timed));
+        TimedTaskRecord* entry = model->createTimedTaskRecord(owner);
+        entry->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 13));
+        ASSERT_TRUE(view->save());
+        model->beginUndoGroup(QString::fromLatin1(c.name));
+        c.action(entry, print);
+        model->endUndoGroup();
+        model->coreDataCoordinator().save(1.0);
+        ASSERT_TRUE(savedSoon());
+
+        // Another machine deleted the task; the pull stores that in a context of its own.
+        bool pulled = false;
+        model->coreDataCoordinator().performSyncTask(
+            [id = owner->objectID()](ObjectContext* context) {
+                context->deleteObject(context->existingObject(id));
+            },
+            [&](bool) { pulled = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return pulled && owner->isDeleted(); }));
+        events.clear();
+
+        model->undo();
+        EXPECT_TRUE(savedSoon());
+        // A later edit still reaches the store.
+        print->setValue(QStringLiteral("name"), QStringLiteral("Print ") + QLatin1String(c.name));
+        model->coreDataCoordinator().save(0.0);
+        EXPECT_TRUE(savedSoon());
+        EXPECT_FALSE(events.contains(Event::databaseError));
+        EXPECT_EQ(entry->isDeleted(), !c.keptElsewhere);
+        EXPECT_EQ(print->roundedTimeSpent(DataFilter()), c.keptElsewhere ? 3600 : 0);
+    }
+}
+
 TEST_F(DataModelObjectsTest, DeletingAllDataKeepsThePreferencesAndSavesNothing) {
     model->createTimedTaskRecord(design);
     auto* absence = createNewEntity<NonWorkingRecord>(*view);
