@@ -365,6 +365,9 @@ TEST_F(DataModelObjectsTest, UndoingAfterAPullDeletedTheTaskLeavesTheStoreSaving
 
         model->undo();
         EXPECT_TRUE(savedSoon());
+        EXPECT_EQ(entry->isDeleted(), !c.keptElsewhere);
+        model->redo();
+        EXPECT_TRUE(savedSoon());
         // A later edit still reaches the store.
         print->setValue(QStringLiteral("name"), QStringLiteral("Print ") + QLatin1String(c.name));
         model->coreDataCoordinator().save(0.0);
