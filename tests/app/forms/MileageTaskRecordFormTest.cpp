@@ -112,6 +112,20 @@ TEST_F(MileageTaskRecordFormTest, anEndBeforeTheStartIsStoredAsAnEmptyTrip) {
     EXPECT_EQ(record->timeEnd(), record->timeStart());
 }
 
+TEST_F(MileageTaskRecordFormTest, aTripsNewDistanceAloneAndItsUndoChangeItsTasksRevenue) {
+    car->setValue(QStringLiteral("kilometerRate"), 0.30);
+    MileageTaskRecord* record = trip(at(2024, 3, 18, 8), 3600);
+    EXPECT_DOUBLE_EQ(car->revenue(DataFilter::unfiltered()), 3.75);
+    const auto form = makeForm(record);
+    form->distanceElement().setValue(20000);
+    click(form->doneButton());
+    EXPECT_DOUBLE_EQ(car->revenue(DataFilter::unfiltered()), 6);
+    EXPECT_DOUBLE_EQ(web->billableRevenue(DataFilter::unfiltered()), 6);
+    model->undo();
+    EXPECT_DOUBLE_EQ(record->value(QStringLiteral("traveledDistance")).toDouble(), 12500);
+    EXPECT_DOUBLE_EQ(car->revenue(DataFilter::unfiltered()), 3.75);
+}
+
 TEST_F(MileageTaskRecordFormTest, theAddressesOfATripAreShownInBoldAndCannotAddMarkdown) {
     const struct {
         const char* sentence;

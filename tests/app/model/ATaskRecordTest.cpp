@@ -7,6 +7,8 @@
 #include "app/Classes/model/entities/NonWorkingRecord.h"
 #include "app/Classes/model/rows/RecordGroup.h"
 
+#include "Plinth/CoreData/ObjectContextConvenience.h"
+
 // Records on a saved task: Design of Clients / Web at 100 an hour, whole minutes, nearest.
 class ATaskRecordTest : public OutlineFixture {
 protected:
@@ -59,6 +61,55 @@ TEST_F(ATaskRecordTest, EditingALinkedRecordRefreshesItsTasksTotals) {
     view->deleteObject(timer);
     EXPECT_EQ(task->roundedTimeSpent(all), 0);
     EXPECT_EQ(task->paidTime(all), 0);
+}
+
+// A trip's distance sets its revenue and an entry's member decides whose time it is: an edit
+// of either on a record whose task has summed it shows in the totals, and in those the store
+// keeps for the next launch.
+TEST_F(ATaskRecordTest, EditingATripsDistanceOrAnEntrysMemberRefreshesTheTotals) {
+    auto* trips = insert<MileageTask>(QStringLiteral("Trips"));
+    trips->setToOne(QStringLiteral("relatedProject"), project);
+    trips->setValue(QStringLiteral("kilometerRate"), 0.30);
+    auto* trip = insert<MileageTaskRecord>();
+    trip->setValue(QStringLiteral("timeStart"), at(2024, 3, 18, 9));
+    trip->setValue(QStringLiteral("timeEnd"), at(2024, 3, 18, 10));
+    trip->setValue(QStringLiteral("traveledDistance"), 10000.0);
+    trip->setToOne(QStringLiteral("relatedTask"), trips);
+    TimedTaskRecord* entry = savedRecord(at(2024, 3, 18, 9), at(2024, 3, 18, 10));
+
+    const struct {
+        const char* name;
+        ATaskRecord* record;
+        const char* key;
+        QVariant value;
+        // Of the record's task: its own revenue and time, everyone's revenue, what is unbilled.
+        double myRevenue;
+        double myTime;
+        double revenue;
+        double unbilled;
+    } cases[] = {
+        {"a longer trip", trip, "traveledDistance", 25000.0, 7.5, 3600, 7.5, 7.5},
+        {"an entry handed to a member", entry, "userID", QStringLiteral("member-2"), 0, 0, 100, 100},
+        {"the entry taken back", entry, "userID", QStringLiteral("ID_LOCAL_USER"), 100, 3600, 100, 100},
+    };
+    const DataFilter& all = DataFilter::unfiltered();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ATask* owner = c.record->relatedTask();
+        // Summed before the edit, as the outline sums it on every change.
+        owner->updatedCache();
+        c.record->setValue(QLatin1String(c.key), c.value);
+        EXPECT_DOUBLE_EQ(owner->myRevenue(all), c.myRevenue);
+        EXPECT_DOUBLE_EQ(owner->myRoundedTimeSpent(all), c.myTime);
+        EXPECT_DOUBLE_EQ(owner->revenue(all), c.revenue);
+        EXPECT_DOUBLE_EQ(owner->unbilledRevenue(all), c.unbilled);
+        ASSERT_TRUE(view->save());
+
+        ObjectContext reader(store, ObjectContext::ConcurrencyType::mainQueue);
+        auto* read = fetch<ATask>(reader, owner->uniqueID());
+        EXPECT_DOUBLE_EQ(read->myRevenue(all), c.myRevenue);
+        EXPECT_DOUBLE_EQ(read->myRoundedTimeSpent(all), c.myTime);
+    }
 }
 
 TEST_F(ATaskRecordTest, ARecordOnASubtaskRefreshesTheParentsTotalsAndReportsTheParentsIdentifiers) {

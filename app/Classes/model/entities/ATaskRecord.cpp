@@ -64,6 +64,10 @@ const ObserverTable& ATaskRecord::observerTable() const {
             .observe<ATaskRecord>(
                 QStringLiteral("billingState"),
                 [](ATaskRecord& record, const QVariant&, const QVariant&) { record.invalidateTaskCache(); })
+            // The member decides whose time and revenue the record is.
+            .observe<ATaskRecord>(
+                QStringLiteral("userID"),
+                [](ATaskRecord& record, const QVariant&, const QVariant&) { record.invalidateTaskCache(); })
             .observe<ATaskRecord>(QStringLiteral("note"), [](ATaskRecord& record, const QVariant&,
                                                              const QVariant&) { record.stampIfLocal(); });
     return table;

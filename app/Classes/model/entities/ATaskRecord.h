@@ -20,7 +20,7 @@ std::optional<TaskRecordBillingState> billingStateFromRawValue(qint64 rawValue);
 // The abstract base of every record: a span of time on a task (none for absences) of one
 // user, with a note, a billing state and a lock. Its observers keep the revision from
 // going down, move a finished record's ends to whole minutes, stamp the local user's
-// changes and drop the task's totals when the time or the billing state changes.
+// changes and drop the task's totals when the time, the member or the billing state changes.
 class ATaskRecord : public ObservedObject {
     VELT_ENTITY(ATaskRecord)
 
@@ -71,11 +71,11 @@ public:
 
 protected:
     const ObserverTable& observerTable() const override;
+    void invalidateTaskCache();
 
 private:
     // The local user's own changes move `lastModified`; other members' records keep theirs.
     void stampIfLocal();
-    void invalidateTaskCache();
     void clipSecondsAfterEndChanged();
 
     std::weak_ptr<RecordGroup> m_recordGroup;

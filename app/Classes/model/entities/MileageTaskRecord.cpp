@@ -1,11 +1,22 @@
 #include "app/Classes/model/entities/MileageTaskRecord.h"
 
 #include "app/Classes/model/entities/MileageTask.h"
+#include "app/Classes/model/entities/ObserverTable.h"
 
 void MileageTaskRecord::checkValuesAndRepair() {
     ATaskRecord::checkValuesAndRepair();
     if (!value(QStringLiteral("traveledDistance")).isValid())
         setValue(QStringLiteral("traveledDistance"), 0.0);
+}
+
+const ObserverTable& MileageTaskRecord::observerTable() const {
+    static const ObserverTable table =
+        ObserverTable(ATaskRecord::observerTable())
+            .observe<MileageTaskRecord>(QStringLiteral("traveledDistance"),
+                                        [](MileageTaskRecord& record, const QVariant&, const QVariant&) {
+                                            record.invalidateTaskCache();
+                                        });
+    return table;
 }
 
 double MileageTaskRecord::roundedDuration() const {

@@ -15,4 +15,8 @@ public:
     static double revenueOf(double meters, const ATask* task);
     // Read from `addressData` on every call; none when it is missing or unreadable.
     std::optional<MileageAddressData> addressInfo() const;
+
+protected:
+    // Adds dropping the task's totals when the distance changes.
+    const ObserverTable& observerTable() const override;
 };
