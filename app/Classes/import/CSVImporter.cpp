@@ -611,6 +611,10 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
     QHash<QString, ProjectCategory*> categories;
     QHash<QString, ATask*> tasks;
     QHash<QString, ATask*> subtasks;
+    // The items of each name that the store held before, none filled by a row yet: an item is
+    // one record, so a name that comes again is the next item of that name, as an item billed
+    // again is, and a new one once the store's are filled.
+    QHash<QString, QList<ManagedObject*>> unfilledItems;
     const QString groupName = localized(QStringLiteral("FixedRateTaskConvertGroupName"));
 
     Report report;
@@ -712,7 +716,9 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
         ATask* owner = task;
         if (subtaskName) {
             const QString subtaskKey = *subtaskName + unit + taskKey;
-            owner = subtasks.value(subtaskKey);
+            auto* fixed = dynamic_cast<FixedRateTask*>(task);
+            const bool item = fixed && row.type == TaskType::fixedRate;
+            owner = item ? nullptr : subtasks.value(subtaskKey);
             if (!owner) {
                 Predicate predicate = named(QStringLiteral("name"), *subtaskName) &&
                                       named(QStringLiteral("relatedTask.name"), taskName) &&
@@ -722,17 +728,22 @@ bool CSVImporter::importRows(ObjectContext& context, bool replaceExisting) {
                     predicate =
                         predicate && named(QStringLiteral("relatedTask.relatedProject.relatedCategory.name"),
                                            *row.category);
-                owner = static_cast<ATask*>(first(ATask::entityName(), predicate));
-                if (!owner) {
-                    auto* timed = dynamic_cast<TimedTask*>(task);
-                    auto* fixed = dynamic_cast<FixedRateTask*>(task);
-                    if (timed && row.type == TaskType::timed)
+                if (item) {
+                    auto unfilled = unfilledItems.find(subtaskKey);
+                    if (unfilled == unfilledItems.end())
+                        unfilled =
+                            unfilledItems.insert(subtaskKey, fetch(context, ATask::entityName(), predicate,
+                                                                   std::nullopt, std::nullopt));
+                    owner = unfilled->isEmpty() ? data.createFixedRateSubTask(fixed, *subtaskName)
+                                                : static_cast<ATask*>(unfilled->takeFirst());
+                } else {
+                    owner = static_cast<ATask*>(first(ATask::entityName(), predicate));
+                    if (auto* timed = dynamic_cast<TimedTask*>(task);
+                        !owner && timed && row.type == TaskType::timed)
                         owner = data.createTimedSubTask(timed, *subtaskName);
-                    else if (fixed && row.type == TaskType::fixedRate)
-                        owner = data.createFixedRateSubTask(fixed, *subtaskName);
+                    if (owner)
+                        subtasks.insert(subtaskKey, owner);
                 }
-                if (owner)
-                    subtasks.insert(subtaskKey, owner);
             }
         }
 

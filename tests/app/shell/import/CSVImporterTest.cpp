@@ -625,3 +625,47 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
             << c.sentence;
     }
 }
+
+TEST_F(CSVImporterTest, ItemsOfOneNameBilledAgainReadBackAsAnItemEachAndOnceAgainReplaceNothing) {
+    Project* web = model().createProject(SourceType::local);
+    web->setValue(QStringLiteral("name"), QStringLiteral("Web"));
+    auto* group = static_cast<FixedRateTask*>(model().createTask(web, TaskType::fixedRate));
+    group->setValue(QStringLiteral("name"), localized(QStringLiteral("FixedRateTaskConvertGroupName")));
+    FixedRateSubTask* march = model().createFixedRateSubTask(group, QStringLiteral("Hosting"));
+    march->setValue(QStringLiteral("fixedRate"), 20.0);
+    march->setValue(QStringLiteral("quantity"), 1.0);
+    auto* first = static_cast<ATaskRecord*>(march->toMany(QStringLiteral("records")).first());
+    first->setValue(QStringLiteral("timeStart"), local(2024, 3, 1, 0, 0));
+    first->setValue(QStringLiteral("timeEnd"), local(2024, 3, 1, 0, 0));
+    // The next month's hosting, billed as the program repeats an item: a copy of its record.
+    ATaskRecord* second = model().duplicateRecord(first);
+    ASSERT_TRUE(second);
+    second->relatedTask()->setValue(QStringLiteral("quantity"), 2.0);
+    second->setValue(QStringLiteral("timeStart"), local(2024, 4, 1, 0, 0));
+    second->setValue(QStringLiteral("timeEnd"), local(2024, 4, 1, 0, 0));
+    save();
+    const auto describe = [this] {
+        QStringList items;
+        for (ATaskRecord* record : storedRecords())
+            items.append(QStringList{nameOf(record->relatedTask()->relatedTask()),
+                                     nameOf(record->relatedTask()), start(record).toString(Qt::ISODate),
+                                     QString::number(record->revenue(), 'f', 2)}
+                             .join(QLatin1Char('|')));
+        return items.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string before = describe();
+    ASSERT_EQ(storedRecords().size(), 2);
+    const QString path = written(CSVExporter(ExportEnvironment::current(view()))
+                                     .exportCSV(storedRecords(), BaseExporter::ClusterOption::none)
+                                     .toUtf8());
+
+    auto replacing = importer(path, CSVExporter::columnNames(), true);
+    ASSERT_FALSE(replacing->prepareImportData());
+    EXPECT_EQ(run(std::move(replacing), true).imported, 2);
+    EXPECT_EQ(describe(), before) << "into no data";
+
+    auto adding = importer(path, CSVExporter::columnNames(), true);
+    ASSERT_FALSE(adding->prepareImportData());
+    EXPECT_EQ(run(std::move(adding)).imported, 2);
+    EXPECT_EQ(describe(), before) << "into the data the file came from";
+}
