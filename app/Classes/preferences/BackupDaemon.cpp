@@ -44,6 +44,9 @@ struct BackupDaemon::Private {
     bool backingUp = false;
     QFuture<void> running;
     QList<std::function<void(bool)>> completions;
+    // Asked for while a backup ran, whose copy may predate what they were asked to keep:
+    // served by the next backup.
+    QList<std::function<void(bool)>> nextCompletions;
 
     bool enabled() const { return model.localPreferences().enableBackups(); }
 };
@@ -157,10 +160,13 @@ void BackupDaemon::didWakeFromSleep() {
 }
 
 void BackupDaemon::backupNow(std::function<void(bool written)> completion) {
+    if (d->backingUp) {
+        if (completion)
+            d->nextCompletions.append(std::move(completion));
+        return;
+    }
     if (completion)
         d->completions.append(std::move(completion));
-    if (d->backingUp)
-        return;
     ObjectContext* view = d->model.coreDataCoordinator().viewContext();
     if (!view) {
         const auto completions = std::exchange(d->completions, {});
@@ -209,6 +215,10 @@ void BackupDaemon::backupNow(std::function<void(bool written)> completion) {
             const auto completions = std::exchange(p->completions, {});
             for (const auto& done : completions)
                 done(written);
+            if (self && !p->nextCompletions.isEmpty() && !p->backingUp) {
+                p->completions = std::exchange(p->nextCompletions, {});
+                self->backupNow();
+            }
         });
     });
 }

@@ -1,5 +1,6 @@
 #include "PreferencesFixture.h"
 
+#include "app/Classes/model/entities/Project.h"
 #include "app/Classes/preferences/BackupDaemon.h"
 
 #include "platform/objectstore/ObjectContext.h"
@@ -178,4 +179,24 @@ TEST_F(BackupDaemonTest, aCopyThatFailsIsReportedAndLeavesNoBackup) {
     EXPECT_EQ(failures.size(), 1);
     EXPECT_TRUE(names().isEmpty());
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 0) << "no piece left over";
+}
+
+TEST_F(BackupDaemonTest, aBackupAskedForWhileOneRunsHoldsWhatWasSavedAfterThatOnesCopy) {
+    daemon->backupNow();
+    // That copy is made; its end is not yet heard on the main thread.
+    daemon->waitForBackup();
+    ASSERT_TRUE(daemon->isBackingUp());
+    advance(60);
+    model().createProject(SourceType::local)->setValue(QStringLiteral("name"), QStringLiteral("Saved after"));
+    ASSERT_TRUE(model().coreDataCoordinator().viewContext()->save());
+    ASSERT_TRUE(backUpAndWait());
+
+    const QStringList backups = daemon->backupFileURLs();
+    ASSERT_FALSE(backups.isEmpty());
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {backups.first(), QStringLiteral(".dump")});
+    sqlite.waitForFinished();
+    EXPECT_TRUE(sqlite.readAllStandardOutput().contains("Saved after"))
+        << "the newest backup, " << QFileInfo(backups.first()).fileName().toStdString()
+        << ", lacks the project saved before it was asked for";
 }
