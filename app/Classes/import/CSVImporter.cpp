@@ -429,6 +429,21 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                 noteUnread(fileRow, *column, fields.at(*column));
         return std::nullopt;
     };
+    // A time stamp in whole seconds, as the program's own export writes them, read without the
+    // number formats: a row's day and clock times leave out the days past the first that its
+    // record runs over, and every such row carries two of them.
+    const auto wholeSeconds = [&](const QList<qsizetype>& columns,
+                                  const QStringList& fields) -> std::optional<QDateTime> {
+        for (const qsizetype column : columns) {
+            if (keys.at(column) != Key::unixStart && keys.at(column) != Key::unixEnd)
+                continue;
+            bool read = false;
+            const qint64 seconds = QStringView(fields.at(column)).trimmed().toLongLong(&read);
+            if (read)
+                return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+        }
+        return std::nullopt;
+    };
 
     // A list grown row by row moves its rows into fresh memory at each step: room for a row
     // per line is made at once, unless lines are so short that most of it would stay unused.
@@ -548,13 +563,17 @@ std::optional<ImportError> CSVImporter::prepareImportData() {
                     break;
                 }
             }
-            // A day with both times decides the record's times alone; only other rows need
-            // the instants, which are the slowest to read.
+            // A day with both times decides the record's times, whole days on by its time
+            // stamps; only other rows need the instants in every form, which are the slowest
+            // to read.
             if (!(row.date && row.startTime && row.endTime)) {
                 if (const std::optional<QDateTime> start = lastMoment(startColumns, fields, row.fileRow))
                     row.unixStartTime = start;
                 if (const std::optional<QDateTime> end = lastMoment(endColumns, fields, row.fileRow))
                     row.unixEndTime = end;
+            } else {
+                row.unixStartTime = wholeSeconds(startColumns, fields);
+                row.unixEndTime = wholeSeconds(endColumns, fields);
             }
             if (row.isValid())
                 d->processedCSVData.append(std::move(row));

@@ -626,6 +626,53 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
     }
 }
 
+TEST_F(CSVImporterTest, RecordsOfADayOrLongerReadBackOverEveryDayTheyRun) {
+    TimedTask* design = makeTask(QStringLiteral("Web"), QStringLiteral("Design"));
+    const struct {
+        const char* sentence;
+        QDateTime start;
+        QDateTime end;
+    } cases[] = {
+        {"a whole day", local(2024, 3, 19, 9, 0), local(2024, 3, 20, 9, 0)},
+        {"past midnight into the next evening", local(2024, 3, 21, 22, 0), local(2024, 3, 22, 23, 30)},
+        {"a timer left running over the weekend", local(2024, 3, 22, 17, 0), local(2024, 3, 25, 9, 15)},
+    };
+    for (const auto& c : cases) {
+        ATaskRecord* record = model().createTimedTaskRecord(design);
+        record->setValue(QStringLiteral("timeStart"), c.start);
+        record->setValue(QStringLiteral("timeEnd"), c.end);
+    }
+    save();
+    const QString text = CSVExporter(ExportEnvironment::current(view()))
+                             .exportCSV(storedRecords(), BaseExporter::ClusterOption::none);
+    auto running = importer(written(text.toUtf8()), CSVExporter::columnNames(), true);
+    ASSERT_FALSE(running->prepareImportData());
+    EXPECT_EQ(run(std::move(running), true).imported, 3);
+
+    const QList<ATaskRecord*> records = storedRecords();
+    ASSERT_EQ(records.size(), 3);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(cases[i].sentence);
+        EXPECT_EQ(start(records.at(i)).toString(Qt::ISODate).toStdString(),
+                  cases[i].start.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(end(records.at(i)).toString(Qt::ISODate).toStdString(),
+                  cases[i].end.toString(Qt::ISODate).toStdString());
+    }
+
+    // Clock times changed by hand after the export decide, as on a row without time stamps.
+    const QByteArray edited = "2024-03-19,09:00,17:00," +
+                              QByteArray::number(cases[0].start.toSecsSinceEpoch()) + "," +
+                              QByteArray::number(cases[0].end.toSecsSinceEpoch()) + "\n";
+    auto read =
+        prepared(edited, {QStringLiteral("date"), QStringLiteral("start_time"), QStringLiteral("end_time"),
+                          QStringLiteral("unix_start"), QStringLiteral("unix_end")});
+    ASSERT_EQ(read->processedCSVData().size(), 1);
+    const std::optional<CSVDataRow::Times> times = read->processedCSVData().first().times();
+    ASSERT_TRUE(times && times->end);
+    EXPECT_EQ(times->start, local(2024, 3, 19, 9, 0));
+    EXPECT_EQ(*times->end, local(2024, 3, 19, 17, 0));
+}
+
 TEST_F(CSVImporterTest, ItemsOfOneNameBilledAgainReadBackAsAnItemEachAndOnceAgainReplaceNothing) {
     Project* web = model().createProject(SourceType::local);
     web->setValue(QStringLiteral("name"), QStringLiteral("Web"));
