@@ -14,7 +14,8 @@
 
 class TimedTaskRecordFormTest : public RecordFormsFixture {
 protected:
-    std::unique_ptr<TimedTaskRecordForm> makeForm(QList<TimedTaskRecord*> records, AData* preselected = nullptr,
+    std::unique_ptr<TimedTaskRecordForm> makeForm(QList<TimedTaskRecord*> records,
+                                                  AData* preselected = nullptr,
                                                   std::optional<QDateTime> date = std::nullopt,
                                                   double duration = 0) {
         auto form = std::make_unique<TimedTaskRecordForm>(services(), HeadlessFormViewFactory::shared(),
@@ -192,13 +193,16 @@ TEST_F(TimedTaskRecordFormTest, theRoundingHintShowsTheDurationAsTheTaskRoundsIt
     } cases[] = {
         {"20 min with 15 min up is 30 min", 15, 2, 1200, "00:30", "15", "TimedTaskRoundingOptionUp"},
         {"20 min with 15 min down is 15 min", 15, 0, 1200, "00:15", "15", "TimedTaskRoundingOptionDown"},
-        {"20 min with 15 min to the nearest is 15 min", 15, 1, 1200, "00:15", "15", "TimedTaskRoundingOptionNearest"},
+        {"20 min with 15 min to the nearest is 15 min", 15, 1, 1200, "00:15", "15",
+         "TimedTaskRoundingOptionNearest"},
         {"22.5 min with 15 min to the nearest is 30 min: halves go up", 15, 1, 1350, "00:30", "15",
          "TimedTaskRoundingOptionNearest"},
         {"50 min with 60 min up is an hour", 60, 2, 3000, "01:00", "60", "TimedTaskRoundingOptionUp"},
-        {"no rule: down to the minute", QVariant(), QVariant(), 1230, "00:20", "1", "TimedTaskRoundingOptionDown"},
+        {"no rule: down to the minute", QVariant(), QVariant(), 1230, "00:20", "1",
+         "TimedTaskRoundingOptionDown"},
         {"a step of 0 is a minute", 0, 2, 1230, "00:21", "1", "TimedTaskRoundingOptionUp"},
-        {"an unknown method rounds to the nearest", 30, 7, 2640, "00:30", "30", "TimedTaskRoundingOptionNearest"},
+        {"an unknown method rounds to the nearest", 30, 7, 2640, "00:30", "30",
+         "TimedTaskRoundingOptionNearest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -253,8 +257,9 @@ TEST_F(TimedTaskRecordFormTest, editingSeveralRecordsWritesOnlyWhatTheUserChange
     ASSERT_TRUE(view->save());
     const auto form = makeForm(three);
     EXPECT_EQ(form->title(), localized("TimeRecordEditMultipleTitle").arg("3"));
-    for (const FormElement* hidden : std::initializer_list<const FormElement*>{
-             &form->startElement(), &form->endElement(), &form->durationElement(), &form->durationHintElement()})
+    for (const FormElement* hidden :
+         std::initializer_list<const FormElement*>{&form->startElement(), &form->endElement(),
+                                                   &form->durationElement(), &form->durationHintElement()})
         EXPECT_TRUE(hidden->isHidden());
     EXPECT_EQ(form->tasksElement().selectedValue(), design->uniqueID()) << "the first record's task";
     EXPECT_TRUE(form->noteElement().value().isEmpty());
@@ -366,15 +371,16 @@ TEST_F(TimedTaskRecordFormTest, editingSeveralRecordsWritesTheTaskOrTheMemberAlo
         ATask* task;
         QString user;
     } cases[] = {
-        {"the task", [&](TimedTaskRecordForm& form) { choose(form.tasksElement(), audit->uniqueID()); }, audit,
-         QStringLiteral("m-gone")},
+        {"the task", [&](TimedTaskRecordForm& form) { choose(form.tasksElement(), audit->uniqueID()); },
+         audit, QStringLiteral("m-gone")},
         {"the member", [](TimedTaskRecordForm& form) { choose(form.memberElement(), QStringLiteral("m-2")); },
          review, QStringLiteral("m-2")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
-        const QList<TimedTaskRecord*> two = {timedEntry(review, at(2024, 3, 18, 8), 3600, QStringLiteral("a")),
-                                             timedEntry(review, at(2024, 3, 18, 10), 3600, QStringLiteral("b"))};
+        const QList<TimedTaskRecord*> two = {
+            timedEntry(review, at(2024, 3, 18, 8), 3600, QStringLiteral("a")),
+            timedEntry(review, at(2024, 3, 18, 10), 3600, QStringLiteral("b"))};
         for (TimedTaskRecord* record : two)
             record->setValue(QStringLiteral("userID"), QStringLiteral("m-gone"));
         const auto form = makeForm(two);
