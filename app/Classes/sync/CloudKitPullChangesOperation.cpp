@@ -265,14 +265,45 @@ void didSaveIntegratedChanges(const Self& self, Private& d, const CloudDatabase:
     finishAfterBatch(self, d);
 }
 
+// The deletions of the documents that this store's objects stand for. A task that became a
+// sub-task elsewhere, or back, keeps its identifier, and the other machine deletes its old
+// kind's document: once the new kind's document is here, in this batch or an earlier one,
+// that deletion would take the object, or the new document's system fields, along.
+std::pair<QList<QJsonObject>, QStringList> deletionsOfMirroredDocuments(Private& d,
+                                                                        const Private::Fetched& fetched) {
+    QHash<QString, QString> updatedNames;
+    for (const QJsonObject& update : fetched.updates)
+        updatedNames.insert(
+            update.value(QStringLiteral("id")).toString(),
+            CloudKitRecordValues::recordName(update.value(QStringLiteral("id")).toString(),
+                                             update.value(QStringLiteral("type")).toString()));
+    const QHash<QString, CloudRecord> cached = d.localCache.systemFields(fetched.deletedIdentifiers);
+    QList<QJsonObject> deletions;
+    QStringList identifiers;
+    for (qsizetype i = 0; i < fetched.deletions.size(); ++i) {
+        const QString& identifier = fetched.deletedIdentifiers.at(i);
+        const QString name = CloudKitRecordValues::recordName(
+            identifier, fetched.deletions.at(i).value(QStringLiteral("type")).toString());
+        const QString mirrored = updatedNames.value(identifier, cached.value(identifier).recordName);
+        if (!mirrored.isEmpty() && mirrored != name) {
+            LOG_TO_FILE(QStringLiteral("kept %1: the deleted %2 is not its document").arg(mirrored, name));
+            continue;
+        }
+        deletions.append(fetched.deletions.at(i));
+        identifiers.append(identifier);
+    }
+    return {deletions, identifiers};
+}
+
 void applyChanges(const Self& self, Private& d, const Private::Fetched& fetched) {
+    auto [deletions, deletedIdentifiers] = deletionsOfMirroredDocuments(d, fetched);
     LOG_TO_FILE(QStringLiteral("Integrating changes. Updated: %1, Deleted: %2")
                     .arg(fetched.updates.size())
-                    .arg(fetched.deletions.size()));
+                    .arg(deletions.size()));
     d.objectResolver.resolve(
-        fetched.updates, fetched.deletions, [self, &d](double) { d.progress.advance(); },
+        fetched.updates, deletions, [self, &d](double) { d.progress.advance(); },
         [self, &d, changes = fetched.changes, systemFields = fetched.systemFields,
-         deletedIdentifiers = fetched.deletedIdentifiers](bool saved) {
+         deletedIdentifiers = std::move(deletedIdentifiers)](bool saved) {
             if (!saved) {
                 // The token and the system fields stay as they were: the next pull brings
                 // the same batch again.

@@ -874,3 +874,58 @@ TEST_F(CloudKitSyncTest, ACopyMadeOnTheServerNeverOverwritesTheRecordItWasCopied
     }
     EXPECT_EQ(recordsOnServer(), 6) << "the copy stays on the server";
 }
+
+// Another machine that turns a task into a sub-task keeps its identifier: it writes the
+// sub-task's document and deletes the task's, and this machine pulls both at once or the
+// deletion later.
+TEST_F(CloudKitSyncTest, ATaskTurnedIntoASubTaskElsewhereKeepsItsRecordsAndTakesTheChangesMadeHere) {
+    for (const bool deletionInALaterPull : {false, true}) {
+        SCOPED_TRACE(deletionInALaterPull ? "the task's deletion in a later pull" : "both in one pull");
+        ASSERT_EQ(server.request("DELETE", QStringLiteral("velt-sync")), 200);
+        SyncInstance instance(server.configuration());
+        TimedTaskRecord* record = addProjectWithRecord(instance, QStringLiteral("Web"));
+        auto* review = static_cast<TimedTask*>(
+            instance.model->createTask(record->relatedTask()->relatedProject(), TaskType::timed));
+        review->setValue(QStringLiteral("name"), QStringLiteral("Review"));
+        ASSERT_TRUE(instance.view->save());
+        const QString taskID = record->relatedTask()->uniqueID();
+        const QString recordID = record->uniqueID();
+        ASSERT_TRUE(instance.sync());
+
+        const QJsonObject task = documentOnServer(taskID, QStringLiteral("TimedTask"));
+        ASSERT_FALSE(task.isEmpty());
+        QJsonObject fields = task.value(QStringLiteral("fields")).toObject();
+        fields.insert(QStringLiteral("type"), QStringLiteral("TimedSubTask"));
+        fields.insert(QStringLiteral("related_id"), review->uniqueID());
+        const QString subTaskName = CloudKitRecordValues::recordName(taskID, QStringLiteral("TimedSubTask"));
+        ASSERT_EQ(server.request("PUT", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(subTaskName),
+                                 QJsonDocument(QJsonObject{{QStringLiteral("recordType"),
+                                                            QStringLiteral("TimedSubTask")},
+                                                           {QStringLiteral("fields"), fields}})
+                                     .toJson()),
+                  201);
+        if (deletionInALaterPull)
+            ASSERT_TRUE(instance.sync());
+        const QString taskName = CloudKitRecordValues::recordName(taskID, QStringLiteral("TimedTask"));
+        ASSERT_EQ(server.request("DELETE", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(taskName) +
+                                               QStringLiteral("?rev=") +
+                                               task.value(QStringLiteral("_rev")).toString()),
+                  200);
+        ASSERT_TRUE(instance.sync());
+        EXPECT_FALSE(instance.engine->lastError()) << instance.engine->lastError()->text().toStdString();
+        auto* converted = dynamic_cast<TimedSubTask*>(find<TimedTask>(instance, taskID));
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(converted->relatedTask(), review);
+        ASSERT_TRUE(find<TimedTaskRecord>(instance, recordID));
+        EXPECT_EQ(find<TimedTaskRecord>(instance, recordID)->relatedTask(), converted);
+
+        // A change of the sub-task made here is taken on top of the other machine's version.
+        converted->setValue(QStringLiteral("name"), QStringLiteral("Design review"));
+        ASSERT_TRUE(instance.view->save());
+        ASSERT_TRUE(instance.sync());
+        EXPECT_FALSE(instance.engine->lastError()) << instance.engine->lastError()->text().toStdString();
+        EXPECT_EQ(converted->name(), QStringLiteral("Design review"));
+        EXPECT_EQ(documentOnServer(taskID, QStringLiteral("TimedSubTask")).value("fields")["name"].toString(),
+                  QStringLiteral("Design review"));
+    }
+}
