@@ -8,6 +8,7 @@
 #include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/model/TemporaryReadContext.h"
 #include "app/Classes/model/VeltObjectModel.h"
 #include "app/Classes/settings/LocalPreferences.h"
 
@@ -18,6 +19,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,15 +76,18 @@ struct DataModel::Private {
         }
         if (restored.isEmpty())
             return;
-        // A few fetches for a whole pasted batch, as the sync resolver looks identifiers up.
-        constexpr qsizetype chunk = 500;
-        QHash<QString, int> named;
-        for (qsizetype first = 0; first < uniqueIDs.size(); first += chunk) {
-            for (const ATaskRecord* record : fetch<ATaskRecord>(*view, uniqueIDs.mid(first, chunk)))
-                ++named[record->uniqueID()];
-        }
+        // Asked of the store alone: the view context would test each of its unsaved objects,
+        // the restored ones among them, against every identifier. A stored record of another
+        // key is the pulled one; the restored record's own row stays until its deletion is saved.
+        QHash<QString, QList<quint64>> storedKeys;
+        readInTemporaryContext(*coordinator, [&](ObjectContext& context) {
+            for (const ATaskRecord* record : fetch<ATaskRecord>(context, uniqueIDs))
+                storedKeys[record->uniqueID()].append(record->objectID().key());
+        });
         for (ATaskRecord* record : std::as_const(restored)) {
-            if (named.value(record->uniqueID()) > 1)
+            const QList<quint64> keys = storedKeys.value(record->uniqueID());
+            if (std::any_of(keys.cbegin(), keys.cend(),
+                            [key = record->objectID().key()](quint64 stored) { return stored != key; }))
                 view->deleteObject(record);
         }
     }
