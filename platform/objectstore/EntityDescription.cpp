@@ -88,3 +88,7 @@ bool EntityDescription::isKindOf(const EntityDescription& other) const {
 ManagedObject* EntityDescription::makeObject() const {
     return m_factory ? m_factory() : new ManagedObject;
 }
+
+bool PropertyDescription::goesWithTarget() const {
+    return inverse >= 0 && target->properties()[size_t(inverse)].deleteRule == DeleteRule::cascade;
+}

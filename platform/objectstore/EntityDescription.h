@@ -36,6 +36,9 @@ struct PropertyDescription {
     bool isAttribute() const { return kind == Kind::attribute; }
     bool isToOne() const { return kind == Kind::toOne; }
     bool isToMany() const { return kind == Kind::toMany; }
+    // Of a to-one relationship: whether a deletion of its target takes the object along (the
+    // inverse on the target cascades).
+    bool goesWithTarget() const;
 };
 
 // One entity of an object model. Built through ObjectModel::addEntity and the builder

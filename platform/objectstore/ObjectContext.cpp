@@ -150,11 +150,7 @@ void ObjectContext::Private::restoreToOne(ManagedObject* object, int property, M
     // Deleted since by another context's save or outside any undo step: no save could store
     // the key. As the merge of that deletion treats unsaved objects, an object detached from
     // an owner whose deletion takes it along goes too; any other keeps what it has now.
-    const PropertyDescription& description = object->m_entity->properties()[size_t(property)];
-    const bool cascades =
-        description.inverse >= 0 &&
-        description.target->properties()[size_t(description.inverse)].deleteRule == DeleteRule::cascade;
-    if (cascades && !q->toOne(object, property))
+    if (object->m_entity->properties()[size_t(property)].goesWithTarget() && !q->toOne(object, property))
         q->deleteObject(object);
 }
 

@@ -463,10 +463,7 @@ void ObjectContext::Private::applyDeleteRules(const QHash<quint64, ManagedObject
                 // The key names a row that is gone: it is cleared before any delete of the
                 // object looks for its target in the store.
                 object->m_values[i] = QVariant();
-                const bool cascades =
-                    property.inverse >= 0 &&
-                    property.target->properties()[size_t(property.inverse)].deleteRule == DeleteRule::cascade;
-                if (cascades) {
+                if (property.goesWithTarget()) {
                     if (!cascaded.contains(object))
                         cascaded.append(object);
                 } else {

@@ -4,13 +4,15 @@
 
 QStringList fileDialogFilters(const QStringList& extensions, const QString& label) {
     const QString everyFile = localized(QStringLiteral("FileDialogAllFiles"));
-    if (extensions.isEmpty())
+    QStringList named = extensions;
+    named.removeAll(QString());
+    if (named.isEmpty())
         return {everyFile};
     QStringList patterns;
-    for (const QString& extension : extensions)
+    for (const QString& extension : std::as_const(named))
         patterns << QStringLiteral("*.") + extension;
     const QString name = label.isEmpty() ? localized(QStringLiteral("FileDialogFilesOfType"))
-                                               .arg(extensions.join(QStringLiteral(", ")).toUpper())
+                                               .arg(named.join(QStringLiteral(", ")).toUpper())
                                          : label;
     return {name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'), everyFile};
 }

@@ -25,7 +25,7 @@ std::optional<QString> DesktopExportFilePanels::chooseFile(const QString& propos
     dialog.setLabelText(QFileDialog::Accept, localized(QStringLiteral("saveButtonTitle")));
     dialog.setDirectory(QDir::homePath());
     const QString suffix = QFileInfo(proposedName).suffix();
-    dialog.setNameFilters(fileDialogFilters(suffix.isEmpty() ? QStringList() : QStringList{suffix}));
+    dialog.setNameFilters(fileDialogFilters({suffix}));
     dialog.setDefaultSuffix(suffix);
     dialog.selectFile(proposedName);
     return chosen(dialog);

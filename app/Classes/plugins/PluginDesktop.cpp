@@ -17,8 +17,7 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDirectory(QDir::homePath());
-        const QString suffix = QFileInfo(fileName).suffix();
-        dialog.setNameFilters(fileDialogFilters(suffix.isEmpty() ? QStringList() : QStringList{suffix}));
+        dialog.setNameFilters(fileDialogFilters({QFileInfo(fileName).suffix()}));
         dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
