@@ -58,6 +58,7 @@ StatsTaskInfo taskInfo(ATask& task, bool withTaskColors) {
     info.taskCategoryName = task.categoryName();
     if (withTaskColors) {
         info.displayColor = colorOf(task.displayColor());
+        info.groupDisplayColor = parent ? colorOf(parent->displayColor()) : info.displayColor;
     }
     info.fullTitle = task.fullTitle();
     info.displayName = task.displayName();

@@ -64,6 +64,37 @@ TEST_F(WorkedHourBarsTest, CategoriesInSortOrderThenAbsencesPerUnit) {
     EXPECT_DOUBLE_EQ(revenue.total, 100.0 * (6900.0 / 3600));
 }
 
+// By task, a sub-task's time is drawn in its parent task's colour; by sub-task in its own.
+TEST_F(WorkedHourBarsTest, TaskGroupingsTakeTheShadesOfTheirTasks) {
+    Project* work = project(QStringLiteral("Work"));
+    work->setValue(QStringLiteral("color"), 0x4465F9);
+    TimedTask* parent = task(QStringLiteral("Parent"), work);
+    task(QStringLiteral("Other"), work);
+    TimedSubTask* child = subtask(QStringLiteral("Child"), parent);
+    subtask(QStringLiteral("Sibling"), parent);
+    record(child, at(2024, 3, 18, 9), 3600);
+    period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+
+    struct Case {
+        int grouping;
+        ATask* shown;
+    };
+    for (const Case& row : {Case{2, parent}, Case{3, child}}) {
+        SCOPED_TRACE(row.grouping);
+        preferences().setStatisticsRecordGroupingMode(row.grouping);
+        const RGBColor expected = row.shown->displayColor();
+        const QColor shade =
+            QColor::fromRgbF(float(expected.red), float(expected.green), float(expected.blue));
+        const auto bars = run(&Generator::WorkedHourBars::compute);
+        ASSERT_EQ(bars.elements.size(), 1);
+        EXPECT_EQ(bars.elements[0].color.rgb(), shade.rgb());
+        const auto legend =
+            run([](const StatsRun& statsRun) { return Generator::Legend::compute(statsRun, true, false); });
+        ASSERT_EQ(legend.elements.size(), 1);
+        EXPECT_EQ(legend.elements[0].color.rgb(), shade.rgb());
+    }
+}
+
 class TextChartsTest : public StatisticsFixture {};
 
 TEST_F(TextChartsTest, FiguresAndAbsencePlaceholders) {
