@@ -305,6 +305,18 @@ void ProjectsViewController::refreshTimerRows(const QVariant& data) {
             objects.prepend(task);
     if (m_tableViewView->isAnimating())
         return;
+    // The running time grows its category's sum as it grows its project's: the shares drawn
+    // below are of the sums of this moment, not of the last reload's.
+    for (AData* object : std::as_const(objects)) {
+        auto* category = dynamic_cast<ProjectCategory*>(object);
+        const auto known = category ? m_categoryFigures.each.find(category) : m_categoryFigures.each.end();
+        if (known == m_categoryFigures.each.end())
+            continue;
+        const double figure = m_categoryFigures.revenue ? category->revenue(m_filter, true)
+                                                        : category->roundedTimeSpent(m_filter, true);
+        m_cachedCategoryTotal += figure - *known;
+        *known = figure;
+    }
     // Each object stands in one row at most; only the rows in sight have views to draw.
     for (int row : m_tableViewView->visibleRows())
         if (AData* object = dataAt(row); object && objects.contains(object))

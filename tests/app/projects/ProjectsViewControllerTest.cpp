@@ -385,3 +385,24 @@ TEST_F(ProjectsViewControllerTest, AProjectsShareOfItsCategoryFollowsWorkOnItsSi
         TestSupport::waitUntil([&] { return share() == QStringLiteral("20% of the category's time"); }, 2000))
         << share().toStdString();
 }
+
+// A running timer grows its category as it grows its project: the shares drawn at a tick are
+// of the totals at that tick, not of those summed at the last reload.
+TEST_F(ProjectsViewControllerTest, SharesOfCategoriesFollowARunningTimer) {
+    worked(task(QStringLiteral("App"), project(QStringLiteral("Apps"), clients)), 3 * 3600);
+    ProjectCategory* personal = category(QStringLiteral("Private"));
+    worked(task(QStringLiteral("Chores"), project(QStringLiteral("House"), personal)), 3 * 3600);
+    record(design, Clock::now(), std::nullopt);
+    show();
+    const auto share = [&](const AData* object) {
+        return cellAt(rowOf(object))->rightToolTipString().value_or(QString()).toStdString();
+    };
+    EXPECT_EQ(share(web), "0% of the category's time");
+    EXPECT_EQ(share(clients), "50% of the time of all categories");
+
+    Clock::advanceForTesting(3 * 3600);
+    tracker->tick();
+    // Web 3 of Clients' 6 hours; Clients 6 of all 9.
+    EXPECT_EQ(share(web), "50% of the category's time");
+    EXPECT_EQ(share(clients), "67% of the time of all categories");
+}
