@@ -5,6 +5,7 @@
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 
+#include <QtCore/QRectF>
 #include <QtCore/QXmlStreamReader>
 
 #include <algorithm>
@@ -13,14 +14,14 @@ class PDFTimeSheetTest : public ExportPDFFixture {
 protected:
     QList<RenderedPDF> timeSheet(const QList<ATaskRecord*>& records, ExportPDFGrouping grouping,
                                  qint64 columns = ExportPDFColumns::defaultColumns, bool taskSums = false,
-                                 bool oneFile = true) {
+                                 bool oneFile = true, int fontSize = 10) {
         QStringList ids;
         for (ATaskRecord* record : records)
             ids.append(record->uniqueID());
-        PDFTimesheetRenderOperation operation(*model, ids, BaseExporter::ClusterOption::none, grouping,
-                                              ExportPDFColumns{columns}, taskSums, oneFile,
-                                              ExportPDFSize::A4Portrait, 10, at(2024, 1, 1), at(2025, 12, 31),
-                                              QStringLiteral("ACME Ltd."), QStringLiteral("Thank you"));
+        PDFTimesheetRenderOperation operation(
+            *model, ids, BaseExporter::ClusterOption::none, grouping, ExportPDFColumns{columns}, taskSums,
+            oneFile, ExportPDFSize::A4Portrait, fontSize, at(2024, 1, 1), at(2025, 12, 31),
+            QStringLiteral("ACME Ltd."), QStringLiteral("Thank you"));
         return render(operation);
     }
 };
@@ -206,6 +207,55 @@ TEST_F(PDFTimeSheetPagesTest, PagesKeepTheirBreaksTextsPlacesAndFonts) {
     const QStringList got = (printedLines(pdfs[0].data) + fonts(pdfs[0].data)).split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i)
         ASSERT_EQ(got.value(i).toStdString(), want.value(i).toStdString()) << "line " << i + 1;
+}
+
+// A month of ten-hour days on each of two projects in the large font, with both duration
+// columns: the grand total at the left and the total at the right are both long.
+TEST_F(PDFTimeSheetTest, TheGrandTotalAndTheTotalOfTheLastPageDoNotOverlap) {
+    Project* alpha = project(QStringLiteral("Alpha"));
+    TimedTask* build = task(QStringLiteral("Build"), alpha);
+    QList<ATaskRecord*> records;
+    for (int day = 1; day <= 12; ++day) {
+        records.append(record(design, at(2024, 3, day, 8), 36000));
+        records.append(record(build, at(2024, 3, day, 8), 36000));
+    }
+    const qint64 columns = ExportPDFColumns::defaultColumns | ExportPDFColumns::durationDecimal;
+    const QList<RenderedPDF> pdfs =
+        timeSheet(records, ExportPDFGrouping::projectTime, columns, false, true, 12);
+    ASSERT_EQ(pdfs.size(), 2);
+    // Every word of the document's last page with its box.
+    QList<std::pair<QString, QRectF>> words;
+    QXmlStreamReader reader(tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox")}, pdfs[1].data));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("page")) {
+            words.clear();
+        } else if (reader.isStartElement() && reader.name() == QLatin1String("word")) {
+            const QXmlStreamAttributes place = reader.attributes();
+            const auto edge = [&place](const char* name) {
+                return place.value(QLatin1String(name)).toDouble();
+            };
+            const QRectF box(QPointF(edge("xMin"), edge("yMin")), QPointF(edge("xMax"), edge("yMax")));
+            words.append({reader.readElementText(), box});
+        }
+    }
+    const auto grand = std::find_if(words.cbegin(), words.cend(),
+                                    [](const auto& word) { return word.first == QLatin1String("Grand"); });
+    ASSERT_NE(grand, words.cend());
+    QStringList line;
+    for (const auto& [text, box] : std::as_const(words)) {
+        if (box.top() != grand->second.top())
+            continue;
+        line.append(text);
+        for (const auto& [otherText, otherBox] : std::as_const(words)) {
+            if (otherBox != box)
+                EXPECT_FALSE(otherBox.intersects(box))
+                    << otherText.toStdString() << " is printed over " << text.toStdString();
+        }
+    }
+    const QString printed = line.join(QLatin1Char(' '));
+    EXPECT_TRUE(printed.contains(QStringLiteral("Grand total: 240:00, 240 h, €24,000.00")))
+        << printed.toStdString();
 }
 
 // Exported a moment after a record was made and another one changed, before their own save:

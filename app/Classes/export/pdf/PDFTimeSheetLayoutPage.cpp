@@ -149,12 +149,16 @@ void PDFTimeSheetLayoutPage::drawPageFrame() {
         generator.drawText(QPointF(x0 + width, lineBottom - totalHeight), total,
                            PDFGenerator::Font::smallHeader, Qt::AlignRight, TextVerticalAlignment::top, width,
                            Qt::black, false);
-    if (!grandTotal.isEmpty()) {
-        const double grandHeight =
-            generator.sizeForText(grandTotal, PDFGenerator::Font::smallHeader, unbounded, false).height();
-        generator.drawText(QPointF(x0, lineBottom - grandHeight), grandTotal, PDFGenerator::Font::smallHeader,
-                           Qt::AlignLeft, TextVerticalAlignment::top, width, Qt::black, false);
-    }
+    // The grand total stands on a line of its own above the total: side by side, two long
+    // totals are printed over each other.
+    const double grandHeight =
+        grandTotal.isEmpty()
+            ? 0
+            : generator.sizeForText(grandTotal, PDFGenerator::Font::smallHeader, unbounded, false).height();
+    if (!grandTotal.isEmpty())
+        generator.drawText(QPointF(x0, lineBottom - totalHeight - grandHeight), grandTotal,
+                           PDFGenerator::Font::smallHeader, Qt::AlignLeft, TextVerticalAlignment::top, width,
+                           Qt::black, false);
 
     const QRectF subtitle =
         drawText(m_timeSheetLayout.documentSubtitle(), PDFGenerator::Font::small, Qt::AlignLeft,
@@ -166,7 +170,7 @@ void PDFTimeSheetLayoutPage::drawPageFrame() {
         drawText(m_timeSheetLayout.dateRange(), PDFGenerator::Font::regular, Qt::AlignLeft,
                  TextVerticalAlignment::top, Qt::black, false, QPointF(x0, title.bottom() + 15), width / 2);
     const double headerBottom = std::max(headerRect.bottom(), range.bottom());
-    const double bottomLimit = total.isEmpty() ? footerTop : lineBottom - totalHeight;
+    const double bottomLimit = total.isEmpty() ? footerTop : lineBottom - totalHeight - grandHeight;
     const double top = headerBottom + 20;
     m_table.setDrawableArea(QRectF(x0, top, width, bottomLimit - 10 - top));
 }
