@@ -22,6 +22,7 @@
 
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -166,10 +167,14 @@ void TimeTracker::stop(ATask* task, const QDateTime& date) {
     ATaskRecord* record = task->cache().activeRecord;
     if (!record)
         return;
+    // A timer that started after `date`, as one started beside a pending idle timeout, did
+    // not run then: it ends now rather than before its start.
+    const std::optional<QDateTime> start = record->timeStart();
+    const QDateTime end = start && date < *start ? std::max(*start, Clock::now()) : date;
     // The length the timer ran: setting the end moves both ends to whole minutes, which
     // could make a 20-second record look like a minute long.
-    const double ranSeconds = double(record->timeStart().value_or(date).msecsTo(date)) / 1000.0;
-    record->setValue(QStringLiteral("timeEnd"), date);
+    const double ranSeconds = double(start.value_or(end).msecsTo(end)) / 1000.0;
+    record->setValue(QStringLiteral("timeEnd"), end);
 
     const Preferences* preferences = d->preferences();
     const std::optional<double> minimum =

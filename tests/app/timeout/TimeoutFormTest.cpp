@@ -157,3 +157,27 @@ TEST_F(TimeoutFormTest, eachAnswerChangesTheTimersAsOneUndoStepClearsTheTimeoutA
         EXPECT_TRUE(spans(other).isEmpty());
     }
 }
+
+TEST_F(TimeoutFormTest, aTimerStartedAfterTheUserCameBackKeepsItsTimeWhenTheIdleTimeIsDropped) {
+    // Back at 11:50, the user starts Other beside Design and answers the dialog at 12:00.
+    const QDateTime back = Clock::now().addSecs(-10 * 60);
+    Clock::advanceForTesting(-10 * 60);
+    tracker->start(other);
+    Clock::advanceForTesting(10 * 60);
+    const QDateTime answered = Clock::now();
+    for (const std::optional<double> minimum : {std::optional<double>(), std::optional<double>(60.0)}) {
+        SCOPED_TRACE(minimum ? "with a minimum record length" : "without a minimum record length");
+        preferences()->setValue(QStringLiteral("minRecordSeconds"),
+                                minimum ? QVariant(*minimum) : QVariant());
+        model->removeAllUndoActions();
+        const auto form = makeForm();
+        answer(*form, 2);
+        ASSERT_EQ(recordsOf(other).size(), 1) << "the stop keeps the record";
+        ATaskRecord* record = recordsOf(other).first();
+        EXPECT_EQ(record->timeStart(), back);
+        EXPECT_EQ(record->timeEnd(), answered) << "the time worked after the idle period stays";
+        EXPECT_EQ(recordsOf(design).first()->timeEnd(), idleSince);
+        // Both timers run again for the next row.
+        model->undo();
+    }
+}
