@@ -9,6 +9,7 @@
 #include "app/Classes/scripting/objects/ScriptingPath.h"
 #include "app/Classes/scripting/objects/ScriptingService.h"
 #include "app/Classes/team/TeamMembersModel.h"
+#include "app/Classes/tracking/TimeTracker.h"
 #include "Plinth/Clock.h"
 
 #include <QtDBus/QDBusArgument>
@@ -274,6 +275,42 @@ TEST_F(ScriptingObjectsTest, aRecordNeverEndsBeforeItStarts) {
                   .errorName(),
               ScriptingService::invalidArgumentError());
     EXPECT_EQ(design->sortedRecords(true).size(), 1);
+}
+
+TEST_F(ScriptingObjectsTest, aTimerThatAScriptEndsStopsTicking) {
+    TimeTracker& tracker = world->timeTracker();
+    struct Case {
+        const char* name;
+        // The object the script writes, for the running record, and what it writes there.
+        std::function<QString(ATaskRecord*)> path;
+        ScriptClass kind;
+        QString key;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"completing its task", [&](ATaskRecord*) { return taskPath(design); }, ScriptClass::task,
+         u"completed"_s, true},
+        {"ending its record",
+         [&](ATaskRecord* record) {
+             return taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID());
+         },
+         ScriptClass::record, u"timeEnd"_s, Clock::now().toString(Qt::ISODate)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each row starts with no timer and no tick timer left from the one before.
+        design->setValue(u"completedDate"_s, QVariant());
+        tracker.stopAll(Clock::now());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return tracker.timer() == nullptr; }));
+        ATaskRecord* record = tracker.start(design);
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return tracker.timer() != nullptr; }));
+        EXPECT_EQ(set(c.path(record), c.kind, c.key, c.value), QString());
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            return world->model().runningRecords(TaskType::all).isEmpty() && tracker.timer() == nullptr;
+        })) << "the window and the menu bar still show the timer running";
+        EXPECT_EQ(record->timeEnd(), Clock::now());
+    }
 }
 
 TEST_F(ScriptingObjectsTest, anotherKindsValueIsRefused) {

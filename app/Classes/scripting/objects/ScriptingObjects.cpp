@@ -552,6 +552,13 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
                      : AccessRights::canEdit(object.entity)))
         return ScriptResult::failure(u"You may not change this object."_s);
     write(object, key, value);
+    // The window, the menu bar and the tracker follow the change, as after any other edit: a
+    // completed task's or an ended record's timer stops ticking.
+    DataModel& model = m_world.model();
+    if (record)
+        model.performAction(DataModel::Event::taskRecordChanged, QVariant::fromValue(object.entity));
+    else
+        model.performAction(DataModel::Event::projectsTasksChanged, QVariant::fromValue(object.entity));
     changed();
     return {{}, object};
 }
