@@ -15,6 +15,8 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int inset = 5;
@@ -203,12 +205,31 @@ void DropdownView::updateSize() {
         rowsHeight > size.height() - (m_searchField ? m_searchField->sizeHint().height() : 0);
     const int scroller = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     resize(int(size.width()) + frame + scroller, int(size.height()) + frame);
+    if (isVisible())
+        keepOnScreen();
+}
+
+void DropdownView::keepOnScreen() {
+    // A control near the screen's edge would open its list past it: like a menu, the list
+    // moves in as far as it must.
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int left =
+        std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - frameGeometry().width()));
+    const int top =
+        std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - frameGeometry().height()));
+    move(left, top);
 }
 
 void DropdownView::popUp(const QPoint& position) {
     updateSize();
     move(position);
     show();
+    keepOnScreen();
     if (m_searchField)
         m_searchField->setFocus();
     else

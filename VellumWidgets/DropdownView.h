@@ -25,7 +25,8 @@ public:
     SyncSpinner* loadingSpinner() const { return m_loadingSpinner; }
     QListWidget* tableView() const { return m_tableView; }
 
-    // Sizes the list to its rows and shows it with its top left corner at `position`.
+    // Sizes the list to its rows and shows it with its top left corner at `position`, or as near
+    // to it as the screen allows.
     void popUp(const QPoint& position);
     void updateSize();
 
@@ -36,6 +37,7 @@ private:
     class RowDelegate;
     void reloadRows();
     void showSearchState();
+    void keepOnScreen();
 
     std::unique_ptr<DropdownList> m_list;
     QLineEdit* m_searchField = nullptr;

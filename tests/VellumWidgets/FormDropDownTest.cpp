@@ -5,6 +5,7 @@
 #include "VellumWidgets/FormDropDown.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -68,6 +69,43 @@ TEST(FormDropDown, aLongListFiltersWhatIsTypedIntoItsSearchFieldAndReturnChooses
     WidgetInput::key(list->searchField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return dropDown->selectedIndex().has_value(); }));
     EXPECT_EQ(dropDown->selectedValue(), "2");
+}
+
+TEST(FormDropDown, aListOpenedNearTheScreensEdgeStaysOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString longName =
+        QStringLiteral("Müller-Lüdenscheidt Maschinenbau Website Relaunch and Customer Portal");
+    const struct {
+        const char* name;
+        int entries;
+        QPoint corner;
+    } cases[] = {
+        {"wide entries at the right edge", 3, {area.right() + 1 - 230, area.top() + 40}},
+        {"many entries at the bottom edge", 40, {area.left() + 40, area.bottom() + 1 - 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dropDown = FormBase::make<FormDropDown>();
+        for (int i = 0; i < c.entries; ++i)
+            dropDown->addItem(FormItem(QStringLiteral("%1 %2").arg(longName).arg(i), QString::number(i)));
+        const auto window = WidgetInput::windowWith(dropDown->view(), QSize(220, 50));
+        window->move(c.corner);
+        ASSERT_TRUE(waitUntil([&] { return window->pos() == c.corner; }));
+
+        dropDown->openDropdown();
+        DropdownView* list = dropDown->openList();
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(area.contains(list->frameGeometry()))
+            << "list at " << list->frameGeometry().x() << "," << list->frameGeometry().y() << " size "
+            << list->frameGeometry().width() << "x" << list->frameGeometry().height();
+        EXPECT_GE(list->width(), dropDown->view()->width()) << "at least as wide as the control";
+        if (list->searchField()) {
+            WidgetInput::type(list->searchField(), QStringLiteral("3"));
+            ASSERT_TRUE(waitUntil([&] { return list->tableView()->count() < c.entries; }));
+            EXPECT_TRUE(area.contains(list->frameGeometry())) << "after the list shrank to its result";
+        }
+        list->close();
+    }
 }
 
 TEST(FormDropDown, aLongTitleIsCutToTheControlsWidthAndAsksForNoMoreRoom) {
