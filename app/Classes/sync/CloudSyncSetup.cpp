@@ -181,18 +181,23 @@ void CloudSyncSetup::connect(const QString& address, const QString& user, const 
         return;
     }
     // An empty field keeps the password the Secret Service holds.
-    withSecretService<QString>(
+    withSecretService<std::optional<QString>>(
         [] {
-            return LockedKeychainStore(CloudSyncSettings::keychainPrefix)
-                .get(CloudSyncSettings::passwordKey)
-                .value_or(QString());
+            return LockedKeychainStore(CloudSyncSettings::keychainPrefix).get(CloudSyncSettings::passwordKey);
         },
-        [weak = std::weak_ptr<Private>(d), entered, address, done](QString kept) {
+        [weak = std::weak_ptr<Private>(d), entered, address, done](std::optional<QString> kept) {
             const auto self = weak.lock();
             if (!self)
                 return;
+            // The keyring answers a dismissed unlock as it answers a missing entry; asking the
+            // server with no password would blame the server's account for it.
+            if (!kept || kept->isEmpty()) {
+                self->checking = false;
+                done(localized(QStringLiteral("CloudSyncSetupNoKeptPassword")));
+                return;
+            }
             CloudServerConfiguration withKept = entered;
-            withKept.password = kept;
+            withKept.password = *kept;
             self->check(withKept, address, done);
         });
 }

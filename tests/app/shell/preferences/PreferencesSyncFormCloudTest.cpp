@@ -118,6 +118,8 @@ TEST_F(PreferencesSyncFormCloudTest, syncComesOnOnlyOnceTheServerAcceptedTheUser
          localized(QStringLiteral("CloudSyncSetupNoUser"))},
         {"a wrong password", address(server.port()), "anna", "anna-pa56",
          localized(QStringLiteral("CloudSyncSetupWrongPassword"))},
+        {"an empty password field with none kept", address(server.port()), "anna", "",
+         localized(QStringLiteral("CloudSyncSetupNoKeptPassword"))},
         {"a stopped server", address(stopped), "anna", "anna-pa55",
          localized(QStringLiteral("CloudSyncSetupNotReachable"))
              .arg(QStringLiteral("127.0.0.1:%1").arg(stopped), QStringLiteral("Connection refused"))},
