@@ -266,7 +266,9 @@ void MileageTaskRecordForm::stopTimer() {
 }
 
 void MileageTaskRecordForm::save() {
-    if (!d->doneButton->enabled())
+    // The note's dismiss key comes here past the held-back Done button: a distance or
+    // duration that cannot be read would be saved as the last one that could.
+    if (!d->doneButton->enabled() || refuseFinishing())
         return;
     MileageTask* task = d->selectedTask();
     if (!task || (d->record && !AccessRights::canEdit(d->record))) {

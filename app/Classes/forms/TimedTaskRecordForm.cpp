@@ -357,8 +357,9 @@ void TimedTaskRecordForm::stopTimer() {
 }
 
 void TimedTaskRecordForm::done() {
-    // The note's dismiss key comes here too, also while a save is under way.
-    if (!d->doneButton->enabled() || d->doneButton->showProgress())
+    // The note's dismiss key comes here too, also while a save is under way, and past a Done
+    // held back for a field that cannot be read.
+    if (!d->doneButton->enabled() || d->doneButton->showProgress() || refuseFinishing())
         return;
     TimedTask* task = d->selectedTask<TimedTask>();
     if (!task) {

@@ -10,6 +10,7 @@
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDistanceInput.h"
 #include "Vellum/FormElementMultilineTextInput.h"
+#include "Vellum/FormMultilineTextInputCore.h"
 #include "Vellum/HeadlessFormViewFactory.h"
 
 class MileageTaskRecordFormTest : public RecordFormsFixture {
@@ -224,4 +225,34 @@ TEST_F(MileageTaskRecordFormTest, movingTheDepartureToAnotherDayMovesTheArrivalA
     EXPECT_EQ(record->timeStart(), at(2024, 3, 20, 7, 30));
     EXPECT_EQ(record->timeEnd(), at(2024, 3, 20, 10, 15));
     EXPECT_EQ(record->duration(), 2 * 3600 + 45 * 60) << "not 48 h 45 min";
+}
+
+// Ctrl+Return in the note finishes the form as Done does: a distance that cannot be read
+// keeps the trip as it was, where it would store the last distance that could be.
+TEST_F(MileageTaskRecordFormTest, aDistanceThatCannotBeReadKeepsEveryWayOfFinishingFromWriting) {
+    const struct {
+        const char* sentence;
+        std::function<void(MileageTaskRecordForm&)> finish;
+    } ways[] = {
+        {"Done", [](MileageTaskRecordForm& form) { click(form.doneButton()); }},
+        {"the note's dismiss key",
+         [](MileageTaskRecordForm& form) {
+             dynamic_cast<FormMultilineTextInputCore&>(form.noteElement()).dismiss();
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const char* text : {"-5", "abc"}) {
+            SCOPED_TRACE(std::string(way.sentence) + ", distance " + text);
+            MileageTaskRecord* record = trip(at(2024, 3, 18, 8), 3600);
+            const auto form = makeForm(record);
+            type(form->noteElement(), QStringLiteral("To the client"));
+            dynamic_cast<FormDistanceInputCore&>(form->distanceElement()).textDidChange(QLatin1String(text));
+            way.finish(*form);
+            EXPECT_EQ(closes->count, 0);
+            EXPECT_EQ(record->value(QStringLiteral("traveledDistance")).toDouble(), 12500);
+            EXPECT_EQ(record->stringValue(QStringLiteral("note")), QString());
+            EXPECT_FALSE(noticeTexts(*form).isEmpty()) << "the form names the field";
+            model->deleteRecords({record}, true);
+        }
+    }
 }

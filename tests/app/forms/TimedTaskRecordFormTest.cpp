@@ -10,6 +10,7 @@
 #include "Vellum/FormElementDurationInput.h"
 #include "Vellum/FormElementFromToDatePicker.h"
 #include "Vellum/FormElementMultilineTextInput.h"
+#include "Vellum/FormMultilineTextInputCore.h"
 #include "Vellum/HeadlessFormViewFactory.h"
 
 class TimedTaskRecordFormTest : public RecordFormsFixture {
@@ -175,6 +176,8 @@ TEST_F(TimedTaskRecordFormTest, aDurationTooLongForTheCalendarIsRefusedAndTheRec
         EXPECT_FALSE(duration.isValid()) << "no date lies that many hours back";
         click(form->doneButton());
         EXPECT_EQ(closes->count, 0) << "Done waits for a duration that can be stored";
+        dynamic_cast<FormMultilineTextInputCore&>(form->noteElement()).dismiss();
+        EXPECT_EQ(closes->count, 0) << "so does the note's dismiss key";
         EXPECT_EQ(record->timeStart(), at(2024, 3, 18, 8));
         EXPECT_EQ(record->value(QStringLiteral("timeEnd")), end);
     }
