@@ -224,6 +224,11 @@ public:
     };
     // Records on live tasks, by start, end and their task's sort index.
     QList<ATaskRecord*> records(const RecordQuery& query);
+    // The objects of the calling thread's context that a selection of identifiers names as
+    // parents: a category, project or parent task, unless something below it is selected
+    // too. The task chooser ticks the parents of every row it ticks, and those stand for
+    // the rows ticked below them alone.
+    QList<AData*> selectedParents(const QStringList& identifiers);
     // What `records` finds, without its limit, read as the values of `keys` with each
     // record's task, in no particular order: the lines of many records without making
     // objects of them. False when the store could not be read.

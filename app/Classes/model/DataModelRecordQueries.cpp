@@ -17,6 +17,8 @@
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
+#include <QtCore/QSet>
+
 #include <algorithm>
 
 namespace {
@@ -157,6 +159,23 @@ QList<ATaskRecord*> DataModel::records(const RecordQuery& query) {
                          SortDescriptor(QStringLiteral("timeEnd"), query.ascending),
                          SortDescriptor(QStringLiteral("relatedTask.sortIndex"))},
                         query.limit.value_or(0));
+}
+
+QList<AData*> DataModel::selectedParents(const QStringList& identifiers) {
+    ObjectContext* context = coreDataCoordinator().context();
+    if (!context || identifiers.isEmpty())
+        return {};
+    QList<AData*> objects = ObjectContextConvenience::typed<AData>(fetch(
+        *context, AData::entityName(), Predicate::compare(QStringLiteral("uniqueID"), Op::in, identifiers),
+        std::nullopt, std::nullopt));
+    const QSet<QString> selected(identifiers.cbegin(), identifiers.cend());
+    objects.removeIf([&selected](const AData* object) {
+        const QList<AData*> below = object->descendants();
+        return std::any_of(below.cbegin(), below.cend(), [&](const AData* each) {
+            return each != object && selected.contains(each->uniqueID());
+        });
+    });
+    return objects;
 }
 
 bool DataModel::readRecords(const RecordQuery& query, const QStringList& keys,

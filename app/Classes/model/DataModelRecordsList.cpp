@@ -129,16 +129,6 @@ std::optional<QString> userIDOf(const std::optional<TeamMember>& member) {
     return member->isMe() ? ATaskRecord::localUserID() : member->id();
 }
 
-// The objects the selected identifiers name: a category, project or parent task stands
-// for everything below it.
-QList<AData*> selectedObjects(ObjectContext* context, const QStringList& identifiers) {
-    if (!context || identifiers.isEmpty())
-        return {};
-    return fetch<AData>(*context,
-                        Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::in, identifiers),
-                        std::nullopt, std::nullopt);
-}
-
 double expectedTime(WorkingTimesCache& workingTimes, const QDateTime& day) {
     return workingTimes.expectedWorkingTime(day) - workingTimes.nonWorkingTime(day);
 }
@@ -203,7 +193,7 @@ QList<RecordsListRow> DataModel::recordsListEntries(const RecordsFilter& filter)
     query.to = Date::endOfDay(filter.endDate);
     if (filter.selectsTasks()) {
         query.taskIDs = *filter.selectedTaskIDs;
-        query.parents = selectedObjects(coreDataCoordinator().context(), query.taskIDs);
+        query.parents = selectedParents(query.taskIDs);
     }
     query.ascending = preferences.recordsSortAscending();
     query.billingState = filter.billingState;

@@ -17,7 +17,8 @@ struct RecordsFilter {
     QDateTime startDate;
     QDateTime endDate;
     // Identifiers of tasks, or of categories, projects and parent tasks standing for all
-    // of their tasks and sub-tasks; none (or empty) for every task.
+    // of their tasks and sub-tasks when none of those is among them; none (or empty) for
+    // every task.
     std::optional<QStringList> selectedTaskIDs;
     std::optional<bool> billable;
     std::optional<TaskRecordBillingState> billingState;

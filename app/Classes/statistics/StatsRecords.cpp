@@ -1,6 +1,5 @@
 #include "app/Classes/statistics/StatsRecords.h"
 
-#include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
@@ -10,8 +9,6 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/statistics/StatisticsSnapshot.h"
 
-#include "platform/objectstore/ObjectContext.h"
-#include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
 
 #include <QtCore/QHash>
@@ -101,12 +98,7 @@ std::optional<QList<StatsRecord>> StatsPeriodData::readRecords(DataModel& model,
     DataModel::RecordQuery query;
     if (filter.selectsTasks()) {
         query.taskIDs = *filter.selectedTaskIDs;
-        if (ObjectContext* context = model.coreDataCoordinator().context()) {
-            query.parents = ObjectContextConvenience::typed<AData>(
-                fetch(*context, AData::entityName(),
-                      Predicate::compare(QStringLiteral("uniqueID"), Predicate::Operator::in, query.taskIDs),
-                      std::nullopt, std::nullopt));
-        }
+        query.parents = model.selectedParents(query.taskIDs);
     }
     query.billingState = filter.billingState;
     query.billable = filter.billable;

@@ -238,3 +238,21 @@ TEST_F(RecordsFilterFormTest, aBurstOfProjectChangesReloadsTheChooserOnceItIsOve
     EXPECT_FALSE(row(form->taskSelectionElement(), QStringLiteral("Mobile")).isValid());
     EXPECT_TRUE(waitUntil([&] { return row(form->taskSelectionElement(), QStringLiteral("Mobile")).isValid(); }));
 }
+
+// Ticking a task ticks its project as well: the list then shows that task's records, not
+// those of the project's other tasks, and its totals count them alone.
+TEST_F(RecordsFilterFormTest, aTickedTaskListsItsOwnRecordsAndNotThoseOfTheOtherTasksOfItsProject) {
+    TimedTask* code = timed(web, "Code");
+    TimedTaskRecord* designed = entry(design, at(2024, 3, 18, 9), 3600);
+    entry(code, at(2024, 3, 18, 11), 1800);
+    const auto form = makeForm();
+    tick(form->taskSelectionElement(), QStringLiteral("Design"), true);
+    ASSERT_TRUE(filter->selectedTaskIDs());
+    ASSERT_TRUE(filter->selectedTaskIDs()->contains(web->uniqueID())) << "the chooser ticks the project too";
+
+    QList<ATaskRecord*> listed;
+    for (const RecordsListRow& row : model->recordsListEntries(filter->filter()))
+        if (ATaskRecord* const* record = std::get_if<ATaskRecord*>(&row))
+            listed.append(*record);
+    EXPECT_EQ(listed, QList<ATaskRecord*>{designed});
+}

@@ -95,6 +95,32 @@ TEST_F(WorkedHourBarsTest, TaskGroupingsTakeTheShadesOfTheirTasks) {
     }
 }
 
+// The task chooser ticks a task's project and category with it: those marks narrow nothing,
+// and the chart counts the ticked task alone; a project ticked alone counts all of it.
+TEST_F(WorkedHourBarsTest, ATickedTaskCountsAloneAndAProjectTickedAloneCountsAllOfIt) {
+    ProjectCategory* clients = category(QStringLiteral("Clients"));
+    Project* web = project(QStringLiteral("Web"), clients);
+    TimedTask* layout = task(QStringLiteral("Layout"), web);
+    TimedTask* code = task(QStringLiteral("Code"), web);
+    record(layout, at(2024, 3, 18, 9), 3600);
+    record(code, at(2024, 3, 18, 11), 1800);
+    preferences().setStatisticsRecordGroupingMode(2);
+    const struct {
+        const char* sentence;
+        QStringList ticked;
+        qint64 total;
+    } cases[] = {
+        {"a task with the chooser's marks", {clients->uniqueID(), web->uniqueID(), layout->uniqueID()}, 3600},
+        {"the project alone", {web->uniqueID()}, 3600 + 1800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        filter->setSelectedTaskIDs(c.ticked);
+        period(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        EXPECT_EQ(run(&Generator::WorkedHourBars::compute).total, c.total);
+    }
+}
+
 class TextChartsTest : public StatisticsFixture {};
 
 TEST_F(TextChartsTest, FiguresAndAbsencePlaceholders) {
