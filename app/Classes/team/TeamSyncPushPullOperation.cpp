@@ -44,6 +44,29 @@ struct TeamSyncPushPullOperation::Private {
     // The member of a reply whose role changed while changes were still pending: it takes
     // over, and the team data is reloaded, once they are sent.
     std::optional<TeamMember> memberAfterUpload;
+    // What this operation sent, by change key. A reply cut at the revision limit gives a
+    // revision below the revisions of the changes sent with it, so the next round brings
+    // them back: this computer's own copy, older than what the user did meanwhile.
+    QHash<QString, QJsonObject> sentUpdates;
+    QSet<QString> sentDeletions;
+
+    void rememberSent(const Round& round) {
+        for (const QJsonObject& update : round.sent.updates)
+            sentUpdates.insert(changeKeyOf(update), update);
+        for (const CoreDataSaveMonitor::Deletion& deletion : round.sent.deletions)
+            sentDeletions.insert(CoreDataSaveMonitor::changeKey(deletion.entityName, deletion.uniqueID));
+    }
+    bool isOwnUpdate(const QJsonObject& update) const {
+        const auto sent = sentUpdates.constFind(changeKeyOf(update));
+        return sent != sentUpdates.constEnd() && *sent == update;
+    }
+    bool isOwnDeletion(const QJsonObject& deletion) const {
+        return sentDeletions.contains(changeKeyOf(deletion));
+    }
+    static QString changeKeyOf(const QJsonObject& change) {
+        return CoreDataSaveMonitor::changeKey(change.value(QStringLiteral("type")).toString(),
+                                              change.value(QStringLiteral("id")).toString());
+    }
 };
 
 TeamSyncPushPullOperation::TeamSyncPushPullOperation(bool pullOnly, DataModel& model,
@@ -147,9 +170,20 @@ void TeamSyncPushPullOperation::processSyncData(const APIClient::SyncReply& repl
                     .arg(reply.followUpCount));
     d->currentSyncFollowUpCount = reply.followUpCount;
     d->totalFollowUpCount = std::max(d->totalFollowUpCount, reply.followUpCount);
+    d->rememberSent(round);
+    QList<QJsonObject> updates;
+    for (const QJsonObject& update : reply.updates)
+        if (!d->isOwnUpdate(update))
+            updates.append(update);
+    QList<QJsonObject> deletions;
+    for (const QJsonObject& deletion : reply.deletions)
+        if (!d->isOwnDeletion(deletion))
+            deletions.append(deletion);
+    const qsizetype own = reply.updates.size() + reply.deletions.size() - updates.size() - deletions.size();
+    if (own > 0)
+        LOG_TO_FILE(QStringLiteral("synced: %1 changes of this computer's own left out").arg(own));
     d->syncObjectResolver.resolve(
-        reply.updates, reply.deletions,
-        [self = self()](double fraction) { self->reportProgress(0.4 + 0.6 * fraction); },
+        updates, deletions, [self = self()](double fraction) { self->reportProgress(0.4 + 0.6 * fraction); },
         [self = self(), reply, round, revisionChanged](bool saved) {
             if (self->isOwnerGone())
                 return;
@@ -216,6 +250,9 @@ void TeamSyncPushPullOperation::reloadDataAfterUserRoleChange() {
         return;
     }
     d->saveMonitor.setMonitoringEnabled(false);
+    // Everything comes again after the wipe, what this computer sent too.
+    d->sentUpdates.clear();
+    d->sentDeletions.clear();
     d->teamSession.setClientRevision(std::nullopt);
     d->teamSession.save();
     deleteAllTeamData();

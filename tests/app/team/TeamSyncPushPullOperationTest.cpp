@@ -281,3 +281,53 @@ TEST_F(TeamSyncPushPullOperationTest, aChangeThatNoRoundCanCollectDoesNotKeepThe
     EXPECT_TRUE(operation->isFinished());
     EXPECT_EQ(syncRequests().size() - before, 1);
 }
+
+// A reply cut at 500 revisions gives a revision below those of the changes this computer
+// sent in that round, so the next round brings them back. What the user does to the object
+// while that round is on its way is newer than the copy coming back.
+TEST_F(TeamSyncPushPullOperationTest, changesThisComputerSentThatComeBackInALaterRoundLeaveNewerEditsAlone) {
+    QList<QJsonObject> elsewhere;
+    for (int i = 0; i < 501; ++i)
+        elsewhere.append(projectDict(QStringLiteral("p-%1").arg(i), QStringLiteral("Project")));
+    storeOnServer(elsewhere);
+    const struct {
+        const char* sentence;
+        bool deletes;
+    } cases[] = {{"renamed", false}, {"deleted", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        session->setClientRevision(std::nullopt);
+        TimedTask* task = addTask(QStringLiteral("Design"));
+        const QString taskID = task->uniqueID();
+        const qsizetype before = syncRequests().size();
+        bool edited = false;
+        // While the second round's reply arrives, the user edits the task.
+        sync(false, [&](double progress) {
+            if (edited || progress > 0.4 || syncRequests().size() != before + 2)
+                return;
+            edited = true;
+            if (c.deletes) {
+                model->deleteObjects({task}, true);
+                EXPECT_TRUE(view().save());
+            } else {
+                rename(task, QStringLiteral("Design 2"));
+            }
+        });
+        ASSERT_TRUE(edited);
+        ASSERT_EQ(syncRequests()[before].json().value("project_updates").toArray().size(), 2);
+
+        if (c.deletes) {
+            EXPECT_FALSE(find<TimedTask>(taskID)) << "the task came back";
+        } else {
+            ASSERT_TRUE(find<TimedTask>(taskID));
+            EXPECT_EQ(find<TimedTask>(taskID)->name(), QStringLiteral("Design 2"));
+        }
+        EXPECT_EQ(monitor->pendingChangeCount(), 1) << "the edit waits for the next sync";
+        sync();
+        if (c.deletes) {
+            EXPECT_EQ(syncRequests().last().json().value("project_deletions").toArray(), QJsonArray{taskID});
+        } else {
+            EXPECT_EQ(server.storedSyncObject("TimedTask", taskID).value("name"), QStringLiteral("Design 2"));
+        }
+    }
+}
