@@ -46,6 +46,9 @@ struct OAuth2Handler::Private {
     mutable std::shared_mutex accessQueue;
     std::optional<QString> accessToken;
     std::optional<QString> refreshToken;
+    // Counts the replacements of the tokens, so that a refresh can tell whether a sign-in
+    // or a sign-out came while it was on its way.
+    quint64 credentialsGeneration = 0;
 
     std::mutex retryLock;
     bool isRefreshing = false;
@@ -107,6 +110,7 @@ void OAuth2Handler::updateCredentials(const std::optional<QString>& accessToken,
         std::unique_lock lock(d->accessQueue);
         d->accessToken = accessToken;
         d->refreshToken = refreshToken;
+        ++d->credentialsGeneration;
     }
     QJsonObject tokens;
     if (accessToken)
@@ -173,7 +177,13 @@ void OAuth2Handler::adapt(QNetworkRequest& request) {
 }
 
 void OAuth2Handler::retry(int status, bool retriedAfterRefresh, RetryDecision completion) {
-    const auto token = refreshToken();
+    std::optional<QString> token;
+    quint64 generation = 0;
+    {
+        std::shared_lock lock(d->accessQueue);
+        token = d->refreshToken;
+        generation = d->credentialsGeneration;
+    }
     if (status != 401 || !token || retriedAfterRefresh) {
         completion(false);
         return;
@@ -185,10 +195,16 @@ void OAuth2Handler::retry(int status, bool retriedAfterRefresh, RetryDecision co
             return;
         d->isRefreshing = true;
     }
-    refreshTokens(*token, [this](bool callSuccess, const std::optional<QString>& accessToken,
-                                 const std::optional<QString>& refreshToken) {
-        // A refusal comes without tokens, so it signs out here.
-        if (callSuccess)
+    refreshTokens(*token, [this, generation](bool callSuccess, const std::optional<QString>& accessToken,
+                                             const std::optional<QString>& refreshToken) {
+        bool replacedMeanwhile = false;
+        {
+            std::shared_lock lock(d->accessQueue);
+            replacedMeanwhile = d->credentialsGeneration != generation;
+        }
+        // A refusal comes without tokens, so it signs out here; tokens of a session that
+        // ended meanwhile are not taken up again.
+        if (callSuccess && !replacedMeanwhile)
             updateCredentials(accessToken, refreshToken);
         QList<RetryDecision> waiting;
         {

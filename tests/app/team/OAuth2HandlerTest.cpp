@@ -2,6 +2,7 @@
 
 #include "app/Classes/team/LockedKeychainStore.h"
 #include "Plinth/Clock.h"
+#include "Plinth/ErrorLogCapture.h"
 
 #include "TeamClientFixture.h"
 
@@ -140,6 +141,28 @@ TEST_F(OAuth2HandlerTest, aRequestRefusedAgainAfterARefreshIsNotRefreshedTwice) 
     EXPECT_EQ(server.requests("GET /v1/team/members").size(), 2);
     EXPECT_TRUE(client->oauth2Handler().hasTokens());
     EXPECT_TRUE(journal.isEmpty()) << "with tokens held the session goes on";
+}
+
+// The refresh goes over a connection of its own, which a sign-out does not cancel: its
+// tokens belong to the session that ended.
+TEST_F(OAuth2HandlerTest, aRefreshThatAnswersAfterASignOutLeavesTheTokensGone) {
+    ErrorLogCapture log;
+    signIn(QStringLiteral("m-1"));
+    server.expireAccessTokens();
+    server.script("POST /v1/refresh_token",
+                  {{200, R"({"access_token":"access-late","refresh_token":"refresh-late"})", 1000}});
+    client->requestServer(QStringLiteral("v1/team/members"), APIClient::HTTPMethod::GET, std::nullopt, {},
+                          [](int, const std::optional<QJsonObject>&) {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !server.requests("POST /v1/refresh_token").isEmpty(); }));
+    client->logout(false);
+    ASSERT_FALSE(client->oauth2Handler().hasTokens());
+
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return !log.entries().filter(QStringLiteral("statusCode: 200 callSuccess: true")).isEmpty(); },
+        20000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(client->oauth2Handler().hasTokens());
+    EXPECT_FALSE(keychain.getData(QStringLiteral("Team")));
 }
 
 TEST_F(OAuth2HandlerTest, theUserAgentNamesVersionAndOffsetAndTheLanguageIsTheLocalesAlone) {
