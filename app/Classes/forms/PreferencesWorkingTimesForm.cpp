@@ -80,7 +80,11 @@ PreferencesWorkingTimesForm::PreferencesWorkingTimesForm(
     update(EditMode::current());
 }
 
-PreferencesWorkingTimesForm::~PreferencesWorkingTimesForm() = default;
+PreferencesWorkingTimesForm::~PreferencesWorkingTimesForm() {
+    // The window closing with times still open takes them over as their confirm would.
+    applyChanges(d->workingTimesTimesSubForm->hasChanges() ? *d->workingTimesTimesSubForm
+                                                           : *d->currentWorkingTimesForm);
+}
 
 void PreferencesWorkingTimesForm::readStoredTimes() {
     QString current;

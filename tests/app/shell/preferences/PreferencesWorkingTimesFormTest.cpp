@@ -175,6 +175,37 @@ TEST_F(PreferencesWorkingTimesFormTest, editsLeftWithoutConfirmingAreDropped) {
               QStringLiteral("0,28800,28800,21600,28800,28800,0"));
 }
 
+TEST_F(PreferencesWorkingTimesFormTest, editsStillOpenWhenThePaneGoesAreSaved) {
+    const struct {
+        const char* sentence;
+        bool newPeriod;
+        QList<HistoricWorkingTime> history;
+    } cases[] = {
+        {"the current times corrected in place", false, {}},
+        {"new times from tomorrow", true, {period(QDate(2014, 1, 1), QDate(2024, 3, 20), kWeek)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        store(kWeek, QString());
+        Preferences::setHistoricWorkingTimeCache({});
+        auto form = pane();
+        decide(*form, c.newPeriod);
+        PreferencesConfigureWorkingTimesForm& edited =
+            c.newPeriod ? *form->workingTimesTimesSubForm() : form->currentWorkingTimesForm();
+        if (c.newPeriod)
+            dynamic_cast<FormDatePickerCore&>(edited.dateFromElement())
+                .pickersChanged(QDate(2024, 3, 21), QTime(12, 0));
+        setHours(edited, 3, QStringLiteral("6"));
+        // The user closes the preferences window without confirming.
+        form.reset();
+        EXPECT_EQ(synced().stringValue(QStringLiteral("workingTimes")),
+                  QStringLiteral("0,28800,28800,21600,28800,28800,0"));
+        EXPECT_EQ(
+            HistoricWorkingTime::decodeStored(synced().stringValue(QStringLiteral("historicWorkingTimes"))),
+            c.history);
+    }
+}
+
 TEST_F(PreferencesWorkingTimesFormTest, aHistoryThatDoesNotDecodeIsKeptAndReported) {
     const QString damaged = QStringLiteral("eyJub3QiOiAiYSBsaXN0In0=");
     store(kWeek, damaged);
