@@ -149,16 +149,19 @@ struct CalendarSync::Private : std::enable_shared_from_this<CalendarSync::Privat
     }
 
     void run(std::function<void()> completion);
-    void runBatch(const QList<CalendarEvent>& events, std::function<void()> completion);
+    void runBatch(const QString& calendarIdentifier, const QList<CalendarEvent>& events,
+                  std::function<void()> completion);
     void finishRun(std::function<void()> completion);
     QList<CalendarEvent> processChangesFromDatabase(const QList<CalendarEvent>& allCalendarItems,
                                                     const QStringList& newOrModifiedRecordIDs,
                                                     const QStringList& deletedRecordsIDs,
-                                                    const CalendarEventMapping::Window& window);
+                                                    const CalendarEventMapping::Window& window,
+                                                    QSet<QString>& writtenRecordIDs);
     QHash<QString, ATaskRecord*> linkedRecords(const QList<CalendarEvent>& events) const;
     void validateCalendarEvents(const QList<CalendarEvent>& calendarItems,
                                 const QHash<QString, ATaskRecord*>& records,
-                                const CalendarEventMapping::Window& window);
+                                const CalendarEventMapping::Window& window,
+                                const QSet<QString>& writtenRecordIDs);
     void scheduleSync();
     void disable();
     void deleteExistingEventsInOldSourceIfNeeded();
@@ -195,7 +198,8 @@ void CalendarSync::Private::run(std::function<void()> completion) {
     LOG_TO_FILE(QStringLiteral("window: ") + start.toString(Qt::ISODate) + QStringLiteral(" - ") +
                 end.toString(Qt::ISODate));
     calendarStore.eventsFor(
-        *identifier, start, end, [weak = weak_from_this(), completion](const QList<CalendarEvent>& events) {
+        *identifier, start, end,
+        [weak = weak_from_this(), identifier = *identifier, completion](const QList<CalendarEvent>& events) {
             const std::shared_ptr<Private> self = weak.lock();
             if (!self) {
                 if (completion)
@@ -203,16 +207,31 @@ void CalendarSync::Private::run(std::function<void()> completion) {
                 return;
             }
             LOG_TO_FILE(QStringLiteral("fetched events: ") + QString::number(events.size()));
-            self->model.backgroundContext()->perform([weak, events, completion] {
+            self->model.backgroundContext()->perform([weak, identifier, events, completion] {
                 if (const std::shared_ptr<Private> self = weak.lock())
-                    self->runBatch(events, completion);
+                    self->runBatch(identifier, events, completion);
                 else if (completion)
                     MainQueue::async(completion);
             });
         });
 }
 
-void CalendarSync::Private::runBatch(const QList<CalendarEvent>& events, std::function<void()> completion) {
+void CalendarSync::Private::runBatch(const QString& calendarIdentifier, const QList<CalendarEvent>& events,
+                                     std::function<void()> completion) {
+    const std::optional<QString> current = calendarID();
+    if (current && *current != calendarIdentifier) {
+        // Another calendar was chosen since the events were fetched: they belong to the
+        // calendar given up, and the pending changes, those of the full resync among them,
+        // are left for the follow-up run over the new one.
+        LOG_TO_FILE(QStringLiteral("calendar changed"));
+        MainQueue::async([weak = weak_from_this(), completion] {
+            if (const std::shared_ptr<Private> self = weak.lock())
+                self->finishRun(completion);
+            else if (completion)
+                completion();
+        });
+        return;
+    }
     const QList<QPair<QString, QString>> batch = changes.keyValues(FetchLimit);
     QStringList changed;
     QStringList deleted;
@@ -227,7 +246,9 @@ void CalendarSync::Private::runBatch(const QList<CalendarEvent>& events, std::fu
     // Fetched while no record of the run has changed yet: a fetch holds every changed object
     // of the context against the whole list of identifiers.
     const QHash<QString, ATaskRecord*> records = linkedRecords(events);
-    validateCalendarEvents(processChangesFromDatabase(events, changed, deleted, window), records, window);
+    QSet<QString> written;
+    const QList<CalendarEvent> rest = processChangesFromDatabase(events, changed, deleted, window, written);
+    validateCalendarEvents(rest, records, window, written);
     for (const auto& entry : batch)
         changes.remove(entry.first);
     model.coreDataCoordinator().save([weak = weak_from_this(), completion] {
@@ -261,7 +282,8 @@ void CalendarSync::Private::finishRun(std::function<void()> completion) {
 
 QList<CalendarEvent> CalendarSync::Private::processChangesFromDatabase(
     const QList<CalendarEvent>& allCalendarItems, const QStringList& newOrModifiedRecordIDs,
-    const QStringList& deletedRecordsIDs, const CalendarEventMapping::Window& window) {
+    const QStringList& deletedRecordsIDs, const CalendarEventMapping::Window& window,
+    QSet<QString>& writtenRecordIDs) {
     const std::optional<QString> identifier = calendarID();
     if (!identifier) {
         syncAborted = true;
@@ -276,6 +298,8 @@ QList<CalendarEvent> CalendarSync::Private::processChangesFromDatabase(
             continue;
         if (std::optional<CalendarEvent> event = events.take(record->uniqueID())) {
             CalendarEventMapping::syncItem(*event, *record, true, calendarStore, window);
+            if (CalendarEventMapping::isReconcilable(*record, window))
+                writtenRecordIDs.insert(record->uniqueID());
         } else {
             LOG_TO_FILE(QStringLiteral("record w/o calendar event found, creating new event"));
             if (!CalendarEventMapping::createEvent(*record, *identifier, calendarStore, window))
@@ -310,7 +334,8 @@ QHash<QString, ATaskRecord*> CalendarSync::Private::linkedRecords(const QList<Ca
 
 void CalendarSync::Private::validateCalendarEvents(const QList<CalendarEvent>& calendarItems,
                                                    const QHash<QString, ATaskRecord*>& records,
-                                                   const CalendarEventMapping::Window& window) {
+                                                   const CalendarEventMapping::Window& window,
+                                                   const QSet<QString>& writtenRecordIDs) {
     LOG_TO_FILE(QStringLiteral("calendarItems: ") + QString::number(calendarItems.size()));
     QSet<QString> seen;
     for (CalendarEvent event : calendarItems) {
@@ -319,6 +344,13 @@ void CalendarSync::Private::validateCalendarEvents(const QList<CalendarEvent>& c
             continue;
         const std::optional<QString> recordID = CalendarEventMapping::calendarEventRecordID(event);
         ATaskRecord* record = recordID ? records.value(*recordID) : nullptr;
+        if (record && writtenRecordIDs.contains(record->uniqueID())) {
+            // The record's pending change went to another event of its link in this run: this
+            // copy is stale, and its later stamp would take the change back into the record.
+            calendarStore.deleteCalendarEvent(event);
+            progress();
+            continue;
+        }
         if (!record)
             calendarStore.deleteCalendarEvent(event);
         else

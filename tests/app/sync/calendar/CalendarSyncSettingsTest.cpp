@@ -51,6 +51,24 @@ TEST_F(CalendarSyncSettingsTest, choosingAnAccountMakesTheVeltCalendarAndMirrors
     EXPECT_EQ(files(calendarFolder()), QStringList({"dentist.ics", "future-linked.ics"}));
 }
 
+TEST_F(CalendarSyncSettingsTest, choosingAnotherCalendarWhileARunIsUnderWayMovesTheEventsThere) {
+    timeEntry(at(2024, 3, 18, 9), at(2024, 3, 18, 10));
+    timeEntry(at(2024, 3, 19, 9), at(2024, 3, 19, 10));
+    runSync();
+    const QString other = QStringLiteral("home/other");
+    ASSERT_TRUE(TestSupport::writeFile(calendarRoot() + QStringLiteral("/home/other/displayname"), "Other"));
+
+    // The sync chain has just started a run when the user picks the other calendar.
+    int completed = 0;
+    sync->sync([&] { ++completed; });
+    sync->selectCalendar(other);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completed == 1; }, 10000));
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return sync->calendarStore().eventsFor(other, at(2024, 1, 1), at(2025, 1, 1)).size() == 2; },
+        10000));
+    EXPECT_TRUE(sync->calendarStore().eventsFor(calendarID(), at(2024, 1, 1), at(2025, 1, 1)).isEmpty());
+}
+
 TEST_F(CalendarSyncSettingsTest, choosingWhatDoesNotExistLeavesNoCalendar) {
     sync->selectCalendar(QStringLiteral("home/gone"));
     EXPECT_FALSE(model->localPreferences().calendarSyncCalendarID());

@@ -186,6 +186,28 @@ TEST_F(CalendarSyncTest, aRecordWithAPendingChangeOverwritesANewerEvent) {
     EXPECT_EQ(event->title, QStringLiteral("Design (Acme)"));
 }
 
+TEST_F(CalendarSyncTest, aPendingChangeIsNotTakenBackByAnOlderCopyOfItsEvent) {
+    auto* record = timeEntry(at(2024, 3, 19, 9), at(2024, 3, 19, 10), QStringLiteral("brief"));
+    runSync();
+    // A second copy of the event, as another computer syncing into the same calendar
+    // writes it, saved after the first one.
+    Clock::advanceForTesting(120);
+    CalendarEvent copy = *eventOf(record);
+    copy.identifier = QStringLiteral("zz-copy");
+    copy.fileName.clear();
+    copy.original.clear();
+    sync->calendarStore().saveEvent(copy);
+    Clock::advanceForTesting(120);
+    record->setValue(QStringLiteral("note"), QStringLiteral("changed here"));
+    ASSERT_TRUE(view->save());
+
+    runSync();
+    EXPECT_EQ(record->stringValue(QStringLiteral("note")), QStringLiteral("changed here"));
+    const QList<CalendarEvent> all = events();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().notes, QStringLiteral("changed here"));
+}
+
 TEST_F(CalendarSyncTest, anEventThatDoesNotSayWhenItChangedLosesAgainstItsRecord) {
     auto* record = timeEntry(at(2024, 3, 19, 9), at(2024, 3, 19, 10));
     runSync();
