@@ -10,6 +10,8 @@
 
 #include "platform/objectstore/EntityDescription.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kOutlineSaveDelay = 5.0;
@@ -40,7 +42,13 @@ bool ProjectsDragRules::moveRows(DataModel& model, const QList<OutlineRow>& rows
     const AData* target = ProjectsActions::objectAt(rows, targetRow);
     if (draggedRows.isEmpty() || !target)
         return false;
-    for (qsizetype row : draggedRows) {
+    // Each row dragged down lands just below the target, above the rows that landed there
+    // before it: those go from the last one up, so that the rows keep their order.
+    QList<qsizetype> order = draggedRows;
+    const auto draggedDown =
+        std::stable_partition(order.begin(), order.end(), [&](qsizetype row) { return row < targetRow; });
+    std::reverse(order.begin(), draggedDown);
+    for (qsizetype row : std::as_const(order)) {
         const AData* dragged = ProjectsActions::objectAt(rows, row);
         if (dragged && dragged->entity().name() == target->entity().name())
             DataModel::moveData(rows, row, targetRow);

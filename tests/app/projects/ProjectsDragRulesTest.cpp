@@ -102,3 +102,23 @@ TEST_F(ProjectsDragRulesTest, ADropWithoutRowsOrOntoNoObjectDoesNothing) {
     EXPECT_FALSE(ProjectsDragRules::moveRows(*model, rows, {2}, 7));
     EXPECT_FALSE(view->hasChanges());
 }
+
+TEST_F(ProjectsDragRulesTest, RowsDraggedTogetherKeepTheirOrderWhereTheyLand) {
+    const struct {
+        const char* sentence;
+        QList<qsizetype> dragged;
+        qsizetype target;
+        const char* order;
+    } cases[] = {
+        {"the first two dragged down below the third", {0, 1}, 2, "Gamma, Alpha, Beta, Old"},
+        {"the last two dragged up above the first", {1, 2}, 0, "Beta, Gamma, Alpha, Old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        qint64 sortIndex = 0;
+        for (Project* project : {alpha, beta, gamma})
+            project->setValue(QStringLiteral("sortIndex"), sortIndex += 1000);
+        EXPECT_TRUE(ProjectsDragRules::moveRows(*model, {alpha, beta, gamma}, c.dragged, c.target));
+        EXPECT_EQ(projectOrder().join(QStringLiteral(", ")).toStdString(), c.order);
+    }
+}
