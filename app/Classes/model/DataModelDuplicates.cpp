@@ -21,9 +21,13 @@ namespace {
 
 const QStringList kOutlineKeys{QStringLiteral("name"), QStringLiteral("source"), QStringLiteral("sortIndex"),
                                QStringLiteral("uniqueID"), QStringLiteral("createdDate")};
+// A task's team total comes from the team server and counts its original's records; a copy
+// has none of them.
 const QStringList kTaskInCopiedProjectKeys{QStringLiteral("source"), QStringLiteral("uniqueID"),
-                                           QStringLiteral("createdDate")};
-const QStringList kTaskKeys{QStringLiteral("uniqueID"), QStringLiteral("createdDate")};
+                                           QStringLiteral("createdDate"), QStringLiteral("cachedTotal")};
+const QStringList kTaskKeys{QStringLiteral("uniqueID"), QStringLiteral("createdDate"),
+                            QStringLiteral("cachedTotal")};
+const QStringList kItemOfRecordKeys{QStringLiteral("uniqueID"), QStringLiteral("cachedTotal")};
 const QStringList kRecordKeys{QStringLiteral("uniqueID")};
 
 // "<name> (<count>)", counting every object of the entity whose name begins with the name
@@ -115,9 +119,13 @@ ATask* DataModel::duplicateTask(ATask* task) {
     if (!project) {
         // No copy without a project; the outline is still renumbered and announced.
     } else if (dynamic_cast<TimedSubTask*>(task)) {
-        // Rate, rounding, billable flag and source come from the parent.
-        if (timedParent)
+        // Rate, rounding, billable flag and source come from the parent. The copy starts just
+        // above its original, not at the head of the sub-tasks.
+        if (timedParent) {
             copy = createTimedSubTask(timedParent, name);
+            if (copy)
+                copy->setValue(QStringLiteral("sortIndex"), task->sortIndex() - 1);
+        }
     } else if (dynamic_cast<TimedTask*>(task)) {
         copy = createTask(project, TaskType::timed);
         task->copyValues(copy, kTaskKeys);
@@ -161,14 +169,14 @@ ATaskRecord* DataModel::duplicateRecord(ATaskRecord* record) {
         FixedRateSubTask* item = group ? createFixedRateSubTask(group, QString()) : nullptr;
         if (!item)
             return nullptr;
-        task->copyValues(item, kRecordKeys);
+        task->copyValues(item, kItemOfRecordKeys);
         copy = firstRecord(item);
     } else if (auto* fixedRate = dynamic_cast<FixedRateTask*>(task)) {
         Project* project = fixedRate->relatedProject();
         ATask* item = project ? createTask(project, TaskType::fixedRate) : nullptr;
         if (!item)
             return nullptr;
-        task->copyValues(item, kRecordKeys);
+        task->copyValues(item, kItemOfRecordKeys);
         copy = createFixedRateTaskRecord(static_cast<FixedRateTask*>(item));
     } else if (auto* trips = dynamic_cast<MileageTask*>(task)) {
         copy = createMileageTaskRecord(trips);

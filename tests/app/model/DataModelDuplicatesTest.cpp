@@ -4,6 +4,7 @@
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 #include "app/Classes/model/entities/MileageTask.h"
 #include "app/Classes/model/entities/NonWorkingRecord.h"
+#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/Project.h"
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
@@ -141,6 +142,48 @@ TEST_F(DataModelDuplicatesTest, ATaskCopyTakesItsSettingsAndItsSubtasksOnlyByNam
     EXPECT_EQ(model->duplicateTask(loose), nullptr);
 }
 
+// The team server's total of a team task stands for its records and those of the other
+// members, which a copy has none of; without an administrator signed in it is what the
+// outline shows for the task.
+TEST_F(DataModelDuplicatesTest, CopiesOfTeamTasksDoNotShowTheTeamsTotalOfTheirOriginal) {
+    design->setValue(QStringLiteral("source"), int(SourceType::team));
+    QList<ATask*> totalled = layout->sortedSubtasks(DataFilter::unfiltered());
+    totalled << layout << logo;
+    for (ATask* task : std::as_const(totalled))
+        task->setValue(QStringLiteral("cachedTotal"), 7200.0);
+    ASSERT_EQ(layout->roundedTimeSpent(DataFilter::unfiltered()), 7200);
+    auto copiedTask = [](Project* project, const char* name) -> ATask* {
+        for (ATask* task : project->sortedTasks(DataFilter::unfiltered())) {
+            if (task->name() == QLatin1String(name))
+                return task;
+        }
+        return nullptr;
+    };
+    Project* projectCopy = model->duplicateProject(design, SourceType::team);
+    ATask* layoutInCopy = copiedTask(projectCopy, "Layout");
+    ASSERT_TRUE(layoutInCopy);
+    const QList<ATask*> subtasksInCopy = layoutInCopy->sortedSubtasks(DataFilter::unfiltered());
+    const struct {
+        const char* copy;
+        ATask* task;
+    } cases[] = {
+        {"a copied task", model->duplicateTask(layout)},
+        {"a copied item", model->duplicateTask(logo)},
+        {"the item of a copied record",
+         model->duplicateRecord(static_cast<ATaskRecord*>(logo->toMany(QStringLiteral("records")).first()))
+             ->relatedTask()},
+        {"a task of a copied project", layoutInCopy},
+        {"a sub-task of a copied project", subtasksInCopy.value(0)},
+        {"another sub-task of a copied project", subtasksInCopy.value(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy);
+        ASSERT_TRUE(c.task);
+        EXPECT_EQ(c.task->source(), int(SourceType::team));
+        EXPECT_EQ(c.task->roundedTimeSpent(DataFilter::unfiltered()), 0);
+    }
+}
+
 TEST_F(DataModelDuplicatesTest, RecordCopiesAreUnbilledAndAnAbsenceKeepsEveryValue) {
     ATaskRecord* copy = model->duplicateRecord(entry);
     EXPECT_EQ(copy->relatedTask(), layout);
@@ -168,4 +211,20 @@ TEST_F(DataModelDuplicatesTest, RecordCopiesAreUnbilledAndAnAbsenceKeepsEveryVal
               absence->attributeValues({QStringLiteral("uniqueID")}));
     EXPECT_NE(absenceCopy->uniqueID(), absence->uniqueID());
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(DataModelDuplicatesTest, ACopiedSubTaskStaysBesideItsOriginalInTheCustomOrder) {
+    Preferences::fetch(*view)->setValue(QStringLiteral("sortOption"), int(ProjectSortOption::custom));
+    design->setCompleted(false);
+    model->createTimedSubTask(layout, QStringLiteral("Bind"));
+    qint64 sortIndex = 2;
+    for (ATask* subtask : layout->sortedSubtasks(DataFilter::unfiltered()))
+        subtask->setValue(QStringLiteral("sortIndex"), sortIndex += 2);
+    model->applySortOrder();
+    const QList<ATask*> subtasks = layout->sortedSubtasks(DataFilter::unfiltered());
+    ASSERT_EQ(names(subtasks), (QStringList{"Sketch", "Print", "Bind"}));
+
+    model->duplicateTask(subtasks[1]);
+    EXPECT_EQ(names(layout->sortedSubtasks(DataFilter::unfiltered())).join(u',').toStdString(),
+              "Sketch,Print (1),Print,Bind");
 }
