@@ -28,6 +28,7 @@ using Notification = InterAppCommBridge::NotificationKind;
 
 constexpr double kEventDelay = 0.1;
 constexpr int kQuitDelayMs = 100;
+constexpr qint64 kDayWatchMarginMs = 1000;
 constexpr double kDefaultWorkingDayLength = 28800;
 // The latest records of the day looked at when a start moves back to the last entry.
 constexpr int kLatestRecordsLimit = 10;
@@ -42,6 +43,8 @@ MenubarManager::MenubarManager(DataModel& model, TimeTracker& timeTracker, UserA
     d->delayTimer.setSingleShot(true);
     d->delayTimer.setInterval(kQuitDelayMs);
     connect(&d->delayTimer, &QTimer::timeout, this, [this] { d->application.terminate(); });
+    d->dayWatch.setSingleShot(true);
+    connect(&d->dayWatch, &QTimer::timeout, this, &MenubarManager::updateHelperData);
     model.addObserver(this, &MenubarManager::refreshHelperState, DataModel::Event::preferencesChanged,
                       kEventDelay);
 }
@@ -82,6 +85,7 @@ void MenubarManager::connectHelper() {
 
 void MenubarManager::disconnectHelper() {
     disconnect(d->wakeConnection);
+    d->dayWatch.stop();
     d->model.removeObserver(this, DataModel::Event::projectsTasksChanged);
     d->model.removeObserver(this, DataModel::Event::taskRecordChanged);
     d->timeTracker.removeObserver(this, TimeTracker::Event::tick);
@@ -164,6 +168,11 @@ void MenubarManager::writeHelperData(const GroupStorageAction& received, const G
         storage.setAction(next);
     storage.setTimerData(makeStatusItemData());
     d->interAppCommBridge->postNotification(Notification::updatedHelper);
+    const QDateTime now = Clock::now();
+    const QDateTime tomorrow =
+        Date::startOfDay(Date::dateByAddingInterval(now, Date::DurationInterval::day, 1));
+    // A second past midnight, so that the new day has begun when the watch fires.
+    d->dayWatch.start(int(now.msecsTo(tomorrow) + kDayWatchMarginMs));
 }
 
 void MenubarManager::showMainWindow() {
@@ -200,7 +209,9 @@ void MenubarManager::stopTimer(const QString& taskID, double delta) {
 
 void MenubarManager::startTimer(const QString& taskID) {
     ATask* found = task(taskID);
-    if (!found)
+    // The helper's row was built while the task stood still: a timer started on it since then is
+    // the one the row asks for, and a second start would time the task twice or cut its record.
+    if (!found || found->hasActiveRecord())
         return;
     d->model.beginUndoGroup(localized(QStringLiteral("ProjectContextInteractionStartTimer")));
     d->timeTracker.start(found);

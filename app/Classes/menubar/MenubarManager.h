@@ -60,6 +60,7 @@ public:
     void quitApplication();
     // Unknown task identifiers are ignored. Timers change inside one undo group.
     void stopTimer(const QString& taskID, double delta);
+    // A task whose timer runs already is left as it is.
     void startTimer(const QString& taskID);
     // Moves the start of the task's running timer by `delta`, or with 0 to the end of the
     // day's latest other time entry; never later than now. Nothing is saved.

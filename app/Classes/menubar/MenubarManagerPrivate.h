@@ -13,6 +13,9 @@ struct MenubarManager::Private {
     ApplicationControl& application;
     // The pending termination of a quit request.
     QTimer delayTimer;
+    // Fires just past the next midnight: without a running timer nothing else tells the helper
+    // that today's figures start again.
+    QTimer dayWatch;
     std::unique_ptr<InterAppCommBridge> interAppCommBridge;
     std::unique_ptr<QObject> notificationObserver;
     QMetaObject::Connection wakeConnection;

@@ -117,6 +117,22 @@ TEST_F(MenubarManagerTest, whileConnectedEveryChangeTheHelperShowsIsAnswered) {
     }
 }
 
+// Without a timer nothing ticks: the new day alone must replace yesterday's total in the tray.
+TEST_F(MenubarManagerTest, aNewDayIsAnsweredAtMidnightWithoutATimerOrAnyChange) {
+    entry(design, at(2024, 3, 20, 9), 3600);
+    Clock::setNowForTesting(at(2024, 3, 20, 23, 59, 59).addMSecs(500));
+    HelperEnd helper;
+    manager->refreshHelperState();
+    helper.settle();
+    ASSERT_EQ(suite().timerData().inactiveTotalTimeToday, 3600);
+
+    Clock::advanceForTesting(1);
+    EXPECT_TRUE(waitUntil([&] {
+        helper.settle();
+        return suite().timerData().inactiveTotalTimeToday == 0;
+    }));
+}
+
 TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextAction) {
     manager->refreshHelperState();
     TimedTask* idle = timed(web, "Idle");
@@ -182,6 +198,24 @@ TEST_F(MenubarManagerTest, eachRequestIsPerformedOnceAndAnsweredWithItsNextActio
         SharedDefaults(suite().path()).set(QStringLiteral("action"), QByteArray("{\"startTimer\":{}}")));
     manager->updateHelperData();
     EXPECT_EQ(suite().action(), Action());
+}
+
+// The menu was built while the task stood still and stays open while its timer starts elsewhere
+// (the main window, the start and stop hot key): its start row must not time the task twice.
+TEST_F(MenubarManagerTest, aStartFromAMenuBuiltBeforeTheTasksTimerStartedLeavesThatTimerAlone) {
+    manager->refreshHelperState();
+    for (const bool multipleTimers : {true, false}) {
+        SCOPED_TRACE(multipleTimers ? "several timers allowed" : "one timer at a time");
+        preferences()->setValue(QStringLiteral("allowMultipleTimers"), multipleTimers);
+        TimedTask* task = timed(web, multipleTimers ? "Several" : "Single");
+        TimedTaskRecord* running = entry(task, at(2024, 3, 20, 11), std::nullopt);
+        request(Action::startTimer(task->uniqueID()));
+        EXPECT_EQ(model->runningRecords(TaskType::all), QList<ATaskRecord*>{running});
+        EXPECT_EQ(running->timeStart(), at(2024, 3, 20, 11));
+        EXPECT_EQ(task->sortedRecords(true).size(), 1);
+        EXPECT_TRUE(suite().timerData().trackerActive) << "answered";
+        running->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 11, 30));
+    }
 }
 
 TEST_F(MenubarManagerTest, aMovedStartNeverLiesAheadAndZeroMeansTheEndOfTheDaysLastEntry) {
