@@ -133,20 +133,27 @@ ObjectContext* CoreDataCoordinator::backgroundContext() {
 
 void CoreDataCoordinator::performBackgroundTask(std::function<void(ObjectContext* context)> block,
                                                 std::function<void()> completion) {
-    runBackgroundTask(savingAlways(std::move(block)), true, [completion = std::move(completion)](bool) {
-        if (completion)
-            completion();
-    });
+    runBackgroundTask(nullptr, savingAlways(std::move(block)), true,
+                      [completion = std::move(completion)](bool) {
+                          if (completion)
+                              completion();
+                      });
 }
 
 void CoreDataCoordinator::performBackgroundTransaction(std::function<bool(ObjectContext* context)> block,
                                                        std::function<void(bool saved)> completion) {
-    runBackgroundTask(std::move(block), true, std::move(completion));
+    runBackgroundTask(nullptr, std::move(block), true, std::move(completion));
+}
+
+void CoreDataCoordinator::performBackgroundTransaction(std::shared_ptr<ObjectContext> context,
+                                                       std::function<bool(ObjectContext* context)> block,
+                                                       std::function<void(bool saved)> completion) {
+    runBackgroundTask(std::move(context), std::move(block), true, std::move(completion));
 }
 
 void CoreDataCoordinator::performSyncTask(std::function<void(ObjectContext* context)> block,
                                           std::function<void(bool saved)> completion) {
-    runBackgroundTask(savingAlways(std::move(block)), false, std::move(completion));
+    runBackgroundTask(nullptr, savingAlways(std::move(block)), false, std::move(completion));
 }
 
 void readInTemporaryContext(CoreDataCoordinator& coordinator,
@@ -162,26 +169,34 @@ void readInTemporaryContext(CoreDataCoordinator& coordinator,
     t_taskContext = nullptr;
 }
 
-void CoreDataCoordinator::runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
-                                            std::function<void(bool saved)> completion) {
-    if (!d->store) {
-        if (completion)
-            MainQueue::async([completion = std::move(completion)] { completion(false); });
-        return;
-    }
+std::shared_ptr<ObjectContext> CoreDataCoordinator::makeTaskContext() {
+    if (!d->store)
+        return nullptr;
     // The context goes on its own thread: freeing the objects of a large read on the main
     // thread would keep its events waiting. The last holder is the completion on the main
     // thread or the task's block on the context's thread, so everything the save queued for
     // the main thread has run before the objects go.
-    std::shared_ptr<ObjectContext> context(new ObjectContext(d->store,
-                                                             ObjectContext::ConcurrencyType::privateQueue,
-                                                             QStringLiteral("tmpBgContext")),
-                                           [](ObjectContext* released) {
-                                               if (released->isOnContextThread())
-                                                   delete released;
-                                               else
-                                                   released->perform([released] { delete released; });
-                                           });
+    return std::shared_ptr<ObjectContext>(new ObjectContext(d->store,
+                                                            ObjectContext::ConcurrencyType::privateQueue,
+                                                            QStringLiteral("tmpBgContext")),
+                                          [](ObjectContext* released) {
+                                              if (released->isOnContextThread())
+                                                  delete released;
+                                              else
+                                                  released->perform([released] { delete released; });
+                                          });
+}
+
+void CoreDataCoordinator::runBackgroundTask(std::shared_ptr<ObjectContext> context,
+                                            std::function<bool(ObjectContext* context)> block, bool observed,
+                                            std::function<void(bool saved)> completion) {
+    if (!context)
+        context = makeTaskContext();
+    if (!context) {
+        if (completion)
+            MainQueue::async([completion = std::move(completion)] { completion(false); });
+        return;
+    }
     const QList<int> tokens = observeContext(context.get(), observed);
     context->perform([this, lifetime = d->lifetime, context, tokens, block = std::move(block),
                       completion = std::move(completion)] {

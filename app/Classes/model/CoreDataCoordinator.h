@@ -47,6 +47,15 @@ public:
     // context unsaved. `completion` learns whether they were saved.
     void performBackgroundTransaction(std::function<bool(ObjectContext* context)> block,
                                       std::function<void(bool saved)> completion);
+    // The same in `context`, from `makeTaskContext`, which keeps the objects and unsaved
+    // changes of the transactions run in it before: a task that goes on after an answer from
+    // the main thread works on the objects it began with. A null context is a new one.
+    void performBackgroundTransaction(std::shared_ptr<ObjectContext> context,
+                                      std::function<bool(ObjectContext* context)> block,
+                                      std::function<void(bool saved)> completion);
+    // A temporary context on its own thread for the transactions of one task; null until
+    // the store has loaded.
+    std::shared_ptr<ObjectContext> makeTaskContext();
     // The same for changes that arrived from a sync peer: the save observers do not see
     // its save, so the changes are not sent back, and `completion` learns whether the save
     // succeeded (false also when the store is not loaded).
@@ -84,7 +93,8 @@ public:
     bool solveSaveErrorsForContext(ObjectContext* context, const StoreError& error);
 
 private:
-    void runBackgroundTask(std::function<bool(ObjectContext* context)> block, bool observed,
+    void runBackgroundTask(std::shared_ptr<ObjectContext> context,
+                           std::function<bool(ObjectContext* context)> block, bool observed,
                            std::function<void(bool saved)> completion);
     // Did-save handling, and the save observers when `observed`; answers the tokens.
     QList<int> observeContext(ObjectContext* context, bool observed);

@@ -259,8 +259,10 @@ void PluginManager::runTransaction(const QString& pluginID, const QString& funct
         });
     };
     // A script that asks for a file goes on in the panel's answer, which ends the run all or
-    // nothing in a transaction of its own, after the script's first part: `beforeRun` waits for
-    // a chosen file there, and nothing is stored when the first part failed.
+    // nothing after the script's first part, in that part's context: the callback works on the
+    // objects the first part made and found, which live as long as their context. What
+    // `beforeRun` removed there is stored only with a chosen file (without one the callback
+    // runs in a context of its own), and nothing is stored when the first part failed.
     struct FileAnswer {
         bool runEnded = false;
         bool runSucceeded = false;
@@ -268,21 +270,20 @@ void PluginManager::runTransaction(const QString& pluginID, const QString& funct
     };
     auto fileAnswer = std::make_shared<FileAnswer>(); // main thread only
     auto succeeded = std::make_shared<std::atomic<bool>>(false);
-    prepared->objects->helper->setFileAnswerRunner([manager, beforeRun, fileAnswer,
-                                                    finish](bool chosen, std::function<bool()> call) {
-        fileAnswer->start = [manager, beforeRun, finish, chosen, call = std::move(call)](bool runSucceeded) {
-            manager.m_model->coreDataCoordinator().performBackgroundTransaction(
-                [beforeRun, call, chosen, runSucceeded](ObjectContext*) {
-                    if (chosen && runSucceeded && beforeRun)
-                        beforeRun();
-                    return call() && runSucceeded;
-                },
-                finish);
-        };
-        if (fileAnswer->runEnded)
-            fileAnswer->start(fileAnswer->runSucceeded);
-    });
+    const std::shared_ptr<ObjectContext> context = m_model->coreDataCoordinator().makeTaskContext();
+    prepared->objects->helper->setFileAnswerRunner(
+        [manager, beforeRun, fileAnswer, finish, context](bool chosen, std::function<bool()> call) {
+            fileAnswer->start = [manager, beforeRun, finish, chosen, context,
+                                 call = std::move(call)](bool runSucceeded) {
+                manager.m_model->coreDataCoordinator().performBackgroundTransaction(
+                    chosen || !beforeRun ? context : nullptr,
+                    [call, runSucceeded](ObjectContext*) { return call() && runSucceeded; }, finish);
+            };
+            if (fileAnswer->runEnded)
+                fileAnswer->start(fileAnswer->runSucceeded);
+        });
     m_model->coreDataCoordinator().performBackgroundTransaction(
+        context,
         [prepared = *prepared, parameters, beforeRun = std::move(beforeRun), threw, result,
          succeeded](ObjectContext*) {
             if (beforeRun)

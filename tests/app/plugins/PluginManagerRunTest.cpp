@@ -1,3 +1,5 @@
+#include "app/Classes/model/entities/Project.h"
+#include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedTask.h"
 
 #include "PluginRunFixture.h"
@@ -208,6 +210,50 @@ TEST_F(PluginManagerRun, aRunThatAsksForAFileReplacesOnlyWhenItsFileWasChosenAnd
         EXPECT_EQ(*saved, c.saved) << c.name;
         EXPECT_EQ(find<Project>(QStringLiteral("old")) == nullptr, c.replaced) << c.name;
         EXPECT_EQ(find<Project>(QStringLiteral("new")) != nullptr, c.replaced) << c.name;
+    }
+}
+
+// The script finds or makes a project and makes a category before it asks for its file; its
+// callback files a task under that project and puts the project in that category.
+TEST_F(PluginManagerRun, aFileCallbackWorksOnTheObjectsTheScriptFoundAndMadeBeforeItAsked) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("import.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Imported");
+    file.close();
+    desktop->openAnswer = path;
+    PluginTestSupport::installPlugin(
+        pluginFolder.path(), "demo", PluginTestSupport::manifest(),
+        "function main() { var p = Project.fromID('old') || Project.create('new');"
+        " var c = Category.create('C');"
+        " velt.selectFile('Import', ['txt'], function(text) {"
+        " var t = TimedTask.create('T'); t.name = text; t.project = p; p.category = c; }); }");
+    const struct {
+        const char* name;
+        bool replacing;
+        const char* project;
+    } cases[] = {{"adding", false, "old"}, {"replacing", true, "new"}};
+    for (const auto& c : cases) {
+        model->deleteAllData();
+        Project* old = model->createProject(SourceType::local);
+        old->setValue(QStringLiteral("uniqueID"), QStringLiteral("old"));
+        saveAndWait();
+        std::optional<bool> saved;
+        manager->runTransaction(QStringLiteral("demo"), QStringLiteral("main()"), {},
+                                c.replacing ? std::function<void()>([&] { model->deleteAllData(); })
+                                            : std::function<void()>(),
+                                [&](const std::optional<ScriptValue>&, bool stored) { saved = stored; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value(); }, 20000)) << c.name;
+        EXPECT_TRUE(*saved) << c.name;
+        TimedTask* task = find<TimedTask>(QStringLiteral("T"));
+        ASSERT_TRUE(task) << c.name;
+        EXPECT_EQ(task->name(), QStringLiteral("Imported")) << c.name;
+        ASSERT_TRUE(task->relatedProject()) << c.name;
+        EXPECT_EQ(task->relatedProject()->uniqueID(), QLatin1String(c.project)) << c.name;
+        ASSERT_TRUE(task->relatedProject()->relatedCategory()) << c.name;
+        EXPECT_EQ(task->relatedProject()->relatedCategory()->uniqueID(), QStringLiteral("C")) << c.name;
+        EXPECT_EQ(find<Project>(QStringLiteral("old")) == nullptr, c.replacing) << c.name;
     }
 }
 
