@@ -126,7 +126,7 @@ private:
     }
 
     void importTimedSubtask(const PreviousATask* previous, TimedTask* parent) {
-        if (uniqueID(previous).isEmpty() || find(TimedSubTask::entityName(), uniqueID(previous)))
+        if (!isLive(previous) || find(TimedSubTask::entityName(), uniqueID(previous)))
             return;
         TimedSubTask* subtask = m_model.createTimedSubTask(parent, QString());
         copyInto(subtask, previous);

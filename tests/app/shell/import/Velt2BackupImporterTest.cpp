@@ -11,7 +11,7 @@
 // A store of the previous version: the category Clients with the project Web, holding the
 // timed task Design (its sub-task Sketch with an entry and an entry deleted there), the mileage
 // task Trips with a trip, the fixed-rate task Items with the item Logo, the lone fixed-rate
-// task Hosting, and the task Gone, deleted there.
+// task Hosting, the task Gone and Design's sub-task Dropped with its entry, deleted there.
 class Velt2BackupImporterTest : public ImportFixture {
 protected:
     void SetUp() override {
@@ -42,6 +42,12 @@ protected:
                 entity("FixedRateTask") + ", 'Hosting', 't-6', 1, 20.0, 1)",
             "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZRELATEDPROJECT) VALUES (8, " +
                 entity("TimedTask") + ", 'Gone', 't-9', -1, 1)",
+            "INSERT INTO ZADATA (Z_PK, Z_ENT, ZNAME, ZUNIQUEID, ZREVISION, ZRELATEDTASK) VALUES (9, " +
+                entity("TimedSubTask") + ", 'Dropped', 't-7', -1, 2)",
+            "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTIMESTART, ZTIMEEND, "
+            "ZRELATEDTASK) "
+            "VALUES (5, " +
+                entity("TimedTaskRecord") + ", 'r-7', 1, 732445200.0, 732448800.0, 9)",
             "INSERT INTO ZATASKRECORD (Z_PK, Z_ENT, ZUNIQUEID, ZREVISION, ZTIMESTART, ZTIMEEND, "
             "ZRELATEDTASK) "
             "VALUES (1, " +
@@ -103,6 +109,7 @@ TEST_F(Velt2BackupImporterTest, carriesThePreviousDataOverAndASecondImportAddsNo
         EXPECT_TRUE(stored.contains(QStringLiteral("r-1"))) << pass;
         EXPECT_TRUE(stored.contains(QStringLiteral("r-3"))) << pass;
         EXPECT_FALSE(stored.contains(QStringLiteral("r-8"))) << "deleted there, not brought back";
+        EXPECT_FALSE(stored.contains(QStringLiteral("r-7"))) << "its sub-task was deleted there";
         auto* logo = fetch(view(), ATask::entityName(), QStringLiteral("t-5"));
         ASSERT_TRUE(logo);
         const QList<ManagedObject*> items = logo->toMany(QStringLiteral("records"));
