@@ -85,10 +85,12 @@ struct CalendarChangeTracker::Private {
         }
         if (changed.isEmpty() && deleted.isEmpty())
             return;
-        for (const QString& uniqueID : changed)
-            objectChangeStore.set(uniqueID, changedKey);
+        // A record deleted and made again in the same save, as a restore brings the backup's
+        // records back under their identifiers, still exists: its change comes last.
         for (const QString& uniqueID : deleted)
             objectChangeStore.set(uniqueID, deletedKey);
+        for (const QString& uniqueID : changed)
+            objectChangeStore.set(uniqueID, changedKey);
         objectChangeStore.saveToDisk();
     }
 };

@@ -68,6 +68,34 @@ TEST_F(CalendarChangeTrackerTest, savesMarkTheRecentRecordsOfTheirChange) {
     }
 }
 
+// A restore saves as one: all data deleted and the backup's records made again under their
+// identifiers. A record that comes back keeps its event.
+TEST_F(CalendarChangeTrackerTest, aRecordDeletedAndMadeAgainInOneSaveKeepsItsEvent) {
+    const QDateTime start = at(2024, 3, 19, 9);
+    const QString uniqueID = timeEntry(start, start.addSecs(3600), QStringLiteral("backed up"))->uniqueID();
+    runSync();
+    ASSERT_TRUE(eventOf(fetch<ATaskRecord>(*view, uniqueID)));
+    bool done = false;
+    model->coreDataCoordinator().performBackgroundTask(
+        [&](ObjectContext*) {
+            model->deleteAllData();
+            auto* again = model->createTimedTaskRecord(static_cast<TimedTask*>(
+                model->createTask(model->createProject(SourceType::local), TaskType::timed)));
+            again->setValue(QStringLiteral("timeStart"), start);
+            again->setValue(QStringLiteral("timeEnd"), start.addSecs(3600));
+            again->setValue(QStringLiteral("note"), QStringLiteral("backed up"));
+            again->writeSilently([&] { again->setValue(QStringLiteral("uniqueID"), uniqueID); });
+        },
+        [&] { done = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+    const ATaskRecord* restored = fetch<ATaskRecord>(*view, uniqueID);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(mark(restored), QStringLiteral("changed"));
+
+    runSync();
+    EXPECT_TRUE(eventOf(restored));
+}
+
 TEST_F(CalendarChangeTrackerTest, savesOfPeersAndOfADisabledSyncAreNotSeen) {
     auto* record = timeEntry(at(2024, 3, 19, 9), at(2024, 3, 19, 10));
     forget();
