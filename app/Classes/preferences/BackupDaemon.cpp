@@ -43,10 +43,10 @@ struct BackupDaemon::Private {
     QTimer backupTimer;
     bool backingUp = false;
     QFuture<void> running;
-    QList<std::function<void(bool)>> completions;
+    QList<std::function<void(const std::optional<QString>&)>> completions;
     // Asked for while a backup ran, whose copy may predate what they were asked to keep:
     // served by the next backup.
-    QList<std::function<void(bool)>> nextCompletions;
+    QList<std::function<void(const std::optional<QString>&)>> nextCompletions;
 
     bool enabled() const { return model.localPreferences().enableBackups(); }
 };
@@ -159,7 +159,7 @@ void BackupDaemon::didWakeFromSleep() {
         checkBackup();
 }
 
-void BackupDaemon::backupNow(std::function<void(bool written)> completion) {
+void BackupDaemon::backupNow(std::function<void(const std::optional<QString>& backup)> completion) {
     if (d->backingUp) {
         if (completion)
             d->nextCompletions.append(std::move(completion));
@@ -171,7 +171,7 @@ void BackupDaemon::backupNow(std::function<void(bool written)> completion) {
     if (!view) {
         const auto completions = std::exchange(d->completions, {});
         for (const auto& done : completions)
-            done(false);
+            done(std::nullopt);
         performAction(Event::backupFailed, QStringLiteral("the store is not loaded"));
         return;
     }
@@ -214,7 +214,7 @@ void BackupDaemon::backupNow(std::function<void(bool written)> completion) {
             self->cleanUp();
             const auto completions = std::exchange(p->completions, {});
             for (const auto& done : completions)
-                done(written);
+                done(written ? std::optional(target) : std::nullopt);
             if (self && !p->nextCompletions.isEmpty() && !p->backingUp) {
                 p->completions = std::exchange(p->nextCompletions, {});
                 self->backupNow();

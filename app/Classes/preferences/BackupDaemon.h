@@ -48,9 +48,9 @@ public:
     void handlePreferencesChanged();
     // Backs up when the newest backup is more than eight hours old, then arms the next check.
     void checkBackup();
-    // Makes one backup and cleans up; `completion` learns on the main thread whether it was
-    // written. A backup asked for while one runs joins it.
-    void backupNow(std::function<void(bool written)> completion = {});
+    // Makes one backup and cleans up; `completion` learns on the main thread where it was
+    // written, none when it failed. A backup asked for while one runs joins it.
+    void backupNow(std::function<void(const std::optional<QString>& backup)> completion = {});
     void cleanUp();
     // The date of the newest backup; none without one.
     std::optional<QDateTime> lastBackupDate() const;

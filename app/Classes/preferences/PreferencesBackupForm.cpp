@@ -190,9 +190,9 @@ void PreferencesBackupForm::installHandlers() {
         self->setNeedsRender(true);
         self->d->model.coreDataCoordinator().save([self] {
             if (self)
-                self->d->daemon.backupNow([self](bool written) {
+                self->d->daemon.backupNow([self](const std::optional<QString>& backup) {
                     if (self)
-                        self->backupFinished(written);
+                        self->backupFinished(backup);
                 });
         });
     });
@@ -300,10 +300,10 @@ void PreferencesBackupForm::importBackup(const QString& path, bool merge) {
     d->model.coreDataCoordinator().save([self, start] {
         if (!self)
             return;
-        self->d->daemon.backupNow([self, start](bool written) {
+        self->d->daemon.backupNow([self, start](const std::optional<QString>& backup) {
             if (!self)
                 return;
-            if (!written) {
+            if (!backup) {
                 self->showFailure(localized(QStringLiteral("BackupRestoreCurrentDataFailed")));
                 return;
             }
@@ -320,22 +320,20 @@ void PreferencesBackupForm::showFailure(const QString& text) {
     setNeedsRender(true);
 }
 
-void PreferencesBackupForm::backupFinished(bool written) {
+void PreferencesBackupForm::backupFinished(const std::optional<QString>& backup) {
     d->backupButtonElement->setShowProgress(false);
     setNeedsRender(true);
-    if (!written) {
+    if (!backup) {
         const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
         addNotice(localized(QStringLiteral("BackupFailed")),
                   {warning.redF(), warning.greenF(), warning.blueF(), 1.0});
         return;
     }
-    const QStringList backups = d->daemon.backupFileURLs();
-    if (backups.isEmpty())
-        return;
-    const QString newest = backups.first();
-    if (const std::optional<QString> location = d->chooseSaveLocation(QFileInfo(newest).fileName())) {
+    // The backup just made, not the first by name: after the clock went back (a time zone to
+    // the west, the autumn's change of time) an older backup has the later name.
+    if (const std::optional<QString> location = d->chooseSaveLocation(QFileInfo(*backup).fileName())) {
         // The copy replaces a file the user chose to overwrite; the backup itself stays.
-        if (!copyReplacing(newest, *location)) {
+        if (!copyReplacing(*backup, *location)) {
             const QColor warning = NamedColors::named(QStringLiteral("formWarningColor"));
             addNotice(localized(QStringLiteral("BackupCopyFailed")).arg(*location),
                       {warning.redF(), warning.greenF(), warning.blueF(), 1.0});

@@ -54,7 +54,7 @@ private:
     struct Private;
     void buildElements();
     void installHandlers();
-    void backupFinished(bool written);
+    void backupFinished(const std::optional<QString>& backup);
     void chooseBackupFile();
     // Restore (false), merge (true) or neither (none).
     void askRestoreOrMerge(std::function<void(std::optional<bool> merge)> completion);

@@ -39,7 +39,7 @@ protected:
     }
     bool backUpAndWait() {
         std::optional<bool> written;
-        daemon->backupNow([&](bool ok) { written = ok; });
+        daemon->backupNow([&](const std::optional<QString>& backup) { written = backup.has_value(); });
         return TestSupport::waitUntil([&] { return written.has_value(); }) && *written;
     }
     static QString integrity(const QString& path) {

@@ -47,7 +47,7 @@ protected:
     void backUp() {
         Clock::setNowForTesting(Clock::now().addSecs(60));
         bool finished = false;
-        daemon().backupNow([&](bool) { finished = true; });
+        daemon().backupNow([&](const std::optional<QString>&) { finished = true; });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return finished; }));
     }
     static QStringList noticeTexts(const Form& form) {
@@ -153,6 +153,32 @@ TEST_F(PreferencesBackupFormTest, aCopySavedOverTheNewBackupItselfKeepsItAndOneO
         EXPECT_GT(content.size(), 0);
         EXPECT_EQ(copy.readAll(), content);
     }
+}
+
+// The last backup was named on a clock three hours ahead, as before a flight west or the
+// autumn's change of time: the copy offered is still the backup just made, with the latest data.
+TEST_F(PreferencesBackupFormTest, backingUpNowAfterTheClockWentBackOffersTheBackupJustMade) {
+    const QDateTime now = Clock::now();
+    Clock::setNowForTesting(now.addSecs(3 * 3600));
+    addProject(QStringLiteral("Before the flight"));
+    backUp();
+    Clock::setNowForTesting(now);
+    addProject(QStringLiteral("After the flight"));
+    const auto form = makeForm();
+    const QString copy = home.filePath(QStringLiteral("copy.data"));
+    QStringList proposed;
+    form->setSaveLocationChooser([&](const QString& name) {
+        proposed.append(name);
+        return std::optional(copy);
+    });
+    dynamic_cast<FormButtonCore&>(form->backupButtonElement()).click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !form->backupButtonElement().showProgress(); }));
+
+    EXPECT_EQ(proposed, QStringList{BackupDaemon::backupFileName(now)});
+    QFile made(QDir(daemon().backupFolder()).filePath(BackupDaemon::backupFileName(now)));
+    QFile saved(copy);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly) && saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), made.readAll());
 }
 
 TEST_F(PreferencesBackupFormTest, restoringBacksUpTheCurrentDataAndThenReplacesIt) {
