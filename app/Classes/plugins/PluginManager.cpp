@@ -259,10 +259,11 @@ void PluginManager::runTransaction(const QString& pluginID, const QString& funct
         });
     };
     // A script that asks for a file goes on in the panel's answer, which ends the run all or
-    // nothing after the script's first part, in that part's context: the callback works on the
-    // objects the first part made and found, which live as long as their context. What
-    // `beforeRun` removed there is stored only with a chosen file (without one the callback
-    // runs in a context of its own), and nothing is stored when the first part failed.
+    // nothing after the script's first part, in that part's context and on its thread: the
+    // callback works on the objects the first part made and found, which live as long as
+    // their context. What `beforeRun` removed there is stored only with a chosen file, so
+    // without one a replacing run stores nothing, and nothing is stored when the first part
+    // failed.
     struct FileAnswer {
         bool runEnded = false;
         bool runSucceeded = false;
@@ -275,9 +276,9 @@ void PluginManager::runTransaction(const QString& pluginID, const QString& funct
         [manager, beforeRun, fileAnswer, finish, context](bool chosen, std::function<bool()> call) {
             fileAnswer->start = [manager, beforeRun, finish, chosen, context,
                                  call = std::move(call)](bool runSucceeded) {
+                const bool storing = runSucceeded && (chosen || !beforeRun);
                 manager.m_model->coreDataCoordinator().performBackgroundTransaction(
-                    chosen || !beforeRun ? context : nullptr,
-                    [call, runSucceeded](ObjectContext*) { return call() && runSucceeded; }, finish);
+                    context, [call, storing](ObjectContext*) { return call() && storing; }, finish);
             };
             if (fileAnswer->runEnded)
                 fileAnswer->start(fileAnswer->runSucceeded);

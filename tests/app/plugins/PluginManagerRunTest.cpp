@@ -169,7 +169,8 @@ TEST_F(PluginManagerRun, anAllOrNothingRunKeepsItsChangesOnlyWhenTheScriptSuccee
 }
 
 // A replacing run whose script asks for its file: the old data goes only with a chosen file
-// and a callback that succeeded, in the callback's save, after the script's first part.
+// and a callback that succeeded, in the callback's save, after the script's first part;
+// without a chosen file the run stores nothing.
 TEST_F(PluginManagerRun, aRunThatAsksForAFileReplacesOnlyWhenItsFileWasChosenAndRead) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("import.txt"));
@@ -186,7 +187,7 @@ TEST_F(PluginManagerRun, aRunThatAsksForAFileReplacesOnlyWhenItsFileWasChosenAnd
         bool replaced;
     } cases[] = {
         {"chosen", true, "", "", true, true},
-        {"cancelled", false, "", "", true, false},
+        {"cancelled", false, "", "", false, false},
         {"callback threw", true, "throw new Error('bad file');", "", false, false},
         {"callback answered false", true, "return false;", "", false, false},
         {"run answered false", true, "", "return false;", false, false},
@@ -214,7 +215,9 @@ TEST_F(PluginManagerRun, aRunThatAsksForAFileReplacesOnlyWhenItsFileWasChosenAnd
 }
 
 // The script finds or makes a project and makes a category before it asks for its file; its
-// callback files a task under that project and puts the project in that category.
+// callback files a task under that project and puts the project in that category. A
+// cancelled panel still calls the callback, on the same objects; a replacing run then stores
+// nothing.
 TEST_F(PluginManagerRun, aFileCallbackWorksOnTheObjectsTheScriptFoundAndMadeBeforeItAsked) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("import.txt"));
@@ -222,19 +225,23 @@ TEST_F(PluginManagerRun, aFileCallbackWorksOnTheObjectsTheScriptFoundAndMadeBefo
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Imported");
     file.close();
-    desktop->openAnswer = path;
     PluginTestSupport::installPlugin(
         pluginFolder.path(), "demo", PluginTestSupport::manifest(),
         "function main() { var p = Project.fromID('old') || Project.create('new');"
         " var c = Category.create('C');"
         " velt.selectFile('Import', ['txt'], function(text) {"
-        " var t = TimedTask.create('T'); t.name = text; t.project = p; p.category = c; }); }");
+        " var t = TimedTask.create('T'); t.name = text || 'Imported'; t.project = p; p.category = c; }); }");
     const struct {
         const char* name;
         bool replacing;
+        bool chosen;
         const char* project;
-    } cases[] = {{"adding", false, "old"}, {"replacing", true, "new"}};
+    } cases[] = {{"adding", false, true, "old"},
+                 {"replacing", true, true, "new"},
+                 {"adding, cancelled", false, false, "old"},
+                 {"replacing, cancelled", true, false, nullptr}};
     for (const auto& c : cases) {
+        desktop->openAnswer = c.chosen ? std::optional<QString>(path) : std::nullopt;
         model->deleteAllData();
         Project* old = model->createProject(SourceType::local);
         old->setValue(QStringLiteral("uniqueID"), QStringLiteral("old"));
@@ -245,7 +252,12 @@ TEST_F(PluginManagerRun, aFileCallbackWorksOnTheObjectsTheScriptFoundAndMadeBefo
                                             : std::function<void()>(),
                                 [&](const std::optional<ScriptValue>&, bool stored) { saved = stored; });
         ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value(); }, 20000)) << c.name;
-        EXPECT_TRUE(*saved) << c.name;
+        EXPECT_EQ(*saved, c.project != nullptr) << c.name;
+        if (!c.project) {
+            EXPECT_FALSE(find<TimedTask>(QStringLiteral("T"))) << c.name;
+            EXPECT_TRUE(find<Project>(QStringLiteral("old"))) << c.name;
+            continue;
+        }
         TimedTask* task = find<TimedTask>(QStringLiteral("T"));
         ASSERT_TRUE(task) << c.name;
         EXPECT_EQ(task->name(), QStringLiteral("Imported")) << c.name;
