@@ -46,7 +46,9 @@ struct TeamSyncPushPullOperation::Private {
     std::optional<TeamMember> memberAfterUpload;
     // What this operation sent, by change key. A reply cut at the revision limit gives a
     // revision below the revisions of the changes sent with it, so the next round brings
-    // them back: this computer's own copy, older than what the user did meanwhile.
+    // them back: this computer's own copy, older than what the user did meanwhile. Only an
+    // object changed here since is spared it; otherwise the same text may be another
+    // member's change back to it.
     QHash<QString, QJsonObject> sentUpdates;
     QSet<QString> sentDeletions;
 
@@ -57,11 +59,13 @@ struct TeamSyncPushPullOperation::Private {
             sentDeletions.insert(CoreDataSaveMonitor::changeKey(deletion.entityName, deletion.uniqueID));
     }
     bool isOwnUpdate(const QJsonObject& update) const {
-        const auto sent = sentUpdates.constFind(changeKeyOf(update));
-        return sent != sentUpdates.constEnd() && *sent == update;
+        const QString key = changeKeyOf(update);
+        const auto sent = sentUpdates.constFind(key);
+        return sent != sentUpdates.constEnd() && *sent == update && saveMonitor.pendingCounter(key);
     }
     bool isOwnDeletion(const QJsonObject& deletion) const {
-        return sentDeletions.contains(changeKeyOf(deletion));
+        const QString key = changeKeyOf(deletion);
+        return sentDeletions.contains(key) && saveMonitor.pendingCounter(key);
     }
     static QString changeKeyOf(const QJsonObject& change) {
         return CoreDataSaveMonitor::changeKey(change.value(QStringLiteral("type")).toString(),
