@@ -299,7 +299,8 @@ std::optional<QString> FixedRateSubTaskForm::blockingProblem() const {
 }
 
 void FixedRateSubTaskForm::done() {
-    if (!d->doneButton->enabled())
+    // The note's dismiss key comes here past a Done held back for a field that cannot be read.
+    if (!d->doneButton->enabled() || refuseFinishing())
         return;
     if (!readyToWrite(*this, d->editableAtOpen, [this] { return blockingProblem(); }))
         return;

@@ -268,3 +268,15 @@ TEST_F(FixedRateSubTaskFormTest, theRecordTypeDropDownOpensTheItemFormWithTheDat
     EXPECT_FALSE(added->typeElement());
     EXPECT_EQ(added->tasksElement().selectedValue(), prints->uniqueID());
 }
+
+// The note's dismiss key finishes the item as Done does: a price that cannot be read keeps
+// the form open, where it closed and kept the last price that could be read.
+TEST_F(FixedRateSubTaskFormTest, theNotesDismissKeyRefusesAPriceThatCannotBeRead) {
+    const auto form = makeForm(poster);
+    dynamic_cast<FormMultilineTextInputCore&>(form->noteElement()).textDidChange(QStringLiteral("framed"));
+    dynamic_cast<FormMoneyInputCore&>(form->priceElement()).textDidChange(QStringLiteral("abc"));
+    ASSERT_FALSE(form->priceElement().isValid());
+    dynamic_cast<FormMultilineTextInputCore&>(form->noteElement()).dismiss();
+    EXPECT_EQ(closes->count, 0);
+    EXPECT_DOUBLE_EQ(poster->value(QStringLiteral("fixedRate")).toDouble(), 12.5);
+}
