@@ -307,6 +307,7 @@ void ProjectsViewController::refreshTimerRows(const QVariant& data) {
         return;
     // The running time grows its category's sum as it grows its project's: the shares drawn
     // below are of the sums of this moment, not of the last reload's.
+    QSet<const ProjectCategory*> grown;
     for (AData* object : std::as_const(objects)) {
         auto* category = dynamic_cast<ProjectCategory*>(object);
         const auto known = category ? m_categoryFigures.each.find(category) : m_categoryFigures.each.end();
@@ -314,12 +315,25 @@ void ProjectsViewController::refreshTimerRows(const QVariant& data) {
             continue;
         const double figure = m_categoryFigures.revenue ? category->revenue(m_filter, true)
                                                         : category->roundedTimeSpent(m_filter, true);
+        if (figure == *known)
+            continue;
         m_cachedCategoryTotal += figure - *known;
         *known = figure;
+        grown.insert(category);
     }
+    // A grown sum changes the shares of the rows beside the running ones too: every category's
+    // of the total, and the projects' of the grown categories.
+    const auto sharesChanged = [&grown](const AData* object) {
+        if (grown.isEmpty())
+            return false;
+        if (dynamic_cast<const ProjectCategory*>(object))
+            return true;
+        const auto* project = dynamic_cast<const Project*>(object);
+        return project && grown.contains(project->relatedCategory());
+    };
     // Each object stands in one row at most; only the rows in sight have views to draw.
     for (int row : m_tableViewView->visibleRows())
-        if (AData* object = dataAt(row); object && objects.contains(object))
+        if (AData* object = dataAt(row); object && (objects.contains(object) || sharesChanged(object)))
             m_tableViewView->reloadRow(row);
 }
 

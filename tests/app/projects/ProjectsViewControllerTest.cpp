@@ -389,7 +389,8 @@ TEST_F(ProjectsViewControllerTest, AProjectsShareOfItsCategoryFollowsWorkOnItsSi
 // A running timer grows its category as it grows its project: the shares drawn at a tick are
 // of the totals at that tick, not of those summed at the last reload.
 TEST_F(ProjectsViewControllerTest, SharesOfCategoriesFollowARunningTimer) {
-    worked(task(QStringLiteral("App"), project(QStringLiteral("Apps"), clients)), 3 * 3600);
+    Project* apps = project(QStringLiteral("Apps"), clients);
+    worked(task(QStringLiteral("App"), apps), 3 * 3600);
     ProjectCategory* personal = category(QStringLiteral("Private"));
     worked(task(QStringLiteral("Chores"), project(QStringLiteral("House"), personal)), 3 * 3600);
     record(design, Clock::now(), std::nullopt);
@@ -402,7 +403,10 @@ TEST_F(ProjectsViewControllerTest, SharesOfCategoriesFollowARunningTimer) {
 
     Clock::advanceForTesting(3 * 3600);
     tracker->tick();
-    // Web 3 of Clients' 6 hours; Clients 6 of all 9.
+    // Web 3 of Clients' 6 hours; Clients 6 of all 9; beside them, without a timer, Apps 3 of
+    // Clients' 6 and Private 3 of all 9.
     EXPECT_EQ(share(web), "50% of the category's time");
     EXPECT_EQ(share(clients), "67% of the time of all categories");
+    EXPECT_EQ(share(apps), "50% of the category's time");
+    EXPECT_EQ(share(personal), "33% of the time of all categories");
 }
