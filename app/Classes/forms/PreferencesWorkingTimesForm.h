@@ -20,10 +20,10 @@ struct WorldFormatter;
 // ones, and the earlier periods, each opened in a pushed period form. For no member the
 // pane edits the user's own times in the synced preferences and also sends them to the
 // signed-in team; for a member it sends them to the team server (and writes the synced
-// preferences too when the member is the user). Only confirmed edits are taken over: a
-// period form left without confirming loses its edits. A stored history that does not
-// decode is kept as it is and reported; periods that run backwards or overlap, and days typed
-// below 0 h or above 24 h, are refused.
+// preferences too when the member is the user). Edits are taken over when confirmed, and
+// when the pane goes with them still open; a period form left without confirming loses its
+// edits. A stored history that does not decode is kept as it is and reported; periods that
+// run backwards or overlap, and days typed below 0 h or above 24 h, are refused.
 class PreferencesWorkingTimesForm : public Form {
 public:
     using EditMode = WorkingTimesEditMode;
