@@ -151,15 +151,30 @@ void TimeoutForm::doneClicked() {
         d->timeTracker.clearTimeout();
         if (answer > 1) {
             d->model.beginUndoGroup(localized(QStringLiteral("ProjectContextInteractionStopTimer")));
-            d->timeTracker.stopAll(d->timeoutTime);
+            ObjectContext& context = *d->model.coreDataCoordinator().viewContext();
             TimedTask* other = nullptr;
             if (const std::optional<QString> id = d->taskChooseElement->selectedValue(); id && !id->isEmpty())
-                other = dynamic_cast<TimedTask*>(
-                    fetch(*d->model.coreDataCoordinator().viewContext(), TimedTask::entityName(), *id));
+                other = dynamic_cast<TimedTask*>(fetch(context, TimedTask::entityName(), *id));
+            // A timer on the other task started after the user came back already holds part of
+            // the idle period's booking: it takes the booking's start rather than run beside it.
+            QString lateRecordID;
+            if (answer == 4 && other) {
+                other->updatedCache();
+                if (const ATaskRecord* running = other->cache().activeRecord;
+                    running && running->timeStart() && *running->timeStart() > d->timeoutTime)
+                    lateRecordID = running->uniqueID();
+            }
+            d->timeTracker.stopAll(d->timeoutTime);
             if (answer == 3 && other) {
                 d->timeTracker.start(other);
             } else if (answer == 4) {
-                if (other) {
+                auto* late =
+                    lateRecordID.isEmpty()
+                        ? nullptr
+                        : dynamic_cast<ATaskRecord*>(fetch(context, ATaskRecord::entityName(), lateRecordID));
+                if (late && !late->isDeleted()) {
+                    late->setValue(QStringLiteral("timeStart"), d->timeoutTime);
+                } else if (other) {
                     TimedTaskRecord* booked = d->model.createTimedTaskRecord(other);
                     booked->setValue(QStringLiteral("timeStart"), d->timeoutTime);
                     booked->setValue(QStringLiteral("timeEnd"), Clock::now());

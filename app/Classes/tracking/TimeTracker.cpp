@@ -168,7 +168,7 @@ void TimeTracker::stop(ATask* task, const QDateTime& date) {
     if (!record)
         return;
     // A timer that started after `date`, as one started beside a pending idle timeout, did
-    // not run then: it ends now rather than before its start.
+    // not run then: it ends now (at its start, should that lie ahead), not before its start.
     const std::optional<QDateTime> start = record->timeStart();
     const QDateTime end = start && date < *start ? std::max(*start, Clock::now()) : date;
     // The length the timer ran: setting the end moves both ends to whole minutes, which

@@ -181,3 +181,27 @@ TEST_F(TimeoutFormTest, aTimerStartedAfterTheUserCameBackKeepsItsTimeWhenTheIdle
         model->undo();
     }
 }
+
+// Other was started at 11:50, after the user came back; the idle time from 11:20 is booked to
+// Other: its 40 minutes up to 12:00 count once, whatever the minimum record length.
+TEST_F(TimeoutFormTest, idleTimeBookedToATaskStartedAfterTheUserCameBackCountsOnce) {
+    Clock::advanceForTesting(-10 * 60);
+    tracker->start(other);
+    Clock::advanceForTesting(10 * 60);
+    for (const std::optional<double> minimum : {std::optional<double>(), std::optional<double>(60.0)}) {
+        SCOPED_TRACE(minimum ? "with a minimum record length" : "without a minimum record length");
+        preferences()->setValue(QStringLiteral("minRecordSeconds"),
+                                minimum ? QVariant(*minimum) : QVariant());
+        model->removeAllUndoActions();
+        const auto form = makeForm();
+        answer(*form, 4, other);
+        double seconds = 0;
+        for (ATaskRecord* record : recordsOf(other)) {
+            ASSERT_TRUE(record->timeEnd());
+            seconds += double(record->timeStart()->secsTo(*record->timeEnd()));
+        }
+        EXPECT_EQ(seconds, 40 * 60.0) << "from 11:20 to 12:00, once";
+        EXPECT_FALSE(other->hasActiveRecord());
+        model->undo();
+    }
+}
