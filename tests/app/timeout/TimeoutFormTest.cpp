@@ -158,50 +158,39 @@ TEST_F(TimeoutFormTest, eachAnswerChangesTheTimersAsOneUndoStepClearsTheTimeoutA
     }
 }
 
-TEST_F(TimeoutFormTest, aTimerStartedAfterTheUserCameBackKeepsItsTimeWhenTheIdleTimeIsDropped) {
-    // Back at 11:50, the user starts Other beside Design and answers the dialog at 12:00.
+// Back at 11:50, the user starts Other beside Design and answers the dialog at 12:00: Other's
+// time after the idle period stays, and counts once, whatever the minimum record length.
+TEST_F(TimeoutFormTest, aTimerStartedAfterTheUserCameBackCountsItsTimeOnceWhateverTheAnswer) {
     const QDateTime back = Clock::now().addSecs(-10 * 60);
     Clock::advanceForTesting(-10 * 60);
     tracker->start(other);
     Clock::advanceForTesting(10 * 60);
     const QDateTime answered = Clock::now();
-    for (const std::optional<double> minimum : {std::optional<double>(), std::optional<double>(60.0)}) {
-        SCOPED_TRACE(minimum ? "with a minimum record length" : "without a minimum record length");
-        preferences()->setValue(QStringLiteral("minRecordSeconds"),
-                                minimum ? QVariant(*minimum) : QVariant());
-        model->removeAllUndoActions();
-        const auto form = makeForm();
-        answer(*form, 2);
-        ASSERT_EQ(recordsOf(other).size(), 1) << "the stop keeps the record";
-        ATaskRecord* record = recordsOf(other).first();
-        EXPECT_EQ(record->timeStart(), back);
-        EXPECT_EQ(record->timeEnd(), answered) << "the time worked after the idle period stays";
-        EXPECT_EQ(recordsOf(design).first()->timeEnd(), idleSince);
-        // Both timers run again for the next row.
-        model->undo();
-    }
-}
-
-// Other was started at 11:50, after the user came back; the idle time from 11:20 is booked to
-// Other: its 40 minutes up to 12:00 count once, whatever the minimum record length.
-TEST_F(TimeoutFormTest, idleTimeBookedToATaskStartedAfterTheUserCameBackCountsOnce) {
-    Clock::advanceForTesting(-10 * 60);
-    tracker->start(other);
-    Clock::advanceForTesting(10 * 60);
-    for (const std::optional<double> minimum : {std::optional<double>(), std::optional<double>(60.0)}) {
-        SCOPED_TRACE(minimum ? "with a minimum record length" : "without a minimum record length");
-        preferences()->setValue(QStringLiteral("minRecordSeconds"),
-                                minimum ? QVariant(*minimum) : QVariant());
-        model->removeAllUndoActions();
-        const auto form = makeForm();
-        answer(*form, 4, other);
-        double seconds = 0;
-        for (ATaskRecord* record : recordsOf(other)) {
-            ASSERT_TRUE(record->timeEnd());
-            seconds += double(record->timeStart()->secsTo(*record->timeEnd()));
+    const struct {
+        const char* sentence;
+        int answer;
+        ATask* booked;
+        QDateTime otherStart;
+    } rows[] = {
+        {"the idle time dropped", 2, nullptr, back},
+        {"the idle time booked to Other", 4, other, idleSince},
+    };
+    for (const auto& row : rows) {
+        for (const std::optional<double> minimum : {std::optional<double>(), std::optional<double>(60.0)}) {
+            SCOPED_TRACE(std::string(row.sentence) +
+                         (minimum ? ", with a minimum record length" : ", without a minimum record length"));
+            preferences()->setValue(QStringLiteral("minRecordSeconds"),
+                                    minimum ? QVariant(*minimum) : QVariant());
+            model->removeAllUndoActions();
+            const auto form = makeForm();
+            answer(*form, row.answer, row.booked);
+            ASSERT_EQ(recordsOf(other).size(), 1) << "one record, neither cut nor doubled";
+            ATaskRecord* record = recordsOf(other).first();
+            EXPECT_EQ(record->timeStart(), row.otherStart);
+            EXPECT_EQ(record->timeEnd(), answered);
+            EXPECT_EQ(recordsOf(design).first()->timeEnd(), idleSince);
+            // Both timers run again for the next row.
+            model->undo();
         }
-        EXPECT_EQ(seconds, 40 * 60.0) << "from 11:20 to 12:00, once";
-        EXPECT_FALSE(other->hasActiveRecord());
-        model->undo();
     }
 }
