@@ -221,10 +221,7 @@ TEST_F(PluginManagerRun, aRunThatAsksForAFileReplacesOnlyWhenItsFileWasChosenAnd
 TEST_F(PluginManagerRun, aFileCallbackWorksOnTheObjectsTheScriptFoundAndMadeBeforeItAsked) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("import.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Imported");
-    file.close();
+    ASSERT_TRUE(TestSupport::writeFile(path, "Imported"));
     PluginTestSupport::installPlugin(
         pluginFolder.path(), "demo", PluginTestSupport::manifest(),
         "function main() { var p = Project.fromID('old') || Project.create('new');"
