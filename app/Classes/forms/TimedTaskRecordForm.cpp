@@ -158,7 +158,8 @@ FormElementButton& TimedTaskRecordForm::doneButton() const {
     return *d->doneButton;
 }
 
-void TimedTaskRecordForm::setupElements(AData* preselectedData, const std::optional<QDateTime>& preselectedDate,
+void TimedTaskRecordForm::setupElements(AData* preselectedData,
+                                        const std::optional<QDateTime>& preselectedDate,
                                         double preselectedDuration) {
     const qsizetype count = d->records.size();
     TimedTaskRecord* first = d->first();
@@ -172,7 +173,8 @@ void TimedTaskRecordForm::setupElements(AData* preselectedData, const std::optio
     if (firstTask && firstTask->completedDate()) {
         auto notice = viewFactory()->hintText();
         notice->setParseMarkdown(true);
-        notice->setValue(localized(QStringLiteral("FormDisabledCompleted")).arg(escapedMarkdown(firstTask->name())));
+        notice->setValue(
+            localized(QStringLiteral("FormDisabledCompleted")).arg(escapedMarkdown(firstTask->name())));
         add(notice);
     }
 
@@ -188,7 +190,8 @@ void TimedTaskRecordForm::setupElements(AData* preselectedData, const std::optio
     add(d->tasksElement);
 
     d->memberElement->setLabel(localized(QStringLiteral("TimeRecordUserLabel")));
-    requestMemberItems(d->memberElement, d->services.members, initialMemberID(first, d->model().teamSession()));
+    requestMemberItems(d->memberElement, d->services.members,
+                       initialMemberID(first, d->model().teamSession()));
     add(d->memberElement);
 
     auto section = viewFactory()->separator();
@@ -273,8 +276,8 @@ void TimedTaskRecordForm::updateElementsForSelectedTask() {
 
     d->memberElement->setHidden(!d->isAdmin() || !task || task->source() != qint64(SourceType::team));
     d->startElement->setHidden(count > 1);
-    d->startElement->setLabel(localized(cluster ? QStringLiteral("TimeRecordDateLabel")
-                                                : QStringLiteral("TimeRecordStartLabel")));
+    d->startElement->setLabel(
+        localized(cluster ? QStringLiteral("TimeRecordDateLabel") : QStringLiteral("TimeRecordStartLabel")));
     d->startElement->setMode(cluster ? DatePickerMode::date : DatePickerMode::dateTime);
     d->startElement->setEnabled(count <= 1 && !(cluster && running));
     d->endElement->setHidden(cluster || count > 1);
@@ -370,8 +373,8 @@ void TimedTaskRecordForm::done() {
         performAction(Event::close);
         return;
     }
-    const QString userID =
-        d->memberElement->isHidden() ? ATaskRecord::localUserID() : chosenUserID(*d->memberElement, d->first());
+    const QString userID = d->memberElement->isHidden() ? ATaskRecord::localUserID()
+                                                        : chosenUserID(*d->memberElement, d->first());
     d->model().beginUndoGroup(title());
     if (d->records.isEmpty()) {
         TimedTaskRecord* created = d->model().createTimedTaskRecord(task);
@@ -379,8 +382,8 @@ void TimedTaskRecordForm::done() {
         created->setValue(QStringLiteral("locked"), false);
         d->records.append(created);
         if (d->services.analytics)
-            d->services.analytics->track({QStringLiteral("timedTaskRecord"), QStringLiteral("new")}, std::nullopt,
-                                         0, true);
+            d->services.analytics->track({QStringLiteral("timedTaskRecord"), QStringLiteral("new")},
+                                         std::nullopt, 0, true);
     }
     if (d->records.size() == 1) {
         writeOne(d->first(), userID);

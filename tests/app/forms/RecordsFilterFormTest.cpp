@@ -31,14 +31,16 @@ protected:
     }
 
     std::unique_ptr<RecordsFilterForm> makeForm() {
-        auto form = std::make_unique<RecordsFilterForm>(*filter, members.get(), HeadlessFormViewFactory::shared());
+        auto form =
+            std::make_unique<RecordsFilterForm>(*filter, members.get(), HeadlessFormViewFactory::shared());
         changes = 0;
         return form;
     }
     LocalPreferences& local() { return model->localPreferences(); }
 
     // The chooser's row called `name`, wherever it stands in the outline.
-    static QModelIndex row(const FormTaskSelection& chooser, const QString& name, const QModelIndex& parent = {}) {
+    static QModelIndex row(const FormTaskSelection& chooser, const QString& name,
+                           const QModelIndex& parent = {}) {
         const QAbstractItemModel* rows = chooser.outlineView()->model();
         for (int i = 0; i < rows->rowCount(parent); ++i) {
             const QModelIndex index = rows->index(i, 0, parent);
@@ -99,8 +101,7 @@ TEST_F(RecordsFilterFormTest, theFormOpensWithWhatTheFilterHoldsAndABillingState
     EXPECT_EQ(form->taskSelectionElement().selectedTasks(),
               FormTaskSelection::Selection({{design->uniqueID(), {QStringLiteral("-")}}}));
     EXPECT_EQ(form->taskSelectionElement().filter().searchTerm, QStringLiteral("Des"));
-    EXPECT_EQ(itemValues(form->billingElement()),
-              QStringList({"100", "", "101", "102", "", "0", "1", "2"}));
+    EXPECT_EQ(itemValues(form->billingElement()), QStringList({"100", "", "101", "102", "", "0", "1", "2"}));
     EXPECT_EQ(changes, 0) << "opening writes nothing";
 }
 
@@ -111,12 +112,9 @@ TEST_F(RecordsFilterFormTest, eachBillingChoiceWritesBillableAndStateAndEveryCha
         std::optional<bool> billable;
         std::optional<TaskRecordBillingState> state;
     } cases[] = {
-        {"1", true, TaskRecordBillingState::billed},
-        {"100", std::nullopt, std::nullopt},
-        {"2", true, TaskRecordBillingState::paid},
-        {"102", false, std::nullopt},
-        {"0", true, TaskRecordBillingState::unbilled},
-        {"101", true, std::nullopt},
+        {"1", true, TaskRecordBillingState::billed},   {"100", std::nullopt, std::nullopt},
+        {"2", true, TaskRecordBillingState::paid},     {"102", false, std::nullopt},
+        {"0", true, TaskRecordBillingState::unbilled}, {"101", true, std::nullopt},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.value);
@@ -236,7 +234,8 @@ TEST_F(RecordsFilterFormTest, aBurstOfProjectChangesReloadsTheChooserOnceItIsOve
     for (int i = 0; i < 3; ++i)
         model->performAction(DataModel::Event::projectsTasksChanged);
     EXPECT_FALSE(row(form->taskSelectionElement(), QStringLiteral("Mobile")).isValid());
-    EXPECT_TRUE(waitUntil([&] { return row(form->taskSelectionElement(), QStringLiteral("Mobile")).isValid(); }));
+    EXPECT_TRUE(
+        waitUntil([&] { return row(form->taskSelectionElement(), QStringLiteral("Mobile")).isValid(); }));
 }
 
 // Ticking a task ticks its project as well: the list then shows that task's records, not
