@@ -344,24 +344,20 @@ void CalendarSync::Private::validateCalendarEvents(const QList<CalendarEvent>& c
             continue;
         const std::optional<QString> recordID = CalendarEventMapping::calendarEventRecordID(event);
         ATaskRecord* record = recordID ? records.value(*recordID) : nullptr;
-        if (record && writtenRecordIDs.contains(record->uniqueID())) {
-            // The record's pending change went to another event of its link in this run: this
-            // copy is stale, and its later stamp would take the change back into the record.
+        // An event of no record goes, and so does one whose record's pending change went to
+        // another event of its link in this run: that copy is stale, and its later stamp would
+        // take the change back into the record.
+        if (!record || writtenRecordIDs.contains(record->uniqueID())) {
             calendarStore.deleteCalendarEvent(event);
             progress();
             continue;
         }
-        if (!record)
+        CalendarEventMapping::syncItem(event, *record, false, calendarStore, window);
+        // The first event of a link stays.
+        if (seen.contains(event.url))
             calendarStore.deleteCalendarEvent(event);
         else
-            CalendarEventMapping::syncItem(event, *record, false, calendarStore, window);
-        // The first event of a link stays.
-        if (seen.contains(event.url)) {
-            if (record)
-                calendarStore.deleteCalendarEvent(event);
-        } else {
             seen.insert(event.url);
-        }
         progress();
     }
 }
