@@ -172,7 +172,7 @@ void TimeoutForm::doneClicked() {
                     lateRecordID.isEmpty()
                         ? nullptr
                         : dynamic_cast<ATaskRecord*>(fetch(context, ATaskRecord::entityName(), lateRecordID));
-                if (late && !late->isDeleted()) {
+                if (late) {
                     late->setValue(QStringLiteral("timeStart"), d->timeoutTime);
                 } else if (other) {
                     TimedTaskRecord* booked = d->model.createTimedTaskRecord(other);
