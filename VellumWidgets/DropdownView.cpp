@@ -67,17 +67,24 @@ public:
         if (!item.isEnabled())
             text.setAlphaF(0.5);
         painter->setPen(text);
+        painter->setLayoutDirection(option.direction);
+        // Laid out left to right, and mirrored in the row for right to left.
+        const auto visual = [&option](const QRect& rect) {
+            return QStyle::visualRect(option.direction, option.rect, rect);
+        };
+        const Qt::Alignment leading =
+            Qt::AlignVCenter | QStyle::visualAlignment(option.direction, Qt::AlignLeft);
         const QFontMetrics metrics(option.font);
         QRect area = option.rect.adjusted(inset, 0, -inset, 0);
         const int markWidth = metrics.horizontalAdvance(checkMark);
         if (list.isRowChosen(row))
-            painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft, checkMark);
+            painter->drawText(visual(area), leading, checkMark);
         area.setLeft(area.left() + markWidth + inset);
         const QString indentation = DropdownList::indentation(item);
         area.setLeft(area.left() + metrics.horizontalAdvance(indentation));
         if (const auto color = item.color()) {
             painter->setPen(QColor::fromRgbF(color->red, color->green, color->blue, text.alphaF()));
-            painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft, dot);
+            painter->drawText(visual(area), leading, dot);
             area.setLeft(area.left() + metrics.horizontalAdvance(dot));
             painter->setPen(text);
         }
@@ -85,10 +92,10 @@ public:
         const int iconSize = metrics.height();
         const QString name = metrics.elidedText(DropdownList::displayName(item), Qt::ElideRight,
                                                 area.width() - (icon.isNull() ? 0 : iconSize + 4));
-        painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft, name);
+        painter->drawText(visual(area), leading, name);
         if (!icon.isNull()) {
             const int x = area.left() + metrics.horizontalAdvance(name) + 4;
-            painter->drawImage(QRect(x, area.center().y() - iconSize / 2, iconSize, iconSize), icon);
+            painter->drawImage(visual(QRect(x, area.center().y() - iconSize / 2, iconSize, iconSize)), icon);
         }
         painter->restore();
     }
@@ -206,30 +213,35 @@ void DropdownView::updateSize() {
     const int scroller = scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
     resize(int(size.width()) + frame + scroller, int(size.height()) + frame);
     if (isVisible())
-        keepOnScreen();
+        place();
 }
 
-void DropdownView::keepOnScreen() {
-    // A control near the screen's edge would open its list past it: like a menu, the list
-    // moves in as far as it must.
-    const QScreen* screen = QGuiApplication::screenAt(pos());
+void DropdownView::place() {
+    // A list that grows or shrinks stays at the control's leading edge. A control near the
+    // screen's edge would open its list past it: like a menu, the list moves in as far as it
+    // must.
+    const QPoint corner(isRightToLeft() ? m_control.right() + 1 - frameGeometry().width() : m_control.left(),
+                        m_control.top());
+    const QScreen* screen = QGuiApplication::screenAt(m_control.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const int left =
-        std::clamp(x(), area.left(), std::max(area.left(), area.right() + 1 - frameGeometry().width()));
-    const int top =
-        std::clamp(y(), area.top(), std::max(area.top(), area.bottom() + 1 - frameGeometry().height()));
+    const int left = std::clamp(corner.x(), area.left(),
+                                std::max(area.left(), area.right() + 1 - frameGeometry().width()));
+    const int top = std::clamp(corner.y(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - frameGeometry().height()));
     move(left, top);
 }
 
-void DropdownView::popUp(const QPoint& position) {
+void DropdownView::popUp(const QRect& control) {
+    m_control = control;
     updateSize();
-    move(position);
+    place();
     show();
-    keepOnScreen();
+    // Again once shown, when the frame's size is known.
+    place();
     if (m_searchField)
         m_searchField->setFocus();
     else

@@ -25,9 +25,10 @@ public:
     SyncSpinner* loadingSpinner() const { return m_loadingSpinner; }
     QListWidget* tableView() const { return m_tableView; }
 
-    // Sizes the list to its rows and shows it with its top left corner at `position`, or as near
-    // to it as the screen allows.
-    void popUp(const QPoint& position);
+    // Sizes the list to its rows and shows it over `control` (global coordinates), from the
+    // control's top left corner, or its top right one right to left, or as near to it as the
+    // screen allows.
+    void popUp(const QRect& control);
     void updateSize();
 
 protected:
@@ -37,10 +38,11 @@ private:
     class RowDelegate;
     void reloadRows();
     void showSearchState();
-    void keepOnScreen();
+    void place();
 
     std::unique_ptr<DropdownList> m_list;
     QLineEdit* m_searchField = nullptr;
     SyncSpinner* m_loadingSpinner = nullptr;
     QListWidget* m_tableView = nullptr;
+    QRect m_control;
 };

@@ -115,5 +115,6 @@ void FormDropDown::openDropdown() {
             element->choose(index);
         });
     };
-    m_list->popUp(m_container->mapToGlobal(QPoint(0, 0)));
+    m_list->setLayoutDirection(m_container->layoutDirection());
+    m_list->popUp(QRect(m_container->mapToGlobal(QPoint(0, 0)), m_container->size()));
 }

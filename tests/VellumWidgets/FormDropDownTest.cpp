@@ -129,3 +129,43 @@ TEST(FormDropDown, aLongTitleIsCutToTheControlsWidthAndAsksForNoMoreRoom) {
     dropDown->view()->resize(metrics.horizontalAdvance(longTitle) + 80, dropDown->view()->height());
     EXPECT_EQ(dropDown->popupButton()->currentText(), longTitle) << "with room, the whole title";
 }
+
+TEST(FormDropDown, theListOpensFromTheControlsLeadingCornerAndLaysItsRowsOutFromThere) {
+    const struct {
+        const char* name;
+        Qt::LayoutDirection direction;
+    } cases[] = {{"left to right", Qt::LeftToRight}, {"right to left", Qt::RightToLeft}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dropDown = dropDownWith(3);
+        dropDown->setSelectedIndex(0);
+        const auto window = WidgetInput::windowWith(dropDown->view());
+        window->setLayoutDirection(c.direction);
+        window->move(300, 200);
+        ASSERT_TRUE(waitUntil([&] { return window->pos() == QPoint(300, 200); }));
+        dropDown->view()->resize(300, dropDown->view()->height());
+
+        dropDown->openDropdown();
+        DropdownView* list = dropDown->openList();
+        ASSERT_TRUE(list);
+        const QRect control(dropDown->view()->mapToGlobal(QPoint(0, 0)), dropDown->view()->size());
+        const bool rightToLeft = c.direction == Qt::RightToLeft;
+        EXPECT_EQ(rightToLeft ? list->frameGeometry().right() : list->frameGeometry().left(),
+                  rightToLeft ? control.right() : control.left());
+        EXPECT_EQ(list->frameGeometry().top(), control.top());
+
+        // The check mark and "Entry 0" start at the leading edge of a row three times wider.
+        QListWidget* rows = list->tableView();
+        const QRect row = rows->visualItemRect(rows->item(0));
+        const QImage image = rows->viewport()->grab(row).toImage();
+        const QRgb background = image.pixel(image.width() / 2, 0);
+        int inked[2] = {0, 0};
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != background)
+                    ++inked[x < image.width() / 2 ? 0 : 1];
+        EXPECT_GT(inked[rightToLeft ? 1 : 0], 0);
+        EXPECT_EQ(inked[rightToLeft ? 0 : 1], 0);
+        list->close();
+    }
+}
