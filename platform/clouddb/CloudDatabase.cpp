@@ -230,6 +230,12 @@ void CloudDatabase::saveSubscription(const QString& subscriptionID, ErrorComplet
 
 namespace {
 
+// Whether the server has changes after those of this `_changes` answer.
+bool moreChangesThan(const QJsonObject& answer, int limit) {
+    return answer.value(QStringLiteral("pending")).toInteger() > 0 ||
+           answer.value(QStringLiteral("results")).toArray().size() >= limit;
+}
+
 // The zone's changes out of one `_changes` answer, with a token of `epoch`.
 std::pair<CloudDatabase::ZoneChanges, std::optional<CloudError>>
 zoneChanges(const CloudResponse& response, const std::optional<ServerChangeToken>& since, int limit,
@@ -258,7 +264,7 @@ zoneChanges(const CloudResponse& response, const std::optional<ServerChangeToken
             changes.changedRecords.append(*record);
     }
     changes.token = ServerChangeToken{epoch, answer.value(QStringLiteral("last_seq"))};
-    changes.moreComing = answer.value(QStringLiteral("pending")).toInteger() > 0 || results.size() >= limit;
+    changes.moreComing = moreChangesThan(answer, limit);
     return {changes, std::nullopt};
 }
 
@@ -266,19 +272,35 @@ zoneChanges(const CloudResponse& response, const std::optional<ServerChangeToken
 
 void CloudDatabase::fetchZoneChanges(
     const std::optional<ServerChangeToken>& since, int limit,
+    std::function<void(ServerChangeToken next)> moreComing,
     std::function<void(ZoneChanges changes, std::optional<CloudError> error)> completion) {
-    d->post([d = d, since, limit, completion = std::move(completion)] {
+    d->post([d = d, since, limit, moreComing = std::move(moreComing), completion = std::move(completion)] {
         // The marker is read beside every batch, so that a zone wiped between two batches
         // is never read on with the old token. Both requests travel at once; the batch
         // counts only once the marker has answered with the token's epoch.
         struct Pending {
             std::optional<std::pair<QString, std::optional<CloudError>>> marker;
             std::optional<CloudResponse> changes;
+            bool toldMoreComing = false;
         };
         auto pending = std::make_shared<Pending>();
-        auto answerWhenBoth = [pending, since, limit, completion] {
-            if (!pending->marker || !pending->changes)
+        // The next batch is asked for with the epoch of `since`, which its own marker checks;
+        // a first batch needs the marker's.
+        auto tellMoreComing = [pending, since, limit, moreComing] {
+            if (!moreComing || pending->toldMoreComing || !pending->changes || !pending->changes->ok())
                 return;
+            std::optional<QString> epoch;
+            if (since)
+                epoch = since->epoch;
+            else if (pending->marker && !pending->marker->second)
+                epoch = pending->marker->first;
+            const QJsonObject answer = pending->changes->json.toObject();
+            if (!epoch || !moreChangesThan(answer, limit))
+                return;
+            pending->toldMoreComing = true;
+            moreComing(ServerChangeToken{*epoch, answer.value(QStringLiteral("last_seq"))});
+        };
+        auto answer = [pending, since, limit, completion] {
             const auto& [epoch, error] = *pending->marker;
             if (error) {
                 completion({}, error);
@@ -292,10 +314,16 @@ void CloudDatabase::fetchZoneChanges(
             auto [changes, changesError] = zoneChanges(*pending->changes, since, limit, epoch);
             completion(std::move(changes), changesError);
         };
-        fetchMarker(d, [pending, answerWhenBoth](const QString& epoch, std::optional<CloudError> error) {
-            pending->marker.emplace(epoch, error);
-            answerWhenBoth();
-        });
+        auto answerWhenBoth = [d, pending, tellMoreComing, answer] {
+            tellMoreComing();
+            if (!pending->marker || !pending->changes)
+                return;
+            // Reading the answer into records waits until the next request has gone out.
+            if (pending->toldMoreComing)
+                d->post(answer);
+            else
+                answer();
+        };
         const QString query = QStringLiteral("since=%1&limit=%2&include_docs=true&style=main_only")
                                   .arg(since ? encodedSequence(since->sequence) : QStringLiteral("0"))
                                   .arg(limit);
@@ -304,6 +332,10 @@ void CloudDatabase::fetchZoneChanges(
                     pending->changes = response;
                     answerWhenBoth();
                 });
+        fetchMarker(d, [pending, answerWhenBoth](const QString& epoch, std::optional<CloudError> error) {
+            pending->marker.emplace(epoch, error);
+            answerWhenBoth();
+        });
     });
 }
 

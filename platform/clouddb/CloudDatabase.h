@@ -64,9 +64,13 @@ public:
     void saveSubscription(const QString& subscriptionID, ErrorCompletion completion);
 
     // One batch of the zone's changes after `since` (from the start without). A token of
-    // another epoch has expired (21). Deletions are reported only after a token.
+    // another epoch has expired (21). Deletions are reported only after a token. Where more
+    // changes follow, `moreComing` hears the token after this batch as soon as the server has
+    // answered, before the answer is read into records and the token's epoch confirmed, so
+    // that the next batch can be asked for meanwhile; this batch counts only at `completion`.
     void
     fetchZoneChanges(const std::optional<ServerChangeToken>& since, int limit,
+                     std::function<void(ServerChangeToken next)> moreComing,
                      std::function<void(ZoneChanges changes, std::optional<CloudError> error)> completion);
     // Records by name; missing ones are items of a partial failure with code 11.
     void fetchRecords(

@@ -162,15 +162,18 @@ void fetchNextIfRoom(const Self& self, Private& d, const std::optional<ServerCha
     fetchChanges(self, d, token);
 }
 
-// Asks for the batch after `token`; the next is asked for as soon as its answer arrives,
-// and the answer goes to integrateChanges() once the batches before it are in the store.
+// Asks for the batch after `token`; the next is asked for as soon as the server has
+// answered, and the answer goes to integrateChanges() once the batches before it are in the
+// store.
 void fetchChanges(const Self& self, Private& d, const std::optional<ServerChangeToken>& token) {
     LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
     self->cloudKitCoordinator().container().fetchZoneChanges(
         token, CloudKitPullChangesOperation::resultsLimit(self->cloudKitCoordinator()),
+        [self, &d](const ServerChangeToken& next) {
+            if (!self->isCancelled())
+                fetchNextIfRoom(self, d, next);
+        },
         [self, &d](const CloudDatabase::ZoneChanges& changes, const std::optional<CloudError>& error) {
-            if (!error && changes.moreComing && !self->isCancelled())
-                fetchNextIfRoom(self, d, changes.token);
             // In order, off the network thread, so that the next answer is read meanwhile.
             d.preparing.async([self, &d, changes, error] {
                 {

@@ -121,12 +121,16 @@ protected:
     std::pair<CloudDatabase::ZoneChanges, std::optional<CloudError>>
     changes(const std::optional<ServerChangeToken>& since, int limit) {
         Answer<std::pair<CloudDatabase::ZoneChanges, std::optional<CloudError>>> answer;
+        toldNext.reset();
         database.fetchZoneChanges(
-            since, limit, [&answer](CloudDatabase::ZoneChanges changes, std::optional<CloudError> error) {
+            since, limit, [this](ServerChangeToken next) { toldNext = next; },
+            [&answer](CloudDatabase::ZoneChanges changes, std::optional<CloudError> error) {
                 answer.set({changes, error});
             });
         return answer.wait();
     }
+    // The token the last changes() heard before its answer, to ask for the next batch with.
+    std::optional<ServerChangeToken> toldNext;
 
     TestCloudServer server;
     CloudDatabase database;
@@ -328,10 +332,14 @@ TEST_F(CloudDatabaseTest, TheChangeFeedComesInBatchesAndReportsDeletionsOnlyAfte
     EXPECT_TRUE(first.deletedRecordNames.isEmpty()) << "no token: nothing to delete here";
     EXPECT_TRUE(first.moreComing);
     ASSERT_TRUE(first.token);
-    auto [second, secondError] = changes(first.token, 3);
+    ASSERT_TRUE(toldNext) << "the next batch can be asked for before this one is read";
+    EXPECT_EQ(toldNext->epoch, first.token->epoch);
+    EXPECT_EQ(toldNext->sequence, first.token->sequence);
+    auto [second, secondError] = changes(*toldNext, 3);
     ASSERT_FALSE(secondError);
     EXPECT_EQ(first.changedRecords.size() + second.changedRecords.size(), 4);
     EXPECT_FALSE(second.moreComing);
+    EXPECT_FALSE(toldNext) << "nothing follows the last batch";
 
     ASSERT_FALSE(modify({}, {QStringLiteral("P1///Project")}).error);
     auto [third, thirdError] = changes(second.token, 400);
