@@ -47,7 +47,7 @@ struct CloudKitPullChangesOperation::Private : CloudKitTransferParts {
     // Batches are fetched one after the other while earlier ones are prepared and applied,
     // at most `maxAhead` of them between the one being applied and the next request. A
     // prepared batch waits here, or finds the pull waiting for it.
-    static constexpr int maxAhead = 2;
+    static constexpr int maxAhead = 4;
     DispatchQueue preparing{QStringLiteral("Pull preparation")};
     std::mutex mutex;
     std::deque<Fetched> ready;
