@@ -3,6 +3,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTimer>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkRequest>
 
@@ -224,6 +225,9 @@ void CloudDatabase::Private::sendEncoded(const QByteArray& verb, const QString& 
     request.setTransferTimeout(timeout > 0 ? timeout : requestTimeout.load());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "application/json");
+    // Compressing costs both ends more time than it saves on this machine's own network.
+    if (QHostAddress(url.host()).isLoopback() || url.host() == QLatin1String("localhost"))
+        request.setRawHeader("Accept-Encoding", "identity");
     if (!server.user.isEmpty())
         request.setRawHeader("Authorization",
                              "Basic " +
