@@ -546,14 +546,16 @@ void PluginForm::reloadValues(const std::shared_ptr<FormElementDropDown>& dropDo
             const std::optional<QString> stored =
                 self ? self->m_services.form.model.localPreferences().defaults().string(storageKey)
                      : std::nullopt;
-            fillValues(result, *dropDown, stored);
+            if (!fillValues(result, *dropDown, stored) && self)
+                self->scheduleRender();
         });
 }
 
-void PluginForm::fillValues(const std::optional<ScriptValue>& result, FormElementDropDown& dropDown,
+bool PluginForm::fillValues(const std::optional<ScriptValue>& result, FormElementDropDown& dropDown,
                             const std::optional<QString>& stored) {
     dropDown.removeAllItems();
-    if (const std::optional<QList<FormItem>> items = valueItems(result)) {
+    const std::optional<QList<FormItem>> items = valueItems(result);
+    if (items) {
         for (const FormItem& item : *items)
             dropDown.addItem(item);
     } else {
@@ -562,8 +564,12 @@ void PluginForm::fillValues(const std::optional<ScriptValue>& result, FormElemen
     dropDown.setSelectedValue(stored);
     if (!dropDown.selectedIndex())
         dropDown.setSelectedIndex(0);
+    // The no-data entry is no choice of the user's: the stored one must outlive a failed load.
+    if (!items)
+        return false;
     if (const FormElement::ValueChanged handler = dropDown.valueChanged())
         handler(dropDown);
+    return true;
 }
 
 template <class T>

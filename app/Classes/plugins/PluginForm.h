@@ -112,8 +112,9 @@ private:
     std::shared_ptr<T> statusElement(const QString& id, std::function<std::shared_ptr<T>()> make);
     void reloadValues(const std::shared_ptr<FormElementDropDown>& dropDown, const QString& valueFunction,
                       const QString& storageKey);
-    // Fills the drop-down with the value function's entries and selects `stored`.
-    static void fillValues(const std::optional<ScriptValue>& result, FormElementDropDown& dropDown,
+    // Fills the drop-down with the value function's entries and selects `stored`; false when
+    // the function gave no entries and only the no-data entry shows.
+    static bool fillValues(const std::optional<ScriptValue>& result, FormElementDropDown& dropDown,
                            const std::optional<QString>& stored);
     void reloadInstalledPlugin();
     void scheduleRender();

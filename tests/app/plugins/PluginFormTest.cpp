@@ -234,7 +234,7 @@ struct ValueFunctionCase {
     const char* body;
     QStringList items; // "name=value"
     QString selected;
-    bool storedKept;
+    const char* stored; // null: nothing stored
 };
 
 void PrintTo(const ValueFunctionCase& c, std::ostream* os) {
@@ -244,7 +244,7 @@ void PrintTo(const ValueFunctionCase& c, std::ostream* os) {
 class PluginFormValueFunctions : public PluginFormFixture,
                                  public ::testing::WithParamInterface<ValueFunctionCase> {};
 
-TEST_P(PluginFormValueFunctions, theValueFunctionFillsTheDropDownAndItsChangeHandlerRuns) {
+TEST_P(PluginFormValueFunctions, theValueFunctionFillsTheDropDownAndOnlyItsEntriesReachTheStore) {
     install(QJsonArray{QJsonObject{{"id", "account"},
                                    {"type", "dropdown"},
                                    {"name", "Account"},
@@ -261,7 +261,8 @@ TEST_P(PluginFormValueFunctions, theValueFunctionFillsTheDropDownAndItsChangeHan
         items << item.name() + "=" + item.value();
     EXPECT_EQ(items, GetParam().items);
     EXPECT_EQ(dropDown->selectedValue().value_or("<none>"), GetParam().selected);
-    EXPECT_EQ(defaults().contains("demo.account"), GetParam().storedKept);
+    EXPECT_EQ(defaults().string("demo.account").value_or("<none>").toStdString(),
+              GetParam().stored ? GetParam().stored : "<none>");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,22 +271,28 @@ INSTANTIATE_TEST_SUITE_P(
                                         "return [{name: 'Alpha', value: 'a'}, {name: 'Beta', value: 'b'}];",
                                         {"Alpha=a", "Beta=b"},
                                         "b",
-                                        true},
+                                        "b"},
                       ValueFunctionCase{"an empty list leaves the list empty and forgets the stored value",
                                         "return [];",
                                         {},
                                         "<none>",
-                                        false},
-                      ValueFunctionCase{"a script that throws shows the no-data entry",
-                                        "throw new Error('offline');",
-                                        {localized("PluginExportFormReloadValueNoData") + "="},
-                                        "",
-                                        true},
+                                        nullptr},
+                      ValueFunctionCase{
+                          "a script that throws shows the no-data entry and keeps the stored value",
+                          "throw new Error('offline');",
+                          {localized("PluginExportFormReloadValueNoData") + "="},
+                          "",
+                          "b"},
                       ValueFunctionCase{"a number among the fields counts as no data",
                                         "return [{name: 'A', value: 1}];",
                                         {localized("PluginExportFormReloadValueNoData") + "="},
                                         "",
-                                        true}),
+                                        "b"},
+                      ValueFunctionCase{"a script that returns nothing shows the no-data entry too",
+                                        "return;",
+                                        {localized("PluginExportFormReloadValueNoData") + "="},
+                                        "",
+                                        "b"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 struct CatalogueCase {
