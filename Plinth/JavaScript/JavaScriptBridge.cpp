@@ -40,6 +40,26 @@ struct WrappedFunction {
     ScriptFunction function;
 };
 
+// The message that the method or property write running on this thread throws, if any.
+thread_local std::optional<QString>* thrownError = nullptr;
+
+// Collects what `JavaScriptBridge::throwError` throws during one call into an object; a
+// call that a script makes from within it has a scope of its own.
+class ErrorScope {
+public:
+    ErrorScope() : m_outer(thrownError) { thrownError = &m_message; }
+    ~ErrorScope() { thrownError = m_outer; }
+    ErrorScope(const ErrorScope&) = delete;
+    ErrorScope& operator=(const ErrorScope&) = delete;
+
+    // Hands a thrown message to the script as an Error; true when there was one.
+    bool raise(JSContextRef context, JSValueRef* exception) const;
+
+private:
+    std::optional<QString>* m_outer;
+    std::optional<QString> m_message;
+};
+
 JSValueRef string(JSContextRef context, const QString& text) {
     JSStringRef s = JavaScriptBridge::makeString(text);
     JSValueRef value = JSValueMakeString(context, s);
@@ -52,6 +72,16 @@ void setProperty(JSContextRef context, JSObjectRef object, const QString& name, 
     JSStringRef key = JavaScriptBridge::makeString(name);
     JSObjectSetProperty(context, object, key, value, attributes, nullptr);
     JSStringRelease(key);
+}
+
+bool ErrorScope::raise(JSContextRef context, JSValueRef* exception) const {
+    if (!m_message)
+        return false;
+    if (exception) {
+        JSValueRef message = string(context, *m_message);
+        *exception = JSObjectMakeError(context, 1, &message, nullptr);
+    }
+    return true;
 }
 
 QVariant argumentFor(JSContextRef context, JSValueRef value, QMetaType type) {
@@ -89,7 +119,7 @@ JSValueRef returnToScript(JSContextRef context, const QVariant& value) {
 }
 
 JSValueRef callMethod(JSContextRef context, JSObjectRef function, JSObjectRef, size_t argumentCount,
-                      const JSValueRef arguments[], JSValueRef*) {
+                      const JSValueRef arguments[], JSValueRef* exception) {
     auto* wrapped = static_cast<WrappedMethod*>(JSObjectGetPrivate(function));
     if (!wrapped || !wrapped->object || wrapped->overloads.isEmpty())
         return JSValueMakeUndefined(context);
@@ -124,10 +154,11 @@ JSValueRef callMethod(JSContextRef context, JSObjectRef function, JSObjectRef, s
         result = QVariant(returnType);
         returnArgument = QGenericReturnArgument(returnType.name(), result.data());
     }
+    const ErrorScope errors;
     const bool invoked = method.invoke(wrapped->object.data(), Qt::DirectConnection, returnArgument,
                                        generic[0], generic[1], generic[2], generic[3], generic[4], generic[5],
                                        generic[6], generic[7], generic[8], generic[9]);
-    if (!invoked)
+    if (errors.raise(context, exception) || !invoked)
         return JSValueMakeUndefined(context);
     return returnToScript(context, returnType.id() == QMetaType::QVariant ? variantResult : result);
 }
@@ -161,14 +192,16 @@ JSValueRef getObjectProperty(JSContextRef context, JSObjectRef object, JSStringR
 }
 
 bool setObjectProperty(JSContextRef context, JSObjectRef object, JSStringRef name, JSValueRef value,
-                       JSValueRef*) {
+                       JSValueRef* exception) {
     const auto property = scriptProperty(object, name);
     if (!property)
         return false;
     // A property without a setter stays as it is, as a read-only property does in scripts.
     if (property->isWritable()) {
         auto* wrapped = static_cast<WrappedObject*>(JSObjectGetPrivate(object));
+        const ErrorScope errors;
         property->write(wrapped->object.data(), argumentFor(context, value, property->metaType()));
+        errors.raise(context, exception);
     }
     return true;
 }
@@ -420,6 +453,11 @@ JSValueRef wrap(JSContextRef context, QObject* object, bool owned) {
                     kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete);
     }
     return wrapper;
+}
+
+void throwError(const QString& message) {
+    if (thrownError)
+        *thrownError = message;
 }
 
 JSStringRef makeString(const QString& text) {

@@ -31,6 +31,10 @@ std::optional<QString> toText(JSContextRef context, JSValueRef value);
 // destruction answer undefined.
 JSValueRef wrap(JSContextRef context, QObject* object, bool owned);
 
+// Makes the method or property write of a script object that runs on this thread throw an
+// Error with `message` into the script once it returns; outside such a call it does nothing.
+void throwError(const QString& message);
+
 // A new engine string; the caller releases it.
 JSStringRef makeString(const QString& text);
 QString fromString(JSStringRef string);

@@ -102,6 +102,11 @@ JSObjectRef JSObjectMakeDate(JSContextRef ctx, size_t argumentCount, const JSVal
     return LAZY_LIBRARY_CALL(engine(), JSObjectMakeDate, ctx, argumentCount, arguments, exception);
 }
 
+JSObjectRef JSObjectMakeError(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
+                              JSValueRef* exception) {
+    return LAZY_LIBRARY_CALL(engine(), JSObjectMakeError, ctx, argumentCount, arguments, exception);
+}
+
 void JSObjectSetProperty(JSContextRef ctx, JSObjectRef object, JSStringRef propertyName, JSValueRef value,
                          JSPropertyAttributes attributes, JSValueRef* exception) {
     LAZY_LIBRARY_CALL(engine(), JSObjectSetProperty, ctx, object, propertyName, value, attributes, exception);

@@ -1,5 +1,6 @@
 #include "app/Classes/plugins/JavaScriptBridgeObject.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/AData.h"
@@ -9,6 +10,7 @@
 #include "app/Classes/model/team/TeamSession.h"
 
 #include "Plinth/CoreData/ObjectContextConvenience.h"
+#include "Plinth/JavaScript/JavaScriptBridge.h"
 
 #include <algorithm>
 
@@ -33,6 +35,15 @@ QString JavaScriptBridgeObject::creationIdentifier(const QString& text) {
 SourceType JavaScriptBridgeObject::creationSource(const TeamSession& session) {
     const auto& member = session.member();
     return member && member->role() == TeamMember::Role::admin ? SourceType::team : SourceType::local;
+}
+
+bool JavaScriptBridgeObject::teamAllows(DataModel& model, const ManagedObject* object, Right right) {
+    return AccessRights::isLocal(object) || creationSource(model.teamSession()) == SourceType::team ||
+           right(object);
+}
+
+QString JavaScriptBridgeObject::refusal() {
+    return QStringLiteral("You may not change this object.");
 }
 
 void JavaScriptBridgeObject::refreshOrphanMark(ManagedObject* object) {
@@ -67,6 +78,13 @@ void JavaScriptBridgeObject::deleteMarkedObjects(DataModel& model) {
 JavaScriptBridgeObject::JavaScriptBridgeObject(DataModel& model, ManagedObject* object)
     : m_model(model), m_object(object) {}
 
+bool JavaScriptBridgeObject::mayChange(Right right) const {
+    if (teamAllows(m_model, m_object, right))
+        return true;
+    JavaScriptBridge::throwError(refusal());
+    return false;
+}
+
 ObjectContext* JavaScriptBridgeObject::context() const {
     return m_model.coreDataCoordinator().context();
 }
@@ -76,6 +94,8 @@ QString JavaScriptBridgeObject::uniqueID() const {
 }
 
 void JavaScriptBridgeObject::setUniqueID(const QVariant& identifier) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     m_object->setValue(QStringLiteral("uniqueID"),
                        identifier.typeId() == QMetaType::Nullptr || !identifier.isValid()
                            ? QString()
@@ -83,6 +103,8 @@ void JavaScriptBridgeObject::setUniqueID(const QVariant& identifier) {
 }
 
 void JavaScriptBridgeObject::deleteObject() {
+    if (!mayChange(&AccessRights::canDelete))
+        return;
     if (auto* record = dynamic_cast<ATaskRecord*>(m_object)) {
         m_model.deleteRecords({record}, true);
         return;
@@ -92,6 +114,8 @@ void JavaScriptBridgeObject::deleteObject() {
 }
 
 void JavaScriptBridgeObject::assignParent(const QString& key, const QString& entityName, QObject* parent) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     ManagedObject* target = nullptr;
     auto* wrapper = qobject_cast<JavaScriptBridgeObject*>(parent);
     if (ObjectContext* own = context(); wrapper && own)

@@ -35,12 +35,23 @@ public:
     // saves 1.0 s later.
     static void deleteMarkedObjects(DataModel& model);
 
+    // One of the rights of `AccessRights`.
+    using Right = bool (*)(const ManagedObject* object);
+    // Team objects change only as the signed-in member's role allows, as in the window; a
+    // script's changes to local objects, and an administrator's to team ones, are its own.
+    static bool teamAllows(DataModel& model, const ManagedObject* object, Right right);
+    // The message of the script error that a refused change throws.
+    static QString refusal();
+
     ManagedObject* object() const { return m_object; }
 
 protected:
     JavaScriptBridgeObject(DataModel& model, ManagedObject* object);
 
     DataModel& model() const { return m_model; }
+    // Whether the wrapped object may change as `right` says; when not, the script gets an
+    // error and the caller must leave the object as it is.
+    bool mayChange(Right right) const;
     // The calling thread's context.
     ObjectContext* context() const;
 

@@ -1,5 +1,6 @@
 #include "app/Classes/plugins/JavaScriptDataObjects.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
@@ -60,6 +61,8 @@ bool JavaScriptDataObject::isCompleted() const {
 }
 
 void JavaScriptDataObject::setIsCompleted(bool completed) {
+    if (!mayChange(&AccessRights::canChangeCompletion))
+        return;
     static_cast<AData*>(object())->setCompleted(completed);
 }
 
@@ -69,10 +72,14 @@ bool JavaScriptDataObject::billable() const {
 }
 
 void JavaScriptDataObject::setBillable(bool billable) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     object()->setValue(QStringLiteral("billable"), billable);
 }
 
 void JavaScriptDataObject::setRoundingMinutes(const QVariant& minutes) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     const double whole = std::trunc(finiteNumber(minutes).value_or(1));
     object()->setValue(QStringLiteral("roundingMinutes"),
                        whole < 1 ? qint64(1) : qint64(std::min(whole, 1e9)));
@@ -83,11 +90,15 @@ QVariant JavaScriptDataObject::number(const QString& key) const {
 }
 
 void JavaScriptDataObject::setNumber(const QString& key, const QVariant& number) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     const auto value = finiteNumber(number);
     object()->setValue(key, value ? QVariant(*value) : QVariant());
 }
 
 void JavaScriptDataObject::setInteger(const QString& key, const QVariant& number) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     const auto value = finiteNumber(number);
     object()->setValue(key, value && std::abs(*value) < 9e15 ? QVariant(qint64(*value)) : QVariant());
 }
@@ -98,6 +109,8 @@ QVariant JavaScriptDataObject::date(const QString& key) const {
 }
 
 void JavaScriptDataObject::setDate(const QString& key, const QVariant& date) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     const bool afterEpoch = date.typeId() == QMetaType::QDateTime && date.toDateTime().isValid() &&
                             date.toDateTime().toMSecsSinceEpoch() > 0;
     object()->setValue(key, afterEpoch ? date : QVariant());
@@ -109,6 +122,8 @@ QVariant JavaScriptDataObject::text(const QString& key) const {
 }
 
 void JavaScriptDataObject::setText(const QString& key, const QVariant& text) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     object()->setValue(key, isNull(text) ? QVariant() : QVariant(text.toString()));
 }
 
@@ -238,6 +253,8 @@ QVariant JavaScriptFixedRateSubtask::userID() const {
 }
 
 void JavaScriptFixedRateSubtask::setUserID(const QVariant& userID) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     if (ATaskRecord* record = firstRecord(object()))
         record->setValue(QStringLiteral("userID"), isNull(userID) ? QString() : userID.toString());
 }

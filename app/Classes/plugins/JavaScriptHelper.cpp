@@ -2,6 +2,7 @@
 #include "app/Classes/plugins/PluginSecrets.h"
 
 #include "app/Classes/export/JSONExporter.h"
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
@@ -14,6 +15,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 #include "Plinth/Date.h"
+#include "Plinth/JavaScript/JavaScriptBridge.h"
 #include "Plinth/LocaleHelpers.h"
 #include "Plinth/Localization.h"
 #include "Plinth/Logger.h"
@@ -26,6 +28,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -102,7 +105,17 @@ void JavaScriptHelper::setBillingState(const QVariant& recordIDs, double state) 
     if (ObjectContext* context = m_model.coreDataCoordinator().context()) {
         const QStringList identifiers = texts(recordIDs);
         if (!identifiers.isEmpty()) {
-            for (ATaskRecord* record : fetch<ATaskRecord>(*context, identifiers))
+            const QList<ATaskRecord*> records = fetch<ATaskRecord>(*context, identifiers);
+            // All or nothing: a list with one record the member may not bill changes none.
+            const bool allowed = std::all_of(records.cbegin(), records.cend(), [this](ATaskRecord* record) {
+                return JavaScriptBridgeObject::teamAllows(m_model, record,
+                                                          &AccessRights::canChangeBillingState);
+            });
+            if (!allowed) {
+                JavaScriptBridge::throwError(JavaScriptBridgeObject::refusal());
+                return;
+            }
+            for (ATaskRecord* record : records)
                 record->setValue(QStringLiteral("billingState"), normalised);
         }
     }

@@ -1,5 +1,6 @@
 #include "app/Classes/plugins/JavaScriptRecordObjects.h"
 
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/MileageTask.h"
@@ -26,6 +27,8 @@ QVariant JavaScriptRecordObject::billingState() const {
 }
 
 void JavaScriptRecordObject::setBillingState(const QVariant& state) {
+    if (!mayChange(&AccessRights::canChangeBillingState))
+        return;
     bool ok = false;
     const double number = state.toDouble(&ok);
     object()->setValue(QStringLiteral("billingState"), ok && std::isfinite(number) && std::abs(number) < 9e15
@@ -52,6 +55,8 @@ QString JavaScriptRecordObject::text(const QString& key) const {
 }
 
 void JavaScriptRecordObject::setText(const QString& key, const QVariant& text) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     object()->setValue(key, isNull(text) ? QString() : text.toString());
 }
 
@@ -61,6 +66,8 @@ QVariant JavaScriptRecordObject::time(const QString& key) const {
 }
 
 void JavaScriptRecordObject::setTime(const QString& key, const QVariant& time) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     if (time.typeId() != QMetaType::QDateTime || !time.toDateTime().isValid())
         return;
     const QDateTime date = time.toDateTime();
@@ -97,6 +104,8 @@ QVariant JavaScriptMileageTaskRecord::traveledDistance() const {
 }
 
 void JavaScriptMileageTaskRecord::setTraveledDistance(const QVariant& distance) {
+    if (!mayChange(&AccessRights::canEdit))
+        return;
     bool ok = false;
     const double number = distance.toDouble(&ok);
     object()->setValue(QStringLiteral("traveledDistance"),

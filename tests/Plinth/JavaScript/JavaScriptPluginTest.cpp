@@ -1,4 +1,5 @@
 #include "Plinth/JavaScript/JavaScriptPlugin.h"
+#include "Plinth/JavaScript/JavaScriptBridge.h"
 
 #include "Plinth/ErrorLogCapture.h"
 
@@ -74,6 +75,31 @@ public:
 private:
     QString m_title;
     QVariant m_due;
+};
+
+// An object that refuses some calls: scripts get an error, and the value stays.
+class Vault : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int amount READ amount WRITE setAmount)
+public:
+    int amount() const { return m_amount; }
+    void setAmount(int amount) {
+        if (amount < 0) {
+            JavaScriptBridge::throwError(QStringLiteral("no debts"));
+            return;
+        }
+        m_amount = amount;
+    }
+    Q_INVOKABLE int withdraw(int amount) {
+        if (amount > m_amount) {
+            JavaScriptBridge::throwError(QStringLiteral("too little"));
+            return 0;
+        }
+        return m_amount -= amount;
+    }
+
+private:
+    int m_amount = 10;
 };
 
 JavaScriptPlugin makePlugin() {
@@ -152,6 +178,21 @@ TEST(JavaScriptPlugin, propertiesReadAndWriteThroughToTheObject) {
                          {{QStringLiteral("note"), QVariant::fromValue(static_cast<QObject*>(&note))}});
     EXPECT_EQ(note.due().metaType(), QMetaType::fromType<std::nullptr_t>());
     EXPECT_EQ(note.title(), QStringLiteral("deleted")) << "delete_ is offered as delete";
+}
+
+TEST(JavaScriptPlugin, aRefusedCallOrWriteThrowsIntoTheScriptAndTheNextOneRunsAsUsual) {
+    Vault vault;
+    // Outside a script's call nobody catches it, and no later call inherits it.
+    JavaScriptBridge::throwError(QStringLiteral("stray"));
+    const auto result = makePlugin().execute(
+        QStringLiteral("var seen = [];"
+                       "try { vault.withdraw(50); seen.push('paid'); } catch (e) { seen.push(String(e)); }"
+                       "try { vault.amount = -1; seen.push('set'); } catch (e) { seen.push(String(e)); }"
+                       "seen.push(vault.withdraw(4)); vault.amount = 7; seen.push(vault.amount); seen"),
+        {}, {{QStringLiteral("vault"), QVariant::fromValue(static_cast<QObject*>(&vault))}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toVariant().toList(), (QVariantList{QStringLiteral("Error: too little"),
+                                                          QStringLiteral("Error: no debts"), 6.0, 7.0}));
 }
 
 TEST(JavaScriptPlugin, objectsWithoutParentBelongToTheScriptAndOthersToTheirParent) {

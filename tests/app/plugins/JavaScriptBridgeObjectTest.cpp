@@ -3,6 +3,7 @@
 #include "app/Classes/model/entities/ProjectCategory.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/model/team/TeamSession.h"
 
 #include "PluginRunFixture.h"
 
@@ -164,5 +165,124 @@ TEST_F(ScriptObjects, aTaskLeftUnattachedIsGoneWhateverLaterRunsDo) {
     run("function main() { var t = TimedTask.fromID('n1'); if (t) t.project = Project.fromID('P'); }");
     EXPECT_FALSE(exists(QStringLiteral("n1")));
 }
+
+// Team data as a member sees it after a sync: a project "TP" with the billable timed task
+// "TT", its sub-task "TS" and the record "TR" (unbilled, locked by an administrator), beside
+// the local record "LR" on the local task "T".
+class TeamScriptObjects : public ScriptObjects {
+protected:
+    void SetUp() override {
+        ScriptObjects::SetUp();
+        Project* project = model->createProject(SourceType::team);
+        project->setValue(QStringLiteral("uniqueID"), QStringLiteral("TP"));
+        project->setValue(QStringLiteral("name"), QStringLiteral("Shared"));
+        ATask* task = model->createTask(project, TaskType::timed);
+        task->setValue(QStringLiteral("uniqueID"), QStringLiteral("TT"));
+        task->setValue(QStringLiteral("name"), QStringLiteral("Design"));
+        task->setValue(QStringLiteral("source"), int(SourceType::team));
+        task->setValue(QStringLiteral("billable"), true);
+        TimedSubTask* sub =
+            model->createTimedSubTask(static_cast<TimedTask*>(task), QStringLiteral("Review"));
+        sub->setValue(QStringLiteral("uniqueID"), QStringLiteral("TS"));
+        sub->setValue(QStringLiteral("source"), int(SourceType::team));
+        record("TR", static_cast<TimedTask*>(task), SourceType::team)
+            ->setValue(QStringLiteral("locked"), true);
+        record("LR", find<TimedTask>(QStringLiteral("T")), SourceType::local);
+        saveAndWait();
+    }
+    void TearDown() override {
+        model->teamSession().setMember(std::nullopt);
+        ScriptObjects::TearDown();
+    }
+
+    TimedTaskRecord* record(const char* identifier, TimedTask* on, SourceType source) {
+        TimedTaskRecord* made = model->createTimedTaskRecord(on);
+        made->setValue(QStringLiteral("uniqueID"), QLatin1String(identifier));
+        made->setValue(QStringLiteral("source"), int(source));
+        made->setValue(QStringLiteral("note"), QStringLiteral("kept"));
+        made->setValue(QStringLiteral("billingState"), 0);
+        return made;
+    }
+    void signIn(TeamMember::Role role) {
+        model->teamSession().setMember(TeamMember(QStringLiteral("m-1"), QStringLiteral("t-1"),
+                                                  QStringLiteral("Ada"), QStringLiteral("ada@example.org"),
+                                                  TeamMember::ActiveState::active, role, std::nullopt, {},
+                                                  QString(), true, QString()));
+    }
+    // What `expression` gives in a run of its own, so read back from the store, as JSON.
+    std::string stored(const char* expression) {
+        const auto result = run(QByteArray("function main() { return JSON.stringify(") + expression + "); }");
+        return result ? result->toVariant().toString().toStdString() : std::string();
+    }
+};
+
+struct TeamWriteCase {
+    const char* sentence;
+    TeamMember::Role role;
+    const char* script;
+    const char* probe;  // read after the run
+    const char* before; // what the probe gives in JSON when the write was refused
+    const char* after;  // and when it was stored
+    bool allowed;
+};
+
+void PrintTo(const TeamWriteCase& c, std::ostream* os) {
+    *os << c.sentence;
+}
+
+class TeamScriptWrites : public TeamScriptObjects, public ::testing::WithParamInterface<TeamWriteCase> {};
+
+TEST_P(TeamScriptWrites, followTheMembersRightsAndARefusalIsAScriptErrorThatStoresNothing) {
+    const TeamWriteCase& c = GetParam();
+    signIn(c.role);
+    const auto answer = run(QByteArray("function main() { try { ") + c.script +
+                            "; return 'done'; } catch (e) { return String(e); } }");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->toVariant().toString().toStdString(),
+              c.allowed ? "done" : "Error: You may not change this object.");
+    EXPECT_EQ(stored(c.probe), c.allowed ? c.after : c.before);
+}
+
+using Role = TeamMember::Role;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TeamScriptWrites,
+    ::testing::Values(
+        TeamWriteCase{"a member marks a team record billed", Role::user,
+                      "TimeEntry.fromID('TR').billingState = 1", "TimeEntry.fromID('TR').billingState", "0",
+                      "1", false},
+        TeamWriteCase{"a member bills a team record with a local one through velt", Role::user,
+                      "velt.setBillingState(['LR', 'TR'], 1)",
+                      "[TimeEntry.fromID('LR').billingState, TimeEntry.fromID('TR').billingState]", "[0,0]",
+                      "[1,1]", false},
+        TeamWriteCase{"a member renames a team task", Role::user, "TimedTask.fromID('TT').name = 'Mine'",
+                      "TimedTask.fromID('TT').name", "\"Design\"", "\"Mine\"", false},
+        TeamWriteCase{"a member takes a team task out of its project, which would delete it", Role::user,
+                      "TimedTask.fromID('TT').project = null",
+                      "TimedTask.fromID('TT') && TimedTask.fromID('TT').project ? "
+                      "TimedTask.fromID('TT').project.id : 'none'",
+                      "\"TP\"", "\"gone\"", false},
+        TeamWriteCase{"a member deletes a team task", Role::user, "TimedTask.fromID('TT').delete()",
+                      "TimedTask.fromID('TT') !== null", "true", "false", false},
+        TeamWriteCase{"a member archives a team project", Role::user,
+                      "Project.fromID('TP').isCompleted = true", "Project.fromID('TP').isCompleted", "false",
+                      "true", false},
+        TeamWriteCase{"a member deletes a team record an administrator locked", Role::user,
+                      "TimeEntry.fromID('TR').delete()", "TimeEntry.fromID('TR') !== null", "true", "false",
+                      false},
+        TeamWriteCase{"a member edits the note of a team record of an open task", Role::user,
+                      "TimeEntry.fromID('TR').note = 'mine'", "TimeEntry.fromID('TR').note", "\"kept\"",
+                      "\"mine\"", true},
+        TeamWriteCase{"a member renames a team sub-task", Role::user,
+                      "TimedSubtask.fromID('TS').name = 'Mine'", "TimedSubtask.fromID('TS').name",
+                      "\"Review\"", "\"Mine\"", true},
+        TeamWriteCase{"a member bills a local record", Role::user, "velt.setBillingState(['LR'], 1)",
+                      "TimeEntry.fromID('LR').billingState", "0", "1", true},
+        TeamWriteCase{"an administrator marks a team record billed", Role::admin,
+                      "TimeEntry.fromID('TR').billingState = 1", "TimeEntry.fromID('TR').billingState", "0",
+                      "1", true},
+        TeamWriteCase{"an administrator renames a team task", Role::admin,
+                      "TimedTask.fromID('TT').name = 'Theirs'", "TimedTask.fromID('TT').name", "\"Design\"",
+                      "\"Theirs\"", true}));
 
 } // namespace
