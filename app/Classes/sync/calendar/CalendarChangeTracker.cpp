@@ -28,6 +28,18 @@ const ATaskRecord* trackedRecord(const ManagedObject* object) {
     return record;
 }
 
+// The same for a changed record, which also counts when its start moved further back: its
+// event is still where the record was.
+const ATaskRecord* trackedRecord(const ManagedObject* object, const QStringList& changedKeys) {
+    if (const ATaskRecord* record = trackedRecord(object))
+        return record;
+    const auto* record = dynamic_cast<const ATaskRecord*>(object);
+    if (!record || record->uniqueID().isEmpty() || !record->timeStart() ||
+        !changedKeys.contains(QStringLiteral("timeStart")))
+        return nullptr;
+    return record;
+}
+
 // The identifier of a deleted row of a record that the calendar may hold; empty for any
 // other row.
 QString trackedDeletion(const SaveNotification::Row& row) {
@@ -76,9 +88,9 @@ struct CalendarChangeTracker::Private {
             for (const SaveNotification::Row& row : notification.updated)
                 changedKeys.insert(row.id.key(), &row.changedKeys);
             for (const ManagedObject* object : notification.updatedObjects) {
-                const ATaskRecord* record = trackedRecord(object);
                 const QStringList* keys = changedKeys.value(object->objectID().key());
-                if (!record || !keys || !record->hasRelevantChanges(*keys))
+                const ATaskRecord* record = keys ? trackedRecord(object, *keys) : nullptr;
+                if (!record || !record->hasRelevantChanges(*keys))
                     continue;
                 (isLocal(*record) ? changed : deleted) << record->uniqueID();
             }

@@ -72,6 +72,18 @@ bool isReconcilable(const ATaskRecord& record, const Window& window) {
     return start && end && start->toMSecsSinceEpoch() < window.to && end->toMSecsSinceEpoch() > window.from;
 }
 
+namespace {
+
+// A complete record outside the two-way window whose event still lies in it.
+bool hasLeftWindow(const CalendarEvent& event, const ATaskRecord& record, const Window& window) {
+    if (record.isDeleted() || !record.dateValue(LastModifiedKey) || !record.timeStart() || !record.timeEnd())
+        return false;
+    return !isReconcilable(record, window) && event.startDate.toMSecsSinceEpoch() < window.to &&
+           event.endDate.toMSecsSinceEpoch() > window.from;
+}
+
+} // namespace
+
 bool isAllDayEvent(const ATaskRecord& record) {
     return dynamic_cast<const NonWorkingRecord*>(&record) && record.timeStart() &&
            !Date::isSameDayDate(*record.timeStart(), record.effectiveTimeEnd());
@@ -101,7 +113,9 @@ std::optional<QString> calendarEventRecordID(const CalendarEvent& event) {
 
 void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store,
               const Window& window) {
-    if (!isReconcilable(record, window))
+    // A change here that moved the record out of the window takes its event along: left
+    // behind, the event would show the record where it no longer is.
+    if (!isReconcilable(record, window) && !(forceUpdateCalendar && hasLeftWindow(event, record, window)))
         return;
     const QDateTime recordModified = *record.dateValue(LastModifiedKey);
     const QDateTime eventModified = event.lastModifiedDate.isValid()

@@ -38,8 +38,9 @@ QString title(const ATaskRecord& record);
 std::optional<QString> calendarEventRecordID(const CalendarEvent& event);
 
 // Reconciles the pair: with `forceUpdateCalendar` (the record has a pending change) the
-// record overwrites the event; otherwise the newer side wins when they differ by more than
-// a minute in start or end or in their trimmed notes. The event is handed to `store`, and
+// record overwrites the event, also when the change moved the record out of the window
+// that holds the event; otherwise the newer side wins when they differ by more than a
+// minute in start or end or in their trimmed notes. The event is handed to `store`, and
 // the record's last change becomes the event's.
 void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store,
               const Window& window);

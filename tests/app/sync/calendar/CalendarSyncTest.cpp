@@ -327,6 +327,32 @@ TEST_F(CalendarSyncTest, deletionsOnEitherSide) {
     EXPECT_EQ(*kept->timeStart(), at(2024, 3, 18, 9));
 }
 
+TEST_F(CalendarSyncTest, aRecordMovedOutOfTheWindowTakesItsEventAlong) {
+    struct Case {
+        const char* sentence;
+        QDateTime start;
+    };
+    const std::vector<Case> cases{
+        {"moved 120 days back", at(2023, 11, 21, 9)},
+        {"moved two weeks ahead", at(2024, 4, 3, 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        auto* record = timeEntry(at(2024, 3, 19, 9), at(2024, 3, 19, 10));
+        runSync();
+        ASSERT_TRUE(eventOf(record));
+        record->setValue(QStringLiteral("timeStart"), c.start);
+        record->setValue(QStringLiteral("timeEnd"), c.start.addSecs(3600));
+        ASSERT_TRUE(view->save());
+
+        runSync();
+        const auto event = eventOf(record);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->startDate, c.start);
+        EXPECT_EQ(event->endDate, c.start.addSecs(3600));
+    }
+}
+
 TEST_F(CalendarSyncTest, noRunWithoutACalendarAndNoSecondRunWhileOneIsUnderWay) {
     timeEntry(at(2024, 3, 18, 9), at(2024, 3, 18, 10));
     int first = 0;
