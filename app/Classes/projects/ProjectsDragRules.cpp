@@ -42,17 +42,38 @@ bool ProjectsDragRules::moveRows(DataModel& model, const QList<OutlineRow>& rows
     const AData* target = ProjectsActions::objectAt(rows, targetRow);
     if (draggedRows.isEmpty() || !target)
         return false;
-    // Each row dragged down lands just below the target, above the rows that landed there
-    // before it: those go from the last one up, so that the rows keep their order.
+    // The dragged rows land together in their order: below the target when the first of them
+    // lay above it, else above it. A dragged target stays, with the rows before it landing
+    // above it and those after it below. Each row lands right beside the target, so the rows
+    // landing below go from the last one up.
     QList<qsizetype> order = draggedRows;
-    const auto draggedDown =
-        std::stable_partition(order.begin(), order.end(), [&](qsizetype row) { return row < targetRow; });
-    std::reverse(order.begin(), draggedDown);
+    std::sort(order.begin(), order.end());
+    const bool targetDragged = order.contains(targetRow);
+    const bool belowTarget = order.first() < targetRow;
+    QList<qsizetype> above;
+    QList<qsizetype> below;
     for (qsizetype row : std::as_const(order)) {
-        const AData* dragged = ProjectsActions::objectAt(rows, row);
-        if (dragged && dragged->entity().name() == target->entity().name())
-            DataModel::moveData(rows, row, targetRow);
+        if (row == targetRow)
+            continue;
+        if (targetDragged ? row > targetRow : belowTarget)
+            below.prepend(row);
+        else
+            above.append(row);
     }
+    const auto moveBeside = [&](qsizetype row, bool landsBelow) {
+        const AData* dragged = ProjectsActions::objectAt(rows, row);
+        if (!dragged || dragged->entity().name() != target->entity().name())
+            return;
+        // The two rows alone, the dragged one on the side of the target it lands on.
+        if (landsBelow)
+            DataModel::moveData({rows[row], rows[targetRow]}, 0, 1);
+        else
+            DataModel::moveData({rows[targetRow], rows[row]}, 1, 0);
+    };
+    for (qsizetype row : std::as_const(above))
+        moveBeside(row, false);
+    for (qsizetype row : std::as_const(below))
+        moveBeside(row, true);
     model.applySortOrder();
     model.coreDataCoordinator().save(kOutlineSaveDelay);
     return true;

@@ -112,6 +112,11 @@ TEST_F(ProjectsDragRulesTest, RowsDraggedTogetherKeepTheirOrderWhereTheyLand) {
     } cases[] = {
         {"the first two dragged down below the third", {0, 1}, 2, "Gamma, Alpha, Beta, Old"},
         {"the last two dragged up above the first", {1, 2}, 0, "Beta, Gamma, Alpha, Old"},
+        {"the first and the last dropped below the middle one", {0, 2}, 1, "Beta, Alpha, Gamma, Old"},
+        {"the first and the last dropped below the last", {0, 2}, 2, "Beta, Alpha, Gamma, Old"},
+        {"the first and the last dropped next to the first", {0, 2}, 0, "Alpha, Gamma, Beta, Old"},
+        {"the last two dropped below the last", {1, 2}, 2, "Alpha, Beta, Gamma, Old"},
+        {"the first two dropped next to the first", {0, 1}, 0, "Alpha, Beta, Gamma, Old"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
