@@ -21,6 +21,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QSaveFile>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -133,6 +134,18 @@ void ExportViewController::viewDidLoad() {
     layout->addWidget(m_optionsView);
     layout->addLayout(column, 1);
     followOptionsWidth();
+    root->installEventFilter(this);
+}
+
+bool ExportViewController::eventFilter(QObject* watched, QEvent* event) {
+    // An Escape that the preview or the export button leaves alone closes the window, as it
+    // does from the options.
+    if (event->type() == QEvent::KeyPress && watched == dynamic_cast<QWidget*>(loadedView()) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_optionsView && m_optionsView->window()) {
+        m_optionsView->window()->close();
+        return true;
+    }
+    return ScreenViewController::eventFilter(watched, event);
 }
 
 void ExportViewController::viewDidAppear() {

@@ -42,6 +42,7 @@ public:
 
     void viewDidLoad() override;
     void viewDidAppear() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Renders the form on screen anew with a new processor.
     virtual void updatePreview();
     void exportButtonClicked();

@@ -14,12 +14,14 @@
 #include "PlinthWidgets/WarningAlert.h"
 #include "Vellum/FormElementButton.h"
 #include "VellumWidgets/FormButton.h"
+#include "VellumWidgets/FormElementViews.h"
 #include "VellumWidgets/FormViewFactory.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <QtTest/QTest>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
@@ -182,4 +184,24 @@ TEST_F(ExportViewControllerTest, TheExportButtonShowsProgressUntilTheSaveEndsAnd
     EXPECT_FALSE(screen->alert().alert());
     EXPECT_EQ(sent, QStringList{QStringLiteral("macOS/export/csv")});
     EXPECT_EQ(TestSupport::readFile(*panels.file), screen->exportFormProcessor()->combinedData()->data);
+}
+
+TEST_F(ExportViewControllerTest, EscapeClosesTheWindowWhereverTheFocusIs) {
+    preferences().setExportDocumentType(QStringLiteral("csv"));
+    const std::pair<const char*, std::function<QWidget*()>> cases[] = {
+        {"an option of the form",
+         [&] { return ScreenView::widget(*screen->exportOptionsViewController())->focusWidget(); }},
+        {"the preview", [&] { return static_cast<QWidget*>(preview().textView()); }},
+        {"the export button", [&] { return dynamic_cast<FormElementViews&>(screen->exportButton()).view(); }},
+    };
+    for (const auto& [focus, widget] : cases) {
+        SCOPED_TRACE(focus);
+        open();
+        QWidget* focused = widget();
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_FALSE(window && window->isVisible());
+        screen.reset();
+    }
 }
