@@ -4,12 +4,16 @@
 
 namespace {
 
-constexpr qint64 DayMSecs = 24 * 3600 * 1000;
-
 QDateTime onDay(const QDate& day, qint64 secondsOfDay) {
     const QDateTime onClock(day, QTime(0, 0).addSecs(int(secondsOfDay)), Qt::LocalTime);
     // A time the clocks skip lies as far after midnight as the file says.
     return onClock.isValid() ? onClock : day.startOfDay().addSecs(secondsOfDay);
+}
+
+// The local clock time of an instant as the row's time columns hold it, in whole minutes.
+qint64 clockTime(const QDateTime& moment) {
+    const QTime time = moment.toLocalTime().time();
+    return qint64(time.hour()) * 3600 + qint64(time.minute()) * 60;
 }
 
 QDateTime after(const QDateTime& start, double seconds) {
@@ -29,21 +33,17 @@ bool CSVDataRow::isValid() const {
 std::optional<CSVDataRow::Times> CSVDataRow::times() const {
     if (date && startTime && endTime) {
         const QDate day = date->toLocalTime().date();
+        // Time stamps that show the row's day and clock times are the record's own: clock times
+        // alone end it within a day of its start, and on the night the clocks go back they cannot
+        // tell the two passes of the repeated hour apart.
+        if (unixStartTime && unixEndTime && *unixEndTime >= *unixStartTime &&
+            unixStartTime->toLocalTime().date() == day && clockTime(*unixStartTime) == *startTime &&
+            clockTime(*unixEndTime) == *endTime)
+            return Times{*unixStartTime, *unixEndTime};
         const QDateTime start = onDay(day, *startTime);
         QDateTime end = onDay(day, *endTime);
-        const qint64 startMSecs = start.toMSecsSinceEpoch();
-        qint64 endMSecs = end.toMSecsSinceEpoch();
-        if (endMSecs < startMSecs) {
+        if (end < start)
             end = onDay(day.addDays(1), *endTime);
-            endMSecs = end.toMSecsSinceEpoch();
-        }
-        // Time stamps of the same start whose end lies whole days later are the record's own:
-        // clock times alone end it within a day of its start.
-        if (unixStartTime && unixEndTime && unixStartTime->toMSecsSinceEpoch() == startMSecs) {
-            const qint64 later = unixEndTime->toMSecsSinceEpoch() - endMSecs;
-            if (later > 0 && later % DayMSecs == 0)
-                return Times{*unixStartTime, *unixEndTime};
-        }
         return Times{start, end};
     }
     if (unixStartTime && unixEndTime)
