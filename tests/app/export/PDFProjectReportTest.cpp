@@ -63,6 +63,18 @@ TEST_F(PDFProjectReportTest, TheChartLabelsWeeksByTheCalendarsWeekNumbers) {
     EXPECT_FALSE(printed.contains(QStringLiteral(" W9 "))) << printed.toStdString();
 }
 
+// A week or less draws a bar per day, labelled with the day and its weekday as the charts on
+// screen do; that week here ends on the day the clocks go forward.
+TEST_F(PDFProjectReportTest, TheChartOfAWeekLabelsItsDaysWithTheirWeekdays) {
+    record(design, at(2026, 3, 23, 9), 3600);
+    const QList<RenderedPDF> pdfs =
+        report({web->uniqueID()}, ExportProjectReportDisplay::time, at(2026, 3, 23), at(2026, 3, 29));
+    ASSERT_EQ(pdfs.size(), 1);
+    const QString printed = flat(text(pdfs[0].data));
+    EXPECT_TRUE(printed.contains(QStringLiteral(" 23 Mon 24 Tue 25 Wed 26 Thu 27 Fri 28 Sat 29 Sun ")))
+        << printed.toStdString();
+}
+
 // The report over all time reads the tasks' totals; the renderers keep their objects between
 // reports, and each report shows the records as they are now.
 TEST_F(PDFProjectReportTest, AReportOverAllTimeShowsEachEditAndItsUndoAndRedo) {

@@ -2,6 +2,7 @@
 
 #include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/export/pdf/PDFGenerator.h"
+#include "app/Classes/settings/DateFormatter.h"
 #include "Plinth/Date.h"
 #include "Plinth/Localization.h"
 
@@ -58,9 +59,13 @@ void PDFBarChart::draw(const PDFGenerator& generator, const QRectF& rect) const 
         stacked[slot] += height;
     }
     const QList<QDateTime> dates = ChartGeometry::slotDates(startDate, groupingMode, slots);
-    const QString pattern = groupingMode == DateGroupingMode::day    ? QStringLiteral("d")
-                            : groupingMode == DateGroupingMode::week ? QStringLiteral("'W'w")
-                                                                     : QStringLiteral("MMM");
+    // As the charts on screen: the days of a week or less with their weekdays.
+    DateFormatter labels;
+    if (groupingMode == DateGroupingMode::day && slots <= 7)
+        labels.setLocalizedDateFormatFromTemplate(QStringLiteral("dE"));
+    else
+        labels.setDateFormat(groupingMode == DateGroupingMode::day ? QStringLiteral("d")
+                                                                   : QStringLiteral("MMM"));
     const double sample = generator.sizeForText(QStringLiteral("W52"), labelFont, unbounded, false).width();
     const int every = std::max(1, int(std::ceil(sample / (layout->elementWidth + layout->elementSpacing))));
     for (int slot = 0; slot < slots; slot += every) {
@@ -68,7 +73,7 @@ void PDFBarChart::draw(const PDFGenerator& generator, const QRectF& rect) const 
         // rules and the first weekday set, where ISO numbers run one behind for weeks from Sunday.
         const QString text = groupingMode == DateGroupingMode::week
                                  ? QStringLiteral("W") + QString::number(Date::calendarWeek(dates[slot]))
-                                 : QLocale().toString(dates[slot].date(), pattern);
+                                 : labels.string(dates[slot]);
         const double x =
             content.x() +
             ChartGeometry::elementStart(0, layout->elementWidth, layout->elementSpacing, slot, slots) +
