@@ -15,6 +15,7 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 
+#include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 namespace {
@@ -184,5 +185,9 @@ ATaskRecord* DataModel::duplicateRecord(ATaskRecord* record) {
     if (!copy)
         return nullptr;
     record->copyValues(copy, kRecordKeys);
+    // A running entry is copied with its time so far: a second timer on the task would be
+    // left out of its totals and of its Stop.
+    if (dynamic_cast<TimedTaskRecord*>(copy) && !copy->timeEnd())
+        copy->setValue(QStringLiteral("timeEnd"), Clock::now());
     return unbilled(copy);
 }

@@ -213,6 +213,18 @@ TEST_F(DataModelDuplicatesTest, RecordCopiesAreUnbilledAndAnAbsenceKeepsEveryVal
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_F(DataModelDuplicatesTest, ACopyOfARunningEntryHoldsItsTimeSoFarAndLeavesOneTimer) {
+    TimedTaskRecord* running = model->createTimedTaskRecord(sketch);
+    running->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 10));
+
+    ATaskRecord* copy = model->duplicateRecord(running);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->timeStart(), at(2024, 3, 20, 10));
+    EXPECT_EQ(copy->timeEnd(), at(2024, 3, 20, 12)) << "the copy ends at the moment of copying";
+    EXPECT_EQ(model->runningRecords(TaskType::all), QList<ATaskRecord*>{running});
+    EXPECT_EQ(sketch->roundedTimeSpent(DataFilter()), 2 * 7200) << "both the timer and its copy count";
+}
+
 TEST_F(DataModelDuplicatesTest, ACopiedSubTaskStaysBesideItsOriginalInTheCustomOrder) {
     Preferences::fetch(*view)->setValue(QStringLiteral("sortOption"), int(ProjectSortOption::custom));
     design->setCompleted(false);
