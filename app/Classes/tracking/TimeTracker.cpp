@@ -110,9 +110,12 @@ ATaskRecord* TimeTracker::start(ATask* task) {
         }
     }
 
-    ATaskRecord* started = nullptr;
+    // A timer that runs goes on: a second one on the task would be left out of its totals and
+    // of its Stop.
+    task->updatedCache();
+    ATaskRecord* started = task->cache().activeRecord;
     const Project* project = task->project();
-    if (project && project->intValue(QStringLiteral("trackingMode"), 0) == kClusterTrackingMode) {
+    if (!started && project && project->intValue(QStringLiteral("trackingMode"), 0) == kClusterTrackingMode) {
         const QDateTime now = Clock::now();
         DataModel::RecordQuery query;
         query.from = Date::startOfDay(now);
@@ -136,16 +139,36 @@ ATaskRecord* TimeTracker::start(ATask* task) {
             started = d->model.createTimedTaskRecord(timed);
     }
 
-    if (started) {
-        d->model.performAction(DataModel::Event::taskRecordChanged, payload(started));
-        performAction(Event::started, payload(started));
-        const int option = d->noteDialogOption();
-        if (option == kNoteAfterStart || option == kNoteAfterBoth)
-            performAction(Event::showNotePopup, payload(started));
-    }
+    if (started)
+        announceStart(started);
     d->model.coreDataCoordinator().save(kSaveDelay,
                                         [] { NotificationController::authorizeNotificationsIfNeeded(); });
     return started;
+}
+
+void TimeTracker::run(ATaskRecord* record) {
+    if (!dynamic_cast<TimedTaskRecord*>(record) || record->timeEnd() ||
+        record->userID() != ATaskRecord::localUserID())
+        return;
+    const Preferences* preferences = d->preferences();
+    const bool oneTimer =
+        preferences && preferences->optionalValue<bool>(QStringLiteral("allowMultipleTimers")) == false;
+    // Stopped by record: stopping by task could end this record in place of its task's other one.
+    for (ATaskRecord* running : d->runningRecords()) {
+        if (running != record && (oneTimer || running->relatedTask() == record->relatedTask()))
+            stopRecord(running, Clock::now());
+    }
+    announceStart(record);
+    d->model.coreDataCoordinator().save(kSaveDelay,
+                                        [] { NotificationController::authorizeNotificationsIfNeeded(); });
+}
+
+void TimeTracker::announceStart(ATaskRecord* record) {
+    d->model.performAction(DataModel::Event::taskRecordChanged, payload(record));
+    performAction(Event::started, payload(record));
+    const int option = d->noteDialogOption();
+    if (option == kNoteAfterStart || option == kNoteAfterBoth)
+        performAction(Event::showNotePopup, payload(record));
 }
 
 void TimeTracker::adjustStart(ATask* task, double seconds) {
@@ -164,7 +187,10 @@ void TimeTracker::stop(ATask* task, const QDateTime& date) {
     if (!task)
         return;
     task->updatedCache();
-    ATaskRecord* record = task->cache().activeRecord;
+    stopRecord(task->cache().activeRecord, date);
+}
+
+void TimeTracker::stopRecord(ATaskRecord* record, const QDateTime& date) {
     if (!record)
         return;
     // A timer that started after `date`, as one started beside a pending idle timeout, did

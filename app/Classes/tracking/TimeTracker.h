@@ -54,6 +54,10 @@ public:
     // is deleted instead.
     void stop(ATask* task, const QDateTime& date);
     void stopAll(const QDateTime& date);
+    // Lets a time record of the local user that was made or reopened without an end (by a
+    // script) run as a started timer: the other timer of its task stops, and every other one
+    // when only one may run; the start is announced and saved after 1.0 s.
+    void run(ATaskRecord* record);
 
     // The local user's records that start today, by start, end and outline place.
     QList<ATaskRecord*> todaysRecords() const;
@@ -84,6 +88,9 @@ public:
     const QTimer* timer() const;
 
 private:
+    void announceStart(ATaskRecord* record);
+    void stopRecord(ATaskRecord* record, const QDateTime& date);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

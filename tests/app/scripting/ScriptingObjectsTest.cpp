@@ -2,6 +2,7 @@
 
 #include "app/Classes/model/DataModel.h"
 #include "app/Classes/model/entities/FixedRateSubTask.h"
+#include "app/Classes/model/entities/Preferences.h"
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/team/TeamSession.h"
 #include "app/Classes/scripting/objects/ScriptingCommands.h"
@@ -310,6 +311,79 @@ TEST_F(ScriptingObjectsTest, aTimerThatAScriptEndsStopsTicking) {
             return world->model().runningRecords(TaskType::all).isEmpty() && tracker.timer() == nullptr;
         })) << "the window and the menu bar still show the timer running";
         EXPECT_EQ(record->timeEnd(), Clock::now());
+    }
+}
+
+TEST_F(ScriptingObjectsTest, aRecordThatAScriptLeavesRunningStartsAsATimerDoes) {
+    TimeTracker& tracker = world->timeTracker();
+    QObject receiver;
+    QList<ATaskRecord*> started;
+    tracker.addObserver(
+        &receiver,
+        [&](EventProtocol*, const QVariant& data) {
+            started.append(dynamic_cast<ATaskRecord*>(data.value<ManagedObject*>()));
+        },
+        TimeTracker::Event::started);
+    auto* review = static_cast<TimedTask*>(world->model().createTask(website, TaskType::timed));
+    // The ways a script leaves a record of `task` running; each answers the record.
+    const std::pair<const char*, std::function<ATaskRecord*(TimedTask*)>> ways[] = {
+        {"made without an end",
+         [&](TimedTask* task) -> ATaskRecord* {
+             const QDBusMessage made =
+                 container(taskPath(task), u"Make"_s,
+                           {u"taskRecords"_s, QVariantMap{{u"timeStart"_s, u"2024-03-20T11:00:00"_s}}});
+             EXPECT_EQ(made.type(), QDBusMessage::ReplyMessage) << qPrintable(made.errorMessage());
+             const QString id =
+                 ScriptingPath::unescape(
+                     made.arguments().value(0).value<QDBusObjectPath>().path().section(u'/', -1))
+                     .value_or(QString());
+             for (ATaskRecord* record : task->sortedRecords(true)) {
+                 if (record->uniqueID() == id)
+                     return record;
+             }
+             return nullptr;
+         }},
+        {"its end cleared",
+         [&](TimedTask* task) {
+             ATaskRecord* record = addRecord(task, at(20, 9), at(20, 10));
+             EXPECT_EQ(set(taskPath(task) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID()),
+                           ScriptClass::record, u"timeEnd"_s, QString()),
+                       QString());
+             return record;
+         }},
+    };
+    struct Case {
+        const char* name;
+        bool multipleTimers;
+        TimedTask* task;
+        bool timerStops;
+    };
+    const Case cases[] = {
+        {"one timer at a time, on another task", false, review, true},
+        {"several timers, on the timer's own task", true, design, true},
+        {"several timers, on another task", true, review, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [way, leaveRunning] : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", " + way);
+            tracker.stopAll(Clock::now());
+            Preferences::fetch(*world->model().coreDataCoordinator().context())
+                ->setValue(u"allowMultipleTimers"_s, c.multipleTimers);
+            ATaskRecord* timer = tracker.start(design);
+            ASSERT_TRUE(timer);
+            started.clear();
+
+            ATaskRecord* scripted = leaveRunning(c.task);
+            ASSERT_TRUE(scripted);
+            EXPECT_EQ(scripted->timeEnd(), std::nullopt);
+            EXPECT_EQ(timer->timeEnd().has_value(), c.timerStops);
+            QList<ATaskRecord*> running{scripted};
+            if (!c.timerStops)
+                running.append(timer);
+            EXPECT_EQ(world->model().runningRecords(TaskType::all), running);
+            EXPECT_EQ(started, QList<ATaskRecord*>{scripted})
+                << "the tracker announces the start, as for a timer started in the window";
+        }
     }
 }
 

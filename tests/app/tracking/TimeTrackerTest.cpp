@@ -145,6 +145,23 @@ TEST_F(TimeTrackerTest, AClusterProjectContinuesTodaysLatestRecordAndASlotProjec
     EXPECT_EQ(slotRecord->timeStart(), Clock::now());
 }
 
+// A script's or a voice command's start does not look whether the timer already runs.
+TEST_F(TimeTrackerTest, StartingATaskWhoseTimerRunsKeepsThatOneTimer) {
+    ATaskRecord* running = tracker->start(design);
+    ASSERT_TRUE(running);
+    Clock::advanceForTesting(600);
+    trackerEvents.clear();
+
+    EXPECT_EQ(tracker->start(design), running);
+    EXPECT_EQ(model->runningRecords(TaskType::all), QList<ATaskRecord*>{running});
+    EXPECT_EQ(running->duration(), 600);
+    EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 600);
+    EXPECT_EQ(takeTrackerEvents(), QList<TrackerEvent>{TrackerEvent::started});
+
+    tracker->stop(design, Clock::now());
+    EXPECT_TRUE(model->runningRecords(TaskType::all).isEmpty()) << "one Stop ends the task's timer";
+}
+
 TEST_F(TimeTrackerTest, ARecordShorterThanTheMinimumIsDeletedAtStop) {
     const struct {
         const char* name;

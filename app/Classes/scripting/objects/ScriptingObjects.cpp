@@ -17,6 +17,7 @@
 #include "app/Classes/scripting/objects/ScriptingPath.h"
 #include "app/Classes/shell/World.h"
 #include "app/Classes/team/TeamMembersModel.h"
+#include "app/Classes/tracking/TimeTracker.h"
 #include "platform/objectstore/ObjectContext.h"
 #include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -551,14 +552,19 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
     if (!(completion ? AccessRights::canChangeCompletion(object.entity)
                      : AccessRights::canEdit(object.entity)))
         return ScriptResult::failure(u"You may not change this object."_s);
+    const bool ended = record && record->timeEnd();
     write(object, key, value);
     // The window, the menu bar and the tracker follow the change, as after any other edit: a
     // completed task's or an ended record's timer stops ticking.
     DataModel& model = m_world.model();
-    if (record)
+    if (record) {
         model.performAction(DataModel::Event::taskRecordChanged, QVariant::fromValue(object.entity));
-    else
+        // A record whose end was cleared runs again, as a timer started in the window.
+        if (ended && !record->timeEnd())
+            m_world.timeTracker().run(static_cast<ATaskRecord*>(object.entity));
+    } else {
         model.performAction(DataModel::Event::projectsTasksChanged, QVariant::fromValue(object.entity));
+    }
     changed();
     return {{}, object};
 }
@@ -646,6 +652,9 @@ ScriptResult ScriptingObjects::make(const ScriptObject& container, const QString
     if (const ProjectCategory* category =
             kind == ScriptClass::project ? categoryOf(static_cast<Project*>(made)) : nullptr)
         made->setValue(u"color"_s, category->value(u"color"_s));
+    // A record made without an end runs, as a timer started in the window.
+    if (kind == ScriptClass::record)
+        m_world.timeTracker().run(static_cast<ATaskRecord*>(made));
     model.performAction(DataModel::Event::projectsTasksChanged);
     changed();
     return {{}, object};
