@@ -626,8 +626,13 @@ TEST_F(CSVImporterTest, TheExportReadsBackAsTheSameRecordsInBothSeparatorLocales
     }
 }
 
-TEST_F(CSVImporterTest, RecordsOfADayOrLongerReadBackOverEveryDayTheyRun) {
+TEST_F(CSVImporterTest, RecordsOfADayOrLongerOrOverAChangeOfTheClocksReadBackAsExported) {
     TimedTask* design = makeTask(QStringLiteral("Web"), QStringLiteral("Design"));
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    // In Berlin the clocks skip 02:00 to 03:00 on 29 March 2026 and repeat 02:00 to 03:00 on
+    // 25 October 2026.
     const struct {
         const char* sentence;
         QDateTime start;
@@ -636,6 +641,11 @@ TEST_F(CSVImporterTest, RecordsOfADayOrLongerReadBackOverEveryDayTheyRun) {
         {"a whole day", local(2024, 3, 19, 9, 0), local(2024, 3, 20, 9, 0)},
         {"past midnight into the next evening", local(2024, 3, 21, 22, 0), local(2024, 3, 22, 23, 30)},
         {"a timer left running over the weekend", local(2024, 3, 22, 17, 0), local(2024, 3, 25, 9, 15)},
+        {"two days over the spring change", utc(3, 28, 7, 0), utc(3, 30, 9, 0)},
+        {"two days over the autumn change", utc(10, 24, 7, 0), utc(10, 26, 9, 0)},
+        {"in the first pass of the repeated hour", utc(10, 25, 0, 10), utc(10, 25, 0, 50)},
+        {"from the first pass into the second", utc(10, 25, 0, 30), utc(10, 25, 1, 15)},
+        {"in the second pass of the repeated hour", utc(10, 25, 1, 10), utc(10, 25, 1, 50)},
     };
     for (const auto& c : cases) {
         ATaskRecord* record = model().createTimedTaskRecord(design);
@@ -647,16 +657,16 @@ TEST_F(CSVImporterTest, RecordsOfADayOrLongerReadBackOverEveryDayTheyRun) {
                              .exportCSV(storedRecords(), BaseExporter::ClusterOption::none);
     auto running = importer(written(text.toUtf8()), CSVExporter::columnNames(), true);
     ASSERT_FALSE(running->prepareImportData());
-    EXPECT_EQ(run(std::move(running), true).imported, 3);
+    EXPECT_EQ(run(std::move(running), true).imported, std::size(cases));
 
     const QList<ATaskRecord*> records = storedRecords();
-    ASSERT_EQ(records.size(), 3);
+    ASSERT_EQ(records.size(), std::size(cases));
     for (qsizetype i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(cases[i].sentence);
-        EXPECT_EQ(start(records.at(i)).toString(Qt::ISODate).toStdString(),
-                  cases[i].start.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(end(records.at(i)).toString(Qt::ISODate).toStdString(),
-                  cases[i].end.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(start(records.at(i)).toUTC().toString(Qt::ISODate).toStdString(),
+                  cases[i].start.toUTC().toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(end(records.at(i)).toUTC().toString(Qt::ISODate).toStdString(),
+                  cases[i].end.toUTC().toString(Qt::ISODate).toStdString());
     }
 
     // Clock times changed by hand after the export decide, as on a row without time stamps.
@@ -715,44 +725,4 @@ TEST_F(CSVImporterTest, ItemsOfOneNameBilledAgainReadBackAsAnItemEachAndOnceAgai
     ASSERT_FALSE(adding->prepareImportData());
     EXPECT_EQ(run(std::move(adding)).imported, 2);
     EXPECT_EQ(describe(), before) << "into the data the file came from";
-}
-
-TEST_F(CSVImporterTest, RecordsOverAChangeOfTheClocksReadBackAsExported) {
-    TimedTask* night = makeTask(QStringLiteral("Night"), QStringLiteral("Shift"));
-    const auto utc = [](int month, int day, int hour, int minute) {
-        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
-    };
-    // In Berlin the clocks skip 02:00 to 03:00 on 29 March and repeat 02:00 to 03:00 on 25 October.
-    const struct {
-        const char* sentence;
-        QDateTime start;
-        QDateTime end;
-    } cases[] = {
-        {"two days over the spring change", utc(3, 28, 7, 0), utc(3, 30, 9, 0)},
-        {"two days over the autumn change", utc(10, 24, 7, 0), utc(10, 26, 9, 0)},
-        {"in the first pass of the repeated hour", utc(10, 25, 0, 10), utc(10, 25, 0, 50)},
-        {"from the first pass into the second", utc(10, 25, 0, 30), utc(10, 25, 1, 15)},
-        {"in the second pass of the repeated hour", utc(10, 25, 1, 10), utc(10, 25, 1, 50)},
-    };
-    for (const auto& c : cases) {
-        ATaskRecord* record = model().createTimedTaskRecord(night);
-        record->setValue(QStringLiteral("timeStart"), c.start);
-        record->setValue(QStringLiteral("timeEnd"), c.end);
-    }
-    save();
-    const QString text = CSVExporter(ExportEnvironment::current(view()))
-                             .exportCSV(storedRecords(), BaseExporter::ClusterOption::none);
-    auto running = importer(written(text.toUtf8()), CSVExporter::columnNames(), true);
-    ASSERT_FALSE(running->prepareImportData());
-    EXPECT_EQ(run(std::move(running), true).imported, 5);
-
-    const QList<ATaskRecord*> records = storedRecords();
-    ASSERT_EQ(records.size(), 5);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        SCOPED_TRACE(cases[i].sentence);
-        EXPECT_EQ(start(records.at(i)).toUTC().toString(Qt::ISODate).toStdString(),
-                  cases[i].start.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(end(records.at(i)).toUTC().toString(Qt::ISODate).toStdString(),
-                  cases[i].end.toString(Qt::ISODate).toStdString());
-    }
 }
