@@ -44,7 +44,7 @@ void backup(benchmark::State& state) {
             lastTurn = now;
         });
         ticks.start();
-        daemon.backupNow([&](bool written) {
+        daemon.backupNow([&](const std::optional<QString>& written) {
             done = true;
             if (!written)
                 state.SkipWithError("the backup was not written");
