@@ -49,30 +49,38 @@ TEST_F(PDFProjectReportTest, AReportShowsFiguresSectionsAndSubtasksAndADeletedPr
     EXPECT_EQ(pages(pdfs[1].data), 0);
 }
 
-// Three months draw a bar per week, each labelled with the week number that the
-// program's charts show: by the locale's week rules, where weeks start on Sunday.
-TEST_F(PDFProjectReportTest, TheChartLabelsWeeksByTheCalendarsWeekNumbers) {
+// The chart's labels are those of the charts on screen. Three months draw a bar per week, each
+// labelled with the week number by the locale's week rules, where weeks start on Sunday; a
+// week or less draws a bar per day with its weekday, here a week that ends on the day the
+// clocks go forward.
+TEST_F(PDFProjectReportTest, TheChartLabelsItsBarsAsTheChartsOnScreenDo) {
+    const struct {
+        const char* sentence;
+        QDateTime from;
+        QDateTime to;
+        QStringList shown;
+        QStringList notShown;
+    } cases[] = {
+        {"three months by week", at(2026, 3, 1), at(2026, 5, 31), {" CW 10 CW 11 ", " CW 23 "}, {" CW 9 "}},
+        {"a week by day",
+         at(2026, 3, 23),
+         at(2026, 3, 29),
+         {" 23 Mon 24 Tue 25 Wed 26 Thu 27 Fri 28 Sat 29 Sun "},
+         {}},
+    };
     record(design, at(2026, 3, 2, 9), 3600);
-    const QList<RenderedPDF> pdfs =
-        report({web->uniqueID()}, ExportProjectReportDisplay::time, at(2026, 3, 1), at(2026, 5, 31));
-    ASSERT_EQ(pdfs.size(), 1);
-    const QString printed = flat(text(pdfs[0].data));
-    // The weeks from 1 March (week 10) to the one of 31 May (week 23).
-    EXPECT_TRUE(printed.contains(QStringLiteral(" W10 W11 "))) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral(" W23 "))) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(QStringLiteral(" W9 "))) << printed.toStdString();
-}
-
-// A week or less draws a bar per day, labelled with the day and its weekday as the charts on
-// screen do; that week here ends on the day the clocks go forward.
-TEST_F(PDFProjectReportTest, TheChartOfAWeekLabelsItsDaysWithTheirWeekdays) {
     record(design, at(2026, 3, 23, 9), 3600);
-    const QList<RenderedPDF> pdfs =
-        report({web->uniqueID()}, ExportProjectReportDisplay::time, at(2026, 3, 23), at(2026, 3, 29));
-    ASSERT_EQ(pdfs.size(), 1);
-    const QString printed = flat(text(pdfs[0].data));
-    EXPECT_TRUE(printed.contains(QStringLiteral(" 23 Mon 24 Tue 25 Wed 26 Thu 27 Fri 28 Sat 29 Sun ")))
-        << printed.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QList<RenderedPDF> pdfs =
+            report({web->uniqueID()}, ExportProjectReportDisplay::time, c.from, c.to);
+        ASSERT_EQ(pdfs.size(), 1);
+        const QString printed = flat(text(pdfs[0].data));
+        for (const QString& label : c.shown)
+            EXPECT_TRUE(printed.contains(label)) << label.toStdString() << " in " << printed.toStdString();
+        for (const QString& label : c.notShown)
+            EXPECT_FALSE(printed.contains(label)) << label.toStdString() << " in " << printed.toStdString();
+    }
 }
 
 // The report over all time reads the tasks' totals; the renderers keep their objects between

@@ -66,13 +66,15 @@ void PDFBarChart::draw(const PDFGenerator& generator, const QRectF& rect) const 
     else
         labels.setDateFormat(groupingMode == DateGroupingMode::day ? QStringLiteral("d")
                                                                    : QStringLiteral("MMM"));
-    const double sample = generator.sizeForText(QStringLiteral("W52"), labelFont, unbounded, false).width();
+    // The calendar's week number, as the program's charts show it: by the locale's week rules
+    // and the first weekday set, where ISO numbers run one behind for weeks from Sunday.
+    const QString week = localized(QStringLiteral("CalendarWeekShort")) + QLatin1Char(' ');
+    const double sample =
+        generator.sizeForText(week + QStringLiteral("52"), labelFont, unbounded, false).width();
     const int every = std::max(1, int(std::ceil(sample / (layout->elementWidth + layout->elementSpacing))));
     for (int slot = 0; slot < slots; slot += every) {
-        // The calendar's week number, as the program's charts show it: by the locale's week
-        // rules and the first weekday set, where ISO numbers run one behind for weeks from Sunday.
         const QString text = groupingMode == DateGroupingMode::week
-                                 ? QStringLiteral("W") + QString::number(Date::calendarWeek(dates[slot]))
+                                 ? week + QString::number(Date::calendarWeek(dates[slot]))
                                  : labels.string(dates[slot]);
         const double x =
             content.x() +
