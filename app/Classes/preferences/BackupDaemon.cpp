@@ -78,13 +78,8 @@ QString BackupDaemon::backupFileName(const QDateTime& date) {
 }
 
 std::optional<QDateTime> BackupDaemon::creationDate(const QString& path) {
+    // Not the name: it holds the wall-clock time of the zone the backup was made in.
     const QFileInfo info(path);
-    const QString name = info.completeBaseName();
-    if (name.startsWith(kPrefix)) {
-        const QDateTime date = QLocale::c().toDateTime(name.mid(kPrefix.size()), kNameFormat);
-        if (date.isValid())
-            return date;
-    }
     if (!info.exists())
         return std::nullopt;
     const QDateTime birth = info.birthTime();

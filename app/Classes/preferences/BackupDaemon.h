@@ -56,8 +56,8 @@ public:
     std::optional<QDateTime> lastBackupDate() const;
     // The backups' paths, newest first: every visible "*.data" file of the folder.
     QStringList backupFileURLs() const;
-    // The start of the backup, read from its name; another file's birth time, or its last
-    // change where the file system keeps no birth time; none when unreadable.
+    // The file's birth time, or its last change where the file system keeps no birth time;
+    // none when unreadable.
     static std::optional<QDateTime> creationDate(const QString& path);
 
     bool isCheckPending() const;

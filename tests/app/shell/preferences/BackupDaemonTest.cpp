@@ -24,7 +24,7 @@ protected:
             folder.remove(name);
     }
 
-    // A backup file as made `secondsAgo` before now.
+    // A backup file named as made `secondsAgo` before now; its date is the moment it is made.
     QString touch(qint64 secondsAgo) const {
         const QString path = folder.filePath(BackupDaemon::backupFileName(Clock::now().addSecs(-secondsAgo)));
         QFile file(path);
@@ -49,19 +49,32 @@ protected:
         return QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
     }
     void advance(qint64 seconds) { Clock::setNowForTesting(Clock::now().addSecs(seconds)); }
+    // "Now" `seconds` after the file was made: a test cannot set the date the file system
+    // keeps for it, so the clock moves on instead.
+    void age(const QString& path, qint64 seconds) {
+        const std::optional<QDateTime> created = BackupDaemon::creationDate(path);
+        ASSERT_TRUE(created) << path.toStdString();
+        Clock::setNowForTesting(created->addSecs(seconds));
+    }
 
     BackupDaemon* daemon = nullptr;
     QDir folder;
 };
 
 TEST_F(BackupDaemonTest, aBackupIsACompleteSingleFileStoreNamedAfterItsStart) {
+    const QDateTime before = QDateTime::currentDateTimeUtc();
     ASSERT_TRUE(backUpAndWait());
+    const QDateTime after = QDateTime::currentDateTimeUtc();
     EXPECT_EQ(names(), QStringList{QStringLiteral("Velt3_2024-03-20-12-00-00.data")});
     const QString backup = folder.filePath(names().first());
     EXPECT_EQ(integrity(backup), QStringLiteral("ok"));
     EXPECT_FALSE(QFile::exists(backup + QStringLiteral("-wal"))) << "no log beside it";
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1) << "no piece left over";
-    EXPECT_EQ(daemon->lastBackupDate(), Clock::now());
+    // The file system's coarse clock may lag the one read before by a tick.
+    const std::optional<QDateTime> last = daemon->lastBackupDate();
+    ASSERT_TRUE(last);
+    EXPECT_GE(*last, before.addSecs(-1)) << "the date the file was made, not the one in its name";
+    EXPECT_LE(*last, after);
 
     QProcess sqlite;
     sqlite.start(QStringLiteral("sqlite3"), {backup, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
@@ -71,7 +84,7 @@ TEST_F(BackupDaemonTest, aBackupIsACompleteSingleFileStoreNamedAfterItsStart) {
 
 TEST_F(BackupDaemonTest, aBackupIsDueOnlyWhenTheNewestIsMoreThanEightHoursOld) {
     EXPECT_FALSE(daemon->lastBackupDate()) << "an empty folder has no last backup";
-    touch(28'800);
+    age(touch(0), 28'800);
     daemon->checkBackup();
     EXPECT_FALSE(daemon->isBackingUp()) << "exactly eight hours is not more";
     advance(1);
@@ -83,30 +96,35 @@ TEST_F(BackupDaemonTest, aBackupIsDueOnlyWhenTheNewestIsMoreThanEightHoursOld) {
 }
 
 TEST_F(BackupDaemonTest, theCleanUpKeepsSevenAndThenWhatIsYoungerThanSevenDays) {
+    const QDateTime start = Clock::now();
     const struct {
         const char* sentence;
-        QList<qint64> ages;
+        qint64 days;
         int kept;
     } cases[] = {
-        {"ten old backups: the seven newest stay", {8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, 7},
-        {"ten young backups all stay", {0, 1, 2, 3, 4, 5, 6, 6, 6, 6}, 10},
+        {"ten backups eight days old: the seven newest stay", 8, 7},
+        {"ten backups six days old all stay", 6, 10},
     };
     for (const auto& c : cases) {
+        Clock::setNowForTesting(start);
         for (const QString& path : daemon->backupFileURLs())
             QFile::remove(path);
-        qint64 offset = 0;
-        for (const qint64 days : c.ages)
-            touch(days * 86'400 + offset++);
+        QStringList made;
+        for (qint64 i = 0; i < 10; ++i)
+            made.append(QFileInfo(touch(i * 86'400)).fileName());
+        age(folder.filePath(made.last()), c.days * 86'400);
         daemon->cleanUp();
-        EXPECT_EQ(names().size(), c.kept) << c.sentence;
+        EXPECT_EQ(names(), made.mid(0, c.kept)) << c.sentence;
     }
 
     // Exactly seven days beyond the seventh stays; a second later it goes.
+    Clock::setNowForTesting(start);
     for (const QString& path : daemon->backupFileURLs())
         QFile::remove(path);
     for (int i = 0; i < 7; ++i)
         touch(i);
     const QString edge = touch(604'800);
+    age(edge, 604'800);
     daemon->cleanUp();
     EXPECT_TRUE(QFile::exists(edge));
     advance(1);
@@ -129,15 +147,51 @@ TEST_F(BackupDaemonTest, onlyVisibleDataFilesCountAndTheyAreSortedNewestFirst) {
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral(".Velt3_2024-03-20-11-00-00.data.partial"))));
 }
 
-TEST_F(BackupDaemonTest, theDateComesFromTheNameOnBothDSTChangesAndOnLeapDay) {
-    for (const QDateTime& date :
-         {QDateTime(QDate(2024, 3, 31), QTime(3, 30)), QDateTime(QDate(2024, 10, 27), QTime(2, 30)),
-          QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))}) {
-        const QString name = BackupDaemon::backupFileName(date);
-        EXPECT_EQ(BackupDaemon::creationDate(folder.filePath(name)), date) << name.toStdString();
-    }
-    EXPECT_EQ(BackupDaemon::backupFileName(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))),
-              QStringLiteral("Velt3_2024-03-05-14-07-09.data"));
+TEST_F(BackupDaemonTest, theNameHoldsTheLocalStartOnBothDSTChangesAndOnLeapDay) {
+    TestSupport::TimeZoneGuard zone("Europe/Berlin");
+    const struct {
+        QDateTime start;
+        const char* name;
+    } cases[] = {
+        {QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC), "Velt3_2024-03-31-03-30-00.data"},
+        {QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC), "Velt3_2024-10-27-02-30-00.data"},
+        {QDateTime(QDate(2024, 10, 27), QTime(1, 30), Qt::UTC), "Velt3_2024-10-27-02-30-00.data"},
+        {QDateTime(QDate(2024, 2, 29), QTime(22, 59, 59), Qt::UTC), "Velt3_2024-02-29-23-59-59.data"},
+        {QDateTime(QDate(2024, 3, 5), QTime(13, 7, 9), Qt::UTC), "Velt3_2024-03-05-14-07-09.data"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackupDaemon::backupFileName(c.start), QLatin1String(c.name))
+            << c.start.toString().toStdString();
+}
+
+// Six hours west the name's local time reads as six hours later than the backup was made.
+TEST_F(BackupDaemonTest, afterAFlightWestTheNextBackupIsDueEightHoursAfterTheLast) {
+    TestSupport::TimeZoneGuard home("Etc/GMT-1");
+    Clock::setNowForTesting(QDateTime::currentDateTimeUtc());
+    const QDateTime made = Clock::now();
+    ASSERT_TRUE(backUpAndWait());
+
+    TestSupport::TimeZoneGuard west("Etc/GMT+5");
+    Clock::setNowForTesting(made.addSecs(8 * 3600 + 60));
+    daemon->checkBackup();
+    EXPECT_TRUE(daemon->isBackingUp())
+        << "the last backup, " << names().value(0).toStdString() << ", is more than eight hours old";
+    daemon->waitForBackup();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !daemon->isBackingUp(); }));
+}
+
+// Six hours east the names' local times read as six hours earlier than the backups were made.
+TEST_F(BackupDaemonTest, afterAFlightEastTheCleanUpKeepsBackupsYoungerThanSevenDays) {
+    TestSupport::TimeZoneGuard home("Etc/GMT+5");
+    Clock::setNowForTesting(QDateTime::currentDateTimeUtc());
+    const QDateTime made = Clock::now();
+    for (int i = 0; i < 8; ++i)
+        touch(i);
+
+    TestSupport::TimeZoneGuard east("Etc/GMT-1");
+    Clock::setNowForTesting(made.addSecs(604'800 - 3 * 3600));
+    daemon->cleanUp();
+    EXPECT_EQ(names().size(), 8) << "the eighth backup is three hours short of seven days old";
 }
 
 TEST_F(BackupDaemonTest, automaticBackupsArmTheHourlyCheckOnlyWhileOn) {
@@ -158,7 +212,7 @@ TEST_F(BackupDaemonTest, automaticBackupsArmTheHourlyCheckOnlyWhileOn) {
 }
 
 TEST_F(BackupDaemonTest, wakingBacksUpOnlyWhileAutomaticBackupsAreOn) {
-    touch(30'000);
+    age(touch(0), 30'000);
     Q_EMIT builder->activity.didWake();
     EXPECT_FALSE(daemon->isBackingUp());
     local().setEnableBackups(true);

@@ -233,3 +233,19 @@ TEST_F(PreferencesBackupFormTest, aBrokenBackupFileIsRefusedAndChangesNothing) {
     EXPECT_EQ(projectNames(), QStringList{QStringLiteral("Current")});
     EXPECT_TRUE(daemon().backupFileURLs().isEmpty()) << "a refused file starts no backup";
 }
+
+// A backup named while the clock ran years ahead: the list and the last-backup text show
+// when the file was made.
+TEST_F(PreferencesBackupFormTest, theBackupsShowTheDateTheirFileWasMadeNotTheOneInTheirName) {
+    const QString year = QString::number(QDate::currentDate().year());
+    ASSERT_TRUE(TestSupport::writeFile(
+        QDir(daemon().backupFolder()).filePath(QStringLiteral("Velt3_2039-01-01-00-00-00.data")),
+        QByteArray("backup")));
+    const auto form = makeForm();
+    const QStringList entries = names(form->restoreBackupElement());
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_TRUE(entries.at(3).contains(year)) << entries.at(3).toStdString();
+    EXPECT_FALSE(entries.at(3).contains(QStringLiteral("2039"))) << entries.at(3).toStdString();
+    EXPECT_TRUE(form->lastBackupHintElement().value().contains(year))
+        << form->lastBackupHintElement().value().toStdString();
+}
