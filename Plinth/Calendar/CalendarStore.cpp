@@ -132,14 +132,22 @@ bool CalendarStore::requestAccess() {
 void CalendarStore::eventsFor(const QString& calendarIdentifier, const QDateTime& startDate,
                               const QDateTime& endDate,
                               std::function<void(const QList<CalendarEvent>& events)> completion) {
+    eventsFor(calendarIdentifier, startDate, endDate, {}, std::move(completion));
+}
+
+void CalendarStore::eventsFor(const QString& calendarIdentifier, const QDateTime& startDate,
+                              const QDateTime& endDate,
+                              std::function<bool(const CalendarEvent& event)> alsoOutside,
+                              std::function<void(const QList<CalendarEvent>& events)> completion) {
     const auto database = d->database();
     const auto found = calendar(calendarIdentifier);
     if (!database || !found) {
         completion({});
         return;
     }
-    d->barrier([database, info = *found, startDate, endDate, completion = std::move(completion)] {
-        const QList<CalendarEvent> events = database->events(info, startDate, endDate);
+    d->barrier([database, info = *found, startDate, endDate, alsoOutside = std::move(alsoOutside),
+                completion = std::move(completion)] {
+        const QList<CalendarEvent> events = database->events(info, startDate, endDate, alsoOutside);
         MainQueue::async([completion, events] { completion(events); });
     });
 }

@@ -50,6 +50,11 @@ public:
 
     void eventsFor(const QString& calendarIdentifier, const QDateTime& startDate, const QDateTime& endDate,
                    std::function<void(const QList<CalendarEvent>& events)> completion);
+    // The same with the events outside the dates that do not recur and that `alsoOutside`
+    // takes (on the store's thread), found in the same pass.
+    void eventsFor(const QString& calendarIdentifier, const QDateTime& startDate, const QDateTime& endDate,
+                   std::function<bool(const CalendarEvent& event)> alsoOutside,
+                   std::function<void(const QList<CalendarEvent>& events)> completion);
     // The same query, waited for; empty at once without access or calendar.
     QList<CalendarEvent> eventsFor(const QString& calendarIdentifier, const QDateTime& startDate,
                                    const QDateTime& endDate);

@@ -339,8 +339,9 @@ QString CalendarDatabase::calendarFolder(const QString& calendarIdentifier) cons
     return folder;
 }
 
-QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, const QDateTime& start,
-                                              const QDateTime& end) const {
+QList<CalendarEvent>
+CalendarDatabase::events(const CalendarInfo& calendar, const QDateTime& start, const QDateTime& end,
+                         const std::function<bool(const CalendarEvent&)>& alsoOutside) const {
     QList<CalendarEvent> result;
     const QString folder = calendarFolder(calendar.calendarIdentifier);
     if (folder.isEmpty())
@@ -363,7 +364,11 @@ QList<CalendarEvent> CalendarDatabase::events(const CalendarInfo& calendar, cons
         const Private::ReadFile& file = read[it.key()] =
             Private::read(it.key(), it.value(), known != before.constEnd() ? &known.value() : nullptr);
         const QString fileName = QFileInfo(it.key()).fileName();
-        for (CalendarEvent& event : CalendarFile::eventsIn(file.events, start, end)) {
+        QList<CalendarEvent> found = CalendarFile::eventsIn(file.events, start, end);
+        if (found.isEmpty() && alsoOutside && file.events.event && !file.events.repeats &&
+            alsoOutside(*file.events.event))
+            found.append(*file.events.event);
+        for (CalendarEvent& event : found) {
             event.calendarIdentifier = calendar.calendarIdentifier;
             event.fileName = fileName;
             result.append(std::move(event));

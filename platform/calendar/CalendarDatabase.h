@@ -5,6 +5,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,9 +39,10 @@ public:
     QList<CalendarInfo> calendars(const CalendarAccount& source) const;
 
     // Events whose time overlaps [start, end), in file-name order; a recurring event gives
-    // each of its occurrences that does.
-    QList<CalendarEvent> events(const CalendarInfo& calendar, const QDateTime& start,
-                                const QDateTime& end) const;
+    // each of its occurrences that does. With `alsoOutside`, the events outside that time that
+    // do not recur and that it takes come too, read in the same pass.
+    QList<CalendarEvent> events(const CalendarInfo& calendar, const QDateTime& start, const QDateTime& end,
+                                const std::function<bool(const CalendarEvent&)>& alsoOutside = {}) const;
     // Incomplete to-dos due in [start, end) of the given calendars (all when empty).
     QList<CalendarReminder> incompleteReminders(const QDateTime& start, const QDateTime& end,
                                                 const QList<CalendarInfo>& calendars) const;

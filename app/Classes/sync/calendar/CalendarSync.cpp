@@ -197,8 +197,21 @@ void CalendarSync::Private::run(std::function<void()> completion) {
         now.addSecs(isLeechSync ? WideWindowAheadSeconds : CalendarEventMapping::SecondsAhead);
     LOG_TO_FILE(QStringLiteral("window: ") + start.toString(Qt::ISODate) + QStringLiteral(" - ") +
                 end.toString(Qt::ISODate));
+    // A record moved into the window from further back has its event there, outside the
+    // window: it comes along, so that the run moves it rather than making a second one.
+    QSet<QString> changed;
+    if (!isLeechSync) {
+        for (const auto& [uniqueID, value] : changes.keyValues(FetchLimit)) {
+            if (value == CalendarChangeTracker::changedKey)
+                changed.insert(uniqueID);
+        }
+    }
     calendarStore.eventsFor(
         *identifier, start, end,
+        [changed](const CalendarEvent& event) {
+            const auto recordID = CalendarEventMapping::calendarEventRecordID(event);
+            return hasLink(event) && recordID && changed.contains(*recordID);
+        },
         [weak = weak_from_this(), identifier = *identifier, completion](const QList<CalendarEvent>& events) {
             const std::shared_ptr<Private> self = weak.lock();
             if (!self) {

@@ -327,6 +327,24 @@ TEST_F(CalendarSyncTest, deletionsOnEitherSide) {
     EXPECT_EQ(*kept->timeStart(), at(2024, 3, 18, 9));
 }
 
+TEST_F(CalendarSyncTest, aRecordMovedFromLongAgoIntoTheWindowTakesItsEventAlong) {
+    auto* record = timeEntry(at(2024, 1, 2, 9), at(2024, 1, 2, 10));
+    runSync();
+    ASSERT_TRUE(eventOf(record));
+    // Three weeks on, the event lies more than 90 days back when the entry moves to today.
+    Clock::setNowForTesting(at(2024, 4, 10, 12));
+    record->setValue(QStringLiteral("timeStart"), at(2024, 4, 10, 9));
+    record->setValue(QStringLiteral("timeEnd"), at(2024, 4, 10, 10));
+    ASSERT_TRUE(view->save());
+
+    runSync();
+    const QList<CalendarEvent> all = events();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().url, QStringLiteral("velt://time_entry/") + record->uniqueID());
+    EXPECT_EQ(all.first().startDate, at(2024, 4, 10, 9));
+    EXPECT_EQ(all.first().endDate, at(2024, 4, 10, 10));
+}
+
 TEST_F(CalendarSyncTest, aRecordMovedOutOfTheWindowTakesItsEventAlong) {
     struct Case {
         const char* sentence;
