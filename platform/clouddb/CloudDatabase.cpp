@@ -284,21 +284,19 @@ void CloudDatabase::fetchZoneChanges(
             bool toldMoreComing = false;
         };
         auto pending = std::make_shared<Pending>();
-        // The next batch is asked for with the epoch of `since`, which its own marker checks;
-        // a first batch needs the marker's.
+        // The next batch is asked for only once the marker has confirmed this one: told
+        // earlier, the next batch could be answered before this one, and a batch of a wiped
+        // zone or one that fails could follow a later one into the store.
         auto tellMoreComing = [pending, since, limit, moreComing] {
-            if (!moreComing || pending->toldMoreComing || !pending->changes || !pending->changes->ok())
+            if (!moreComing || pending->toldMoreComing || !pending->marker || pending->marker->second ||
+                !pending->changes || !pending->changes->ok())
                 return;
-            std::optional<QString> epoch;
-            if (since)
-                epoch = since->epoch;
-            else if (pending->marker && !pending->marker->second)
-                epoch = pending->marker->first;
+            const QString& epoch = pending->marker->first;
             const QJsonObject answer = pending->changes->json.toObject();
-            if (!epoch || !moreChangesThan(answer, limit))
+            if ((since && since->epoch != epoch) || !moreChangesThan(answer, limit))
                 return;
             pending->toldMoreComing = true;
-            moreComing(ServerChangeToken{*epoch, answer.value(QStringLiteral("last_seq"))});
+            moreComing(ServerChangeToken{epoch, answer.value(QStringLiteral("last_seq"))});
         };
         auto answer = [pending, since, limit, completion] {
             const auto& [epoch, error] = *pending->marker;
@@ -318,7 +316,8 @@ void CloudDatabase::fetchZoneChanges(
             tellMoreComing();
             if (!pending->marker || !pending->changes)
                 return;
-            // Reading the answer into records waits until the next request has gone out.
+            // Reading the answer into records waits until the next request has gone out; its
+            // answer can only come after this one's completion.
             if (pending->toldMoreComing)
                 d->post(answer);
             else

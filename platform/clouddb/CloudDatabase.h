@@ -65,9 +65,10 @@ public:
 
     // One batch of the zone's changes after `since` (from the start without). A token of
     // another epoch has expired (21). Deletions are reported only after a token. Where more
-    // changes follow, `moreComing` hears the token after this batch as soon as the server has
-    // answered, before the answer is read into records and the token's epoch confirmed, so
-    // that the next batch can be asked for meanwhile; this batch counts only at `completion`.
+    // changes follow, `moreComing` hears the token after this batch as soon as the server and
+    // the zone's marker have answered with the token's epoch, before the answer is read into
+    // records, so that the next batch can be asked for meanwhile; `completion` of this batch
+    // still comes before that of the next.
     void
     fetchZoneChanges(const std::optional<ServerChangeToken>& since, int limit,
                      std::function<void(ServerChangeToken next)> moreComing,

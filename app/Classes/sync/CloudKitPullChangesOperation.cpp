@@ -162,9 +162,9 @@ void fetchNextIfRoom(const Self& self, Private& d, const std::optional<ServerCha
     fetchChanges(self, d, token);
 }
 
-// Asks for the batch after `token`; the next is asked for as soon as the server has
-// answered, and the answer goes to integrateChanges() once the batches before it are in the
-// store.
+// Asks for the batch after `token`; the next is asked for as soon as the server and the
+// zone's marker have answered, and the answer goes to integrateChanges() once the batches
+// before it are in the store.
 void fetchChanges(const Self& self, Private& d, const std::optional<ServerChangeToken>& token) {
     LOG_TO_FILE(QStringLiteral("Fetching changes from server: %1").arg(token ? token->hash() : 0));
     self->cloudKitCoordinator().container().fetchZoneChanges(

@@ -707,6 +707,31 @@ TEST_F(CloudKitSyncTest, AZoneWipedWhileAPullReadsItEndsThePullWithAnExpiredToke
     EXPECT_LT(count<TimedTaskRecord>(*second.view), 1500);
 }
 
+TEST_F(CloudKitSyncTest, ABatchWhoseZoneMarkerAnswersLateIsStillStoredBeforeTheBatchesAfterIt) {
+    SyncInstance first(server.configuration());
+    addRecords(first, 1500);
+    ASSERT_TRUE(first.sync());
+
+    // The marker read beside the second batch answers seconds late: batches asked for meanwhile
+    // must not go into the store before it.
+    FaultProxy proxy(server.port());
+    CloudServerConfiguration proxied = server.configuration();
+    proxied.serverURL = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+    SyncInstance second(proxied);
+    proxy.add({FaultProxy::Fault::Kind::delay, 0, {}, {}, 0, "velt-zone"});
+    proxy.add({FaultProxy::Fault::Kind::delay, 0, {}, {}, 4000, "velt-zone"});
+    EXPECT_FALSE(run(second, pullOperation(second)));
+    EXPECT_EQ(recordIDs(second).size(), 1500);
+    EXPECT_EQ(recordIDs(second), recordIDs(first));
+    // The token stored at the end covers every record: each of them is in the cache too.
+    const QHash<QString, QString> onServer = revisionsOnServer();
+    const QHash<QString, QString> onDisk = changeTagsOnDisk(second);
+    qsizetype missing = 0;
+    for (auto it = onServer.begin(); it != onServer.end(); ++it)
+        missing += onDisk.value(it.key()) != it.value();
+    EXPECT_EQ(missing, 0);
+}
+
 TEST_F(CloudKitSyncTest, FiveThousandRecordsSeedAndPullBack) {
     SyncInstance first(server.configuration());
     addRecords(first, 5000);
