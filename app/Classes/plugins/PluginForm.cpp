@@ -333,11 +333,11 @@ void PluginForm::makeDropDown(const PluginFormDefinition& definition,
     QPointer<PluginForm> self(this);
     const std::weak_ptr<FormElementDropDown> weakDropDown = dropDown;
     const QString valueFunction = *definition.valueFunction;
-    reload->setButtonClickedHandler([self, weakDropDown, valueFunction, key](FormElementButton&) {
+    reload->setButtonClickedHandler([self, weakDropDown, definition, valueFunction, key](FormElementButton&) {
         if (self)
-            self->reloadValues(weakDropDown.lock(), valueFunction, key);
+            self->reloadValues(weakDropDown.lock(), definition, valueFunction, key);
     });
-    reloadValues(dropDown, valueFunction, key);
+    reloadValues(dropDown, definition, valueFunction, key);
 }
 
 void PluginForm::enter(const PluginFormDefinition& definition, std::shared_ptr<FormElement> element) {
@@ -531,7 +531,8 @@ void PluginForm::runPluginFunction(const PluginFormDefinition& definition) {
 }
 
 void PluginForm::reloadValues(const std::shared_ptr<FormElementDropDown>& dropDown,
-                              const QString& valueFunction, const QString& storageKey) {
+                              const PluginFormDefinition& definition, const QString& valueFunction,
+                              const QString& storageKey) {
     if (!dropDown || !m_plugin || !m_services.scripts)
         return;
     dropDown->removeAllItems();
@@ -540,15 +541,18 @@ void PluginForm::reloadValues(const std::shared_ptr<FormElementDropDown>& dropDo
     const Parameters parameters = formParameters();
     QPointer<PluginForm> self(this);
     // The drop-down is held, so that a result after a rebuild still reaches the one it was for.
-    m_services.scripts->run(
-        m_plugin->id, valueFunction, parameters.values,
-        [self, dropDown, storageKey, owner = parameters.owner](const std::optional<ScriptValue>& result) {
-            const std::optional<QString> stored =
-                self ? self->m_services.form.model.localPreferences().defaults().string(storageKey)
-                     : std::nullopt;
-            if (!fillValues(result, *dropDown, stored) && self)
-                self->scheduleRender();
-        });
+    auto fill = [self, dropDown, definition, storageKey,
+                 owner = parameters.owner](const std::optional<ScriptValue>& result) {
+        const std::optional<QString> stored =
+            self ? self->m_services.form.model.localPreferences().defaults().string(storageKey)
+                 : std::nullopt;
+        // Without entries nothing is stored, but the rest of the change handler happens.
+        if (!fillValues(result, *dropDown, stored) && self) {
+            self->scheduleRender();
+            self->runPluginFunction(definition);
+        }
+    };
+    m_services.scripts->run(m_plugin->id, valueFunction, parameters.values, std::move(fill));
 }
 
 bool PluginForm::fillValues(const std::optional<ScriptValue>& result, FormElementDropDown& dropDown,

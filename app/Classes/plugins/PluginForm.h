@@ -110,10 +110,12 @@ private:
     void enter(const PluginFormDefinition& definition, std::shared_ptr<FormElement> element);
     template <class T>
     std::shared_ptr<T> statusElement(const QString& id, std::function<std::shared_ptr<T>()> make);
-    void reloadValues(const std::shared_ptr<FormElementDropDown>& dropDown, const QString& valueFunction,
+    void reloadValues(const std::shared_ptr<FormElementDropDown>& dropDown,
+                      const PluginFormDefinition& definition, const QString& valueFunction,
                       const QString& storageKey);
-    // Fills the drop-down with the value function's entries and selects `stored`; false when
-    // the function gave no entries and only the no-data entry shows.
+    // Fills the drop-down with the value function's entries, selects `stored` and runs the
+    // drop-down's change handler; false, without the handler, when the function gave no
+    // entries and only the no-data entry shows.
     static bool fillValues(const std::optional<ScriptValue>& result, FormElementDropDown& dropDown,
                            const std::optional<QString>& stored);
     void reloadInstalledPlugin();

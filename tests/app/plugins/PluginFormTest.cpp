@@ -249,8 +249,11 @@ TEST_P(PluginFormValueFunctions, theValueFunctionFillsTheDropDownAndOnlyItsEntri
                                    {"type", "dropdown"},
                                    {"name", "Account"},
                                    {"persist", true},
-                                   {"valueFunction", "accounts()"}}},
-            QByteArray("function accounts() { ") + GetParam().body + " }");
+                                   {"valueFunction", "accounts()"},
+                                   {"actionFunction", "picked()"}},
+                       QJsonObject{{"id", "note"}, {"type", "text"}, {"name", "N"}}},
+            QByteArray("function accounts() { ") + GetParam().body +
+                " } function picked() { formElement.note.isHidden = true; }");
     defaults().set("demo.account", "b");
     open();
     auto dropDown = element<FormElementDropDown>("account");
@@ -263,6 +266,9 @@ TEST_P(PluginFormValueFunctions, theValueFunctionFillsTheDropDownAndOnlyItsEntri
     EXPECT_EQ(dropDown->selectedValue().value_or("<none>"), GetParam().selected);
     EXPECT_EQ(defaults().string("demo.account").value_or("<none>").toStdString(),
               GetParam().stored ? GetParam().stored : "<none>");
+    // Whatever the function gave, the drop-down's action runs once it is filled.
+    auto note = element<FormElementTextInput>("note");
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return note->isHidden(); }, 10000));
 }
 
 INSTANTIATE_TEST_SUITE_P(
