@@ -111,12 +111,12 @@ std::optional<QString> calendarEventRecordID(const CalendarEvent& event) {
     return last;
 }
 
-void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store,
+bool syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store,
               const Window& window) {
     // A change here that moved the record out of the window takes its event along: left
     // behind, the event would show the record where it no longer is.
     if (!isReconcilable(record, window) && !(forceUpdateCalendar && hasLeftWindow(event, record, window)))
-        return;
+        return false;
     const QDateTime recordModified = *record.dateValue(LastModifiedKey);
     const QDateTime eventModified = event.lastModifiedDate.isValid()
                                         ? event.lastModifiedDate
@@ -125,7 +125,7 @@ void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalenda
                         apart(event.endDate, *record.timeEnd()) ||
                         event.notes.trimmed() != record.stringValue(QStringLiteral("note")).trimmed();
     if (!differ && !forceUpdateCalendar)
-        return;
+        return false;
     const QDateTime now = Clock::now();
     LOG_TO_FILE(QStringLiteral("calendar: ") +
                 logText(event.lastModifiedDate.isValid() ? event.lastModifiedDate : now) +
@@ -140,6 +140,7 @@ void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalenda
     }
     store.saveEvent(event);
     record.setValue(LastModifiedKey, event.lastModifiedDate.isValid() ? event.lastModifiedDate : now);
+    return true;
 }
 
 std::optional<CalendarEvent> createEvent(ATaskRecord& record, const QString& calendarIdentifier,

@@ -41,8 +41,8 @@ std::optional<QString> calendarEventRecordID(const CalendarEvent& event);
 // record overwrites the event, also when the change moved the record out of the window
 // that holds the event; otherwise the newer side wins when they differ by more than a
 // minute in start or end or in their trimmed notes. The event is handed to `store`, and
-// the record's last change becomes the event's.
-void syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store,
+// the record's last change becomes the event's. True when the pair was written.
+bool syncItem(CalendarEvent& event, ATaskRecord& record, bool forceUpdateCalendar, CalendarStore& store,
               const Window& window);
 
 // A new event in the calendar for a record that has none, written from the record; none

@@ -310,8 +310,9 @@ QList<CalendarEvent> CalendarSync::Private::processChangesFromDatabase(
         if (record->uniqueID().isEmpty() || dynamic_cast<FixedRateTaskRecord*>(record) || !record->timeEnd())
             continue;
         if (std::optional<CalendarEvent> event = events.take(record->uniqueID())) {
-            CalendarEventMapping::syncItem(*event, *record, true, calendarStore, window);
-            if (CalendarEventMapping::isReconcilable(*record, window))
+            // Written, also where the event went out of the window along with the record, the
+            // other copies of its link are stale.
+            if (CalendarEventMapping::syncItem(*event, *record, true, calendarStore, window))
                 writtenRecordIDs.insert(record->uniqueID());
         } else {
             LOG_TO_FILE(QStringLiteral("record w/o calendar event found, creating new event"));

@@ -349,25 +349,44 @@ TEST_F(CalendarSyncTest, aRecordMovedOutOfTheWindowTakesItsEventAlong) {
     struct Case {
         const char* sentence;
         QDateTime start;
+        // A second copy of the event, as another computer syncing into the same calendar
+        // writes it.
+        bool copied;
     };
     const std::vector<Case> cases{
-        {"moved 120 days back", at(2023, 11, 21, 9)},
-        {"moved two weeks ahead", at(2024, 4, 3, 9)},
+        {"moved 120 days back", at(2023, 11, 21, 9), false},
+        {"moved two weeks ahead", at(2024, 4, 3, 9), false},
+        {"moved 120 days back with a copy of its event", at(2023, 11, 21, 9), true},
+        {"moved two weeks ahead with a copy of its event", at(2024, 4, 3, 9), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
         auto* record = timeEntry(at(2024, 3, 19, 9), at(2024, 3, 19, 10));
         runSync();
         ASSERT_TRUE(eventOf(record));
+        if (c.copied) {
+            CalendarEvent copy = *eventOf(record);
+            copy.identifier = QStringLiteral("zz-copy-") + record->uniqueID();
+            copy.fileName.clear();
+            copy.original.clear();
+            sync->calendarStore().saveEvent(copy);
+        }
         record->setValue(QStringLiteral("timeStart"), c.start);
         record->setValue(QStringLiteral("timeEnd"), c.start.addSecs(3600));
         ASSERT_TRUE(view->save());
 
         runSync();
-        const auto event = eventOf(record);
-        ASSERT_TRUE(event);
-        EXPECT_EQ(event->startDate, c.start);
-        EXPECT_EQ(event->endDate, c.start.addSecs(3600));
+        // No event of the record is left where it was.
+        QList<CalendarEvent> linked;
+        for (const CalendarEvent& event : events()) {
+            if (event.url == QStringLiteral("velt://time_entry/") + record->uniqueID())
+                linked << event;
+        }
+        EXPECT_EQ(linked.size(), 1);
+        for (const CalendarEvent& event : linked) {
+            EXPECT_EQ(event.startDate, c.start);
+            EXPECT_EQ(event.endDate, c.start.addSecs(3600));
+        }
     }
 }
 
