@@ -16,9 +16,15 @@ enum class Asker { nobody, member, administrator };
 
 Asker asker() {
     const TeamSession* session = ModelEnvironment::teamSession();
-    if (!session || !session->member())
+    switch (session ? session->signedIn() : TeamSession::SignedIn::nobody) {
+    case TeamSession::SignedIn::nobody:
         return Asker::nobody;
-    return session->member()->role() == TeamMember::Role::admin ? Asker::administrator : Asker::member;
+    case TeamSession::SignedIn::member:
+        return Asker::member;
+    case TeamSession::SignedIn::administrator:
+        return Asker::administrator;
+    }
+    return Asker::nobody;
 }
 
 bool isCompleted(const ManagedObject* object) {

@@ -33,8 +33,7 @@ QString JavaScriptBridgeObject::creationIdentifier(const QString& text) {
 }
 
 SourceType JavaScriptBridgeObject::creationSource(const TeamSession& session) {
-    const auto& member = session.member();
-    return member && member->role() == TeamMember::Role::admin ? SourceType::team : SourceType::local;
+    return session.signedIn() == TeamSession::SignedIn::administrator ? SourceType::team : SourceType::local;
 }
 
 bool JavaScriptBridgeObject::teamAllows(DataModel& model, const ManagedObject* object, Right right) {
@@ -113,13 +112,19 @@ void JavaScriptBridgeObject::deleteObject() {
         own->deleteObject(m_object);
 }
 
-void JavaScriptBridgeObject::assignParent(const QString& key, const QString& entityName, QObject* parent) {
+void JavaScriptBridgeObject::assignParent(const QString& key, const QString& entityName, QObject* parent,
+                                          Right targetRight) {
     if (!mayChange(&AccessRights::canEdit))
         return;
     ManagedObject* target = nullptr;
     auto* wrapper = qobject_cast<JavaScriptBridgeObject*>(parent);
     if (ObjectContext* own = context(); wrapper && own)
         target = fetch(*own, entityName, wrapper->uniqueID());
+    // The new parent changes too: a member adds nothing to a team project or category.
+    if (target && targetRight && !teamAllows(m_model, target, targetRight)) {
+        JavaScriptBridge::throwError(refusal());
+        return;
+    }
     m_object->setToOne(key, target);
     refreshOrphanMark(m_object);
 }

@@ -63,8 +63,10 @@ protected:
     void deleteObject();
     // The object of `entityName` (or an entity below it) that carries `parent`'s identifier,
     // set as the to-one `key`; a parent that is no script object or cannot be found clears
-    // the relation. Tasks and records then get their orphan mark.
-    void assignParent(const QString& key, const QString& entityName, QObject* parent);
+    // the relation. Tasks and records then get their orphan mark. With `targetRight`, a team
+    // parent must allow it as well.
+    void assignParent(const QString& key, const QString& entityName, QObject* parent,
+                      Right targetRight = nullptr);
     // The object the to-one `key` points at, if any.
     ManagedObject* relatedObject(const QString& key) const;
 

@@ -153,7 +153,8 @@ QObject* JavaScriptProject::category() const {
 }
 
 void JavaScriptProject::setCategory(QObject* category) {
-    assignParent(QStringLiteral("relatedCategory"), ProjectCategory::entityName(), category);
+    assignParent(QStringLiteral("relatedCategory"), ProjectCategory::entityName(), category,
+                 &AccessRights::canEdit);
 }
 
 namespace {
@@ -178,7 +179,7 @@ QObject* JavaScriptTimedTask::project() const {
 }
 
 void JavaScriptTimedTask::setProject(QObject* project) {
-    assignParent(QStringLiteral("relatedProject"), Project::entityName(), project);
+    assignParent(QStringLiteral("relatedProject"), Project::entityName(), project, &AccessRights::canEdit);
 }
 
 JavaScriptTimedSubtask::JavaScriptTimedSubtask(DataModel& model, TimedSubTask* task)
@@ -194,7 +195,7 @@ QObject* JavaScriptTimedSubtask::parentTask() const {
 }
 
 void JavaScriptTimedSubtask::setParentTask(QObject* task) {
-    assignParent(QStringLiteral("relatedTask"), TimedTask::entityName(), task);
+    assignParent(QStringLiteral("relatedTask"), TimedTask::entityName(), task, &AccessRights::canAddSubtask);
 }
 
 JavaScriptMileageTask::JavaScriptMileageTask(DataModel& model, MileageTask* task)
@@ -209,7 +210,7 @@ QObject* JavaScriptMileageTask::project() const {
 }
 
 void JavaScriptMileageTask::setProject(QObject* project) {
-    assignParent(QStringLiteral("relatedProject"), Project::entityName(), project);
+    assignParent(QStringLiteral("relatedProject"), Project::entityName(), project, &AccessRights::canEdit);
 }
 
 JavaScriptFixedRateTask::JavaScriptFixedRateTask(DataModel& model, FixedRateTask* task)
@@ -224,7 +225,7 @@ QObject* JavaScriptFixedRateTask::project() const {
 }
 
 void JavaScriptFixedRateTask::setProject(QObject* project) {
-    assignParent(QStringLiteral("relatedProject"), Project::entityName(), project);
+    assignParent(QStringLiteral("relatedProject"), Project::entityName(), project, &AccessRights::canEdit);
 }
 
 JavaScriptFixedRateSubtask::JavaScriptFixedRateSubtask(DataModel& model, FixedRateSubTask* item)
@@ -265,5 +266,6 @@ QObject* JavaScriptFixedRateSubtask::group() const {
 }
 
 void JavaScriptFixedRateSubtask::setGroup(QObject* group) {
-    assignParent(QStringLiteral("relatedTask"), FixedRateTask::entityName(), group);
+    assignParent(QStringLiteral("relatedTask"), FixedRateTask::entityName(), group,
+                 &AccessRights::canAddSubtask);
 }

@@ -25,6 +25,9 @@ void TeamSession::setTeamName(const std::optional<QString>& name) {
 
 void TeamSession::setMember(const std::optional<TeamMember>& member) {
     m_member = member;
+    m_signedIn = !member                                     ? SignedIn::nobody
+                 : member->role() == TeamMember::Role::admin ? SignedIn::administrator
+                                                             : SignedIn::member;
     performAction(Event::memberChanged);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QtCore/QString>
 
+#include <atomic>
 #include <optional>
 
 // The team this program is signed in to: a present member means signed in. It survives
@@ -25,6 +26,10 @@ public:
     void setTeamName(const std::optional<QString>& name);
     const std::optional<TeamMember>& member() const { return m_member; }
     void setMember(const std::optional<TeamMember>& member);
+    enum class SignedIn { nobody, member, administrator };
+    // Who is signed in, as `member()` says; safe to ask from any thread, as plug-in scripts
+    // do from theirs while a sync round replaces the member.
+    SignedIn signedIn() const { return m_signedIn.load(); }
     // Whether the record is the signed-in member's: flagged so by the server, or carrying the
     // signed-in member's identifier where the server leaves the flag out.
     bool isSignedInMember(const TeamMember& member) const;
@@ -46,4 +51,5 @@ private:
     std::optional<QString> m_minClientVersion;
     std::optional<QString> m_clientRevision;
     std::optional<TeamMember> m_member;
+    std::atomic<SignedIn> m_signedIn{SignedIn::nobody};
 };
