@@ -186,8 +186,11 @@ ATaskRecord* DataModel::duplicateRecord(ATaskRecord* record) {
         return nullptr;
     record->copyValues(copy, kRecordKeys);
     // A running entry is copied with its time so far: a second timer on the task would be
-    // left out of its totals and of its Stop.
-    if (dynamic_cast<TimedTaskRecord*>(copy) && !copy->timeEnd())
-        copy->setValue(QStringLiteral("timeEnd"), Clock::now());
+    // left out of its totals and of its Stop. One whose start lies ahead has run for no time.
+    if (dynamic_cast<TimedTaskRecord*>(copy) && !copy->timeEnd()) {
+        const QDateTime now = Clock::now();
+        const std::optional<QDateTime> start = copy->timeStart();
+        copy->setValue(QStringLiteral("timeEnd"), start && *start > now ? *start : now);
+    }
     return unbilled(copy);
 }

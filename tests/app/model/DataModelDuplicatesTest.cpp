@@ -225,6 +225,22 @@ TEST_F(DataModelDuplicatesTest, ACopyOfARunningEntryHoldsItsTimeSoFarAndLeavesOn
     EXPECT_EQ(sketch->roundedTimeSpent(DataFilter()), 2 * 7200) << "both the timer and its copy count";
 }
 
+// A running entry whose start was set ahead of the clock has run for no time yet: its copy
+// ends at its start, never before it.
+TEST_F(DataModelDuplicatesTest, ACopyOfARunningEntryThatStartsAheadEndsAtItsStart) {
+    TimedTaskRecord* running = model->createTimedTaskRecord(sketch);
+    running->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 12, 30));
+    const double before = sketch->roundedTimeSpent(DataFilter());
+
+    ATaskRecord* copy = model->duplicateRecord(running);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->timeStart(), at(2024, 3, 20, 12, 30));
+    EXPECT_EQ(copy->timeEnd(), at(2024, 3, 20, 12, 30));
+    EXPECT_EQ(copy->duration(), 0);
+    EXPECT_EQ(sketch->roundedTimeSpent(DataFilter()), before)
+        << "the copy takes nothing off the task's total";
+}
+
 TEST_F(DataModelDuplicatesTest, ACopiedSubTaskStaysBesideItsOriginalInTheCustomOrder) {
     Preferences::fetch(*view)->setValue(QStringLiteral("sortOption"), int(ProjectSortOption::custom));
     design->setCompleted(false);
