@@ -114,6 +114,10 @@ ATaskRecord* TimeTracker::start(ATask* task) {
     // of its Stop.
     task->updatedCache();
     ATaskRecord* started = task->cache().activeRecord;
+    // One whose start lies ahead has not run yet: it runs from now, as a new one would.
+    if (const std::optional<QDateTime> begin = started ? started->timeStart() : std::nullopt;
+        begin && *begin > Clock::now())
+        started->setValue(QStringLiteral("timeStart"), Clock::now());
     const Project* project = task->project();
     if (!started && project && project->intValue(QStringLiteral("trackingMode"), 0) == kClusterTrackingMode) {
         const QDateTime now = Clock::now();

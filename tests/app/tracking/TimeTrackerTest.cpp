@@ -162,6 +162,22 @@ TEST_F(TimeTrackerTest, StartingATaskWhoseTimerRunsKeepsThatOneTimer) {
     EXPECT_TRUE(model->runningRecords(TaskType::all).isEmpty()) << "one Stop ends the task's timer";
 }
 
+// A timer whose start was set ahead of the clock has not run yet: started now, it runs from now,
+// and the time until the Stop is kept, where it ended at its start as a record of no length.
+TEST_F(TimeTrackerTest, StartingATaskWhoseTimerStartsAheadRunsItFromNow) {
+    preferences()->setValue(QStringLiteral("allowMultipleTimers"), true);
+    TimedTaskRecord* ahead = entry(design, Clock::now().addSecs(3600), std::nullopt);
+    const QDateTime pressed = Clock::now();
+
+    EXPECT_EQ(tracker->start(design), ahead);
+    EXPECT_EQ(ahead->timeStart(), pressed);
+    EXPECT_EQ(model->runningRecords(TaskType::all), QList<ATaskRecord*>{ahead});
+    Clock::advanceForTesting(900);
+    tracker->stop(design, Clock::now());
+    EXPECT_EQ(ahead->duration(), 900);
+    EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 900);
+}
+
 TEST_F(TimeTrackerTest, ARecordShorterThanTheMinimumIsDeletedAtStop) {
     const struct {
         const char* name;
