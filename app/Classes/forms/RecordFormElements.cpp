@@ -56,6 +56,13 @@ bool stopRunningRecord(const RecordFormServices& services, ATaskRecord* record) 
     return true;
 }
 
+void stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* record, ATask* target) {
+    if (!services.timeTracker || !record || !target || record->timeEnd() || record->relatedTask() == target ||
+        record->userID() != ATaskRecord::localUserID())
+        return;
+    services.timeTracker->stop(target, Clock::now());
+}
+
 QString escapedMarkdown(const QString& text) {
     QString escaped;
     escaped.reserve(text.size() * 2);

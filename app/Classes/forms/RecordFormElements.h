@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class ATask;
 class ATaskRecord;
 class FormElementDropDown;
 class TeamMembersModel;
@@ -32,6 +33,11 @@ QString chosenUserID(const FormElementDropDown& dropDown, const ATaskRecord* rec
 // Ends the running record through the time tracker, as one undo step; false when the tracker
 // could not stop it (no tracker, or the record is not the running timer of its task).
 bool stopRunningRecord(const RecordFormServices& services, ATaskRecord* record);
+
+// Before a running record of the local user moves to `target`, stops the timer that runs on
+// `target` through the time tracker: the moved record takes its place, where two running
+// records would leave one out of the task's totals and of its Stop.
+void stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* record, ATask* target);
 
 // The text as Markdown shows it literally: every ASCII punctuation mark escaped and line
 // breaks made spaces, so that names and addresses from other devices cannot add links,

@@ -387,6 +387,7 @@ void TimedTaskRecordForm::done() {
     }
     if (d->records.size() == 1) {
         writeOne(d->first(), userID);
+        stopTimerMovedOnto(d->services, d->first(), task);
         d->records[0] = static_cast<TimedTaskRecord*>(d->model().moveRecord(d->first(), task));
         d->model().endUndoGroup();
         performAction(Event::close, d->closeData());
@@ -402,8 +403,10 @@ void TimedTaskRecordForm::done() {
             record->setValue(QStringLiteral("userID"), chosenUserID(*d->memberElement, record));
         if (noteChanged)
             record->setValue(QStringLiteral("note"), note);
-        if (taskChanged)
+        if (taskChanged) {
+            stopTimerMovedOnto(d->services, record, task);
             record = static_cast<TimedTaskRecord*>(d->model().moveRecord(record, task));
+        }
         record->setValue(QStringLiteral("lastModified"), now);
     }
     d->model().endUndoGroup();

@@ -410,3 +410,39 @@ TEST_F(TimedTaskRecordFormTest, movingTheStartToAnotherDayMovesTheEndAndKeepsThe
     EXPECT_EQ(record->timeStart(), at(2024, 3, 15, 23));
     EXPECT_EQ(record->timeEnd(), at(2024, 3, 16, 1));
 }
+
+// Design's timer runs since 11:00 and Review's since 11:30; the user moves Design's running
+// entry, alone or with a finished one, to Review.
+TEST_F(TimedTaskRecordFormTest, aRunningEntryMovedToATaskWhoseTimerRunsTakesThatTimersPlace) {
+    const struct {
+        const char* sentence;
+        bool withFinished;
+    } cases[] = {{"the running entry alone", false}, {"with a finished entry", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        TimedTask* review = timed(web, "Review");
+        TimedTaskRecord* moved = timedEntry(design, at(2024, 3, 20, 11), std::nullopt);
+        TimedTaskRecord* reviewing = timedEntry(review, at(2024, 3, 20, 11, 30), std::nullopt);
+        QList<TimedTaskRecord*> edited = {moved};
+        if (c.withFinished)
+            edited.append(timedEntry(design, at(2024, 3, 20, 8), 3600));
+        takeTrackerEvents();
+        const auto form = makeForm(edited);
+        choose(form->tasksElement(), review->uniqueID());
+        click(form->doneButton());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return closes->count == 1; }));
+
+        EXPECT_EQ(moved->relatedTask(), review);
+        EXPECT_FALSE(moved->timeEnd()) << "the moved entry goes on";
+        EXPECT_EQ(reviewing->timeEnd(), Clock::now()) << "Review's own timer stops";
+        EXPECT_EQ(runningRecordOf(review), moved);
+        EXPECT_EQ(model->runningRecords(TaskType::all), QList<ATaskRecord*>{moved});
+        EXPECT_EQ(takeTrackerEvents(), QList<TrackerEvent>{TrackerEvent::stopped});
+        EXPECT_DOUBLE_EQ(review->activeTime(true), 3600) << "Review counts the hour since 11:00";
+        model->undo();
+        EXPECT_EQ(moved->relatedTask(), design);
+        EXPECT_FALSE(reviewing->timeEnd()) << "one undo step runs Review's timer again";
+        model->deleteRecords({edited.begin(), edited.end()}, true);
+        model->deleteObjects({review}, true);
+    }
+}
