@@ -214,6 +214,15 @@ void TimeTracker::stopRecord(ATaskRecord* record, const QDateTime& date) {
         d->model.deleteRecords({record}, false);
         return;
     }
+    announceStop(record);
+}
+
+void TimeTracker::ended(ATaskRecord* record) {
+    if (record && record->timeEnd() && record->userID() == ATaskRecord::localUserID())
+        announceStop(record);
+}
+
+void TimeTracker::announceStop(ATaskRecord* record) {
     performAction(Event::stopped, payload(record));
     d->model.coreDataCoordinator().save(kSaveDelay);
     const int option = d->noteDialogOption();

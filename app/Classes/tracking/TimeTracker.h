@@ -58,6 +58,10 @@ public:
     // script) run as a started timer: the other timer of its task stops, and every other one
     // when only one may run; the start is announced and saved after 1.0 s.
     void run(ATaskRecord* record);
+    // Lets a running record of the local user whose end a script set count as a stopped timer:
+    // the stop is announced and saved after 1.0 s. Unlike a Stop it keeps a record shorter than
+    // the minimum length, as the script gave it its times.
+    void ended(ATaskRecord* record);
 
     // The local user's records that start today, by start, end and outline place.
     QList<ATaskRecord*> todaysRecords() const;
@@ -89,6 +93,7 @@ public:
 
 private:
     void announceStart(ATaskRecord* record);
+    void announceStop(ATaskRecord* record);
     void stopRecord(ATaskRecord* record, const QDateTime& date);
 
     struct Private;

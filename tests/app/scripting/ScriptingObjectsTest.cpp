@@ -387,6 +387,55 @@ TEST_F(ScriptingObjectsTest, aRecordThatAScriptLeavesRunningStartsAsATimerDoes) 
     }
 }
 
+// The hook script, the Shortcuts, the reminders and the note dialog follow the tracker's
+// stop, so a timer that a script or a voice command ends has to be one.
+TEST_F(ScriptingObjectsTest, aTimerThatAScriptOrAVoiceCommandEndsStopsAsInTheWindow) {
+    TimeTracker& tracker = world->timeTracker();
+    QObject receiver;
+    QList<ATaskRecord*> stopped;
+    tracker.addObserver(
+        &receiver,
+        [&](EventProtocol*, const QVariant& data) {
+            stopped.append(dynamic_cast<ATaskRecord*>(data.value<ManagedObject*>()));
+        },
+        TimeTracker::Event::stopped);
+    // A Stop drops a record shorter than an hour; an end given by the caller is an edit.
+    Preferences::fetch(*world->model().coreDataCoordinator().context())
+        ->setValue(u"minRecordSeconds"_s, 3600);
+    // The ways to end `record` at `end`; each answers whether it was taken.
+    const std::pair<const char*, std::function<bool(ATaskRecord*, const QDateTime&)>> ways[] = {
+        {"a script sets the end",
+         [&](ATaskRecord* record, const QDateTime& end) {
+             return set(taskPath(design) + u"/taskRecords/"_s + ScriptingPath::escape(record->uniqueID()),
+                        ScriptClass::record, u"timeEnd"_s, end.toString(Qt::ISODate))
+                 .isEmpty();
+         }},
+        {"a voice command sets the end",
+         [&](ATaskRecord* record, const QDateTime& end) {
+             return handle(u"SetTimeEntryValues"_s, {{u"timeEntryID"_s, record->uniqueID()},
+                                                     {u"detail"_s, 2},
+                                                     {u"endTime"_s, end.toString(Qt::ISODate)}})
+                        .code == IntentCode::success;
+         }},
+    };
+    for (const auto& [way, end] : ways) {
+        SCOPED_TRACE(way);
+        ATaskRecord* record = tracker.start(design);
+        ASSERT_TRUE(record);
+        Clock::advanceForTesting(1200);
+        stopped.clear();
+        const QDateTime tenMinutesIn = record->timeStart()->addSecs(600);
+        EXPECT_TRUE(end(record, tenMinutesIn));
+        EXPECT_EQ(stopped, QList<ATaskRecord*>{record});
+        EXPECT_FALSE(record->isDeleted()) << "the record keeps the times it was given";
+        EXPECT_EQ(record->timeEnd(), tenMinutesIn);
+
+        EXPECT_TRUE(end(record, tenMinutesIn.addSecs(60)));
+        EXPECT_EQ(stopped, QList<ATaskRecord*>{record})
+            << "moving the end of a finished record stops nothing";
+    }
+}
+
 TEST_F(ScriptingObjectsTest, anotherKindsValueIsRefused) {
     ATaskRecord* record = addRecord(design, at(20, 9), at(20, 10));
     const QString recordPath =

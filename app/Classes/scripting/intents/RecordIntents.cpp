@@ -10,6 +10,7 @@
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 #include "app/Classes/model/FieldBounds.h"
 #include "app/Classes/shell/World.h"
+#include "app/Classes/tracking/TimeTracker.h"
 
 using namespace Qt::StringLiterals;
 
@@ -170,7 +171,11 @@ void SetTimeEntryValuesIntentHandler::handle(const IntentParameters& parameters,
                 reply(IntentResponse::failure(error));
                 return;
             }
+            const bool running = !record->timeEnd();
             record->setValue(start ? u"timeStart"_s : u"timeEnd"_s, *date);
+            // A timer given an end stops as one stopped in the window.
+            if (running && !start)
+                world().timeTracker().ended(record);
             break;
         }
         case SiriTimeEntryDetail::note:

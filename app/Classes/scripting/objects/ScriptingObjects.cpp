@@ -559,9 +559,12 @@ ScriptResult ScriptingObjects::setProperty(const ScriptObject& object, const QSt
     DataModel& model = m_world.model();
     if (record) {
         model.performAction(DataModel::Event::taskRecordChanged, QVariant::fromValue(object.entity));
-        // A record whose end was cleared runs again, as a timer started in the window.
+        // A record whose end was cleared runs again, as a timer started in the window; a
+        // running record given an end stops as one stopped there.
         if (ended && !record->timeEnd())
             m_world.timeTracker().run(static_cast<ATaskRecord*>(object.entity));
+        else if (!ended && record->timeEnd())
+            m_world.timeTracker().ended(static_cast<ATaskRecord*>(object.entity));
     } else {
         model.performAction(DataModel::Event::projectsTasksChanged, QVariant::fromValue(object.entity));
     }
