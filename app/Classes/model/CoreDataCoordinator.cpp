@@ -59,6 +59,9 @@ struct CoreDataCoordinator::Private {
     std::unique_ptr<ObjectContext> viewContext;
     std::mutex backgroundMutex;
     std::unique_ptr<ObjectContext> backgroundContext;
+    // The contexts of the running tasks, under the same lock: they sum tasks from the store
+    // as the shared one does, and save those sums when their block ends.
+    std::vector<std::weak_ptr<ObjectContext>> taskContexts;
     // Main thread only.
     std::unique_ptr<DelayedAction> saveDelayWorker;
     QList<std::function<void()>> saveCompletionHandlers;
@@ -197,6 +200,12 @@ void CoreDataCoordinator::runBackgroundTask(std::shared_ptr<ObjectContext> conte
             MainQueue::async([completion = std::move(completion)] { completion(false); });
         return;
     }
+    {
+        std::lock_guard lock(d->backgroundMutex);
+        std::erase_if(d->taskContexts,
+                      [](const std::weak_ptr<ObjectContext>& task) { return task.expired(); });
+        d->taskContexts.push_back(context);
+    }
     const QList<int> tokens = observeContext(context.get(), observed);
     context->perform([this, lifetime = d->lifetime, context, tokens, block = std::move(block),
                       completion = std::move(completion)] {
@@ -303,15 +312,25 @@ void CoreDataCoordinator::setupCoreDataStack(std::function<void()> completion) {
 }
 
 void CoreDataCoordinator::refreshBackgroundTotals(const SaveNotification& notification) {
-    ObjectContext* shared = nullptr;
+    std::vector<std::shared_ptr<ObjectContext>> readers;
     {
         std::lock_guard lock(d->backgroundMutex);
-        shared = d->backgroundContext.get();
+        // Not owned: the coordinator keeps the shared context.
+        if (d->backgroundContext)
+            readers.emplace_back(std::shared_ptr<ObjectContext>(), d->backgroundContext.get());
+        for (const std::weak_ptr<ObjectContext>& task : d->taskContexts) {
+            if (std::shared_ptr<ObjectContext> context = task.lock())
+                readers.push_back(std::move(context));
+        }
     }
-    if (!shared || notification.context == shared)
+    std::erase_if(readers, [&notification](const std::shared_ptr<ObjectContext>& reader) {
+        return reader.get() == notification.context;
+    });
+    if (readers.empty())
         return;
-    // The shared context keeps the sums it computed as its own unsaved changes, which a merge
-    // leaves alone, and the changes of records that a merge brings run no observer there.
+    // A reading context keeps the sums it computed as its own unsaved changes, which a merge
+    // leaves alone, and the changes of records that a merge brings run no observer there: a
+    // task's sums read before this save would otherwise be saved after it, over its change.
     QSet<quint64> seen;
     QList<ObjectID> tasks;
     auto note = [&](const ManagedObject* task) {
@@ -332,13 +351,16 @@ void CoreDataCoordinator::refreshBackgroundTotals(const SaveNotification& notifi
     if (tasks.isEmpty())
         return;
     // Queued after the merge of this save, which the store queued first.
-    shared->perform([shared, tasks] {
-        for (const ObjectID& id : tasks) {
-            auto* task = dynamic_cast<ATask*>(shared->registeredObject(id));
-            if (task && !task->isDeleted())
-                task->invalidateCache();
-        }
-    });
+    for (const std::shared_ptr<ObjectContext>& reader : readers) {
+        // Held until the block has run: a task's context may end with its task meanwhile.
+        reader->perform([reader, tasks] {
+            for (const ObjectID& id : tasks) {
+                auto* task = dynamic_cast<ATask*>(reader->registeredObject(id));
+                if (task && !task->isDeleted())
+                    task->invalidateCache();
+            }
+        });
+    }
 }
 
 void CoreDataCoordinator::handleContextDidSave(const SaveNotification& notification) {

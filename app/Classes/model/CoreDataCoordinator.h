@@ -99,8 +99,8 @@ private:
     // Did-save handling, and the save observers when `observed`; answers the tokens.
     QList<int> observeContext(ObjectContext* context, bool observed);
     // On the saving context's thread: once another context's save is merged into the shared
-    // background context, the tasks it changed or whose records it changed are summed again
-    // there.
+    // background context or into a running task's context, the tasks it changed or whose
+    // records it changed are summed again there.
     void refreshBackgroundTotals(const SaveNotification& notification);
 
     struct Private;

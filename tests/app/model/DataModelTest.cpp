@@ -10,6 +10,8 @@
 
 #include "objectstore/TestModel.h"
 
+#include <semaphore>
+
 using DataModelTest = DataModelFixture;
 
 TEST_F(DataModelTest, UndoGroupsMakeOneStepOfOneUserAction) {
@@ -218,4 +220,97 @@ TEST_F(DataModelTest, UndoingACompletionKeepsTasksCompletedEarlierOnTheirOwn) {
     EXPECT_FALSE(project->isCompleted());
     EXPECT_FALSE(open->isCompleted());
     EXPECT_TRUE(early->isCompleted());
+}
+
+// A reader summing a task in a task of its own (a dashboard) while a change of the task's
+// records is saved: the sums it read before the change must not outlive it, neither in the
+// window's figures nor in the store that later readers load.
+TEST_F(DataModelTest, SumsATaskReadBeforeAChangeOfItsRecordsDoNotOutliveTheChange) {
+    const DataFilter& all = DataFilter::unfiltered();
+    // Time spent and billed time.
+    using Figures = std::pair<double, double>;
+    auto figuresOf = [&](ATask* task) { return Figures{task->roundedTimeSpent(all), task->billedTime(all)}; };
+    auto makeTask = [&] {
+        auto* task = createNewEntity<TimedTask>(*view);
+        task->setToOne(QStringLiteral("relatedProject"), createNewEntity<Project>(*view));
+        for (int hour : {8, 10}) {
+            auto* record = createNewEntity<TimedTaskRecord>(*view);
+            record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, hour));
+            record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, hour, 30));
+            record->setToOne(QStringLiteral("relatedTask"), task);
+        }
+        return task;
+    };
+    auto recordOf = [](ATask* task) { return task->sortedRecords(true).first(); };
+    auto saved = [&] { return TestSupport::waitUntil([&] { return !view->hasChanges(); }); };
+
+    const struct {
+        const char* name;
+        std::function<void(ATask*)> before;
+        std::function<void(ATask*)> change;
+        Figures read;
+        Figures after;
+    } cases[] = {
+        {"an entry's end moved",
+         [](ATask*) {},
+         [&](ATask* task) {
+             recordOf(task)->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 9));
+             ASSERT_TRUE(view->save());
+         },
+         {3600, 0},
+         {5400, 0}},
+        {"an entry's billing undone",
+         [&](ATask* task) {
+             model->beginUndoGroup(QStringLiteral("Billed"));
+             recordOf(task)->setValue(QStringLiteral("billingState"), 1);
+             model->endUndoGroup();
+         },
+         [&](ATask*) {
+             model->undo();
+             ASSERT_TRUE(saved());
+         },
+         {3600, 1800},
+         {3600, 0}},
+        {"an entry deleted",
+         [](ATask*) {},
+         [&](ATask* task) {
+             model->deleteRecords({recordOf(task)}, true);
+             ASSERT_TRUE(view->save());
+         },
+         {3600, 0},
+         {1800, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ATask* task = makeTask();
+        c.before(task);
+        ASSERT_TRUE(view->save());
+        const QString taskID = task->uniqueID();
+
+        std::binary_semaphore summed(0);
+        std::binary_semaphore changed(0);
+        Figures read;
+        bool done = false;
+        model->coreDataCoordinator().performBackgroundTask(
+            [&](ObjectContext* context) {
+                read = figuresOf(fetch<TimedTask>(*context, taskID));
+                summed.release();
+                changed.acquire();
+            },
+            [&] { done = true; });
+        summed.acquire();
+        c.change(task);
+        changed.release();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+        EXPECT_EQ(read, c.read) << "the reader's sums before the change";
+        EXPECT_EQ(figuresOf(task), c.after) << "the window";
+
+        Figures later;
+        bool readAgain = false;
+        model->coreDataCoordinator().performBackgroundTask(
+            [&](ObjectContext* context) { later = figuresOf(fetch<TimedTask>(*context, taskID)); },
+            [&] { readAgain = true; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return readAgain; }));
+        EXPECT_EQ(later, c.after) << "a later reader";
+    }
 }
