@@ -52,6 +52,9 @@ void LocalSharedDataPublisher::start() {
                                                                                     self->schedule();
                                                                             });
                                                                         });
+    // The save of a sync's changes reaches no save observer; its merge into the view is announced.
+    m_model.coreDataCoordinator().addObserver(this, &LocalSharedDataPublisher::schedule,
+                                              CoreDataCoordinator::Event::backgroundToMainMerged);
     m_tracker.addObserver(this, &LocalSharedDataPublisher::schedule, TimeTracker::Event::started);
     m_tracker.addObserver(this, &LocalSharedDataPublisher::schedule, TimeTracker::Event::stopped);
     // The first write reads the whole day's figures: it waits for the burst's delay, after the

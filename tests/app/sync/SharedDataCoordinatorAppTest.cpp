@@ -8,9 +8,12 @@
 #include "app/Classes/model/entities/TimedSubTask.h"
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
+#include "app/Classes/sync/LocalSharedDataPublisher.h"
 #include "app/SharedClasses/CloudKitCoordinator.h"
+#include "Plinth/CoreData/ObjectContextConvenience.h"
 
 #include "../model/DataModelFixture.h"
+#include "../tracking/TrackerFixture.h"
 
 // The data model of the fixture (Wednesday 20 March 2024, 12:00, Berlin) with the project
 // Web (colour 0x336699) and its timed task Design; no sync server is set.
@@ -196,4 +199,60 @@ TEST_F(SharedDataCoordinatorAppTest, ADaysExpectedTimeIsItsWorkingTimeLessTheLoc
     EXPECT_EQ(week.value(at(2024, 3, 20, 12)).expected, 14400.0);
     EXPECT_EQ(week.value(at(2024, 3, 21, 12)).expected, 0.0);
     EXPECT_EQ(week.value(at(2024, 3, 23, 12)).expected, 0.0);
+}
+
+// With cloud sync off the widgets read the local copy. A change a sync brings in is saved
+// by the sync's own task, which no save observer sees: the copy must follow it all the same,
+// as the tracker (and with it the menu bar) does.
+TEST_F(SharedDataCoordinatorAppTest, TheLocalCopyFollowsTheChangesASyncBringsIn) {
+    FakeActivity activity;
+    RecordingDockTile dock;
+    RecordingAlerts alerts;
+    TimeTracker tracker(*model, model->teamSession(), activity, dock, alerts);
+    TimedTaskRecord* morning = addRecord(at(2024, 3, 20, 8), at(2024, 3, 20, 9));
+    const QString taskID = design->uniqueID();
+    const QString morningID = morning->uniqueID();
+    LocalSharedDataPublisher publisher(*shared, *model, tracker);
+    publisher.start();
+    auto copied = [&] {
+        const SharedDataRecord copy = SharedDataRecord::fromFields(shared->recordCache().fields());
+        return copy.workingTimes ? copy.workingTimes->today : -1.0;
+    };
+    TestSupport::waitUntil([&] { return copied() == 3600; });
+    ASSERT_EQ(copied(), 3600) << "the first copy";
+
+    const struct {
+        const char* name;
+        std::function<void(ObjectContext&)> pulled;
+        double today;
+    } cases[] = {
+        {"a record added",
+         [&](ObjectContext& context) {
+             auto* record = createNewEntity<TimedTaskRecord>(context);
+             record->setValue(QStringLiteral("timeStart"), at(2024, 3, 20, 10));
+             record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 10, 30));
+             record->setToOne(QStringLiteral("relatedTask"), fetch<TimedTask>(context, taskID));
+         },
+         5400},
+        {"a record's end moved",
+         [&](ObjectContext& context) {
+             fetch<TimedTaskRecord>(context, morningID)
+                 ->setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 9, 30));
+         },
+         7200},
+        {"a record deleted",
+         [&](ObjectContext& context) { context.deleteObject(fetch<TimedTaskRecord>(context, morningID)); },
+         1800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<bool> saved;
+        model->coreDataCoordinator().performSyncTask([&](ObjectContext* context) { c.pulled(*context); },
+                                                     [&](bool result) { saved = result; });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return saved.has_value(); }));
+        ASSERT_TRUE(*saved);
+        TestSupport::waitUntil([&] { return copied() == c.today; });
+        EXPECT_EQ(copied(), c.today);
+        EXPECT_EQ(tracker.trackedTimeToday(), c.today) << "the tracker's figure";
+    }
 }
