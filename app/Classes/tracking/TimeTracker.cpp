@@ -105,7 +105,13 @@ ATaskRecord* TimeTracker::start(ATask* task) {
     const Preferences* preferences = d->preferences();
     if (preferences && preferences->optionalValue<bool>(QStringLiteral("allowMultipleTimers")) == false) {
         for (ATaskRecord* running : d->runningRecords()) {
-            if (ATask* runningTask = running->relatedTask())
+            ATask* runningTask = running->relatedTask();
+            // The task's own timer that starts ahead has not run yet: it is the one started
+            // below, where a Stop would end it at its start, or delete it as too short.
+            const std::optional<QDateTime> begin = running->timeStart();
+            if (runningTask == task && begin && *begin > Clock::now())
+                continue;
+            if (runningTask)
                 stop(runningTask, Clock::now());
         }
     }

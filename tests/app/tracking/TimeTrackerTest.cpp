@@ -178,6 +178,23 @@ TEST_F(TimeTrackerTest, StartingATaskWhoseTimerStartsAheadRunsItFromNow) {
     EXPECT_EQ(design->roundedTimeSpent(DataFilter()), 900);
 }
 
+// Where only one timer may run, the start's Stop of the other timers leaves the task's own
+// timer that starts ahead alone: stopped, it would end at its start as a record of no length,
+// which the shortest kept length deletes with its note.
+TEST_F(TimeTrackerTest, WithOneTimerAllowedATimerThatStartsAheadIsRunFromNowNotDeleted) {
+    preferences()->setValue(QStringLiteral("allowMultipleTimers"), false);
+    preferences()->setValue(QStringLiteral("minRecordSeconds"), 60);
+    TimedTaskRecord* ahead = entry(design, Clock::now().addSecs(3600), std::nullopt);
+    ahead->setValue(QStringLiteral("note"), QStringLiteral("Planned"));
+    const QDateTime pressed = Clock::now();
+
+    EXPECT_EQ(tracker->start(design), ahead);
+    ASSERT_FALSE(ahead->isDeleted());
+    EXPECT_EQ(ahead->timeStart(), pressed);
+    EXPECT_EQ(ahead->stringValue(QStringLiteral("note")), QStringLiteral("Planned"));
+    EXPECT_EQ(model->runningRecords(TaskType::all), QList<ATaskRecord*>{ahead});
+}
+
 TEST_F(TimeTrackerTest, ARecordShorterThanTheMinimumIsDeletedAtStop) {
     const struct {
         const char* name;
