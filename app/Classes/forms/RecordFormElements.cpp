@@ -56,11 +56,12 @@ bool stopRunningRecord(const RecordFormServices& services, ATaskRecord* record) 
     return true;
 }
 
-void stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* record, ATask* target) {
+bool stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* record, ATask* target) {
     if (!services.timeTracker || !record || !target || record->timeEnd() || record->relatedTask() == target ||
         record->userID() != ATaskRecord::localUserID())
-        return;
+        return false;
     services.timeTracker->stop(target, Clock::now());
+    return true;
 }
 
 QString escapedMarkdown(const QString& text) {

@@ -36,8 +36,9 @@ bool stopRunningRecord(const RecordFormServices& services, ATaskRecord* record);
 
 // Before a running record of the local user moves to `target`, stops the timer that runs on
 // `target` through the time tracker: the moved record takes its place, where two running
-// records would leave one out of the task's totals and of its Stop.
-void stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* record, ATask* target);
+// records would leave one out of the task's totals and of its Stop. True when it stopped
+// the timer, or found none to stop, for a running record that moves.
+bool stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* record, ATask* target);
 
 // The text as Markdown shows it literally: every ASCII punctuation mark escaped and line
 // breaks made spaces, so that names and addresses from other devices cannot add links,

@@ -398,13 +398,17 @@ void TimedTaskRecordForm::done() {
     const bool taskChanged = d->tasksElement->hasChanges();
     const QString note = d->noteElement->value();
     const QDateTime now = Clock::now();
+    // Only the first running record moved takes the place of the task's timer: stopping the
+    // task's timer again would stop, or delete as too short, a record moved here just now.
+    bool timerReplaced = false;
     for (TimedTaskRecord*& record : d->records) {
         if (memberChanged)
             record->setValue(QStringLiteral("userID"), chosenUserID(*d->memberElement, record));
         if (noteChanged)
             record->setValue(QStringLiteral("note"), note);
         if (taskChanged) {
-            stopTimerMovedOnto(d->services, record, task);
+            if (!timerReplaced)
+                timerReplaced = stopTimerMovedOnto(d->services, record, task);
             record = static_cast<TimedTaskRecord*>(d->model().moveRecord(record, task));
         }
         record->setValue(QStringLiteral("lastModified"), now);

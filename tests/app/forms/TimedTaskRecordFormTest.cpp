@@ -446,3 +446,23 @@ TEST_F(TimedTaskRecordFormTest, aRunningEntryMovedToATaskWhoseTimerRunsTakesThat
         model->deleteObjects({review}, true);
     }
 }
+
+// Design's and Sketch's timers run; the user moves both running entries together to Review.
+// The second move must not stop the first moved entry, which a Stop shorter than the
+// shortest kept record would delete.
+TEST_F(TimedTaskRecordFormTest, twoRunningEntriesMovedTogetherAreBothKept) {
+    preferences()->setValue(QStringLiteral("minRecordSeconds"), 3600);
+    TimedTask* review = timed(web, "Review");
+    TimedTask* sketch = timed(web, "Sketch");
+    TimedTaskRecord* first = timedEntry(design, at(2024, 3, 20, 11, 45), std::nullopt);
+    TimedTaskRecord* second = timedEntry(sketch, at(2024, 3, 20, 11, 50), std::nullopt);
+    const auto form = makeForm({first, second});
+    choose(form->tasksElement(), review->uniqueID());
+    click(form->doneButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return closes->count == 1; }));
+
+    for (TimedTaskRecord* moved : {first, second}) {
+        EXPECT_FALSE(moved->isDeleted()) << "a record the user moved is kept";
+        EXPECT_EQ(moved->relatedTask(), review);
+    }
+}
