@@ -4,7 +4,8 @@ class ManagedObject;
 
 // What the signed-in user may do with one stored object. Local objects belong to the user;
 // team objects may be changed only as the member's role allows. Every check reads the
-// object and the team session and changes nothing; asked on the main thread.
+// object and who is signed in and changes nothing; asked on the thread of the object's
+// context, the main one or a plug-in script's.
 class AccessRights {
 public:
     AccessRights() = delete;
