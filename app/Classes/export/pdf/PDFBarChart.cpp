@@ -69,8 +69,9 @@ void PDFBarChart::draw(const PDFGenerator& generator, const QRectF& rect) const 
     // The calendar's week number, as the program's charts show it: by the locale's week rules
     // and the first weekday set, where ISO numbers run one behind for weeks from Sunday.
     const QString week = localized(QStringLiteral("CalendarWeekShort")) + QLatin1Char(' ');
-    const double sample =
-        generator.sizeForText(week + QStringLiteral("52"), labelFont, unbounded, false).width();
+    const QString widest =
+        groupingMode == DateGroupingMode::week ? week + QStringLiteral("52") : QStringLiteral("W52");
+    const double sample = generator.sizeForText(widest, labelFont, unbounded, false).width();
     const int every = std::max(1, int(std::ceil(sample / (layout->elementWidth + layout->elementSpacing))));
     for (int slot = 0; slot < slots; slot += every) {
         const QString text = groupingMode == DateGroupingMode::week
