@@ -123,6 +123,12 @@ WorkedHourBars::Result WorkedHourBars::compute(const StatsRun& run) {
                  day = Date::dateByAddingInterval(day, Date::DurationInterval::day, 1)) {
                 if (run.cancelled())
                     return result;
+                // An absence that reaches over an end of the period counts its days within
+                // it: a unit dated before the period is not drawn, and later days are not
+                // the last unit's.
+                if (Date::endOfDay(day) < snapshot.filter.startDate ||
+                    snapshot.filter.endDate < Date::startOfDay(day))
+                    continue;
                 const QString unit = snapshot.unitKey(day);
                 const QString key = unit + QString::number(int(subtype)) + absence.userID;
                 auto found = groups.constFind(key);

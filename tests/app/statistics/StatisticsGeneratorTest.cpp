@@ -1,5 +1,6 @@
 #include "StatisticsFixture.h"
 
+#include "app/Classes/charts/ChartGeometry.h"
 #include "app/Classes/model/entities/FixedRateTaskRecord.h"
 
 #include "Plinth/Localization.h"
@@ -118,6 +119,41 @@ TEST_F(WorkedHourBarsTest, ATickedTaskCountsAloneAndAProjectTickedAloneCountsAll
         filter->setSelectedTaskIDs(c.ticked);
         period(QDate(2024, 3, 1), QDate(2024, 3, 31));
         EXPECT_EQ(run(&Generator::WorkedHourBars::compute).total, c.total);
+    }
+}
+
+// An absence that reaches over either end of the period counts its days within it only:
+// the chart leaves out a bar dated before the period, and the days beyond the period are
+// not the unit's.
+TEST_F(WorkedHourBarsTest, AnAbsenceOverTheEdgeOfThePeriodCountsItsDaysWithinIt) {
+    const struct {
+        const char* sentence;
+        QDateTime start;
+        QDateTime end;
+        QDate from;
+        QDate to;
+        QDateTime shownOn;
+    } cases[] = {
+        {"begun before the period", at(2024, 2, 26), at(2024, 3, 1, 23, 59, 59), QDate(2024, 3, 1),
+         QDate(2024, 5, 31), at(2024, 3, 1)},
+        {"running on after the period", at(2024, 3, 20), at(2024, 3, 22, 23, 59, 59), QDate(2024, 2, 1),
+         QDate(2024, 3, 20), at(2024, 3, 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        NonWorkingRecord* vacation = absence(c.start, c.end, Subtype::vacation);
+        period(c.from, c.to);
+        ASSERT_EQ(statistics->dateGroupingMode(), DateGroupingMode::week);
+        const auto bars = run(&Generator::WorkedHourBars::compute);
+        ASSERT_EQ(bars.elements.size(), 1);
+        const ChartElement& bar = bars.elements[0];
+        EXPECT_EQ(bar.value, 28800) << "the one working day of the absence in the period";
+        EXPECT_EQ(bar.totalValue, 28800);
+        EXPECT_EQ(bar.date, c.shownOn);
+        EXPECT_TRUE(ChartGeometry::elementIndex(bar.date, filter->startDate(), filter->endDate(),
+                                                DateGroupingMode::week))
+            << "the chart draws the bar";
+        view->deleteObject(vacation);
     }
 }
 
