@@ -348,7 +348,8 @@ bool PreferencesWorkingTimesForm::applyChanges(PreferencesConfigureWorkingTimesF
 
 void PreferencesWorkingTimesForm::save() {
     DataModel& model = d->services.model;
-    const bool ownTimes = !d->member || d->member->isMe();
+    // The user's own record is known by the signed-in member's identifier where the flag is missing.
+    const bool ownTimes = !d->member || model.teamSession().isSignedInMember(*d->member);
     ObjectContext* context = model.coreDataCoordinator().context();
     if (ownTimes && context) {
         Preferences* preferences = Preferences::fetch(*context);

@@ -245,6 +245,29 @@ TEST_F(PreferencesWorkingTimesFormTest, anotherMembersTimesGoToTheServerOnly) {
               QStringList{localized(QStringLiteral("PreferencesWorkingTimesServerSaveFailed"))});
 }
 
+TEST_F(PreferencesWorkingTimesFormTest, theUsersOwnMemberRecordAlsoWritesTheUsersOwnTimes) {
+    QJsonObject flagged = memberJSON(QStringLiteral("m-admin"), QStringLiteral("Ada"), 1, 99);
+    flagged.insert("is_me", true);
+    signIn(flagged);
+    // A record without the server's flag is the user's by the signed-in member's identifier.
+    const QJsonObject records[] = {flagged,
+                                   memberJSON(QStringLiteral("m-admin"), QStringLiteral("Ada"), 1, 99)};
+    int sent = 0;
+    for (const QJsonObject& record : records) {
+        SCOPED_TRACE(record.contains("is_me") ? "flagged" : "unflagged");
+        store(kWeek, QString());
+        auto form = pane(decoded(record));
+        server.script("PUT /v1/user", {{200, R"({"action":"updated"})"}});
+        decide(*form, false);
+        setHours(form->currentWorkingTimesForm(), 2, QStringLiteral("3"));
+        click(form->currentWorkingTimesForm().confirmButton());
+        EXPECT_EQ(awaitRequest("PUT /v1/user", ++sent).value("working_times").toString().toStdString(),
+                  "0,28800,10800,28800,28800,28800,0");
+        EXPECT_EQ(synced().stringValue(QStringLiteral("workingTimes")).toStdString(),
+                  "0,28800,10800,28800,28800,28800,0");
+    }
+}
+
 TEST_F(PreferencesWorkingTimesFormTest, aDayHoldsFrom0To24HoursAndTheWeeksTotalFollowsTheDays) {
     const struct {
         const char* sentence;
