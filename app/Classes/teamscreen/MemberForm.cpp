@@ -41,6 +41,17 @@ QString formTitle(const std::optional<TeamMember>& member, const TeamSession& se
            session.teamName().value_or(QString()) + QStringLiteral(")");
 }
 
+// The member's record as last heard of: times saved from an earlier working-times form come
+// back through the member list (or, for the user, through the sync), not into this form's copy.
+TeamMember latestRecord(const TeamMember& member, const TeamFormServices& services) {
+    const QList<TeamMember> members = services.membersModel.members();
+    if (const qsizetype at = members.indexOf(member); at >= 0)
+        return members.at(at);
+    if (services.teamSession.isSignedInMember(member) && services.teamSession.member())
+        return *services.teamSession.member();
+    return member;
+}
+
 } // namespace
 
 struct MemberForm::Private {
@@ -193,7 +204,7 @@ void MemberForm::showWorkingTimes() {
     d->workingTimesForm = std::make_shared<PreferencesWorkingTimesForm>(
         PreferencesWorkingTimesForm::Services{services.model, services.formatter, &services.apiClient,
                                               &services.membersModel, services.syncAll},
-        d->member, viewFactory());
+        latestRecord(*d->member, services), viewFactory());
     performAction(Event::showForm, formData(d->workingTimesForm));
 }
 
@@ -275,8 +286,9 @@ void MemberForm::handleUpdateResult(const TeamAPITeamUpdateResponse& response, c
 void MemberForm::handleCreateResult(const TeamAPITeamUpdateResponse& response) {
     d->doneButton->setShowProgress(false);
     d->errorHint->setHidden(true);
-    if (response.error) {
-        showError(*response.error);
+    // Only a reply the server confirmed means the member exists; any other is a failure.
+    if (!response.success) {
+        showError(response.error.value_or(TeamAPITeamUpdateResponse::ErrorType::unknown));
         setNeedsRender(true);
         return;
     }

@@ -2,13 +2,18 @@
 
 #include "app/Classes/forms/PreferencesWorkingTimesForm.h"
 #include "app/Classes/model/team/TeamSession.h"
+#include "app/Classes/shell/World.h"
+#include "app/Classes/team/TeamMembersModel.h"
 #include "app/Classes/teamscreen/MemberForm.h"
 
 #include "Plinth/Localization.h"
+#include "Vellum/FormDurationInputCore.h"
 #include "Vellum/FormElementButton.h"
 #include "Vellum/FormElementDropDown.h"
 #include "Vellum/FormElementHintText.h"
 #include "Vellum/FormElementTextInput.h"
+
+#include <QtCore/QJsonArray>
 
 namespace {
 
@@ -177,6 +182,25 @@ TEST_F(MemberFormTest, aNewMemberIsCreatedWithNameAddressAndRole) {
     EXPECT_EQ(stateTitle(form), localized(QStringLiteral("TeamMemberCreatedSuccessTitle")));
 }
 
+TEST_F(MemberFormTest, aCreationTheServerDidNotConfirmIsNotReportedAsDone) {
+    const TestTeamServer::Reply replies[] = {{500, "{}"}, {503, {}}, {403, R"({"error":"not_allowed"})"}};
+    int sent = 0;
+    for (const TestTeamServer::Reply& reply : replies) {
+        MemberForm form(services(), std::nullopt, factory());
+        type(form.nameInput(), QStringLiteral("Fay"));
+        type(form.emailInput(), QStringLiteral("fay@example.org"));
+        server.script("POST /v1/user", {reply});
+        click(form.doneButton());
+        awaitRequest("POST /v1/user", ++sent);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !form.doneButton().showProgress(); }, 20000));
+        EXPECT_EQ(stateTitle(form).value_or(QString()).toStdString(), "") << reply.status;
+        EXPECT_FALSE(form.errorHint().isHidden()) << reply.status;
+        EXPECT_EQ(form.errorHint().value().toStdString(),
+                  localized(QStringLiteral("TeamCreateErrorUnknown")).toStdString())
+            << reply.status;
+    }
+}
+
 TEST_F(MemberFormTest, theWorkingTimesOpenForTheMemberAndGoWhenTheFormShowsAgain) {
     MemberForm form(services(), decoded(memberJSON(QStringLiteral("m-3"), QStringLiteral("Cy"))), factory());
     QObject receiver;
@@ -190,6 +214,51 @@ TEST_F(MemberFormTest, theWorkingTimesOpenForTheMemberAndGoWhenTheFormShowsAgain
     EXPECT_EQ(form.workingTimesForm()->member()->id(), QStringLiteral("m-3"));
     form.viewWillAppear();
     EXPECT_EQ(form.workingTimesForm(), nullptr);
+}
+
+TEST_F(MemberFormTest, workingTimesOpenedAgainStartFromTheTimesSavedBefore) {
+    QJsonObject cy = memberJSON(QStringLiteral("m-3"), QStringLiteral("Cy"));
+    cy.insert("working_times", QStringLiteral("0,3600,3600,3600,3600,3600,0"));
+    MemberForm form(services(), decoded(cy), factory());
+    // Opens the member's times, corrects one day of the current week, confirms and goes back
+    // to the member form; the update sent.
+    const auto correctDay = [&](int weekday, const QString& hours) {
+        click(form.workingTimesButton());
+        PreferencesConfigureWorkingTimesForm& current = form.workingTimesForm()->currentWorkingTimesForm();
+        FormDurationInputCore* day = nullptr;
+        for (const auto& input : current.dayInputs())
+            if (input->tag() == weekday)
+                day = dynamic_cast<FormDurationInputCore*>(input.get());
+        WarningAlert::answerNextWith(WarningAlert::cancelButtonTag);
+        day->clickLock();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !current.isLocked(); }));
+        day->fieldTextDidChange(FormDurationInputCore::Field::hours, hours);
+        day->fieldTextDidChange(FormDurationInputCore::Field::minutes, QStringLiteral("0"));
+        const int before = server.requests("PUT /v1/user").size();
+        click(current.confirmButton());
+        const QJsonObject sent = awaitRequest("PUT /v1/user", before + 1);
+        form.viewWillAppear();
+        return sent;
+    };
+    server.script("PUT /v1/user", {{200, R"({"action":"updated"})"}, {200, R"({"action":"updated"})"}});
+    QJsonObject saved = cy;
+    saved.insert("working_times", QStringLiteral("0,7200,3600,3600,3600,3600,0"));
+    const TestTeamServer::Reply list = json(200, {{"data", QJsonArray{admin, saved}}});
+    server.script("GET /v1/team/members", {list, list, list});
+
+    EXPECT_EQ(correctDay(1, QStringLiteral("2")).value("working_times").toString().toStdString(),
+              "0,7200,3600,3600,3600,3600,0");
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] {
+            const QList<TeamMember> members = world->membersModel().members();
+            const qsizetype at = members.indexOf(decoded(cy));
+            return at >= 0 && members.at(at).workingTimes() == saved.value("working_times").toString();
+        },
+        20000))
+        << "the list refreshed after the save holds the new times";
+    EXPECT_EQ(correctDay(2, QStringLiteral("3")).value("working_times").toString().toStdString(),
+              "0,7200,10800,3600,3600,3600,0")
+        << "the second correction keeps the first";
 }
 
 TEST_F(MemberFormTest, aMemberWithoutAdministratorRightsSignsOutFromTheForm) {
