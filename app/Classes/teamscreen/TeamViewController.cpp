@@ -291,6 +291,15 @@ void TeamViewController::reloadMembers() {
         m_tableViewView->setDataList({QVariant::fromValue(TeamListItem{Kind::noServer, {}})});
         return;
     }
+    // Ticks not yet applied outlast the reload; every other member gets the server's items.
+    QHash<QString, QSet<QString>> unapplied;
+    if (m_taskAssignmentForm->hasChanges())
+        for (const TeamMember& member : std::as_const(m_members)) {
+            const QStringList assigned = member.assigned();
+            const QSet<QString> edited = m_selectedProjectsPerMember.value(member.id());
+            if (edited != QSet<QString>(assigned.begin(), assigned.end()))
+                unapplied.insert(member.id(), edited);
+        }
     m_members = m_services.membersModel.members();
     m_selectedProjectsPerMember.clear();
     m_memberRows.clear();
@@ -298,7 +307,9 @@ void TeamViewController::reloadMembers() {
     for (qsizetype i = 0; i < m_members.size(); ++i) {
         const TeamMember& member = m_members.at(i);
         const QStringList assigned = member.assigned();
-        m_selectedProjectsPerMember.insert(member.id(), QSet<QString>(assigned.begin(), assigned.end()));
+        m_selectedProjectsPerMember.insert(
+            member.id(), unapplied.contains(member.id()) ? unapplied.value(member.id())
+                                                         : QSet<QString>(assigned.begin(), assigned.end()));
         m_memberRows.insert(member.id(), i + 1);
         if (m_selectedUserIDs.contains(member.id()))
             reselect.append(int(i + 1));

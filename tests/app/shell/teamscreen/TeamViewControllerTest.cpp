@@ -18,6 +18,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QUrlQuery>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
@@ -240,4 +241,30 @@ TEST_F(TeamViewControllerTest, aReloadSelectsTheSameMembersAgainAtTheirNewRows) 
     EXPECT_EQ(after, before + 1) << "a member sorted before it";
     EXPECT_EQ(screen->tableViewView()->selectedRows(), QList<int>{after});
     EXPECT_EQ(screen->selectedUserIDs(), QSet<QString>{QStringLiteral("m-cy")});
+}
+
+TEST_F(TeamViewControllerTest, ticksNotYetAppliedOutlastAReloadOfTheMembers) {
+    Project* project = world->model().createProject(SourceType::team);
+    const QString p1 = project->uniqueID();
+    FormTaskSelection& selection = screen->taskAssignmentForm().taskSelectionElement();
+    selection.reload();
+    screen->tableViewView()->selectRow(rowOf(QStringLiteral("m-cy")), false);
+    selection.selectAllNoneButton()->click();
+    ASSERT_EQ(selection.selectedTasks().value(p1), QSet<QString>{QStringLiteral("m-cy")});
+
+    // Another administrator invites a member meanwhile; the list comes in again.
+    server.addAccount(memberJSON(QStringLiteral("m-aa"), QStringLiteral("Aa"), 0), QStringLiteral("pw"),
+                      QStringLiteral("Crew"));
+    world->membersModel().refresh(true);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->members().size() == 7; }, 20000));
+    EXPECT_EQ(selection.state(project), Qt::Checked) << "the tick is still shown";
+
+    server.script("POST /v1/projects/assign", {{200, "{}"}});
+    dynamic_cast<FormButtonCore&>(screen->taskAssignmentForm().saveChangesElement()).click();
+    QHash<QString, QJsonArray> sent;
+    for (const QJsonValue& member : awaitRequest("POST /v1/projects/assign").value("members").toArray())
+        sent.insert(member.toObject().value("id").toString(), member.toObject().value("projects").toArray());
+    EXPECT_EQ(sent.value("m-cy"), QJsonArray{p1});
+    EXPECT_EQ(sent.value("m-bo"), QJsonArray{}) << "P-1 is no object of this store";
+    EXPECT_TRUE(sent.contains("m-aa")) << "the new member is sent with the others";
 }
