@@ -207,9 +207,10 @@ public:
         const QTime local = created.toLocalTime().time();
         const QTime time(local.hour(), local.minute());
         QDateTime from(day, time, Qt::LocalTime);
-        // A time the clock skips that day is counted on from midnight, as the clock then shows.
+        // A time the clock skips that day is counted on from the start of the day, as the clock
+        // then shows; a day whose midnight is skipped starts at the hour the clock jumps to.
         if (!from.isValid())
-            from = QDateTime(day, QTime(0, 0), Qt::LocalTime).addSecs(time.msecsSinceStartOfDay() / 1000);
+            from = day.startOfDay().addSecs(time.msecsSinceStartOfDay() / 1000);
         // Held in UTC, as the store reads dates back: written and compared without asking
         // the zone's rules again each time.
         const QDateTime start = from.toUTC();
@@ -446,10 +447,16 @@ private:
         if (!record) {
             if (entry.projectUniqueID.isEmpty() || entry.serviceUniqueID.isEmpty())
                 return;
-            TimedTask* task = nullptr;
-            for (TimedTask* candidate :
-                 m_tasks.values(taskIdentifier(entry.serviceUniqueID, entry.projectUniqueID)))
-                task = candidate;
+            const QList<TimedTask*> candidates =
+                m_tasks.values(taskIdentifier(entry.serviceUniqueID, entry.projectUniqueID));
+            // The task in the entry's project comes first: one of the same identifier elsewhere
+            // is one the user moved out of it.
+            const ManagedObject* project = m_projects.value(entry.projectUniqueID);
+            TimedTask* task = candidates.isEmpty() ? nullptr : candidates.last();
+            for (TimedTask* candidate : candidates) {
+                if (project && candidate->toOne(QStringLiteral("relatedProject")) == project)
+                    task = candidate;
+            }
             if (!task)
                 return;
             record = m_model.createTimedTaskRecord(task, [&entry, &span](ATaskRecord* made) {

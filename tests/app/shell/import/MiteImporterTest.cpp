@@ -85,7 +85,9 @@ TEST_F(MiteImporterTest, anEntryTakesItsDayFromDateAtAndItsTimeOfDayFromCreatedA
         entry("1", "42", "17", "2024-03-05", "2024-03-07T09:41:27+01:00", "90") +
         // A time the clock skips that day is counted on from midnight.
         entry("2", "42", "17", "2024-03-31", "2024-03-30T02:30:00+01:00", "60") +
-        entry("3", "42", "17", "2024-02-29", "2024-02-01T23:15:59Z", "0")));
+        entry("3", "42", "17", "2024-02-29", "2024-02-01T23:15:59Z", "0") +
+        // Where the clock skips midnight, the day starts at the hour it jumps to.
+        entry("4", "42", "17", "2024-09-08", "2024-09-09T00:30:00-03:00", "60")));
     const struct {
         const char* zone;
         const char* id;
@@ -104,6 +106,10 @@ TEST_F(MiteImporterTest, anEntryTakesItsDayFromDateAtAndItsTimeOfDayFromCreatedA
          QDateTime(QDate(2024, 2, 29), QTime(0, 15), QTimeZone("Europe/Berlin"))},
         {"UTC", "3", QDateTime(QDate(2024, 2, 29), QTime(23, 15), QTimeZone::utc()),
          QDateTime(QDate(2024, 2, 29), QTime(23, 15), QTimeZone::utc())},
+        {"America/Santiago", "4", QDateTime(QDate(2024, 9, 8), QTime(4, 30), QTimeZone::utc()),
+         QDateTime(QDate(2024, 9, 8), QTime(5, 30), QTimeZone::utc())},
+        {"UTC", "4", QDateTime(QDate(2024, 9, 8), QTime(3, 30), QTimeZone::utc()),
+         QDateTime(QDate(2024, 9, 8), QTime(4, 30), QTimeZone::utc())},
     };
     for (const auto& c : cases) {
         TestSupport::TimeZoneGuard zone(c.zone);
@@ -112,6 +118,7 @@ TEST_F(MiteImporterTest, anEntryTakesItsDayFromDateAtAndItsTimeOfDayFromCreatedA
         ASSERT_TRUE(imported) << c.zone << " " << c.id;
         EXPECT_EQ(imported->dateValue(QStringLiteral("timeStart")), c.from) << c.zone << " " << c.id;
         EXPECT_EQ(imported->dateValue(QStringLiteral("timeEnd")), c.to) << c.zone << " " << c.id;
+        EXPECT_TRUE(model().runningRecords(TaskType::all).isEmpty()) << c.zone << " " << c.id;
     }
 }
 
@@ -213,6 +220,31 @@ TEST_F(MiteImporterTest, importsCustomersProjectsAndServicesAndUpdatesThemOnASec
     EXPECT_EQ(count<ATask>(view()), 2);
     EXPECT_EQ(records().size(), 2);
     EXPECT_EQ(digest(file), before);
+}
+
+TEST_F(MiteImporterTest, newEntriesGoToTheTaskOfTheirProjectAfterTheOldTaskWasMovedAway) {
+    ASSERT_EQ(run(importer(write(kExport)), false), std::nullopt);
+    auto* site = static_cast<Project*>(object(Project::entityName(), "42"));
+    ASSERT_TRUE(site);
+    // The user moves the imported task Design to a project of their own.
+    auto* design = static_cast<TimedTask*>(object(ATask::entityName(), "17-42"));
+    ASSERT_TRUE(design);
+    Project* other = model().createProject(SourceType::local);
+    other->setValue(QStringLiteral("name"), QStringLiteral("Other"));
+    design->setToOne(QStringLiteral("relatedProject"), other);
+    save();
+
+    // A later export of the same account with one more entry of Design in Site.
+    QByteArray later = kExport;
+    later.replace("</account>",
+                  entry("102", "42", "17", "2024-03-08", "2024-03-08T10:00:00Z", "45") + "</account>");
+    ASSERT_EQ(run(importer(write(later, "later.xml")), false), std::nullopt);
+    ATaskRecord* added = record("102");
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(added->relatedTask());
+    EXPECT_EQ(added->relatedTask()->project(), site) << "the entry belongs to the project it was made in";
+    EXPECT_EQ(record("100")->relatedTask(), design)
+        << "a record already imported stays where the user put it";
 }
 
 TEST_F(MiteImporterTest, projectRatesAndBudgetsFollowTheirTypes) {
