@@ -150,14 +150,18 @@ TEST_F(DataModelTest, BackgroundRecordChangesReachTotalsTheViewReadFromTheStored
          },
          45 * 60, 30 * 60},
         {"a record's end moved",
-         [&](const Tasks& ids) { recordOf(ids.design)->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 9)); },
+         [&](const Tasks& ids) {
+             recordOf(ids.design)->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 9));
+         },
          60 * 60, 30 * 60},
         {"a record moved to another task",
          [&](const Tasks& ids) {
-             recordOf(ids.design)->setToOne(QStringLiteral("relatedTask"), fetch<TimedTask>(*background, ids.review));
+             recordOf(ids.design)
+                 ->setToOne(QStringLiteral("relatedTask"), fetch<TimedTask>(*background, ids.review));
          },
          0, 60 * 60},
-        {"a record deleted", [&](const Tasks& ids) { background->deleteObject(recordOf(ids.design)); }, 0, 30 * 60},
+        {"a record deleted", [&](const Tasks& ids) { background->deleteObject(recordOf(ids.design)); }, 0,
+         30 * 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +173,8 @@ TEST_F(DataModelTest, BackgroundRecordChangesReachTotalsTheViewReadFromTheStored
             c.change(ids);
             ASSERT_TRUE(background->save());
         });
-        TestSupport::waitUntil([&] { return total(ids.design) == c.design && total(ids.review) == c.review; });
+        TestSupport::waitUntil(
+            [&] { return total(ids.design) == c.design && total(ids.review) == c.review; });
         EXPECT_EQ(total(ids.design), c.design);
         EXPECT_EQ(total(ids.review), c.review);
     }
