@@ -60,8 +60,14 @@ struct CoreDataCoordinator::Private {
     std::mutex backgroundMutex;
     std::unique_ptr<ObjectContext> backgroundContext;
     // The contexts of the running tasks, under the same lock: they sum tasks from the store
-    // as the shared one does, and save those sums when their block ends.
-    std::vector<std::weak_ptr<ObjectContext>> taskContexts;
+    // as the shared one does, and save those sums when their block ends. `stale` holds the
+    // tasks another save changed since, under the same lock, until the task's save drops
+    // their sums: a save that lands after the block has queued its save is merged after it.
+    struct TaskReader {
+        std::weak_ptr<ObjectContext> context;
+        std::shared_ptr<QList<ObjectID>> stale;
+    };
+    std::vector<TaskReader> taskContexts;
     // Main thread only.
     std::unique_ptr<DelayedAction> saveDelayWorker;
     QList<std::function<void()>> saveCompletionHandlers;
@@ -200,13 +206,31 @@ void CoreDataCoordinator::runBackgroundTask(std::shared_ptr<ObjectContext> conte
             MainQueue::async([completion = std::move(completion)] { completion(false); });
         return;
     }
+    auto stale = std::make_shared<QList<ObjectID>>();
     {
         std::lock_guard lock(d->backgroundMutex);
         std::erase_if(d->taskContexts,
-                      [](const std::weak_ptr<ObjectContext>& task) { return task.expired(); });
-        d->taskContexts.push_back(context);
+                      [](const Private::TaskReader& task) { return task.context.expired(); });
+        d->taskContexts.push_back({context, stale});
     }
-    const QList<int> tokens = observeContext(context.get(), observed);
+    QList<int> tokens = observeContext(context.get(), observed);
+    // Before the task's save writes, on its thread: the sums of tasks that another save has
+    // changed by then are dropped, also where that save came after the block had ended.
+    std::weak_ptr<bool> alive = d->alive;
+    tokens << context->addWillSaveObserver([this, alive, stale](ObjectContext* saving) {
+        if (!alive.lock())
+            return;
+        QList<ObjectID> tasks;
+        {
+            std::lock_guard lock(d->backgroundMutex);
+            tasks.swap(*stale);
+        }
+        for (const ObjectID& id : tasks) {
+            auto* task = dynamic_cast<ATask*>(saving->registeredObject(id));
+            if (task && !task->isDeleted())
+                task->invalidateCache();
+        }
+    });
     context->perform([this, lifetime = d->lifetime, context, tokens, block = std::move(block),
                       completion = std::move(completion)] {
         if (std::shared_lock lock(lifetime->mutex); lifetime->ended)
@@ -313,14 +337,19 @@ void CoreDataCoordinator::setupCoreDataStack(std::function<void()> completion) {
 
 void CoreDataCoordinator::refreshBackgroundTotals(const SaveNotification& notification) {
     std::vector<std::shared_ptr<ObjectContext>> readers;
+    std::vector<std::shared_ptr<QList<ObjectID>>> staleLists;
     {
         std::lock_guard lock(d->backgroundMutex);
         // Not owned: the coordinator keeps the shared context.
         if (d->backgroundContext)
             readers.emplace_back(std::shared_ptr<ObjectContext>(), d->backgroundContext.get());
-        for (const std::weak_ptr<ObjectContext>& task : d->taskContexts) {
-            if (std::shared_ptr<ObjectContext> context = task.lock())
+        for (const Private::TaskReader& task : d->taskContexts) {
+            if (std::shared_ptr<ObjectContext> context = task.context.lock()) {
+                if (context.get() == notification.context)
+                    continue;
                 readers.push_back(std::move(context));
+                staleLists.push_back(task.stale);
+            }
         }
     }
     std::erase_if(readers, [&notification](const std::shared_ptr<ObjectContext>& reader) {
@@ -350,6 +379,11 @@ void CoreDataCoordinator::refreshBackgroundTotals(const SaveNotification& notifi
     }
     if (tasks.isEmpty())
         return;
+    {
+        std::lock_guard lock(d->backgroundMutex);
+        for (const std::shared_ptr<QList<ObjectID>>& stale : staleLists)
+            *stale += tasks;
+    }
     // Queued after the merge of this save, which the store queued first.
     for (const std::shared_ptr<ObjectContext>& reader : readers) {
         // Held until the block has run: a task's context may end with its task meanwhile.

@@ -319,3 +319,54 @@ TEST_F(DataModelTest, SumsATaskReadBeforeAChangeOfItsRecordsDoNotOutliveTheChang
         EXPECT_EQ(later, c.after) << "a later reader";
     }
 }
+
+// The same change saved once the reader's block has ended but before its save has run: the
+// sums it read are still older than the change.
+TEST_F(DataModelTest, SumsReadBeforeAChangeSavedBetweenTheReadersBlockAndItsSaveDoNotOutliveIt) {
+    const DataFilter& all = DataFilter::unfiltered();
+    auto* task = createNewEntity<TimedTask>(*view);
+    task->setToOne(QStringLiteral("relatedProject"), createNewEntity<Project>(*view));
+    for (int hour : {8, 10}) {
+        auto* record = createNewEntity<TimedTaskRecord>(*view);
+        record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, hour));
+        record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, hour, 30));
+        record->setToOne(QStringLiteral("relatedTask"), task);
+    }
+    ASSERT_TRUE(view->save());
+    const QString taskID = task->uniqueID();
+
+    std::shared_ptr<ObjectContext> reader = model->coreDataCoordinator().makeTaskContext();
+    ASSERT_TRUE(reader);
+    std::binary_semaphore entered(0);
+    std::binary_semaphore proceed(0);
+    double read = 0;
+    bool done = false;
+    model->coreDataCoordinator().performBackgroundTransaction(
+        reader,
+        [&](ObjectContext* context) {
+            read = fetch<TimedTask>(*context, taskID)->roundedTimeSpent(all);
+            // Runs once this block has returned and queued its save behind it.
+            context->perform([&] {
+                entered.release();
+                proceed.acquire();
+            });
+            return true;
+        },
+        [&](bool) { done = true; });
+    entered.acquire();
+    task->sortedRecords(true).first()->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, 9));
+    ASSERT_TRUE(view->save());
+    proceed.release();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return done; }));
+    reader.reset();
+    EXPECT_EQ(read, 3600);
+    EXPECT_EQ(task->roundedTimeSpent(all), 5400) << "the window";
+
+    double later = 0;
+    bool readAgain = false;
+    model->coreDataCoordinator().performBackgroundTask(
+        [&](ObjectContext* context) { later = fetch<TimedTask>(*context, taskID)->roundedTimeSpent(all); },
+        [&] { readAgain = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return readAgain; }));
+    EXPECT_EQ(later, 5400) << "a later reader";
+}
