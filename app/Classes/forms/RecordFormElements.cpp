@@ -64,6 +64,16 @@ bool stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* r
     return true;
 }
 
+void endTimerMovedBeside(const RecordFormServices& services, ATaskRecord* record) {
+    if (!services.timeTracker || !record || record->timeEnd() ||
+        record->userID() != ATaskRecord::localUserID())
+        return;
+    const QDateTime now = Clock::now();
+    const std::optional<QDateTime> start = record->timeStart();
+    record->setValue(QStringLiteral("timeEnd"), start && *start > now ? *start : now);
+    services.timeTracker->ended(record);
+}
+
 QString escapedMarkdown(const QString& text) {
     QString escaped;
     escaped.reserve(text.size() * 2);

@@ -39,6 +39,10 @@ bool stopRunningRecord(const RecordFormServices& services, ATaskRecord* record);
 // records would leave one out of the task's totals and of its Stop. True when it stopped
 // the timer, or found none to stop, for a running record that moves.
 bool stopTimerMovedOnto(const RecordFormServices& services, const ATaskRecord* record, ATask* target);
+// A running record of the local user moved onto a task beside another one moved there: it
+// ends now with its time so far and its stop is announced. A task runs one timer, and a
+// Stop through the tracker would delete a record shorter than the shortest kept one.
+void endTimerMovedBeside(const RecordFormServices& services, ATaskRecord* record);
 
 // The text as Markdown shows it literally: every ASCII punctuation mark escaped and line
 // breaks made spaces, so that names and addresses from other devices cannot add links,

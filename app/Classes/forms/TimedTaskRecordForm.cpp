@@ -400,6 +400,7 @@ void TimedTaskRecordForm::done() {
     const QDateTime now = Clock::now();
     // Only the first running record moved takes the place of the task's timer: stopping the
     // task's timer again would stop, or delete as too short, a record moved here just now.
+    // The others moved with it end now.
     bool timerReplaced = false;
     for (TimedTaskRecord*& record : d->records) {
         if (memberChanged)
@@ -409,6 +410,8 @@ void TimedTaskRecordForm::done() {
         if (taskChanged) {
             if (!timerReplaced)
                 timerReplaced = stopTimerMovedOnto(d->services, record, task);
+            else if (record->relatedTask() != task)
+                endTimerMovedBeside(d->services, record);
             record = static_cast<TimedTaskRecord*>(d->model().moveRecord(record, task));
         }
         record->setValue(QStringLiteral("lastModified"), now);

@@ -449,7 +449,8 @@ TEST_F(TimedTaskRecordFormTest, aRunningEntryMovedToATaskWhoseTimerRunsTakesThat
 
 // Design's and Sketch's timers run; the user moves both running entries together to Review.
 // The second move must not stop the first moved entry, which a Stop shorter than the
-// shortest kept record would delete.
+// shortest kept record would delete; the second ends with its time so far, so that Review
+// runs one timer and counts both.
 TEST_F(TimedTaskRecordFormTest, twoRunningEntriesMovedTogetherAreBothKept) {
     preferences()->setValue(QStringLiteral("minRecordSeconds"), 3600);
     TimedTask* review = timed(web, "Review");
@@ -465,4 +466,9 @@ TEST_F(TimedTaskRecordFormTest, twoRunningEntriesMovedTogetherAreBothKept) {
         EXPECT_FALSE(moved->isDeleted()) << "a record the user moved is kept";
         EXPECT_EQ(moved->relatedTask(), review);
     }
+    EXPECT_FALSE(first->timeEnd()) << "the first moved entry runs on";
+    EXPECT_EQ(second->timeEnd(), Clock::now());
+    EXPECT_EQ(model->runningRecords(TaskType::all), QList<ATaskRecord*>{first});
+    EXPECT_EQ(review->roundedTimeSpent(DataFilter()), 25 * 60)
+        << "15 minutes of Design's entry and 10 of Sketch's";
 }
