@@ -12,7 +12,22 @@
 
 #include <semaphore>
 
-using DataModelTest = DataModelFixture;
+class DataModelTest : public DataModelFixture {
+protected:
+    // A task of a project of its own with two half-hour entries, at 8:00 and 10:00 on 19 March
+    // 2024.
+    TimedTask* taskOfTwoHalfHours() {
+        auto* task = createNewEntity<TimedTask>(*view);
+        task->setToOne(QStringLiteral("relatedProject"), createNewEntity<Project>(*view));
+        for (int hour : {8, 10}) {
+            auto* record = createNewEntity<TimedTaskRecord>(*view);
+            record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, hour));
+            record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, hour, 30));
+            record->setToOne(QStringLiteral("relatedTask"), task);
+        }
+        return task;
+    }
+};
 
 TEST_F(DataModelTest, UndoGroupsMakeOneStepOfOneUserAction) {
     auto* project = createNewEntity<Project>(*view);
@@ -235,17 +250,6 @@ TEST_F(DataModelTest, SumsATaskReadBeforeAChangeOfItsRecordsDoNotOutliveTheChang
     // Time spent and billed time.
     using Figures = std::pair<double, double>;
     auto figuresOf = [&](ATask* task) { return Figures{task->roundedTimeSpent(all), task->billedTime(all)}; };
-    auto makeTask = [&] {
-        auto* task = createNewEntity<TimedTask>(*view);
-        task->setToOne(QStringLiteral("relatedProject"), createNewEntity<Project>(*view));
-        for (int hour : {8, 10}) {
-            auto* record = createNewEntity<TimedTaskRecord>(*view);
-            record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, hour));
-            record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, hour, 30));
-            record->setToOne(QStringLiteral("relatedTask"), task);
-        }
-        return task;
-    };
     auto recordOf = [](ATask* task) { return task->sortedRecords(true).first(); };
     auto saved = [&] { return TestSupport::waitUntil([&] { return !view->hasChanges(); }); };
 
@@ -287,7 +291,7 @@ TEST_F(DataModelTest, SumsATaskReadBeforeAChangeOfItsRecordsDoNotOutliveTheChang
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ATask* task = makeTask();
+        ATask* task = taskOfTwoHalfHours();
         c.before(task);
         ASSERT_TRUE(view->save());
         const QString taskID = task->uniqueID();
@@ -324,14 +328,7 @@ TEST_F(DataModelTest, SumsATaskReadBeforeAChangeOfItsRecordsDoNotOutliveTheChang
 // sums it read are still older than the change.
 TEST_F(DataModelTest, SumsReadBeforeAChangeSavedBetweenTheReadersBlockAndItsSaveDoNotOutliveIt) {
     const DataFilter& all = DataFilter::unfiltered();
-    auto* task = createNewEntity<TimedTask>(*view);
-    task->setToOne(QStringLiteral("relatedProject"), createNewEntity<Project>(*view));
-    for (int hour : {8, 10}) {
-        auto* record = createNewEntity<TimedTaskRecord>(*view);
-        record->setValue(QStringLiteral("timeStart"), at(2024, 3, 19, hour));
-        record->setValue(QStringLiteral("timeEnd"), at(2024, 3, 19, hour, 30));
-        record->setToOne(QStringLiteral("relatedTask"), task);
-    }
+    TimedTask* task = taskOfTwoHalfHours();
     ASSERT_TRUE(view->save());
     const QString taskID = task->uniqueID();
 
