@@ -281,22 +281,20 @@ void CloudDatabase::fetchZoneChanges(
         struct Pending {
             std::optional<std::pair<QString, std::optional<CloudError>>> marker;
             std::optional<CloudResponse> changes;
-            bool toldMoreComing = false;
         };
         auto pending = std::make_shared<Pending>();
         // The next batch is asked for only once the marker has confirmed this one: told
         // earlier, the next batch could be answered before this one, and a batch of a wiped
-        // zone or one that fails could follow a later one into the store.
+        // zone or one that fails could follow a later one into the store. True when told.
         auto tellMoreComing = [pending, since, limit, moreComing] {
-            if (!moreComing || pending->toldMoreComing || !pending->marker || pending->marker->second ||
-                !pending->changes || !pending->changes->ok())
-                return;
+            if (!moreComing || pending->marker->second || !pending->changes->ok())
+                return false;
             const QString& epoch = pending->marker->first;
             const QJsonObject answer = pending->changes->json.toObject();
             if ((since && since->epoch != epoch) || !moreChangesThan(answer, limit))
-                return;
-            pending->toldMoreComing = true;
+                return false;
             moreComing(ServerChangeToken{epoch, answer.value(QStringLiteral("last_seq"))});
+            return true;
         };
         auto answer = [pending, since, limit, completion] {
             const auto& [epoch, error] = *pending->marker;
@@ -313,12 +311,11 @@ void CloudDatabase::fetchZoneChanges(
             completion(std::move(changes), changesError);
         };
         auto answerWhenBoth = [d, pending, tellMoreComing, answer] {
-            tellMoreComing();
             if (!pending->marker || !pending->changes)
                 return;
             // Reading the answer into records waits until the next request has gone out; its
             // answer can only come after this one's completion.
-            if (pending->toldMoreComing)
+            if (tellMoreComing())
                 d->post(answer);
             else
                 answer();
