@@ -68,9 +68,7 @@ void endTimerMovedBeside(const RecordFormServices& services, ATaskRecord* record
     if (!services.timeTracker || !record || record->timeEnd() ||
         record->userID() != ATaskRecord::localUserID())
         return;
-    const QDateTime now = Clock::now();
-    const std::optional<QDateTime> start = record->timeStart();
-    record->setValue(QStringLiteral("timeEnd"), start && *start > now ? *start : now);
+    record->endNow();
     services.timeTracker->ended(record);
 }
 

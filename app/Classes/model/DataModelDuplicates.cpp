@@ -15,7 +15,6 @@
 #include "app/Classes/model/entities/TimedTask.h"
 #include "app/Classes/model/entities/TimedTaskRecord.h"
 
-#include "Plinth/Clock.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
 
 namespace {
@@ -187,10 +186,7 @@ ATaskRecord* DataModel::duplicateRecord(ATaskRecord* record) {
     record->copyValues(copy, kRecordKeys);
     // A running entry is copied with its time so far: a second timer on the task would be
     // left out of its totals and of its Stop. One whose start lies ahead has run for no time.
-    if (dynamic_cast<TimedTaskRecord*>(copy) && !copy->timeEnd()) {
-        const QDateTime now = Clock::now();
-        const std::optional<QDateTime> start = copy->timeStart();
-        copy->setValue(QStringLiteral("timeEnd"), start && *start > now ? *start : now);
-    }
+    if (dynamic_cast<TimedTaskRecord*>(copy) && !copy->timeEnd())
+        copy->endNow();
     return unbilled(copy);
 }

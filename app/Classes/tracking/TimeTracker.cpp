@@ -69,6 +69,10 @@ struct TimeTracker::Private {
         return context ? Preferences::fetch(*context) : nullptr;
     }
     int noteDialogOption() const { return model.localPreferences().noteDialogOption(); }
+    bool allowsOneTimerOnly() const {
+        const Preferences* stored = preferences();
+        return stored && stored->optionalValue<bool>(QStringLiteral("allowMultipleTimers")) == false;
+    }
     QList<ATaskRecord*> runningRecords() const { return model.runningRecords(TaskType::all); }
 };
 
@@ -102,8 +106,7 @@ ATaskRecord* TimeTracker::start(ATask* task) {
     if (task->hasSubtasks())
         return nullptr;
 
-    const Preferences* preferences = d->preferences();
-    if (preferences && preferences->optionalValue<bool>(QStringLiteral("allowMultipleTimers")) == false) {
+    if (d->allowsOneTimerOnly()) {
         for (ATaskRecord* running : d->runningRecords()) {
             ATask* runningTask = running->relatedTask();
             // The task's own timer that starts ahead has not run yet: it is the one started
@@ -160,9 +163,7 @@ void TimeTracker::run(ATaskRecord* record) {
     if (!dynamic_cast<TimedTaskRecord*>(record) || record->timeEnd() ||
         record->userID() != ATaskRecord::localUserID())
         return;
-    const Preferences* preferences = d->preferences();
-    const bool oneTimer =
-        preferences && preferences->optionalValue<bool>(QStringLiteral("allowMultipleTimers")) == false;
+    const bool oneTimer = d->allowsOneTimerOnly();
     // Stopped by record: stopping by task could end this record in place of its task's other one.
     for (ATaskRecord* running : d->runningRecords()) {
         if (running != record && (oneTimer || running->relatedTask() == record->relatedTask()))

@@ -109,6 +109,12 @@ QDateTime ATaskRecord::effectiveTimeEnd() const {
     return timeEnd().value_or(Clock::now());
 }
 
+void ATaskRecord::endNow() {
+    const QDateTime now = Clock::now();
+    const std::optional<QDateTime> start = timeStart();
+    setValue(QStringLiteral("timeEnd"), start && *start > now ? *start : now);
+}
+
 double ATaskRecord::duration() const {
     const qint64 start = timeStart() ? timeStart()->toMSecsSinceEpoch() : 0;
     return double(effectiveTimeEnd().toMSecsSinceEpoch() - start) / 1000.0;

@@ -44,6 +44,8 @@ public:
     virtual double roundedDuration() const;
     // The end, or now while running.
     QDateTime effectiveTimeEnd() const;
+    // Ends the record now with its time so far, at its start should that lie ahead.
+    void endNow();
     // From the start (the epoch when missing) to the effective end; not clamped.
     double duration() const;
     // The parent task's identifier for a record on a sub-task; empty without a task.
