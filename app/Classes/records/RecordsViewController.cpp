@@ -135,6 +135,9 @@ void RecordsViewController::viewDidLoad() {
          {ModelEvent::preferencesChanged, ModelEvent::projectsTasksChanged, ModelEvent::taskRecordChanged})
         m_model.addObserver(this, &RecordsViewController::refresh, event, reloadDelay);
     Theme::shared().addObserver(this, &RecordsViewController::refresh, Theme::Event::changed);
+    // The period's title follows each key at once; the list follows once a burst of keys is over.
+    m_environment.recordsFilter.addObserver(this, &RecordsViewController::updateFilterButtons,
+                                            RecordsFilterModel::Event::changed);
     m_environment.recordsFilter.addObserver(this, &RecordsViewController::refresh,
                                             RecordsFilterModel::Event::changed, reloadDelay);
     TimeTracker& tracker = m_environment.timeTracker;

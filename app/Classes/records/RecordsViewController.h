@@ -111,6 +111,7 @@ public:
 
     // The options bar and the totals.
     void updateOptionsBar();
+    void updateFilterButtons();
     void updateColumnConfigurations();
     void updateTotals();
     void periodButtonClicked(RoundedButton* button, ClickType clickType, int tag);

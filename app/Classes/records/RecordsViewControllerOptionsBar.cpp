@@ -60,13 +60,16 @@ void RecordsViewController::filterButtonClicked(RoundedButton* button, ClickType
 }
 
 void RecordsViewController::updateOptionsBar() {
-    RecordsFilterButtons::updatePeriodButton(*m_rangeButton, m_environment.recordsFilter);
-    RecordsFilterButtons::updateFilterButton(*m_filterButton, m_environment.recordsFilter);
-
+    updateFilterButtons();
     updateColumnConfigurations();
     // The last rows scroll clear of the totals button.
     m_tableViewView->tableView()->setContentInsets(QMargins(0, 0, 0, bottomContentInset));
     updateRecordsChartVisibility();
+}
+
+void RecordsViewController::updateFilterButtons() {
+    RecordsFilterButtons::updatePeriodButton(*m_rangeButton, m_environment.recordsFilter);
+    RecordsFilterButtons::updateFilterButton(*m_filterButton, m_environment.recordsFilter);
 }
 
 void RecordsViewController::updateColumnConfigurations() {

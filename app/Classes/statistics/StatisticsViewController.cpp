@@ -103,6 +103,9 @@ void StatisticsViewController::viewDidLoad() {
          {ModelEvent::preferencesChanged, ModelEvent::projectsTasksChanged, ModelEvent::taskRecordChanged})
         m_model.addObserver(this, &StatisticsViewController::refreshAfterChange, event, reloadDelay);
     Theme::shared().addObserver(this, &StatisticsViewController::refreshAfterChange, Theme::Event::changed);
+    // The period's title follows each key at once; the charts follow once a burst of keys is over.
+    m_recordsFilter->addObserver(this, &StatisticsViewController::updateOptionsBar,
+                                 RecordsFilterModel::Event::changed);
     m_recordsFilter->addObserver(this, &StatisticsViewController::refreshAfterChange,
                                  RecordsFilterModel::Event::changed, reloadDelay);
     m_chartConfigurator = std::make_unique<ChartConfigurator>(*m_statistics, m_model, itemSpacing);

@@ -215,6 +215,8 @@ TEST_F(RecordsViewControllerTest, movingThePeriodRebuildsTheListForTheNewPeriod)
     CustomTableView* table = screen->tableViewView()->tableView();
 
     screen->leftPressed(table, -1);
+    EXPECT_EQ(screen->rangeButton()->title(), filter->periodTitle()) << "the title follows the key at once";
+    EXPECT_EQ(listedRecords(), QList<ATaskRecord*>{march}) << "the list waits for the burst of keys to end";
     EXPECT_TRUE(listsUntil([&] { return listedRecords() == QList<ATaskRecord*>{february}; }))
         << "the left arrow goes back a month, also without a selected row";
     screen->periodButtonClicked(screen->rangeButton(), ClickType::right, -1);

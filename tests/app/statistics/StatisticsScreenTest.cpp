@@ -272,6 +272,8 @@ TEST_F(StatisticsScreenTest, PeriodMenuAndFilterButton) {
     EXPECT_EQ(preferences().recordsDateInterval(), 2);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen->rangeButton().leftImage().isNull(); }));
     EXPECT_EQ(screen->rangeButton().title(), filter->periodTitle());
+    filter->previousPeriod();
+    EXPECT_EQ(screen->rangeButton().title(), filter->periodTitle()) << "the title follows the key at once";
 
     filter->setBillable(true);
     filter->setNotesSearchTerm(QStringLiteral("call"));
