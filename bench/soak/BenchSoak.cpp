@@ -4,11 +4,13 @@
 // of the bench's own that start and stop timers and add time entries. While it runs the
 // program's anonymous memory, threads and descriptors are printed at intervals; at the end
 // one row sums the run up: the anonymous memory at the first interval, at the end and at
-// most, its growth per hour after the first minute, the peak resident memory, the slowest
+// most, its growth per hour after the first minute and over the second half of the run (a
+// least-squares slope: the first months read fill the store's objects in, and the second
+// half shows whether it then stays flat), the peak resident memory, the slowest
 // intent call (by name in the label), and the time from a period key (Ctrl+Left or
-// Ctrl+Right on the records screen) to the window showing the new period, both to the
-// first change of the window's pixels (the period's title and its rows) and to the window
-// title's new totals (median and longest).
+// Ctrl+Right on the records screen) to the window showing the new period: to the first
+// change of the window's pixels (the period's title), to the first change of its lower half
+// (the rows of the new period) and to the window title's new totals (median and longest).
 //
 // bench_soak [--soak_minutes=N] (3 by default) [--soak_interval=S] (30 by default) and the
 // usual benchmark flags.
@@ -176,6 +178,7 @@ public:
         state.counters["anonLastMB"] = m_lastAnonymous;
         state.counters["anonMaxMB"] = m_maxAnonymous;
         state.counters["anonGrowthMBh"] = m_growthPerHour;
+        state.counters["anonGrowthSecondHalfMBh"] = secondHalfGrowthPerHour();
         state.counters["peakMB"] = m_peak;
         state.counters["threads"] = m_threads;
         state.counters["fds"] = m_descriptors;
@@ -184,13 +187,17 @@ public:
         state.counters["slowestIntentMs"] = m_slowestIntentMs;
         state.counters["periodToPixelsMedMs"] = median(m_toPixels);
         state.counters["periodToPixelsMaxMs"] = maximum(m_toPixels);
+        state.counters["periodToRowsMedMs"] = median(m_toRows);
+        state.counters["periodToRowsMaxMs"] = maximum(m_toRows);
         state.counters["periodToTitleMedMs"] = median(m_toTitle);
         state.counters["periodToTitleMaxMs"] = maximum(m_toTitle);
-        state.SetLabel(QStringLiteral("slowest intent %1, %2 of %3 period moves changed the title")
-                           .arg(m_slowestIntent)
-                           .arg(m_toTitle.size())
-                           .arg(m_toPixels.size())
-                           .toStdString());
+        state.SetLabel(
+            QStringLiteral("slowest intent %1; of %2 period moves, %3 changed the rows and %4 the title")
+                .arg(m_slowestIntent)
+                .arg(m_toPixels.size())
+                .arg(m_toRows.size())
+                .arg(m_toTitle.size())
+                .toStdString());
     }
 
 private:
@@ -255,21 +262,39 @@ private:
             return false;
         m_month += m_forward ? 1 : -1;
         std::optional<double> toPixels;
+        std::optional<double> toRows;
         std::optional<double> toTitle;
-        while (clock.elapsed() < kSettleMs && !(toPixels && toTitle)) {
+        while (clock.elapsed() < kSettleMs && !(toPixels && toRows && toTitle)) {
             const std::optional<Window> now = mainWindow();
             const double ms = double(clock.nsecsElapsed()) / 1e6;
-            if (!toPixels && g_server->screenshot(before->frame) != pixels)
-                toPixels = ms;
+            if (!toPixels || !toRows) {
+                const QImage shown = g_server->screenshot(before->frame);
+                if (!toPixels && shown != pixels)
+                    toPixels = ms;
+                if (!toRows && differsBelow(shown, pixels, pixels.height() / 2))
+                    toRows = ms;
+            }
             if (!toTitle && now && now->title != before->title)
                 toTitle = ms;
             QThread::usleep(500);
         }
         if (toPixels)
             m_toPixels.append(*toPixels);
+        if (toRows)
+            m_toRows.append(*toRows);
         if (toTitle)
             m_toTitle.append(*toTitle);
         return true;
+    }
+
+    static bool differsBelow(const QImage& a, const QImage& b, int fromRow) {
+        if (a.size() != b.size() || a.format() != b.format())
+            return true;
+        const auto bytes = size_t(a.bytesPerLine());
+        for (int y = fromRow; y < a.height(); ++y)
+            if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0)
+                return true;
+        return false;
     }
 
     // Waits until the window's pixels stayed the same for half a second.
@@ -340,9 +365,29 @@ private:
         m_peak = ProcessMemory::peak(pid);
         m_lastAnonymous = anonymous;
         m_maxAnonymous = std::max(m_maxAnonymous, anonymous);
+        m_samples.append({seconds, anonymous});
         std::printf("soak %6.0f s  anon %7.1f MB  threads %3.0f  fds %4d  keys %4d  intents %4lld\n", seconds,
                     anonymous, m_threads, m_descriptors, m_keys, m_intentCalls);
         std::fflush(stdout);
+    }
+
+    // Megabytes an hour, from the samples of the run's second half.
+    double secondHalfGrowthPerHour() const {
+        if (m_samples.size() < 2)
+            return 0;
+        const double half = m_samples.last().first / 2;
+        double n = 0, sumT = 0, sumM = 0, sumTT = 0, sumTM = 0;
+        for (const auto& [seconds, megabytes] : m_samples) {
+            if (seconds < half)
+                continue;
+            n += 1;
+            sumT += seconds;
+            sumM += megabytes;
+            sumTT += seconds * seconds;
+            sumTM += seconds * megabytes;
+        }
+        const double spread = n * sumTT - sumT * sumT;
+        return n < 2 || spread <= 0 ? 0 : (n * sumTM - sumT * sumM) / spread * 3600.0;
     }
 
     static double median(QList<double> values) {
@@ -368,6 +413,7 @@ private:
     double m_slowestIntentMs = 0;
     QString m_slowestIntent;
     QList<double> m_toPixels;
+    QList<double> m_toRows;
     QList<double> m_toTitle;
     double m_firstAnonymous = 0;
     double m_lastAnonymous = 0;
@@ -376,6 +422,8 @@ private:
     // which the growth counts.
     std::optional<std::pair<double, double>> m_settledAt;
     double m_growthPerHour = 0;
+    // Seconds and anonymous megabytes of every interval.
+    QList<std::pair<double, double>> m_samples;
     double m_peak = 0;
     double m_threads = 0;
     int m_descriptors = 0;
