@@ -42,6 +42,8 @@ struct MileageTaskRecordForm::Private {
     std::shared_ptr<FormElementMultilineTextInput> noteElement;
     std::shared_ptr<FormElementButton> stopTimerButton;
     std::shared_ptr<FormElementButton> doneButton;
+    // Whether the trip ran when the form opened: its end element then shows that moment.
+    bool ranAtOpening = record && !record->timeEnd();
 
     DataModel& model() const { return services.model; }
     MileageTask* selectedTask() const {
@@ -289,7 +291,11 @@ void MileageTaskRecordForm::save() {
                                          std::nullopt, 0, true);
     }
     MileageTaskRecord* record = d->record;
-    const std::optional<QDateTime> end = d->endElement->value();
+    // A trip stopped elsewhere while the form was open ended then, not when the form opened:
+    // unless the user gave it other times, it keeps that end.
+    const bool stoppedElsewhere = d->ranAtOpening && record->timeEnd() && !d->startElement->hasChanges() &&
+                                  !d->endElement->hasChanges() && !d->durationElement->hasChanges();
+    const std::optional<QDateTime> end = stoppedElsewhere ? record->timeEnd() : d->endElement->value();
     record->setValue(QStringLiteral("timeStart"), d->startElement->value().value_or(Clock::now()));
     record->setValue(QStringLiteral("timeEnd"), end && !keepRunning ? QVariant(*end) : QVariant());
     record->setValue(QStringLiteral("userID"), userID);

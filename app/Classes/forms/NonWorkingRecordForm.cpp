@@ -298,7 +298,8 @@ void NonWorkingRecordForm::done() {
     NonWorkingRecord* record = d->record;
     if (d->isPartOfOneDay()) {
         const QDateTime start = Date::startOfStandardWorkingDay(*from);
-        const double seconds = std::min(d->durationElement->value(), d->expectedTime(*from));
+        // A negative duration makes no absence, not one that adds to the day's expected work.
+        const double seconds = std::max(0.0, std::min(d->durationElement->value(), d->expectedTime(*from)));
         record->setValue(QStringLiteral("timeStart"), start);
         record->setValue(QStringLiteral("timeEnd"), start.addSecs(qint64(std::llround(seconds))));
     } else {

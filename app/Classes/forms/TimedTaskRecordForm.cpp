@@ -403,6 +403,9 @@ void TimedTaskRecordForm::done() {
     // The others moved with it end now.
     bool timerReplaced = false;
     for (TimedTaskRecord*& record : d->records) {
+        // The form opened with the first record's rights: the others change only as theirs allow.
+        if (!AccessRights::canEdit(record))
+            continue;
         if (memberChanged)
             record->setValue(QStringLiteral("userID"), chosenUserID(*d->memberElement, record));
         if (noteChanged)
@@ -425,7 +428,9 @@ void TimedTaskRecordForm::writeOne(TimedTaskRecord* record, const QString& userI
     const double duration = d->durationElement->value();
     const QDateTime now = Clock::now();
     if (isClusterMode() && running) {
-        record->setValue(QStringLiteral("timeStart"), now.addSecs(-qint64(std::llround(duration))));
+        // The duration shown is the time run when the form opened: only one typed moves the start.
+        if (d->durationElement->hasChanges())
+            record->setValue(QStringLiteral("timeStart"), now.addSecs(-qint64(std::llround(duration))));
     } else if (isClusterMode()) {
         const std::optional<QDateTime> day = d->startElement->value();
         const std::optional<QDateTime> start = day ? std::optional(Date::midOfDay(*day)) : std::nullopt;
@@ -434,7 +439,9 @@ void TimedTaskRecordForm::writeOne(TimedTaskRecord* record, const QString& userI
                          start ? QVariant(start->addSecs(qint64(std::llround(duration)))) : QVariant());
     } else {
         record->setValue(QStringLiteral("timeStart"), d->startElement->value().value_or(now));
-        const std::optional<QDateTime> end = d->endElement->value();
+        // The end is empty when the record ran as the form opened; a stop made elsewhere since holds.
+        const std::optional<QDateTime> end =
+            d->endElement->value() ? d->endElement->value() : record->timeEnd();
         record->setValue(QStringLiteral("timeEnd"), end ? QVariant(*end) : QVariant());
     }
     // An end before the start makes an empty record, not a negative one.

@@ -80,23 +80,31 @@ TEST_F(MileageTaskRecordFormTest, withoutMileageTasksTheFormSaysSoAndDoneStaysOf
 TEST_F(MileageTaskRecordFormTest, aRunningTripKeepsRunningOnDoneUnlessItsEndIsSetOrItIsStopped) {
     const struct {
         const char* sentence;
-        std::function<void(MileageTaskRecordForm&)> act;
+        std::function<void(MileageTaskRecordForm&, MileageTaskRecord&)> act;
         std::optional<QDateTime> end;
         int closes;
     } cases[] = {
-        {"Done alone", [](MileageTaskRecordForm&) {}, std::nullopt, 1},
+        {"Done alone", [](MileageTaskRecordForm&, MileageTaskRecord&) {}, std::nullopt, 1},
         {"an end picked, then Done",
-         [](MileageTaskRecordForm& form) { pick(form.endElement(), at(2024, 3, 20, 11, 30)); },
+         [](MileageTaskRecordForm& form, MileageTaskRecord&) {
+             pick(form.endElement(), at(2024, 3, 20, 11, 30));
+         },
          at(2024, 3, 20, 11, 30), 1},
-        {"the stop button", [](MileageTaskRecordForm& form) { click(form.stopTimerButton()); },
+        {"the stop button",
+         [](MileageTaskRecordForm& form, MileageTaskRecord&) { click(form.stopTimerButton()); },
          at(2024, 3, 20, 12), 0},
+        {"stopped on the phone at 11:45 while the form was open, then Done",
+         [](MileageTaskRecordForm&, MileageTaskRecord& trip) {
+             trip.setValue(QStringLiteral("timeEnd"), at(2024, 3, 20, 11, 45));
+         },
+         at(2024, 3, 20, 11, 45), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
         MileageTaskRecord* running = trip(at(2024, 3, 20, 11), std::nullopt);
         const auto form = makeForm(running);
         EXPECT_FALSE(form->stopTimerButton().isHidden());
-        c.act(*form);
+        c.act(*form, *running);
         if (c.closes)
             click(form->doneButton());
         EXPECT_EQ(running->timeEnd(), c.end);

@@ -56,6 +56,7 @@ TEST_F(NonWorkingRecordFormTest, withinOneDayTheAbsenceStartsAtNineAndLastsAtMos
         {"a new absence proposes the day's 8 h", false, std::nullopt, 8, at(2024, 3, 20, 17)},
         {"10 h typed are cut to the expected 8 h", false, 10, 8, at(2024, 3, 20, 17)},
         {"2 h typed are kept", false, 2, 8, at(2024, 3, 20, 11)},
+        {"-2 h typed make no absence, not one that adds to the day's work", false, -2, 8, at(2024, 3, 20, 9)},
         {"an existing 4 h absence shows its 4 h", true, std::nullopt, 4, at(2024, 3, 20, 13)},
     };
     for (const auto& c : cases) {

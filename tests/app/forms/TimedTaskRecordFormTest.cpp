@@ -3,6 +3,7 @@
 #include "app/Classes/forms/MileageTaskRecordForm.h"
 #include "app/Classes/forms/NonWorkingRecordForm.h"
 #include "app/Classes/forms/TimedTaskRecordForm.h"
+#include "app/Classes/model/AccessRights.h"
 
 #include "Plinth/Localization.h"
 #include "Vellum/FormElementButton.h"
@@ -122,6 +123,17 @@ TEST_F(TimedTaskRecordFormTest, clusterModeStoresNoonOfTheDayAndARunningRecordCo
         click(form->doneButton());
         EXPECT_EQ(running->timeStart(), at(2024, 3, 20, 9, 45)) << "now minus the duration";
         EXPECT_FALSE(running->timeEnd()) << "still running";
+    }
+    {
+        SCOPED_TRACE("a running record whose duration the user left alone");
+        TimedTaskRecord* running = timedEntry(support, at(2024, 3, 20, 11), std::nullopt);
+        const auto form = makeForm({running});
+        Clock::advanceForTesting(1200);
+        type(form->noteElement(), QStringLiteral("Call"));
+        click(form->doneButton());
+        EXPECT_EQ(running->timeStart(), at(2024, 3, 20, 11)) << "the time the form was open still counts";
+        EXPECT_FALSE(running->timeEnd());
+        EXPECT_EQ(running->stringValue(QStringLiteral("note")), QStringLiteral("Call"));
     }
 }
 
@@ -248,6 +260,40 @@ TEST_F(TimedTaskRecordFormTest, stopGoesThroughTheTrackerAsOneUndoStepAndDoneKee
         localized("ProjectContextInteractionStopTimer")));
     model->undo();
     EXPECT_FALSE(running->timeEnd()) << "one undo step runs the timer again";
+}
+
+TEST_F(TimedTaskRecordFormTest, anEntryStoppedElsewhereWhileItsFormIsOpenStaysStoppedOnDone) {
+    ATaskRecord* running = tracker->start(design);
+    Clock::advanceForTesting(1800);
+    const auto form = makeForm({static_cast<TimedTaskRecord*>(running)});
+    tracker->stop(design, Clock::now());
+    const std::optional<QDateTime> stoppedAt = running->timeEnd();
+    ASSERT_TRUE(stoppedAt);
+    Clock::advanceForTesting(600);
+    type(form->noteElement(), QStringLiteral("Call"));
+    click(form->doneButton());
+    EXPECT_EQ(running->timeEnd(), stoppedAt) << "the stop made elsewhere holds";
+    EXPECT_EQ(running->stringValue(QStringLiteral("note")), QStringLiteral("Call"));
+    EXPECT_TRUE(model->runningRecords(TaskType::all).isEmpty()) << "no timer runs again";
+}
+
+TEST_F(TimedTaskRecordFormTest, editingSeveralRecordsLeavesTheRecordsOfACompletedTaskAlone) {
+    TimedTask* old = timed(web, "Old");
+    TimedTask* review = timed(web, "Review");
+    const QList<TimedTaskRecord*> two = {timedEntry(design, at(2024, 3, 18, 8), 3600, QStringLiteral("a")),
+                                         timedEntry(old, at(2024, 3, 18, 10), 3600, QStringLiteral("b"))};
+    old->setValue(QStringLiteral("completedDate"), at(2024, 3, 19));
+    ASSERT_TRUE(view->save());
+    ASSERT_FALSE(AccessRights::canEdit(two[1]));
+    const auto form = makeForm(two);
+    choose(form->tasksElement(), review->uniqueID());
+    type(form->noteElement(), QStringLiteral("Check"));
+    click(form->doneButton());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return closes->count == 1; }));
+    EXPECT_EQ(two[0]->relatedTask(), review);
+    EXPECT_EQ(two[0]->stringValue(QStringLiteral("note")), QStringLiteral("Check"));
+    EXPECT_EQ(two[1]->relatedTask(), old) << "a record of a completed task stays where it is";
+    EXPECT_EQ(two[1]->stringValue(QStringLiteral("note")), QStringLiteral("b"));
 }
 
 TEST_F(TimedTaskRecordFormTest, editingSeveralRecordsWritesOnlyWhatTheUserChangedAndSavesAtOnce) {
