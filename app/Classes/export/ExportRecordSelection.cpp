@@ -1,9 +1,9 @@
 #include "app/Classes/export/ExportRecordSelection.h"
 
 #include "app/Classes/export/ExportRowReader.h"
+#include "app/Classes/model/AccessRights.h"
 #include "app/Classes/model/CoreDataCoordinator.h"
 #include "app/Classes/model/DataModel.h"
-#include "app/Classes/model/entities/ATask.h"
 #include "app/Classes/model/entities/ATaskRecord.h"
 #include "app/Classes/model/RecordsFilterModel.h"
 #include "Plinth/CoreData/ObjectContextConvenience.h"
@@ -26,6 +26,9 @@ DataModel::RecordQuery ExportRecordSelection::recordQuery() const {
     query.from = start.date().startOfDay();
     query.to = QDateTime(end.date(), QTime(23, 59, 59));
     query.taskIDs = filter.selectedTaskIDs().value_or(QStringList());
+    // A parent ticked without anything ticked below it stands for all below it, as on the
+    // records screen and in the statistics.
+    query.parents = m_services.model.selectedParents(query.taskIDs);
     const QString member = m_teamMember->selectedValue().value_or(QString());
     if (!member.isEmpty())
         query.userID = member;
@@ -56,9 +59,10 @@ void ExportRecordSelection::markRecordsAsBilled() {
     ObjectContext* context = m_services.model.coreDataCoordinator().viewContext();
     if (!m_billing.markAsBilled->value() || !context)
         return;
+    // Only what the user may bill in the window: a team member's export leaves team records to
+    // an administrator, and records handed to the invoicing application are its own.
     for (ATaskRecord* record : fetch<ATaskRecord>(*context, m_exportedRecordIDs)) {
-        const ATask* task = record->relatedTask();
-        if (task && task->billable() &&
+        if (AccessRights::canChangeBillingState(record) &&
             record->billingState().value_or(0) != qint64(TaskRecordBillingState::paid))
             record->setValue(QStringLiteral("billingState"), qint64(TaskRecordBillingState::billed));
     }

@@ -216,8 +216,12 @@ void ExportViewController::exportButtonClicked() {
     }
     QPointer<ExportViewController> self(this);
     processor->save([self](const std::optional<QString>& error) {
-        if (self)
-            self->saveFinished(error);
+        if (!self)
+            return;
+        self->saveFinished(error);
+        // The saved records may be billed now: the next export starts from the records as they are.
+        if (!error)
+            self->updatePreview();
     });
 }
 

@@ -5,6 +5,8 @@
 #include "app/Classes/export/ExportPluginCatalog.h"
 #include "app/Classes/export/ExportTaskSelectionForm.h"
 #include "app/Classes/export/ExportTextForm.h"
+#include "app/Classes/model/GrandTotalSyncManager.h"
+#include "app/Classes/model/ModelEnvironment.h"
 #include "app/Classes/model/RecordsFilterModel.h"
 
 #include "Vellum/FormElementButton.h"
@@ -228,6 +230,66 @@ TEST_F(ExportFormsTest, MarkingBilledTouchesOnlyTheExportedRecordsOfBillableTask
     change<FormElementCheckBox>(text.onlyUnbilledElement(), [](auto& e) { e.setValue(true); });
     EXPECT_EQ(text.exportRecords(), (QList<ATaskRecord*>{notBillable, later}))
         << "billed ones are not exported again";
+}
+
+TEST_F(ExportFormsTest, MarkingBilledChangesOnlyTheRecordsTheUserMayBillInTheWindow) {
+    design->setValue(QStringLiteral("billable"), true);
+    auto* teamTask =
+        static_cast<TimedTask*>(model->createTask(model->createProject(SourceType::team), TaskType::timed));
+    teamTask->setValue(QStringLiteral("billable"), true);
+    GrandTotalSyncManager exchange;
+    exchange.setBilledStateStore(std::make_unique<PersistableList<qint64>>());
+    ModelEnvironment::setGrandTotalSyncManager(&exchange);
+    const struct {
+        const char* sentence;
+        TeamMember::Role role;
+        qint64 teamState;
+    } cases[] = {
+        {"a member leaves team records to an administrator", TeamMember::Role::user, 0},
+        {"an administrator bills them", TeamMember::Role::admin, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        signIn(c.role);
+        auto* local = record(design, at(2024, 3, 18, 8), 600);
+        auto* handedOver = record(design, at(2024, 3, 18, 9), 600);
+        exchange.billedStateStore()->set(handedOver->uniqueID(), 1);
+        auto* team = record(teamTask, at(2024, 3, 18, 10), 600, QStringLiteral("m-1"));
+        team->setValue(QStringLiteral("source"), int(SourceType::team));
+        ExportTextForm& text = openForm();
+        change<FormElementCheckBox>(text.markAsBilledElement(), [](auto& e) { e.setValue(true); });
+        ASSERT_EQ(text.exportRecords(), (QList<ATaskRecord*>{local, handedOver, team}));
+        text.markRecordsAsBilled();
+        EXPECT_EQ(local->billingState(), 1);
+        EXPECT_EQ(handedOver->billingState().value_or(0), 0) << "the invoicing application's own";
+        EXPECT_EQ(team->billingState().value_or(0), c.teamState);
+        model->deleteRecords({local, handedOver, team}, true);
+    }
+    ModelEnvironment::setGrandTotalSyncManager(nullptr);
+}
+
+TEST_F(ExportFormsTest, AParentTickedWithNothingBelowItExportsAllBelowIt) {
+    auto* onTask = record(design, at(2024, 3, 18, 9), 3600);
+    auto* onSubtask = record(sketch, at(2024, 3, 18, 11), 1800);
+    const struct {
+        const char* sentence;
+        QList<AData*> ticked;
+        QList<ATaskRecord*> exported;
+    } cases[] = {
+        {"the project alone", {web}, {onTask, onSubtask}},
+        {"the task and its parents, no sub-task", {office, web, design}, {onTask, onSubtask}},
+        {"the sub-task and its parents", {office, web, sketch}, {onSubtask}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        QStringList identifiers;
+        for (const AData* ticked : c.ticked)
+            identifiers.append(ticked->uniqueID());
+        filter->setSelectedTaskIDs(identifiers);
+        ExportTextForm& text = openForm();
+        change<FormElementCheckBox>(text.includeNonBillableElement(), [](auto& e) { e.setValue(true); });
+        EXPECT_EQ(text.exportRecords(), c.exported);
+    }
 }
 
 // Rows read from the store on a background context remember their records as well: marking

@@ -186,6 +186,26 @@ TEST_F(ExportViewControllerTest, TheExportButtonShowsProgressUntilTheSaveEndsAnd
     EXPECT_EQ(TestSupport::readFile(*panels.file), screen->exportFormProcessor()->combinedData()->data);
 }
 
+TEST_F(ExportViewControllerTest, ASecondExportOfUnbilledRecordsLeavesOutWhatTheFirstBilled) {
+    design->setValue(QStringLiteral("billable"), true);
+    noted(record(design, at(2024, 3, 18, 8), 3600), QStringLiteral("first"));
+    preferences().setExportDocumentType(QStringLiteral("csv"));
+    preferences().setExportOnlyUnbilled(true);
+    preferences().setExportMarkAsBilled(true);
+    open();
+    auto& button = dynamic_cast<FormButton&>(screen->exportButton());
+    panels.file = files.filePath(QStringLiteral("a.csv"));
+    button.click();
+    ASSERT_TRUE(TestSupport::readFile(*panels.file).contains("first"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !rendering(); }));
+    panels.file = files.filePath(QStringLiteral("b.csv"));
+    button.click();
+    const QByteArray second = TestSupport::readFile(*panels.file);
+    EXPECT_FALSE(second.contains("first")) << "billed by the first export";
+    EXPECT_EQ(second, screen->exportFormProcessor()->combinedData()->data)
+        << "the preview shows what was saved";
+}
+
 TEST_F(ExportViewControllerTest, EscapeClosesTheWindowWhereverTheFocusIs) {
     preferences().setExportDocumentType(QStringLiteral("csv"));
     const std::pair<const char*, std::function<QWidget*()>> cases[] = {
