@@ -268,6 +268,43 @@ TEST_F(CloudKitSyncTest, AWipedServerDatabaseIsSeededAgainAndTheOtherMachineKeep
     EXPECT_EQ(recordsOnServer(), 5);
 }
 
+// Where the account may not delete its database, the wipe deletes every document and leaves
+// their tombstones: more of them than one batch brings.
+TEST_F(CloudKitSyncTest, AServerEmptiedDocumentByDocumentIsSeededAgainWithEveryRecord) {
+    SyncInstance first(server.configuration());
+    addRecords(first, 600);
+    ASSERT_TRUE(first.sync());
+    ASSERT_EQ(recordsOnServer(), 604);
+
+    QByteArray all;
+    ASSERT_EQ(server.request("GET", QStringLiteral("velt-sync/_all_docs"), {}, &all), 200);
+    QJsonArray deleted;
+    for (const QJsonValue& row :
+         QJsonDocument::fromJson(all).object().value(QStringLiteral("rows")).toArray()) {
+        const QJsonObject document = row.toObject();
+        deleted.append(
+            QJsonObject{{QStringLiteral("_id"), document.value(QStringLiteral("id"))},
+                        {QStringLiteral("_rev"),
+                         document.value(QStringLiteral("value")).toObject().value(QStringLiteral("rev"))},
+                        {QStringLiteral("_deleted"), true}});
+    }
+    ASSERT_EQ(server.request("POST", QStringLiteral("velt-sync/_bulk_docs"),
+                             QJsonDocument(QJsonObject{{QStringLiteral("docs"), deleted}}).toJson()),
+              201);
+    QByteArray marker;
+    ASSERT_EQ(server.request("GET", QStringLiteral("velt-sync/_local/velt-zone"), {}, &marker), 200);
+    const QString revision =
+        QJsonDocument::fromJson(marker).object().value(QStringLiteral("_rev")).toString();
+    ASSERT_EQ(server.request("DELETE", QStringLiteral("velt-sync/_local/velt-zone?rev=") + revision), 200);
+    ASSERT_EQ(recordsOnServer(), 0);
+
+    ASSERT_TRUE(first.sync());
+    EXPECT_TRUE(
+        TestSupport::waitUntil([&] { return !first.engine->isSyncing() && recordsOnServer() == 604; }, 60000))
+        << recordsOnServer();
+    EXPECT_EQ(count<TimedTaskRecord>(*first.view), 600) << "no tombstone deleted a record here";
+}
+
 TEST_F(CloudKitSyncTest, TheChangeTokenSurvivesARestartSoTheNextRunFetchesOnlyWhatIsNew) {
     FaultProxy proxy(server.port());
     CloudServerConfiguration proxied = server.configuration();
