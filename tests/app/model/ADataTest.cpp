@@ -306,6 +306,37 @@ TEST_F(ADataTest, RecurrenceIntervalsHoldTheDate) {
     EXPECT_FALSE(recurrenceInterval(at(2024, 3, 20), 0, {Kind::none, 0}));
 }
 
+TEST_F(ADataTest, AWeekFromADayBeforeTheCalendarsFirstWeekdayStillHoldsTheDate) {
+    TestSupport::TimeZoneGuard zone("Europe/Berlin");
+    const struct {
+        const char* name;
+        QLocale locale;
+        QDateTime date;
+        int weekday; // 1 Sunday … 7 Saturday
+        QDateTime start;
+    } cases[] = {
+        {"weeks from Monday, the budget from Sunday, on a Sunday", QLocale(QLocale::German, QLocale::Germany),
+         at(2024, 3, 24, 12), 1, at(2024, 3, 24)},
+        {"weeks from Monday, the budget from Sunday, on a Wednesday",
+         QLocale(QLocale::German, QLocale::Germany), at(2024, 3, 20, 12), 1, at(2024, 3, 17)},
+        {"weeks from Saturday, the budget from Monday, on a Wednesday",
+         QLocale(QLocale::Arabic, QLocale::Egypt), at(2024, 3, 20, 12), 2, at(2024, 3, 18)},
+        {"weeks from Saturday, the budget from Sunday, on a Friday", QLocale(QLocale::Arabic, QLocale::Egypt),
+         at(2024, 3, 22, 12), 1, at(2024, 3, 17)},
+    };
+    const QLocale before;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocale::setDefault(c.locale);
+        const std::optional<DateRange> range =
+            recurrenceInterval(c.date, 0, {RecurringPeriod::Kind::weekly, c.weekday});
+        ASSERT_TRUE(range);
+        EXPECT_EQ(range->from, c.start);
+        EXPECT_EQ(range->to, c.start.addDays(7).addSecs(-1));
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(ADataTest, RecurrenceFilterGivesTheCurrentPeriodOrAllTime) {
     auto* project = insert<Project>();
     DataFilter filter;

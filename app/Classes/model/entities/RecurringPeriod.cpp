@@ -61,8 +61,10 @@ std::optional<DateRange> recurrenceInterval(const QDateTime& date, qint64 offset
         unit = DurationInterval::week;
         const QDateTime weekStart = Date::startOfWeek(date);
         const int weekday = Date::dateComponentsFromDate(weekStart).weekday;
-        start = startOfDayMovedBy(weekStart, DurationInterval::day,
-                                  period.parameter - (weekday > 0 ? weekday : 1));
+        // The chosen weekday within the calendar's week, never before its first day: a week
+        // from Sunday where weeks begin on Monday would otherwise end before the date.
+        const int ahead = ((period.parameter - (weekday > 0 ? weekday : 1)) % 7 + 7) % 7;
+        start = startOfDayMovedBy(weekStart, DurationInterval::day, ahead);
         break;
     }
     case RecurringPeriod::Kind::monthly:
