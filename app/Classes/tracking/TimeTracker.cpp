@@ -13,6 +13,7 @@
 #include "app/Classes/tracking/AlertPresenter.h"
 #include "app/SharedClasses/NotificationController.h"
 
+#include "platform/notify/NotificationCenter.h"
 #include "platform/session/DockTile.h"
 #include "platform/session/UserActivityMonitor.h"
 #include "Plinth/Clock.h"
@@ -345,6 +346,9 @@ void TimeTracker::didWakeFromSleep() {
     if (!d->runningRecords().isEmpty())
         tick();
     d->workspaceSleepDate.reset();
+    // The notification centre's timer counts waking time only: what fell due in the sleep
+    // shows now, not the length of the sleep later.
+    NotificationController::center().processDueWork();
 }
 
 std::optional<QDateTime> TimeTracker::workspaceSleepDate() const {

@@ -4,6 +4,7 @@
 #include "app/Classes/settings/WorldFormatter.h"
 
 #include "Plinth/Date.h"
+#include "Plinth/Localization.h"
 
 namespace {
 
@@ -211,6 +212,18 @@ TEST_F(ReminderControllerWorkingDayTest, UnbookedTimeNamesWhatIsMissingInTheUser
         EXPECT_EQ(showUntilNothingIsPending(expected), expected);
         forget(made);
     }
+}
+
+TEST_F(ReminderControllerWorkingDayTest, AReminderThatFellDueInTheSleepShowsOnWaking) {
+    Clock::setNowForTesting(at(2024, 3, 20, 11));
+    settings().setReminderLunchBreak(at(2020, 6, 1, 12, 30));
+    rebuild();
+    ASSERT_EQ(center().pendingRequestIdentifiers().size(), 1);
+    // Asleep from 11:10 to 12:40: the program's own timers stood still meanwhile.
+    Clock::setNowForTesting(at(2024, 3, 20, 12, 40));
+    Q_EMIT activity.didWake();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return server.shown.size() == 1; }));
+    EXPECT_EQ(server.shown.first().summary, localized("ReminderLunchBreakTitle"));
 }
 
 TEST_F(ReminderControllerWorkingDayTest, ABreakIsDueTheChosenTimeAfterTheLatestTimerStarted) {
