@@ -128,10 +128,12 @@ Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
                 QJsonObject::fromVariantMap(CloudKitRecordValues::dictionaryValue(record)));
             d.progress.advance();
         }
-        // A pull from the zone's start brings what the zone holds, not its history: the
-        // tombstones of a zone emptied document by document delete nothing here, in any batch.
-        for (const QString& name : d.fullFetch ? QStringList() : changes.deletedRecordNames) {
+        for (const QString& name : changes.deletedRecordNames) {
             d.progress.advance();
+            // A pull from the zone's start brings what the zone holds, not its history: the
+            // tombstones of a zone emptied document by document delete nothing here, in any batch.
+            if (d.fullFetch)
+                continue;
             const auto parts = CloudKitRecordValues::parseRecordName(name);
             if (!parts)
                 continue;
