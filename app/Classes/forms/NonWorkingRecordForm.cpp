@@ -83,7 +83,8 @@ struct NonWorkingRecordForm::Private {
     // The expected working time of the day for the chosen member; without one, the user's.
     double expectedTime(const QDateTime& day) const {
         const std::optional<TeamMember> member = selectedMember();
-        return WorkingTimesModel(model()).expectedWorkingTime(day, member ? QList{*member} : QList<TeamMember>());
+        return WorkingTimesModel(model()).expectedWorkingTime(day,
+                                                              member ? QList{*member} : QList<TeamMember>());
     }
     // Both dates, when both are set and on one day with one member's absence.
     bool isPartOfOneDay() const {
@@ -100,10 +101,19 @@ NonWorkingRecordForm::NonWorkingRecordForm(const RecordFormServices& services,
     : Form(localized(record ? QStringLiteral("NonWorkingRecordEditTitle")
                             : QStringLiteral("NonWorkingRecordAddNewTitle")),
            viewFactory, 420, 0.6),
-      d(new Private{services, record, preselectedData, preselectedDate, viewFactory->fromToDatePicker(),
-                    viewFactory->durationInput(), viewFactory->hintText(), viewFactory->dropDown(),
-                    viewFactory->dropDown(), viewFactory->textInput(), viewFactory->checkBox(),
-                    viewFactory->button(), {}}) {
+      d(new Private{services,
+                    record,
+                    preselectedData,
+                    preselectedDate,
+                    viewFactory->fromToDatePicker(),
+                    viewFactory->durationInput(),
+                    viewFactory->hintText(),
+                    viewFactory->dropDown(),
+                    viewFactory->dropDown(),
+                    viewFactory->textInput(),
+                    viewFactory->checkBox(),
+                    viewFactory->button(),
+                    {}}) {
     QPointer<NonWorkingRecordForm> self(this);
     auto build = [self](const QList<TeamMember>& members) {
         // Built once; a later delivery finds the elements in place.
@@ -162,7 +172,8 @@ void NonWorkingRecordForm::setupElements(const QList<TeamMember>& members) {
     NonWorkingRecord* record = d->record;
     d->members = members;
     if (!record)
-        addRecordTypeElement(*this, d->services, RecordType::nonWorking, d->preselectedData, d->preselectedDate);
+        addRecordTypeElement(*this, d->services, RecordType::nonWorking, d->preselectedData,
+                             d->preselectedDate);
     disableIfTeamLoginMissing(*this, record, d->model().teamSession());
 
     d->typeElement->setLabel(localized(QStringLiteral("NonWorkingRecordType")));
@@ -190,7 +201,8 @@ void NonWorkingRecordForm::setupElements(const QList<TeamMember>& members) {
     add(d->durationHintElement);
 
     d->userElement->setLabel(localized(QStringLiteral("NonWorkingRecordMember")));
-    d->userElement->addItem(FormItem(localized(QStringLiteral("NonWorkingRecordMemberAll")), ATaskRecord::allUsersID()));
+    d->userElement->addItem(
+        FormItem(localized(QStringLiteral("NonWorkingRecordMemberAll")), ATaskRecord::allUsersID()));
     d->userElement->addSeparator();
     const QString userID = record ? record->userID() : QString();
     setTeamMemberItems(*d->userElement, members, userID.isEmpty() ? ATaskRecord::localUserID() : userID);
@@ -237,8 +249,8 @@ void NonWorkingRecordForm::updateMemberElements() {
 }
 
 void NonWorkingRecordForm::updateAdminLockTitle() {
-    d->adminLockElement->setTitle(
-        localized(QStringLiteral("NonWorkingRecordAdminLock")).arg(d->userElement->selectedName().value_or(QString())));
+    d->adminLockElement->setTitle(localized(QStringLiteral("NonWorkingRecordAdminLock"))
+                                      .arg(d->userElement->selectedName().value_or(QString())));
     setNeedsRender(true);
 }
 
@@ -292,8 +304,8 @@ void NonWorkingRecordForm::done() {
         created->setValue(QStringLiteral("locked"), false);
         d->record = created;
         if (d->services.analytics)
-            d->services.analytics->track({QStringLiteral("nonWorkingRecord"), QStringLiteral("new")}, std::nullopt,
-                                         0, true);
+            d->services.analytics->track({QStringLiteral("nonWorkingRecord"), QStringLiteral("new")},
+                                         std::nullopt, 0, true);
     }
     NonWorkingRecord* record = d->record;
     if (d->isPartOfOneDay()) {

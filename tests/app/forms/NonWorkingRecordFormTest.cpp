@@ -17,8 +17,8 @@ class NonWorkingRecordFormTest : public RecordFormsFixture {
 protected:
     std::unique_ptr<NonWorkingRecordForm> makeForm(NonWorkingRecord* record,
                                                    std::optional<QDateTime> date = std::nullopt) {
-        auto form = std::make_unique<NonWorkingRecordForm>(services(), HeadlessFormViewFactory::shared(), record,
-                                                           nullptr, date);
+        auto form = std::make_unique<NonWorkingRecordForm>(services(), HeadlessFormViewFactory::shared(),
+                                                           record, nullptr, date);
         closes = std::make_unique<FormTesting::EventCounter<Form::Event>>(*form, Form::Event::close);
         return form;
     }
@@ -40,7 +40,9 @@ protected:
     NonWorkingRecord* saved(const NonWorkingRecordForm& form) const {
         return dynamic_cast<NonWorkingRecord*>(closes->lastData.value<ManagedObject*>());
     }
-    QList<NonWorkingRecord*> allAbsences() { return model->nonWorkingRecords(at(2024, 1, 1), at(2024, 12, 31), {}); }
+    QList<NonWorkingRecord*> allAbsences() {
+        return model->nonWorkingRecords(at(2024, 1, 1), at(2024, 12, 31), {});
+    }
 
     std::unique_ptr<FormTesting::EventCounter<Form::Event>> closes;
 };
@@ -48,8 +50,8 @@ protected:
 TEST_F(NonWorkingRecordFormTest, withinOneDayTheAbsenceStartsAtNineAndLastsAtMostTheExpectedTime) {
     const struct {
         const char* sentence;
-        bool editing;              // a 4 h absence exists
-        std::optional<int> typed;  // hours typed
+        bool editing;             // a 4 h absence exists
+        std::optional<int> typed; // hours typed
         double shownHours;
         QDateTime storedEnd;
     } cases[] = {
@@ -62,9 +64,11 @@ TEST_F(NonWorkingRecordFormTest, withinOneDayTheAbsenceStartsAtNineAndLastsAtMos
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence);
         NonWorkingRecord* existing =
-            c.editing ? absence(at(2024, 3, 20, 9), at(2024, 3, 20, 13), QStringLiteral("ID_LOCAL_USER")) : nullptr;
+            c.editing ? absence(at(2024, 3, 20, 9), at(2024, 3, 20, 13), QStringLiteral("ID_LOCAL_USER"))
+                      : nullptr;
         const auto form = makeForm(existing, at(2024, 3, 20, 10));
-        EXPECT_EQ(form->title(), localized(c.editing ? "NonWorkingRecordEditTitle" : "NonWorkingRecordAddNewTitle"));
+        EXPECT_EQ(form->title(),
+                  localized(c.editing ? "NonWorkingRecordEditTitle" : "NonWorkingRecordAddNewTitle"));
         EXPECT_FALSE(form->durationElement().isHidden());
         EXPECT_EQ(form->durationElement().value(), c.shownHours * 3600);
         EXPECT_EQ(form->durationHintElement().value(), localized("NonWorkingRecordDurationHint").arg("8"));
@@ -124,7 +128,8 @@ TEST_F(NonWorkingRecordFormTest, anAdministratorChoosesTheMemberWhoseDayCountsAn
     ASSERT_TRUE(saved(*form));
     EXPECT_EQ(saved(*form)->userID(), QStringLiteral("m-2"));
     EXPECT_EQ(saved(*form)->timeEnd(), at(2024, 3, 20, 13));
-    EXPECT_EQ(saved(*form)->value(QStringLiteral("locked")), QVariant(true)) << "the box left unchecked locks";
+    EXPECT_EQ(saved(*form)->value(QStringLiteral("locked")), QVariant(true))
+        << "the box left unchecked locks";
 
     const auto again = makeForm(saved(*form));
     EXPECT_FALSE(again->adminLockElement().value());
@@ -148,7 +153,8 @@ TEST_F(NonWorkingRecordFormTest, aMemberWhoIsNoAdministratorGetsAnOpenAbsenceOfT
 }
 
 TEST_F(NonWorkingRecordFormTest, editingALocalAbsenceWhileSignedInKeepsItLocal) {
-    NonWorkingRecord* local = absence(at(2024, 3, 18), at(2024, 3, 19, 23, 59, 59), QStringLiteral("ID_LOCAL_USER"));
+    NonWorkingRecord* local =
+        absence(at(2024, 3, 18), at(2024, 3, 19, 23, 59, 59), QStringLiteral("ID_LOCAL_USER"));
     const QString id = local->uniqueID();
     signIn(TeamMember::Role::admin);
     const auto form = makeForm(local);
@@ -162,7 +168,8 @@ TEST_F(NonWorkingRecordFormTest, editingALocalAbsenceWhileSignedInKeepsItLocal) 
 }
 
 TEST_F(NonWorkingRecordFormTest, theKindsComeInTheirOrderAndAnUnknownKindReadsAsVacation) {
-    NonWorkingRecord* odd = absence(at(2024, 3, 18), at(2024, 3, 18, 23, 59, 59), QStringLiteral("ID_LOCAL_USER"));
+    NonWorkingRecord* odd =
+        absence(at(2024, 3, 18), at(2024, 3, 18, 23, 59, 59), QStringLiteral("ID_LOCAL_USER"));
     odd->setValue(QStringLiteral("subtype"), 9);
     const auto form = makeForm(odd);
     QStringList values;
