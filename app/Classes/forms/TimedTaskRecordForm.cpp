@@ -66,6 +66,8 @@ struct TimedTaskRecordForm::Private {
     std::shared_ptr<FormElementMultilineTextInput> noteElement;
     std::shared_ptr<FormElementButton> stopTimerButton;
     std::shared_ptr<FormElementButton> doneButton;
+    // Whether the one record ran when the form opened: its duration then shows the time run so far.
+    bool ranAtOpening = records.size() == 1 && !records.first()->timeEnd();
 
     DataModel& model() const { return services.model; }
     TimedTaskRecord* first() const { return records.isEmpty() ? nullptr : records.first(); }
@@ -425,12 +427,16 @@ void TimedTaskRecordForm::done() {
 
 void TimedTaskRecordForm::writeOne(TimedTaskRecord* record, const QString& userID) {
     const bool running = !record->timeEnd();
-    const double duration = d->durationElement->value();
+    // The duration shown for a record that ran is the time run when the form opened: a record
+    // stopped elsewhere since keeps the time it ran, unless the user typed another.
+    const bool stoppedElsewhere = d->ranAtOpening && !running && !d->durationElement->hasChanges();
+    const double duration = stoppedElsewhere ? record->duration() : d->durationElement->value();
     const QDateTime now = Clock::now();
     if (isClusterMode() && running) {
-        // The duration shown is the time run when the form opened: only one typed moves the start.
+        // Only a typed duration moves the start, and never past now.
         if (d->durationElement->hasChanges())
-            record->setValue(QStringLiteral("timeStart"), now.addSecs(-qint64(std::llround(duration))));
+            record->setValue(QStringLiteral("timeStart"),
+                             now.addSecs(-qint64(std::llround(std::max(0.0, duration)))));
     } else if (isClusterMode()) {
         const std::optional<QDateTime> day = d->startElement->value();
         const std::optional<QDateTime> start = day ? std::optional(Date::midOfDay(*day)) : std::nullopt;

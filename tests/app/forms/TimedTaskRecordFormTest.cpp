@@ -135,6 +135,29 @@ TEST_F(TimedTaskRecordFormTest, clusterModeStoresNoonOfTheDayAndARunningRecordCo
         EXPECT_FALSE(running->timeEnd());
         EXPECT_EQ(running->stringValue(QStringLiteral("note")), QStringLiteral("Call"));
     }
+    {
+        SCOPED_TRACE("a negative duration typed for a running record");
+        TimedTaskRecord* running = timedEntry(timed(days, "Review"), at(2024, 3, 20, 11), std::nullopt);
+        const auto form = makeForm({running});
+        typeHoursAndMinutes(form->durationElement(), -1, 0);
+        click(form->doneButton());
+        EXPECT_EQ(running->timeStart(), Clock::now()) << "it cannot have started in the future";
+        EXPECT_FALSE(running->timeEnd());
+    }
+    {
+        SCOPED_TRACE("a running record stopped elsewhere while its form was open");
+        TimedTask* calls = timed(days, "Calls");
+        auto* running = static_cast<TimedTaskRecord*>(tracker->start(calls));
+        Clock::advanceForTesting(1800);
+        const auto form = makeForm({running});
+        Clock::advanceForTesting(1800);
+        tracker->stop(calls, Clock::now());
+        ASSERT_TRUE(running->timeEnd());
+        type(form->noteElement(), QStringLiteral("Call"));
+        click(form->doneButton());
+        EXPECT_EQ(running->duration(), 3600) << "the time it ran, not the time shown when the form opened";
+        EXPECT_TRUE(running->timeEnd());
+    }
 }
 
 TEST_F(TimedTaskRecordFormTest, anEndBeforeTheStartIsStoredAsAnEmptyRecord) {
