@@ -130,10 +130,6 @@ Private::Fetched prepare(Private& d, const CloudDatabase::ZoneChanges& changes,
         }
         for (const QString& name : changes.deletedRecordNames) {
             d.progress.advance();
-            // A pull from the zone's start brings what the zone holds, not its history: the
-            // tombstones of a zone emptied document by document delete nothing here, in any batch.
-            if (d.fullFetch)
-                continue;
             const auto parts = CloudKitRecordValues::parseRecordName(name);
             if (!parts)
                 continue;
@@ -289,6 +285,11 @@ std::pair<QList<QJsonObject>, QStringList> deletionsOfMirroredDocuments(Private&
     QStringList identifiers;
     for (qsizetype i = 0; i < fetched.deletions.size(); ++i) {
         const QString& identifier = fetched.deletedIdentifiers.at(i);
+        // A pull from the zone's start brings what the zone holds, not its history: the
+        // tombstone of a document it has not brought (a zone emptied document by document)
+        // deletes nothing here. One it brought earlier was deleted elsewhere meanwhile.
+        if (d.fullFetch && !d.seenIdentifiers.contains(identifier))
+            continue;
         const QString name = CloudKitRecordValues::recordName(
             identifier, fetched.deletions.at(i).value(QStringLiteral("type")).toString());
         const QString mirrored = updatedNames.value(identifier, cached.value(identifier).recordName);
