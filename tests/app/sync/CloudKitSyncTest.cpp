@@ -27,6 +27,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtCore/QUuid>
 
 #include <atomic>
@@ -303,6 +304,58 @@ TEST_F(CloudKitSyncTest, AServerEmptiedDocumentByDocumentIsSeededAgainWithEveryR
         TestSupport::waitUntil([&] { return !first.engine->isSyncing() && recordsOnServer() == 604; }, 60000))
         << recordsOnServer();
     EXPECT_EQ(count<TimedTaskRecord>(*first.view), 600) << "no tombstone deleted a record here";
+}
+
+// A first pull of another machine: a record it brought in the first batch is deleted on the
+// server before the second batch comes, which brings the deletion.
+TEST_F(CloudKitSyncTest, ARecordAFirstPullBroughtAndAnotherMachineDeletedMeanwhileGoesToo) {
+    SyncInstance first(server.configuration());
+    addRecords(first, 600);
+    ASSERT_TRUE(first.sync());
+    // A record among the first changes of the zone, which the first batch brings.
+    QByteArray earliest;
+    ASSERT_EQ(server.request("GET", QStringLiteral("velt-sync/_changes?limit=20"), {}, &earliest), 200);
+    QString deletedID;
+    for (const QJsonValue& row :
+         QJsonDocument::fromJson(earliest).object().value(QStringLiteral("results")).toArray()) {
+        const auto parts =
+            CloudKitRecordValues::parseRecordName(row.toObject().value(QStringLiteral("id")).toString());
+        if (parts && parts->second == TimedTaskRecord::entityName()) {
+            deletedID = parts->first;
+            break;
+        }
+    }
+    ASSERT_FALSE(deletedID.isEmpty());
+    FaultProxy proxy(server.port());
+    CloudServerConfiguration proxied = server.configuration();
+    proxied.serverURL = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(proxy.port()));
+    FaultProxy::Fault firstBatch;
+    firstBatch.kind = FaultProxy::Fault::Kind::delay;
+    firstBatch.pathPart = "_changes";
+    FaultProxy::Fault secondBatch = firstBatch;
+    secondBatch.delayMs = 1500;
+    proxy.add(firstBatch);
+    proxy.add(secondBatch);
+    SyncInstance second(proxied);
+    // Once the second batch is asked for, and held back at the proxy.
+    QTimer deleter;
+    QObject::connect(&deleter, &QTimer::timeout, [&] {
+        const QList<QByteArray> paths = proxy.seenPaths();
+        if (std::count_if(paths.begin(), paths.end(),
+                          [](const QByteArray& path) { return path.contains("_changes"); }) < 2)
+            return;
+        deleter.stop();
+        const QJsonObject document = documentOnServer(deletedID, QStringLiteral("TimedTaskRecord"));
+        const QString name = CloudKitRecordValues::recordName(deletedID, QStringLiteral("TimedTaskRecord"));
+        server.request("DELETE", QStringLiteral("velt-sync/") + QUrl::toPercentEncoding(name) +
+                                     QStringLiteral("?rev=") +
+                                     document.value(QStringLiteral("_rev")).toString());
+    });
+    deleter.start(10);
+    ASSERT_TRUE(second.sync());
+    EXPECT_FALSE(second.engine->lastError());
+    EXPECT_FALSE(find<TimedTaskRecord>(second, deletedID)) << "deleted elsewhere during the pull";
+    EXPECT_EQ(count<TimedTaskRecord>(*second.view), 599);
 }
 
 TEST_F(CloudKitSyncTest, TheChangeTokenSurvivesARestartSoTheNextRunFetchesOnlyWhatIsNew) {
