@@ -21,6 +21,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QSaveFile>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QProgressBar>
@@ -191,6 +192,9 @@ void ExportViewController::showProgress(bool running) {
 
 void ExportViewController::previewFinished() {
     showProgress(false);
+    // After the render's own callback: the save renders anew and lets this processor go.
+    if (std::exchange(m_exportWhenRendered, false))
+        QTimer::singleShot(0, this, [this] { exportButtonClicked(); });
     const ExportFormProcessor* processor = m_exportFormProcessor.get();
     if (!processor || !processor->previewData() || !m_previewView)
         return;
@@ -212,6 +216,11 @@ void ExportViewController::exportButtonClicked() {
     const std::shared_ptr<ExportFormProcessor> processor = m_exportFormProcessor;
     if (!processor) {
         saveFinished(std::nullopt);
+        return;
+    }
+    // A click while the preview renders saves that render once it is there.
+    if (processor->isRendering()) {
+        m_exportWhenRendered = true;
         return;
     }
     QPointer<ExportViewController> self(this);

@@ -65,4 +65,6 @@ private:
     QPointer<ExportPreviewView> m_previewView;
     QPointer<QWidget> m_optionsView;
     std::unique_ptr<WarningAlert> m_alert;
+    // Export was clicked while the preview rendered.
+    bool m_exportWhenRendered = false;
 };

@@ -206,6 +206,31 @@ TEST_F(ExportViewControllerTest, ASecondExportOfUnbilledRecordsLeavesOutWhatTheF
         << "the preview shows what was saved";
 }
 
+TEST_F(ExportViewControllerTest, AnExportClickedWhileThePreviewRendersSavesThatRenderOnceItIsThere) {
+    preferences().setExportDocumentType(QStringLiteral("csv"));
+    open();
+    auto pdf = std::make_shared<FakePDFForm>();
+    show(pdf);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !pdf->jobs.isEmpty(); }));
+    pdf->jobs.last()->onFinished({{pdfDocument(1), QStringLiteral("A")}}, pdfDocument(1));
+    ASSERT_FALSE(rendering());
+    auto& button = dynamic_cast<FormButton&>(screen->exportButton());
+    panels.file = files.filePath(QStringLiteral("a.pdf"));
+    button.click();
+    ASSERT_EQ(TestSupport::readFile(*panels.file), pdfDocument(1));
+    ASSERT_TRUE(rendering()) << "the saved records may have changed: the preview renders again";
+
+    panels.file = files.filePath(QStringLiteral("b.pdf"));
+    button.click();
+    EXPECT_TRUE(button.showProgress());
+    EXPECT_FALSE(QFile::exists(*panels.file)) << "waits for the render";
+    pdf->jobs.last()->onFinished({{pdfDocument(2), QStringLiteral("A")}}, pdfDocument(2));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(*panels.file); }));
+    EXPECT_EQ(TestSupport::readFile(*panels.file), pdfDocument(2));
+    EXPECT_FALSE(button.showProgress());
+    EXPECT_EQ(pdf->billed, 2);
+}
+
 TEST_F(ExportViewControllerTest, EscapeClosesTheWindowWhereverTheFocusIs) {
     preferences().setExportDocumentType(QStringLiteral("csv"));
     const std::pair<const char*, std::function<QWidget*()>> cases[] = {
