@@ -100,4 +100,12 @@ void updateFilterButton(RoundedButton& button, const RecordsFilterModel& filter)
     button.setOn(count > 0);
 }
 
+void updateButtons(RoundedButton* periodButton, RoundedButton* filterButton,
+                   const RecordsFilterModel& filter) {
+    if (!periodButton || !filterButton)
+        return;
+    updatePeriodButton(*periodButton, filter);
+    updateFilterButton(*filterButton, filter);
+}
+
 } // namespace RecordsFilterButtons

@@ -36,5 +36,9 @@ std::shared_ptr<Form> periodButtonClicked(RoundedButton& button, ClickType click
 void updatePeriodButton(RoundedButton& button, const RecordsFilterModel& filter);
 // The count of active filters in the title, and a clear mark while there is any.
 void updateFilterButton(RoundedButton& button, const RecordsFilterModel& filter);
+// Both buttons of a screen; none while either is gone (the shown screen's buttons live in the
+// window's bar and go with the window).
+void updateButtons(RoundedButton* periodButton, RoundedButton* filterButton,
+                   const RecordsFilterModel& filter);
 
 } // namespace RecordsFilterButtons

@@ -68,11 +68,7 @@ void RecordsViewController::updateOptionsBar() {
 }
 
 void RecordsViewController::updateFilterButtons() {
-    // The shown screen's buttons live in the window's bar and go with the window.
-    if (!m_rangeButton || !m_filterButton)
-        return;
-    RecordsFilterButtons::updatePeriodButton(*m_rangeButton, m_environment.recordsFilter);
-    RecordsFilterButtons::updateFilterButton(*m_filterButton, m_environment.recordsFilter);
+    RecordsFilterButtons::updateButtons(m_rangeButton, m_filterButton, m_environment.recordsFilter);
 }
 
 void RecordsViewController::updateColumnConfigurations() {

@@ -223,11 +223,7 @@ void StatisticsViewController::reloadStatistics() {
 }
 
 void StatisticsViewController::updateOptionsBar() {
-    // The shown screen's buttons live in the window's bar and go with the window.
-    if (!m_rangeButton || !m_filterButton)
-        return;
-    RecordsFilterButtons::updatePeriodButton(*m_rangeButton, *m_recordsFilter);
-    RecordsFilterButtons::updateFilterButton(*m_filterButton, *m_recordsFilter);
+    RecordsFilterButtons::updateButtons(m_rangeButton, m_filterButton, *m_recordsFilter);
 }
 
 void StatisticsViewController::reloadItems() {
